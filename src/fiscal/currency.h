@@ -1,0 +1,57 @@
+// Money, quantities and rates: a decimal with four places held as a 64-bit
+// integer scaled by 10,000.
+//
+//   Currency price = Currency::FromDouble(12.5);      // 12.5000
+//   Currency total = price * 3 - Currency(1);         // 36.5000
+//   total.Raw() == 365000
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+class Currency {
+public:
+    static constexpr int64_t Scale = 10000;
+
+    constexpr Currency() = default;
+    constexpr Currency(int units) : raw_(int64_t{units} * Scale) {}
+    constexpr Currency(int64_t units) : raw_(units * Scale) {}
+
+    static constexpr Currency FromRaw(int64_t raw)
+    {
+        Currency c;
+        c.raw_ = raw;
+        return c;
+    }
+    // Rounds half away from zero to four places, reading the value as its
+    // 15-significant-digit decimal form (1.00005 gives 1.0001). Raises
+    // EConvertError for NaN, infinities and values out of range.
+    static Currency FromDouble(double value);
+
+    static constexpr Currency Max() { return FromRaw(INT64_MAX); }
+    static constexpr Currency Min() { return FromRaw(INT64_MIN); }
+
+    constexpr int64_t Raw() const { return raw_; }
+    double ToDouble() const { return static_cast<double>(raw_) / Scale; }
+    constexpr bool IsZero() const { return raw_ == 0; }
+    // Rounded half away from zero to the given number of decimals (0 to 4).
+    Currency Rounded(int decimals) const;
+
+    // Arithmetic raises std::overflow_error when the result leaves the range.
+    Currency operator+(Currency o) const;
+    Currency operator-(Currency o) const;
+    Currency operator-() const;
+    Currency operator*(Currency o) const; // rounded half away from zero
+    Currency operator/(Currency o) const; // rounded half away from zero; raises std::domain_error on 0
+    Currency operator*(int64_t n) const;
+    Currency operator/(int64_t n) const;
+    Currency &operator+=(Currency o) { return *this = *this + o; }
+    Currency &operator-=(Currency o) { return *this = *this - o; }
+    Currency &operator*=(Currency o) { return *this = *this * o; }
+    Currency &operator/=(Currency o) { return *this = *this / o; }
+
+    constexpr auto operator<=>(const Currency &) const = default;
+
+private:
+    int64_t raw_ = 0;
+};
