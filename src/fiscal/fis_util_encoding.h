@@ -1,0 +1,39 @@
+// Conversions between texts and byte strings (the ANSI code page is
+// Windows-1252), accent removal and tag stripping.
+//
+//   FisUtil::TiraAcentos(u"Ação\tÚnica º"_s)     // "Acao Unica  "
+//   FisUtil::UTF8ToNativeString("\xC3\xA7")       // "ç"
+//   FisUtil::StripHTML("a <b>x</b>")              // "a x"
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace FisUtil {
+
+// Through the ANSI code page and back: characters it lacks become a
+// similar letter or "?".
+QString FisStrToAnsi(const QString &text);
+// The UTF-8 bytes of the text.
+QByteArray NativeStringToUTF8(const QString &text);
+// Decodes UTF-8; invalid UTF-8 is read in the ANSI code page instead.
+QString UTF8ToNativeString(const QByteArray &utf8);
+// Reads the bytes in the ANSI code page.
+QString AnsiToNativeString(const QByteArray &ansi);
+// UTF8ToNativeString when isUtf8, else AnsiToNativeString.
+QString DecodeToString(const QByteArray &bytes, bool isUtf8);
+// The byte of the given value.
+char AnsiChr(uint8_t value);
+
+// One ANSI byte through the accent table (192-255 to plain letters; the
+// rest unchanged).
+char TiraAcento(char c);
+// Accents removed; then every character other than backspace, LF, CR and
+// printable ASCII becomes a blank.
+QString TiraAcentos(const QString &text);
+// Every "<...>" tag removed (a tag starts at the last "<" before its ">").
+QString StripHTML(const QString &html);
+
+} // namespace FisUtil

@@ -1,0 +1,73 @@
+#include "fiscal/pcn_auxiliar.h"
+
+#include "fiscal/fis_util_text.h"
+
+namespace pcnAuxiliar {
+
+namespace {
+
+void Append2(QString &s, int n)
+{
+    s.append(QChar(u'0' + n / 10 % 10));
+    s.append(QChar(u'0' + n % 10));
+}
+
+} // namespace
+
+QString DateTimeTodh(TDateTime dataHora)
+{
+    int y, m, d, h, n, s, z;
+    DecodeDateTime(dataHora, y, m, d, h, n, s, z);
+    QString r;
+    r.reserve(19);
+    r.append(FisUtil::IntToStrZero(y, 4));
+    r.append(u'-');
+    Append2(r, m);
+    r.append(u'-');
+    Append2(r, d);
+    r.append(u'T');
+    Append2(r, h);
+    r.append(u':');
+    Append2(r, n);
+    r.append(u':');
+    Append2(r, s);
+    return r;
+}
+
+QString IntToStrZero(int64_t numero, int width)
+{
+    if (width <= 0)
+        return QString();
+    const QString s = QString(width, u'0') + QString::number(numero);
+    return s.right(width);
+}
+
+bool SubStrEmSubStr(const QString &texto, const QString &lista)
+{
+    const QString alvo = u'|' + texto;
+    qsizetype inicio = 0;
+    for (;;) {
+        const qsizetype fim = lista.indexOf(u'|', inicio);
+        if (fim < 0)
+            return false;
+        if (fim > inicio) {
+            const QStringView item = QStringView(lista).mid(inicio, fim - inicio);
+            if (alvo.contains(u'|' + item.toString()))
+                return true;
+        }
+        inicio = fim + 1;
+    }
+}
+
+int RetornarPosEx(const QString &subStr, const QString &texto, int inicio)
+{
+    if (subStr.isEmpty() || inicio > texto.size())
+        return 0;
+    if (inicio < 1)
+        inicio = 1;
+    return static_cast<int>(texto.indexOf(subStr, inicio - 1)) + 1;
+}
+
+bool ValidarNumeros(const QString &texto) { return FisUtil::StrIsNumber(texto); }
+
+} // namespace pcnAuxiliar

@@ -1,0 +1,112 @@
+#include "fiscal/tax_id_validation.h"
+
+#include "fiscal/document_validator.h"
+#include "fiscal/fis_util_text.h"
+
+namespace FisValidador {
+
+namespace {
+
+// The abbreviations accepted as a state: the 27 states and "EX" (abroad).
+constexpr char16_t kUFs[][3] = {u"AC", u"AL", u"AP", u"AM", u"BA", u"CE", u"DF", u"ES", u"GO", u"MA",
+                                u"MT", u"MS", u"MG", u"PA", u"PB", u"PR", u"PE", u"PI", u"RJ", u"RN",
+                                u"RS", u"RO", u"RR", u"SC", u"SP", u"SE", u"TO", u"EX"};
+
+bool TodosIguais(const QString &s)
+{
+    for (QChar c : s)
+        if (c != s[0])
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TFisValidador::RegraCPF()
+{
+    if (fAjustarTamanho)
+        fDoctoValidado = FisUtil::PadLeft(fDoctoValidado, 11, u'0');
+    if (fDoctoValidado.size() != 11 || !FisUtil::StrIsNumber(fDoctoValidado)) {
+        fMsgErro = QStringLiteral("CPF deve ter 11 dígitos. (Apenas números)");
+        return;
+    }
+    if (TodosIguais(fDoctoValidado)) {
+        fMsgErro = QStringLiteral("CPF inválido !");
+        return;
+    }
+
+    fModulo.CalculoPadrao();
+    fModulo.MultiplicadorFinal = 11;
+    fModulo.Documento = fDoctoValidado.left(9);
+    fModulo.Calcular();
+    const QChar dv1 = QChar(u'0' + fModulo.DigitoFinal());
+    fModulo.Documento = fDoctoValidado.left(9) + dv1;
+    fModulo.Calcular();
+    const QChar dv2 = QChar(u'0' + fModulo.DigitoFinal());
+
+    fDigitoCalculado = QString(dv1) + dv2;
+    if (dv1 != fDoctoValidado[9] || dv2 != fDoctoValidado[10]) {
+        fMsgErro = QStringLiteral("CPF inválido.");
+        if (fExibeDigitoCorreto)
+            fMsgErro += QStringLiteral(".. Dígito calculado: ") + fDigitoCalculado;
+    }
+}
+
+void TFisValidador::RegraCNPJ()
+{
+    if (fAjustarTamanho)
+        fDoctoValidado = FisUtil::PadLeft(fDoctoValidado, 14, u'0');
+    if (fDoctoValidado.size() != 14 || !FisUtil::StrIsNumber(fDoctoValidado)) {
+        fMsgErro = QStringLiteral("CNPJ deve ter 14 dígitos. (Apenas números)");
+        return;
+    }
+    if (fDoctoValidado == QLatin1String("00000000000000")) {
+        fMsgErro = QStringLiteral("CNPJ inválido.");
+        return;
+    }
+
+    fModulo.CalculoPadrao();
+    fModulo.Documento = fDoctoValidado.left(12);
+    fModulo.Calcular();
+    const QChar dv1 = QChar(u'0' + fModulo.DigitoFinal());
+    fModulo.Documento = fDoctoValidado.left(12) + dv1;
+    fModulo.Calcular();
+    const QChar dv2 = QChar(u'0' + fModulo.DigitoFinal());
+
+    fDigitoCalculado = QString(dv1) + dv2;
+    if (dv1 != fDoctoValidado[12] || dv2 != fDoctoValidado[13]) {
+        fMsgErro = QStringLiteral("CNPJ inválido.");
+        if (fExibeDigitoCorreto)
+            fMsgErro += QStringLiteral(".. Digito calculado: ") + fDigitoCalculado;
+    }
+}
+
+void TFisValidador::RegraUF(const QString &uf)
+{
+    // Exact comparison: the caller decides whether the text was upper-cased.
+    for (const char16_t *sigla : kUFs)
+        if (uf == QStringView(sigla))
+            return;
+    fMsgErro = QStringLiteral("UF inválido: ") + uf;
+}
+
+QString ValidarCPF(const QString &documento) { return ValidarDocumento(docCPF, documento, QString()); }
+
+QString ValidarCNPJ(const QString &documento) { return ValidarDocumento(docCNPJ, documento, QString()); }
+
+QString ValidarCNPJouCPF(const QString &documento)
+{
+    return FisUtil::OnlyNumber(documento).size() >= 12 ? ValidarCNPJ(documento) : ValidarCPF(documento);
+}
+
+} // namespace FisValidador
+
+namespace pcnAuxiliar {
+
+bool ValidarCNPJ(const QString &documento) { return FisValidador::ValidarCNPJ(documento).isEmpty(); }
+
+bool ValidarCPF(const QString &documento) { return FisValidador::ValidarCPF(documento).isEmpty(); }
+
+bool ValidarCNPJouCPF(const QString &documento) { return FisValidador::ValidarCNPJouCPF(documento).isEmpty(); }
+
+} // namespace pcnAuxiliar

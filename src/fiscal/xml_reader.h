@@ -1,0 +1,61 @@
+// The one XML reader of the document engine. It builds no tree and checks
+// no well-formedness: groups and fields are found by searching the text for
+// their start and end tags, level by level (level n is cut out of the group
+// of level n-1; level 0 is the whole text).
+//
+//   pcnLeitor::TLeitor l;
+//   l.Arquivo = xml;
+//   if (!l.rExtrai(1, "infNFe").isEmpty()) {
+//       QString versao = l.rAtributo("versao", "infNFe").AsString();
+//       l.rExtrai(2, "ide");
+//       int nNF = l.rCampo(pcnConversao::tcInt, "nNF").AsInteger();
+//   }
+#pragma once
+
+#include "fiscal/field_value.h"
+#include "fiscal/tipo_campo.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pcnLeitor {
+
+class TLeitor {
+public:
+    TLeitor();
+
+    // Reads the file (BOM decides UTF-8 or UTF-16, else Windows-1252) into
+    // Arquivo, each line followed by CR LF. Raises std::runtime_error
+    // ("Cannot open file ...") when the file cannot be read; Arquivo is then
+    // unchanged.
+    bool CarregarArquivo(const QString &CaminhoArquivo);
+    // The item-th group TagInicio (through its first end tag TagFim) inside
+    // the group of level nivel-1; stored in slot nivel and in Grupo. Empty
+    // when not found. Levels outside 1..10 raise std::out_of_range.
+    QString rExtrai(int nivel, const QString &TagInicio, const QString &TagFim = QString(), int item = 1);
+    // The content of field TAG in Grupo (case-insensitive), converted by Tipo:
+    // tcStr and tcEsp give text, tcInt an integer, the decimal types a
+    // floating-point number, the date and time types a date-time (an empty
+    // content gives 0). tcBoolStr, tcStrOrig and tcNumStr raise
+    // std::runtime_error; malformed dates raise EConvertError.
+    FieldValue rCampo(pcnConversao::TpcnTipoCampo Tipo, const QString &TAG, const QString &TAGparada = QString());
+    // Field CNPJ of Grupo, or field CPF when CNPJ is blank.
+    QString rCampoCNPJCPF(const QString &TAGparada = QString());
+    // The first value of the attribute in Grupo, searched again from the
+    // text Tag when it occurs only before it; empty text when absent.
+    FieldValue rAtributo(const QString &Atributo, const QString &Tag = QString());
+    // Position (from 1) of the last occurrence of SubStr in S; 0 when none.
+    int PosLast(const QString &SubStr, const QString &S) const;
+
+    QString Arquivo;
+    QString Grupo;
+
+    static constexpr int kNiveis = 11;
+
+private:
+    QString &Nivel(int indice);
+
+    QStringList fNiveis;
+};
+
+} // namespace pcnLeitor

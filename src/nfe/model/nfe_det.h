@@ -1,0 +1,26 @@
+// The items of a document (`Det`): each item holds its product and taxes.
+//
+//   TDetCollectionItem *item = nfe.Det.New();
+//   item->Prod.nItem = nfe.Det.Count();
+//   item->Prod.vProd = Currency(10);
+//   item->Imposto.ICMS.vBC = item->Prod.vProd;
+#pragma once
+
+#include "nfe/model/nfe_prod.h"
+#include "nfe/model/nfe_taxes.h"
+
+#include "fiscal/currency.h"
+#include "fiscal/fis_object_list.h"
+
+#include <QString>
+
+// One item (det).
+struct TDetCollectionItem {
+    TProd Prod;
+    TImposto Imposto;
+    Currency pDevol;     // returned goods group written only when above zero
+    Currency vIPIDevol;
+    QString infAdProd;
+};
+
+class TDetCollection : public TFisObjectList<TDetCollectionItem> {};
