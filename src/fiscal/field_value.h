@@ -24,10 +24,14 @@ public:
     FieldValue(const QString &s) : fValue(s) {}
     FieldValue(const char *s) : fValue(QString::fromUtf8(s)) {}
     FieldValue(const char16_t *s) : fValue(QString::fromUtf16(s)) {}
+    FieldValue(QStringView s) : fValue(s.toString()) {}
+    FieldValue(QLatin1String s) : fValue(QString(s)) {}
     FieldValue(int n) : fValue(int64_t{n}) {}
     FieldValue(unsigned n) : fValue(int64_t{n}) {}
     FieldValue(long n) : fValue(int64_t{n}) {}
     FieldValue(long long n) : fValue(int64_t{n}) {}
+    FieldValue(unsigned long n) : fValue(static_cast<int64_t>(n)) {}
+    FieldValue(unsigned long long n) : fValue(static_cast<int64_t>(n)) {}
     FieldValue(double d) : fValue(d) {}
     FieldValue(Currency c) : fValue(c) {}
     FieldValue(TDateTime d) : fValue(d) {}

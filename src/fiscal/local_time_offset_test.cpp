@@ -69,6 +69,9 @@ TEST_F(LocalTimeOffset, DefaultModeIsTheSystemOffsetNow)
     const Case cases[] = {
         {"UTC0", "+00:00"}, {"BRT3", "-03:00"}, {"IST-5:30", "+05:30"},
         {"NPT-5:45", "+05:45"}, {"XYZ11", "-11:00"}, {"LINT-14", "+14:00"},
+        // Zones of the tz database: their offset now, also for a date of an old
+        // daylight-saving season (São Paulo was at -02:00 in January 2018).
+        {"America/Sao_Paulo", "-03:00"}, {"America/Manaus", "-04:00"},
     };
     for (const Case &c : cases) {
         UseTz(c.tz);
@@ -155,6 +158,8 @@ TEST_F(LocalTimeOffset, StateTableMode)
         {"91", At(2018, 1, 15), "-02:00"}, {"90", At(2018, 7, 15), "-03:00"},
         {"", At(2018, 1, 15), "-02:00"},   {"EX", At(2018, 1, 15), "-03:00"},
         {"sp", At(2018, 1, 15), "-03:00"}, {"SP", At(2021, 1, 15), "-03:00"},
+        {"SP", At(2017, 12, 15), "-02:00"}, {"SP", At(2023, 12, 15), "-03:00"},
+        {"AM", At(2017, 12, 15), "-04:00"}, {"AM", At(2023, 12, 15), "-04:00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetUTC(QString::fromLatin1(c.uf), c.when), QString::fromLatin1(c.offset)) << c.uf;

@@ -47,7 +47,8 @@ TEST(XmlTextFilter, FiltrarTextoXML)
         {true, u""_s, true, true, u";"_s, u""_s},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Q(FiltrarTextoXML(c.espacos, c.texto, c.acentos, c.quebras, c.quebra)), Q(c.esperado)) << c.texto.toStdString();
+        EXPECT_EQ(Q(FiltrarTextoXML(c.espacos, c.texto, c.acentos, c.quebras, c.quebra)), Q(c.esperado))
+            << c.texto.toStdString();
 }
 
 TEST(XmlTextFilter, ReverterFiltroTextoXML)
@@ -128,9 +129,9 @@ TEST(LayoutCodeChecks, StatesAndMunicipalities)
         int codigo;
         bool valido;
     } municipios[] = {
-        {3550308, true},  {3550309, false}, {2201919, true}, {2201910, false}, {9999999, true},
-        {123, false},     {5300108, true},  {4314902, true}, {3500000, false}, {1000000, false},
-        {5203939, true},  {5203962, true},  {5203900, false},
+        {3550308, true}, {3550309, false}, {2201919, true},  {2201910, false}, {9999999, true},
+        {123, false},    {5300108, true},  {4314902, true},  {3500000, false}, {1000000, false},
+        {5203939, true}, {5203962, true},  {5203900, false},
     };
     for (const Case &c : municipios)
         EXPECT_EQ(Q(ValidarMunicipio(c.codigo)), Q(c.valido)) << c.codigo;

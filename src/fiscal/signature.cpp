@@ -22,10 +22,11 @@ bool TSignature::GerarXML()
 
     Gerador.ArquivoFormatoXML.clear();
     Gerador.Opcoes.TagVaziaNoFormatoResumido = false;
-    Gerador.IgnorarTagIdentacao = QStringLiteral("|Reference URI=|SignatureMethod|") + transformC14N +
-                                  QStringLiteral("|/Transforms|/Reference|");
+    Gerador.IgnorarTagIdentacao =
+        QStringLiteral("|Reference URI=|SignatureMethod|") + transformC14N + QStringLiteral("|/Transforms|/Reference|");
 
-    Gerador.wGrupo(QStringLiteral("Signature xmlns=\"") + QString::fromUtf16(kXmlDSigNamespace) + u'"', QStringLiteral("XS01"));
+    Gerador.wGrupo(QStringLiteral("Signature xmlns=\"") + QString::fromUtf16(kXmlDSigNamespace) + u'"',
+                   QStringLiteral("XS01"));
     Gerador.wGrupo(QStringLiteral("SignedInfo"), QStringLiteral("XS02"));
     Gerador.wGrupo(ComAlgoritmo(QStringLiteral("CanonicalizationMethod"), kC14N10), QStringLiteral("XS03"));
     Gerador.wGrupo(ComAlgoritmo(QStringLiteral("SignatureMethod"), kRsaSha1), QStringLiteral("XS05"));

@@ -34,13 +34,20 @@ void PreencherZeros(QString &s, int width)
 int CasasDecimais(TpcnTipoCampo tipo)
 {
     switch (tipo) {
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe6: return 6;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return -1;
+    case tcDe2:
+        return 2;
+    case tcDe3:
+        return 3;
+    case tcDe4:
+        return 4;
+    case tcDe6:
+        return 6;
+    case tcDe8:
+        return 8;
+    case tcDe10:
+        return 10;
+    default:
+        return -1;
     }
 }
 
@@ -270,16 +277,17 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
     if (Opcoes.SomenteValidar)
         return;
 
-    const QString abertura = u'<' + Prefixo + TAG + (Atributo.isEmpty() ? QString() : u' ' + EscaparAtributos(Atributo, nullptr, false));
+    const QString abertura =
+        u'<' + Prefixo + TAG + (Atributo.isEmpty() ? QString() : u' ' + EscaparAtributos(Atributo, nullptr, false));
     const QString fechamento = QStringLiteral("</") + Prefixo + TAG + u'>';
     if (ocorrencias == 1 && vazio) {
         Anexar(Opcoes.TagVaziaNoFormatoResumido ? abertura + QStringLiteral("/>") : abertura + u'>' + fechamento);
         gtCampo(TAG, QString());
     } else if (ocorrencias == 1 || !vazio) {
-        const QString conteudo =
-            ParseTextoXML ? pcnAuxiliar::FiltrarTextoXML(Opcoes.RetirarEspacos, texto, Opcoes.RetirarAcentos, true,
-                                                         Opcoes.QuebraLinha)
-                          : texto;
+        const QString conteudo = ParseTextoXML
+                                     ? pcnAuxiliar::FiltrarTextoXML(Opcoes.RetirarEspacos, texto, Opcoes.RetirarAcentos,
+                                                                    true, Opcoes.QuebraLinha)
+                                     : texto;
         Anexar(abertura + u'>' + conteudo + fechamento);
         gtCampo(TAG, conteudo);
     }

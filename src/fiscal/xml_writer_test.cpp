@@ -1,4 +1,6 @@
 #include "fiscal/fis_consts.h"
+#include "fiscal/local_time_offset.h"
+#include "fiscal/pcn_auxiliar.h"
 #include "fiscal/xml_attribute_escape.h"
 #include "fiscal/xml_writer.h"
 
@@ -68,8 +70,13 @@ TEST(XmlWriter, FieldsByType)
         {tcStr, 1, 10, 0, u""_s, u""_s, {}},
         {tcStr, 1, 5, 1, u"abcdef"_s, u"<f>abcdef</f>"_s, maior + u" [abcdef]"_s},
         {tcStr, 3, 5, 0, u"ab"_s, u"<f>ab</f>"_s, menor + u" [ab]"_s},
-        {tcStr, 1, 60, 1, u"Pão & <vinho> \"tinto\"  'seco'\r\nfim"_s,
-         u"<f>Pao &amp; &lt;vinho&gt; &quot;tinto&quot; &#39;seco&#39;fim</f>"_s, {}},
+        {tcStr,
+         1,
+         60,
+         1,
+         u"Pão & <vinho> \"tinto\"  'seco'\r\nfim"_s,
+         u"<f>Pao &amp; &lt;vinho&gt; &quot;tinto&quot; &#39;seco&#39;fim</f>"_s,
+         {}},
         {tcStr, 1, 10, 1, 42, u"<f>42</f>"_s, {}},
         {tcStrOrig, 1, 10, 1, u" ab "_s, u"<f>ab</f>"_s, {}},
         {tcStrOrig, 1, 3, 1, u" ab "_s, u"<f>ab</f>"_s, maior + u" [ ab ]"_s},
@@ -163,7 +170,7 @@ TEST(XmlWriter, OptionsChangeTheForms)
     g.wCampo(tcStr, u"X"_s, u"qrCode"_s, 1, 30, 1, u"<![CDATA[a&b]]>"_s, u""_s, false);
     g.wCampo(tcStr, u"X"_s, u"g"_s, 1, 30, 1, u"x"_s, u""_s, true, u"  versao=\"1.00\"  "_s);
     EXPECT_EQ(Q(g.ArquivoFormatoXML), Q(u"<a></a><b>1,50</b><c>3</c><d>3,25</d><e>Ação  a;b</e>"
-                                   u"<qrCode><![CDATA[a&b]]></qrCode><g versao=\"1.00\">x</g>"_s));
+                                        u"<qrCode><![CDATA[a&b]]></qrCode><g versao=\"1.00\">x</g>"_s));
 
     TGerador v;
     v.Opcoes.SomenteValidar = true;
@@ -192,6 +199,24 @@ TEST(XmlWriter, DecimalsIgnoreTheLocale)
     EXPECT_EQ(Q(g.ListaDeAlertas), Q(QStringList{u"TAG: ID:X/w() - Tamanho maior que o máximo permitido [1234.5]."_s}));
 }
 
+// The layout's date-times go out as text: the date-time form and the state's
+// offset, 25 characters.
+TEST(XmlWriter, DateTimeWithOffset)
+{
+    TTimeZoneConf antes;
+    antes.Assign(TimeZoneConf());
+    TTimeZoneConf manual;
+    manual.SetModoDeteccao(tzManual);
+    manual.SetTimeZoneStr(u"-03:00"_s);
+    TimeZoneConf().Assign(manual);
+    const TDateTime dhEmi = EncodeDateTime(2021, 3, 5, 8, 7, 6, 0);
+    TGerador g;
+    g.wCampo(tcStr, u"B09"_s, u"dhEmi"_s, 25, 25, 1, pcnAuxiliar::DateTimeTodh(dhEmi) + GetUTC(u"SP"_s, dhEmi));
+    TimeZoneConf().Assign(antes);
+    EXPECT_EQ(Q(g.ArquivoFormatoXML), Q(u"<dhEmi>2021-03-05T08:07:06-03:00</dhEmi>"_s));
+    EXPECT_TRUE(g.ListaDeAlertas.isEmpty());
+}
+
 TEST(XmlWriter, AlertLinesFollowTheLevelPath)
 {
     TGerador g;
@@ -214,10 +239,10 @@ TEST(XmlWriter, AlertLinesFollowTheLevelPath)
     g.wGrupo(u"/infNFe"_s);
     g.wGrupo(u"/NFe"_s);
 
-    EXPECT_EQ(Q(g.ListaDeAlertas), 
+    EXPECT_EQ(Q(g.ListaDeAlertas),
               Q((QStringList{u"TAG:<ide> ID:B08/nNF(Número do Documento Fiscal) - Tamanho maior que o máximo "
-                           u"permitido [1234567890]."_s,
-                           u"TAG:<det nItem=\"1\"><prod> ID:I02/cProd(Código) - Falta."_s})));
+                             u"permitido [1234567890]."_s,
+                             u"TAG:<det nItem=\"1\"><prod> ID:I02/cProd(Código) - Falta."_s})));
     EXPECT_TRUE(XmlLint(g.ArquivoFormatoXML).isEmpty()) << Txt(g.ArquivoFormatoXML);
 
     // A pattern is used as it stands, with or without placeholders.
@@ -239,8 +264,9 @@ TEST(XmlWriter, IndentedOutput)
     g.wCampo(tcInt, u"X"_s, u"c"_s, 1, 2, 1, 1);
     g.wGrupo(u"/b"_s);
     g.wGrupo(u"/a"_s);
-    EXPECT_EQ(Q(g.ArquivoFormatoXML), Q(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\r\n   <b>\r\n      <c>1</c>\r\n"
-                                   u"   </b>\r\n</a>\r\n"_s));
+    EXPECT_EQ(Q(g.ArquivoFormatoXML),
+              Q(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\r\n   <b>\r\n      <c>1</c>\r\n"
+                u"   </b>\r\n</a>\r\n"_s));
     EXPECT_EQ(Q(g.Opcoes.NivelIdentacao), Q(0));
 }
 
@@ -271,8 +297,8 @@ TEST(XmlWriter, AttributeValuesAreEscaped)
     g.wCampo(tcStr, u"Z06"_s, u"infCpl"_s, 1, 60, 1, u"x"_s, u""_s, true, u"a=\"<1>\""_s);
     g.wGrupo(u"/infAdic"_s);
     EXPECT_EQ(Q(g.ArquivoFormatoXML), Q(u"<infAdic><obsCont xCampo=\"Cliente &quot;VIP&quot; &lt;A&amp;B&gt;\">"
-                                   u"<xTexto>texto &quot;livre&quot; &lt;&amp;&gt;</xTexto></obsCont>"
-                                   u"<infCpl a=\"&lt;1&gt;\">x</infCpl></infAdic>"_s));
+                                        u"<xTexto>texto &quot;livre&quot; &lt;&amp;&gt;</xTexto></obsCont>"
+                                        u"<infCpl a=\"&lt;1&gt;\">x</infCpl></infAdic>"_s));
     EXPECT_TRUE(XmlLint(g.ArquivoFormatoXML).isEmpty()) << Txt(XmlLint(g.ArquivoFormatoXML));
     EXPECT_TRUE(g.ListaDeAlertas.isEmpty());
 }
@@ -292,9 +318,16 @@ TEST(XmlWriter, CnpjOrCpf)
         {u""_s, false, true, u""_s, {}},
         {u"52998224726"_s, true, true, u"<CPF>52998224726</CPF>"_s, {u"TAG: ID:C02a/CPF(CPF) - Conteúdo inválido."_s}},
         {u"2998224725"_s, true, true, u"<CPF>02998224725</CPF>"_s, {u"TAG: ID:C02a/CPF(CPF) - Conteúdo inválido."_s}},
-        {u"123"_s, true, false, u"<CPF>123</CPF>"_s,
-         {u"TAG: ID:C02a/CPF(CPF) - Conteúdo inválido."_s, u"TAG: ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido."_s}},
-        {u"112223330001811"_s, true, false, u"<CNPJ>112223330001811</CNPJ>"_s,
+        {u"123"_s,
+         true,
+         false,
+         u"<CPF>123</CPF>"_s,
+         {u"TAG: ID:C02a/CPF(CPF) - Conteúdo inválido."_s,
+          u"TAG: ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido."_s}},
+        {u"112223330001811"_s,
+         true,
+         false,
+         u"<CNPJ>112223330001811</CNPJ>"_s,
          {u"TAG: ID:C02/CNPJ() - Tamanho maior que o máximo permitido [112223330001811]."_s,
           u"TAG: ID:C02/CNPJ(CNPJ) - Conteúdo inválido."_s,
           u"TAG: ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido."_s}},
@@ -316,8 +349,8 @@ TEST(XmlWriter, CnpjOrCpf)
     vazio.wCampoCNPJ(u"E02"_s, u""_s, 1058, true);
     EXPECT_EQ(Q(vazio.ArquivoFormatoXML), Q(u"<CNPJ/>"_s));
     EXPECT_EQ(Q(vazio.ListaDeAlertas), Q((QStringList{u"TAG: ID:E02/CNPJ(CNPJ(MF)) - Conteúdo inválido."_s,
-                                                 u"TAG: ID:E02/CNPJ(CNPJ(MF)) - Nenhum valor informado."_s,
-                                                 u"TAG: ID:E02/CNPJ(CNPJ(MF)) - Conteúdo inválido."_s})));
+                                                      u"TAG: ID:E02/CNPJ(CNPJ(MF)) - Nenhum valor informado."_s,
+                                                      u"TAG: ID:E02/CNPJ(CNPJ(MF)) - Conteúdo inválido."_s})));
 }
 
 TEST(XmlWriter, TextLayoutFiller)
@@ -333,8 +366,8 @@ TEST(XmlWriter, TextLayoutFiller)
 
     TGerador t;
     t.LayoutArquivoTXT = QStringList{
-        u"<B01>   A|4.00|^ID^"_s,   u"<B01>   B|CUF\u00A8|NNF\u00A8"_s,   u"<C01>   C|XNOME\u00A8|IE\u00A8"_s,
-        u"<C01>   C02|CNPJ\u00A8"_s, u"<C01>   C02a|CPF\u00A8"_s,           u"<H01>   H|NITEM\u00A8|INFADPROD\u00A8"_s,
+        u"<B01>   A|4.00|^ID^"_s,    u"<B01>   B|CUF\u00A8|NNF\u00A8"_s, u"<C01>   C|XNOME\u00A8|IE\u00A8"_s,
+        u"<C01>   C02|CNPJ\u00A8"_s, u"<C01>   C02a|CPF\u00A8"_s,        u"<H01>   H|NITEM\u00A8|INFADPROD\u00A8"_s,
     };
     t.wGrupo(u"ide"_s, u"b01"_s);
     t.wCampo(tcInt, u"B02"_s, u"cUF"_s, 2, 2, 1, 35);

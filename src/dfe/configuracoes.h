@@ -1,0 +1,73 @@
+// TConfiguracoes: the configuration of a document component, a root with
+// five groups (Geral, WebServices, Certificados, Arquivos, RespTec), each
+// made by a virtual factory so that a descendant supplies its own group
+// classes. Owned by its document component (or by nobody); the setters that
+// concern the security facade pass their values to the owner's facade.
+//
+// A descendant that overrides a factory builds the groups itself: it passes
+// `false` to the constructor and calls CriarGrupos() at the end of its own
+// constructor, when its overrides are in place.
+//
+//   TConfiguracoes conf(nullptr);               // standalone, groups built
+//   conf.WebServices().SetUF("RS");
+//
+//   class TConfiguracoesNFe : public TConfiguracoes {
+//   public:
+//       explicit TConfiguracoesNFe(TComponent *o) : TConfiguracoes(o, false) { CriarGrupos(); }
+//   protected:
+//       TGeralConf *CreateGeralConf() override { return new TGeralConfNFe(*this); }
+//   };
+#pragma once
+
+#include "dfe/arquivos_conf.h"
+#include "dfe/certificados_conf.h"
+#include "dfe/geral_conf.h"
+#include "dfe/resp_tec_conf.h"
+#include "dfe/webservices_conf.h"
+#include "fiscal/fis_component.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TDFeSSL;
+class TFisDFe;
+
+class TConfiguracoes : public TComponent {
+public:
+    // The owner must be a document component or none, else EFisDFeException
+    // "Owner de TConfiguracoes deve ser do tipo TFisDFe".
+    explicit TConfiguracoes(TComponent *AOwner, bool ACriarGrupos = true);
+    ~TConfiguracoes() override;
+
+    // Builds the five groups through the factories, in their order; once.
+    void CriarGrupos();
+
+    TGeralConf &Geral() const { return *FGeral; }
+    TWebServicesConf &WebServices() const { return *FWebServices; }
+    TCertificadosConf &Certificados() const { return *FCertificados; }
+    TArquivosConf &Arquivos() const { return *FArquivos; }
+    TRespTecConf &RespTec() const { return *FRespTec; }
+
+    QString SessaoIni;
+    QByteArray ChaveCryptINI;
+
+    // The owning document component, or nullptr.
+    TFisDFe *DFe() const { return FDFe; }
+    // Its security facade, or nullptr (no owner, or the facade not yet built).
+    TDFeSSL *SSL() const;
+
+protected:
+    virtual TGeralConf *CreateGeralConf();
+    virtual TWebServicesConf *CreateWebServicesConf();
+    virtual TCertificadosConf *CreateCertificadosConf();
+    virtual TArquivosConf *CreateArquivosConf();
+    virtual TRespTecConf *CreateRespTecConf();
+
+private:
+    TFisDFe *FDFe = nullptr;
+    TGeralConf *FGeral = nullptr;
+    TWebServicesConf *FWebServices = nullptr;
+    TCertificadosConf *FCertificados = nullptr;
+    TArquivosConf *FArquivos = nullptr;
+    TRespTecConf *FRespTec = nullptr;
+};

@@ -1,0 +1,91 @@
+#include "dfe/dfe_ssl_http.h"
+
+#include "fiscal/dfe_exception.h"
+#include "fiscal/fis_util_encoding.h"
+
+TDFeSSLHttpClass::TDFeSSLHttpClass(TDFeSSL &ADFeSSL) : FpDFeSSL(ADFeSSL)
+{
+    Clear();
+}
+
+TDFeSSLHttpClass::~TDFeSSLHttpClass() = default;
+
+QString TDFeSSLHttpClass::ClassName() const
+{
+    return QStringLiteral("TDFeSSLHttpClass");
+}
+
+void TDFeSSLHttpClass::ConfigConnection()
+{
+    DataResp.clear();
+    HTTPResultCode = 0;
+    InternalErrorCode = 0;
+}
+
+QString TDFeSSLHttpClass::GetLastErrorDesc()
+{
+    return QString();
+}
+
+void TDFeSSLHttpClass::Execute()
+{
+    ConfigConnection();
+}
+
+void TDFeSSLHttpClass::Abortar() {}
+
+void TDFeSSLHttpClass::Clear()
+{
+    DataReq.clear();
+    DataResp.clear();
+    HeaderReq.clear();
+    HeaderResp.clear();
+    HTTPResultCode = 0;
+    InternalErrorCode = 0;
+    URL.clear();
+    Method.clear();
+    SoapAction.clear();
+    MimeType.clear();
+}
+
+void TDFeSSLHttpClass::HTTPMethod(const QString &AMethod, const QString &AURL)
+{
+    Method = AMethod;
+    URL = AURL;
+    Execute();
+}
+
+QByteArray TDFeSSLHttpClass::Enviar(const QByteArray &ConteudoXML, const QString &AURL,
+                                    const QString &ASoapAction, const QString &AMimeType,
+                                    const QString &AAuthorizationHeader)
+{
+    DataReq.clear();
+    QString method = QStringLiteral("GET");
+    if (!ConteudoXML.isEmpty()) {
+        DataReq = ConteudoXML;
+        method = QStringLiteral("POST");
+    }
+    HeaderReq.clear();
+    if (!AAuthorizationHeader.isEmpty())
+        HeaderReq.AddHeader(QStringLiteral("Authorization"), AAuthorizationHeader);
+    SoapAction = ASoapAction;
+    MimeType = AMimeType;
+
+    QByteArray result;
+    bool failed = false;
+    try {
+        HTTPMethod(method, AURL);
+        result = DataResp;
+        failed = HTTPResultCode != 200 && HTTPResultCode != 201 && HTTPResultCode != 202;
+    } catch (...) {
+        failed = true;
+    }
+    if (failed)
+        throw EFisDFeException(QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")
+                                   .arg(InternalErrorCode)
+                                   .arg(HTTPResultCode)
+                                   .arg(URL) +
+                               QStringLiteral("\r\n") + GetLastErrorDesc() + QStringLiteral("\r\n") +
+                               FisUtil::UTF8ToNativeString(result));
+    return result;
+}

@@ -1,0 +1,191 @@
+// The NF-e/NFC-e XML writer (`TNFeW`): turns one TNFe into the XML of the
+// published layout (4.00, with the gates of 2.00 to 3.10), group by group
+// through TGerador. Bad data never stops it: every breach is an alert line
+// and the XML is written whole.
+//
+//   TNFeW w(nfe);
+//   w.Opcoes.CamposFatObrigatorios = true;
+//   bool semAlertas = w.GerarXml();
+//   QString xml = w.Gerador.ArquivoFormatoXML;       // "<NFe xmlns=...>...</NFe>"
+//   QStringList alertas = w.Gerador.ListaDeAlertas;
+//
+// Generating writes back into the model: infNFe.ID, Ide.cDV, Ide.cNF and,
+// before layout 3.10, Dest.indIEDest; items also get "SEM GTIN" and cEnq
+// "999" where those are empty. A second generation gives the same bytes.
+#pragma once
+
+#include "fiscal/field_value.h"
+#include "fiscal/tipo_campo.h"
+#include "fiscal/xml_writer.h"
+
+#include <QString>
+#include <QStringView>
+
+class TNFe;
+
+namespace pcnConversao {
+
+// When the writer appends the document's signature block.
+enum TpcnTagAssinatura : int { taSempre, taNunca, taSomenteSeAssinada, taSomenteParaNaoAssinada };
+// When fields that avoid the authority's rejection 938 are written even at zero.
+enum TForcarGeracaoTag : int { fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre };
+
+} // namespace pcnConversao
+
+namespace pcnNFeW {
+
+// The NF-e writer's options (distinct from the XML writer's own options).
+class TGeradorOpcoes {
+public:
+    bool GerarTagIPIparaNaoTributado = true;
+    // Fill the text layout alongside the XML; the engine forces it off.
+    bool GerarTXTSimultaneamente = false;
+    // Look up missing municipality codes or names (AjustarMunicipioUF).
+    bool NormatizarMunicipios = false;
+    // Folder of the municipality lookup's cache file.
+    QString PathArquivoMunicipios;
+    pcnConversao::TpcnTagAssinatura GerarTagAssinatura = pcnConversao::taSomenteSeAssinada;
+    // State-registration and SUFRAMA checks of the parties.
+    bool ValidarInscricoes = false;
+    bool ValidarListaServicos = false;
+    // fat fields required from layout 4.00.
+    bool CamposFatObrigatorios = true;
+    pcnConversao::TForcarGeracaoTag ForcarGerarTagRejeicao938 = pcnConversao::fgtNunca;
+};
+
+// One row of a layout field table: the field as wCampo takes it.
+struct TCampoLayout {
+    QStringView ID;
+    QStringView Tag;
+    pcnConversao::TpcnTipoCampo Tipo;
+    int Min;
+    int Max;
+    int Ocorrencias;
+    QStringView Descricao;
+};
+
+class TNFeW {
+public:
+    // The document is not owned; it must outlive the writer.
+    explicit TNFeW(TNFe &AOwner);
+    TNFeW(const TNFeW &) = delete;
+    TNFeW &operator=(const TNFeW &) = delete;
+
+    // Writes the whole document into Gerador.ArquivoFormatoXML; true when no
+    // alert was raised.
+    bool GerarXml();
+
+    // The municipality normalisation of the address groups; writes nothing.
+    void AjustarMunicipioUF(QString &xUF, QString &xMun, int &cMun, int cPais, const QString &vxUF,
+                            const QString &vxMun, int vcMun);
+
+    // The 44 digits of the key built by the last generation.
+    const QString &ChaveNFe() const { return FChaveNFe; }
+
+    pcnGerador::TGerador Gerador;
+    TNFe &NFe;
+    TGeradorOpcoes Opcoes;
+    // The technical responsible's code identifier and code (infRespTec).
+    int IdCSRT = 0;
+    QString CSRT;
+
+private:
+    // Layout version of the document (2.00 when unset).
+    double Versao() const;
+    // Writes one field of a table; the second form overrides the occurrence.
+    void Campo(const TCampoLayout &c, const FieldValue &valor);
+    void Campo(const TCampoLayout &c, int ocorrencias, const FieldValue &valor);
+    // wAlerta with an occurrence-limit message "... - Máximo <limite>".
+    void AlertaOcorrencias(const QString &ID, const QString &TAG, const QString &Descricao, int limite);
+
+    // Frame, identification and parties (nfe_writer.cpp, nfe_writer_parties.cpp)
+    void GerarInfNFe();
+    void GerarIde();
+    void GerarIdeNFref();
+    void GerarIdeNFrefRefNF(int i);
+    void GerarIdeNFrefRefNFP(int i);
+    void GerarIdeNFrefRefECF(int i);
+    void GerarEmit();
+    void GerarEmitEnderEmit();
+    void GerarAvulsa();
+    void GerarDest();
+    void GerarDestEnderDest(QString &UF);
+    void GerarRetirada();
+    void GerarEntrega();
+    void GerarautXML();
+    void GerarDet();
+    void GerarInfNFeSupl();
+    void GerarAssinatura();
+    QString GerarProtNFe() const;
+    // dEmi-style date-time as "YYYY-MM-DDThh:nn:ss" plus the issuer's UTC offset.
+    QString DataHoraComFuso(TDateTime dataHora) const;
+
+    // Items and item taxes (nfe_writer_det.cpp, nfe_writer_icms.cpp, nfe_writer_taxes.cpp)
+    void GerarDetProd(int i);
+    void GerarDetProdNVE(int i);
+    void GerarDetProdDI(int i);
+    void GerarDetProdDIadi(int i, int j);
+    void GerarDetProddetExport(int i);
+    void GerarDetProdRastro(int i);
+    void GerarDetProdVeicProd(int i);
+    void GerarDetProdMed(int i);
+    void GerarDetProdArma(int i);
+    void GerarDetProdComb(int i);
+    void GerarDetProdCombCIDE(int i);
+    void GerarDetProdCombencerrante(int i);
+    void GerarDetProdCombICMS(int i);
+    void GerarDetProdCombICMSInter(int i);
+    void GerarDetProdCombICMSCons(int i);
+    void GerarDetImposto(int i);
+    void GerarDetImpostoICMS(int i);
+    void GerarDetImpostoIPI(int i);
+    void GerarDetImpostoII(int i);
+    void GerarDetImpostoPIS(int i);
+    void GerarDetImpostoPISST(int i);
+    void GerarDetImpostoCOFINS(int i);
+    void GerarDetImpostoCOFINSST(int i);
+    void GerarDetImpostoISSQN(int i);
+    void GerarDetImpostoICMSUFDest(int i);
+    void GerarDetDevol(int i);
+    // 1 when the rejection-938 fields are forced for this document, else 0.
+    int OcorrenciasVICMSSubstituto() const;
+    // End of items and item taxes
+
+    // Totals, transport, payment and closing groups (nfe_writer_totals.cpp)
+    void GerarTotal();
+    void GerarTotalICMSTotal();
+    void GerarTotalISSQNtot();
+    void GerarTotalretTrib();
+    void GerarTransp();
+    void GerarTranspTransporta();
+    void GerarTranspRetTransp();
+    void GerarTranspVeicTransp();
+    void GerarTranspReboque();
+    void GerarTranspVol();
+    void GerarTranspVolLacres(int i);
+    void GerarCobr();
+    void GerarCobrFat();
+    void GerarCobrDup();
+    void Gerarpag();
+    void GerarInfIntermed();
+    void GerarInfAdic();
+    void GerarInfAdicObsCont();
+    void GerarInfAdicObsFisco();
+    void GerarInfAdicProcRef();
+    void GerarExporta();
+    void GerarCompra();
+    void GerarCana();
+    void GerarforDia();
+    void GerarDeduc();
+    void GerarinfRespTec();
+
+    QString FChaveNFe;
+    // The version attribute's four characters ("4.00"); text layout only.
+    QString FVersaoDF;
+    // Layout 3.10 or later: percentages are tcDe4 (1-7) instead of tcDe2 (1-5).
+    bool FUsar_tcDe4 = false;
+};
+
+} // namespace pcnNFeW
+
+using pcnNFeW::TNFeW;
