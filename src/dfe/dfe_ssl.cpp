@@ -110,8 +110,10 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib value)
     if (value == FSSLCryptLib)
         return;
     const auto ref = Required(DFeSSLClasses::ClasseCrypt(DFeSSLClasses::NomeClasseCrypt(value)));
-    FSSLCryptClass.reset();  // the certificate is not carried over
-    FSSLCryptClass = ref.Create(*this);
+    // Built before the old one goes, so that a failing back-end leaves the
+    // facade usable; the certificate is not carried over.
+    auto fresh = ref.Create(*this);
+    FSSLCryptClass = std::move(fresh);
     FSSLCryptLib = value;
 }
 
@@ -133,8 +135,8 @@ void TDFeSSL::SetSSLHttpLib(TSSLHttpLib value)
 
 void TDFeSSL::ReplaceHttpClass(const TDFeSSLHttpClassRef &ref)
 {
-    FSSLHttpClass.reset();
-    FSSLHttpClass = ref.Create(*this);
+    auto fresh = ref.Create(*this);
+    FSSLHttpClass = std::move(fresh);
     FSSLHttpClassRef = ref;
 }
 
@@ -146,8 +148,8 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib value)
         throw EFisDFeException(QStringLiteral(
             "Suporte a \"xsXmlSec\" foi desativado por compilação. Diretivas: DFE_SEM_XMLSEC, DFE_SEM_OPENSSL"));
     const auto ref = Required(DFeSSLClasses::ClasseXmlSign(DFeSSLClasses::NomeClasseXmlSign(value)));
-    FSSLXmlSignClass.reset();
-    FSSLXmlSignClass = ref.Create(*this);
+    auto fresh = ref.Create(*this);
+    FSSLXmlSignClass = std::move(fresh);
     FSSLXmlSignLib = value;
 }
 

@@ -305,15 +305,17 @@ private:
         const auto until = v.start + fPause;
         while (std::chrono::steady_clock::now() < until && !fStop)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const std::string answer = "HTTP/1.0 " + std::to_string(fStatus) + " X\r\nContent-Length: " +
-                                   std::to_string(fBody.size()) + "\r\n\r\n" + fBody;
-        (void)!::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
-        ::close(c);
+        // Recorded before the answer leaves, so that a client that has its
+        // answer finds the visit.
         v.end = std::chrono::steady_clock::now();
         {
             std::lock_guard<std::mutex> g(fLock);
             fVisits.push_back(v);
         }
+        const std::string answer = "HTTP/1.0 " + std::to_string(fStatus) + " X\r\nContent-Length: " +
+                                   std::to_string(fBody.size()) + "\r\n\r\n" + fBody;
+        (void)!::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+        ::close(c);
         --fOpen;
     }
 

@@ -1,19 +1,12 @@
 #include "fiscal/convert_error.h"
 
+#include "fiscal/fis_util_hex.h"
+
 #include <limits>
 
 EConvertError::EConvertError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
 namespace {
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-    return -1;
-}
 
 bool ParseInt64(const QString &s, int64_t min, int64_t max, int64_t &value)
 {
@@ -40,7 +33,7 @@ bool ParseInt64(const QString &s, int64_t min, int64_t max, int64_t &value)
     const int64_t limit = negative ? min : -max;
     int64_t acc = 0;
     for (; i < n; ++i) {
-        const int d = HexDigit(s[i]);
+        const int d = FisUtil::HexDigitValue(s[i]);
         if (d < 0 || d >= base)
             return false;
         if (acc < (limit + d) / base)

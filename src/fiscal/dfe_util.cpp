@@ -56,12 +56,8 @@ bool ValidaRECOPI(const QString &numero)
 
 bool ValidaNVE(const QString &nve)
 {
-    if (nve.size() != 6 || !FisUtil::CharIsAlpha(nve[0]) || !FisUtil::CharIsAlpha(nve[1]))
-        return false;
-    for (int i = 2; i < 6; ++i)
-        if (!FisUtil::CharIsNum(nve[i]))
-            return false;
-    return true;
+    return nve.size() == 6 && FisUtil::CharIsAlpha(nve[0]) && FisUtil::CharIsAlpha(nve[1]) &&
+           FisUtil::StrIsNumber(nve.mid(2));
 }
 
 QString ObterDFeXML(const QString &xml, const QString &elemento, const QString &namespaceURI)

@@ -28,7 +28,7 @@ QString NomeDoTipo(TFisValTipoDocto tipo)
 
 } // namespace
 
-TFisValidador::TFisValidador() : fIgnorarChar(QStringLiteral("./-")) {}
+TFisValidador::TFisValidador(TComponent *AOwner) : TFisComponent(AOwner), fIgnorarChar(QStringLiteral("./-")) {}
 
 QString TFisValidador::Limpar(const QString &texto) const
 {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "fiscal/check_digit.h"
+#include "fiscal/fis_component.h"
 
 #include <QString>
 
@@ -22,9 +23,10 @@ enum TFisValTipoDocto { docCPF, docCNPJ, docUF, docInscEst, docCEP, docGTIN };
 
 using TFisValidadorMsg = std::function<void(const QString &Mensagem)>;
 
-class TFisValidador {
+// A component: an owner, when given, frees it.
+class TFisValidador : public TFisComponent {
 public:
-    TFisValidador();
+    explicit TFisValidador(TComponent *AOwner = nullptr);
 
     // True when Documento is valid for TipoDocto. A failed check calls
     // OnMsgErro, then raises std::runtime_error(MsgErro) with RaiseExcept.

@@ -97,8 +97,11 @@ Currency FieldValue::AsCurrency() const
 {
     if (const Currency *c = std::get_if<Currency>(&fValue))
         return *c;
-    if (const int64_t *n = std::get_if<int64_t>(&fValue))
-        return Currency(*n);
+    if (const int64_t *n = std::get_if<int64_t>(&fValue)) {
+        // Whole units beyond the fixed-point range give 0, as other values do.
+        constexpr int64_t limite = INT64_MAX / Currency::Scale;
+        return *n >= -limite && *n <= limite ? Currency(*n) : Currency();
+    }
     try {
         return Currency::FromDouble(AsFloat());
     } catch (const EConvertError &) {

@@ -52,5 +52,7 @@ TEST(FieldValue, Conversions)
     EXPECT_TRUE(FieldValue(u" TRUE "_s).AsBoolean());
     EXPECT_FALSE(FieldValue(0).AsBoolean());
     EXPECT_EQ(FieldValue(u"2.5"_s).AsCurrency(), Currency::FromRaw(25000));
+    EXPECT_EQ(FieldValue(int64_t{922337203685477}).AsCurrency(), Currency(int64_t{922337203685477}));
+    EXPECT_EQ(FieldValue(INT64_MAX).AsCurrency(), Currency()); // beyond the fixed-point range
     EXPECT_EQ(FieldValue(44260).AsDateTime(), EncodeDate(2021, 3, 5));
 }

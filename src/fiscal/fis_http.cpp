@@ -1,5 +1,6 @@
 #include "fiscal/fis_http.h"
 
+#include "fiscal/curl_tls.h"
 #include "fiscal/fis_util_text.h"
 
 #include <curl/curl.h>
@@ -44,12 +45,6 @@ size_t WriteHeader(char *data, size_t size, size_t count, void *user)
     else if (!line.isEmpty())
         headers->append(QString::fromLatin1(line));
     return size * count;
-}
-
-bool IsCertificateError(CURLcode rc)
-{
-    return rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE
-           || rc == CURLE_SSL_ISSUER_ERROR;
 }
 
 } // namespace
@@ -102,16 +97,7 @@ void TFisHTTP::HTTPGet(const QString &url)
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty()) {
-        // The extra file replaces curl's default bundle; the system's store
-        // stays trusted through its hashed folder.
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
-        const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
-        curl_easy_setopt(c, CURLOPT_CAPATH,
-                         info && info->capath ? info->capath : "/etc/ssl/certs");
-    }
+    FisCurl::VerificarServidor(c, caFile);
     if (!proxy.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
         if (!proxyUser.isEmpty()) {
@@ -135,7 +121,7 @@ void TFisHTTP::HTTPGet(const QString &url)
 
     if (rc != CURLE_OK) {
         const QString detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
-        if (IsCertificateError(rc))
+        if (FisCurl::ErroDeCertificado(rc))
             throw EFisHTTPException(
                 QStringLiteral("Certificado do servidor não confiável ao acessar %1: %2. "
                                "Autoridades certificadoras aceitas: as do sistema e as do "

@@ -8,6 +8,7 @@
 #include "fiscal/fis_util_number.h"
 #include "fiscal/fis_util_text.h"
 #include "fiscal/number_format.h"
+#include "fiscal/text_trim.h"
 #include "fiscal/unzip.h"
 
 #include <QDateTime>
@@ -483,11 +484,11 @@ int TFisIBGE::BuscarPorNome(const QString &ACidade, const QString &AUF, bool Exa
 {
     fCidades.Clear();
     LimparResposta();
-    if (ACidade.trimmed().isEmpty())
+    if (Trim(ACidade).isEmpty())
         throw EFisIBGEException(QStringLiteral("Nome do Município deve ser informado"));
 
     int codUF = -1;
-    const QString uf = AUF.trimmed();
+    const QString uf = Trim(AUF);
     if (!uf.isEmpty()) {
         codUF = UFToCodUF(uf);
         if (codUF == -1)

@@ -1,6 +1,7 @@
 #include "fiscal/fis_txt_checks.h"
 
 #include "fiscal/document_validator.h"
+#include "fiscal/fis_util_text.h"
 #include "fiscal/municipality_codes.h"
 #include "fiscal/state_registration_validation.h"
 #include "fiscal/tax_id_validation.h"
@@ -63,9 +64,4 @@ bool funChecaCOD_CONS(const QString &COD_MOD, const QString &COD_CONS)
     return false;
 }
 
-QString funStrZero(const QString &Zeros, int Quant)
-{
-    if (Zeros.size() >= Quant)
-        return Zeros;
-    return QString(Quant - Zeros.size(), u'0') + Zeros;
-}
+QString funStrZero(const QString &Zeros, int Quant) { return FisUtil::TBStrZero(Zeros, Quant); }

@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaType>
+#include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 EFisTXTClassErro::EFisTXTClassErro(const QString &message)
@@ -96,14 +98,15 @@ QString FormatMessage(const QString &format, const QVariantList &args)
         if (left)
             ++j;
         int width = 0;
-        while (j < format.size() && format[j].isDigit())
-            width = width * 10 + format[j++].digitValue();
+        // Width and precision are capped, so that no digit string overflows them.
+        while (j < format.size() && FisUtil::CharIsNum(format[j]))
+            width = std::min(width * 10 + format[j++].digitValue(), 9999);
         int precision = -1;
         if (j < format.size() && format[j] == u'.') {
             precision = 0;
             ++j;
-            while (j < format.size() && format[j].isDigit())
-                precision = precision * 10 + format[j++].digitValue();
+            while (j < format.size() && FisUtil::CharIsNum(format[j]))
+                precision = std::min(precision * 10 + format[j++].digitValue(), 9999);
         }
         if (j >= format.size() || argIndex >= args.size())
             throw EConvertError(FormatError(format));

@@ -16,7 +16,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+#include <QtCore/qcontainerfwd.h> // QVariant, QVariantList (callers include <QVariant>)
 
 #include <cstdint>
 #include <functional>

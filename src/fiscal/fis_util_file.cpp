@@ -2,6 +2,7 @@
 
 #include "fiscal/cp1252.h"
 #include "fiscal/fis_util_hex.h"
+#include "fiscal/fis_util_text.h"
 #include "fiscal/text_trim.h"
 
 #include <algorithm>
@@ -248,9 +249,7 @@ QString GetFileVersion(const QString &fileName)
     const QStringList parts = name.mid(at + 4).split(u'.');
     QStringList version;
     for (const QString &part : parts) {
-        if (version.size() == 4 || part.isEmpty() || !std::all_of(part.begin(), part.end(), [](QChar c) {
-                return c >= u'0' && c <= u'9';
-            }))
+        if (version.size() == 4 || !StrIsNumber(part))
             break;
         version.append(part);
     }

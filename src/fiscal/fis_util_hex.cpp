@@ -5,15 +5,16 @@
 
 namespace FisUtil {
 
-namespace {
-
-int HexValue(char16_t c)
+int HexDigitValue(QChar ch)
 {
+    const char16_t c = ch.unicode();
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     return -1;
 }
+
+namespace {
 
 // Decodes the pairs; on a bad pair returns false and leaves its index in badAt.
 bool DecodePairs(const QString &text, QByteArray &out, qsizetype &badAt)
@@ -22,8 +23,8 @@ bool DecodePairs(const QString &text, QByteArray &out, qsizetype &badAt)
     out.clear();
     out.reserve(pairs);
     for (qsizetype p = 0; p < pairs; ++p) {
-        const int hi = HexValue(text[2 * p].unicode());
-        const int lo = HexValue(text[2 * p + 1].unicode());
+        const int hi = HexDigitValue(text[2 * p]);
+        const int lo = HexDigitValue(text[2 * p + 1]);
         if (hi < 0 || lo < 0) {
             badAt = 2 * p;
             out.clear();

@@ -45,7 +45,22 @@ QString VersionPart(const QString &part)
 
 } // namespace
 
-double SimpleRoundToEX(double value, int power) { return RoundDecimal(value, power); }
+double SimpleRoundToEX(double value, int power)
+{
+    // On the binary value: scaled by 10^-power, a fraction of one half or more
+    // goes away from zero (1.005 is just below 1.005, so it gives 1.00).
+    if (!std::isfinite(value))
+        return value;
+    const double factor = std::pow(10.0, std::abs(power));
+    const double scaled = power < 0 ? value * factor : value / factor;
+    if (!std::isfinite(scaled))
+        return value;
+    double whole = std::trunc(scaled);
+    if (std::fabs(scaled - whole) >= 0.5)
+        whole += scaled < 0 ? -1.0 : 1.0;
+    // Dividing by the exact power gives the double nearest the decimal result.
+    return power < 0 ? whole / factor : whole * factor;
+}
 
 int64_t TruncFix(double value)
 {

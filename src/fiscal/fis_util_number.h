@@ -15,7 +15,8 @@ class Currency;
 
 namespace FisUtil {
 
-// Rounds at 10^power (-2: hundredths), halves away from zero.
+// Rounds at 10^power (-2: hundredths), halves away from zero, on the binary
+// value: 1.005 (stored just below it) gives 1.00, 0.125 gives 0.13.
 double SimpleRoundToEX(double value, int power = -2);
 // Integer part after rounding to 9 decimals (2.9999999999 gives 3).
 int64_t TruncFix(double value);

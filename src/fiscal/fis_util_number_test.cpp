@@ -24,14 +24,18 @@ TEST(FisUtilNumber, SimpleRoundToEXHalvesAwayFromZero)
         int power;
         double expected;
     } cases[] = {
-        {1.005, -2, 1.01},  {2.675, -2, 2.68},   {-2.675, -2, -2.68}, {1.125, -2, 1.13},
-        {0.285, -2, 0.29},  {1.0049, -2, 1.0},   {2.5, 0, 3},         {-2.5, 0, -3},
+        // The binary value is scaled, then a half goes away from zero: 1.005
+        // and 0.285 scale to just below the half and go down, 2.675 scales to
+        // 267.5 exactly and goes up.
+        {1.005, -2, 1.0},   {2.675, -2, 2.68},   {-2.675, -2, -2.68}, {1.125, -2, 1.13},
+        {-1.125, -2, -1.13}, {0.125, -2, 0.13},  {0.285, -2, 0.28},   {1.0049, -2, 1.0},
+        {2.5, 0, 3},        {-2.5, 0, -3},       {0.49999999999999994, 0, 0},
         {1234.5, 1, 1230},  {1235, 1, 1240},     {0.0005, -3, 0.001}, {123.456, -2, 123.46},
         {92233720368547.75, -1, 92233720368547.8}, {-0.004, -2, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SimpleRoundToEX(c.value, c.power), c.expected) << c.value << " at " << c.power;
-    EXPECT_EQ(SimpleRoundToEX(1.005), 1.01); // hundredths by default
+    EXPECT_EQ(SimpleRoundToEX(2.345), 2.35); // hundredths by default; 2.345 is stored above the half
 }
 
 TEST(FisUtilNumber, TruncFix)

@@ -1,5 +1,6 @@
 #include "fiscal/fis_util_search.h"
 
+#include "fiscal/fis_util_text.h"
 #include "fiscal/text_trim.h"
 
 namespace FisUtil {
@@ -13,15 +14,6 @@ QString UpperSameLength(const QString &text)
     for (QChar &c : out)
         if (!c.isSurrogate())
             c = c.toUpper();
-    return out;
-}
-
-QString AsciiUpper(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(c.unicode() - 32);
     return out;
 }
 
@@ -75,12 +67,12 @@ QString LerTagXML(const QString &xml, const QString &tag, bool ignoreCase)
 {
     const QString open = u'<' + tag + u'>';
     const QString close = QStringLiteral("</") + tag + u'>';
-    const QString where = ignoreCase ? AsciiUpper(xml) : xml;
-    const qsizetype s = where.indexOf(ignoreCase ? AsciiUpper(open) : open);
+    const QString where = ignoreCase ? AsciiUpperCase(xml) : xml;
+    const qsizetype s = where.indexOf(ignoreCase ? AsciiUpperCase(open) : open);
     if (s < 0)
         return QString();
     const qsizetype contentStart = s + open.size();
-    const qsizetype e = where.indexOf(ignoreCase ? AsciiUpper(close) : close, contentStart);
+    const qsizetype e = where.indexOf(ignoreCase ? AsciiUpperCase(close) : close, contentStart);
     return e < 0 ? xml.mid(contentStart) : xml.mid(contentStart, e - contentStart);
 }
 

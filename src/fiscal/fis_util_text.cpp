@@ -116,6 +116,24 @@ bool NaoEstaZerado(double value) { return value != 0.0; }
 
 bool MatchText(const QString &text, const QStringList &values) { return values.contains(text, Qt::CaseSensitive); }
 
+QString AsciiUpperCase(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+QString AsciiLowerCase(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
 QString OnlyNumber(const QString &text) { return Filter(text, CharIsNum); }
 
 QString OnlyAlphaNum(const QString &text) { return Filter(text, CharIsAlphaNum); }

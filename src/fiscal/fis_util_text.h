@@ -65,6 +65,11 @@ bool NaoEstaZerado(double value);
 // The text equals one of the values (case-sensitive).
 bool MatchText(const QString &text, const QStringList &values);
 
+// The platform's UpperCase / LowerCase: only ASCII letters change, so every
+// position stays that of the text.
+QString AsciiUpperCase(const QString &text);
+QString AsciiLowerCase(const QString &text);
+
 // Keep only "0".."9" / ASCII letters and digits, in order.
 QString OnlyNumber(const QString &text);
 QString OnlyAlphaNum(const QString &text);

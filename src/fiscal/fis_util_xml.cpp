@@ -2,6 +2,7 @@
 
 #include "fiscal/cp1252.h"
 #include "fiscal/fis_util_encoding.h"
+#include "fiscal/fis_util_text.h"
 #include "fiscal/text_trim.h"
 
 namespace FisUtil {
@@ -27,20 +28,11 @@ constexpr Entity Entities[] = {
     {u"&Uuml;", u"Ü"},      {u"&ccedil;", u"ç"},    {u"&Ccedil;", u"Ç"},    {u"&apos;", u"'"},
 };
 
-QString AsciiLower(QStringView text)
-{
-    QString out = text.toString();
-    for (QChar &c : out)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return out;
-}
-
 } // namespace
 
 bool XmlEhUTF8(const QString &xml)
 {
-    const QString head = AsciiLower(QStringView(xml).left(50));
+    const QString head = AsciiLowerCase(xml.left(50));
     const qsizetype encoding = head.indexOf(QLatin1String("encoding"));
     if (encoding < 0)
         return false;

@@ -1,12 +1,14 @@
 // Number and date text must not depend on the process locale.
 #include "fiscal/currency.h"
 #include "fiscal/date_format.h"
+#include "fiscal/fis_txt_class.h"
 #include "fiscal/fis_util_date.h"
 #include "fiscal/fis_util_number.h"
 #include "fiscal/fis_util_test_support.h"
 #include "fiscal/number_format.h"
 
 #include <QStringList>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,12 @@ QStringList FormatTable()
         out << QString::number(StrToDateTime(t, br).Value, 'g', 17);
     out << QString::number(FisUtil::StringToDateTime("2021-06-11 14:30:05", "yyyy/mm/dd").Value, 'g', 17)
         << QString::number(FisUtil::StoD("20210611143005").Value, 'g', 17);
+    // The fiscal text-file fields, as the SPED writers set them up.
+    TFisTXTClass txt;
+    txt.SetDelimitador(QStringLiteral("|"));
+    txt.SetCurMascara(QStringLiteral("#0.00"));
+    out << txt.LFill(1234.565, 0) << txt.LFill(12.5, 8, 2, false, u'0', QStringLiteral("#"))
+        << txt.DFill(-0.005, 2) << txt.VDFill(QVariant(QStringLiteral("1,5")), 3) << txt.LFill(dt);
     return out;
 }
 
@@ -95,6 +103,8 @@ TEST(FormatLocale, ReferenceValues)
     EXPECT_EQ(t[7], "1234.50");
     EXPECT_TRUE(t.contains(QString::fromUtf8("sexta-feira, 11 de junho de 2021 14:30:05,007 pm")));
     EXPECT_TRUE(t.contains("922.337.203.685.477,58"));
+    EXPECT_TRUE(t.contains("|1234,57"));
+    EXPECT_TRUE(t.contains("|00001250"));
 }
 
 TEST_P(FormatUnderLocale, GivesTheSameText)

@@ -1,5 +1,6 @@
 // Test helper: a local HTTPS server on 127.0.0.1 with a certificate chain it
 // makes itself (a test CA and a server certificate), answering from a handler.
+// Given a CA file, it also requires a client certificate issued by that CA.
 // Only the tests include it.
 //
 //   HttpsTestServer server([](const HttpsTestServer::Request &r) {
@@ -20,6 +21,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,6 +40,8 @@ public:
         std::string method;
         std::string path;
         std::vector<std::string> headers;
+        std::string body;           // as many bytes as Content-Length says
+        std::string clientSubject;  // subject of the client certificate, one line
     };
     struct Response {
         int status = 200;
@@ -46,9 +50,12 @@ public:
     };
     using Handler = std::function<Response(const Request &)>;
 
-    // `subjectAltName` of the server certificate, in OpenSSL's form.
+    // `subjectAltName` of the server certificate, in OpenSSL's form;
+    // `clientCaFile`: PEM file of the CAs whose client certificates are
+    // accepted (empty: no client certificate asked for).
     explicit HttpsTestServer(Handler handler, const std::string &caFile = TempCaPath(),
-                             const std::string &subjectAltName = "IP:127.0.0.1,DNS:localhost")
+                             const std::string &subjectAltName = "IP:127.0.0.1,DNS:localhost",
+                             const std::string &clientCaFile = std::string())
         : handler_(std::move(handler)), caFile_(caFile)
     {
         // A client that drops the connection must not end the test process.
@@ -58,6 +65,15 @@ public:
         SSL_CTX_set_min_proto_version(ctx_, TLS1_2_VERSION);
         if (SSL_CTX_use_certificate(ctx_, cert_) != 1 || SSL_CTX_use_PrivateKey(ctx_, key_) != 1)
             throw std::runtime_error("test server: certificate not accepted");
+        if (!clientCaFile.empty()) {
+            if (SSL_CTX_load_verify_locations(ctx_, clientCaFile.c_str(), nullptr) != 1)
+                throw std::runtime_error("test server: cannot read " + clientCaFile);
+            SSL_CTX_set_client_CA_list(ctx_, SSL_load_client_CA_file(clientCaFile.c_str()));
+            SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+            // Sessions resumed by the client need a context once peers are verified.
+            static const unsigned char kContext[] = "vnf-test";
+            SSL_CTX_set_session_id_context(ctx_, kContext, sizeof kContext - 1);
+        }
 
         listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
@@ -217,6 +233,21 @@ private:
         req.path = first.substr(sp1 + 1, sp2 - sp1 - 1);
         for (size_t next; (next = head.find("\r\n", pos + 2)) != std::string::npos && next > pos + 2; pos = next)
             req.headers.push_back(head.substr(pos + 2, next - pos - 2));
+        const size_t bodyStart = head.find("\r\n\r\n") + 4;
+        req.body = head.substr(bodyStart);
+        const size_t length = ContentLength(req.headers);
+        while (req.body.size() < length) {
+            const int n = SSL_read(ssl, buf, sizeof buf);
+            if (n <= 0)
+                return;
+            req.body.append(buf, static_cast<size_t>(n));
+        }
+        if (X509 *peer = SSL_get1_peer_certificate(ssl)) {
+            char line[512];
+            X509_NAME_oneline(X509_get_subject_name(peer), line, sizeof line);
+            req.clientSubject = line;
+            X509_free(peer);
+        }
         {
             std::lock_guard lock(mutex_);
             paths_.push_back(req.path);
@@ -228,6 +259,15 @@ private:
         out += "Content-Length: " + std::to_string(resp.body.size()) + "\r\nConnection: close\r\n\r\n";
         out += resp.body;
         SSL_write(ssl, out.data(), static_cast<int>(out.size()));
+    }
+
+    static size_t ContentLength(const std::vector<std::string> &headers)
+    {
+        for (const std::string &h : headers) {
+            if (h.size() > 15 && strncasecmp(h.c_str(), "Content-Length:", 15) == 0)
+                return std::stoul(h.substr(15));
+        }
+        return 0;
     }
 
     Handler handler_;

@@ -2,7 +2,9 @@
 
 #include "fiscal/fis_util_text.h"
 #include "fiscal/pcn_auxiliar.h"
+#include "fiscal/states.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -10,25 +12,24 @@ namespace pcnAuxiliar {
 
 namespace {
 
-struct EstadoCodigo {
-    int codigo;
-    const char16_t *uf;
-};
+// Besides the 27 states of the state table: 90 and 91 stand for DF, and
+// "EX" (abroad) is an abbreviation.
+constexpr int kCodigosDF[] = {90, 91};
+constexpr QStringView kUFExterior = u"EX";
 
-// The codes of ValidarCodigoUF in their list order, with the abbreviation at
-// the same place; 90 and 91 stand for DF.
-constexpr EstadoCodigo kEstados[] = {
-    {12, u"AC"}, {27, u"AL"}, {16, u"AP"}, {13, u"AM"}, {29, u"BA"}, {23, u"CE"}, {53, u"DF"},
-    {32, u"ES"}, {52, u"GO"}, {21, u"MA"}, {51, u"MT"}, {50, u"MS"}, {31, u"MG"}, {15, u"PA"},
-    {25, u"PB"}, {41, u"PR"}, {26, u"PE"}, {22, u"PI"}, {33, u"RJ"}, {24, u"RN"}, {43, u"RS"},
-    {11, u"RO"}, {14, u"RR"}, {42, u"SC"}, {35, u"SP"}, {28, u"SE"}, {17, u"TO"}, {90, u"DF"},
-    {91, u"DF"},
-};
+bool CodigoDF(int codigo)
+{
+    return std::find(std::begin(kCodigosDF), std::end(kCodigosDF), codigo) != std::end(kCodigosDF);
+}
 
-constexpr const char16_t *kUFs[] = {
-    u"AC", u"AL", u"AP", u"AM", u"BA", u"CE", u"DF", u"ES", u"GO", u"MA", u"MT", u"MS", u"MG", u"PA",
-    u"PB", u"PR", u"PE", u"PI", u"RJ", u"RN", u"RS", u"RO", u"RR", u"SC", u"SP", u"SE", u"TO", u"EX",
-};
+// Index of the state code in the state table, or -1.
+int IndiceUF(int codigo)
+{
+    for (int i = 0; i < int(std::size(pcnConversao::DFeUFCodigo)); ++i)
+        if (pcnConversao::DFeUFCodigo[i] == codigo)
+            return i;
+    return -1;
+}
 
 // Municipalities whose check digit does not follow the rule.
 constexpr int kMunicipiosExcecao[] = {2201919, 2202251, 2201988, 2611533, 3117836,
@@ -80,57 +81,50 @@ int Digito(QChar c) { return c.unicode() - u'0'; }
 
 } // namespace
 
-bool ValidarCodigoUF(int codigo)
-{
-    for (const EstadoCodigo &e : kEstados)
-        if (e.codigo == codigo)
-            return true;
-    return false;
-}
+bool ValidarCodigoUF(int codigo) { return CodigoDF(codigo) || IndiceUF(codigo) >= 0; }
 
 bool ValidarUF(const QString &uf)
 {
-    for (const char16_t *u : kUFs)
-        if (uf == QStringView(u))
-            return true;
-    return false;
+    return uf == kUFExterior || pcnConversao::UFtoCUF(uf) >= 0;
 }
 
 QString CodigoParaUF(int codigo)
 {
-    for (const EstadoCodigo &e : kEstados)
-        if (e.codigo == codigo)
-            return QString::fromUtf16(e.uf);
-    return QString();
+    if (CodigoDF(codigo))
+        return QStringLiteral("DF");
+    const int i = IndiceUF(codigo);
+    return i < 0 ? QString() : pcnConversao::DFeUF[i].toString();
 }
 
 bool ValidarMunicipio(int codigo)
 {
     if (codigo == 9999999)
         return true;
-
-    const QString texto = QString::number(codigo);
-    for (int excecao : kMunicipiosExcecao) {
-        if (texto.left(6) == QString::number(excecao).left(6)) {
-            for (int e : kMunicipiosExcecao)
-                if (e == codigo)
-                    return true;
-            return false;
-        }
-    }
-
-    if (texto.size() != 7 || !ValidarCodigoUF(texto.left(2).toInt()) || texto.mid(2, 4) == u"0000")
+    // Seven digits; any other code fails every rule below.
+    if (codigo < 1000000 || codigo > 9999999)
         return false;
 
-    static constexpr int kPesos[7] = {1, 2, 1, 2, 1, 2, 0};
+    // A code that shares its first six digits with one of the exceptions is
+    // valid only as that very exception.
+    for (int excecao : kMunicipiosExcecao)
+        if (codigo / 10 == excecao / 10)
+            return std::find(std::begin(kMunicipiosExcecao), std::end(kMunicipiosExcecao), codigo) !=
+                   std::end(kMunicipiosExcecao);
+
+    if (!ValidarCodigoUF(codigo / 100000) || (codigo / 10) % 10000 == 0)
+        return false;
+
+    // Weights 1, 2, 1, 2, 1, 2 from the first digit; a two-digit product adds
+    // the sum of its digits.
     int soma = 0;
-    for (int i = 0; i < 7; ++i) {
-        const int produto = Digito(texto[i]) * kPesos[i];
+    int resto = codigo / 10;
+    for (int i = 6; i >= 1; --i, resto /= 10) {
+        const int produto = (resto % 10) * (i % 2 == 0 ? 2 : 1);
         soma += produto < 10 ? produto : produto / 10 + produto % 10;
     }
     const int s = soma % 10;
     const int esperado = s == 0 ? 0 : 10 - s;
-    return Digito(texto[6]) == esperado;
+    return codigo % 10 == esperado;
 }
 
 int ValidarCodigoPais(int codigo)

@@ -1,6 +1,7 @@
 #include "fiscal/local_time_offset.h"
 
 #include "fiscal/convert_error.h"
+#include "fiscal/text_trim.h"
 
 #include <QDateTime>
 #include <QStringView>
@@ -141,7 +142,7 @@ void TTimeZoneConf::SetTimeZoneStr(const QString &value)
         FTimeZoneStr.clear();
         return;
     }
-    if (value.trimmed().isEmpty()) {
+    if (Trim(value).isEmpty()) {
         FTimeZoneStr = GetUTCSistema();
         return;
     }

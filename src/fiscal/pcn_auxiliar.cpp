@@ -12,6 +12,18 @@ void Append2(QString &s, int n)
     s.append(QChar(u'0' + n % 10));
 }
 
+// "|" + item occurs in "|" + texto: the text, or a part of it after a "|",
+// starts with the item.
+bool ItemNoTexto(QStringView item, QStringView texto)
+{
+    if (texto.startsWith(item))
+        return true;
+    for (qsizetype p = texto.indexOf(u'|'); p >= 0; p = texto.indexOf(u'|', p + 1))
+        if (texto.mid(p + 1).startsWith(item))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString DateTimeTodh(TDateTime dataHora)
@@ -44,17 +56,13 @@ QString IntToStrZero(int64_t numero, int width)
 
 bool SubStrEmSubStr(const QString &texto, const QString &lista)
 {
-    const QString alvo = u'|' + texto;
     qsizetype inicio = 0;
     for (;;) {
         const qsizetype fim = lista.indexOf(u'|', inicio);
         if (fim < 0)
             return false;
-        if (fim > inicio) {
-            const QStringView item = QStringView(lista).mid(inicio, fim - inicio);
-            if (alvo.contains(u'|' + item.toString()))
-                return true;
-        }
+        if (fim > inicio && ItemNoTexto(QStringView(lista).mid(inicio, fim - inicio), texto))
+            return true;
         inicio = fim + 1;
     }
 }

@@ -2,15 +2,11 @@
 
 #include "fiscal/document_validator.h"
 #include "fiscal/fis_util_text.h"
+#include "fiscal/layout_code_checks.h"
 
 namespace FisValidador {
 
 namespace {
-
-// The abbreviations accepted as a state: the 27 states and "EX" (abroad).
-constexpr char16_t kUFs[][3] = {u"AC", u"AL", u"AP", u"AM", u"BA", u"CE", u"DF", u"ES", u"GO", u"MA",
-                                u"MT", u"MS", u"MG", u"PA", u"PB", u"PR", u"PE", u"PI", u"RJ", u"RN",
-                                u"RS", u"RO", u"RR", u"SC", u"SP", u"SE", u"TO", u"EX"};
 
 bool TodosIguais(const QString &s)
 {
@@ -83,11 +79,10 @@ void TFisValidador::RegraCNPJ()
 
 void TFisValidador::RegraUF(const QString &uf)
 {
-    // Exact comparison: the caller decides whether the text was upper-cased.
-    for (const char16_t *sigla : kUFs)
-        if (uf == QStringView(sigla))
-            return;
-    fMsgErro = QStringLiteral("UF inválido: ") + uf;
+    // The 27 states and "EX" (abroad), compared exactly: the caller decides
+    // whether the text was upper-cased.
+    if (!pcnAuxiliar::ValidarUF(uf))
+        fMsgErro = QStringLiteral("UF inválido: ") + uf;
 }
 
 QString ValidarCPF(const QString &documento) { return ValidarDocumento(docCPF, documento, QString()); }

@@ -222,3 +222,14 @@ TEST(Validador, UnknownKindRaises)
         EXPECT_EQ(std::string(e.what()), "Tipo de documento informado inválido!");
     }
 }
+
+TEST(Validador, IsAComponentFreedByItsOwner)
+{
+    TComponent dono(nullptr);
+    auto *v = new TFisValidador(&dono);
+    EXPECT_EQ(v->Owner(), &dono);
+    EXPECT_EQ(dono.ComponentCount(), 1);
+    delete v; // leaves its owner; one still owned is freed with the owner
+    EXPECT_EQ(dono.ComponentCount(), 0);
+    new TFisValidador(&dono);
+}

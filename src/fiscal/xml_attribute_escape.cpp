@@ -1,5 +1,8 @@
 #include "fiscal/xml_attribute_escape.h"
 
+#include "fiscal/fis_util_hex.h"
+#include "fiscal/fis_util_text.h"
+
 namespace pcnGerador {
 
 namespace {
@@ -60,7 +63,8 @@ bool ReferenciaValida(QStringView v, qsizetype i)
     if (hexa)
         ++k;
     const qsizetype inicio = k;
-    while (k < v.size() && (hexa ? (v[k].isDigit() || QStringView(u"abcdefABCDEF").contains(v[k])) : v[k].isDigit()))
+    // ASCII digits only: another script's digits make no character reference.
+    while (k < v.size() && (hexa ? FisUtil::HexDigitValue(v[k]) >= 0 : FisUtil::CharIsNum(v[k])))
         ++k;
     return k > inicio && k < v.size() && v[k] == u';';
 }

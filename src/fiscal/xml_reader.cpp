@@ -38,16 +38,6 @@ QString Copy(const QString &s, qsizetype inicio, qsizetype quantidade = -1)
     return s.mid(inicio - 1, quantidade);
 }
 
-// ASCII upper case keeps every position of the text.
-QString MaiusculaAscii(const QString &s)
-{
-    QString r = s;
-    for (QChar &c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return r;
-}
-
 int Parte(const QString &conteudo, qsizetype inicio, qsizetype tamanho)
 {
     return StrToInt(Copy(conteudo, inicio, tamanho));
@@ -151,9 +141,9 @@ QString TLeitor::rExtrai(int nivel, const QString &TagInicio_, const QString &Ta
 
 FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &TAG_, const QString &TAGparada_)
 {
-    const QString TAG = MaiusculaAscii(Trim(TAG_));
-    const QString TAGparada = MaiusculaAscii(Trim(TAGparada_));
-    const QString grupoMaiusculo = MaiusculaAscii(Grupo);
+    const QString TAG = FisUtil::AsciiUpperCase(Trim(TAG_));
+    const QString TAGparada = FisUtil::AsciiUpperCase(Trim(TAGparada_));
+    const QString grupoMaiusculo = FisUtil::AsciiUpperCase(Grupo);
     const QString fimTag = QStringLiteral("</") + TAG + u'>';
 
     QString conteudo;

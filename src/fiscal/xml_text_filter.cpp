@@ -2,6 +2,7 @@
 
 #include "fiscal/cp1252.h"
 #include "fiscal/fis_util_encoding.h"
+#include "fiscal/fis_util_hex.h"
 #include "fiscal/fis_util_text.h"
 #include "fiscal/fis_util_xml.h"
 #include "fiscal/text_trim.h"
@@ -31,17 +32,10 @@ QString CaractereHexadecimal(QStringView digitos)
         return QString();
     char32_t codigo = 0;
     for (QChar c : digitos) {
-        const char16_t u = c.unicode();
-        int v;
-        if (u >= u'0' && u <= u'9')
-            v = u - u'0';
-        else if (u >= u'a' && u <= u'f')
-            v = u - u'a' + 10;
-        else if (u >= u'A' && u <= u'F')
-            v = u - u'A' + 10;
-        else
+        const int v = FisUtil::HexDigitValue(c);
+        if (v < 0)
             return QString();
-        codigo = codigo * 16 + v;
+        codigo = codigo * 16 + char32_t(v);
     }
     if (codigo == 0 || codigo > 0x10FFFF || (codigo >= 0xD800 && codigo <= 0xDFFF))
         return QString();

@@ -24,13 +24,6 @@ const QString kTamanhoMenor = QStringLiteral("Tamanho menor que o mínimo permit
 const QString kTamanhoMaior = QStringLiteral("Tamanho maior que o máximo permitido");
 const QString kInvalido = QStringLiteral("Conteúdo inválido");
 
-// Left-pads with "0" up to the width; never cuts.
-void PreencherZeros(QString &s, int width)
-{
-    if (s.size() < width)
-        s.prepend(QString(width - s.size(), u'0'));
-}
-
 int CasasDecimais(TpcnTipoCampo tipo)
 {
     switch (tipo) {
@@ -101,8 +94,6 @@ QString FormatarDecimal(double v, int casas)
         s.erase(0, 1); // no "-0.00"
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
-
-QString Dois(int n) { return FisUtil::IntToStrZero(n, 2); }
 
 } // namespace
 
@@ -185,14 +176,14 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
     case tcNumStr:
         texto = Trim(valor.AsString());
         vazio = texto.isEmpty();
-        PreencherZeros(texto, min);
+        texto = FisUtil::TBStrZero(texto, min);
         break;
     case tcInt: {
         int64_t n = 0;
         if (!valor.TryAsInt64(n))
             n = 0;
         texto = QString::number(n);
-        PreencherZeros(texto, min);
+        texto = FisUtil::TBStrZero(texto, min);
         vazio = n == 0 && ocorrencias == 0;
         break;
     }
@@ -226,34 +217,29 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
             if (Opcoes.DecimalChar != u'.')
                 texto.replace(u'.', Opcoes.DecimalChar);
         }
-        PreencherZeros(texto, min);
+        texto = FisUtil::TBStrZero(texto, min);
         vazio = (!numero || d == 0) && ocorrencias == 0;
         break;
     }
     case tcDat:
     case tcDatCFe:
     case tcDatVcto:
-    case tcDatHor: {
-        int y, m, d, h, n, s, z;
-        DecodeDateTime(valor.AsDateTime(), y, m, d, h, n, s, z);
-        const QString ano = FisUtil::IntToStrZero(y, 4);
-        if (Tipo == tcDatCFe)
-            texto = ano + Dois(m) + Dois(d);
-        else if (Tipo == tcDatVcto)
-            texto = Dois(d) + u'/' + Dois(m) + u'/' + ano;
-        else
-            texto = ano + u'-' + Dois(m) + u'-' + Dois(d);
-        if (Tipo == tcDatHor)
-            texto += u'T' + Dois(h) + u':' + Dois(n) + u':' + Dois(s);
-        vazio = y == 1899 && m == 12 && d == 30;
-        break;
-    }
+    case tcDatHor:
     case tcHor:
     case tcHorCFe: {
-        int h, n, s, z;
-        DecodeTime(valor.AsDateTime(), h, n, s, z);
-        texto = Tipo == tcHor ? Dois(h) + u':' + Dois(n) + u':' + Dois(s) : Dois(h) + Dois(n) + Dois(s);
-        vazio = h == 0 && n == 0 && s == 0;
+        // The layout's "YYYY-MM-DDThh:nn:ss", cut into the type's form.
+        const QString dh = pcnAuxiliar::DateTimeTodh(valor.AsDateTime());
+        const QStringView v(dh);
+        const QStringView ano = v.left(4), mes = v.mid(5, 2), dia = v.mid(8, 2), hora = v.mid(11, 8);
+        switch (Tipo) {
+        case tcDat: texto = dh.left(10); break;
+        case tcDatHor: texto = dh; break;
+        case tcDatCFe: texto.append(ano).append(mes).append(dia); break;
+        case tcDatVcto: texto.append(dia).append(u'/').append(mes).append(u'/').append(ano); break;
+        case tcHor: texto = hora.toString(); break;
+        default: texto.append(hora.left(2)).append(hora.mid(3, 2)).append(hora.mid(6, 2)); break;
+        }
+        vazio = Tipo == tcHor || Tipo == tcHorCFe ? hora == u"00:00:00" : dh.startsWith(u"1899-12-30");
         break;
     }
     case tcBoolStr:

@@ -280,6 +280,8 @@ TEST(XmlWriter, AttributeValuesAreEscaped)
         {u"obsCont xCampo=\"A\"B<C&D>\""_s, u"obsCont xCampo=\"A&quot;B&lt;C&amp;D&gt;\""_s},
         {u"obsCont xCampo=\"R&amp;D &#233; &#xE9; &T;\""_s, u"obsCont xCampo=\"R&amp;D &#233; &#xE9; &amp;T;\""_s},
         {u"a x='it''s' y=\"1\""_s, u"a x='it&#39;&#39;s' y=\"1\""_s},
+        // Only ASCII digits make a character reference.
+        {u"a x=\"&#\u0661\u0662; &#x\u0661;\""_s, u"a x=\"&amp;#\u0661\u0662; &amp;#x\u0661;\""_s},
         {u"a x=\"say \"hi\" now\" n=\"2\""_s, u"a x=\"say &quot;hi&quot; now\" n=\"2\""_s},
         {u"infNFe versao=\"4.00\" Id=\"NFe1\""_s, u"infNFe versao=\"4.00\" Id=\"NFe1\""_s},
         {u"Transform Algorithm=\"http://x#y\"/"_s, u"Transform Algorithm=\"http://x#y\"/"_s},

@@ -1,0 +1,23 @@
+// The server check of every HTTPS client of the program over libcurl: the
+// server's certificate and host name are verified against the system's CA
+// store plus a CA bundle file that a setting names, and a failed check is
+// told apart from other failures so that the message can name that setting.
+//
+//   FisCurl::VerificarServidor(curl, caFile);
+//   if (FisCurl::ErroDeCertificado(rc)) ...   // "... \"ArquivoCA\" ..."
+#pragma once
+
+#include <QByteArray>
+
+#include <curl/curl.h>
+
+namespace FisCurl {
+
+// Peer and host name verification on; `caFile` (a PEM file, may be empty)
+// trusted besides the system's store. The minimum TLS version is the
+// caller's (the program offers nothing below 1.2).
+void VerificarServidor(CURL *curl, const QByteArray &caFile);
+// The failure is the server's certificate (untrusted, or the CA file unusable).
+bool ErroDeCertificado(CURLcode rc);
+
+} // namespace FisCurl
