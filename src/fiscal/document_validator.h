@@ -19,7 +19,8 @@
 
 namespace FisValidador {
 
-enum TFisValTipoDocto { docCPF, docCNPJ, docUF, docInscEst, docCEP, docGTIN };
+// Any int is a valid value of the type, so a wrong kind reaches Validar's error.
+enum TFisValTipoDocto : int { docCPF, docCNPJ, docUF, docInscEst, docCEP, docGTIN };
 
 using TFisValidadorMsg = std::function<void(const QString &Mensagem)>;
 

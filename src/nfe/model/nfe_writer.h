@@ -22,6 +22,7 @@
 #include <QStringView>
 
 class TNFe;
+struct TLocalNFe;
 
 namespace pcnConversao {
 
@@ -109,9 +110,11 @@ private:
     void GerarEmitEnderEmit();
     void GerarAvulsa();
     void GerarDest();
-    void GerarDestEnderDest(QString &UF);
+    void GerarDestEnderDest(const QString &xUF, const QString &xMun, int cMun);
     void GerarRetirada();
     void GerarEntrega();
+    void GerarLocal(const TLocalNFe &local, QChar letra, const QString &grupo, const QString &xUF,
+                    const QString &xMun, int cMun);
     void GerarautXML();
     void GerarDet();
     void GerarInfNFeSupl();
@@ -149,6 +152,19 @@ private:
     void GerarDetDevol(int i);
     // 1 when the rejection-938 fields are forced for this document, else 0.
     int OcorrenciasVICMSSubstituto() const;
+    // A field of the item tables: the type tcPercentual becomes tcDe4 (1-7)
+    // from layout 3.10 and tcDe2 (1-5) before (nfe_writer_item_tables.h).
+    void CampoItem(const TCampoLayout &c, const FieldValue &valor);
+    void CampoItem(const TCampoLayout &c, int ocorrencias, const FieldValue &valor);
+    // The rows of a field run that the layout version has, in order.
+    template <class Linhas, class T>
+    void CampoItens(const Linhas &linhas, const T &origem);
+    // PIS and COFINS share their rules, and so do PISST and COFINSST
+    // (layout and values: types of nfe_writer_taxes.cpp).
+    template <class Layout, class Valores>
+    void GerarDetImpostoContribuicao(const Layout &l, const Valores &v);
+    template <class Layout, class Valores>
+    void GerarDetImpostoContribuicaoST(const Layout &l, const Valores &v);
     // End of items and item taxes
 
     // Totals, transport, payment and closing groups (nfe_writer_totals.cpp)

@@ -1,0 +1,249 @@
+#include "dfe/ssl/libxml2_support.h"
+
+#include "fiscal/dfe_exception.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace DFeLibXml2 {
+
+namespace {
+
+xmlExternalEntityLoader gLoaderPadrao = nullptr;
+
+bool EhRede(const char *url)
+{
+    if (!url)
+        return false;
+    for (const char *scheme : {"http:", "https:", "ftp:"})
+        if (strncasecmp(url, scheme, std::strlen(scheme)) == 0)
+            return true;
+    return false;
+}
+
+// External resources (schema includes) come from local files only.
+xmlParserInputPtr CarregarEntidade(const char *url, const char *id, xmlParserCtxtPtr ctxt)
+{
+    if (EhRede(url) || EhRede(id))
+        return nullptr;
+    return gLoaderPadrao ? gLoaderPadrao(url, id, ctxt) : nullptr;
+}
+
+// The last part of a name given with a prefix.
+QByteArray NomeLocal(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    const qsizetype colon = trimmed.indexOf(u':');
+    return (colon >= 0 ? trimmed.mid(colon + 1) : trimmed).toUtf8();
+}
+
+bool Confere(const xmlNode *node, const char *name, const char *nsUri)
+{
+    if (node->type != XML_ELEMENT_NODE || std::strcmp(reinterpret_cast<const char *>(node->name), name) != 0)
+        return false;
+    if (!nsUri)
+        return true;
+    return node->ns && node->ns->href && std::strcmp(reinterpret_cast<const char *>(node->ns->href), nsUri) == 0;
+}
+
+void Calar(void *, xmlErrorPtr) {}
+
+} // namespace
+
+void IniciarLibXml2()
+{
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] {
+        xmlInitParser();
+        gLoaderPadrao = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(CarregarEntidade);
+        ok = gLoaderPadrao != nullptr;
+    });
+    if (!ok)
+        throw EFisDFeException(QStringLiteral("Erro ao inicializar a Biblioteca LibXML2"));
+}
+
+ErrosSilenciados::ErrosSilenciados()
+    : FHandler(reinterpret_cast<void *>(xmlStructuredError)), FContext(xmlStructuredErrorContext)
+{
+    xmlSetStructuredErrorFunc(nullptr, Calar);
+}
+
+ErrosSilenciados::~ErrosSilenciados()
+{
+    xmlSetStructuredErrorFunc(FContext, reinterpret_cast<xmlStructuredErrorFunc>(FHandler));
+}
+
+void DocDeleter::operator()(_xmlDoc *doc) const
+{
+    xmlFreeDoc(doc);
+}
+
+_xmlDoc *LerXml(const QByteArray &xml)
+{
+    constexpr int kOpcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    return xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), nullptr, nullptr, kOpcoes);
+}
+
+_xmlNode *BuscarElemento(_xmlNode *start, const QString &name, const char *nsUri)
+{
+    if (!start)
+        return nullptr;
+    const QByteArray wanted = NomeLocal(name);
+    if (wanted.isEmpty())
+        return start;
+    // Iterative pre-order walk of the subtree of `start`.
+    xmlNode *n = start;
+    while (n) {
+        if (Confere(n, wanted.constData(), nsUri))
+            return n;
+        if (n->children && n->type == XML_ELEMENT_NODE) {
+            n = n->children;
+            continue;
+        }
+        while (n != start && !n->next)
+            n = n->parent;
+        if (n == start)
+            return nullptr;
+        n = n->next;
+    }
+    return nullptr;
+}
+
+namespace {
+
+QByteArray C14NDocumento(xmlDoc *doc)
+{
+    xmlChar *out = nullptr;
+    int len;
+    {
+        // Failures (an entity reference left unexpanded, say) are reported
+        // by the exception, not on the console.
+        ErrosSilenciados quiet;
+        len = xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 0, &out);
+    }
+    QByteArray result;
+    if (len > 0 && out)
+        result = QByteArray(reinterpret_cast<const char *>(out), len);
+    xmlFree(out);
+    if (result.isEmpty())
+        throw EFisDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
+    return result;
+}
+
+// A node (attribute and namespace nodes through their element) lies within
+// the subtree of `user`.
+int DentroDoElemento(void *user, xmlNodePtr node, xmlNodePtr parent)
+{
+    const xmlNode *apex = static_cast<const xmlNode *>(user);
+    const xmlNode *n = (node && node->type != XML_NAMESPACE_DECL && node->type != XML_ATTRIBUTE_NODE) ? node
+                                                                                                       : parent;
+    for (; n; n = n->parent)
+        if (n == apex)
+            return 1;
+    return 0;
+}
+
+QByteArray C14NSubconjunto(xmlDoc *doc, xmlNode *element)
+{
+    xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+    if (!buf)
+        throw EFisDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
+    int rc;
+    {
+        ErrosSilenciados quiet;
+        rc = xmlC14NExecute(doc, DentroDoElemento, element, XML_C14N_1_0, nullptr, 0, buf);
+    }
+    QByteArray out;
+    if (rc >= 0)
+        out = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)),
+                         static_cast<qsizetype>(xmlOutputBufferGetSize(buf)));
+    xmlOutputBufferClose(buf);
+    if (out.isEmpty())
+        throw EFisDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
+    return out;
+}
+
+bool DeclaraPrefixo(const xmlNode *node, const xmlChar *prefix)
+{
+    for (const xmlNs *ns = node->nsDef; ns; ns = ns->next)
+        if (xmlStrEqual(ns->prefix, prefix))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QByteArray Canonicalizar(_xmlDoc *doc, _xmlNode *element)
+{
+    xmlNode *root = doc ? xmlDocGetRootElement(doc) : nullptr;
+    if (!root)
+        throw EFisDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+    if (!element || element == root)
+        return C14NDocumento(doc);
+    // A child of the root (the signed element, most of the document) is
+    // canonicalised in place; a deeper one (SignedInfo) costs less alone.
+    if (element->parent == root)
+        return C14NSubconjunto(doc, element);
+
+    // The element alone as the root of a document of its own, carrying what
+    // it inherits: the namespaces in scope and the xml: attributes of its
+    // ancestors, as the canonical form of that document subset has them.
+    XmlDoc copia(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
+    xmlNode *copy = copia ? xmlDocCopyNode(element, copia.get(), 1) : nullptr;
+    if (!copy)
+        throw EFisDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
+    xmlDocSetRootElement(copia.get(), copy);
+    for (const xmlNode *a = element->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent) {
+        for (const xmlNs *ns = a->nsDef; ns; ns = ns->next)
+            if (!DeclaraPrefixo(copy, ns->prefix))
+                xmlNewNs(copy, ns->href, ns->prefix);
+        for (const xmlAttr *at = a->properties; at; at = at->next)
+            if (at->ns && xmlStrEqual(at->ns->href, XML_XML_NAMESPACE) &&
+                !xmlHasNsProp(copy, at->name, XML_XML_NAMESPACE)) {
+                xmlChar *value = xmlNodeGetContent(reinterpret_cast<const xmlNode *>(at));
+                xmlSetNsProp(copy, xmlSearchNsByHref(copia.get(), copy, XML_XML_NAMESPACE), at->name, value);
+                xmlFree(value);
+            }
+    }
+    return C14NDocumento(copia.get());
+}
+
+QByteArray CanonicalizarPorNome(_xmlDoc *doc, const QString &name)
+{
+    if (NomeLocal(name).isEmpty())
+        return Canonicalizar(doc, nullptr);
+    xmlNode *root = doc ? xmlDocGetRootElement(doc) : nullptr;
+    if (!root)
+        throw EFisDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+    xmlNode *element = BuscarElemento(root, name);
+    if (!element)
+        throw EFisDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+    return Canonicalizar(doc, element);
+}
+
+QByteArray Serializar(_xmlDoc *doc)
+{
+    xmlBufferPtr buffer = xmlBufferCreateSize(64 * 1024);
+    if (!buffer)
+        return QByteArray();
+    QByteArray out;
+    if (xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY)) {
+        xmlSaveDoc(save, doc);
+        xmlSaveClose(save);
+        out = QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    }
+    xmlBufferFree(buffer);
+    return out;
+}
+
+} // namespace DFeLibXml2

@@ -1,0 +1,131 @@
+#include "dfe/ssl/schema_validator_libxml2.h"
+
+#include "dfe/ssl/libxml2_support.h"
+
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <memory>
+#include <mutex>
+
+namespace DFeLibXml2 {
+
+namespace {
+
+struct SchemaDeleter {
+    void operator()(xmlSchema *s) const { xmlSchemaFree(s); }
+};
+using SchemaPtr = std::shared_ptr<xmlSchema>;
+
+struct SchemaCompilado {
+    QDateTime modificado;
+    qint64 tamanho = -1;
+    SchemaPtr schema;
+};
+
+std::mutex gCacheLock;
+QHash<QString, SchemaCompilado> gCache;
+
+// Keeps the last error the library reports through a context; prints nothing.
+struct UltimoErro {
+    int code = 0;
+    QString message;
+    bool presente = false;
+
+    static void Guardar(void *user, xmlErrorPtr error)
+    {
+        if (!error)
+            return;
+        auto *self = static_cast<UltimoErro *>(user);
+        self->presente = true;
+        self->code = error->code;
+        self->message = QString::fromUtf8(error->message ? error->message : "");
+    }
+};
+
+void Calar(void *, xmlErrorPtr) {}
+
+enum class Falha { Nenhuma, Contexto, Schema };
+
+// The compiled schema of the file, compiling it when new or changed.
+SchemaPtr Schema(const QString &path, Falha &falha)
+{
+    const QFileInfo info(path);
+    const QString key = info.absoluteFilePath();
+    const QDateTime modificado = info.lastModified();
+    const qint64 tamanho = info.size();
+    std::lock_guard<std::mutex> g(gCacheLock);
+    auto it = gCache.constFind(key);
+    if (it != gCache.constEnd() && it->modificado == modificado && it->tamanho == tamanho)
+        return it->schema;
+
+    ErrosSilenciados quiet;
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(QFile::encodeName(path).constData());
+    if (!parser) {
+        falha = Falha::Contexto;
+        return nullptr;
+    }
+    xmlSchemaSetParserStructuredErrors(parser, Calar, nullptr);
+    SchemaPtr schema(xmlSchemaParse(parser), SchemaDeleter());
+    xmlSchemaFreeParserCtxt(parser);
+    if (!schema) {
+        falha = Falha::Schema;
+        return nullptr;
+    }
+    gCache.insert(key, SchemaCompilado{modificado, tamanho, schema});
+    return schema;
+}
+
+} // namespace
+
+bool ValidarSchema(const QByteArray &xml, const QString &arqSchema, QString &msgErro)
+{
+    IniciarLibXml2();
+    msgErro.clear();
+
+    XmlDoc doc(LerXml(xml));
+    if (!doc || !xmlDocGetRootElement(doc.get())) {
+        msgErro = QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+        return false;
+    }
+
+    Falha falha = Falha::Nenhuma;
+    const SchemaPtr schema = Schema(arqSchema, falha);
+    if (!schema) {
+        msgErro = falha == Falha::Contexto
+                      ? QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema")
+                      : QStringLiteral("Erro: Schema inválido");
+        return false;
+    }
+
+    xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema.get());
+    if (!valid) {
+        msgErro = QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema");
+        return false;
+    }
+    UltimoErro erro;
+    xmlSchemaSetValidStructuredErrors(valid, UltimoErro::Guardar, &erro);
+    const int rc = xmlSchemaValidateDoc(valid, doc.get());
+    xmlSchemaFreeValidCtxt(valid);
+    if (rc == 0)
+        return true;
+    if (erro.presente)
+        msgErro = QString::number(erro.code) + QStringLiteral(" - ") + erro.message;
+    else
+        msgErro = QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
+    return false;
+}
+
+void LimparCacheSchemas()
+{
+    std::lock_guard<std::mutex> g(gCacheLock);
+    gCache.clear();
+}
+
+} // namespace DFeLibXml2

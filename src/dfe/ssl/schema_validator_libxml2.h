@@ -1,0 +1,24 @@
+// XSD validation over libxml2 for the libxml2 signer. A schema file is
+// compiled once and kept while the file stays the same (the NF-e schema
+// takes far longer to compile than a document to validate); each call has
+// its own validation context.
+//
+//   QString why;
+//   if (!DFeLibXml2::ValidarSchema(xml, "/opt/vnfiscor/Schemas/nfe_v4.00.xsd", why))
+//       show(why);   // "1871 - Element '{...}xNome': This element is not expected. ..."
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace DFeLibXml2 {
+
+// True when the document is valid against the schema file. Otherwise false
+// with `msgErro`: the last schema error as "<code> - <message>", or why the
+// document ("Erro: Falha ao interpretar o XML \"xmlParseDoc\"") or the schema
+// ("Erro: Schema inválido", ...) could not be used. Never raises for them.
+bool ValidarSchema(const QByteArray &xml, const QString &arqSchema, QString &msgErro);
+// Forgets the compiled schemas.
+void LimparCacheSchemas();
+
+} // namespace DFeLibXml2

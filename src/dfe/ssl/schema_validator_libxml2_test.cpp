@@ -1,0 +1,131 @@
+#include "dfe/ssl/schema_validator_libxml2.h"
+
+#include "dfe/dfe_ssl.h"
+#include "dfe/ssl/ssl_test_backends.h"
+#include "dfe/ssl/ssl_test_certificates.h"
+#include "dfe/ssl/ssl_test_documents.h"
+#include "fiscal/dfe_exception.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSchemas = QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/");
+
+class DFeSchemaLibXml2Test : public ::testing::Test {
+protected:
+    DFeSchemaLibXml2Test()
+    {
+        static const TestCertificados::Certificado cert = TestCertificados::Gerar();
+        ssl.SetSSLCryptLib(cryOpenSSL);
+        ssl.SetSSLXmlSignLib(xsLibXml2);
+        ssl.SetDadosPFX(cert.pfx);
+        ssl.SetSenha(cert.senha);
+    }
+
+    QString Gravar(const QString &name, const QByteArray &content)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return path;
+    }
+
+    TestBackendsOpenSSL backends;  // before the facade
+    TDFeSSL ssl;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+// The signed documents are valid against the official schemas.
+TEST_F(DFeSchemaLibXml2Test, SignedDocumentsValidate)
+{
+    const struct {
+        QByteArray xml;
+        const char *doc, *inf, *schema;
+    } cases[] = {
+        {TestDocumentos::NFe(55, 3), "NFe", "infNFe", "nfe_v4.00.xsd"},
+        {TestDocumentos::NFe(65, 10), "NFe", "infNFe", "nfe_v4.00.xsd"},
+        {TestDocumentos::Evento(), "evento", "infEvento", "eventoCancNFe_v1.00.xsd"},
+        {TestDocumentos::Inutilizacao(), "inutNFe", "infInut", "inutNFe_v4.00.xsd"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.doc);
+        const QByteArray signedXml = ssl.Assinar(k.xml, QLatin1String(k.doc), QLatin1String(k.inf));
+        QString msg = QStringLiteral("stale");
+        EXPECT_TRUE(ssl.Validar(signedXml, kSchemas + QLatin1String(k.schema), msg)) << msg.toStdString();
+        EXPECT_TRUE(msg.isEmpty());
+        // Unsigned, the signature is missing.
+        EXPECT_FALSE(ssl.Validar(k.xml, kSchemas + QLatin1String(k.schema), msg));
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("1871 - Element '{http://www.portalfiscal.inf.br/nfe}"))) << msg.toStdString();
+    }
+}
+
+// Only the last error is reported, as "<code> - <message>"; xmllint lists
+// the same error last.
+TEST_F(DFeSchemaLibXml2Test, BrokenDocumentGivesTheLastError)
+{
+    QByteArray nfe = ssl.Assinar(TestDocumentos::NFe(65, 2), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    nfe.replace("<CFOP>5102</CFOP>", "<CFOP>51X2</CFOP>");  // twice: one error per item
+    nfe.replace("<modFrete>9</modFrete>", "<modFrete>7</modFrete>");
+    QString msg;
+    ASSERT_FALSE(ssl.Validar(nfe, kSchemas + QStringLiteral("nfe_v4.00.xsd"), msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("1840 - Element '{http://www.portalfiscal.inf.br/nfe}modFrete': "
+                                              "[facet 'enumeration'] The value '7' is not an element of the set")))
+        << msg.toStdString();
+    EXPECT_FALSE(msg.contains(QStringLiteral("CFOP")));
+
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                              kSchemas + QStringLiteral("nfe_v4.00.xsd"), Gravar("nfe.xml", nfe)});
+    ASSERT_TRUE(xmllint.waitForFinished(30000)) << "xmllint did not run (is it installed?)";
+    const QList<QByteArray> lines = xmllint.readAllStandardError().split('\n');
+    QByteArray lastError;
+    for (const QByteArray &line : lines)
+        if (line.contains("Schemas validity error"))
+            lastError = line;
+    const QString message = msg.mid(msg.indexOf(QStringLiteral(" - ")) + 3).trimmed();
+    EXPECT_TRUE(QString::fromUtf8(lastError).endsWith(message)) << lastError.constData() << "\n" << message.toStdString();
+}
+
+TEST_F(DFeSchemaLibXml2Test, DocumentAndSchemaProblems)
+{
+    QString msg;
+    EXPECT_FALSE(ssl.Validar("<NFe><aberto></NFe>", kSchemas + QStringLiteral("nfe_v4.00.xsd"), msg));
+    EXPECT_EQ(msg, QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+    EXPECT_FALSE(ssl.Validar("<NFe/>", Gravar("ruim.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                                          "<xs:element name=\"NFe\" type=\"naoExiste\"/></xs:schema>"),
+                             msg));
+    EXPECT_EQ(msg, QStringLiteral("Erro: Schema inválido"));
+    EXPECT_FALSE(ssl.Validar("<NFe/>", Gravar("nem.xsd", "isto não é XML"), msg));
+    EXPECT_EQ(msg, QStringLiteral("Erro: Schema inválido"));
+    // The facade checks the file first.
+    try {
+        ssl.Validar("<NFe/>", dir.filePath(QStringLiteral("falta.xsd")), msg);
+        ADD_FAILURE() << "no error for a missing schema";
+    } catch (const EFisDFeException &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Arquivo \r\n") + dir.filePath(QStringLiteral("falta.xsd")) +
+                                   QStringLiteral("\r\nNão encontrado"));
+    }
+}
+
+// A compiled schema is reused until its file changes.
+TEST_F(DFeSchemaLibXml2Test, ChangedSchemaFileIsReadAgain)
+{
+    const QByteArray a = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\"/></xs:schema>";
+    const QByteArray b = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"bb\"/></xs:schema>";
+    const QString path = Gravar("troca.xsd", a);
+    QString msg;
+    EXPECT_TRUE(ssl.Validar("<a/>", path, msg));
+    EXPECT_FALSE(ssl.Validar("<bb/>", path, msg));
+    Gravar("troca.xsd", b);  // another size
+    EXPECT_TRUE(ssl.Validar("<bb/>", path, msg)) << msg.toStdString();
+    EXPECT_FALSE(ssl.Validar("<a/>", path, msg));
+}

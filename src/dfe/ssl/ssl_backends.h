@@ -1,0 +1,14 @@
+// Makes the Linux back-ends known to the facade's class registry: the
+// OpenSSL certificate back-end (cryOpenSSL), the HTTPS transport over
+// libcurl (httpOpenSSL) and the libxml2 signer (xsLibXml2). Run from
+// RegistrarBackendsNativos; running it again changes nothing.
+//
+//   DFeSSLClasses::RegistrarBackendsOpenSSL();
+//   ssl.SetSSLCryptLib(cryOpenSSL);
+#pragma once
+
+namespace DFeSSLClasses {
+
+void RegistrarBackendsOpenSSL();
+
+} // namespace DFeSSLClasses

@@ -1,0 +1,67 @@
+// Timings of the libxml2 signer with the OpenSSL back-end: signing a 10-item
+// NFC-e, validating it against the NF-e schema, and the RSA-2048 signature
+// alone for comparison. Run by hand: dfe_ssl_bench [--benchmark_filter=...]
+#include "dfe/dfe_ssl.h"
+#include "dfe/ssl/ssl_backends.h"
+#include "dfe/ssl/ssl_test_certificates.h"
+#include "dfe/ssl/ssl_test_documents.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kSchema = QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/nfe_v4.00.xsd");
+
+TDFeSSL &Facade()
+{
+    static TDFeSSL *ssl = [] {
+        DFeSSLClasses::RegistrarBackendsOpenSSL();
+        static const TestCertificados::Certificado cert = TestCertificados::Gerar();
+        auto *s = new TDFeSSL;
+        s->SetSSLCryptLib(cryOpenSSL);
+        s->SetSSLXmlSignLib(xsLibXml2);
+        s->SetDadosPFX(cert.pfx);
+        s->SetSenha(cert.senha);
+        s->CarregarCertificado();
+        return s;
+    }();
+    return *ssl;
+}
+
+void BM_AssinarNFCe10Itens(benchmark::State &state)
+{
+    TDFeSSL &ssl = Facade();
+    const QByteArray nfce = TestDocumentos::NFe(65, 10);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.Assinar(nfce, QStringLiteral("NFe"), QStringLiteral("infNFe")));
+    state.SetLabel(std::to_string(nfce.size()) + " bytes");
+}
+BENCHMARK(BM_AssinarNFCe10Itens)->Unit(benchmark::kMillisecond);
+
+void BM_ValidarNFCe10Itens(benchmark::State &state)
+{
+    TDFeSSL &ssl = Facade();
+    const QByteArray signedNFCe =
+        ssl.Assinar(TestDocumentos::NFe(65, 10), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    QString msg;
+    if (!ssl.Validar(signedNFCe, kSchema, msg)) {
+        state.SkipWithError(msg.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.Validar(signedNFCe, kSchema, msg));
+}
+BENCHMARK(BM_ValidarNFCe10Itens)->Unit(benchmark::kMillisecond);
+
+void BM_RSA2048(benchmark::State &state)
+{
+    TDFeSSL &ssl = Facade();
+    const QByteArray signedInfo(600, 'x');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.CalcHash(signedInfo, dgstSHA1, outBinary, true));
+}
+BENCHMARK(BM_RSA2048)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

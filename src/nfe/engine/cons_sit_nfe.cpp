@@ -1,0 +1,23 @@
+#include "nfe/engine/cons_sit_nfe.h"
+
+#include "nfe/engine/nfe_namespace.h"
+
+using namespace pcnConversao;
+
+bool TConsSitNFe::GerarXML()
+{
+    Gerador.ArquivoFormatoXML.clear();
+    Gerador.ListaDeAlertas.clear();
+
+    Gerador.wGrupo(QStringLiteral("consSitNFe ") + NFeNamespaceAttr() + QStringLiteral(" versao=\"") + Versao + u'"',
+                   QStringLiteral("EP01"));
+    Gerador.wCampo(tcStr, QStringLiteral("EP03"), QStringLiteral("tpAmb"), 1, 1, 1, TpAmbToStr(tpAmb),
+                   QStringLiteral("Identificação do Ambiente"));
+    Gerador.wCampo(tcStr, QStringLiteral("EP04"), QStringLiteral("xServ"), 9, 9, 1, QStringLiteral("CONSULTAR"),
+                   QStringLiteral("Descrição do serviço"));
+    Gerador.wCampo(tcEsp, QStringLiteral("EP05"), QStringLiteral("chNFe"), 44, 44, 1, chNFe,
+                   QStringLiteral("Chave da NFe"));
+    Gerador.wGrupo(QStringLiteral("/consSitNFe"));
+
+    return Gerador.ListaDeAlertas.isEmpty();
+}

@@ -1,0 +1,156 @@
+// Helpers of the engine's tests: temporary folders, files, outside tools
+// (xmllint, xmlsec1, openssl) and the tax authority's sample answers, taken
+// out of their SOAP envelopes and decoded as the web services do.
+#pragma once
+
+#include "fiscal/fis_util_search.h"
+#include "fiscal/fis_util_xml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+namespace EngineTest {
+
+inline std::string Q(const QString &s) { return s.toStdString(); }
+
+inline QString Schema(const QString &nome) { return QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/") + nome; }
+
+inline QString AmostraSefaz(const QString &nome) { return QStringLiteral(VNF_SHARED_DIR "/samples/sefaz/") + nome; }
+
+// A fresh, empty folder under the build's test folder.
+inline QString PastaTemporaria(const QString &nome)
+{
+    const QString pasta = QStringLiteral(VNF_TEST_TMP "/nfe_engine/") + nome;
+    QDir(pasta).removeRecursively();
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+inline void Gravar(const QString &caminho, const QString &texto)
+{
+    QFile f(caminho);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(texto.toUtf8());
+}
+
+inline QByteArray LerBytes(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QString LerUtf8(const QString &caminho) { return QString::fromUtf8(LerBytes(caminho)); }
+
+// Exit code of the program (-1 when it did not run); its output in saida.
+inline int Executar(const QString &programa, const QStringList &argumentos, QString *saida = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000)) {
+        if (saida)
+            *saida = programa + QStringLiteral(" did not run: ") + p.errorString();
+        return -1;
+    }
+    if (saida)
+        *saida = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Empty when xmllint accepts the file against the schema; else its output.
+inline QString ValidarArquivo(const QString &arquivo, const QString &esquema)
+{
+    QString saida;
+    if (Executar(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                             QStringLiteral("--schema"), Schema(esquema), arquivo},
+                 &saida) == 0)
+        return QString();
+    return saida.isEmpty() ? QStringLiteral("xmllint failed") : saida;
+}
+
+// The text written to pasta/nome (UTF-8) and checked as ValidarArquivo does.
+inline QString Validar(const QString &texto, const QString &esquema, const QString &pasta, const QString &nome)
+{
+    const QString arquivo = pasta + u'/' + nome;
+    Gravar(arquivo, texto);
+    return ValidarArquivo(arquivo, esquema);
+}
+
+// The names of the result element of every service's SOAP answer.
+inline const QStringList &ElementosResultado()
+{
+    static const QStringList nomes = {
+        QStringLiteral("nfeResultMsg"),
+        QStringLiteral("nfeStatusServicoNF2Result"),
+        QStringLiteral("NfeConsultaNF2Result"),
+        QStringLiteral("nfeRetAutorizacaoLoteResult"),
+        QStringLiteral("nfeRetAutorizacaoResult"),
+        QStringLiteral("nfeAutorizacaoLoteResult"),
+        QStringLiteral("nfeInutilizacaoNF2Result"),
+        QStringLiteral("nfeRecepcaoEventoResult"),
+    };
+    return nomes;
+}
+
+// A sample answer as the reader gets it: the bytes as byte text, the result
+// element's content (the whole text when the sample has no envelope or no
+// result element), decoded from UTF-8 with its entities replaced.
+inline QString RespostaDecodificada(const QString &arquivo)
+{
+    const QString bruto = QString::fromLatin1(LerBytes(arquivo));
+    QString retWS = FisUtil::SeparaDadosArray(ElementosResultado(), bruto);
+    if (retWS.isEmpty())
+        retWS = bruto;
+    return FisUtil::ParseText(retWS.toLatin1(), true, true);
+}
+
+// A self-signed certificate and its key (PEM) made in the folder, with a
+// CNPJ in the subject as issuers' certificates carry it. Empty on success,
+// else openssl's output.
+inline QString CriarCertificado(const QString &pasta, QString &chave, QString &certificado)
+{
+    chave = pasta + QStringLiteral("/chave.pem");
+    certificado = pasta + QStringLiteral("/certificado.pem");
+    QString saida;
+    if (Executar(QStringLiteral("openssl"),
+                 {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                  QStringLiteral("-nodes"), QStringLiteral("-keyout"), chave, QStringLiteral("-out"), certificado,
+                  QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-subj"),
+                  QStringLiteral("/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:11222333000181")},
+                 &saida) == 0)
+        return QString();
+    return saida;
+}
+
+// Signs the element whose Id attribute the signature's URI names
+// (elemento: its tag). Empty on success, else xmlsec1's output.
+inline QString Assinar(const QString &entrada, const QString &saidaArquivo, const QString &elemento,
+                       const QString &chave, const QString &certificado)
+{
+    QString saida;
+    if (Executar(QStringLiteral("xmlsec1"),
+                 {QStringLiteral("--sign"), QStringLiteral("--privkey-pem"), chave + u',' + certificado,
+                  QStringLiteral("--id-attr:Id"), elemento, QStringLiteral("--output"), saidaArquivo, entrada},
+                 &saida) == 0)
+        return QString();
+    return saida.isEmpty() ? QStringLiteral("xmlsec1 failed") : saida;
+}
+
+// Empty when the signature verifies against the certificate.
+inline QString Verificar(const QString &arquivo, const QString &elemento, const QString &certificado)
+{
+    QString saida;
+    if (Executar(QStringLiteral("xmlsec1"),
+                 {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), certificado,
+                  QStringLiteral("--id-attr:Id"), elemento, arquivo},
+                 &saida) == 0)
+        return QString();
+    return saida.isEmpty() ? QStringLiteral("xmlsec1 failed") : saida;
+}
+
+} // namespace EngineTest

@@ -1,0 +1,123 @@
+// TFisNFe: the component through which the program issues and handles NF-e
+// (model 55) and NFC-e (model 65). It specialises the document component
+// for the NF-e layout (model prefix, namespace, schema names, the services
+// table with the national contingency authorities), keeps its activity in
+// Status, answers the NFC-e QR Code and consultation address, and gives the
+// contingency data key of a document.
+//
+//   TFisNFe nfe(nullptr);
+//   nfe.Configuracoes().Geral().SetModeloDF(pcnConversao::moNFCe);
+//   nfe.Configuracoes().WebServices().SetUF("RS");
+//   double versao = 0;
+//   QString url, servico, acao;
+//   nfe.LerServicoDeParams(pcnConversao::LayNfeStatusServico, versao, url, servico, acao);
+//   QString qr = nfe.GetURLQRCode(43, pcnConversao::taProducao, chave, "", dhEmi,
+//                                 Currency(150), Currency(0), digestValue, 4.00);
+#pragma once
+
+#include "dfe/fis_dfe.h"
+#include "fiscal/codes_document.h"
+#include "fiscal/codes_nfe_layout.h"
+#include "fiscal/currency.h"
+#include "fiscal/date_time.h"
+#include "nfe/engine/configuracoes_nfe.h"
+#include "nfe/engine/status_classes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TEventoNFe;
+class TNFe;
+class TNotasFiscais;
+class TWebServices;
+
+class TFisNFe : public TFisDFe {
+public:
+    explicit TFisNFe(TComponent *AOwner);
+    ~TFisNFe() override;
+
+    TConfiguracoesNFe &Configuracoes() const
+    {
+        return static_cast<TConfiguracoesNFe &>(TFisDFe::Configuracoes());
+    }
+
+    // The documents of one send, owned; none until the document list is built.
+    TNotasFiscais *NotasFiscais() const { return FNotasFiscais.get(); }
+    // The event batch that EnviarEvento sends, owned.
+    TEventoNFe &EventoNFe() const { return *FEventoNFe; }
+    // The web-service objects, owned; none until the service container is built.
+    TWebServices *WebServices() const { return FWebServices.get(); }
+
+    TStatusFisNFe Status() const { return FStatus; }
+    // Fires OnStatusChange when the value changes.
+    void SetStatus(TStatusFisNFe stNewStatus);
+
+    // "NFe" or "NFCe", by Configuracoes.Geral.ModeloDF.
+    QString GetNomeModeloDFe() override;
+    // The NF-e layout namespace.
+    QString GetNameSpaceURI() override;
+    // The schema name of a service name ("NfeStatusServico" gives
+    // "consStatServ"); empty for an unknown service.
+    QString NomeServicoToNomeSchema(const QString &NomeServico) override;
+
+    using TFisDFe::LerServicoDeParams;
+    using TFisDFe::LerVersaoDeParams;
+    // The lookup of an operation at the configured state (or at SVC-AN /
+    // SVC-RS in those emission types), environment and layout version;
+    // Versao becomes the version found.
+    void LerServicoDeParams(pcnConversao::TLayOut LayOutServico, double &Versao, QString &URL, QString &Servico,
+                            QString &SoapAction);
+    // The service version of an operation as "0.00".
+    QString LerVersaoDeParams(pcnConversao::TLayOut LayOutServico);
+
+    // Full schema file names; empty when the operation has no schema (or
+    // the version is 0, for events).
+    QString GerarNomeArqSchema(pcnConversao::TLayOut ALayOut, double VersaoServico);
+    QString GerarNomeArqSchemaEvento(pcnConversao::TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+
+    static bool CstatConfirmada(int AValue) { return FisNFeCstat::CstatConfirmada(AValue); }
+    static bool CstatProcessado(int AValue) { return FisNFeCstat::CstatProcessado(AValue); }
+    static bool CstatCancelada(int AValue) { return FisNFeCstat::CstatCancelada(AValue); }
+
+    // Whether a batch goes to the authorisation service rather than the
+    // older reception service.
+    static bool EhAutorizacao(pcnConversao::TpcnVersaoDF AVersao, pcnConversao::TpcnModeloDF AModelo,
+                              int AUFCodigo);
+
+    // The 36-digit contingency data key printed on the receipt.
+    static QString GerarChaveContingencia(const TNFe &FNFe);
+
+    // The NFC-e QR Code text and consultation address of a state and
+    // environment, from the services table.
+    QString GetURLQRCode(int CUF, pcnConversao::TpcnTipoAmbiente TipoAmbiente, const QString &AChaveNFe,
+                         const QString &Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                         Currency ValorTotalICMS, const QString &DigestValue, double Versao);
+    QString GetURLConsultaNFCe(int CUF, pcnConversao::TpcnTipoAmbiente TipoAmbiente, double Versao);
+    static pcnConversao::TpcnVersaoQrCode AjustarVersaoQRCode(pcnConversao::TpcnVersaoQrCode AVersaoQRCode,
+                                                              pcnConversao::TpcnVersaoDF AVersaoXML);
+
+    // The base's e-mail, with Status stNFeEmail while it runs.
+    void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
+                     const QStringList &sCC = QStringList(), const QStringList &Anexos = QStringList(),
+                     const QByteArray *StreamNFe = nullptr, const QString &NomeArq = QString(),
+                     const QStringList &sReplyTo = QStringList()) override;
+
+protected:
+    TConfiguracoes *CreateConfiguracoes() override;
+
+private:
+    // The QR Code version in use for a layout version given as a number.
+    pcnConversao::TpcnVersaoQrCode VersaoQRCodeDe(double Versao);
+
+    // Owned children whose classes this header only names; each is freed by
+    // the deleter given where it is made.
+    template <class T>
+    using TFilho = std::unique_ptr<T, void (*)(T *)>;
+
+    TFilho<TNotasFiscais> FNotasFiscais{nullptr, nullptr};
+    TFilho<TEventoNFe> FEventoNFe{nullptr, nullptr};
+    TFilho<TWebServices> FWebServices{nullptr, nullptr};
+    TStatusFisNFe FStatus = stIdle;
+};

@@ -1,0 +1,38 @@
+// Typed shortcuts over the XML reader for the answer readers of the service
+// messages: each reads one field of the reader's current group.
+//
+//   pcnLeitor::TLeitor &l = Leitor;
+//   l.rExtrai(1, "retConsStatServ");
+//   cStat = MessageFields::Int(l, "cStat");
+//   tpAmb = MessageFields::TpAmb(l);
+#pragma once
+
+#include "fiscal/codes_document.h"
+#include "fiscal/currency.h"
+#include "fiscal/date_time.h"
+#include "fiscal/xml_reader.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace MessageFields {
+
+// Text with the XML escapes undone; empty when the field is absent.
+QString Str(pcnLeitor::TLeitor &l, const QString &tag);
+// Integer; 0 when absent or not a number.
+int Int(pcnLeitor::TLeitor &l, const QString &tag);
+// A 64-bit integer from the field's digits (batch numbers run to 15 digits);
+// 0 when absent.
+int64_t Int64(pcnLeitor::TLeitor &l, const QString &tag);
+// Date-time of the layout form, the UTC offset dropped; 0 when absent.
+TDateTime DataHora(pcnLeitor::TLeitor &l, const QString &tag);
+// Decimal number; 0 when absent.
+double Decimal(pcnLeitor::TLeitor &l, const QString &tag);
+Currency Valor(pcnLeitor::TLeitor &l, const QString &tag);
+// Field tpAmb by the environment table (an unknown code: taProducao).
+pcnConversao::TpcnTipoAmbiente TpAmb(pcnLeitor::TLeitor &l);
+// The attribute versao of the current group's element.
+QString Versao(pcnLeitor::TLeitor &l, const QString &tag);
+
+} // namespace MessageFields

@@ -1,0 +1,111 @@
+#include "nfe/engine/nfce_qrcode.h"
+
+#include "fiscal/access_key.h"
+#include "fiscal/convert_error.h"
+#include "fiscal/cp1252.h"
+#include "fiscal/fis_util_hex.h"
+#include "fiscal/fis_util_number.h"
+#include "fiscal/fis_util_text.h"
+#include "fiscal/local_time_offset.h"
+#include "fiscal/pcn_auxiliar.h"
+#include "fiscal/states.h"
+
+#include <QCryptographicHash>
+
+namespace NFCeQRCode {
+
+namespace {
+
+// States whose hexadecimal fields are written in lower case.
+bool HexMinusculo(int CUF)
+{
+    return CUF == 35 || CUF == 41 || CUF == 50;
+}
+
+QString Hex(const QString &text, bool minusculo)
+{
+    const QString hex = FisUtil::AsciiToHex(text.toLatin1());
+    return minusculo ? hex.toLower() : hex;
+}
+
+QString Valor(Currency valor)
+{
+    return FisUtil::FloatToString(valor, u'.', QStringLiteral("0.00"));
+}
+
+// Stands in for a missing CSC: the issuer's CNPJ root from the key, a fixed
+// "65" and the six-digit identifier; 16 digits at most.
+QString CSCSubstituto(const QString &idNFe, int idCSC)
+{
+    return idNFe.mid(6, 8) + QStringLiteral("65") + FisUtil::IntToStrZero(idCSC, 6);
+}
+
+} // namespace
+
+pcnConversao::TpcnVersaoQrCode AjustarVersaoQRCode(pcnConversao::TpcnVersaoQrCode AVersaoQRCode,
+                                                   pcnConversao::TpcnVersaoDF AVersaoXML)
+{
+    if (AVersaoXML == pcnConversao::ve200 || AVersaoXML == pcnConversao::ve300 || AVersaoXML == pcnConversao::ve310)
+        return pcnConversao::veqr000;
+    if (AVersaoQRCode == pcnConversao::veqr000 || AVersaoQRCode == pcnConversao::veqr100)
+        return pcnConversao::veqr100;
+    return AVersaoQRCode;
+}
+
+QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Versao, int CUF,
+                        pcnConversao::TpcnTipoAmbiente TipoAmbiente, const QString &AChaveNFe,
+                        const QString &Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                        Currency ValorTotalICMS, const QString &DigestValue, const QString &IdCSC,
+                        const QString &CSC)
+{
+    const bool versao2 = Versao == pcnConversao::veqr200;
+    const QString idNFe = FisUtil::OnlyNumber(AChaveNFe);
+    const QString cDest = Destinatario.trimmed();
+    const QString ambiente = pcnConversao::TpAmbToStr(TipoAmbiente);
+
+    const bool minusculo = HexMinusculo(CUF);
+    const QString dhEmi =
+        pcnAuxiliar::DateTimeTodh(DataHoraEmissao) + pcnConversao::GetUTC(pcnConversao::CUFtoUF(CUF), DataHoraEmissao);
+    const QString sdhEmi_HEX = Hex(dhEmi, minusculo);
+    const QString sdigVal_HEX = Hex(DigestValue, minusculo);
+
+    const int idCSC = StrToIntDef(IdCSC, 0);
+    const QString cIdCSC = versao2 ? QString::number(idCSC) : FisUtil::IntToStrZero(idCSC, 6);
+    QString cCSC = CSC;
+    if (cCSC.isEmpty())
+        cCSC = CSCSubstituto(idNFe, idCSC);
+
+    const QString sNF = Valor(ValorTotalNF);
+    const QString sICMS = Valor(ValorTotalICMS);
+
+    QString sEntrada;
+    if (versao2) {
+        sEntrada = idNFe + QStringLiteral("|2|") + ambiente + u'|';
+        if (FisDFeUtil::ExtrairTipoEmissaoChaveAcesso(AChaveNFe) == 9) {
+            int ano = 0, mes = 0, dia = 0;
+            DecodeDate(DataHoraEmissao, ano, mes, dia);
+            sEntrada += FisUtil::IntToStrZero(dia, 2) + u'|' + sNF + u'|' + sdigVal_HEX + u'|';
+        }
+    } else {
+        sEntrada = QStringLiteral("chNFe=") + idNFe + QStringLiteral("&nVersao=100&tpAmb=") + ambiente;
+        if (!cDest.isEmpty())
+            sEntrada += QStringLiteral("&cDest=") + cDest;
+        sEntrada += QStringLiteral("&dhEmi=") + sdhEmi_HEX + QStringLiteral("&vNF=") + sNF +
+                    QStringLiteral("&vICMS=") + sICMS + QStringLiteral("&digVal=") + sdigVal_HEX +
+                    QStringLiteral("&cIdToken=");
+    }
+
+    const QString cHashQRCode = FisUtil::AsciiToHex(
+        QCryptographicHash::hash(ToCp1252(sEntrada + cIdCSC + cCSC), QCryptographicHash::Sha1));
+
+    if (versao2) {
+        QString url = urlUF;
+        if (!url.contains(QLatin1String("?p=")))
+            url += QStringLiteral("?p=");
+        return url + sEntrada + cIdCSC + u'|' + cHashQRCode;
+    }
+    return urlUF + (urlUF.contains(u'?') ? u'&' : u'?') + sEntrada + cIdCSC + QStringLiteral("&cHashQRCode=") +
+           cHashQRCode;
+}
+
+} // namespace NFCeQRCode

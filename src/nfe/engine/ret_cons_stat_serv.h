@@ -1,0 +1,36 @@
+// Reader of the service-status answer (retConsStatServ). Never raises:
+// LerXml answers false when the element is absent (fields unchanged) or
+// reading fails.
+//
+//   TRetConsStatServ r(QString());
+//   r.Leitor.Arquivo = answer;
+//   if (r.LerXml() && r.cStat == 107) { /* in operation */ }
+#pragma once
+
+#include "fiscal/codes_document.h"
+#include "fiscal/date_time.h"
+#include "fiscal/xml_reader.h"
+
+#include <QString>
+
+class TRetConsStatServ {
+public:
+    explicit TRetConsStatServ(const QString &AtagGrupoMsg) : tagGrupoMsg(AtagGrupoMsg) {}
+
+    bool LerXml();
+
+    pcnLeitor::TLeitor Leitor;
+    // Suffix of the root name; empty for NF-e.
+    QString tagGrupoMsg;
+    QString versao;
+    pcnConversao::TpcnTipoAmbiente tpAmb = pcnConversao::taProducao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+    TDateTime dhRecbto;
+    // Mean processing time, in seconds.
+    int tMed = 0;
+    TDateTime dhRetorno;
+    QString xObs;
+};

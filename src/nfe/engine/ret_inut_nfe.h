@@ -1,0 +1,39 @@
+// Reader of the voiding answer (retInutNFe) and of a stored voiding
+// (ProcInutNFe: the signed request, whose Id and justification it takes,
+// followed by the answer). Never raises.
+//
+//   TRetInutNFe r;
+//   r.Leitor.Arquivo = answer;
+//   if (r.LerXml() && r.cStat == 102) protocol = r.nProt;
+#pragma once
+
+#include "fiscal/codes_document.h"
+#include "fiscal/date_time.h"
+#include "fiscal/xml_reader.h"
+
+#include <QString>
+
+class TRetInutNFe {
+public:
+    bool LerXml();
+
+    pcnLeitor::TLeitor Leitor;
+    QString versao;
+    // The request's Id (stored voiding only).
+    QString Id;
+    pcnConversao::TpcnTipoAmbiente tpAmb = pcnConversao::taProducao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    // The request's justification (stored voiding only).
+    QString xJust;
+    int cUF = 0;
+    int ano = 0;
+    QString CNPJ;
+    int Modelo = 0;
+    int Serie = 0;
+    int nNFIni = 0;
+    int nNFFin = 0;
+    TDateTime dhRecbto;
+    QString nProt;
+};

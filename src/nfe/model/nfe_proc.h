@@ -1,0 +1,30 @@
+// The authorised document (nfeProc): the signed NFe element joined with the
+// tax authority's protNFe element, built from the texts given (the form the
+// engine uses) or gathered from an NF-e file and a receipt-query or
+// protocol-query answer file.
+//
+//   TProcNFe p;
+//   p.XML_NFe = signedXml;          // its NFe element is copied unchanged
+//   p.XML_prot = protNFeElement;    // inserted unchanged
+//   p.Versao = "4.00";
+//   if (pcnProcNFe::GerarXML(p))
+//       stored = p.Gerador.ArquivoFormatoXML;   // "<?xml ...?><nfeProc versao=...>"
+//   else
+//       report(p.Gerador.ListaDeAlertas);
+#pragma once
+
+class TProcNFe;
+
+namespace pcnProcNFe {
+
+// Builds the nfeProc document into ProcNFe.Gerador.ArquivoFormatoXML. When
+// XML_NFe and XML_prot are both empty they are gathered first from PathNFe
+// and PathRetConsReciNFe or PathRetConsSitNFe (or the protocol is made
+// from the object's own values when neither answer path is set), filling
+// XML_NFe, XML_prot, chNFe and, from a receipt answer, nProt. True when the
+// document was built; otherwise the alerts say what was missing and
+// ArquivoFormatoXML is left as it was. A file that exists but cannot be
+// read raises std::runtime_error.
+bool GerarXML(TProcNFe &ProcNFe);
+
+} // namespace pcnProcNFe

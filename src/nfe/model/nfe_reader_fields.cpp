@@ -1,0 +1,34 @@
+#include "nfe/model/nfe_reader_fields.h"
+
+#include "fiscal/convert_error.h"
+
+using namespace pcnConversao;
+using pcnLeitor::TLeitor;
+
+namespace pcnNFeR::campos {
+
+QString Texto(TLeitor &l, QStringView tag) { return l.rCampo(tcStr, tag.toString()).AsString(); }
+
+QString Bruto(TLeitor &l, QStringView tag) { return l.rCampo(tcEsp, tag.toString()).AsString(); }
+
+int Inteiro(TLeitor &l, QStringView tag) { return l.rCampo(tcInt, tag.toString()).AsInteger(); }
+
+Currency Valor(TLeitor &l, QStringView tag)
+{
+    // Amounts never raise: a value beyond the fixed-point range reads as zero.
+    try {
+        return Currency::FromDouble(Real(l, tag));
+    } catch (const EConvertError &) {
+        return Currency();
+    }
+}
+
+double Real(TLeitor &l, QStringView tag) { return l.rCampo(tcDe2, tag.toString()).AsFloat(); }
+
+TDateTime Data(TLeitor &l, QStringView tag) { return l.rCampo(tcDat, tag.toString()).AsDateTime(); }
+
+TDateTime DataHora(TLeitor &l, QStringView tag) { return l.rCampo(tcDatHor, tag.toString()).AsDateTime(); }
+
+TDateTime Hora(TLeitor &l, QStringView tag) { return l.rCampo(tcHor, tag.toString()).AsDateTime(); }
+
+} // namespace pcnNFeR::campos

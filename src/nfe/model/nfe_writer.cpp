@@ -1,0 +1,317 @@
+// The frame of the NF-e writer: the access key, NFe/infNFe, the order of the
+// groups, the item frame, infNFeSupl, the signature and the nfeProc form.
+#include "nfe/model/nfe_writer.h"
+
+#include "nfe/model/nfe.h"
+#include "nfe/model/nfe_txt_templates.h"
+
+#include "fiscal/access_key.h"
+#include "fiscal/fis_dfe_util_municipio.h"
+#include "fiscal/fis_util_text.h"
+#include "fiscal/layout_code_checks.h"
+#include "fiscal/local_time_offset.h"
+#include "fiscal/pcn_auxiliar.h"
+#include "fiscal/text_trim.h"
+
+using namespace pcnConversao;
+using namespace Qt::StringLiterals;
+
+namespace pcnNFeW {
+
+namespace {
+
+const QString kNamespace = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
+const QString kOcorrencias = QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ");
+constexpr int kCodigoBrasil = 1058;
+constexpr int kCodigoExterior = 9999999;
+constexpr int kMaxItens = 990;
+
+constexpr TCampoLayout kinfAdProd{u"V01", u"infAdProd", tcStr, 1, 500, 0, u"Informações adicionais do Produto"};
+constexpr TCampoLayout kurlChave{u"ZX03", u"urlChave", tcStr, 21, 85, 1,
+                                 u"URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"};
+constexpr TCampoLayout kqrCode{u"ZX02", u"qrCode", tcStr, 100, 600, 1,
+                               u"Texto com o QR-Code impresso no DANFE NFC-e."};
+
+inline QString Texto(QStringView v) { return QString::fromRawData(v.data(), v.size()); }
+
+// True when the XML text filter would give the field's text back unchanged:
+// any value that is not a text (numbers, dates) and texts of printable ASCII
+// without & < > " ', blanks at the ends or runs of blanks. Most fields are
+// such, and skipping the filter for them is the writer's main saving.
+bool DispensaFiltro(const FieldValue &valor)
+{
+    if (!valor.IsString())
+        return true;
+    const QString &s = std::get<QString>(valor.Value());
+    if (s.isEmpty())
+        return true;
+    if (s.front() == u' ' || s.back() == u' ')
+        return false;
+    char16_t anterior = 0;
+    for (const QChar q : s) {
+        const char16_t c = q.unicode();
+        if (c < 0x20 || c > 0x7E || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' ||
+            (c == u' ' && anterior == u' '))
+            return false;
+        anterior = c;
+    }
+    return true;
+}
+
+// &, < and > of a protocol value as entities, so that the authorised form
+// stays well-formed XML.
+QString EscaparTexto(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s[i] != u'&' && s[i] != u'<' && s[i] != u'>')
+        ++i;
+    if (i == s.size())
+        return s;
+    QString r = s.left(i);
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'&')
+            r += u"&amp;";
+        else if (c == u'<')
+            r += u"&lt;";
+        else if (c == u'>')
+            r += u"&gt;";
+        else
+            r += c;
+    }
+    return r;
+}
+
+void Elemento(QString &xml, QStringView tag, const QString &valor)
+{
+    xml += u'<';
+    xml += tag;
+    xml += u'>';
+    xml += valor;
+    xml += u"</";
+    xml += tag;
+    xml += u'>';
+}
+
+} // namespace
+
+TNFeW::TNFeW(TNFe &AOwner) : NFe(AOwner)
+{
+    Gerador.IgnorarTagNivel = QStringLiteral("|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|");
+    Gerador.Opcoes.QuebraLinha = QStringLiteral(";");
+}
+
+double TNFeW::Versao() const { return NFe.infNFe.GetVersao(); }
+
+void TNFeW::Campo(const TCampoLayout &c, const FieldValue &valor) { Campo(c, c.Ocorrencias, valor); }
+
+void TNFeW::Campo(const TCampoLayout &c, int ocorrencias, const FieldValue &valor)
+{
+    Gerador.wCampo(c.Tipo, Texto(c.ID), Texto(c.Tag), c.Min, c.Max, ocorrencias, valor, Texto(c.Descricao),
+                   !DispensaFiltro(valor));
+}
+
+void TNFeW::AlertaOcorrencias(const QString &ID, const QString &TAG, const QString &Descricao, int limite)
+{
+    Gerador.wAlerta(ID, TAG, Descricao, kOcorrencias + QString::number(limite));
+}
+
+bool TNFeW::GerarXml()
+{
+    Gerador.ListaDeAlertas.clear();
+    // Groups opened with attributes (nfeProc, forDia) stay in the level path
+    // after they close; a new document starts from an empty path.
+    Gerador.TagNivel.clear();
+
+    const QString versaoAttr = NFe.infNFe.VersaoStr(); // versao="4.00"
+    FUsar_tcDe4 = Versao() >= 3.10;
+    FVersaoDF = versaoAttr.mid(8, 4);
+
+    TIde &ide = NFe.Ide;
+    const QString documento = NFe.Avulsa.CNPJ.isEmpty() ? NFe.Emit.CNPJCPF : NFe.Avulsa.CNPJ;
+    FChaveNFe = FisDFeUtil::GerarChaveAcesso(ide.cUF, ide.dEmi, documento, ide.serie, ide.nNF,
+                                             TpEmisToStr(ide.tpEmis).toInt(), ide.cNF, ide.modelo);
+    NFe.infNFe.ID = QStringLiteral("NFe") + FChaveNFe;
+    ide.cDV = FisDFeUtil::ExtrairDigitoChaveAcesso(FChaveNFe);
+    ide.cNF = FisDFeUtil::ExtrairCodigoChaveAcesso(FChaveNFe);
+
+    Gerador.LayoutArquivoTXT.clear();
+    if (Opcoes.GerarTXTSimultaneamente)
+        Gerador.LayoutArquivoTXT = CarregarLayoutTXT(FVersaoDF).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    Gerador.ArquivoFormatoXML.clear();
+    Gerador.ArquivoFormatoTXT.clear();
+
+    const bool autorizada = !NFe.procNFe.nProt.isEmpty();
+    if (autorizada)
+        Gerador.wGrupo(QStringLiteral("nfeProc ") + versaoAttr + u' ' + kNamespace);
+    Gerador.wGrupo(QStringLiteral("NFe ") + kNamespace);
+    Gerador.wGrupo(QStringLiteral("infNFe ") + versaoAttr + QStringLiteral(" Id=\"") + NFe.infNFe.ID + u'"');
+    GerarInfNFe();
+    Gerador.wGrupo(QStringLiteral("/infNFe"));
+
+    if (!NFe.infNFeSupl.qrCode.isEmpty())
+        GerarInfNFeSupl();
+
+    GerarAssinatura();
+    Gerador.wGrupo(QStringLiteral("/NFe"));
+
+    if (autorizada) {
+        Gerador.wTexto(GerarProtNFe());
+        Gerador.wGrupo(QStringLiteral("/nfeProc"));
+    }
+
+    Gerador.gtAjustarRegistros(NFe.infNFe.ID);
+    return Gerador.ListaDeAlertas.isEmpty();
+}
+
+void TNFeW::GerarInfNFe()
+{
+    const double versao = Versao();
+    const int modelo = NFe.Ide.modelo;
+
+    GerarIde();
+    GerarEmit();
+    if (!Trim(NFe.Avulsa.CNPJ).isEmpty())
+        GerarAvulsa();
+    if (!NFe.Dest.CNPJCPF.isEmpty() || !NFe.Dest.idEstrangeiro.isEmpty() || NFe.Dest.EnderDest.UF == u"EX" ||
+        modelo != 65)
+        GerarDest();
+    if (!Trim(NFe.Retirada.xLgr).isEmpty())
+        GerarRetirada();
+    if (!Trim(NFe.Entrega.xLgr).isEmpty())
+        GerarEntrega();
+    GerarautXML();
+    GerarDet();
+    GerarTotal();
+    GerarTransp();
+    GerarCobr();
+    if ((versao >= 3.00 && modelo != 55) || versao >= 4.00)
+        Gerarpag();
+    if (versao >= 4.00)
+        GerarInfIntermed();
+    GerarInfAdic();
+    GerarExporta();
+    GerarCompra();
+    GerarCana();
+    if (versao >= 4.00)
+        GerarinfRespTec();
+}
+
+void TNFeW::GerarDet()
+{
+    const int n = NFe.Det.Count();
+    for (int i = 0; i < n; ++i) {
+        const TDetCollectionItem &item = NFe.Det[i];
+        Gerador.wGrupo(QStringLiteral("det nItem=\"") + QString::number(item.Prod.nItem) + u'"', u"H01"_s);
+        GerarDetProd(i);
+        GerarDetImposto(i);
+        if (item.pDevol > Currency(0))
+            GerarDetDevol(i);
+        Campo(kinfAdProd, item.infAdProd);
+        Gerador.wGrupo(QStringLiteral("/det"));
+    }
+    if (n > kMaxItens)
+        AlertaOcorrencias(u"H02"_s, u"nItem"_s, u"Numero do item"_s, kMaxItens);
+}
+
+void TNFeW::GerarInfNFeSupl()
+{
+    Gerador.wGrupo(QStringLiteral("infNFeSupl"), u"ZX01"_s);
+    QString qr = NFe.infNFeSupl.qrCode;
+    if (!qr.contains(u"?p="))
+        qr = QStringLiteral("<![CDATA[") + qr + QStringLiteral("]]>");
+    Gerador.wCampo(kqrCode.Tipo, Texto(kqrCode.ID), Texto(kqrCode.Tag), kqrCode.Min, kqrCode.Max,
+                   kqrCode.Ocorrencias, qr, Texto(kqrCode.Descricao), false);
+    if (Versao() >= 4.00)
+        Gerador.wCampo(kurlChave.Tipo, Texto(kurlChave.ID), Texto(kurlChave.Tag), kurlChave.Min, kurlChave.Max,
+                       kurlChave.Ocorrencias, NFe.infNFeSupl.urlChave, Texto(kurlChave.Descricao), false);
+    Gerador.wGrupo(QStringLiteral("/infNFeSupl"));
+}
+
+void TNFeW::GerarAssinatura()
+{
+    pcnSignature::TSignature &s = NFe.signature;
+    const bool digest = !s.DigestValue.isEmpty();
+    const bool valor = !s.SignatureValue.isEmpty();
+    const bool certificado = !s.X509Certificate.isEmpty();
+    bool gerar = false;
+    switch (Opcoes.GerarTagAssinatura) {
+    case taSempre:
+        gerar = true;
+        break;
+    case taNunca:
+        break;
+    case taSomenteSeAssinada:
+        gerar = digest && valor && certificado;
+        break;
+    case taSomenteParaNaoAssinada:
+        gerar = !digest && !valor && !certificado;
+        break;
+    }
+    if (!gerar)
+        return;
+    s.URI = QStringLiteral("#NFe") + FisUtil::OnlyNumber(NFe.infNFe.ID);
+    s.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
+    s.Gerador.TagNivel.clear(); // the Reference group (with URI) would pile up on every generation
+    s.GerarXML();
+    Gerador.wTexto(s.Gerador.ArquivoFormatoXML);
+}
+
+QString TNFeW::GerarProtNFe() const
+{
+    const TProcNFe &p = NFe.procNFe;
+    QString dhRecbto = pcnAuxiliar::DateTimeTodh(p.dhRecbto);
+    if (Versao() >= 3.10)
+        dhRecbto += GetUTC(pcnAuxiliar::CodigoParaUF(NFe.Ide.cUF), p.dhRecbto);
+
+    QString xml;
+    xml.reserve(512);
+    xml += QStringLiteral("<protNFe ") + NFe.infNFe.VersaoStr() + u'>';
+    xml += u"<infProt>";
+    Elemento(xml, u"tpAmb", TpAmbToStr(p.tpAmb));
+    Elemento(xml, u"verAplic", EscaparTexto(p.verAplic));
+    Elemento(xml, u"chNFe", EscaparTexto(p.chNFe));
+    Elemento(xml, u"dhRecbto", dhRecbto);
+    Elemento(xml, u"nProt", EscaparTexto(p.nProt));
+    Elemento(xml, u"digVal", EscaparTexto(p.digVal));
+    Elemento(xml, u"cStat", QString::number(p.cStat));
+    Elemento(xml, u"xMotivo", EscaparTexto(p.xMotivo));
+    if (p.cMsg > 0 || !p.xMsg.isEmpty()) {
+        Elemento(xml, u"cMsg", QString::number(p.cMsg));
+        Elemento(xml, u"xMsg", EscaparTexto(p.xMsg));
+    }
+    xml += u"</infProt></protNFe>";
+    return xml;
+}
+
+QString TNFeW::DataHoraComFuso(TDateTime dataHora) const
+{
+    return pcnAuxiliar::DateTimeTodh(dataHora) + GetUTC(pcnAuxiliar::CodigoParaUF(NFe.Ide.cUF), dataHora);
+}
+
+void TNFeW::AjustarMunicipioUF(QString &xUF, QString &xMun, int &cMun, int cPais, const QString &vxUF,
+                               const QString &vxMun, int vcMun)
+{
+    // The outputs may be the inputs themselves: copy first.
+    const QString uf = vxUF;
+    const QString nome = vxMun;
+    xUF.clear();
+    xMun.clear();
+    if (cPais == kCodigoBrasil) {
+        cMun = vcMun;
+        xMun = nome;
+        xUF = uf;
+    } else {
+        cMun = kCodigoExterior;
+        xMun = QStringLiteral("EXTERIOR");
+        xUF = QStringLiteral("EX");
+    }
+    if (!Opcoes.NormatizarMunicipios)
+        return;
+    if (cMun == 0 && xMun != u"EXTERIOR")
+        cMun = FisDFeUtil::ObterCodigoMunicipio(xMun, xUF, Opcoes.PathArquivoMunicipios);
+    else if (xMun.isEmpty() && cMun != kCodigoExterior)
+        xMun = FisDFeUtil::ObterNomeMunicipio(xUF, cMun, Opcoes.PathArquivoMunicipios);
+}
+
+} // namespace pcnNFeW
