@@ -110,8 +110,8 @@ TEST(Configuracoes, ChoiceOfAMissingBackEndIsRefused)
 {
     TFisDFe dfe(nullptr);
     TGeralConf &geral = dfe.Configuracoes().Geral();
-    EXPECT_EQ(ErrorOf([&] { geral.SetSSLLib(libOpenSSL); }),
-              QStringLiteral("Classe \"TDFeOpenSSL\" não disponível nesta compilação"));
+    EXPECT_EQ(ErrorOf([&] { geral.SetSSLLib(libCapicom); }),
+              QStringLiteral("Classe \"TDFeCapicom\" não disponível nesta compilação"));
     EXPECT_EQ(geral.SSLLib(), libNone);
     EXPECT_EQ(geral.SSLCryptLib(), cryNone);
 

@@ -1,11 +1,13 @@
 // The back-ends built into the program, made known to the facade's registry.
-// Each back-end adds its line here when it is built, e.g.
-//   RegistrarCrypt(QStringLiteral("TDFeOpenSSL"),
-//                  [](TDFeSSL &ssl) { return std::make_unique<TDFeOpenSSL>(ssl); });
+// Each family of back-ends registers its classes in one function of its own.
 #include "dfe/dfe_ssl_classes.h"
+#include "dfe/ssl/ssl_backends.h"
 
 namespace DFeSSLClasses {
 
-void RegistrarBackendsNativos() {}
+void RegistrarBackendsNativos()
+{
+    RegistrarBackendsOpenSSL();
+}
 
 } // namespace DFeSSLClasses

@@ -92,8 +92,16 @@ TEST(DFeSSL, EachChoiceSelectsItsClass)
         TSSLCryptLib lib;
         const char *cls;
     };
-    for (const Crypt &c : {Crypt{cryOpenSSL, "TDFeOpenSSL"}, Crypt{cryCapicom, "TDFeCapicom"},
-                           Crypt{cryWinCrypt, "TDFeWinCrypt"}}) {
+    // The OpenSSL back-ends are built in: they are chosen as they are.
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    EXPECT_EQ(ssl.SSLCryptClass().ClassName(), "TDFeOpenSSL");
+    ssl.SetSSLHttpLib(httpOpenSSL);
+    EXPECT_EQ(ssl.SSLHttpClass().ClassName(), "TDFeHttpOpenSSL");
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+    EXPECT_EQ(ssl.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignLibXml2");
+    ssl.Clear();
+
+    for (const Crypt &c : {Crypt{cryCapicom, "TDFeCapicom"}, Crypt{cryWinCrypt, "TDFeWinCrypt"}}) {
         // Not built into this program: refused by name, nothing changes.
         EXPECT_EQ(ErrorOf([&] { ssl.SetSSLCryptLib(c.lib); }),
                   QStringLiteral("Classe \"%1\" não disponível nesta compilação").arg(c.cls));
@@ -111,7 +119,7 @@ TEST(DFeSSL, EachChoiceSelectsItsClass)
         const char *cls;
     };
     for (const Http &h : {Http{httpWinINet, "TDFeHttpWinHttp"}, Http{httpWinHttp, "TDFeHttpWinHttp"},
-                          Http{httpOpenSSL, "TDFeHttpOpenSSL"}, Http{httpIndy, "TDFeHttpIndy"}}) {
+                          Http{httpIndy, "TDFeHttpIndy"}}) {
         EXPECT_EQ(ErrorOf([&] { ssl.SetSSLHttpLib(h.lib); }),
                   QStringLiteral("Classe \"%1\" não disponível nesta compilação").arg(h.cls));
         EXPECT_EQ(ssl.SSLHttpLib(), httpNone);

@@ -190,11 +190,14 @@ private:
     QString fName;
 };
 
-// Registers a stand-in under a class name for the scope's life.
+// Registers a stand-in under a class name for the scope's life, and puts back
+// whatever that name was registered with before (a built-in back-end).
 class ScopedBackend {
 public:
     enum Family { Crypt, Http, Signer, Failing };
-    ScopedBackend(Family family, const QString &name) : fName(name)
+    ScopedBackend(Family family, const QString &name)
+        : fName(name), fCrypt(DFeSSLClasses::ClasseCrypt(name)), fHttp(DFeSSLClasses::ClasseHttp(name)),
+          fSigner(DFeSSLClasses::ClasseXmlSign(name))
     {
         switch (family) {
         case Crypt:
@@ -212,12 +215,24 @@ public:
             break;
         }
     }
-    ~ScopedBackend() { DFeSSLClasses::RemoverRegistro(fName); }
+    ~ScopedBackend()
+    {
+        DFeSSLClasses::RemoverRegistro(fName);
+        if (fCrypt.Create)
+            DFeSSLClasses::RegistrarCrypt(fName, fCrypt.Create);
+        if (fHttp.Create)
+            DFeSSLClasses::RegistrarHttp(fName, fHttp.Create);
+        if (fSigner.Create)
+            DFeSSLClasses::RegistrarXmlSign(fName, fSigner.Create);
+    }
     ScopedBackend(const ScopedBackend &) = delete;
     ScopedBackend &operator=(const ScopedBackend &) = delete;
 
 private:
     QString fName;
+    TDFeSSLCryptClassRef fCrypt;
+    TDFeSSLHttpClassRef fHttp;
+    TDFeSSLXmlSignClassRef fSigner;
 };
 
 // A local HTTP server on 127.0.0.1 that answers every request after a pause

@@ -4,7 +4,6 @@
 #include "dfe/web_service.h"
 
 #include "dfe/fis_dfe.h"
-#include "dfe/ssl/ssl_backends.h"
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "dfe/web_service_test_support.h"
 #include "fiscal/dfe_exception.h"
@@ -81,7 +80,6 @@ protected:
               },
               CaServidor(), "IP:127.0.0.1,DNS:localhost", cert.caPem.toStdString())
     {
-        DFeSSLClasses::RegistrarBackendsOpenSSL();
         TConfiguracoes &conf = dfe.Configuracoes();
         conf.Geral().SetSSLLib(libOpenSSL);
         conf.WebServices().SetArquivoCA(QString::fromStdString(server.CaFile()));

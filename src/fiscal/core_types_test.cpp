@@ -47,6 +47,12 @@ TEST(DateTime, TimeRoundTripsToTheMillisecond)
 
 TEST(DateTime, ImpossibleDatesAndTimesRaise)
 {
+    // Day counts without a date decode as the zero day, not as garbage.
+    int y, m, d;
+    DecodeDate(TDateTime(1e300), y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 18991230);
+    DecodeDate(TDateTime(0.0 / 0.0), y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 18991230);
     EXPECT_THROW(EncodeDate(2021, 13, 1), EConvertError);
     EXPECT_THROW(EncodeDate(2021, 2, 29), EConvertError);
     EXPECT_THROW(EncodeTime(25, 0, 0, 0), EConvertError);

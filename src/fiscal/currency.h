@@ -8,6 +8,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <stdexcept>
 
 class Currency {
 public:
@@ -15,7 +16,13 @@ public:
 
     constexpr Currency() = default;
     constexpr Currency(int units) : raw_(int64_t{units} * Scale) {}
-    constexpr Currency(int64_t units) : raw_(units * Scale) {}
+    // Raises std::overflow_error beyond the range.
+    constexpr Currency(int64_t units)
+        : raw_(units > INT64_MAX / Scale || units < INT64_MIN / Scale
+                   ? throw std::overflow_error("Currency overflow")
+                   : units * Scale)
+    {
+    }
 
     static constexpr Currency FromRaw(int64_t raw)
     {

@@ -42,5 +42,7 @@ TEST(Currency, ArithmeticRoundsAndGuardsTheRange)
     EXPECT_EQ((Currency::Max() * Currency(1)).Raw(), INT64_MAX);
     EXPECT_THROW(Currency(1) / Currency(), std::domain_error);
     EXPECT_THROW(Currency::FromDouble(1e15), EConvertError);
+    EXPECT_THROW(Currency(int64_t{922337203685478}), std::overflow_error);
+    EXPECT_EQ(Currency(int64_t{922337203685477}).Raw(), 9223372036854770000);
     EXPECT_THROW(Currency::FromDouble(0.0 / 0.0), EConvertError);
 }

@@ -36,6 +36,11 @@ int64_t TimeMSecs(TDateTime dt)
 // moves to the next day.
 void Split(TDateTime dt, int64_t &day, int64_t &msecs)
 {
+    // Beyond the years 1 to 9999 (and NaN) there is no date: decode as day 0.
+    if (!(std::fabs(dt.Value) <= 3.0e6)) {
+        day = msecs = 0;
+        return;
+    }
     day = static_cast<int64_t>(std::trunc(dt.Value));
     msecs = TimeMSecs(dt);
     if (msecs >= static_cast<int64_t>(MSecsPerDay)) {

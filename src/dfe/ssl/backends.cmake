@@ -7,7 +7,7 @@ find_package(LibXml2 REQUIRED)
 target_link_libraries(dfe PRIVATE OpenSSL::SSL OpenSSL::Crypto CURL::libcurl LibXml2::LibXml2)
 
 # The tests make their own certificates and HTTPS server with OpenSSL.
-target_link_libraries(dfe_test PRIVATE OpenSSL::SSL OpenSSL::Crypto LibXml2::LibXml2)
+target_link_libraries(dfe_test PRIVATE OpenSSL::SSL OpenSSL::Crypto)
 
 # Signing and validation timings, run by hand (not a ctest test):
 #   build/src/dfe/dfe_ssl_bench

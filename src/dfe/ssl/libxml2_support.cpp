@@ -233,7 +233,7 @@ QByteArray CanonicalizarPorNome(_xmlDoc *doc, const QString &name)
 
 QByteArray Serializar(_xmlDoc *doc)
 {
-    xmlBufferPtr buffer = xmlBufferCreateSize(64 * 1024);
+    xmlBufferPtr buffer = xmlBufferCreate();
     if (!buffer)
         return QByteArray();
     QByteArray out;

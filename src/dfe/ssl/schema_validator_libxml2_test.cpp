@@ -1,7 +1,6 @@
 #include "dfe/ssl/schema_validator_libxml2.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_test_backends.h"
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
 #include "fiscal/dfe_exception.h"
@@ -37,7 +36,6 @@ protected:
         return path;
     }
 
-    TestBackendsOpenSSL backends;  // before the facade
     TDFeSSL ssl;
     QTemporaryDir dir;
 };

@@ -1,7 +1,6 @@
 #include "dfe/ssl/ssl_crypt_openssl.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_test_backends.h"
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "fiscal/dfe_exception.h"
 #include "fiscal/fis_util_date.h"
@@ -44,7 +43,6 @@ protected:
         return QString();
     }
 
-    TestBackendsOpenSSL backends;  // before the facade
     TDFeSSL ssl;
 };
 

@@ -1,7 +1,6 @@
 #include "dfe/ssl/ssl_http_openssl.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_test_backends.h"
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "fiscal/dfe_exception.h"
 #include "fiscal/https_test_server.h"
@@ -112,7 +111,6 @@ protected:
     std::mutex lock;
     HttpsTestServer::Request last;
     HttpsTestServer server;
-    TestBackendsOpenSSL backends;  // before the facade
     TDFeSSL ssl;
 };
 

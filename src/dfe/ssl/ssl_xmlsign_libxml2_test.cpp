@@ -1,7 +1,6 @@
 #include "dfe/ssl/ssl_xmlsign_libxml2.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_test_backends.h"
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
 #include "fiscal/dfe_exception.h"
@@ -66,7 +65,6 @@ protected:
     }
 
     TestCertificados::Certificado cert;
-    TestBackendsOpenSSL backends;  // before the facade
     TDFeSSL ssl;
     QTemporaryDir dir;
 };

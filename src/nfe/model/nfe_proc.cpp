@@ -261,3 +261,5 @@ bool GerarXML(TProcNFe &p)
 }
 
 } // namespace pcnProcNFe
+
+bool TProcNFe::GerarXML() { return pcnProcNFe::GerarXML(*this); }

@@ -48,4 +48,7 @@ public:
 
     QString XML_NFe;     // the document text the NFe element is taken from
     QString XML_prot;    // the protNFe element, whole
+
+    // Builds the nfeProc into Gerador (see pcnProcNFe::GerarXML in nfe_proc.h).
+    bool GerarXML();
 };

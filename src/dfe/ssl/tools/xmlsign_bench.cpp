@@ -2,7 +2,6 @@
 // NFC-e, validating it against the NF-e schema, and the RSA-2048 signature
 // alone for comparison. Run by hand: dfe_ssl_bench [--benchmark_filter=...]
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_backends.h"
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
 
@@ -15,7 +14,6 @@ const QString kSchema = QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/nfe_v4
 TDFeSSL &Facade()
 {
     static TDFeSSL *ssl = [] {
-        DFeSSLClasses::RegistrarBackendsOpenSSL();
         static const TestCertificados::Certificado cert = TestCertificados::Gerar();
         auto *s = new TDFeSSL;
         s->SetSSLCryptLib(cryOpenSSL);
