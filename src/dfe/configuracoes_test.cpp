@@ -108,20 +108,48 @@ TEST(Configuracoes, LibraryChoiceSelectsThreeBackEnds)
 
 TEST(Configuracoes, ChoiceOfAMissingBackEndIsRefused)
 {
+    // Every choice has its class built in; a build without one refuses it.
+    struct Missing {
+        QString name;
+        TDFeSSLCryptClassRef crypt;
+        TDFeSSLHttpClassRef http;
+        explicit Missing(const QString &n)
+            : name(n), crypt(DFeSSLClasses::ClasseCrypt(n)), http(DFeSSLClasses::ClasseHttp(n))
+        {
+            DFeSSLClasses::RemoverRegistro(n);
+        }
+        ~Missing()
+        {
+            if (crypt.Create)
+                DFeSSLClasses::RegistrarCrypt(name, crypt.Create);
+            if (http.Create)
+                DFeSSLClasses::RegistrarHttp(name, http.Create);
+        }
+    };
     TFisDFe dfe(nullptr);
     TGeralConf &geral = dfe.Configuracoes().Geral();
-    EXPECT_EQ(ErrorOf([&] { geral.SetSSLLib(libCapicom); }),
-              QStringLiteral("Classe \"TDFeCapicom\" não disponível nesta compilação"));
-    EXPECT_EQ(geral.SSLLib(), libNone);
-    EXPECT_EQ(geral.SSLCryptLib(), cryNone);
+    {
+        Missing capicom(QStringLiteral("TDFeCapicom"));
+        EXPECT_EQ(ErrorOf([&] { geral.SetSSLLib(libCapicom); }),
+                  QStringLiteral("Classe \"TDFeCapicom\" não disponível nesta compilação"));
+        EXPECT_EQ(geral.SSLLib(), libNone);
+        EXPECT_EQ(geral.SSLCryptLib(), cryNone);
+    }
 
     // Part of the row set before the refusal: the combination follows.
-    ScopedBackend crypt(ScopedBackend::Crypt, "TDFeWinCrypt");
-    EXPECT_EQ(ErrorOf([&] { geral.SetSSLLib(libWinCrypt); }),
-              QStringLiteral("Classe \"TDFeHttpWinHttp\" não disponível nesta compilação"));
-    EXPECT_EQ(geral.SSLCryptLib(), cryWinCrypt);
-    EXPECT_EQ(geral.SSLHttpLib(), httpNone);
-    EXPECT_EQ(geral.SSLLib(), libCustom);
+    {
+        Missing winHttp(QStringLiteral("TDFeHttpWinHttp"));
+        EXPECT_EQ(ErrorOf([&] { geral.SetSSLLib(libWinCrypt); }),
+                  QStringLiteral("Classe \"TDFeHttpWinHttp\" não disponível nesta compilação"));
+        EXPECT_EQ(geral.SSLCryptLib(), cryWinCrypt);
+        EXPECT_EQ(geral.SSLHttpLib(), httpNone);
+        EXPECT_EQ(geral.SSLLib(), libCustom);
+    }
+    // With the classes there, every combination is taken.
+    for (TSSLLib lib : {libOpenSSL, libCapicom, libCapicomSoap, libWinCrypt}) {
+        geral.SetSSLLib(lib);
+        EXPECT_EQ(geral.SSLLib(), lib);
+    }
 
     // Without a component there is no facade to ask.
     TConfiguracoes standalone(nullptr);

@@ -8,6 +8,7 @@ namespace DFeSSLClasses {
 void RegistrarBackendsNativos()
 {
     RegistrarBackendsOpenSSL();
+    RegistrarBackendsWindows();
 }
 
 } // namespace DFeSSLClasses

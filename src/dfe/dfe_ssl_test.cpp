@@ -88,10 +88,6 @@ TEST(DFeSSL, FreshFacadeRefusesNamingTheBaseClasses)
 TEST(DFeSSL, EachChoiceSelectsItsClass)
 {
     TDFeSSL ssl;
-    struct Crypt {
-        TSSLCryptLib lib;
-        const char *cls;
-    };
     // The OpenSSL back-ends are built in: they are chosen as they are.
     ssl.SetSSLCryptLib(cryOpenSSL);
     EXPECT_EQ(ssl.SSLCryptClass().ClassName(), "TDFeOpenSSL");
@@ -101,12 +97,14 @@ TEST(DFeSSL, EachChoiceSelectsItsClass)
     EXPECT_EQ(ssl.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignLibXml2");
     ssl.Clear();
 
-    for (const Crypt &c : {Crypt{cryCapicom, "TDFeCapicom"}, Crypt{cryWinCrypt, "TDFeWinCrypt"}}) {
-        // Not built into this program: refused by name, nothing changes.
-        EXPECT_EQ(ErrorOf([&] { ssl.SetSSLCryptLib(c.lib); }),
-                  QStringLiteral("Classe \"%1\" não disponível nesta compilação").arg(c.cls));
-        EXPECT_EQ(ssl.SSLCryptLib(), cryNone);
-        ScopedBackend standIn(ScopedBackend::Crypt, c.cls);
+    // So are the Windows-family ones: each choice creates its class, and the
+    // one transport class serves both Windows choices.
+    struct Crypt {
+        TSSLCryptLib lib;
+        const char *cls;
+    };
+    for (const Crypt &c : {Crypt{cryOpenSSL, "TDFeOpenSSL"}, Crypt{cryCapicom, "TDFeCapicom"},
+                           Crypt{cryWinCrypt, "TDFeWinCrypt"}}) {
         ssl.SetSSLCryptLib(c.lib);
         EXPECT_EQ(ssl.SSLCryptLib(), c.lib);
         EXPECT_EQ(ssl.SSLCryptClass().ClassName(), c.cls);
@@ -119,17 +117,23 @@ TEST(DFeSSL, EachChoiceSelectsItsClass)
         const char *cls;
     };
     for (const Http &h : {Http{httpWinINet, "TDFeHttpWinHttp"}, Http{httpWinHttp, "TDFeHttpWinHttp"},
-                          Http{httpIndy, "TDFeHttpIndy"}}) {
-        EXPECT_EQ(ErrorOf([&] { ssl.SetSSLHttpLib(h.lib); }),
-                  QStringLiteral("Classe \"%1\" não disponível nesta compilação").arg(h.cls));
-        EXPECT_EQ(ssl.SSLHttpLib(), httpNone);
-        ScopedBackend standIn(ScopedBackend::Http, h.cls);
+                          Http{httpOpenSSL, "TDFeHttpOpenSSL"}, Http{httpIndy, "TDFeHttpIndy"}}) {
         ssl.SetSSLHttpLib(h.lib);
         EXPECT_EQ(ssl.SSLHttpLib(), h.lib);
         EXPECT_EQ(ssl.SSLHttpClass().ClassName(), h.cls);
         EXPECT_EQ(ssl.SSLHttpClassRef().ClassName, h.cls);
         ssl.SetSSLHttpLib(httpNone);
         EXPECT_EQ(ssl.SSLHttpClass().ClassName(), "TDFeSSLHttpClass");
+    }
+
+    // A class the program lacks is refused by name and nothing changes.
+    {
+        const TDFeSSLCryptClassRef real = DFeSSLClasses::ClasseCrypt(QStringLiteral("TDFeCapicom"));
+        DFeSSLClasses::RemoverRegistro(QStringLiteral("TDFeCapicom"));
+        EXPECT_EQ(ErrorOf([&] { ssl.SetSSLCryptLib(cryCapicom); }),
+                  QStringLiteral("Classe \"TDFeCapicom\" não disponível nesta compilação"));
+        EXPECT_EQ(ssl.SSLCryptLib(), cryNone);
+        DFeSSLClasses::RegistrarCrypt(real.ClassName, real.Create);
     }
 
     struct Sign {

@@ -9,26 +9,10 @@
 #include "fiscal/fis_util_xml.h"
 
 #include <QDir>
-#include <QStringDecoder>
 
 namespace {
 
 const QString kDeclaracaoUTF8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-
-// The bytes of a text that holds UTF-8 bytes one character each. A text
-// that cannot be that (a character above 0xFF, or bytes that are no UTF-8)
-// is a plain text under a UTF-8 declaration: it is encoded, not cut to
-// one byte a character.
-QByteArray BytesUTF8(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() > 0xFF)
-            return text.toUtf8();
-    const QByteArray bytes = text.toLatin1();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(bytes);
-    return decoder.hasError() ? text.toUtf8() : bytes;
-}
 
 } // namespace
 
@@ -152,7 +136,7 @@ bool TFisDFe::Gravar(const QString &NomeArquivo, const QString &ConteudoXML, con
 
         if (!QDir().mkpath(pasta))
             throw EFisDFeException(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
-        FisUtil::WriteToTXT(pasta + arquivo, BytesUTF8(conteudo), false, false, false);
+        FisUtil::WriteToTXT(pasta + arquivo, FisUtil::Utf8Bytes(conteudo), false, false, false);
         return true;
     } catch (const std::exception &e) {
         GerarException(QStringLiteral("Erro ao salvar."), &e);

@@ -12,8 +12,6 @@
 #include "fiscal/signature_template.h"
 #include "fiscal/xml_writer.h"
 
-#include <QStringDecoder>
-
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -23,19 +21,6 @@
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
-
-// The bytes of an XML text: a text that holds UTF-8 bytes one character each
-// is taken as those bytes; any other text is encoded as UTF-8.
-QByteArray BytesOf(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() > 0xFF)
-            return text.toUtf8();
-    const QByteArray bytes = text.toLatin1();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString decoded = decoder.decode(bytes);  // decode() is lazy: keep the result
-    return decoder.hasError() ? text.toUtf8() : bytes;
-}
 
 QString Message(const std::exception &e)
 {
@@ -229,7 +214,7 @@ void TDFeWebService::EnviarDados()
     if ((FPMimeType.isEmpty() || FPMimeType.toLower().contains(QLatin1String("xml"))) &&
         !FisDFeUtil::XmlEstaAssinado(envio))
         envio = FisUtil::ConverteXMLtoUTF8(envio);
-    const QByteArray dados = BytesOf(envio);
+    const QByteArray dados = FisUtil::Utf8Bytes(envio);
 
     bool retentar = false;
     do {
@@ -299,8 +284,9 @@ void TDFeWebService::AssinarXML(const QString &AXML, const QString &docElement, 
     try {
         if (!FPDFeOwner)
             throw EFisDFeException(QStringLiteral("Componente DFe não informado em: ") + ClassName());
-        FPDadosMsg = QString::fromLatin1(FPDFeOwner->SSL().Assinar(BytesOf(AXML), docElement, infElement,
-                                                                   SignatureNode, SelectionNamespaces, IdSignature));
+        FPDadosMsg = QString::fromLatin1(FPDFeOwner->SSL().Assinar(FisUtil::Utf8Bytes(AXML), docElement,
+                                                                   infElement, SignatureNode, SelectionNamespaces,
+                                                                   IdSignature));
     } catch (const std::exception &E) {
         QString erro = MsgErro;
         if (!erro.isEmpty())

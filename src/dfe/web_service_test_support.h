@@ -1,8 +1,9 @@
 // Test helpers for web-service calls (only the tests include it): a
 // transport that records the request and answers with a canned body, and a
 // certificate back-end whose certificate expires on a date the test sets.
-// They stand in for the Windows back-ends (httpWinHttp, cryWinCrypt), which
-// this program does not build, for the life of a CannedBackends guard.
+// For the life of a CannedBackends guard they are what the choices
+// httpWinHttp and cryWinCrypt create; the built-in back-ends are put back
+// when it ends.
 //
 //   CannedBackends canned;                       // registers both
 //   CannedExchange::Answer = ReadSefazSample("sped-nfe__retConsStatServ.xml");
@@ -47,7 +48,7 @@ struct CannedExchange {
 class CannedHttp : public TDFeSSLHttpClass {
 public:
     explicit CannedHttp(TDFeSSL &ssl) : TDFeSSLHttpClass(ssl) {}
-    QString ClassName() const override { return QStringLiteral("TDFeHttpWinHttp"); }
+    QString ClassName() const override { return QStringLiteral("TDFeHttpCanned"); }
     void Execute() override
     {
         TDFeSSLHttpClass::Execute();
@@ -65,7 +66,7 @@ public:
 class DatedCrypt : public TDFeSSLCryptClass {
 public:
     explicit DatedCrypt(TDFeSSL &ssl) : TDFeSSLCryptClass(ssl) {}
-    QString ClassName() const override { return QStringLiteral("TDFeWinCrypt"); }
+    QString ClassName() const override { return QStringLiteral("TDFeCryptDated"); }
     void CarregarCertificadoDeDadosPFX() override {}
     void LerInfoCertificadoCarregado() override
     {
@@ -78,6 +79,8 @@ public:
 class CannedBackends {
 public:
     CannedBackends()
+        : fHttp(DFeSSLClasses::ClasseHttp(QStringLiteral("TDFeHttpWinHttp"))),
+          fCrypt(DFeSSLClasses::ClasseCrypt(QStringLiteral("TDFeWinCrypt")))
     {
         CannedExchange::Reset();
         DFeSSLClasses::RegistrarHttp(QStringLiteral("TDFeHttpWinHttp"),
@@ -89,9 +92,17 @@ public:
     {
         DFeSSLClasses::RemoverRegistro(QStringLiteral("TDFeHttpWinHttp"));
         DFeSSLClasses::RemoverRegistro(QStringLiteral("TDFeWinCrypt"));
+        if (fHttp.Create)
+            DFeSSLClasses::RegistrarHttp(fHttp.ClassName, fHttp.Create);
+        if (fCrypt.Create)
+            DFeSSLClasses::RegistrarCrypt(fCrypt.ClassName, fCrypt.Create);
     }
     CannedBackends(const CannedBackends &) = delete;
     CannedBackends &operator=(const CannedBackends &) = delete;
+
+private:
+    TDFeSSLHttpClassRef fHttp;
+    TDFeSSLCryptClassRef fCrypt;
 };
 
 // A file of the shared answers folder (samples/sefaz), whole.

@@ -1,5 +1,7 @@
 #include "fiscal/check_digit.h"
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 using namespace FisValidador;

@@ -10,6 +10,8 @@
 
 #include "fiscal/code_tables_test.h"
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 using namespace pcnConversao;

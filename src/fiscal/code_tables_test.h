@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fiscal/conversion.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

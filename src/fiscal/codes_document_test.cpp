@@ -3,6 +3,8 @@
 
 #include "fiscal/code_tables_test.h"
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>

@@ -8,6 +8,8 @@
 #include "fiscal/codes_product_detail_tables.h"
 #include "fiscal/codes_tax_situation_tables.h"
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 #include <set>

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 TEST(DateTime, DayCountStartsAt30December1899)

@@ -2,6 +2,8 @@
 
 #include "fiscal/https_test_server.h"
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 namespace {

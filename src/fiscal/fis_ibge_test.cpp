@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 

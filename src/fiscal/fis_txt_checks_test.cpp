@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

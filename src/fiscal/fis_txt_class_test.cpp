@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>

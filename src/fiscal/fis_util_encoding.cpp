@@ -20,6 +20,17 @@ QString FisStrToAnsi(const QString &text) { return FromCp1252(ToCp1252(text)); }
 
 QByteArray NativeStringToUTF8(const QString &text) { return text.toUtf8(); }
 
+QByteArray Utf8Bytes(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xFF)
+            return text.toUtf8();
+    const QByteArray bytes = text.toLatin1();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes); // decode() is lazy: the result must be taken
+    return decoder.hasError() ? text.toUtf8() : bytes;
+}
+
 QString UTF8ToNativeString(const QByteArray &utf8)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

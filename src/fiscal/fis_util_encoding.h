@@ -3,6 +3,7 @@
 //
 //   FisUtil::TiraAcentos(u"Ação\tÚnica º"_s)     // "Acao Unica  "
 //   FisUtil::UTF8ToNativeString("\xC3\xA7")       // "ç"
+//   FisUtil::Utf8Bytes(u"\u00C3\u00A7"_s)          // "\xC3\xA7" (already UTF-8 bytes)
 //   FisUtil::StripHTML("a <b>x</b>")              // "a x"
 #pragma once
 
@@ -18,6 +19,11 @@ namespace FisUtil {
 QString FisStrToAnsi(const QString &text);
 // The UTF-8 bytes of the text.
 QByteArray NativeStringToUTF8(const QString &text);
+// The bytes of a text that may already hold UTF-8 bytes one per character
+// (as a text read byte by byte): those bytes when every character is below
+// 0x100 and together they are valid UTF-8; otherwise the text encoded as
+// UTF-8 (it is a plain text, not to be cut to one byte a character).
+QByteArray Utf8Bytes(const QString &text);
 // Decodes UTF-8; invalid UTF-8 is read in the ANSI code page instead.
 QString UTF8ToNativeString(const QByteArray &utf8);
 // Reads the bytes in the ANSI code page.

@@ -56,6 +56,21 @@ TEST(FisUtilEncoding, Conversions)
     EXPECT_EQ(FisStrToAnsi(QString::fromUtf8("ação ő 日")), QString::fromUtf8("ação o ?"));
 }
 
+// A text holding UTF-8 bytes one per character gives those bytes; any other
+// text (a character above 0xFF, bytes that are no UTF-8, a sequence cut at
+// the end) is encoded.
+TEST(FisUtilEncoding, Utf8Bytes)
+{
+    const QString utf8 = QString::fromLatin1("A\xC3\xA7\xC3\xA3o \xE2\x82\xAC");
+    EXPECT_EQ(Utf8Bytes(utf8), QByteArray("A\xC3\xA7\xC3\xA3o \xE2\x82\xAC"));
+    EXPECT_EQ(Utf8Bytes(QString::fromUtf8("Ação €")), QByteArray("A\xC3\xA7\xC3\xA3o \xE2\x82\xAC"));
+    EXPECT_EQ(Utf8Bytes(QString::fromUtf8("Ação")), QByteArray("A\xC3\xA7\xC3\xA3o"));
+    EXPECT_EQ(Utf8Bytes(QString::fromLatin1("\xC3")), QByteArray("\xC3\x83"));
+    EXPECT_EQ(Utf8Bytes(QString::fromLatin1("a\xE2\x82")), QByteArray("a\xC3\xA2\xC2\x82"));
+    EXPECT_EQ(Utf8Bytes(QStringLiteral("<a>x</a>")), QByteArray("<a>x</a>"));
+    EXPECT_EQ(Utf8Bytes(QString()), QByteArray());
+}
+
 TEST(FisUtilEncoding, StripHTML)
 {
     EXPECT_EQ(StripHTML("a < b <i>c"), "a < b c");

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 using namespace FisUtil;

@@ -1,6 +1,8 @@
 #include "fiscal/convert_error.h"
 #include "fiscal/fis_util_hex.h"
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 using namespace FisUtil;

@@ -1,16 +1,12 @@
 // Test support for the utility tests: readable QString values in failures
-// and a guard that restores the process-wide format settings.
+// (test_qstring.h) and a guard that restores the process-wide format
+// settings.
 #pragma once
 
 #include "fiscal/fis_consts.h"
+#include "fiscal/test_qstring.h"
 
-#include <QByteArray>
 #include <QString>
-
-#include <ostream>
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-[[maybe_unused]] static void PrintTo(const QByteArray &b, std::ostream *os) { *os << '"' << b.toStdString() << '"'; }
 
 // Restores FormatSettings and the FisConsts copy when it goes out of scope.
 class FormatSettingsGuard {

@@ -1,5 +1,7 @@
 #include "fiscal/http_header.h"
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 TEST(HttpHeader, AddHeaderReplacesTheFirstLineBeginningWithTheName)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 namespace {

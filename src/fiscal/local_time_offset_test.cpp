@@ -1,5 +1,7 @@
 #include "fiscal/local_time_offset.h"
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

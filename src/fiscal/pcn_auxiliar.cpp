@@ -56,15 +56,31 @@ QString IntToStrZero(int64_t numero, int width)
 
 bool SubStrEmSubStr(const QString &texto, const QString &lista)
 {
+    const QStringView t(texto), l(lista);
+    if (t.contains(u'|')) {
+        for (qsizetype inicio = 0, fim; (fim = l.indexOf(u'|', inicio)) >= 0; inicio = fim + 1)
+            if (fim > inicio && ItemNoTexto(l.mid(inicio, fim - inicio), t))
+                return true;
+        return false;
+    }
+
+    // Without a "|" in the text an item must begin it.
+    if (t.isEmpty())
+        return false;
+    const QChar primeiro = t[0];
+    const qsizetype n = l.size();
     qsizetype inicio = 0;
-    for (;;) {
-        const qsizetype fim = lista.indexOf(u'|', inicio);
-        if (fim < 0)
-            return false;
-        if (fim > inicio && ItemNoTexto(QStringView(lista).mid(inicio, fim - inicio), texto))
+    while (inicio < n) {
+        qsizetype fim = inicio;
+        while (fim < n && l[fim] != u'|')
+            ++fim;
+        if (fim == n)
+            return false; // no closing "|"
+        if (fim > inicio && l[inicio] == primeiro && t.startsWith(l.mid(inicio, fim - inicio)))
             return true;
         inicio = fim + 1;
     }
+    return false;
 }
 
 int RetornarPosEx(const QString &subStr, const QString &texto, int inicio)

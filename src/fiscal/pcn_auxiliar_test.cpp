@@ -108,6 +108,35 @@ TEST(PcnAuxiliar, SearchHelpers)
     EXPECT_FALSE(ValidarNumeros(u"1 2"_s));
 }
 
+// Every text and list over a small alphabet against the rule itself: "|" +
+// the text contains "|" + a complete non-empty item of the list.
+TEST(PcnAuxiliar, SubStrEmSubStrMatchesItsRule)
+{
+    const auto regra = [](const QString &texto, const QString &lista) {
+        const QStringList partes = lista.split(u'|');
+        for (qsizetype i = 0; i + 1 < partes.size(); ++i)
+            if (!partes[i].isEmpty() && (u'|' + texto).contains(u'|' + partes[i]))
+                return true;
+        return false;
+    };
+    const auto todos = [](int tamanho) {
+        QStringList r{QString()};
+        for (int n = 0; n < tamanho; ++n) {
+            QStringList maiores;
+            for (const QString &s : r)
+                for (QChar c : u"ab|"_s)
+                    maiores << s + c;
+            r << maiores;
+            r.removeDuplicates();
+        }
+        return r;
+    };
+    const QStringList textos = todos(4), listas = todos(5);
+    for (const QString &t : textos)
+        for (const QString &l : listas)
+            ASSERT_EQ(SubStrEmSubStr(t, l), regra(t, l)) << Q(t) << " in " << Q(l);
+}
+
 TEST(LayoutCodeChecks, StatesAndMunicipalities)
 {
     for (int c : {35, 90, 91, 12, 17, 53})

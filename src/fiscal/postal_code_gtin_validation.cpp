@@ -80,6 +80,35 @@ void TFisValidador::RegraGTIN()
     }
 }
 
-QString ValidarGTIN(const QString &gtin) { return ValidarDocumento(docGTIN, gtin, QString()); }
+namespace {
+
+// 8, 12, 13 or 14 plain digits with the right check digit: what RegraGTIN
+// accepts without any cleaning, checked without building a validator.
+bool GTINCorreto(const QString &gtin)
+{
+    const qsizetype n = gtin.size();
+    if (n != 8 && n != 12 && n != 13 && n != 14)
+        return false;
+    int soma = 0;
+    for (qsizetype j = 0; j < n; ++j) {
+        const char16_t c = gtin[j].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        // Weight 3 on the odd positions of the 13 digits before the check
+        // digit, counted after the zeros that fill them to 13.
+        if (j < n - 1)
+            soma += (c - u'0') * ((13 - (n - 1) + j) % 2 == 0 ? 3 : 1);
+    }
+    return gtin[n - 1].unicode() - u'0' == (10 - soma % 10) % 10;
+}
+
+} // namespace
+
+QString ValidarGTIN(const QString &gtin)
+{
+    if (GTINCorreto(gtin))
+        return QString();
+    return ValidarDocumento(docGTIN, gtin, QString());
+}
 
 } // namespace FisValidador

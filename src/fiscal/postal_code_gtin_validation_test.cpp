@@ -1,8 +1,11 @@
 #include "fiscal/document_validator.h"
 #include "fiscal/postal_code_gtin_validation.h"
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using namespace FisValidador;
@@ -44,6 +47,26 @@ TEST(ValidarGTIN, Messages)
     };
     for (const auto &c : cases)
         EXPECT_EQ(S(ValidarGTIN(Q(c.gtin))), c.msg) << c.gtin;
+}
+
+// ValidarGTIN answers a well-formed code without building a validator; the
+// answer must be the validator's for every length and every check digit.
+TEST(ValidarGTIN, QuickAnswerIsTheValidators)
+{
+    uint32_t semente = 12345;
+    for (int tamanho : {7, 8, 12, 13, 14}) {
+        for (int i = 0; i < 200; ++i) {
+            QString base;
+            for (int j = 0; j < tamanho - 1; ++j) {
+                semente = semente * 1103515245u + 12345u;
+                base += QChar(u'0' + (semente >> 16) % 10);
+            }
+            for (char16_t digito = u'0'; digito <= u'9'; ++digito) {
+                const QString gtin = base + QChar(digito);
+                EXPECT_EQ(S(ValidarGTIN(gtin)), S(ValidarDocumento(docGTIN, gtin, QString()))) << S(gtin);
+            }
+        }
+    }
 }
 
 TEST(ValidarGTIN, ExibeDigitoCorreto)

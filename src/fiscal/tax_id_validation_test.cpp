@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include "fiscal/test_qstring.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -1,16 +1,25 @@
-// Test support: Qt strings as std::string (lists as vectors of them), so
-// that a failed expectation prints readable text whatever printer other
-// test files instantiated for QString.
+// Test support: readable Qt strings in GoogleTest failures. Every test file
+// that compares QString or QByteArray values includes this header, so that
+// all of them print those types the same way (one printer per type in the
+// whole test program). Q() turns values into std::string (lists into
+// vectors of them) for expectations that want plain standard types.
 //
+//   EXPECT_EQ(writer.ArquivoFormatoXML, u"<a/>"_s);      // prints "..." on failure
 //   EXPECT_EQ(Q(writer.ArquivoFormatoXML), Q(u"<a/>"_s));
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+// Found by argument-dependent lookup: QString and QByteArray are global.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray &b, std::ostream *os) { *os << '"' << b.toStdString() << '"'; }
 
 template <typename T>
 auto Q(const T &v)

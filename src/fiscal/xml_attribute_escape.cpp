@@ -71,19 +71,25 @@ bool ReferenciaValida(QStringView v, qsizetype i)
 
 void AnexarEscapado(QString &out, QStringView valor, QChar aspa)
 {
+    qsizetype inicio = 0; // start of the run not yet appended
     for (qsizetype i = 0; i < valor.size(); ++i) {
         const QChar c = valor[i];
+        QStringView troca;
         if (c == u'<')
-            out += u"&lt;";
+            troca = u"&lt;";
         else if (c == u'>')
-            out += u"&gt;";
+            troca = u"&gt;";
         else if (c == u'&' && !ReferenciaValida(valor, i))
-            out += u"&amp;";
+            troca = u"&amp;";
         else if (c == aspa)
-            out += aspa == u'"' ? u"&quot;" : u"&#39;";
+            troca = aspa == u'"' ? u"&quot;" : u"&#39;";
         else
-            out += c;
+            continue;
+        out += valor.mid(inicio, i - inicio);
+        out += troca;
+        inicio = i + 1;
     }
+    out += valor.mid(inicio);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 
@@ -230,4 +231,187 @@ TEST(XmlReader, CarregarArquivo)
 
     EXPECT_THROW(l.CarregarArquivo(dir.filePath(u"missing.xml"_s)), std::runtime_error);
     EXPECT_EQ(Q(l.Arquivo), Q(u"<a>café</a>\r\n<b>\r\n"_s));
+}
+
+// Reference forms of the searches, straight from their rules: an upper-case
+// copy of the group and plain searches for every field; copies of the text
+// for every group.
+namespace {
+
+qsizetype Pos1(const QString &sub, const QString &s) { return s.indexOf(sub) + 1; }
+
+QString CopyRef(const QString &s, qsizetype inicio, qsizetype quantidade = -1)
+{
+    if (inicio < 1)
+        inicio = 1;
+    if (inicio > s.size() || quantidade == 0)
+        return QString();
+    return quantidade < 0 ? s.mid(inicio - 1) : s.mid(inicio - 1, quantidade);
+}
+
+QString AsciiMaiusculas(QString s)
+{
+    for (QChar &c : s)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return s;
+}
+
+QString ConteudoRef(const QString &grupo, const QString &tag_, const QString &parada_)
+{
+    const QString tag = AsciiMaiusculas(tag_.trimmed()), parada = AsciiMaiusculas(parada_.trimmed());
+    const QString g = AsciiMaiusculas(grupo);
+    const qsizetype inicioTag = Pos1(u"<"_s + tag + u'>', g);
+    qsizetype fim = Pos1(u"</"_s + tag + u'>', g);
+    if (!parada.isEmpty()) {
+        fim = Pos1(u"<"_s + parada + u'>', g);
+        if (fim == 0)
+            fim = inicioTag;
+    }
+    if (fim < inicioTag)
+        return QString();
+    const qsizetype inicio =
+        inicioTag > 0 ? inicioTag + tag.size() + 2 : CopyRef(grupo, 1, fim).lastIndexOf(u'>') + 2;
+    const qsizetype fimConteudo = Pos1(u"</"_s + tag + u'>', g);
+    return fimConteudo > inicio ? CopyRef(grupo, inicio, fimConteudo - inicio).trimmed() : QString();
+}
+
+QString ExtraiRef(const QString &texto_, const QString &tagInicio, const QString &tagFim, int item)
+{
+    QString texto = texto_;
+    const qsizetype n = tagFim.size();
+    const auto posFim = [&](const QString &t) {
+        const qsizetype p = Pos1(u"</"_s + tagFim + u'>', t);
+        return p != 0 ? p : Pos1(u"</"_s + tagFim + u':', t);
+    };
+    for (int i = 1; i < item; ++i)
+        texto = CopyRef(texto, Pos1(u"</"_s + tagFim + u'>', texto) + n + 3);
+    texto = CopyRef(texto, 1, posFim(texto) + n + 3);
+    qsizetype inicio = 0;
+    for (QChar c : {u'>', u' ', u':'})
+        if (inicio == 0)
+            inicio = Pos1(u"<"_s + tagInicio + c, texto);
+    if (inicio == 0)
+        return QString();
+    texto = CopyRef(texto, inicio);
+    QString r = CopyRef(texto, 1, posFim(texto) + n + 2);
+    while (!r.isEmpty() && r.back().unicode() <= u' ')
+        r.chop(1);
+    return r;
+}
+
+// Texts of tags and contents made of few characters, so that names, stop
+// tags, attributes, prefixes, stray brackets and case all meet.
+struct Gerador {
+    uint32_t estado = 2463534242u;
+    uint32_t operator()(uint32_t n)
+    {
+        estado ^= estado << 13;
+        estado ^= estado >> 17;
+        estado ^= estado << 5;
+        return estado % n;
+    }
+    QString Nome()
+    {
+        static const char16_t *const nomes[] = {u"a", u"A", u"b", u"ab", u"aB", u"x"};
+        return QString::fromUtf16(nomes[(*this)(6)]);
+    }
+    QString Texto()
+    {
+        QString s;
+        const int pecas = int((*this)(14));
+        for (int i = 0; i < pecas; ++i) {
+            switch ((*this)(9)) {
+            case 0: s += u"<"_s + Nome() + u'>'; break;
+            case 1: s += u"</"_s + Nome() + u'>'; break;
+            case 2: s += u"<"_s + Nome() + u" k=\"1\">"_s; break;
+            case 3: s += u"</"_s + Nome() + u":z>"_s; break;
+            case 4: s += u"<"_s + Nome() + u':'; break;
+            case 5: s += u" 1 "; break;
+            case 6: s += u'<'; break;
+            case 7: s += u'>'; break;
+            default: s += Nome(); break;
+            }
+        }
+        return s;
+    }
+};
+
+} // namespace
+
+// One reader answers many calls on one group as a fresh search would, also
+// after Grupo is assigned, changed in place or copied with the reader.
+TEST(XmlReader, FieldSearchOnOneGroupMatchesTheRule)
+{
+    Gerador g;
+    for (int documento = 0; documento < 3000; ++documento) {
+        TLeitor l;
+        l.Grupo = g.Texto();
+        for (int chamada = 0; chamada < 12; ++chamada) {
+            switch (g(8)) {
+            case 0: l.Grupo = g.Texto(); break;
+            case 1: l.Grupo += g.Texto(); break;
+            case 2:
+                if (!l.Grupo.isEmpty())
+                    l.Grupo[g(uint32_t(l.Grupo.size()))] = u'<';
+                break;
+            case 3: l.Grupo = QString(l.Grupo.constData(), l.Grupo.size()); break; // same text, another buffer
+            default: break;
+            }
+            const QString tag = g.Nome();
+            const QString parada = g(3) == 0 ? g.Nome() : QString();
+            const QString grupo = l.Grupo;
+            const TLeitor copia = l;
+            ASSERT_EQ(l.rCampo(tcEsp, tag, parada).AsString(), ConteudoRef(grupo, tag, parada))
+                << Q(grupo) << " tag " << Q(tag) << " stop " << Q(parada);
+            TLeitor outra = copia;
+            ASSERT_EQ(outra.rCampo(tcEsp, tag).AsString(), ConteudoRef(grupo, tag, QString())) << Q(grupo);
+        }
+    }
+}
+
+// Many extractions on one reader (the searches of a level's text after the
+// first answer from an index) give what a fresh search of the rule gives.
+TEST(XmlReader, GroupSearchMatchesTheRule)
+{
+    Gerador g;
+    for (int documento = 0; documento < 3000; ++documento) {
+        TLeitor l;
+        QString niveis[3] = {g.Texto() + g.Texto() + g.Texto()};
+        l.Arquivo = niveis[0];
+        for (int chamada = 0; chamada < 10; ++chamada) {
+            const int nivel = niveis[1].isEmpty() || g(2) == 0 ? 1 : 2;
+            const QString inicio = g(8) == 0 ? g.Nome() + u" k"_s : g.Nome();
+            const QString fim = g(4) == 0 ? g.Nome() : inicio;
+            const int item = int(g(4));
+            const QString esperado = ExtraiRef(niveis[nivel - 1], inicio, fim, item);
+            ASSERT_EQ(l.rExtrai(nivel, inicio, fim, item), esperado)
+                << Q(niveis[nivel - 1]) << " level " << nivel << " " << Q(inicio) << " " << Q(fim) << " item " << item;
+            if (!esperado.isEmpty())
+                niveis[nivel] = esperado;
+        }
+    }
+}
+
+// The parts of a date are read in the order they are written: with two bad
+// parts, the error names the first.
+TEST(XmlReader, DateErrorNamesTheFirstBadPart)
+{
+    const auto erro = [](const QString &grupo, TpcnTipoCampo tipo) {
+        try {
+            TLeitor l;
+            l.Grupo = grupo;
+            l.rCampo(tipo, u"d"_s);
+            return QString();
+        } catch (const EConvertError &e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
+    EXPECT_EQ(erro(u"<d>20x1-0y-05</d>"_s, tcDat), u"'20x1' is not a valid integer value"_s);
+    EXPECT_EQ(erro(u"<d>2021-0y-0z</d>"_s, tcDat), u"'0y' is not a valid integer value"_s);
+    EXPECT_EQ(erro(u"<d>0x/0y/20z1</d>"_s, tcDatVcto), u"'0x' is not a valid integer value"_s);
+    EXPECT_EQ(erro(u"<d>2021-03-05T0a:0b:0c</d>"_s, tcDatHor), u"'0a' is not a valid integer value"_s);
+    EXPECT_EQ(erro(u"<d>05/0x/2021ab:07:06</d>"_s, tcDatHor), u"'0x' is not a valid integer value"_s);
+    EXPECT_EQ(erro(u"<d>2021030a08070b</d>"_s, tcDatHorCFe), u"'0a' is not a valid integer value"_s);
+    EXPECT_EQ(erro(u"<d>0a0b06</d>"_s, tcHorCFe), u"'0a' is not a valid integer value"_s);
 }

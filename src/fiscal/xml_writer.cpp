@@ -5,13 +5,12 @@
 #include "fiscal/tax_id_validation.h"
 #include "fiscal/text_trim.h"
 #include "fiscal/xml_attribute_escape.h"
+#include "fiscal/xml_decimal.h"
 #include "fiscal/xml_text_filter.h"
 
-#include <bit>
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 using namespace pcnConversao;
 
@@ -44,91 +43,90 @@ int CasasDecimais(TpcnTipoCampo tipo)
     }
 }
 
-// The exact binary value of `v` is halfway between two multiples of 10^-casas.
-bool EmpateExato(double v, int casas)
+// The text as Trim leaves it, without copying.
+QStringView Aparar(QStringView s)
 {
-    int expoente = 0;
-    const double fracao = std::frexp(std::fabs(v), &expoente);
-    // v = m * 2^e with m a 53-bit integer.
-    const auto m = static_cast<uint64_t>(std::ldexp(fracao, 53));
-    if (m == 0)
-        return false;
-    const int e = expoente - 53;
-    // 2 * v * 10^casas = (m / 2^z) * 5^casas * 2^(e + 1 + casas + z): odd only
-    // when that power of two is 1.
-    return e + 1 + casas + std::countr_zero(m) == 0;
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= u' ')
+        ++b;
+    while (e > b && s[e - 1].unicode() <= u' ')
+        --e;
+    return s.mid(b, e - b);
 }
 
-// The value with exactly `casas` decimals, rounded from its binary value,
-// halves away from zero; "." as separator, no grouping, no exponent.
-QString FormatarDecimal(double v, int casas)
+// A view as a QString, sharing `origem` when the view is all of it.
+QString ComoTexto(QStringView v, const QString *origem)
 {
-    char buf[400];
-    const bool empate = EmpateExato(v, casas);
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, empate ? casas + 1 : casas);
-    std::string s(buf, r.ptr);
-    if (empate) {
-        // The text is exact and ends in "5": drop it and add one unit in the
-        // last place, away from zero.
-        s.pop_back();
-        qsizetype i = static_cast<qsizetype>(s.size()) - 1;
-        for (; i >= 0; --i) {
-            char &c = s[i];
-            if (c == '.')
-                continue;
-            if (c == '-')
-                break;
-            if (c == '9') {
-                c = '0';
-                continue;
-            }
-            ++c;
-            break;
-        }
-        if (i < 0 || s[i] == '-')
-            s.insert(static_cast<size_t>(i + 1), 1, '1');
-    }
-    if (casas == 0 && !s.empty() && s.back() == '.')
-        s.pop_back();
-    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1); // no "-0.00"
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    if (origem && v.data() == origem->constData() && v.size() == origem->size())
+        return *origem;
+    return v.toString();
+}
+
+// Appends the pieces (QString, QStringView or u"" literals) with one change
+// of size.
+template <typename... Partes>
+void Anexar(QString &saida, const Partes &...partes)
+{
+    const qsizetype inicio = saida.size();
+    saida.resize(inicio + (QStringView(partes).size() + ...));
+    QChar *d = saida.data() + inicio;
+    ((d = std::copy_n(QStringView(partes).data(), QStringView(partes).size(), d)), ...);
+}
+
+// Appends the text left-padded with "0" to `tamanho` characters.
+void AnexarComZeros(QString &saida, QStringView texto, int tamanho)
+{
+    if (texto.size() < tamanho)
+        saida.resize(saida.size() + (tamanho - texto.size()), u'0');
+    saida.append(texto);
+}
+
+// Position of the first "<" + nome + ">" in the text, or -1.
+qsizetype PosMarca(QStringView texto, QStringView nome)
+{
+    const qsizetype ultimo = texto.size() - nome.size() - 2;
+    for (qsizetype p = 0; p <= ultimo; ++p)
+        if (texto[p] == u'<' && texto[p + 1 + nome.size()] == u'>' && texto.mid(p + 1, nome.size()) == nome)
+            return p;
+    return -1;
 }
 
 } // namespace
 
-void TGerador::Anexar(const QString &linha)
+void TGerador::AbrirLinha()
 {
-    if (Opcoes.IdentarXML) {
-        const int brancos = Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao;
-        if (brancos > 0)
-            ArquivoFormatoXML += QString(brancos, u' ');
-        ArquivoFormatoXML += linha;
+    if (!Opcoes.IdentarXML)
+        return;
+    const int brancos = Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao;
+    if (brancos > 0)
+        ArquivoFormatoXML.resize(ArquivoFormatoXML.size() + brancos, u' ');
+}
+
+void TGerador::FecharLinha()
+{
+    if (Opcoes.IdentarXML)
         ArquivoFormatoXML += u"\r\n";
-    } else {
-        ArquivoFormatoXML += linha;
-    }
 }
 
 void TGerador::wGrupo(const QString &TAG, const QString &ID, bool Identar)
 {
     const bool fechamento = TAG.startsWith(u'/');
+    const QStringView nome = fechamento ? QStringView(TAG).mid(1) : QStringView(TAG);
 
     if (!fechamento) {
-        if (!pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagNivel))
-            TagNivel += u'<' + TAG + u'>';
-    } else {
-        const QString nome = TAG.mid(1);
-        if (nome.startsWith(u"det")) {
-            const qsizetype p = TagNivel.indexOf(u"<det");
-            if (p >= 0)
-                TagNivel.truncate(p);
-        } else {
-            const QString marca = u'<' + nome + u'>';
-            const qsizetype p = TagNivel.indexOf(marca);
-            if (p >= 0)
-                TagNivel.remove(p, marca.size());
+        if (!pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagNivel)) {
+            TagNivel += u'<';
+            TagNivel += TAG;
+            TagNivel += u'>';
         }
+    } else if (nome.startsWith(u"det")) {
+        const qsizetype p = TagNivel.indexOf(u"<det");
+        if (p >= 0)
+            TagNivel.truncate(p);
+    } else {
+        const qsizetype p = PosMarca(TagNivel, nome);
+        if (p >= 0)
+            TagNivel.remove(p, nome.size() + 2);
     }
 
     if (fechamento && Identar)
@@ -136,11 +134,15 @@ void TGerador::wGrupo(const QString &TAG, const QString &ID, bool Identar)
     if (pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagIdentacao))
         --Opcoes.NivelIdentacao;
 
+    // The attributes are only wanted by the text-layout filler.
     QList<AtributoXML> atributos;
+    AbrirLinha();
     if (fechamento)
-        Anexar(QStringLiteral("</") + Prefixo + TAG.mid(1) + u'>');
+        Anexar(ArquivoFormatoXML, u"</", Prefixo, nome, u">");
     else
-        Anexar(u'<' + Prefixo + EscaparAtributos(TAG, &atributos) + u'>');
+        Anexar(ArquivoFormatoXML, u"<", Prefixo,
+               EscaparAtributos(TAG, LayoutArquivoTXT.isEmpty() ? nullptr : &atributos), u">");
+    FecharLinha();
 
     if (!fechamento && Identar)
         ++Opcoes.NivelIdentacao;
@@ -157,42 +159,75 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
 {
     if (ocorrencias < 0)
         return;
-    const QString ID = Trim(ID_);
-    const QString TAG = Trim(TAG_);
-    const QString Atributo = Trim(Atributo_);
+    const QStringView TAG = Aparar(TAG_);
+    const QStringView Atributo = Aparar(Atributo_);
+    const auto alertar = [&](const QString &mensagem) {
+        wAlerta(ComoTexto(Aparar(ID_), &ID_), ComoTexto(TAG, &TAG_), Descricao, mensagem);
+    };
 
-    QString texto;
+    // The value's text: the string it holds, or its text form kept in `guarda`.
+    QString guarda, aparado;
+    const QString *textoDoValor = std::get_if<QString>(&valor.Value());
+    const auto comoTexto = [&]() -> const QString & {
+        if (!textoDoValor) {
+            guarda = valor.AsString();
+            textoDoValor = &guarda;
+        }
+        return *textoDoValor;
+    };
+
+    // The formatted text: a part of the value's text, of `guarda`, of
+    // fNumero or of a literal.
+    QStringView texto;
     bool vazio = false;
 
     switch (Tipo) {
     case tcStr:
-        texto = Trim(valor.AsString());
+        texto = Aparar(comoTexto());
         vazio = texto.isEmpty();
         break;
     case tcStrOrig:
-        texto = valor.AsString();
+        texto = comoTexto();
         vazio = texto.isEmpty();
         break;
-    case tcNumStr:
-        texto = Trim(valor.AsString());
-        vazio = texto.isEmpty();
-        texto = FisUtil::TBStrZero(texto, min);
+    case tcNumStr: {
+        const QStringView semBrancos = Aparar(comoTexto());
+        vazio = semBrancos.isEmpty();
+        if (semBrancos.size() < min) {
+            fNumero.resize(0);
+            AnexarComZeros(fNumero, semBrancos, min);
+            texto = fNumero;
+        } else {
+            texto = semBrancos;
+        }
         break;
+    }
     case tcInt: {
         int64_t n = 0;
         if (!valor.TryAsInt64(n))
             n = 0;
-        texto = QString::number(n);
-        texto = FisUtil::TBStrZero(texto, min);
+        char16_t digitos[24];
+        int i = 24;
+        uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+        do {
+            digitos[--i] = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (n < 0)
+            digitos[--i] = u'-';
+        fNumero.resize(0);
+        AnexarComZeros(fNumero, QStringView(digitos + i, 24 - i), min);
+        texto = fNumero;
         vazio = n == 0 && ocorrencias == 0;
         break;
     }
     case tcEsp: {
-        const QString bruto = valor.AsString();
-        texto = Trim(bruto);
-        if (!pcnAuxiliar::ValidarNumeros(texto))
-            wAlerta(ID, TAG, Descricao, kInvalido);
+        const QString &bruto = comoTexto();
+        aparado = Trim(bruto);
+        if (!pcnAuxiliar::ValidarNumeros(aparado))
+            alertar(kInvalido);
         vazio = bruto.isEmpty();
+        texto = aparado;
         break;
     }
     case tcDe2:
@@ -206,19 +241,30 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
             ++min;
             ++max;
         }
-        double d = 0;
-        const bool numero = valor.TryAsFloat(d);
-        if (!numero)
-            texto = QStringLiteral("0.00");
-        else if (Opcoes.SuprimirDecimais && d == std::trunc(d))
-            texto = FormatarDecimal(d, 0);
-        else {
-            texto = FormatarDecimal(d, casas);
-            if (Opcoes.DecimalChar != u'.')
-                texto.replace(u'.', Opcoes.DecimalChar);
+        fNumero.resize(0);
+        bool zero = false;
+        if (const Currency *c = std::get_if<Currency>(&valor.Value())) {
+            zero = c->IsZero();
+            const double d = c->ToDouble();
+            if (Opcoes.SuprimirDecimais && d == std::trunc(d))
+                AnexarDecimal(fNumero, d, 0, u'.');
+            else
+                AnexarDecimal(fNumero, *c, casas, Opcoes.DecimalChar);
+        } else {
+            double d = 0;
+            const bool numero = valor.TryAsFloat(d);
+            zero = !numero || d == 0;
+            if (!numero)
+                fNumero += u"0.00";
+            else if (Opcoes.SuprimirDecimais && d == std::trunc(d))
+                AnexarDecimal(fNumero, d, 0, u'.');
+            else
+                AnexarDecimal(fNumero, d, casas, Opcoes.DecimalChar);
         }
-        texto = FisUtil::TBStrZero(texto, min);
-        vazio = (!numero || d == 0) && ocorrencias == 0;
+        if (fNumero.size() < min)
+            fNumero.prepend(QString(min - fNumero.size(), u'0'));
+        texto = fNumero;
+        vazio = zero && ocorrencias == 0;
         break;
     }
     case tcDat:
@@ -232,51 +278,69 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
         const QStringView v(dh);
         const QStringView ano = v.left(4), mes = v.mid(5, 2), dia = v.mid(8, 2), hora = v.mid(11, 8);
         switch (Tipo) {
-        case tcDat: texto = dh.left(10); break;
-        case tcDatHor: texto = dh; break;
-        case tcDatCFe: texto.append(ano).append(mes).append(dia); break;
-        case tcDatVcto: texto.append(dia).append(u'/').append(mes).append(u'/').append(ano); break;
-        case tcHor: texto = hora.toString(); break;
-        default: texto.append(hora.left(2)).append(hora.mid(3, 2)).append(hora.mid(6, 2)); break;
+        case tcDat: guarda = dh.left(10); break;
+        case tcDatHor: guarda = dh; break;
+        case tcDatCFe: guarda.append(ano).append(mes).append(dia); break;
+        case tcDatVcto: guarda.append(dia).append(u'/').append(mes).append(u'/').append(ano); break;
+        case tcHor: guarda = hora.toString(); break;
+        default: guarda.append(hora.left(2)).append(hora.mid(3, 2)).append(hora.mid(6, 2)); break;
         }
+        texto = guarda;
         vazio = Tipo == tcHor || Tipo == tcHorCFe ? hora == u"00:00:00" : dh.startsWith(u"1899-12-30");
         break;
     }
     case tcBoolStr:
-        texto = valor.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+        texto = valor.AsBoolean() ? QStringView(u"true") : QStringView(u"false");
         break;
     case tcDatHorCFe:
         break;
     }
 
-    QString alerta;
+    const QString *alerta = nullptr;
     if (ocorrencias == 1 && vazio && min > 0)
-        alerta = kNenhumValor;
+        alerta = &kNenhumValor;
     else if (!texto.isEmpty() && texto.size() < min)
-        alerta = kTamanhoMenor;
+        alerta = &kTamanhoMenor;
     if (texto.size() > max)
-        alerta = kTamanhoMaior;
-    if (!alerta.isEmpty() && alerta != kNenhumValor && !vazio)
-        alerta += QStringLiteral(" [") + valor.AsString() + u']';
-    wAlerta(ID, TAG, Descricao, alerta);
+        alerta = &kTamanhoMaior;
+    if (alerta) {
+        QString mensagem = *alerta;
+        if (alerta != &kNenhumValor && !vazio)
+            mensagem += QStringLiteral(" [") + valor.AsString() + u']';
+        alertar(mensagem);
+    }
 
-    if (Opcoes.SomenteValidar)
+    if (Opcoes.SomenteValidar || (vazio && ocorrencias != 1))
         return;
 
-    const QString abertura =
-        u'<' + Prefixo + TAG + (Atributo.isEmpty() ? QString() : u' ' + EscaparAtributos(Atributo, nullptr, false));
-    const QString fechamento = QStringLiteral("</") + Prefixo + TAG + u'>';
-    if (ocorrencias == 1 && vazio) {
-        Anexar(Opcoes.TagVaziaNoFormatoResumido ? abertura + QStringLiteral("/>") : abertura + u'>' + fechamento);
-        gtCampo(TAG, QString());
-    } else if (ocorrencias == 1 || !vazio) {
-        const QString conteudo = ParseTextoXML
-                                     ? pcnAuxiliar::FiltrarTextoXML(Opcoes.RetirarEspacos, texto, Opcoes.RetirarAcentos,
-                                                                    true, Opcoes.QuebraLinha)
-                                     : texto;
-        Anexar(abertura + u'>' + conteudo + fechamento);
-        gtCampo(TAG, conteudo);
+    QString &xml = ArquivoFormatoXML;
+    AbrirLinha();
+    if (Atributo.isEmpty())
+        Anexar(xml, u"<", Prefixo, TAG);
+    else
+        Anexar(xml, u"<", Prefixo, TAG, u" ", EscaparAtributos(ComoTexto(Atributo, &Atributo_), nullptr, false));
+    if (vazio) {
+        // Required and empty: the formatted text (a zero date, say) is not written.
+        if (Opcoes.TagVaziaNoFormatoResumido)
+            Anexar(xml, u"/>");
+        else
+            Anexar(xml, u"></", Prefixo, TAG, u">");
+        FecharLinha();
+        if (!LayoutArquivoTXT.isEmpty())
+            gtCampo(ComoTexto(TAG, &TAG_), QString());
+        return;
     }
+
+    QString conteudo;
+    if (ParseTextoXML) {
+        conteudo = pcnAuxiliar::FiltrarTextoXML(Opcoes.RetirarEspacos, ComoTexto(texto, textoDoValor),
+                                                Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha);
+        texto = conteudo;
+    }
+    Anexar(xml, u">", texto, u"</", Prefixo, TAG, u">");
+    FecharLinha();
+    if (!LayoutArquivoTXT.isEmpty())
+        gtCampo(ComoTexto(TAG, &TAG_), ParseTextoXML ? conteudo : ComoTexto(texto, textoDoValor));
 }
 
 void TGerador::wCampoCNPJCPF(const QString &ID1, const QString &ID2, const QString &CNPJCPF, bool obrigatorio,

@@ -89,9 +89,13 @@ public:
     QStringList LayoutArquivoTXT;
 
 private:
-    void Anexar(const QString &linha);
+    // Indentation before, and CR LF after, one line of indented output.
+    void AbrirLinha();
+    void FecharLinha();
     // Index of the first TXT line of the current record group.
     int fTxtInicioGrupo = 0;
+    // Reused buffer for the text of a formatted number.
+    QString fNumero;
 };
 
 } // namespace pcnGerador

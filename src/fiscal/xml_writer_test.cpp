@@ -231,8 +231,13 @@ TEST(XmlWriter, AlertLinesFollowTheLevelPath)
     g.wAlerta(u"I02"_s, u"cProd"_s, u"  Código  "_s, u"Falta"_s);
     g.wAlerta(u"I02"_s, u"cProd"_s, u"Código"_s, u"   "_s); // blank: no line
     g.wGrupo(u"/prod"_s);
+    EXPECT_EQ(Q(g.IDNivel), Q(u"I01"_s)); // kept without text-layout templates too
     g.wGrupo(u"imposto"_s);
+    EXPECT_EQ(Q(g.IDNivel), Q(u""_s));
     EXPECT_EQ(Q(g.TagNivel), Q(u"<det nItem=\"1\"><imposto>"_s));
+    g.wGrupo(u"ICMS"_s, u" n01 "_s);
+    EXPECT_EQ(Q(g.IDNivel), Q(u"N01"_s));
+    g.wGrupo(u"/ICMS"_s);
     g.wGrupo(u"/imposto"_s);
     g.wGrupo(u"/det"_s); // cuts the path before "<det"
     EXPECT_EQ(Q(g.TagNivel), Q(u""_s));

@@ -40,11 +40,20 @@ QString LimparMarcas(QString linha)
     return linha;
 }
 
+bool SemMinusculas(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void TGerador::gtNivel(const QString &ID)
 {
-    IDNivel = Trim(ID).toUpper();
+    const QString id = Trim(ID);
+    IDNivel = SemMinusculas(id) ? id : id.toUpper();
     if (IDNivel.isEmpty() || LayoutArquivoTXT.isEmpty())
         return;
     const QString marca = u'<' + IDNivel + u'>';

@@ -1,10 +1,13 @@
 # The Linux back-ends of the security facade (this folder): OpenSSL for
-# certificates, libcurl for HTTPS, libxml2 for signing and schemas.
+# certificates (through platform/certstore), libcurl for HTTPS, libxml2 for
+# signing and schemas; the Windows-family back-ends on the same layers.
 # Included at the end of src/dfe/CMakeLists.txt (after dfe and dfe_test).
 find_package(OpenSSL 3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(LibXml2 REQUIRED)
 target_link_libraries(dfe PRIVATE OpenSSL::SSL OpenSSL::Crypto CURL::libcurl LibXml2::LibXml2)
+# Certificates, digests and signatures go through the certificate store layer.
+target_link_libraries(dfe PUBLIC platform_certstore)
 
 # The tests make their own certificates and HTTPS server with OpenSSL.
 target_link_libraries(dfe_test PRIVATE OpenSSL::SSL OpenSSL::Crypto)

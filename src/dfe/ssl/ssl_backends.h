@@ -2,6 +2,10 @@
 // OpenSSL certificate back-end (cryOpenSSL), the HTTPS transport over
 // libcurl (httpOpenSSL) and the libxml2 signer (xsLibXml2). Run from
 // RegistrarBackendsNativos; running it again changes nothing.
+// RegistrarBackendsWindows does the same for the Windows-family back-ends
+// on the Linux layers: TDFeWinCrypt, TDFeCapicom, TDFeHttpWinHttp (WinHTTP
+// and WinINet), TDFeHttpIndy, TDFeSSLXmlSignMsXml and
+// TDFeSSLXmlSignMsXmlCapicom.
 //
 //   DFeSSLClasses::RegistrarBackendsOpenSSL();
 //   ssl.SetSSLCryptLib(cryOpenSSL);
@@ -10,5 +14,6 @@
 namespace DFeSSLClasses {
 
 void RegistrarBackendsOpenSSL();
+void RegistrarBackendsWindows();
 
 } // namespace DFeSSLClasses

@@ -2,7 +2,8 @@
 // certificate and its private key from the facade's PFX (PKCS#12) bytes and
 // password, fills the certificate data (serial number, thumbprint, subject,
 // issuer, CNPJ, validity, DER) and computes digests and PKCS #1 v1.5 RSA
-// signatures with the key.
+// signatures with the key, through the certificate store layer. A Windows
+// HTTP transport gets a certificate context made from the same PFX bytes.
 //
 //   TDFeSSL ssl;
 //   ssl.SetSSLCryptLib(cryOpenSSL);
@@ -13,9 +14,9 @@
 #pragma once
 
 #include "dfe/dfe_ssl_crypt.h"
-
-struct evp_pkey_st;
-struct x509_st;
+#include "platform/certstore/cert_store.h"
+#include "platform/certstore/private_key.h"
+#include "platform/certstore/x509_certificate.h"
 
 class TDFeOpenSSL : public TDFeSSLCryptClass {
 public:
@@ -27,6 +28,9 @@ public:
     // Raises "Erro ao ler informações do Certificado.\r\nProvavelmente a
     // senha está errada" for a wrong password or bytes that are no PKCS#12.
     void CarregarCertificadoDeDadosPFX() override;
+    // Loads the certificate when needed; the context is made once from the
+    // facade's DadosPFX and Senha and kept until unload.
+    void *GetCertContextWinApi() override;
     void Clear() override;
     // "OpenSSL 3.0.x ..." (the library's version text).
     QString Versao() override;
@@ -45,7 +49,9 @@ private:
     void LiberarChaves();
     void LerDadosCertificado();
 
-    evp_pkey_st *FPrivKey = nullptr;
-    x509_st *FCert = nullptr;
+    CertStore::TChavePrivada FPrivKey;
+    CertStore::TCertificadoX509 FCert;
+    CertStore::TStorePtr FStoreWinApi;
+    CertStore::TContextoPtr FCertContextWinApi;
     QString FVersion;
 };

@@ -1,5 +1,5 @@
 // TDFeHttpOpenSSL: the HTTPS transport chosen by httpOpenSSL, over libcurl
-// with OpenSSL. One exchange per Execute: the facade's proxy and time-out,
+// with OpenSSL (the shared exchange of curl_transport.h). One exchange per Execute: the facade's proxy and time-out,
 // the issuer's certificate as TLS client credential (PFX bytes and password
 // from the certificate back-end), the SOAP action, content type, extra
 // headers and the user agent "Synapse OpenSSL Fis/1.0". The server's
@@ -17,6 +17,10 @@
 #include "dfe/dfe_ssl_types.h"
 
 #include <memory>
+
+namespace DFeCurl {
+class TTroca;
+}
 
 class TDFeHttpOpenSSL : public TDFeSSLHttpClass {
 public:
@@ -40,7 +44,7 @@ public:
     static QString NomeSSLType(TSSLType value);
 
 private:
-    struct Cliente;
-    std::unique_ptr<Cliente> FCliente;
+    std::unique_ptr<DFeCurl::TTroca> FCliente;
+    QString FErroDesc;  // the client's description of the last failure
     QString FLastErrorMsg;
 };

@@ -6,11 +6,16 @@
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/nfce_qrcode.h"
 #include "nfe/engine/nfe_namespace.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "nfe/engine/web_services.h"
 
 TFisNFe::TFisNFe(TComponent *AOwner) : TFisDFe(AOwner, false)
 {
     Inicializar();
+    FNotasFiscais = TFilho<TNotasFiscais>(new TNotasFiscais(this), [](TNotasFiscais *p) { delete p; });
     FEventoNFe = TFilho<TEventoNFe>(new TEventoNFe, [](TEventoNFe *p) { delete p; });
+    // Last: its services keep references to the document list and the event batch.
+    FWebServices = TFilho<TWebServices>(new TWebServices(*this), [](TWebServices *p) { delete p; });
 }
 
 TFisNFe::~TFisNFe()

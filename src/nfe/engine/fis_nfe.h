@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 class TEventoNFe;
@@ -43,12 +44,24 @@ public:
         return static_cast<TConfiguracoesNFe &>(TFisDFe::Configuracoes());
     }
 
-    // The documents of one send, owned; none until the document list is built.
+    // The documents of one send, owned (never null).
     TNotasFiscais *NotasFiscais() const { return FNotasFiscais.get(); }
     // The event batch that EnviarEvento sends, owned.
     TEventoNFe &EventoNFe() const { return *FEventoNFe; }
-    // The web-service objects, owned; none until the service container is built.
+    // The web-service objects, owned (never null).
     TWebServices *WebServices() const { return FWebServices.get(); }
+
+    // Signs and validates the documents of NotasFiscais (1 to 50) and sends
+    // them as batch ALote; the protocols end in the documents. True when it
+    // returns; failures raise. The integer form sends the lot's decimal text.
+    bool Enviar(const QString &ALote, bool Imprimir = false, bool Sincrono = false, bool Zipado = false);
+    bool Enviar(int ALote, bool Imprimir = false, bool Sincrono = false, bool Zipado = false);
+    // The protocol query of a key (the document list is emptied first) or,
+    // with no key, of each loaded document; true when it returns.
+    bool Consultar(const QString &AChave = QString(), bool AExtrairEventos = false);
+    // Completes the events of EventoNFe (1 to 20) from the loaded documents
+    // and sends them as one batch; true when the batch was processed.
+    bool EnviarEvento(int64_t idLote);
 
     TStatusFisNFe Status() const { return FStatus; }
     // Fires OnStatusChange when the value changes.

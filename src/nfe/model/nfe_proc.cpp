@@ -3,9 +3,7 @@
 #include "nfe/model/prot_nfe.h"
 
 #include "fiscal/convert_error.h"
-#include "fiscal/cp1252.h"
 #include "fiscal/fis_util_search.h"
-#include "fiscal/fis_util_xml.h"
 #include "fiscal/layout_code_checks.h"
 #include "fiscal/local_time_offset.h"
 #include "fiscal/pcn_auxiliar.h"
@@ -69,12 +67,42 @@ QString Elemento(const QString &tag, const QString &fonte)
     return inicio + Entre(fonte, inicio, fim) + fim;
 }
 
-// A value of the object as element content (or attribute value).
-QString Escapar(const QString &valor) { return FisUtil::ParseText(ToCp1252(valor), false); }
-
-QString ElementoValor(const QString &tag, const QString &valor)
+// A value of the object as element content or attribute value: & < > and
+// the double quote as entities, every other character as it is.
+QString Escapar(const QString &valor)
 {
-    return u'<' + tag + u'>' + Escapar(valor) + QStringLiteral("</") + tag + u'>';
+    qsizetype i = 0;
+    while (i < valor.size() && valor[i] != u'&' && valor[i] != u'<' && valor[i] != u'>' && valor[i] != u'"')
+        ++i;
+    if (i == valor.size())
+        return valor;
+    QString r = valor.left(i);
+    r.reserve(valor.size() + 16);
+    for (; i < valor.size(); ++i) {
+        const QChar c = valor[i];
+        if (c == u'&')
+            r += u"&amp;";
+        else if (c == u'<')
+            r += u"&lt;";
+        else if (c == u'>')
+            r += u"&gt;";
+        else if (c == u'"')
+            r += u"&quot;";
+        else
+            r += c;
+    }
+    return r;
+}
+
+void ElementoValor(QString &xml, QStringView tag, const QString &valor)
+{
+    xml += u'<';
+    xml += tag;
+    xml += u'>';
+    xml += Escapar(valor);
+    xml += u"</";
+    xml += tag;
+    xml += u'>';
 }
 
 QString InicioProtNFe(const TProcNFe &p)
@@ -171,25 +199,13 @@ QString ProtocoloDosValores(const TProcNFe &p)
     if (uf == u"SV")
         uf = pcnAuxiliar::CodigoParaUF(StrToIntDef(p.chNFe.left(2), 0));
 
-    QString dhRecbto = pcnAuxiliar::DateTimeTodh(p.dhRecbto);
+    TFormaProtNFe forma;
+    forma.Versao = p.Versao;
+    forma.IdInfProt = p.nProt.contains(u"ID") ? p.nProt : QStringLiteral("ID") + p.nProt;
     if (p.Versao >= QStringLiteral("3.10"))
-        dhRecbto += GetUTC(uf, p.dhRecbto);
-
-    const QString id = p.nProt.contains(u"ID") ? p.nProt : QStringLiteral("ID") + p.nProt;
-    QString r = InicioProtNFe(p);
-    r += QStringLiteral("<infProt Id=\"") + Escapar(id) + QStringLiteral("\">");
-    r += ElementoValor(QStringLiteral("tpAmb"), TpAmbToStr(p.tpAmb));
-    r += ElementoValor(QStringLiteral("verAplic"), p.verAplic);
-    r += ElementoValor(QStringLiteral("chNFe"), p.chNFe);
-    r += ElementoValor(QStringLiteral("dhRecbto"), dhRecbto);
-    r += ElementoValor(QStringLiteral("nProt"), p.nProt);
-    r += ElementoValor(QStringLiteral("digVal"), p.digVal);
-    r += ElementoValor(QStringLiteral("cStat"), QString::number(p.cStat));
-    r += ElementoValor(QStringLiteral("xMotivo"), p.xMotivo);
-    r += ElementoValor(QStringLiteral("cMsg"), QString::number(p.cMsg));
-    r += ElementoValor(QStringLiteral("xMsg"), p.xMsg);
-    r += QStringLiteral("</infProt></protNFe>");
-    return r;
+        forma.Fuso = GetUTC(uf, p.dhRecbto);
+    forma.SempreMensagem = true;
+    return ProtNFeDosValores(p, forma);
 }
 
 // The file form: the document from PathNFe and the protocol from an answer
@@ -229,6 +245,31 @@ void Reunir(TProcNFe &p)
 }
 
 } // namespace
+
+QString ProtNFeDosValores(const TProcNFe &p, const TFormaProtNFe &forma)
+{
+    QString r;
+    r.reserve(512);
+    r += QStringLiteral("<protNFe versao=\"") + Escapar(forma.Versao) + QStringLiteral("\">");
+    if (forma.IdInfProt.isEmpty())
+        r += u"<infProt>";
+    else
+        r += QStringLiteral("<infProt Id=\"") + Escapar(forma.IdInfProt) + QStringLiteral("\">");
+    ElementoValor(r, u"tpAmb", TpAmbToStr(p.tpAmb));
+    ElementoValor(r, u"verAplic", p.verAplic);
+    ElementoValor(r, u"chNFe", p.chNFe);
+    ElementoValor(r, u"dhRecbto", pcnAuxiliar::DateTimeTodh(p.dhRecbto) + forma.Fuso);
+    ElementoValor(r, u"nProt", p.nProt);
+    ElementoValor(r, u"digVal", p.digVal);
+    ElementoValor(r, u"cStat", QString::number(p.cStat));
+    ElementoValor(r, u"xMotivo", p.xMotivo);
+    if (forma.SempreMensagem || p.cMsg > 0 || !p.xMsg.isEmpty()) {
+        ElementoValor(r, u"cMsg", QString::number(p.cMsg));
+        ElementoValor(r, u"xMsg", p.xMsg);
+    }
+    r += u"</infProt></protNFe>";
+    return r;
+}
 
 bool GerarXML(TProcNFe &p)
 {

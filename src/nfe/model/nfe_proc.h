@@ -13,9 +13,25 @@
 //       report(p.Gerador.ListaDeAlertas);
 #pragma once
 
+#include <QString>
+
 class TProcNFe;
 
 namespace pcnProcNFe {
+
+// How a protNFe element made from a protocol's values differs between its
+// two writers (this builder and the document writer).
+struct TFormaProtNFe {
+    QString Versao;          // value of the versao attribute, such as "4.00"
+    QString IdInfProt;       // Id attribute of infProt; none when empty
+    QString Fuso;            // UTC offset after dhRecbto ("-03:00"), or empty
+    bool SempreMensagem = true;  // cMsg and xMsg always, or only when cMsg > 0 or xMsg is filled
+};
+
+// protNFe with infProt holding tpAmb, verAplic, chNFe, dhRecbto, nProt,
+// digVal, cStat, xMotivo, cMsg and xMsg from `ProcNFe`, in that order; the
+// values are escaped so that the element stays well-formed.
+QString ProtNFeDosValores(const TProcNFe &ProcNFe, const TFormaProtNFe &Forma);
 
 // Builds the nfeProc document into ProcNFe.Gerador.ArquivoFormatoXML. When
 // XML_NFe and XML_prot are both empty they are gathered first from PathNFe

@@ -4,6 +4,7 @@
 
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_reader_fields.h"
+#include "nfe/model/nfe_reader_icms.h"
 
 #include "fiscal/convert_error.h"
 #include "fiscal/text_trim.h"
@@ -403,17 +404,12 @@ void TNFeR::LerImpostoICMS(TImposto &imposto)
     LerValores(l, icms, kICMSValores);
 
     // The layout writes one CST for two situations; the group's name tells them apart.
-    if (!l.rExtrai(4, QStringLiteral("ICMSPart")).isEmpty()) {
-        if (icms.CST == cst10)
-            icms.CST = cstPart10;
-        else if (icms.CST == cst90)
-            icms.CST = cstPart90;
-    } else if (!l.rExtrai(4, QStringLiteral("ICMSST")).isEmpty()) {
-        if (icms.CST == cst41)
-            icms.CST = cstRep41;
-        else if (icms.CST == cst60)
-            icms.CST = cstRep60;
-    }
+    TGrupoICMS grupo = TGrupoICMS::Outro;
+    if (!l.rExtrai(4, QStringLiteral("ICMSPart")).isEmpty())
+        grupo = TGrupoICMS::Partilha;
+    else if (!l.rExtrai(4, QStringLiteral("ICMSST")).isEmpty())
+        grupo = TGrupoICMS::Repasse;
+    icms.CST = CSTDoGrupo(icms.CST, grupo);
 }
 
 void TNFeR::LerImpostoIPI(TImposto &imposto)

@@ -70,6 +70,10 @@ public:
     QString ID;                    // its record code, upper case
 
 private:
+    // The layout versions that the record handlers test.
+    static constexpr double kVersao310 = 3.10;
+    static constexpr double kVersao400 = 4.00;
+
     using Manipulador = void (*)(TNFeRTXT &);
     struct Entrada {
         QStringView codigo;

@@ -9,12 +9,6 @@
 
 using namespace pcnConversao;
 
-namespace {
-
-constexpr double kVersao400 = 4.00;
-
-} // namespace
-
 std::span<const TNFeRTXT::Entrada> TNFeRTXT::RegistrosFechamento()
 {
     static constexpr Entrada registros[] = {

@@ -7,13 +7,6 @@
 
 using namespace pcnConversao;
 
-namespace {
-
-constexpr double kVersao310 = 3.10;
-constexpr double kVersao400 = 4.00;
-
-} // namespace
-
 TDetCollectionItem &TNFeRTXT::Item() const
 {
     return Ultimo(fAlvo->Det);

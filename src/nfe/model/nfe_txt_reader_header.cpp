@@ -7,17 +7,10 @@
 
 using namespace pcnConversao;
 
-namespace {
-
-constexpr double kVersao310 = 3.10;
-constexpr double kVersao400 = 4.00;
-
-} // namespace
-
 std::span<const TNFeRTXT::Entrada> TNFeRTXT::RegistrosCabecalho()
 {
-    // The issuer's and recipient's address; an empty country is Brazil.
-    static constexpr auto endereco = [](TNFeRTXT &r, TEnderecoNFe &e) {
+    // The fields that addresses and places share, xLgr to fone.
+    static constexpr auto logradouro = [](TNFeRTXT &r, auto &e) {
         e.xLgr = r.Texto(u"xLgr");
         e.nro = r.Texto(u"nro");
         e.xCpl = r.Texto(u"xCpl");
@@ -29,6 +22,10 @@ std::span<const TNFeRTXT::Entrada> TNFeRTXT::RegistrosCabecalho()
         e.cPais = r.Inteiro(u"cPais");
         e.xPais = r.Texto(u"xPais");
         e.fone = r.Texto(u"fone");
+    };
+    // The issuer's and recipient's address; an empty country is Brazil.
+    static constexpr auto endereco = [](TNFeRTXT &r, TEnderecoNFe &e) {
+        logradouro(r, e);
         if (e.cPais == 0) {
             e.cPais = TNFe::kCodigoBrasil;
             e.xPais = QStringLiteral("BRASIL");
@@ -36,17 +33,7 @@ std::span<const TNFeRTXT::Entrada> TNFeRTXT::RegistrosCabecalho()
     };
     // The pick-up and delivery places (no country rule).
     static constexpr auto local = [](TNFeRTXT &r, TLocalNFe &l) {
-        l.xLgr = r.Texto(u"xLgr");
-        l.nro = r.Texto(u"nro");
-        l.xCpl = r.Texto(u"xCpl");
-        l.xBairro = r.Texto(u"xBairro");
-        l.cMun = r.Inteiro(u"cMun");
-        l.xMun = r.Texto(u"xMun");
-        l.UF = r.Texto(u"UF");
-        l.CEP = r.Inteiro(u"CEP");
-        l.cPais = r.Inteiro(u"cPais");
-        l.xPais = r.Texto(u"xPais");
-        l.fone = r.Texto(u"fone");
+        logradouro(r, l);
         l.Email = r.Texto(u"Email");
         l.IE = r.Texto(u"IE");
     };

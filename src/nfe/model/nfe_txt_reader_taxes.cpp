@@ -4,15 +4,9 @@
 #include "nfe/model/nfe_txt_reader.h"
 
 #include "nfe/model/nfe.h"
+#include "nfe/model/nfe_reader_icms.h"
 
 using namespace pcnConversao;
-
-namespace {
-
-constexpr double kVersao310 = 3.10;
-constexpr double kVersao400 = 4.00;
-
-} // namespace
 
 std::span<const TNFeRTXT::Entrada> TNFeRTXT::RegistrosImposto()
 {
@@ -21,18 +15,10 @@ std::span<const TNFeRTXT::Entrada> TNFeRTXT::RegistrosImposto()
     static constexpr auto icms = [](TNFeRTXT &r) {
         TICMS &i = r.Item().Imposto.ICMS;
         i.orig = r.Codigo(StrToOrig, u"orig");
-        i.CST = r.Codigo(StrToCSTICMS, u"CST");
-        if (r.ID == u"N10A") {
-            if (i.CST == cst10)
-                i.CST = cstPart10;
-            else if (i.CST == cst90)
-                i.CST = cstPart90;
-        } else if (r.ID == u"N10B") {
-            if (i.CST == cst41)
-                i.CST = cstRep41;
-            else if (i.CST == cst60)
-                i.CST = cstRep60;
-        }
+        using pcnNFeR::TGrupoICMS;
+        i.CST = pcnNFeR::CSTDoGrupo(r.Codigo(StrToCSTICMS, u"CST"), r.ID == u"N10A"   ? TGrupoICMS::Partilha
+                                                                   : r.ID == u"N10B" ? TGrupoICMS::Repasse
+                                                                                     : TGrupoICMS::Outro);
         i.CSOSN = r.Codigo(StrToCSOSNIcms, u"CSOSN");
         i.modBC = r.Codigo(StrTomodBC, u"modBC");
         i.pRedBC = r.Valor(u"pRedBC");

@@ -1,8 +1,9 @@
 // The frame of the NF-e writer: the access key, NFe/infNFe, the order of the
 // groups, the item frame, infNFeSupl, the signature and the nfeProc form.
-#include "nfe/model/nfe_writer.h"
+#include "nfe/model/nfe_writer_item_tables.h"
 
 #include "nfe/model/nfe.h"
+#include "nfe/model/nfe_proc.h"
 #include "nfe/model/nfe_txt_templates.h"
 
 #include "fiscal/access_key.h"
@@ -22,7 +23,6 @@ namespace {
 
 const QString kNamespace = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
 const QString kOcorrencias = QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ");
-constexpr int kCodigoBrasil = 1058;
 constexpr int kCodigoExterior = 9999999;
 constexpr int kMaxItens = 990;
 
@@ -31,8 +31,6 @@ constexpr TCampoLayout kurlChave{u"ZX03", u"urlChave", tcStr, 21, 85, 1,
                                  u"URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"};
 constexpr TCampoLayout kqrCode{u"ZX02", u"qrCode", tcStr, 100, 600, 1,
                                u"Texto com o QR-Code impresso no DANFE NFC-e."};
-
-inline QString Texto(QStringView v) { return QString::fromRawData(v.data(), v.size()); }
 
 // True when the XML text filter would give the field's text back unchanged:
 // any value that is not a text (numbers, dates) and texts of printable ASCII
@@ -56,41 +54,6 @@ bool DispensaFiltro(const FieldValue &valor)
         anterior = c;
     }
     return true;
-}
-
-// &, < and > of a protocol value as entities, so that the authorised form
-// stays well-formed XML.
-QString EscaparTexto(const QString &s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s[i] != u'&' && s[i] != u'<' && s[i] != u'>')
-        ++i;
-    if (i == s.size())
-        return s;
-    QString r = s.left(i);
-    for (; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'&')
-            r += u"&amp;";
-        else if (c == u'<')
-            r += u"&lt;";
-        else if (c == u'>')
-            r += u"&gt;";
-        else
-            r += c;
-    }
-    return r;
-}
-
-void Elemento(QString &xml, QStringView tag, const QString &valor)
-{
-    xml += u'<';
-    xml += tag;
-    xml += u'>';
-    xml += valor;
-    xml += u"</";
-    xml += tag;
-    xml += u'>';
 }
 
 } // namespace
@@ -133,7 +96,11 @@ bool TNFeW::GerarXml()
                                              TpEmisToStr(ide.tpEmis).toInt(), ide.cNF, ide.modelo);
     NFe.infNFe.ID = QStringLiteral("NFe") + FChaveNFe;
     ide.cDV = FisDFeUtil::ExtrairDigitoChaveAcesso(FChaveNFe);
+    // A key code of eight zeros is kept as -2, which the key builder writes
+    // as zeros again: 0 would draw a new code on the next generation.
     ide.cNF = FisDFeUtil::ExtrairCodigoChaveAcesso(FChaveNFe);
+    if (ide.cNF == 0)
+        ide.cNF = -2;
 
     Gerador.LayoutArquivoTXT.clear();
     if (Opcoes.GerarTXTSimultaneamente)
@@ -259,29 +226,16 @@ void TNFeW::GerarAssinatura()
 
 QString TNFeW::GerarProtNFe() const
 {
+    // The document's own form: its infNFe version, no Id on infProt, the
+    // issuer's state offset from 3.10, cMsg and xMsg only when filled.
     const TProcNFe &p = NFe.procNFe;
-    QString dhRecbto = pcnAuxiliar::DateTimeTodh(p.dhRecbto);
+    pcnProcNFe::TFormaProtNFe forma;
+    const QString versaoAttr = NFe.infNFe.VersaoStr(); // versao="4.00"
+    forma.Versao = versaoAttr.mid(8, versaoAttr.size() - 9);
     if (Versao() >= 3.10)
-        dhRecbto += GetUTC(pcnAuxiliar::CodigoParaUF(NFe.Ide.cUF), p.dhRecbto);
-
-    QString xml;
-    xml.reserve(512);
-    xml += QStringLiteral("<protNFe ") + NFe.infNFe.VersaoStr() + u'>';
-    xml += u"<infProt>";
-    Elemento(xml, u"tpAmb", TpAmbToStr(p.tpAmb));
-    Elemento(xml, u"verAplic", EscaparTexto(p.verAplic));
-    Elemento(xml, u"chNFe", EscaparTexto(p.chNFe));
-    Elemento(xml, u"dhRecbto", dhRecbto);
-    Elemento(xml, u"nProt", EscaparTexto(p.nProt));
-    Elemento(xml, u"digVal", EscaparTexto(p.digVal));
-    Elemento(xml, u"cStat", QString::number(p.cStat));
-    Elemento(xml, u"xMotivo", EscaparTexto(p.xMotivo));
-    if (p.cMsg > 0 || !p.xMsg.isEmpty()) {
-        Elemento(xml, u"cMsg", QString::number(p.cMsg));
-        Elemento(xml, u"xMsg", EscaparTexto(p.xMsg));
-    }
-    xml += u"</infProt></protNFe>";
-    return xml;
+        forma.Fuso = GetUTC(pcnAuxiliar::CodigoParaUF(NFe.Ide.cUF), p.dhRecbto);
+    forma.SempreMensagem = false;
+    return pcnProcNFe::ProtNFeDosValores(p, forma);
 }
 
 QString TNFeW::DataHoraComFuso(TDateTime dataHora) const
@@ -297,7 +251,7 @@ void TNFeW::AjustarMunicipioUF(QString &xUF, QString &xMun, int &cMun, int cPais
     const QString nome = vxMun;
     xUF.clear();
     xMun.clear();
-    if (cPais == kCodigoBrasil) {
+    if (cPais == TNFe::kCodigoBrasil) {
         cMun = vcMun;
         xMun = nome;
         xUF = uf;

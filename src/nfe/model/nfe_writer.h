@@ -9,8 +9,9 @@
 //   QString xml = w.Gerador.ArquivoFormatoXML;       // "<NFe xmlns=...>...</NFe>"
 //   QStringList alertas = w.Gerador.ListaDeAlertas;
 //
-// Generating writes back into the model: infNFe.ID, Ide.cDV, Ide.cNF and,
-// before layout 3.10, Dest.indIEDest; items also get "SEM GTIN" and cEnq
+// Generating writes back into the model: infNFe.ID, Ide.cDV, Ide.cNF (-2
+// when the key's code is eight zeros, so that they stay) and, before layout
+// 3.10, Dest.indIEDest; items also get "SEM GTIN" and cEnq
 // "999" where those are empty. A second generation gives the same bytes.
 #pragma once
 

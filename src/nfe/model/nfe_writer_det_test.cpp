@@ -14,8 +14,6 @@ using namespace NFeItensTeste;
 
 namespace {
 
-Currency V(double v) { return Currency::FromDouble(v); }
-
 TDICollectionItem &NovaDI(TProd &p, TpcnTipoViaTransp via)
 {
     TDICollectionItem &di = *p.DI.New();

@@ -14,23 +14,12 @@ using namespace NFeItensTeste;
 
 namespace {
 
-Currency V(double v) { return Currency::FromDouble(v); }
-
 void Proprio(TICMS &t)
 {
     t.modBC = dbiValorOperacao;
     t.vBC = V(100);
     t.pICMS = V(18);
     t.vICMS = V(18);
-}
-
-void ST(TICMS &t)
-{
-    t.modBCST = dbisMargemValorAgregado;
-    t.pMVAST = V(40);
-    t.vBCST = V(140);
-    t.pICMSST = V(18);
-    t.vICMSST = V(7.2);
 }
 
 void Repasse(TICMS &t)

@@ -1,6 +1,8 @@
-// Field-table helpers of the item writers (product, ICMS, other taxes):
-// a layout row bound to the model property it writes, and the percentage
-// type whose decimals follow the layout version. Internal to the writer.
+// Helpers shared by the NF-e writer's source files: the common alert text,
+// the "positive" and "ISENTO" tests, and for the item writers (product,
+// ICMS, other taxes) a layout row bound to the model property it writes and
+// the percentage type whose decimals follow the layout version. Internal to
+// the writer.
 //
 //   const TCampoDe<TII> kII[] = {
 //       {{u"P02", u"vBC", tcDe2, 1, 15, 1, u"Valor da BC do ICMS"}, Ler<&TII::vBc>},
@@ -19,6 +21,12 @@ namespace pcnNFeW {
 inline const QString kConteudoInvalido = QStringLiteral("Conteúdo inválido");
 
 inline bool Positivo(Currency v) { return v > Currency(0); }
+
+// A state registration as written: "ISENTO" (blanks around it allowed) as
+// stored, anything else reduced to its digits.
+QString InscricaoEstadual(const QString &ie);
+// True when `ie` trimmed is "ISENTO".
+bool Isento(const QString &ie);
 
 // A table text as a QString sharing its characters.
 inline QString Texto(QStringView v) { return QString::fromRawData(v.data(), v.size()); }

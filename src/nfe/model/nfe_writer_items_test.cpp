@@ -1,6 +1,7 @@
 // Item writers: whole documents holding every ICMS situation group, the
 // other item taxes and the product details, judged by the official schema;
 // and the alerts the item writers raise for bad data.
+#include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_writer_items_test_support.h"
 
 #include "fiscal/access_key.h"
@@ -18,8 +19,6 @@ using namespace NFeItensTeste;
 
 namespace {
 
-Currency V(double v) { return Currency::FromDouble(v); }
-
 // Value runs of the ICMS groups.
 void Proprio(TICMS &t, double pRedBC = 0)
 {
@@ -35,15 +34,6 @@ void FCP(TICMS &t)
     t.vBCFCP = V(100);
     t.pFCP = V(2);
     t.vFCP = V(2);
-}
-
-void ST(TICMS &t)
-{
-    t.modBCST = dbisMargemValorAgregado;
-    t.pMVAST = V(40);
-    t.vBCST = V(140);
-    t.pICMSST = V(18);
-    t.vICMSST = V(7.2);
 }
 
 void FCPST(TICMS &t)
@@ -472,6 +462,20 @@ TEST_P(NFeWriterItemsSchema, ValidatesWithoutAlertsAndRewritesTheSameBytes)
     // The engine generates, signs and generates again: the values written
     // back into the model must not change a byte.
     EXPECT_EQ(Escrever(nfe).xml, primeira.xml);
+}
+
+// The reader agrees: the document read back into a new model writes the
+// same bytes again.
+TEST_P(NFeWriterItemsSchema, ReadsBackToTheSameBytes)
+{
+    TNFe nfe;
+    GetParam().montar(nfe);
+    const QString xml = Escrever(nfe).xml;
+    TNFe lido;
+    TNFeR leitor(lido);
+    leitor.Leitor.Arquivo = xml;
+    ASSERT_TRUE(leitor.LerXml());
+    EXPECT_EQ(Escrever(lido).xml.toStdString(), xml.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, NFeWriterItemsSchema, testing::ValuesIn(kDocumentos),

@@ -19,6 +19,18 @@
 
 namespace NFeItensTeste {
 
+inline Currency V(double v) { return Currency::FromDouble(v); }
+
+// An ICMS-ST block (MVA 40%, base 140.00, 18%, tax 7.20).
+inline void ST(TICMS &t)
+{
+    t.modBCST = pcnConversao::dbisMargemValorAgregado;
+    t.pMVAST = V(40);
+    t.vBCST = V(140);
+    t.pICMSST = V(18);
+    t.vICMSST = V(7.2);
+}
+
 struct TEscrita {
     QString xml;
     // Each alert from its " ID:" on (the level path left out).

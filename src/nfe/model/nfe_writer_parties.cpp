@@ -1,6 +1,6 @@
 // The NF-e writer's identification and parties: ide with its references,
 // emit, avulsa, dest, retirada, entrega and autXML.
-#include "nfe/model/nfe_writer.h"
+#include "nfe/model/nfe_writer_item_tables.h"
 
 #include "nfe/model/nfe.h"
 
@@ -18,10 +18,7 @@ namespace pcnNFeW {
 
 namespace {
 
-const QString kInvalido = u"Conteúdo inválido"_s;
 const QString kNenhumValor = u"Nenhum valor informado"_s;
-const QString kIsento = u"ISENTO"_s;
-constexpr int kCodigoBrasil = 1058;
 
 // ide (B01)
 constexpr TCampoLayout kIde_cUF{u"B02", u"cUF", tcInt, 2, 2, 1, u"Código do UF (Unidade da Federação)"};
@@ -151,12 +148,11 @@ constexpr TCampoLayout kLocal_email{u"14", u"email", tcStr, 1, 60, 0, u"Endereç
 constexpr TCampoLayout kLocal_IEIsento{u"15", u"IE", tcStr, 0, 14, 1, u"Inscrição Estadual"};
 constexpr TCampoLayout kLocal_IE{u"15", u"IE", tcStr, 2, 14, 0, u"Inscrição Estadual"};
 
-inline QString Texto(QStringView v) { return QString::fromRawData(v.data(), v.size()); }
-
-// "ISENTO" as stored, anything else as its digits.
-QString InscricaoEstadual(const QString &ie) { return Trim(ie) == kIsento ? ie : FisUtil::OnlyNumber(ie); }
-
 } // namespace
+
+bool Isento(const QString &ie) { return Trim(ie) == u"ISENTO"; }
+
+QString InscricaoEstadual(const QString &ie) { return Isento(ie) ? ie : FisUtil::OnlyNumber(ie); }
 
 void TNFeW::GerarIde()
 {
@@ -166,7 +162,7 @@ void TNFeW::GerarIde()
     Gerador.wGrupo(u"ide"_s, u"B01"_s);
     Campo(kIde_cUF, ide.cUF);
     if (!pcnAuxiliar::ValidarCodigoUF(ide.cUF))
-        Gerador.wAlerta(Texto(kIde_cUF.ID), Texto(kIde_cUF.Tag), Texto(kIde_cUF.Descricao), kInvalido);
+        Gerador.wAlerta(Texto(kIde_cUF.ID), Texto(kIde_cUF.Tag), Texto(kIde_cUF.Descricao), kConteudoInvalido);
     Campo(kIde_cNF, FisUtil::IntToStrZero(FisDFeUtil::ExtrairCodigoChaveAcesso(FChaveNFe), 8));
     Campo(kIde_natOp, ide.natOp);
     if (versao < 4.00)
@@ -189,7 +185,7 @@ void TNFeW::GerarIde()
         Campo(kIde_idDest, DestinoOperacaoToStr(ide.idDest));
     Campo(kIde_cMunFG, ide.cMunFG);
     if (!pcnAuxiliar::ValidarMunicipio(ide.cMunFG))
-        Gerador.wAlerta(Texto(kIde_cMunFG.ID), Texto(kIde_cMunFG.Tag), Texto(kIde_cMunFG.Descricao), kInvalido);
+        Gerador.wAlerta(Texto(kIde_cMunFG.ID), Texto(kIde_cMunFG.Tag), Texto(kIde_cMunFG.Descricao), kConteudoInvalido);
     if (versao < 3.00)
         GerarIdeNFref();
     Campo(kIde_tpImp, TpImpToStr(ide.tpImp));
@@ -228,7 +224,7 @@ void TNFeW::GerarIdeNFref()
             Campo(kRef_refNFe, chave);
             if (!pcnAuxiliar::ValidarChave(chave))
                 Gerador.wAlerta(Texto(kRef_refNFe.ID), Texto(kRef_refNFe.Tag), Texto(kRef_refNFe.Descricao),
-                                kInvalido);
+                                kConteudoInvalido);
         }
         if (ref.RefNF.nNF > 0)
             GerarIdeNFrefRefNF(i);
@@ -239,7 +235,7 @@ void TNFeW::GerarIdeNFref()
             Campo(kRef_refCTe, chave);
             if (!pcnAuxiliar::ValidarChave(chave))
                 Gerador.wAlerta(Texto(kRef_refCTe.ID), Texto(kRef_refCTe.Tag), Texto(kRef_refCTe.Descricao),
-                                kInvalido);
+                                kConteudoInvalido);
         }
         if (!ref.RefECF.nCOO.isEmpty())
             GerarIdeNFrefRefECF(i);
@@ -255,7 +251,7 @@ void TNFeW::GerarIdeNFrefRefNF(int i)
     Gerador.wGrupo(u"refNF"_s, u"B14"_s);
     Campo(kRefNF_cUF, r.cUF);
     if (!pcnAuxiliar::ValidarCodigoUF(r.cUF))
-        Gerador.wAlerta(Texto(kRefNF_cUF.ID), Texto(kRefNF_cUF.Tag), Texto(kRefNF_cUF.Descricao), kInvalido);
+        Gerador.wAlerta(Texto(kRefNF_cUF.ID), Texto(kRefNF_cUF.Tag), Texto(kRefNF_cUF.Descricao), kConteudoInvalido);
     Campo(kRefNF_AAMM, r.AAMM);
     if (!pcnAuxiliar::ValidarAAMM(r.AAMM))
         Gerador.wAlerta(Texto(kRefNF_AAMM.ID), Texto(kRefNF_AAMM.Tag), Texto(kRefNF_AAMM.Descricao),
@@ -276,7 +272,7 @@ void TNFeW::GerarIdeNFrefRefNFP(int i)
     Gerador.wGrupo(u"refNFP"_s, u"B20a"_s);
     Campo(kRefNFP_cUF, r.cUF);
     if (!pcnAuxiliar::ValidarCodigoUF(r.cUF))
-        Gerador.wAlerta(Texto(kRefNFP_cUF.ID), Texto(kRefNFP_cUF.Tag), Texto(kRefNFP_cUF.Descricao), kInvalido);
+        Gerador.wAlerta(Texto(kRefNFP_cUF.ID), Texto(kRefNFP_cUF.Tag), Texto(kRefNFP_cUF.Descricao), kConteudoInvalido);
     Campo(kRefNFP_AAMM, r.AAMM);
     if (!pcnAuxiliar::ValidarAAMM(r.AAMM))
         Gerador.wAlerta(Texto(kRefNFP_AAMM.ID), Texto(kRefNFP_AAMM.Tag), Texto(kRefNFP_AAMM.Descricao),
@@ -312,7 +308,7 @@ void TNFeW::GerarEmit()
         if (emitente.IE.isEmpty())
             Gerador.wAlerta(Texto(kEmit_IE.ID), Texto(kEmit_IE.Tag), Texto(kEmit_IE.Descricao), kNenhumValor);
         else if (!pcnAuxiliar::ValidarIE(emitente.IE, pcnAuxiliar::CodigoParaUF(NFe.Ide.cUF)))
-            Gerador.wAlerta(Texto(kEmit_IE.ID), Texto(kEmit_IE.Tag), Texto(kEmit_IE.Descricao), kInvalido);
+            Gerador.wAlerta(Texto(kEmit_IE.ID), Texto(kEmit_IE.Tag), Texto(kEmit_IE.Descricao), kConteudoInvalido);
     }
     Campo(kEmit_IEST, emitente.IEST);
     Campo(kEmit_IM, emitente.IM);
@@ -328,7 +324,7 @@ void TNFeW::GerarEmitEnderEmit()
     const TenderEmit &e = NFe.Emit.EnderEmit;
     QString xUF, xMun;
     int cMun = 0;
-    AjustarMunicipioUF(xUF, xMun, cMun, kCodigoBrasil, e.UF, e.xMun, e.cMun);
+    AjustarMunicipioUF(xUF, xMun, cMun, TNFe::kCodigoBrasil, e.UF, e.xMun, e.cMun);
 
     Gerador.wGrupo(u"enderEmit"_s, u"C05"_s);
     Campo(kEnderEmit_xLgr, e.xLgr);
@@ -338,14 +334,14 @@ void TNFeW::GerarEmitEnderEmit()
     Campo(kEnderEmit_cMun, cMun);
     if (!pcnAuxiliar::ValidarMunicipio(cMun))
         Gerador.wAlerta(Texto(kEnderEmit_cMun.ID), Texto(kEnderEmit_cMun.Tag), Texto(kEnderEmit_cMun.Descricao),
-                        kInvalido);
+                        kConteudoInvalido);
     Campo(kEnderEmit_xMun, xMun);
     Campo(kEnderEmit_UF, xUF);
     if (!pcnAuxiliar::ValidarUF(xUF))
         Gerador.wAlerta(Texto(kEnderEmit_UF.ID), Texto(kEnderEmit_UF.Tag), Texto(kEnderEmit_UF.Descricao),
-                        kInvalido);
+                        kConteudoInvalido);
     Campo(kEnderEmit_CEP, e.CEP);
-    Campo(kEnderEmit_cPais, kCodigoBrasil);
+    Campo(kEnderEmit_cPais, TNFe::kCodigoBrasil);
     Campo(kEnderEmit_xPais, e.xPais);
     Campo(kEnderEmit_fone, FisUtil::OnlyNumber(e.fone));
     Gerador.wGrupo(u"/enderEmit"_s);
@@ -362,7 +358,7 @@ void TNFeW::GerarAvulsa()
     Campo(kAvulsa_fone, FisUtil::OnlyNumber(a.fone));
     Campo(kAvulsa_UF, a.UF);
     if (!pcnAuxiliar::ValidarUF(a.UF))
-        Gerador.wAlerta(Texto(kAvulsa_UF.ID), Texto(kAvulsa_UF.Tag), Texto(kAvulsa_UF.Descricao), kInvalido);
+        Gerador.wAlerta(Texto(kAvulsa_UF.ID), Texto(kAvulsa_UF.Tag), Texto(kAvulsa_UF.Descricao), kConteudoInvalido);
     Campo(kAvulsa_nDAR, a.nDAR);
     Campo(kAvulsa_dEmi, a.dEmi);
     Campo(kAvulsa_vDAR, a.vDAR);
@@ -386,7 +382,7 @@ void TNFeW::GerarDest()
     Gerador.wGrupo(u"dest"_s, u"E01"_s);
     if (versao < 3.00)
         Gerador.wCampoCNPJCPF(u"E02"_s, u"E03"_s, dest.CNPJCPF, nfe);
-    else if (dest.idEstrangeiro.isEmpty() && (ender.cPais == 0 || ender.cPais == kCodigoBrasil))
+    else if (dest.idEstrangeiro.isEmpty() && (ender.cPais == 0 || ender.cPais == TNFe::kCodigoBrasil))
         Gerador.wCampoCNPJCPF(u"E02"_s, u"E03"_s, dest.CNPJCPF, nfe);
     else
         Campo(kDest_idEstrangeiro, dest.idEstrangeiro);
@@ -407,16 +403,16 @@ void TNFeW::GerarDest()
     if (dest.indIEDest != inIsento && (!dest.IE.isEmpty() || versao < 3.00)) {
         if (dest.IE.isEmpty())
             Campo(kDest_IE, QString());
-        else if (Trim(dest.IE) == kIsento)
+        else if (Isento(dest.IE))
             Campo(kDest_IE, dest.IE);
         else if (!Trim(dest.IE).isEmpty() || NFe.Ide.modelo != 65)
             Campo(kDest_IE, FisUtil::OnlyNumber(dest.IE));
     }
     if (Opcoes.ValidarInscricoes) {
-        if (!dest.IE.isEmpty() && Trim(dest.IE) != kIsento && !pcnAuxiliar::ValidarIE(dest.IE, xUF))
-            Gerador.wAlerta(Texto(kDest_IE.ID), Texto(kDest_IE.Tag), Texto(kDest_IE.Descricao), kInvalido);
+        if (!dest.IE.isEmpty() && !Isento(dest.IE) && !pcnAuxiliar::ValidarIE(dest.IE, xUF))
+            Gerador.wAlerta(Texto(kDest_IE.ID), Texto(kDest_IE.Tag), Texto(kDest_IE.Descricao), kConteudoInvalido);
         if (!dest.ISUF.isEmpty() && !pcnAuxiliar::ValidarISUF(dest.ISUF))
-            Gerador.wAlerta(Texto(kDest_ISUF.ID), Texto(kDest_ISUF.Tag), Texto(kDest_ISUF.Descricao), kInvalido);
+            Gerador.wAlerta(Texto(kDest_ISUF.ID), Texto(kDest_ISUF.Tag), Texto(kDest_ISUF.Descricao), kConteudoInvalido);
     }
     Campo(kDest_ISUF, dest.ISUF);
     Campo(kDest_IM, dest.IM);
@@ -435,17 +431,17 @@ void TNFeW::GerarDestEnderDest(const QString &xUF, const QString &xMun, int cMun
     Campo(kEnderDest_cMun, cMun);
     if (!pcnAuxiliar::ValidarMunicipio(cMun))
         Gerador.wAlerta(Texto(kEnderDest_cMun.ID), Texto(kEnderDest_cMun.Tag), Texto(kEnderDest_cMun.Descricao),
-                        kInvalido);
+                        kConteudoInvalido);
     Campo(kEnderDest_xMun, xMun);
     Campo(kEnderDest_UF, xUF);
     if (!pcnAuxiliar::ValidarUF(xUF))
         Gerador.wAlerta(Texto(kEnderDest_UF.ID), Texto(kEnderDest_UF.Tag), Texto(kEnderDest_UF.Descricao),
-                        kInvalido);
+                        kConteudoInvalido);
     Campo(kEnderDest_CEP, e.CEP);
     Campo(kEnderDest_cPais, e.cPais);
     if (e.cPais > 0 && pcnAuxiliar::ValidarCodigoPais(e.cPais) != 1)
         Gerador.wAlerta(Texto(kEnderDest_cPais.ID), Texto(kEnderDest_cPais.Tag), Texto(kEnderDest_cPais.Descricao),
-                        kInvalido);
+                        kConteudoInvalido);
     Campo(kEnderDest_xPais, e.xPais);
     Campo(kEnderDest_fone, FisUtil::OnlyNumber(e.fone));
     Gerador.wGrupo(u"/enderDest"_s);
@@ -474,7 +470,7 @@ void TNFeW::GerarLocal(const TLocalNFe &local, QChar letra, const QString &grupo
         Gerador.wCampo(c.Tipo, prefixo + Texto(c.ID), Texto(c.Tag), c.Min, c.Max, c.Ocorrencias, valor, Texto(c.Descricao));
     };
     auto invalido = [&](const TCampoLayout &c) {
-        Gerador.wAlerta(prefixo + Texto(c.ID), Texto(c.Tag), Texto(c.Descricao), kInvalido);
+        Gerador.wAlerta(prefixo + Texto(c.ID), Texto(c.Tag), Texto(c.Descricao), kConteudoInvalido);
     };
 
     Gerador.wGrupo(grupo, prefixo + u"01"_s);
@@ -498,7 +494,7 @@ void TNFeW::GerarLocal(const TLocalNFe &local, QChar letra, const QString &grupo
     campo(kLocal_xPais, local.xPais);
     campo(kLocal_fone, FisUtil::OnlyNumber(local.fone));
     campo(kLocal_email, local.Email);
-    if (Trim(local.IE) == kIsento)
+    if (Isento(local.IE))
         campo(kLocal_IEIsento, local.IE);
     else
         campo(kLocal_IE, FisUtil::OnlyNumber(local.IE));

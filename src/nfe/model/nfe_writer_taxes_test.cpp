@@ -12,8 +12,6 @@ using namespace NFeItensTeste;
 
 namespace {
 
-Currency V(double v) { return Currency::FromDouble(v); }
-
 void IPITributado(TIPI &ipi)
 {
     ipi.cEnq = u"999"_s;

@@ -189,6 +189,18 @@ TEST(NFeWriter, RegenerationIsByteIdentical)
     EXPECT_EQ(Gerar(nfe).xml, primeira); // a fresh writer too
 }
 
+// A document read with the code 00000000 holds -2: regenerating it must keep
+// the eight zeros, not draw a code (regression: the writer wrote back 0).
+TEST(NFeWriter, ZeroNumericCodeSurvivesRegeneration)
+{
+    TNFe nfe;
+    NFeFixtures::NFeCompleta(nfe);
+    nfe.Ide.cNF = -2;
+    const QString primeira = Gerar(nfe).xml;
+    ASSERT_TRUE(primeira.contains(u"<cNF>00000000</cNF>"_s));
+    EXPECT_EQ(Gerar(nfe).xml, primeira);
+}
+
 TEST(NFeWriter, BeforeLayout310TheRecipientIsAContributor)
 {
     TNFe nfe;

@@ -1,6 +1,6 @@
 // The NF-e writer's groups after the items: total, transp, cobr, pag,
 // infIntermed, infAdic, exporta, compra, cana and infRespTec.
-#include "nfe/model/nfe_writer.h"
+#include "nfe/model/nfe_writer_item_tables.h"
 
 #include "nfe/model/nfe.h"
 
@@ -16,11 +16,6 @@ using namespace Qt::StringLiterals;
 namespace pcnNFeW {
 
 namespace {
-
-const QString kInvalido = u"Conteúdo inválido"_s;
-const QString kIsento = u"ISENTO"_s;
-
-inline QString Texto(QStringView v) { return QString::fromRawData(v.data(), v.size()); }
 
 // A money field of a totals group, with the first layout version that has it.
 template <class Grupo>
@@ -201,7 +196,6 @@ constexpr TCampoLayout kRespTec_idCSRT{u"#086", u"idCSRT", tcInt, 2, 2, 1,
 constexpr TCampoLayout kRespTec_hashCSRT{u"#087", u"hashCSRT", tcStr, 28, 28, 1,
                                          u"Hash do CSRT - Código de Segurança do Responsável Técnico"};
 
-bool Positivo(Currency c) { return c > Currency(0); }
 bool Preenchido(const QString &s) { return !Trim(s).isEmpty(); }
 
 } // namespace
@@ -289,13 +283,11 @@ void TNFeW::GerarTranspTransporta()
     if (Preenchido(t.CNPJCPF))
         Gerador.wCampoCNPJCPF(u"X04"_s, u"X05"_s, t.CNPJCPF);
     Campo(kTransporta_xNome, t.xNome);
-    if (Trim(t.IE) == kIsento) {
-        Campo(kTransporta_IE, t.IE);
-    } else {
-        Campo(kTransporta_IE, FisUtil::OnlyNumber(t.IE));
+    Campo(kTransporta_IE, InscricaoEstadual(t.IE));
+    if (!Isento(t.IE)) {
         if (Opcoes.ValidarInscricoes && !t.IE.isEmpty() && !pcnAuxiliar::ValidarIE(t.IE, t.UF))
             Gerador.wAlerta(Texto(kTransporta_IE.ID), Texto(kTransporta_IE.Tag), Texto(kTransporta_IE.Descricao),
-                            kInvalido);
+                            kConteudoInvalido);
     }
     Campo(kTransporta_xEnder, t.xEnder);
     Campo(kTransporta_xMun, t.xMun);
@@ -303,7 +295,7 @@ void TNFeW::GerarTranspTransporta()
         Campo(kTransporta_UF, t.UF);
         if (!pcnAuxiliar::ValidarUF(t.UF))
             Gerador.wAlerta(Texto(kTransporta_UF.ID), Texto(kTransporta_UF.Tag), Texto(kTransporta_UF.Descricao),
-                            kInvalido);
+                            kConteudoInvalido);
     }
     Gerador.wGrupo(u"/transporta"_s);
 }
@@ -324,7 +316,7 @@ void TNFeW::GerarTranspRetTransp()
     Campo(kretTransp_cMunFG, QString::number(r.cMunFG));
     if (!pcnAuxiliar::ValidarMunicipio(r.cMunFG))
         Gerador.wAlerta(Texto(kretTransp_cMunFG.ID), Texto(kretTransp_cMunFG.Tag), Texto(kretTransp_cMunFG.Descricao),
-                        kInvalido);
+                        kConteudoInvalido);
     Gerador.wGrupo(u"/retTransp"_s);
 }
 
@@ -337,7 +329,7 @@ void TNFeW::GerarTranspVeicTransp()
     Campo(kVeic_placa, v.placa);
     Campo(kVeic_UF, v.UF);
     if (!pcnAuxiliar::ValidarUF(v.UF))
-        Gerador.wAlerta(Texto(kVeic_UF.ID), Texto(kVeic_UF.Tag), Texto(kVeic_UF.Descricao), kInvalido);
+        Gerador.wAlerta(Texto(kVeic_UF.ID), Texto(kVeic_UF.Tag), Texto(kVeic_UF.Descricao), kConteudoInvalido);
     Campo(kVeic_RNTC, v.RNTC);
     Gerador.wGrupo(u"/veicTransp"_s);
 }
@@ -353,7 +345,7 @@ void TNFeW::GerarTranspReboque()
         Campo(kReboque_placa, r.placa);
         Campo(kReboque_UF, r.UF);
         if (!pcnAuxiliar::ValidarUF(r.UF))
-            Gerador.wAlerta(Texto(kReboque_UF.ID), Texto(kReboque_UF.Tag), Texto(kReboque_UF.Descricao), kInvalido);
+            Gerador.wAlerta(Texto(kReboque_UF.ID), Texto(kReboque_UF.Tag), Texto(kReboque_UF.Descricao), kConteudoInvalido);
         Campo(kReboque_RNTC, r.RNTC);
         Gerador.wGrupo(u"/reboque"_s);
     }
@@ -556,7 +548,7 @@ void TNFeW::GerarExporta()
     Gerador.wGrupo(u"exporta"_s, u"ZA01"_s);
     Campo(campoUF, uf);
     if (!pcnAuxiliar::ValidarUF(uf))
-        Gerador.wAlerta(Texto(campoUF.ID), Texto(campoUF.Tag), Texto(campoUF.Descricao), kInvalido);
+        Gerador.wAlerta(Texto(campoUF.ID), Texto(campoUF.Tag), Texto(campoUF.Descricao), kConteudoInvalido);
     Campo(v310 ? kExporta_xLocExporta : kExporta_xLocEmbarq, local);
     if (v310)
         Campo(kExporta_xLocDespacho, e.xLocDespacho);

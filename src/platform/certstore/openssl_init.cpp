@@ -1,4 +1,4 @@
-#include "dfe/ssl/openssl_init.h"
+#include "platform/certstore/openssl_init.h"
 
 #include <openssl/err.h>
 #include <openssl/provider.h>
@@ -9,7 +9,7 @@
 #error "OpenSSL 3 or later is required"
 #endif
 
-namespace DFeOpenSSL {
+namespace CertStore {
 
 void IniciarOpenSSL()
 {
@@ -23,7 +23,7 @@ void IniciarOpenSSL()
     });
 }
 
-QString UltimoErro()
+QString TextoErroOpenSSL()
 {
     const unsigned long code = ERR_get_error();
     ERR_clear_error();
@@ -34,4 +34,4 @@ QString UltimoErro()
     return QString::fromLatin1(text);
 }
 
-} // namespace DFeOpenSSL
+} // namespace CertStore

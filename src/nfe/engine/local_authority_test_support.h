@@ -1,0 +1,640 @@
+// Test helper (only the tests include it): a local tax authority. An HTTPS
+// server on 127.0.0.1 that requires the issuer's client certificate and
+// answers the NF-e 4.00 web services in SOAP 1.2 as the real ones do: status,
+// batch authorisation (asynchronous with its receipt, or synchronous),
+// receipt query, protocol query, voiding and events (cancellation). It keeps
+// what it authorised, so a later query or cancellation finds it.
+//
+// Each request is checked before it is answered: the content type and SOAP
+// action, the envelope (SOAP 1.2, no header, the body element in the
+// service's namespace), the message against its official schema (xmllint)
+// and every signature in it (xmlsec1 against the test CA). A request that
+// fails a check is answered with a SOAP fault and the reason is kept in
+// Erros().
+//
+//   TAutoridadeLocal sefaz(cert.caPem);
+//   sefaz.Configurar(fisNFe, pasta, "SP");   // services table override, server CA
+//   sefaz.DefinirResultado(chave, 302, "Uso Denegado: Irregularidade fiscal do emitente");
+//   fisNFe.Enviar("1");
+//   EXPECT_TRUE(sefaz.Erros().empty());
+#pragma once
+
+#include "fiscal/https_test_server.h"
+#include "nfe/engine/engine_test_support.h"
+#include "nfe/engine/fis_nfe.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace EngineTest {
+
+class TAutoridadeLocal {
+public:
+    // The outcome the authority gives a document of a batch.
+    struct Resultado {
+        int cStat = 100;
+        QString xMotivo = QStringLiteral("Autorizado o uso da NF-e");
+    };
+
+    // One request received, with the service it went to.
+    struct Chamada {
+        QString servico;  // "NFeStatusServico4", ...
+        QString soapAction;
+        QString mensagem;  // the message inside nfeDadosMsg
+    };
+
+    // `caClientes`: PEM file of the CA whose client certificates are accepted
+    // (and that signs the documents' certificates).
+    explicit TAutoridadeLocal(const QString &caClientes)
+        : FCaClientes(caClientes),
+          FServidor([this](const HttpsTestServer::Request &r) { return Atender(r); }, ArquivoCaServidor(),
+                    "IP:127.0.0.1,DNS:localhost", caClientes.toStdString())
+    {
+    }
+
+    TAutoridadeLocal(const TAutoridadeLocal &) = delete;
+    TAutoridadeLocal &operator=(const TAutoridadeLocal &) = delete;
+
+    QString UrlBase() const { return QString::fromStdString(FServidor.BaseUrl()); }
+    // PEM file of the CA of the server's certificate (the client's ArquivoCA).
+    QString CaServidor() const { return QString::fromStdString(FServidor.CaFile()); }
+    // Closes the port: later requests find nobody listening.
+    void Parar() { FServidor.Stop(); }
+
+    // Writes a services table that sends the state's NF-e and NFC-e services
+    // of both environments to this server (the other keys of those sections,
+    // such as the QR Code addresses, as the built-in table has them), and
+    // points the component at it and at the server's CA.
+    void Configurar(TFisNFe &fis, const QString &pasta, const QString &uf)
+    {
+        TWebServicesConf &ws = fis.Configuracoes().WebServices();
+        ws.LerParamsInterno();
+        const QStringList interno = ws.Params;
+        QStringList tabela;
+        QString secao;
+        bool daUF = false;
+        for (const QString &linha : interno) {
+            if (linha.startsWith(u'[')) {
+                secao = linha.mid(1, linha.indexOf(u']') - 1);
+                daUF = secao.endsWith(u'_' + uf + QStringLiteral("_H")) || secao.endsWith(u'_' + uf + QStringLiteral("_P"));
+                tabela << linha;
+                continue;
+            }
+            const qsizetype igual = linha.indexOf(u'=');
+            if (!daUF || igual < 0 || linha.startsWith(u';')) {
+                tabela << linha;
+                continue;
+            }
+            const QString chave = linha.left(igual);
+            const QString servico = CaminhoDoServico(chave.left(chave.indexOf(u'_')));
+            if (servico.isEmpty()) {
+                tabela << linha;
+                continue;
+            }
+            tabela << chave + u'=' + UrlBase() + u'/' + secao.left(secao.indexOf(u'_')).toLower() +
+                          QStringLiteral("/ws/") + servico + QStringLiteral(".asmx");
+        }
+        const QString arquivo = pasta + QStringLiteral("/FisNFeServicos.ini");
+        Gravar(arquivo, tabela.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        fis.Configuracoes().Arquivos().SetIniServicos(arquivo);
+        ws.Params.clear();
+        fis.LerParamsIni();
+        ws.SetArquivoCA(CaServidor());
+    }
+
+    // --- how the authority answers (set before the call)
+    int StatusCStat = 107;
+    QString StatusMotivo = QStringLiteral("Servico em Operacao");
+    QString StatusObs;
+    int TMed = 1;
+    // Minutes added to the receipt time of the status answer.
+    int MinutosRecebimento = 0;
+    // 103 receives a batch; any other code rejects it whole with LoteMotivo.
+    int LoteCStat = 103;
+    QString LoteMotivo = QStringLiteral("Lote recebido com sucesso");
+    // Receipt queries answered "in processing" (105) before the batch is processed.
+    int Pendentes = 0;
+    int InutCStat = 102;
+    QString InutMotivo = QStringLiteral("Inutilizacao de numero homologado");
+    int EventoCStat = 135;
+    // A delay before answering (a slow authority), and an HTTP error status.
+    int AtrasoMs = 0;
+    int StatusHttp = 200;
+
+    // The outcome for the document of that key (default: authorised, 100).
+    void DefinirResultado(const QString &chave, int cStat, const QString &xMotivo)
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        FResultados[chave] = {cStat, xMotivo};
+    }
+
+    // Failed checks of the requests received, each naming the service.
+    std::vector<std::string> Erros() const
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        return FErros;
+    }
+    std::vector<Chamada> Chamadas() const
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        return FChamadas;
+    }
+    // Requests received by that service.
+    int Contagem(const QString &servico) const
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        int n = 0;
+        for (const Chamada &c : FChamadas)
+            n += c.servico == servico ? 1 : 0;
+        return n;
+    }
+
+private:
+    struct Servico {
+        const char *nome;      // path and WSDL name
+        const char *operacao;  // SOAP action suffix
+        const char *raiz;      // message root element
+        const char *esquema;   // schema of the message
+        const char *assinado;  // element that carries a signature (or nullptr)
+        const char *infAssinado;
+    };
+
+    static const std::vector<Servico> &Servicos()
+    {
+        static const std::vector<Servico> s = {
+            {"NFeStatusServico4", "nfeStatusServicoNF", "consStatServ", "consStatServ_v4.00.xsd", nullptr, nullptr},
+            {"NFeAutorizacao4", "nfeAutorizacaoLote", "enviNFe", "enviNFe_v4.00.xsd", "NFe", "infNFe"},
+            {"NFeRetAutorizacao4", "nfeRetAutorizacaoLote", "consReciNFe", "consReciNFe_v4.00.xsd", nullptr, nullptr},
+            {"NFeConsultaProtocolo4", "nfeConsultaNF", "consSitNFe", "consSitNFe_v4.00.xsd", nullptr, nullptr},
+            {"NFeInutilizacao4", "nfeInutilizacaoNF", "inutNFe", "inutNFe_v4.00.xsd", "inutNFe", "infInut"},
+            {"NFeRecepcaoEvento4", "nfeRecepcaoEvento", "envEvento", "envEventoCancNFe_v1.00.xsd", "evento",
+             "infEvento"},
+        };
+        return s;
+    }
+
+    // The server path of a service of the services table; empty for the
+    // services this authority does not run.
+    static QString CaminhoDoServico(const QString &chave)
+    {
+        static const std::map<QString, QString> caminhos = {
+            {QStringLiteral("NFESTATUSSERVICO"), QStringLiteral("NFeStatusServico4")},
+            {QStringLiteral("NFEAUTORIZACAO"), QStringLiteral("NFeAutorizacao4")},
+            {QStringLiteral("NFERETAUTORIZACAO"), QStringLiteral("NFeRetAutorizacao4")},
+            {QStringLiteral("NFECONSULTAPROTOCOLO"), QStringLiteral("NFeConsultaProtocolo4")},
+            {QStringLiteral("NFEINUTILIZACAO"), QStringLiteral("NFeInutilizacao4")},
+            {QStringLiteral("RECEPCAOEVENTO"), QStringLiteral("NFeRecepcaoEvento4")},
+        };
+        const auto it = caminhos.find(chave.toUpper());
+        return it == caminhos.end() ? QString() : it->second;
+    }
+
+    static std::string ArquivoCaServidor()
+    {
+        QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
+        static int n = 0;
+        return VNF_TEST_TMP "/autoridade_local_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
+    }
+
+    static QString Ns() { return QStringLiteral("http://www.portalfiscal.inf.br/nfe"); }
+
+    // The first element's text, or empty.
+    static QString Campo(const QString &xml, const QString &tag)
+    {
+        const QString abre = u'<' + tag + u'>';
+        const qsizetype i = xml.indexOf(abre);
+        if (i < 0)
+            return QString();
+        const qsizetype f = xml.indexOf(QStringLiteral("</") + tag + u'>', i);
+        return f < 0 ? QString() : xml.mid(i + abre.size(), f - i - abre.size());
+    }
+
+    // Every element of that name, whole.
+    static QStringList Elementos(const QString &xml, const QString &tag)
+    {
+        QStringList lista;
+        const QString fecha = QStringLiteral("</") + tag + u'>';
+        qsizetype de = 0;
+        while (true) {
+            qsizetype i = xml.indexOf(u'<' + tag + u' ', de);
+            const qsizetype j = xml.indexOf(u'<' + tag + u'>', de);
+            if (i < 0 || (j >= 0 && j < i))
+                i = j;
+            if (i < 0)
+                break;
+            const qsizetype f = xml.indexOf(fecha, i);
+            if (f < 0)
+                break;
+            lista << xml.mid(i, f + fecha.size() - i);
+            de = f + fecha.size();
+        }
+        return lista;
+    }
+
+    // The local clock written as Brasília time, as the authorities stamp it
+    // (the reader drops the offset).
+    static QString Agora(int minutos = 0)
+    {
+        return QDateTime::currentDateTime().addSecs(minutos * 60).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+               QStringLiteral("-03:00");
+    }
+
+    QString NovoNumero(const QString &cUF)
+    {
+        return (cUF.isEmpty() ? QStringLiteral("35") : cUF) + u'1' +
+               QStringLiteral("%1").arg(++FSequencia, 12, 10, QLatin1Char('0'));
+    }
+
+    static HttpsTestServer::Response Resposta(const QString &servico, const QString &ret)
+    {
+        const QString corpo =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                           "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\" "
+                           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><soap:Body><nfeResultMsg "
+                           "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/") +
+            servico + QStringLiteral("\">") + ret + QStringLiteral("</nfeResultMsg></soap:Body></soap:Envelope>");
+        return {200, {"Content-Type: application/soap+xml; charset=utf-8"}, corpo.toUtf8().toStdString()};
+    }
+
+    static HttpsTestServer::Response Falha(int status, const QString &motivo)
+    {
+        const QString corpo = QStringLiteral(
+                                  "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                                  "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>"
+                                  "<soap:Code><soap:Value>soap:Sender</soap:Value></soap:Code><soap:Reason>"
+                                  "<soap:Text xml:lang=\"pt\">") +
+                              motivo.toHtmlEscaped() +
+                              QStringLiteral("</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>");
+        return {status, {"Content-Type: application/soap+xml; charset=utf-8"}, corpo.toUtf8().toStdString()};
+    }
+
+    // --- the checks
+    QString Arquivo(const QString &nome) { return FPasta.filePath(nome); }
+
+    // Empty when the envelope is SOAP 1.2 with only a body, whose only child
+    // is nfeDadosMsg in the service's namespace holding one message element.
+    static QString VerificarEnvelope(const QByteArray &corpo, const Servico &s)
+    {
+        QXmlStreamReader x(corpo);
+        const QString soap = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+        int nivel = 0;
+        QStringList caminho;
+        while (!x.atEnd()) {
+            const QXmlStreamReader::TokenType t = x.readNext();
+            if (t == QXmlStreamReader::StartElement) {
+                ++nivel;
+                const QString nome = x.name().toString();
+                const QString ns = x.namespaceUri().toString();
+                if (nivel == 1 && (nome != u"Envelope" || ns != soap))
+                    return QStringLiteral("raiz não é soap12:Envelope: ") + nome;
+                if (nivel == 2 && (nome != u"Body" || ns != soap))
+                    return QStringLiteral("elemento inesperado no envelope: ") + nome;
+                if (nivel == 3 && (nome != u"nfeDadosMsg" ||
+                                   ns != QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/") +
+                                             QLatin1String(s.nome)))
+                    return QStringLiteral("corpo sem nfeDadosMsg do serviço: ") + nome + u' ' + ns;
+                if (nivel == 4 && (nome != QLatin1String(s.raiz) || ns != Ns()))
+                    return QStringLiteral("mensagem inesperada: ") + nome;
+            } else if (t == QXmlStreamReader::EndElement) {
+                --nivel;
+            }
+        }
+        if (x.hasError())
+            return QStringLiteral("envelope mal formado: ") + x.errorString();
+        return QString();
+    }
+
+    QString ValidarEsquema(const QByteArray &mensagem, const QString &esquema)
+    {
+        const QString arquivo = Arquivo(QStringLiteral("mensagem_%1.xml").arg(++FArquivos));
+        QFile f(arquivo);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(mensagem);
+        f.close();
+        return ValidarArquivo(arquivo, esquema);
+    }
+
+    QString VerificarAssinatura(const QString &elemento, const QString &infElemento)
+    {
+        const QString arquivo = Arquivo(QStringLiteral("assinado_%1.xml").arg(++FArquivos));
+        QFile f(arquivo);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(elemento.toLatin1());
+        f.close();
+        return Verificar(arquivo, infElemento, FCaClientes);
+    }
+
+    static QString Cabecalho(const HttpsTestServer::Request &r, const char *nome)
+    {
+        const std::string prefixo = std::string(nome) + ":";
+        for (const std::string &h : r.headers)
+            if (h.size() > prefixo.size() && strncasecmp(h.c_str(), prefixo.c_str(), prefixo.size()) == 0)
+                return QString::fromStdString(h.substr(prefixo.size())).trimmed();
+        return QString();
+    }
+
+    // --- the services
+    HttpsTestServer::Response Atender(const HttpsTestServer::Request &r)
+    {
+        int atraso = 0;
+        {
+            std::lock_guard<std::mutex> g(FLock);
+            atraso = AtrasoMs;
+        }
+        if (atraso > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(atraso));
+
+        std::lock_guard<std::mutex> g(FLock);
+        const QString caminho = QString::fromStdString(r.path);
+        const Servico *s = nullptr;
+        for (const Servico &c : Servicos())
+            if (caminho.endsWith(u'/' + QLatin1String(c.nome) + QStringLiteral(".asmx")))
+                s = &c;
+        if (!s)
+            return Rejeitar(QStringLiteral("?"), QStringLiteral("serviço desconhecido: ") + caminho, 404);
+
+        const QString servico = QLatin1String(s->nome);
+        const QString acao = Cabecalho(r, "SOAPAction");
+        const QByteArray corpo = QByteArray::fromStdString(r.body);
+        const QString texto = QString::fromLatin1(corpo);
+        const QString abre = QStringLiteral("<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/") +
+                             servico + QStringLiteral("\">");
+        const qsizetype inicio = texto.indexOf(abre);
+        const qsizetype fim = texto.lastIndexOf(QStringLiteral("</nfeDadosMsg>"));
+        const QString mensagem =
+            inicio < 0 || fim < 0 ? QString() : texto.mid(inicio + abre.size(), fim - inicio - abre.size());
+        FChamadas.push_back({servico, acao, mensagem});
+
+        if (StatusHttp != 200)
+            return Falha(StatusHttp, QStringLiteral("Servico indisponivel"));
+
+        if (r.clientSubject.empty())
+            return Rejeitar(servico, QStringLiteral("sem certificado do cliente"));
+        if (!Cabecalho(r, "Content-Type").startsWith(QStringLiteral("application/soap+xml")))
+            return Rejeitar(servico, QStringLiteral("Content-Type: ") + Cabecalho(r, "Content-Type"));
+        const QString acaoEsperada = u'"' + QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/") + servico + u'/' +
+                                     QLatin1String(s->operacao) + u'"';
+        if (acao != acaoEsperada)
+            return Rejeitar(servico, QStringLiteral("SOAPAction ") + acao + QStringLiteral(", esperada ") + acaoEsperada);
+        if (const QString e = VerificarEnvelope(corpo, *s); !e.isEmpty())
+            return Rejeitar(servico, e);
+        if (mensagem.isEmpty())
+            return Rejeitar(servico, QStringLiteral("mensagem vazia"));
+        if (const QString e = ValidarEsquema(mensagem.toLatin1(), QLatin1String(s->esquema)); !e.isEmpty())
+            return Rejeitar(servico, QStringLiteral("esquema: ") + e);
+        if (s->assinado) {
+            const QStringList assinados =
+                servico == u"NFeInutilizacao4" ? QStringList{mensagem} : Elementos(mensagem, QLatin1String(s->assinado));
+            if (assinados.isEmpty())
+                return Rejeitar(servico, QStringLiteral("nada assinado"));
+            for (const QString &a : assinados)
+                if (const QString e = VerificarAssinatura(a, QLatin1String(s->infAssinado)); !e.isEmpty())
+                    return Rejeitar(servico, QStringLiteral("assinatura: ") + e);
+        }
+
+        if (servico == u"NFeStatusServico4")
+            return Resposta(servico, StatusServico(mensagem));
+        if (servico == u"NFeAutorizacao4")
+            return Resposta(servico, Autorizacao(mensagem));
+        if (servico == u"NFeRetAutorizacao4")
+            return Resposta(servico, RetAutorizacao(mensagem));
+        if (servico == u"NFeConsultaProtocolo4")
+            return Resposta(servico, Consulta(mensagem));
+        if (servico == u"NFeInutilizacao4")
+            return Resposta(servico, Inutilizacao(mensagem));
+        return Resposta(servico, Evento(mensagem));
+    }
+
+    HttpsTestServer::Response Rejeitar(const QString &servico, const QString &motivo, int status = 500)
+    {
+        FErros.push_back((servico + QStringLiteral(": ") + motivo).toStdString());
+        return Falha(status, motivo);
+    }
+
+    QString Inicio(const QString &raiz, const QString &versao = QStringLiteral("4.00")) const
+    {
+        return u'<' + raiz + QStringLiteral(" versao=\"") + versao + QStringLiteral("\" xmlns=\"") + Ns() +
+               QStringLiteral("\">");
+    }
+
+    static QString Tag(const QString &tag, const QString &valor)
+    {
+        return u'<' + tag + u'>' + valor + QStringLiteral("</") + tag + u'>';
+    }
+
+    QString StatusServico(const QString &m)
+    {
+        QString ret = Inicio(QStringLiteral("retConsStatServ")) + Tag(QStringLiteral("tpAmb"), Campo(m, QStringLiteral("tpAmb"))) +
+                      Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL")) +
+                      Tag(QStringLiteral("cStat"), QString::number(StatusCStat)) + Tag(QStringLiteral("xMotivo"), StatusMotivo) +
+                      Tag(QStringLiteral("cUF"), Campo(m, QStringLiteral("cUF"))) +
+                      Tag(QStringLiteral("dhRecbto"), Agora(MinutosRecebimento)) + Tag(QStringLiteral("tMed"), QString::number(TMed));
+        if (!StatusObs.isEmpty())
+            ret += Tag(QStringLiteral("xObs"), StatusObs);
+        return ret + QStringLiteral("</retConsStatServ>");
+    }
+
+    struct Documento {
+        QString chave;
+        QString tpAmb;
+        QString digVal;
+        int cStat = 0;
+        QString xMotivo;
+        QString protNFe;
+        QString procEvento;
+        bool cancelado = false;
+    };
+    struct Lote {
+        QStringList chaves;
+        QString cUF;
+        QString tpAmb;
+        int pendentes = 0;
+    };
+
+    // Protocol of one document of a batch, kept for later queries.
+    QString Protocolar(const QString &nfe, const QString &tpAmb, const QString &cUF)
+    {
+        Documento d;
+        const qsizetype id = nfe.indexOf(QStringLiteral("Id=\"NFe"));
+        d.chave = id < 0 ? QString() : nfe.mid(id + 7, 44);
+        d.tpAmb = tpAmb;
+        d.digVal = Campo(nfe, QStringLiteral("DigestValue"));
+        const auto it = FResultados.find(d.chave);
+        const Resultado res = it == FResultados.end() ? Resultado() : it->second;
+        d.cStat = res.cStat;
+        d.xMotivo = res.xMotivo;
+        const bool comProtocolo = res.cStat == 100 || res.cStat == 110 || res.cStat == 150 || res.cStat == 301 ||
+                                  res.cStat == 302 || res.cStat == 303;
+        const QString nProt = comProtocolo ? NovoNumero(cUF) : QString();
+        d.protNFe = QStringLiteral("<protNFe versao=\"4.00\"><infProt") +
+                    (comProtocolo ? QStringLiteral(" Id=\"ID") + nProt + u'"' : QString()) + u'>' +
+                    Tag(QStringLiteral("tpAmb"), tpAmb) + Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL")) +
+                    Tag(QStringLiteral("chNFe"), d.chave) + Tag(QStringLiteral("dhRecbto"), Agora()) +
+                    (comProtocolo ? Tag(QStringLiteral("nProt"), nProt) + Tag(QStringLiteral("digVal"), d.digVal) : QString()) +
+                    Tag(QStringLiteral("cStat"), QString::number(d.cStat)) + Tag(QStringLiteral("xMotivo"), d.xMotivo) +
+                    QStringLiteral("</infProt></protNFe>");
+        FDocumentos[d.chave] = d;
+        return d.chave;
+    }
+
+    QString Autorizacao(const QString &m)
+    {
+        const QStringList nfes = Elementos(m, QStringLiteral("NFe"));
+        const QString tpAmb = nfes.isEmpty() ? QStringLiteral("2") : Campo(nfes[0], QStringLiteral("tpAmb"));
+        const QString cUF = nfes.isEmpty() ? QStringLiteral("35") : Campo(nfes[0], QStringLiteral("cUF"));
+        QString ret = Inicio(QStringLiteral("retEnviNFe")) + Tag(QStringLiteral("tpAmb"), tpAmb) +
+                      Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL"));
+        if (LoteCStat != 103)
+            return ret + Tag(QStringLiteral("cStat"), QString::number(LoteCStat)) + Tag(QStringLiteral("xMotivo"), LoteMotivo) +
+                   Tag(QStringLiteral("cUF"), cUF) + Tag(QStringLiteral("dhRecbto"), Agora()) + QStringLiteral("</retEnviNFe>");
+
+        Lote lote;
+        lote.cUF = cUF;
+        lote.tpAmb = tpAmb;
+        lote.pendentes = Pendentes;
+        for (const QString &nfe : nfes)
+            lote.chaves << Protocolar(nfe, tpAmb, cUF);
+
+        if (Campo(m, QStringLiteral("indSinc")) == u"1") {
+            ret += Tag(QStringLiteral("cStat"), QStringLiteral("104")) + Tag(QStringLiteral("xMotivo"), QStringLiteral("Lote processado")) +
+                   Tag(QStringLiteral("cUF"), cUF) + Tag(QStringLiteral("dhRecbto"), Agora());
+            for (const QString &chave : lote.chaves)
+                ret += FDocumentos[chave].protNFe;
+            return ret + QStringLiteral("</retEnviNFe>");
+        }
+        const QString nRec = NovoNumero(cUF);
+        FLotes[nRec] = lote;
+        return ret + Tag(QStringLiteral("cStat"), QStringLiteral("103")) + Tag(QStringLiteral("xMotivo"), LoteMotivo) +
+               Tag(QStringLiteral("cUF"), cUF) + Tag(QStringLiteral("dhRecbto"), Agora()) +
+               QStringLiteral("<infRec>") + Tag(QStringLiteral("nRec"), nRec) + Tag(QStringLiteral("tMed"), QString::number(TMed)) +
+               QStringLiteral("</infRec></retEnviNFe>");
+    }
+
+    QString RetAutorizacao(const QString &m)
+    {
+        const QString nRec = Campo(m, QStringLiteral("nRec"));
+        const QString tpAmb = Campo(m, QStringLiteral("tpAmb"));
+        QString ret = Inicio(QStringLiteral("retConsReciNFe")) + Tag(QStringLiteral("tpAmb"), tpAmb) +
+                      Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL")) + Tag(QStringLiteral("nRec"), nRec);
+        const auto it = FLotes.find(nRec);
+        if (it == FLotes.end())
+            return ret + Tag(QStringLiteral("cStat"), QStringLiteral("106")) +
+                   Tag(QStringLiteral("xMotivo"), QStringLiteral("Lote nao localizado")) + Tag(QStringLiteral("cUF"), QStringLiteral("35")) +
+                   Tag(QStringLiteral("dhRecbto"), Agora()) + QStringLiteral("</retConsReciNFe>");
+        Lote &lote = it->second;
+        if (lote.pendentes > 0) {
+            --lote.pendentes;
+            return ret + Tag(QStringLiteral("cStat"), QStringLiteral("105")) +
+                   Tag(QStringLiteral("xMotivo"), QStringLiteral("Lote em processamento")) + Tag(QStringLiteral("cUF"), lote.cUF) +
+                   Tag(QStringLiteral("dhRecbto"), Agora()) + Tag(QStringLiteral("tMed"), QString::number(TMed)) +
+                   QStringLiteral("</retConsReciNFe>");
+        }
+        ret += Tag(QStringLiteral("cStat"), QStringLiteral("104")) + Tag(QStringLiteral("xMotivo"), QStringLiteral("Lote processado")) +
+               Tag(QStringLiteral("cUF"), lote.cUF) + Tag(QStringLiteral("dhRecbto"), Agora());
+        for (const QString &chave : lote.chaves)
+            ret += FDocumentos[chave].protNFe;
+        return ret + QStringLiteral("</retConsReciNFe>");
+    }
+
+    QString Consulta(const QString &m)
+    {
+        const QString chave = Campo(m, QStringLiteral("chNFe"));
+        const QString tpAmb = Campo(m, QStringLiteral("tpAmb"));
+        QString ret = Inicio(QStringLiteral("retConsSitNFe")) + Tag(QStringLiteral("tpAmb"), tpAmb) +
+                      Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL"));
+        const auto it = FDocumentos.find(chave);
+        const bool conhecido = it != FDocumentos.end() && !Campo(it->second.protNFe, QStringLiteral("nProt")).isEmpty();
+        if (!conhecido)
+            return ret + Tag(QStringLiteral("cStat"), QStringLiteral("217")) +
+                   Tag(QStringLiteral("xMotivo"), QStringLiteral("Rejeicao: NF-e nao consta na base de dados da SEFAZ")) +
+                   Tag(QStringLiteral("cUF"), chave.left(2)) + Tag(QStringLiteral("dhRecbto"), Agora()) +
+                   Tag(QStringLiteral("chNFe"), chave) + QStringLiteral("</retConsSitNFe>");
+        const Documento &d = it->second;
+        const int cStat = d.cancelado ? 101 : d.cStat;
+        const QString motivo = d.cancelado ? QStringLiteral("Cancelamento de NF-e homologado") : d.xMotivo;
+        return ret + Tag(QStringLiteral("cStat"), QString::number(cStat)) + Tag(QStringLiteral("xMotivo"), motivo) +
+               Tag(QStringLiteral("cUF"), chave.left(2)) + Tag(QStringLiteral("dhRecbto"), Agora()) +
+               Tag(QStringLiteral("chNFe"), chave) + d.protNFe + d.procEvento + QStringLiteral("</retConsSitNFe>");
+    }
+
+    QString Inutilizacao(const QString &m)
+    {
+        const QString nProt = NovoNumero(Campo(m, QStringLiteral("cUF")));
+        return Inicio(QStringLiteral("retInutNFe")) + QStringLiteral("<infInut>") + Tag(QStringLiteral("tpAmb"), Campo(m, QStringLiteral("tpAmb"))) +
+               Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL")) + Tag(QStringLiteral("cStat"), QString::number(InutCStat)) +
+               Tag(QStringLiteral("xMotivo"), InutMotivo) + Tag(QStringLiteral("cUF"), Campo(m, QStringLiteral("cUF"))) +
+               Tag(QStringLiteral("ano"), Campo(m, QStringLiteral("ano"))) + Tag(QStringLiteral("CNPJ"), Campo(m, QStringLiteral("CNPJ"))) +
+               Tag(QStringLiteral("mod"), Campo(m, QStringLiteral("mod"))) + Tag(QStringLiteral("serie"), Campo(m, QStringLiteral("serie"))) +
+               Tag(QStringLiteral("nNFIni"), Campo(m, QStringLiteral("nNFIni"))) + Tag(QStringLiteral("nNFFin"), Campo(m, QStringLiteral("nNFFin"))) +
+               Tag(QStringLiteral("dhRecbto"), Agora()) + (InutCStat == 102 ? Tag(QStringLiteral("nProt"), nProt) : QString()) +
+               QStringLiteral("</infInut></retInutNFe>");
+    }
+
+    QString Evento(const QString &m)
+    {
+        const QStringList eventos = Elementos(m, QStringLiteral("evento"));
+        const QString tpAmb = eventos.isEmpty() ? QStringLiteral("2") : Campo(eventos[0], QStringLiteral("tpAmb"));
+        const QString cOrgao = eventos.isEmpty() ? QStringLiteral("35") : Campo(eventos[0], QStringLiteral("cOrgao"));
+        QString ret = Inicio(QStringLiteral("retEnvEvento"), QStringLiteral("1.00")) + Tag(QStringLiteral("idLote"), Campo(m, QStringLiteral("idLote"))) +
+                      Tag(QStringLiteral("tpAmb"), tpAmb) + Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL")) +
+                      Tag(QStringLiteral("cOrgao"), cOrgao) + Tag(QStringLiteral("cStat"), QStringLiteral("128")) +
+                      Tag(QStringLiteral("xMotivo"), QStringLiteral("Lote de Evento Processado"));
+        for (const QString &evento : eventos) {
+            const QString chave = Campo(evento, QStringLiteral("chNFe"));
+            const auto it = FDocumentos.find(chave);
+            const bool autorizado = it != FDocumentos.end() && it->second.cStat == 100 && !it->second.cancelado;
+            const int cStat = autorizado ? EventoCStat : 494;
+            const QString motivo = cStat == 135   ? QStringLiteral("Evento registrado e vinculado a NF-e")
+                                   : cStat == 494 ? QStringLiteral("Rejeicao: Chave de Acesso inexistente")
+                                                  : QStringLiteral("Rejeicao: Evento nao registrado");
+            const bool registrado = cStat == 135 || cStat == 136 || cStat == 155;
+            const QString nProt = registrado ? NovoNumero(cOrgao) : QString();
+            const QString inf = QStringLiteral("<infEvento") + (registrado ? QStringLiteral(" Id=\"ID") + nProt + u'"' : QString()) +
+                                u'>' + Tag(QStringLiteral("tpAmb"), tpAmb) + Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL")) +
+                                Tag(QStringLiteral("cOrgao"), cOrgao) + Tag(QStringLiteral("cStat"), QString::number(cStat)) +
+                                Tag(QStringLiteral("xMotivo"), motivo) + Tag(QStringLiteral("chNFe"), chave) +
+                                Tag(QStringLiteral("tpEvento"), Campo(evento, QStringLiteral("tpEvento"))) +
+                                Tag(QStringLiteral("xEvento"), QStringLiteral("Cancelamento registrado")) +
+                                Tag(QStringLiteral("nSeqEvento"), Campo(evento, QStringLiteral("nSeqEvento"))) +
+                                Tag(QStringLiteral("dhRegEvento"), Agora()) +
+                                (registrado ? Tag(QStringLiteral("nProt"), nProt) : QString()) + QStringLiteral("</infEvento>");
+            const QString retEvento = QStringLiteral("<retEvento versao=\"1.00\">") + inf + QStringLiteral("</retEvento>");
+            ret += retEvento;
+            if (registrado && it != FDocumentos.end()) {
+                it->second.cancelado = true;
+                it->second.procEvento = QStringLiteral("<procEventoNFe versao=\"1.00\">") + evento + retEvento +
+                                        QStringLiteral("</procEventoNFe>");
+            }
+        }
+        return ret + QStringLiteral("</retEnvEvento>");
+    }
+
+    QString FCaClientes;
+    QTemporaryDir FPasta;
+    mutable std::mutex FLock;
+    std::vector<std::string> FErros;
+    std::vector<Chamada> FChamadas;
+    std::map<QString, Resultado> FResultados;
+    std::map<QString, Documento> FDocumentos;
+    std::map<QString, Lote> FLotes;
+    long long FSequencia = 0;
+    int FArquivos = 0;
+    // Last: it serves from its own thread as soon as it is built.
+    HttpsTestServer FServidor;
+};
+
+} // namespace EngineTest

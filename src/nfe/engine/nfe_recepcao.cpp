@@ -1,0 +1,238 @@
+#include "nfe/engine/nfe_recepcao.h"
+
+#include "fiscal/fis_util_search.h"
+#include "fiscal/fis_util_text.h"
+#include "fiscal/fis_util_xml.h"
+#include "fiscal/states.h"
+#include "nfe/engine/fis_nfe.h"
+#include "nfe/engine/nfe_namespace.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "nfe/engine/ret_cons_sit_nfe.h"
+#include "nfe/engine/ret_env_nfe.h"
+#include "nfe/model/nfe.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+using namespace pcnConversao;
+
+namespace {
+
+// The bytes in a gzip stream.
+QByteArray Gzip(const QByteArray &dados)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("gzip: deflateInit2 failed");
+    QByteArray saida(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(dados.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(dados.constData()));
+    z.avail_in = static_cast<uInt>(dados.size());
+    z.next_out = reinterpret_cast<Bytef *>(saida.data());
+    z.avail_out = static_cast<uInt>(saida.size());
+    const int r = deflate(&z, Z_FINISH);
+    saida.resize(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    if (r != Z_STREAM_END)
+        throw std::runtime_error("gzip: deflate failed");
+    return saida;
+}
+
+} // namespace
+
+TNFeRecepcao::TNFeRecepcao(TFisNFe &AOwner) : TNFeWebService(AOwner)
+{
+    TNFeRecepcao::Clear();
+}
+
+TNFeRecepcao::~TNFeRecepcao() = default;
+
+void TNFeRecepcao::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stNFeRecepcao;
+    FPLayout = LayNfeRecepcao;
+    FPArqEnv = QStringLiteral("env-lot");
+    FPArqResp = QStringLiteral("rec");
+    Fversao.clear();
+    FverAplic.clear();
+    FcStat = 0;
+    FxMotivo.clear();
+    FdhRecbto = TDateTime();
+    FTMed = 0;
+    FRecibo.clear();
+    FProtocolo.clear();
+    FChaveNFe.clear();
+    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
+    FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    FRetEnvNFe = std::make_unique<TretEnvNFe>();
+    FRetConsSitNFe = std::make_unique<TRetConsSitNFe>();
+}
+
+void TNFeRecepcao::InicializarServico()
+{
+    FVersaoDF = VersaoDosDocumentos();
+    TNFeWebService::InicializarServico();
+    AjustarCabecalho(FVersaoDF);
+}
+
+void TNFeRecepcao::DefinirURL()
+{
+    FVersaoDF = VersaoDosDocumentos();
+    DefinirURLLote(FVersaoDF, LayNfeAutorizacao, LayNfeRecepcao, FTpAmb);
+}
+
+void TNFeRecepcao::DefinirServicoEAction()
+{
+    FPBodyElement = Zipado ? QStringLiteral("nfeDadosMsgZip") : QStringLiteral("nfeDadosMsg");
+    if (FVersaoDF >= ve400) {
+        if (FPLayout == LayNfeAutorizacao)
+            ServicoPadrao(QStringLiteral("NFeAutorizacao4"), QStringLiteral("nfeAutorizacaoLote"));
+        if (Zipado)
+            FPSoapAction += QStringLiteral("ZIP");
+        return;
+    }
+    FPServico = GetUrlWsd() +
+                (FPLayout == LayNfeAutorizacao ? QStringLiteral("NfeAutorizacao") : QStringLiteral("NfeRecepcao2"));
+    FPSoapAction = FPServico;
+    if (Zipado)
+        FPSoapAction += QStringLiteral("LoteZip");
+}
+
+void TNFeRecepcao::DefinirDadosMsg()
+{
+    QString indSinc;
+    if (FPLayout == LayNfeAutorizacao || FPConfiguracoesNFe.Geral().ModeloDF() == moNFCe || FVersaoDF == ve310 ||
+        FVersaoDF == ve400)
+        indSinc = QStringLiteral("<indSinc>") + (Sincrono ? u'1' : u'0') + QStringLiteral("</indSinc>");
+
+    QString documentos;
+    if (TNotasFiscais *notas = Notas()) {
+        for (int i = 0; i < notas->Count(); ++i) {
+            const QString assinado = BytesLatin1(notas->Items(i).XMLAssinado());
+            documentos += QStringLiteral("<NFe") +
+                          FisUtil::RetornarConteudoEntre(assinado, QStringLiteral("<NFe"), QStringLiteral("</NFe>")) +
+                          QStringLiteral("</NFe>");
+        }
+    }
+
+    FPDadosMsg = QStringLiteral("<enviNFe ") + NFeNamespaceAttr() + QStringLiteral(" versao=\"") + FPVersaoServico +
+                 QStringLiteral("\"><idLote>") + Lote() + QStringLiteral("</idLote>") + indSinc + documentos +
+                 QStringLiteral("</enviNFe>");
+
+    if (Zipado)
+        FPDadosMsg = QString::fromLatin1(Gzip(FPDadosMsg.toLatin1()).toBase64());
+
+    if (FPDadosMsg.size() > kTamanhoMaximo)
+        GerarException(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ") +
+                       QString::number(FPDadosMsg.size() / 1024) + QStringLiteral(" Kbytes"));
+    FRecibo.clear();
+}
+
+void TNFeRecepcao::DefinirDadosIntegrador() {}
+
+bool TNFeRecepcao::RespostaAssincrona() const
+{
+    if (!Sincrono)
+        return true;
+    bool modeloNFe = FPConfiguracoesNFe.Geral().ModeloDF() == moNFe;
+    if (TNotasFiscais *notas = Notas(); notas && notas->Count() > 0)
+        modeloNFe = notas->Items(0).NFe().Ide.modelo == 55;
+    return modeloNFe && (FVersaoDF == ve200 || FVersaoDF == ve300);
+}
+
+bool TNFeRecepcao::TratarResposta()
+{
+    FPRetWS = FisUtil::SeparaDadosArray(
+        {QStringLiteral("nfeAutorizacaoLoteResult"), QStringLiteral("nfeAutorizacaoResult"),
+         QStringLiteral("nfeAutorizacaoLoteZipResult"), QStringLiteral("nfeResultMsg"), QStringLiteral("nfeResultMsgZip"),
+         QStringLiteral("nfeRecepcaoLote2Result")},
+        FPRetornoWS);
+    VerificarSemResposta();
+
+    if (RespostaAssincrona()) {
+        TretEnvNFe &r = *FRetEnvNFe;
+        r.Leitor.Arquivo = FisUtil::ParseText(FPRetWS.toLatin1(), true, true);
+        r.LerXml();
+        Fversao = r.versao;
+        FTpAmb = r.tpAmb;
+        FverAplic = r.verAplic;
+        FcStat = r.cStat;
+        FxMotivo = r.xMotivo;
+        FdhRecbto = r.infRec.dhRecbto;
+        FTMed = r.infRec.tMed;
+        FcUF = r.cUF;
+        FPMsg = FxMotivo;
+        FRecibo = r.infRec.nRec;
+        return FcStat == 103;
+    }
+
+    // The synchronous answer is read as a protocol-query answer.
+    QString texto = FPRetWS;
+    if (texto.contains(QLatin1String("retEnviNFe"), Qt::CaseInsensitive))
+        texto.replace(QStringLiteral("retEnviNFe"), QStringLiteral("retConsSitNFe"), Qt::CaseInsensitive);
+    else
+        texto.replace(QStringLiteral("retConsReciNFe"), QStringLiteral("retConsSitNFe"), Qt::CaseInsensitive);
+
+    TRetConsSitNFe &r = *FRetConsSitNFe;
+    r.Leitor.Arquivo = FisUtil::ParseText(texto.toLatin1(), true, true);
+    r.LerXml();
+    Fversao = r.versao;
+    FTpAmb = r.tpAmb;
+    FverAplic = r.verAplic;
+    FcUF = r.cUF;
+    FRecibo = r.nRec;
+    FdhRecbto = r.protNFe.dhRecbto;
+    FChaveNFe = r.protNFe.chNFe;
+    FcStat = r.protNFe.cStat > 0 ? r.protNFe.cStat : r.cStat;
+    FxMotivo = r.protNFe.xMotivo.isEmpty() ? r.xMotivo : r.protNFe.xMotivo;
+    FPMsg = FxMotivo;
+    FPArqResp = FRecibo.trimmed().isEmpty() ? QStringLiteral("pro-lot") : QStringLiteral("pro-rec");
+
+    const bool resultado = r.cStat == 104 && TFisNFe::CstatProcessado(r.protNFe.cStat);
+    if (resultado) {
+        FProtocolo = r.protNFe.nProt;
+        if (NotaFiscal *nota = NotaPorChave(r.protNFe.chNFe)) {
+            TProcNFe protocolo;
+            protocolo.tpAmb = r.tpAmb;
+            protocolo.verAplic = r.verAplic;
+            protocolo.chNFe = r.protNFe.chNFe;
+            protocolo.dhRecbto = r.protNFe.dhRecbto;
+            protocolo.nProt = r.protNFe.nProt;
+            protocolo.digVal = r.protNFe.digVal;
+            protocolo.cStat = r.protNFe.cStat;
+            protocolo.xMotivo = r.protNFe.xMotivo;
+            protocolo.cMsg = r.protNFe.cMsg;
+            protocolo.xMsg = r.protNFe.xMsg;
+            CompletarNota(*nota, protocolo, r.XMLprotNFe);
+        }
+    }
+    return resultado;
+}
+
+QString TNFeRecepcao::GerarMsgLog()
+{
+    if (RespostaAssincrona())
+        return LinhaLog(QStringLiteral("Versão Layout: "), Fversao) +
+               LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(FTpAmb)) +
+               LinhaLog(QStringLiteral("Versão Aplicativo: "), FverAplic) +
+               LinhaLog(QStringLiteral("Status Código: "), QString::number(FcStat)) +
+               LinhaLog(QStringLiteral("Status Descrição: "), FxMotivo) +
+               LinhaLog(QStringLiteral("UF: "), CUFtoUF(FcUF)) + LinhaLog(QStringLiteral("Recibo: "), Recibo()) +
+               LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(FdhRecbto)) +
+               LinhaLog(QStringLiteral("Tempo Médio: "), QString::number(FTMed));
+    return LinhaLog(QStringLiteral("Versão Layout: "), Fversao) +
+           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(FTpAmb)) +
+           LinhaLog(QStringLiteral("Versão Aplicativo: "), FverAplic) +
+           LinhaLog(QStringLiteral("Status Código: "), QString::number(FcStat)) +
+           LinhaLog(QStringLiteral("Status Descrição: "), FxMotivo) + LinhaLog(QStringLiteral("UF: "), CUFtoUF(FcUF)) +
+           LinhaLog(QStringLiteral("dhRecbto: "), DataHoraLog(FdhRecbto)) +
+           LinhaLog(QStringLiteral("chNFe: "), FChaveNFe);
+}
+
+QString TNFeRecepcao::GerarPrefixoArquivo()
+{
+    if (Sincrono && !Recibo().isEmpty())
+        return Recibo();
+    return Lote();
+}

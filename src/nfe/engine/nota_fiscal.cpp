@@ -1,0 +1,324 @@
+#include "nfe/engine/nota_fiscal.h"
+
+#include "dfe/dfe_ssl.h"
+#include "fiscal/cp1252.h"
+#include "fiscal/date_time.h"
+#include "fiscal/dfe_util.h"
+#include "fiscal/fis_util_encoding.h"
+#include "fiscal/fis_util_file.h"
+#include "fiscal/fis_util_text.h"
+#include "fiscal/fis_util_xml.h"
+#include "fiscal/local_time_offset.h"
+#include "fiscal/signature_template.h"
+#include "fiscal/text_trim.h"
+#include "fiscal/xml_reader.h"
+#include "nfe/engine/fis_nfe.h"
+#include "nfe/engine/nfe_exception.h"
+#include "nfe/engine/nfe_namespace.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "nfe/model/nfe.h"
+#include "nfe/model/nfe_reader.h"
+#include "nfe/model/nfe_writer.h"
+
+#include <QStringDecoder>
+
+using namespace pcnConversao;
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+bool EhUTF8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder.decode(bytes);  // decode() is lazy: keep the result
+    return !decoder.hasError();
+}
+
+// The bytes of an XML text. The UTF-8 form holds the UTF-8 bytes one
+// character each, in the code page of the fiscal conversions; a text that
+// holds them one Latin-1 character each is taken as those bytes too; any
+// other text is plain text and is encoded as UTF-8.
+QByteArray BytesDoXML(const QString &xml)
+{
+    const QByteArray cp = ToCp1252(xml);
+    if (FromCp1252(cp) == xml && EhUTF8(cp))
+        return cp;
+    bool latin1 = true;
+    for (QChar c : xml)
+        if (c.unicode() > 0xFF) {
+            latin1 = false;
+            break;
+        }
+    if (latin1) {
+        const QByteArray bytes = xml.toLatin1();
+        if (EhUTF8(bytes))
+            return bytes;
+    }
+    return xml.toUtf8();
+}
+
+// XML bytes back as the UTF-8 form's byte text.
+QString TextoDosBytes(const QByteArray &bytes) { return FromCp1252(bytes); }
+
+// The component's file writer takes UTF-8 bytes one Latin-1 character each.
+QString ParaGravar(const QString &xml) { return QString::fromLatin1(BytesDoXML(xml)); }
+
+QString PastaDe(const QString &arquivo) { return arquivo.left(arquivo.lastIndexOf(u'/') + 1); }
+
+} // namespace
+
+NotaFiscal::NotaFiscal(TNotasFiscais &Collection)
+    : FCollection(Collection), FNFe(std::make_unique<TNFe>()), FNFeW(std::make_unique<pcnNFeW::TNFeW>(*FNFe)),
+      FNFeR(std::make_unique<pcnNFeR::TNFeR>(*FNFe))
+{
+    TConfiguracoesNFe &conf = Configuracoes();
+    TNFe &nfe = *FNFe;
+    nfe.Ide.modelo = conf.Geral().ModeloDFCodigo();
+    nfe.infNFe.Versao = VersaoDFToDbl(conf.Geral().VersaoDF);
+    nfe.Ide.tpNF = tnSaida;
+    nfe.Ide.indPag = ipVista;
+    nfe.Ide.verProc = QStringLiteral("FisNFe");
+    nfe.Ide.tpAmb = conf.WebServices().Ambiente();
+    nfe.Ide.tpEmis = conf.Geral().FormaEmissao();
+    // Ide.tpImp comes from a linked receipt component, which the component
+    // cannot link yet: it keeps the model's value.
+    nfe.Emit.EnderEmit.xPais = QStringLiteral("BRASIL");
+    nfe.Emit.EnderEmit.cPais = TNFe::kCodigoBrasil;
+    nfe.Emit.EnderEmit.nro = QStringLiteral("SEM NUMERO");
+    nfe.Dest.EnderDest.xPais = QStringLiteral("BRASIL");
+    nfe.Dest.EnderDest.cPais = TNFe::kCodigoBrasil;
+}
+
+NotaFiscal::~NotaFiscal() = default;
+
+TConfiguracoesNFe &NotaFiscal::Configuracoes() const
+{
+    return FCollection.Configuracoes();
+}
+
+TFisNFe &NotaFiscal::FisNFe() const
+{
+    return FCollection.FisNFe();
+}
+
+void NotaFiscal::SetXMLOriginal(const QString &AValue)
+{
+    FXMLOriginal = FisUtil::ConverteXMLtoUTF8(AValue);
+    if (FisDFeUtil::XmlEstaAssinado(FXMLOriginal))
+        FXMLAssinado = FXMLOriginal;
+    else
+        FXMLAssinado.clear();
+}
+
+const QString &NotaFiscal::XMLAssinado()
+{
+    if (FXMLAssinado.isEmpty())
+        Assinar();
+    return FXMLAssinado;
+}
+
+QString NotaFiscal::GerarXML()
+{
+    const QString idAnterior = FNFe->infNFe.ID;
+    TConfiguracoesNFe &conf = Configuracoes();
+    pcnNFeW::TNFeW &w = *FNFeW;
+    w.Gerador.Opcoes.FormatoAlerta = conf.Geral().FormatoAlerta();
+    w.Gerador.Opcoes.RetirarAcentos = conf.Geral().RetirarAcentos;
+    w.Gerador.Opcoes.RetirarEspacos = conf.Geral().RetirarEspacos;
+    w.Gerador.Opcoes.IdentarXML = conf.Geral().IdentarXML;
+    w.Opcoes.NormatizarMunicipios = conf.Arquivos().NormatizarMunicipios;
+    w.Opcoes.PathArquivoMunicipios = conf.Arquivos().PathArquivoMunicipios;
+    w.Opcoes.CamposFatObrigatorios = conf.Geral().CamposFatObrigatorios;
+    w.Opcoes.ForcarGerarTagRejeicao938 = conf.Geral().ForcarGerarTagRejeicao938;
+    w.IdCSRT = conf.RespTec().IdCSRT;
+    w.CSRT = conf.RespTec().CSRT;
+    w.Opcoes.GerarTXTSimultaneamente = false;
+    TimeZoneConf().Assign(conf.WebServices().TimeZoneConf);
+
+    w.GerarXml();
+    SetXMLOriginal(w.Gerador.ArquivoFormatoXML);
+
+    // A new key gives a new default name, in the same folder.
+    if (!FNomeArq.isEmpty() && idAnterior != FNFe->infNFe.ID)
+        FNomeArq = CalcularNomeArquivoCompleto(QString(), PastaDe(FNomeArq));
+
+    FAlertas.clear();
+    for (const QString &alerta : w.Gerador.ListaDeAlertas)
+        FAlertas += alerta + kCRLF;
+    return FXMLOriginal;
+}
+
+void NotaFiscal::Assinar()
+{
+    TFisNFe &fis = FisNFe();
+    TDFeSSL &ssl = fis.SSL();
+    if (!ssl.AntesDeAssinar)
+        ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
+
+    const QString xmlUTF8 = FisUtil::ConverteXMLtoUTF8(GerarXML());
+    SetXMLOriginal(TextoDosBytes(ssl.Assinar(BytesDoXML(xmlUTF8), QStringLiteral("NFe"), QStringLiteral("infNFe"))));
+    FXMLAssinado = FXMLOriginal;
+
+    pcnSignature::TSignature &assinatura = FNFe->signature;
+    {
+        pcnLeitor::TLeitor leitor;
+        leitor.Grupo = FXMLAssinado;
+        assinatura.URI = leitor.rAtributo(QStringLiteral("Reference URI=")).AsString();
+        assinatura.DigestValue = leitor.rCampo(tcStr, QStringLiteral("DigestValue")).AsString();
+        assinatura.SignatureValue = leitor.rCampo(tcStr, QStringLiteral("SignatureValue")).AsString();
+        assinatura.X509Certificate = leitor.rCampo(tcStr, QStringLiteral("X509Certificate")).AsString();
+    }
+
+    if (FNFe->Ide.modelo == 65) {
+        const TIde &ide = FNFe->Ide;
+        const double versao = FNFe->infNFe.GetVersao();
+        const QString destinatario =
+            Trim(FNFe->Dest.idEstrangeiro.isEmpty() ? FNFe->Dest.CNPJCPF : FNFe->Dest.idEstrangeiro);
+        FNFe->infNFeSupl.qrCode =
+            fis.GetURLQRCode(ide.cUF, ide.tpAmb, NumID(), destinatario, ide.dEmi, FNFe->Total.ICMSTot.vNF,
+                             FNFe->Total.ICMSTot.vICMS, assinatura.DigestValue, versao);
+        if (versao >= 4.00)
+            FNFe->infNFeSupl.urlChave = fis.GetURLConsultaNFCe(ide.cUF, ide.tpAmb, versao);
+        // The writer now adds infNFeSupl and the Signature element from the
+        // values read back: the signature covers infNFe only and holds.
+        GerarXML();
+    }
+
+    TArquivosConfNFe &arquivos = Configuracoes().Arquivos();
+    if (arquivos.Salvar && !arquivos.SalvarApenasNFeProcessadas) {
+        const QString arquivo = FNomeArq.isEmpty() ? CalcularNomeArquivoCompleto() : FNomeArq;
+        fis.Gravar(arquivo, ParaGravar(FXMLAssinado), QString(), true);
+    }
+}
+
+void NotaFiscal::Validar()
+{
+    TFisNFe &fis = FisNFe();
+    const QString xml = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
+
+    bool ok = false;
+    const TpcnModeloDF modelo = StrToModeloDF(ok, QString::number(FNFe->Ide.modelo));
+    const double versaoNum = FNFe->infNFe.GetVersao();
+    const TpcnVersaoDF versao = DblToVersaoDF(ok, versaoNum);
+    const TLayOut layout =
+        TFisNFe::EhAutorizacao(versao, modelo, FNFe->Ide.cUF) ? LayNfeAutorizacao : LayNfeRecepcao;
+    const QString schema = fis.GerarNomeArqSchema(layout, versaoNum);
+
+    QString mensagem;
+    bool valido = false;
+    const QString elemento = FisDFeUtil::ObterDFeXML(xml, QStringLiteral("NFe"), NFeNamespace());
+    if (elemento.isEmpty())
+        mensagem = QStringLiteral("NFe não encontrada no XML");
+    else
+        valido = fis.SSL().Validar(BytesDoXML(elemento), schema, mensagem);
+
+    if (valido)
+        return;
+    FErroValidacao = QStringLiteral("Falha na validação dos dados da nota: ") + QString::number(FNFe->Ide.nNF) +
+                     kCRLF + FAlertas;
+    FErroValidacaoCompleto = FErroValidacao + kCRLF + mensagem;
+    throw EFisNFeException(Configuracoes().Geral().ExibirErroSchema ? FErroValidacaoCompleto : FErroValidacao);
+}
+
+bool NotaFiscal::LerXML(const QString &AXML)
+{
+    SetXMLOriginal(AXML);
+    // Entities decoded; a text declared UTF-8 is decoded from its bytes.
+    QString xml = FisUtil::ParseText(FisUtil::XmlEhUTF8(AXML) ? BytesDoXML(AXML) : FisUtil::NativeStringToUTF8(AXML),
+                                     true, true);
+    xml.remove(QLatin1Char(' ') + NFeNamespaceAttr());
+    FNFeR->Leitor.Arquivo = xml;
+    FNFeR->LerXml();
+    return true;
+}
+
+bool NotaFiscal::GravarXML(const QString &NomeArquivo, const QString &PathArquivo)
+{
+    if (FXMLOriginal.isEmpty())
+        GerarXML();
+    FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+    return FisNFe().Gravar(FNomeArq, ParaGravar(FXMLOriginal), QString(), true);
+}
+
+bool NotaFiscal::GravarStream(QByteArray &AStream)
+{
+    if (FXMLOriginal.isEmpty())
+        GerarXML();
+    AStream = BytesDoXML(FXMLOriginal);
+    return true;
+}
+
+QString NotaFiscal::CalcularNomeArquivo() const
+{
+    const QString id = NumID();
+    if (id.isEmpty())
+        throw EFisNFeException(QStringLiteral("ID Inválido. Impossível Salvar XML"));
+    return id + QStringLiteral("-nfe.xml");
+}
+
+QString NotaFiscal::CalcularPathArquivo() const
+{
+    TArquivosConfNFe &arquivos = Configuracoes().Arquivos();
+    const TDateTime data = arquivos.EmissaoPathNFe ? FNFe->Ide.dEmi : Now();
+    return FisUtil::PathWithDelim(
+        arquivos.GetPathNFe(data, FNFe->Emit.CNPJCPF, FNFe->Emit.IE, FNFe->Ide.modelo));
+}
+
+QString NotaFiscal::CalcularNomeArquivoCompleto(QString NomeArquivo, QString PathArquivo) const
+{
+    if (NomeArquivo.isEmpty())
+        NomeArquivo = CalcularNomeArquivo();
+    if (!PastaDe(NomeArquivo).isEmpty())
+        return NomeArquivo;
+    PathArquivo = PathArquivo.isEmpty() ? CalcularPathArquivo() : FisUtil::PathWithDelim(PathArquivo);
+    return PathArquivo + NomeArquivo;
+}
+
+void NotaFiscal::Imprimir()
+{
+    // The component links no receipt component yet, so the link is always missing.
+    throw EFisNFeException(QStringLiteral("Componente DA") + ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF()) +
+                           QStringLiteral(" não associado."));
+}
+
+void NotaFiscal::EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
+                             bool EnviaPDF, const QStringList &sCC, const QStringList &Anexos,
+                             const QStringList &sReplyTo)
+{
+    TFisNFe &fis = FisNFe();
+    if (!fis.MAIL())
+        throw EFisNFeException(QStringLiteral("Componente FisMail não associado"));
+    const QStringList anexos = Anexos;
+    QByteArray xml;
+    GravarStream(xml);
+    // The receipt PDF needs a linked receipt component, which the component
+    // cannot link yet: no PDF is attached.
+    (void)EnviaPDF;
+    fis.EnviarEmail(sPara, sAssunto, sMensagem, sCC, anexos, &xml, NumID() + QStringLiteral("-nfe.xml"), sReplyTo);
+}
+
+int NotaFiscal::cStat() const
+{
+    return FNFe->procNFe.cStat;
+}
+
+QString NotaFiscal::Msg() const
+{
+    return FNFe->procNFe.xMotivo;
+}
+
+bool NotaFiscal::Confirmada() const
+{
+    return TFisNFe::CstatConfirmada(FNFe->procNFe.cStat);
+}
+
+bool NotaFiscal::Processada() const
+{
+    return TFisNFe::CstatProcessado(FNFe->procNFe.cStat);
+}
+
+QString NotaFiscal::NumID() const
+{
+    return FisUtil::OnlyNumber(FNFe->infNFe.ID);
+}
