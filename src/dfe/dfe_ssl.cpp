@@ -6,6 +6,7 @@
 #include "dfe/dfe_ssl_xmlsign.h"
 #include "fiscal/date_format.h"
 #include "fiscal/dfe_exception.h"
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/fis_util_hex.h"
 #include "fiscal/fis_util_text.h"
 #include "fiscal/fis_util_xml.h"
@@ -286,7 +287,7 @@ QByteArray TDFeSSL::Assinar(const QByteArray &ConteudoXML, const QString &docEle
                             const QString &SignatureNode, const QString &SelectionNamespaces,
                             const QString &IdSignature, const QString &IdAttr)
 {
-    const QString input = QString::fromLatin1(ConteudoXML);
+    const QString input = FisUtil::ByteTextOf(ConteudoXML);
     const QString declaracao = FisUtil::XmlEhUTF8(input) ? FisUtil::ObtemDeclaracaoXML(input) : QString();
 
     if (AntesDeAssinar) {
@@ -299,12 +300,12 @@ QByteArray TDFeSSL::Assinar(const QByteArray &ConteudoXML, const QString &docEle
     QByteArray result = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
                                                   SelectionNamespaces, IdSignature, IdAttr);
     if (!declaracao.isEmpty()) {
-        const QString signedText = QString::fromLatin1(result);
+        const QString signedText = FisUtil::ByteTextOf(result);
         const QString own = FisUtil::ObtemDeclaracaoXML(signedText);
         if (own.isEmpty())
-            result = declaracao.toLatin1() + result;
+            result = FisUtil::BytesOfByteText(declaracao) + result;
         else if (own != declaracao)
-            result = (declaracao + FisUtil::RemoverDeclaracaoXML(signedText)).toLatin1();
+            result = FisUtil::BytesOfByteText(declaracao + FisUtil::RemoverDeclaracaoXML(signedText));
     }
     return result;
 }

@@ -2,20 +2,21 @@
 
 #include "dfe/dfe_ssl.h"
 #include "fiscal/dfe_exception.h"
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/fis_util_xml.h"
 #include "fiscal/signature_template.h"
 
 namespace {
 
-// XML bytes as text, one character per byte, and back.
+// XML bytes as byte text, and back.
 QString AsText(const QByteArray &bytes)
 {
-    return QString::fromLatin1(bytes);
+    return FisUtil::ByteTextOf(bytes);
 }
 
 QByteArray AsBytes(const QString &text)
 {
-    return text.toLatin1();
+    return FisUtil::BytesOfByteText(text);
 }
 
 } // namespace

@@ -228,13 +228,13 @@ void TDFeWebService::EnviarDados()
             if (FPDFeOwner->OnTransmit) {
                 QByteArray resposta;
                 FPDFeOwner->OnTransmit(dados, FPURL, FPSoapAction, FPMimeType, resposta, httpCode, internalCode);
-                FPRetornoWS = QString::fromLatin1(resposta);
+                FPRetornoWS = FisUtil::ByteTextOf(resposta);
                 if (internalCode != 0)
                     throw EFisDFeException(QStringLiteral("Erro ao Transmitir"));
             } else {
                 QByteArray conteudo = dados;
                 try {
-                    FPRetornoWS = QString::fromLatin1(
+                    FPRetornoWS = FisUtil::ByteTextOf(
                         ssl.Enviar(conteudo, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader));
                 } catch (...) {
                     httpCode = ssl.HTTPResultCode();
@@ -268,7 +268,7 @@ void TDFeWebService::VerificarSemResposta()
         return;
     QString erro = QStringLiteral("Erro ao obter resposta do webservice.");
     if (!FPRetornoWS.isEmpty())
-        erro += kCRLF + FisUtil::UTF8ToNativeString(FPRetornoWS.toLatin1());
+        erro += kCRLF + FisUtil::UTF8ToNativeString(FisUtil::BytesOfByteText(FPRetornoWS));
     throw EFisDFeException(erro);
 }
 
@@ -284,7 +284,7 @@ void TDFeWebService::AssinarXML(const QString &AXML, const QString &docElement, 
     try {
         if (!FPDFeOwner)
             throw EFisDFeException(QStringLiteral("Componente DFe não informado em: ") + ClassName());
-        FPDadosMsg = QString::fromLatin1(FPDFeOwner->SSL().Assinar(FisUtil::Utf8Bytes(AXML), docElement,
+        FPDadosMsg = FisUtil::ByteTextOf(FPDFeOwner->SSL().Assinar(FisUtil::Utf8Bytes(AXML), docElement,
                                                                    infElement, SignatureNode, SelectionNamespaces,
                                                                    IdSignature));
     } catch (const std::exception &E) {

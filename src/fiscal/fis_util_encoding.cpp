@@ -20,12 +20,20 @@ QString FisStrToAnsi(const QString &text) { return FromCp1252(ToCp1252(text)); }
 
 QByteArray NativeStringToUTF8(const QString &text) { return text.toUtf8(); }
 
+QString ByteTextOf(const QByteArray &bytes) { return FromCp1252(bytes); }
+
+QByteArray BytesOfByteText(const QString &byteText) { return ToCp1252(byteText); }
+
 QByteArray Utf8Bytes(const QString &text)
 {
-    for (QChar c : text)
-        if (c.unicode() > 0xFF)
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const unsigned char b = c < 0x80 ? static_cast<unsigned char>(c) : Cp1252Byte(c);
+        if (b == 0 && c != 0)
             return text.toUtf8();
-    const QByteArray bytes = text.toLatin1();
+        bytes[i] = static_cast<char>(b);
+    }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = decoder.decode(bytes); // decode() is lazy: the result must be taken
     return decoder.hasError() ? text.toUtf8() : bytes;

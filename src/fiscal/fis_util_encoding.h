@@ -4,6 +4,7 @@
 //   FisUtil::TiraAcentos(u"Ação\tÚnica º"_s)     // "Acao Unica  "
 //   FisUtil::UTF8ToNativeString("\xC3\xA7")       // "ç"
 //   FisUtil::Utf8Bytes(u"\u00C3\u00A7"_s)          // "\xC3\xA7" (already UTF-8 bytes)
+//   FisUtil::ByteTextOf("\xC3\x87")              // u"\u00C3\u2021" (byte text of "Ç")
 //   FisUtil::StripHTML("a <b>x</b>")              // "a x"
 #pragma once
 
@@ -19,10 +20,15 @@ namespace FisUtil {
 QString FisStrToAnsi(const QString &text);
 // The UTF-8 bytes of the text.
 QByteArray NativeStringToUTF8(const QString &text);
-// The bytes of a text that may already hold UTF-8 bytes one per character
-// (as a text read byte by byte): those bytes when every character is below
-// 0x100 and together they are valid UTF-8; otherwise the text encoded as
-// UTF-8 (it is a plain text, not to be cut to one byte a character).
+// Byte text: a text whose characters each stand for one byte, read in the
+// ANSI code page (how XML's UTF-8 bytes pass between the engine's parts).
+// Both are lossless for all 256 bytes.
+QString ByteTextOf(const QByteArray &bytes);
+QByteArray BytesOfByteText(const QString &byteText);
+// The bytes of a text that may already be byte text: those bytes when every
+// character has a byte in the ANSI code page and together they are valid
+// UTF-8; otherwise the text encoded as UTF-8 (it is a plain text, not to be
+// cut to one byte a character).
 QByteArray Utf8Bytes(const QString &text);
 // Decodes UTF-8; invalid UTF-8 is read in the ANSI code page instead.
 QString UTF8ToNativeString(const QByteArray &utf8);

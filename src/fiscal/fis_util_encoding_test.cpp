@@ -56,13 +56,25 @@ TEST(FisUtilEncoding, Conversions)
     EXPECT_EQ(FisStrToAnsi(QString::fromUtf8("ação ő 日")), QString::fromUtf8("ação o ?"));
 }
 
-// A text holding UTF-8 bytes one per character gives those bytes; any other
-// text (a character above 0xFF, bytes that are no UTF-8, a sequence cut at
-// the end) is encoded.
+// Byte text reads every byte in the ANSI code page and gives it back, the
+// unused bytes (0x81, 0x8D, ...) included.
+TEST(FisUtilEncoding, ByteTextRoundTrip)
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int i = 0; i < 256; ++i)
+        all[i] = static_cast<char>(i);
+    EXPECT_EQ(BytesOfByteText(ByteTextOf(all)), all);
+    EXPECT_EQ(ByteTextOf("\xC3\x87"), QStringLiteral(u"\u00C3\u2021"));  // "Ç"
+}
+
+// Byte text gives its bytes; any other text (a character the code page
+// lacks, bytes that are no UTF-8, a sequence cut at the end) is encoded.
 TEST(FisUtilEncoding, Utf8Bytes)
 {
-    const QString utf8 = QString::fromLatin1("A\xC3\xA7\xC3\xA3o \xE2\x82\xAC");
-    EXPECT_EQ(Utf8Bytes(utf8), QByteArray("A\xC3\xA7\xC3\xA3o \xE2\x82\xAC"));
+    const QByteArray bytes("A\xC3\xA7\xC3\xA3o \xE2\x82\xAC \xC3\x87\xC3\x93 \xE2\x80\x94");  // "Ação € ÇÓ —"
+    EXPECT_EQ(Utf8Bytes(ByteTextOf(bytes)), bytes);
+    // Read one Latin-1 character a byte, 0x80-0x9F are no byte text: encoded.
+    EXPECT_EQ(Utf8Bytes(QString::fromLatin1("\xC3\x87")), QByteArray("\xC3\x83\xC2\x87"));
     EXPECT_EQ(Utf8Bytes(QString::fromUtf8("Ação €")), QByteArray("A\xC3\xA7\xC3\xA3o \xE2\x82\xAC"));
     EXPECT_EQ(Utf8Bytes(QString::fromUtf8("Ação")), QByteArray("A\xC3\xA7\xC3\xA3o"));
     EXPECT_EQ(Utf8Bytes(QString::fromLatin1("\xC3")), QByteArray("\xC3\x83"));

@@ -4,6 +4,7 @@
 #include "dfe/ssl/libxml2_support.h"
 #include "dfe/ssl/schema_validator_libxml2.h"
 #include "fiscal/dfe_exception.h"
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/fis_util_xml.h"
 #include "fiscal/signature_template.h"
 
@@ -133,10 +134,10 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray &ConteudoXML, const Q
     // The signed text carries no line break; taking them out before the
     // digest keeps the signature true to that text.
     QByteArray xml = SemQuebrasDeLinha(ConteudoXML);
-    const bool declarouUTF8 = FisUtil::XmlEhUTF8(QString::fromLatin1(xml.left(50)));
+    const bool declarouUTF8 = FisUtil::XmlEhUTF8(FisUtil::ByteTextOf(xml.left(50)));
     if (!declarouUTF8)
-        xml = kDeclaracaoUTF8 + FisUtil::RemoverDeclaracaoXML(QString::fromLatin1(xml)).toLatin1();
-    const QString uri = FisDFeUtil::EncontrarURI(QString::fromLatin1(xml), docElement, IdAttr);
+        xml = kDeclaracaoUTF8 + FisUtil::BytesOfByteText(FisUtil::RemoverDeclaracaoXML(FisUtil::ByteTextOf(xml)));
+    const QString uri = FisDFeUtil::EncontrarURI(FisUtil::ByteTextOf(xml), docElement, IdAttr);
 
     XmlDoc doc(DFeLibXml2::LerXml(xml));
     xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;

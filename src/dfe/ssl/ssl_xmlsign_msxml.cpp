@@ -7,6 +7,7 @@
 #include "dfe/ssl/ssl_crypt_wincrypt.h"
 #include "dfe/ssl/xml_digital_signature.h"
 #include "fiscal/dfe_exception.h"
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/signature_template.h"
 #include "platform/certstore/cert_store_error.h"
 
@@ -72,7 +73,7 @@ QByteArray TDFeSSLXmlSignMsXml::AssinarDocumento(const QByteArray &ConteudoXML, 
     // The signed text carries no line break; taken out before the digest,
     // the signature stays true to it.
     QByteArray xml = SemQuebrasDeLinha(ConteudoXML);
-    if (!FisDFeUtil::XmlEstaAssinado(QString::fromLatin1(xml)) || sigNode != QLatin1String(".//ds:Signature"))
+    if (!FisDFeUtil::XmlEstaAssinado(FisUtil::ByteTextOf(xml)) || sigNode != QLatin1String(".//ds:Signature"))
         xml = AdicionarSignatureElement(xml, false, docElement, IdSignature, IdAttr);
 
     DFeLibXml2::XmlDoc doc(DFeLibXml2::LerXml(xml));

@@ -1,6 +1,7 @@
 #include "nfe/engine/nfe_consulta.h"
 
 #include "fiscal/access_key.h"
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/fis_util_file.h"
 #include "fiscal/fis_util_search.h"
 #include "fiscal/fis_util_text.h"
@@ -149,7 +150,7 @@ bool TNFeConsulta::TratarResposta()
     VerificarSemResposta();
 
     TRetConsSitNFe retorno;
-    retorno.Leitor.Arquivo = FisUtil::ParseText(FPRetWS.toLatin1(), true, true);
+    retorno.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     retorno.LerXml();
 
     Fversao = retorno.versao;
@@ -262,7 +263,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal &ANota, const TRetConsSitNFe &ARetor
     if (!AEventos.isEmpty()) {
         const QString versao = QStringLiteral(" versao=\"") + Fversao + u'"';
         FRetNFeDFe = kDeclaracao + QStringLiteral("<NFeDFe>") + QStringLiteral("<procNFe") + versao + u'>' +
-                     BytesLatin1(ConteudoDoElemento(ANota.XMLOriginal(), QStringLiteral("nfeProc"))) +
+                     ConteudoDoElemento(ANota.XMLOriginal(), QStringLiteral("nfeProc")) +
                      QStringLiteral("</procNFe>") + QStringLiteral("<procEventoNFe") + versao + u'>' + AEventos +
                      QStringLiteral("</procEventoNFe>") + QStringLiteral("</NFeDFe>");
     }

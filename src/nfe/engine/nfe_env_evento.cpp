@@ -1,6 +1,7 @@
 #include "nfe/engine/nfe_env_evento.h"
 
 #include "dfe/dfe_ssl.h"
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/fis_util_file.h"
 #include "fiscal/fis_util_search.h"
 #include "fiscal/fis_util_text.h"
@@ -200,9 +201,9 @@ void TNFeEnvEvento::DefinirDadosMsg()
     // The batch header, then each event signed on its own.
     const qsizetype inicio = gerado.indexOf(QLatin1String("<evento "));
     const qsizetype fimLote = gerado.lastIndexOf(QLatin1String("</envEvento>"));
-    const QString cabecalho = QString::fromLatin1(gerado.left(inicio < 0 ? gerado.size() : inicio).toUtf8());
+    const QString cabecalho = FisUtil::ByteTextOf(gerado.left(inicio < 0 ? gerado.size() : inicio).toUtf8());
     QString eventos = inicio < 0 ? QString()
-                                 : QString::fromLatin1(gerado.mid(inicio, (fimLote < 0 ? gerado.size() : fimLote) - inicio).toUtf8());
+                                 : FisUtil::ByteTextOf(gerado.mid(inicio, (fimLote < 0 ? gerado.size() : fimLote) - inicio).toUtf8());
     QString assinados;
     QString declaracao;
     while (true) {
@@ -231,7 +232,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
     const double versao = FPVersaoServico.toDouble();
     QString erro;
     const bool valido =
-        FPFisNFe.SSL().Validar(FPDadosMsg.toLatin1(), FPFisNFe.GerarNomeArqSchema(FPLayout, versao), erro);
+        FPFisNFe.SSL().Validar(FisUtil::BytesOfByteText(FPDadosMsg), FPFisNFe.GerarNomeArqSchema(FPLayout, versao), erro);
     FPMsg = erro;
     if (!valido || schema == schErro) {
         if (schema == schErro && FPMsg.isEmpty())
@@ -293,7 +294,7 @@ bool TNFeEnvEvento::TratarResposta()
     VerificarSemResposta();
 
     TRetEventoNFe &retorno = *FEventoRetorno;
-    retorno.Leitor.Arquivo = FisUtil::ParseText(FPRetWS.toLatin1(), true, true);
+    retorno.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     retorno.LerXml();
 
     FcStat = retorno.cStat;
@@ -328,7 +329,7 @@ bool TNFeEnvEvento::TratarResposta()
                     registro.NomeArquivo = pasta + nome;
                     dados.NomeArquivo = pasta + nome;
                 }
-                registro.XML = FisUtil::ParseText(documento.toLatin1(), true, true);
+                registro.XML = FisUtil::ParseText(FisUtil::BytesOfByteText(documento), true, true);
                 dados.XML = registro.XML;
             } else {
                 registro.XML.clear();

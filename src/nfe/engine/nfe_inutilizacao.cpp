@@ -1,5 +1,6 @@
 #include "nfe/engine/nfe_inutilizacao.h"
 
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/fis_util_file.h"
 #include "fiscal/fis_util_search.h"
 #include "fiscal/fis_util_text.h"
@@ -97,7 +98,7 @@ void TNFeInutilizacao::DefinirDadosMsg()
     pedido.Versao = FPVersaoServico;
     pedido.GerarXML();
 
-    AssinarXML(BytesLatin1(FisUtil::ConverteXMLtoUTF8(pedido.Gerador.ArquivoFormatoXML)), QStringLiteral("inutNFe"),
+    AssinarXML(FisUtil::ConverteXMLtoUTF8(pedido.Gerador.ArquivoFormatoXML), QStringLiteral("inutNFe"),
                QStringLiteral("infInut"), QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
     FID = pedido.ID;
 }
@@ -112,7 +113,7 @@ bool TNFeInutilizacao::TratarResposta()
     VerificarSemResposta();
 
     TRetInutNFe retorno;
-    retorno.Leitor.Arquivo = FisUtil::ParseText(FPRetWS.toLatin1(), true, true);
+    retorno.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     retorno.LerXml();
 
     Fversao = retorno.versao;

@@ -1,5 +1,6 @@
 #include "nfe/engine/nfe_recepcao.h"
 
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/fis_util_search.h"
 #include "fiscal/fis_util_text.h"
 #include "fiscal/fis_util_xml.h"
@@ -109,7 +110,7 @@ void TNFeRecepcao::DefinirDadosMsg()
     QString documentos;
     if (TNotasFiscais *notas = Notas()) {
         for (int i = 0; i < notas->Count(); ++i) {
-            const QString assinado = BytesLatin1(notas->Items(i).XMLAssinado());
+            const QString assinado = notas->Items(i).XMLAssinado();
             documentos += QStringLiteral("<NFe") +
                           FisUtil::RetornarConteudoEntre(assinado, QStringLiteral("<NFe"), QStringLiteral("</NFe>")) +
                           QStringLiteral("</NFe>");
@@ -121,7 +122,7 @@ void TNFeRecepcao::DefinirDadosMsg()
                  QStringLiteral("</enviNFe>");
 
     if (Zipado)
-        FPDadosMsg = QString::fromLatin1(Gzip(FPDadosMsg.toLatin1()).toBase64());
+        FPDadosMsg = QString::fromLatin1(Gzip(FisUtil::BytesOfByteText(FPDadosMsg)).toBase64());
 
     if (FPDadosMsg.size() > kTamanhoMaximo)
         GerarException(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ") +
@@ -152,7 +153,7 @@ bool TNFeRecepcao::TratarResposta()
 
     if (RespostaAssincrona()) {
         TretEnvNFe &r = *FRetEnvNFe;
-        r.Leitor.Arquivo = FisUtil::ParseText(FPRetWS.toLatin1(), true, true);
+        r.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
         r.LerXml();
         Fversao = r.versao;
         FTpAmb = r.tpAmb;
@@ -175,7 +176,7 @@ bool TNFeRecepcao::TratarResposta()
         texto.replace(QStringLiteral("retConsReciNFe"), QStringLiteral("retConsSitNFe"), Qt::CaseInsensitive);
 
     TRetConsSitNFe &r = *FRetConsSitNFe;
-    r.Leitor.Arquivo = FisUtil::ParseText(texto.toLatin1(), true, true);
+    r.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(texto), true, true);
     r.LerXml();
     Fversao = r.versao;
     FTpAmb = r.tpAmb;

@@ -1,5 +1,6 @@
 #include "nfe/engine/nfe_ret_recepcao.h"
 
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/fis_util_search.h"
 #include "fiscal/fis_util_text.h"
 #include "fiscal/fis_util_xml.h"
@@ -139,7 +140,7 @@ bool TNFeRetRecepcao::TratarResposta()
     VerificarSemResposta();
 
     TRetConsReciDFe &r = *FNFeRetorno;
-    r.Leitor.Arquivo = FisUtil::ParseText(FPRetWS.toLatin1(), true, true);
+    r.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     r.LerXML();
     Fversao = r.versao;
     FTpAmb = r.tpAmb;

@@ -1,5 +1,6 @@
 #include "nfe/engine/nfe_status_servico.h"
 
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/fis_util_search.h"
 #include "fiscal/fis_util_xml.h"
 #include "fiscal/local_time_offset.h"
@@ -84,7 +85,7 @@ bool TNFeStatusServico::TratarResposta()
     VerificarSemResposta();
 
     TRetConsStatServ retorno{QString()};
-    retorno.Leitor.Arquivo = FisUtil::ParseText(FPRetWS.toLatin1(), true, true);
+    retorno.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     retorno.LerXml();
 
     Fversao = retorno.versao;

@@ -2,10 +2,10 @@
 
 #include "dfe/dfe_ssl.h"
 #include "fiscal/access_key.h"
-#include "fiscal/cp1252.h"
 #include "fiscal/date_format.h"
 #include "fiscal/date_time.h"
 #include "fiscal/fis_util_date.h"
+#include "fiscal/fis_util_encoding.h"
 #include "fiscal/fis_util_number.h"
 #include "fiscal/fis_util_text.h"
 #include "fiscal/fis_util_xml.h"
@@ -160,7 +160,7 @@ void TNFeWebService::GravarNotaAutorizada(NotaFiscal &ANota)
 {
     const QString nomeArq = ANota.NomeArq();
     if (!nomeArq.isEmpty() && QFile::exists(nomeArq))
-        FPFisNFe.Gravar(nomeArq, BytesLatin1(ANota.XMLOriginal()), QString(), true);
+        FPFisNFe.Gravar(nomeArq, ANota.XMLOriginal(), QString(), true);
     if (nomeArq != ANota.CalcularNomeArquivoCompleto())
         ANota.GravarXML();
 }
@@ -180,19 +180,9 @@ QString TNFeWebService::DataHoraLog(TDateTime AValor)
     return AValor.Value == 0 ? QString() : FisUtil::FormatDateTimeBr(AValor);
 }
 
-QString TNFeWebService::BytesLatin1(const QString &AFormaUTF8)
-{
-    return QString::fromLatin1(ToCp1252(AFormaUTF8));
-}
-
-QString TNFeWebService::FormaUTF8(const QString &ABytesLatin1)
-{
-    return FromCp1252(ABytesLatin1.toLatin1());
-}
-
 QString TNFeWebService::FormaUTF8DeTexto(const QString &ATexto)
 {
-    return FromCp1252(ATexto.toUtf8());
+    return FisUtil::ByteTextOf(ATexto.toUtf8());
 }
 
 TpcnVersaoDF TNFeWebService::VersaoDosDocumentos() const

@@ -96,12 +96,8 @@ protected:
 
     // Local time as "yyyymmddhhnnss".
     static QString PrefixoHorario();
-    // XML texts pass in two byte forms: the documents' UTF-8 form holds the
-    // UTF-8 bytes one Windows-1252 character each, the web-service texts
-    // (messages, answers, the files written) one Latin-1 character each.
-    static QString BytesLatin1(const QString &AFormaUTF8);
-    static QString FormaUTF8(const QString &ABytesLatin1);
-    // Plain text (an answer read back, say) in the documents' UTF-8 form.
+    // Plain text (an answer read back, say) in the documents' UTF-8 form:
+    // its UTF-8 bytes as byte text.
     static QString FormaUTF8DeTexto(const QString &ATexto);
     // One line of a log text: label, value, a blank when asked, CR LF.
     static QString LinhaLog(const QString &ARotulo, const QString &AValor, bool AEspaco = true);

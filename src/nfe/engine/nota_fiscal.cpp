@@ -1,7 +1,6 @@
 #include "nfe/engine/nota_fiscal.h"
 
 #include "dfe/dfe_ssl.h"
-#include "fiscal/cp1252.h"
 #include "fiscal/date_time.h"
 #include "fiscal/dfe_util.h"
 #include "fiscal/fis_util_encoding.h"
@@ -20,49 +19,11 @@
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_writer.h"
 
-#include <QStringDecoder>
-
 using namespace pcnConversao;
 
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
-
-bool EhUTF8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString decoded = decoder.decode(bytes);  // decode() is lazy: keep the result
-    return !decoder.hasError();
-}
-
-// The bytes of an XML text. The UTF-8 form holds the UTF-8 bytes one
-// character each, in the code page of the fiscal conversions; a text that
-// holds them one Latin-1 character each is taken as those bytes too; any
-// other text is plain text and is encoded as UTF-8.
-QByteArray BytesDoXML(const QString &xml)
-{
-    const QByteArray cp = ToCp1252(xml);
-    if (FromCp1252(cp) == xml && EhUTF8(cp))
-        return cp;
-    bool latin1 = true;
-    for (QChar c : xml)
-        if (c.unicode() > 0xFF) {
-            latin1 = false;
-            break;
-        }
-    if (latin1) {
-        const QByteArray bytes = xml.toLatin1();
-        if (EhUTF8(bytes))
-            return bytes;
-    }
-    return xml.toUtf8();
-}
-
-// XML bytes back as the UTF-8 form's byte text.
-QString TextoDosBytes(const QByteArray &bytes) { return FromCp1252(bytes); }
-
-// The component's file writer takes UTF-8 bytes one Latin-1 character each.
-QString ParaGravar(const QString &xml) { return QString::fromLatin1(BytesDoXML(xml)); }
 
 QString PastaDe(const QString &arquivo) { return arquivo.left(arquivo.lastIndexOf(u'/') + 1); }
 
@@ -157,7 +118,7 @@ void NotaFiscal::Assinar()
         ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
 
     const QString xmlUTF8 = FisUtil::ConverteXMLtoUTF8(GerarXML());
-    SetXMLOriginal(TextoDosBytes(ssl.Assinar(BytesDoXML(xmlUTF8), QStringLiteral("NFe"), QStringLiteral("infNFe"))));
+    SetXMLOriginal(FisUtil::ByteTextOf(ssl.Assinar(FisUtil::Utf8Bytes(xmlUTF8), QStringLiteral("NFe"), QStringLiteral("infNFe"))));
     FXMLAssinado = FXMLOriginal;
 
     pcnSignature::TSignature &assinatura = FNFe->signature;
@@ -188,7 +149,7 @@ void NotaFiscal::Assinar()
     TArquivosConfNFe &arquivos = Configuracoes().Arquivos();
     if (arquivos.Salvar && !arquivos.SalvarApenasNFeProcessadas) {
         const QString arquivo = FNomeArq.isEmpty() ? CalcularNomeArquivoCompleto() : FNomeArq;
-        fis.Gravar(arquivo, ParaGravar(FXMLAssinado), QString(), true);
+        fis.Gravar(arquivo, FXMLAssinado, QString(), true);
     }
 }
 
@@ -211,7 +172,7 @@ void NotaFiscal::Validar()
     if (elemento.isEmpty())
         mensagem = QStringLiteral("NFe não encontrada no XML");
     else
-        valido = fis.SSL().Validar(BytesDoXML(elemento), schema, mensagem);
+        valido = fis.SSL().Validar(FisUtil::Utf8Bytes(elemento), schema, mensagem);
 
     if (valido)
         return;
@@ -225,7 +186,7 @@ bool NotaFiscal::LerXML(const QString &AXML)
 {
     SetXMLOriginal(AXML);
     // Entities decoded; a text declared UTF-8 is decoded from its bytes.
-    QString xml = FisUtil::ParseText(FisUtil::XmlEhUTF8(AXML) ? BytesDoXML(AXML) : FisUtil::NativeStringToUTF8(AXML),
+    QString xml = FisUtil::ParseText(FisUtil::XmlEhUTF8(AXML) ? FisUtil::Utf8Bytes(AXML) : FisUtil::NativeStringToUTF8(AXML),
                                      true, true);
     xml.remove(QLatin1Char(' ') + NFeNamespaceAttr());
     FNFeR->Leitor.Arquivo = xml;
@@ -238,14 +199,14 @@ bool NotaFiscal::GravarXML(const QString &NomeArquivo, const QString &PathArquiv
     if (FXMLOriginal.isEmpty())
         GerarXML();
     FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
-    return FisNFe().Gravar(FNomeArq, ParaGravar(FXMLOriginal), QString(), true);
+    return FisNFe().Gravar(FNomeArq, FXMLOriginal, QString(), true);
 }
 
 bool NotaFiscal::GravarStream(QByteArray &AStream)
 {
     if (FXMLOriginal.isEmpty())
         GerarXML();
-    AStream = BytesDoXML(FXMLOriginal);
+    AStream = FisUtil::Utf8Bytes(FXMLOriginal);
     return true;
 }
 
