@@ -4,6 +4,7 @@
 #include "dfe/fis_dfe.h"
 #include "fiscal/dfe_exception.h"
 #include "fiscal/fis_util_file.h"
+#include "fiscal/test_qstring.h"
 
 #include <QDir>
 #include <QFileInfo>

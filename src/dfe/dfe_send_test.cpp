@@ -2,6 +2,7 @@
 
 #include "dfe/dfe_test_support.h"
 #include "fiscal/dfe_exception.h"
+#include "fiscal/test_qstring.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,6 +6,7 @@
 #include "dfe/dfe_test_support.h"
 #include "fiscal/dfe_exception.h"
 #include "fiscal/signature_template.h"
+#include "fiscal/test_qstring.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "dfe/fis_integrador.h"
 #include "dfe/fis_mail.h"
 #include "fiscal/dfe_exception.h"
+#include "fiscal/test_qstring.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "dfe/dfe_resources.h"
 #include "fiscal/dfe_exception.h"
 #include "fiscal/fis_util_file.h"
+#include "fiscal/test_qstring.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,6 +9,7 @@
 #include "fiscal/dfe_exception.h"
 #include "fiscal/fis_util_search.h"
 #include "fiscal/https_test_server.h"
+#include "fiscal/test_qstring.h"
 
 #include <QDir>
 

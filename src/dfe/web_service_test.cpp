@@ -8,6 +8,7 @@
 #include "fiscal/fis_util_search.h"
 #include "fiscal/local_time_offset.h"
 #include "fiscal/xml_writer.h"
+#include "fiscal/test_qstring.h"
 
 #include <QDir>
 #include <QFile>

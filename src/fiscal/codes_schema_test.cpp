@@ -10,6 +10,7 @@
 #include "fiscal/codes_product_detail_tables.h"
 #include "fiscal/codes_tax_situation_tables.h"
 #include "fiscal/states.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

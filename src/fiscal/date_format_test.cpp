@@ -2,6 +2,7 @@
 
 #include "fiscal/convert_error.h"
 #include "fiscal/fis_util_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

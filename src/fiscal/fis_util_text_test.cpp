@@ -1,6 +1,7 @@
 #include "fiscal/fis_util_text.h"
 
 #include "fiscal/fis_util_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "fiscal/cp1252.h"
 #include "fiscal/fis_util_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "fiscal/fis_util_number.h"
 #include "fiscal/fis_util_test_support.h"
 #include "fiscal/number_format.h"
+#include "fiscal/test_qstring.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -1,5 +1,6 @@
 #include "fiscal/document_validator.h"
 #include "fiscal/state_registration_validation.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "fiscal/str_crypt.h"
+#include "fiscal/test_qstring.h"
 
 #include <QRandomGenerator>
 

@@ -1,4 +1,5 @@
 #include "fiscal/tax_id_format.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

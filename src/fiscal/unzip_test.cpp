@@ -1,4 +1,5 @@
 #include "fiscal/unzip.h"
+#include "fiscal/test_qstring.h"
 
 #include <QBuffer>
 

@@ -4,6 +4,7 @@
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "fiscal/dfe_exception.h"
 #include "fiscal/fis_util_date.h"
+#include "fiscal/test_qstring.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>

@@ -4,6 +4,7 @@
 #include "dfe/ssl/soap_http_req_resp.h"
 #include "dfe/ssl/ssl_windows_test_support.h"
 #include "fiscal/https_test_server.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

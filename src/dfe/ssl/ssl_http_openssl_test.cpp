@@ -4,6 +4,7 @@
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "fiscal/dfe_exception.h"
 #include "fiscal/https_test_server.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "dfe/ssl/ssl_windows_test_support.h"
 #include "dfe/ssl/win_req_resp_variants.h"
 #include "fiscal/https_test_server.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

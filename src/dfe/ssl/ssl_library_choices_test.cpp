@@ -9,6 +9,7 @@
 #include "dfe/ssl/ssl_test_documents.h"
 #include "dfe/ssl/ssl_windows_test_support.h"
 #include "fiscal/https_test_server.h"
+#include "fiscal/test_qstring.h"
 
 #include <QFile>
 

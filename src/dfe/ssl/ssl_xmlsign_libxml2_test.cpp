@@ -4,6 +4,7 @@
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
 #include "fiscal/dfe_exception.h"
+#include "fiscal/test_qstring.h"
 
 #include <QFile>
 #include <QProcess>

@@ -10,6 +10,7 @@
 #include "fiscal/pcn_auxiliar.h"
 
 #include "engine_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

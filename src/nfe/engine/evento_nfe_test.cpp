@@ -4,6 +4,7 @@
 #include "fiscal/local_time_offset.h"
 
 #include "engine_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

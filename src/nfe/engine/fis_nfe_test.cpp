@@ -4,6 +4,7 @@
 #include "fiscal/dfe_exception.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_writer.h"
+#include "fiscal/test_qstring.h"
 
 #include <QDir>
 

@@ -7,6 +7,7 @@
 #include "fiscal/fis_util_text.h"
 
 #include "engine_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "fiscal/local_time_offset.h"
 #include "fiscal/states.h"
 #include "nfe/engine/fis_nfe.h"
+#include "fiscal/test_qstring.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -6,6 +6,7 @@
 #include "fiscal/unzip.h"
 #include "nfe/engine/ret_cons_reci_nfe.h"
 #include "nfe/engine/web_services_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <QElapsedTimer>
 

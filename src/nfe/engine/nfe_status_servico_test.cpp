@@ -5,6 +5,7 @@
 
 #include "fiscal/fis_util_date.h"
 #include "nfe/engine/web_services_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <QRegularExpression>
 

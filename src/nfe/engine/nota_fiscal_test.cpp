@@ -10,6 +10,7 @@
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "nfe/engine/nfe_exception.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <QFile>
 

@@ -6,6 +6,7 @@
 #include "nfe/engine/nfe_namespace.h"
 
 #include "engine_test_support.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

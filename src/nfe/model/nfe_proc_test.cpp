@@ -10,6 +10,7 @@
 #include "fiscal/fis_util_xml.h"
 #include "fiscal/local_time_offset.h"
 #include "fiscal/signature_template.h"
+#include "fiscal/test_qstring.h"
 
 using namespace pcnConversao;
 using namespace NFeReaderTest;

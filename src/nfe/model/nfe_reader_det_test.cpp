@@ -2,6 +2,7 @@
 #include "nfe/model/nfe_reader_test_support.h"
 
 #include "fiscal/convert_error.h"
+#include "fiscal/test_qstring.h"
 
 using namespace pcnConversao;
 using namespace NFeReaderTest;

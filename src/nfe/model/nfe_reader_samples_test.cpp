@@ -8,6 +8,7 @@
 #include "fiscal/codes_payment_transport.h"
 #include "fiscal/codes_tax_situation.h"
 #include "fiscal/pcn_auxiliar.h"
+#include "fiscal/test_qstring.h"
 
 using namespace pcnConversao;
 using namespace NFeReaderTest;

@@ -1,4 +1,5 @@
 #include "nfe/model/nfe.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

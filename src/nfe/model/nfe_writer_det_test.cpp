@@ -3,6 +3,7 @@
 #include "nfe/model/nfe_writer_items_test_support.h"
 
 #include "fiscal/access_key.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

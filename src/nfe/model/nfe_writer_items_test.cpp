@@ -7,6 +7,7 @@
 #include "fiscal/access_key.h"
 #include "fiscal/check_digit.h"
 #include "fiscal/dfe_util.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "fiscal/access_key.h"
 #include "fiscal/local_time_offset.h"
 #include "fiscal/xml_text_filter.h"
+#include "fiscal/test_qstring.h"
 
 #include <gtest/gtest.h>
 
