@@ -74,6 +74,11 @@ void TNFeW::Campo(const TCampoLayout &c, int ocorrencias, const FieldValue &valo
                    !DispensaFiltro(valor));
 }
 
+void TNFeW::Alerta(const TCampoLayout &c, const QString &mensagem)
+{
+    Gerador.wAlerta(Texto(c.ID), Texto(c.Tag), Texto(c.Descricao), mensagem);
+}
+
 void TNFeW::AlertaOcorrencias(const QString &ID, const QString &TAG, const QString &Descricao, int limite)
 {
     Gerador.wAlerta(ID, TAG, Descricao, kOcorrencias + QString::number(limite));

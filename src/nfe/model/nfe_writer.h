@@ -97,6 +97,8 @@ private:
     // Writes one field of a table; the second form overrides the occurrence.
     void Campo(const TCampoLayout &c, const FieldValue &valor);
     void Campo(const TCampoLayout &c, int ocorrencias, const FieldValue &valor);
+    // wAlerta naming a table field.
+    void Alerta(const TCampoLayout &c, const QString &mensagem);
     // wAlerta with an occurrence-limit message "... - Máximo <limite>".
     void AlertaOcorrencias(const QString &ID, const QString &TAG, const QString &Descricao, int limite);
 

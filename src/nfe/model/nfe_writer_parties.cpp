@@ -162,7 +162,7 @@ void TNFeW::GerarIde()
     Gerador.wGrupo(u"ide"_s, u"B01"_s);
     Campo(kIde_cUF, ide.cUF);
     if (!pcnAuxiliar::ValidarCodigoUF(ide.cUF))
-        Gerador.wAlerta(Texto(kIde_cUF.ID), Texto(kIde_cUF.Tag), Texto(kIde_cUF.Descricao), kConteudoInvalido);
+        Alerta(kIde_cUF, kConteudoInvalido);
     Campo(kIde_cNF, FisUtil::IntToStrZero(FisDFeUtil::ExtrairCodigoChaveAcesso(FChaveNFe), 8));
     Campo(kIde_natOp, ide.natOp);
     if (versao < 4.00)
@@ -185,7 +185,7 @@ void TNFeW::GerarIde()
         Campo(kIde_idDest, DestinoOperacaoToStr(ide.idDest));
     Campo(kIde_cMunFG, ide.cMunFG);
     if (!pcnAuxiliar::ValidarMunicipio(ide.cMunFG))
-        Gerador.wAlerta(Texto(kIde_cMunFG.ID), Texto(kIde_cMunFG.Tag), Texto(kIde_cMunFG.Descricao), kConteudoInvalido);
+        Alerta(kIde_cMunFG, kConteudoInvalido);
     if (versao < 3.00)
         GerarIdeNFref();
     Campo(kIde_tpImp, TpImpToStr(ide.tpImp));
@@ -223,8 +223,7 @@ void TNFeW::GerarIdeNFref()
             const QString chave = FisUtil::OnlyNumber(ref.refNFe);
             Campo(kRef_refNFe, chave);
             if (!pcnAuxiliar::ValidarChave(chave))
-                Gerador.wAlerta(Texto(kRef_refNFe.ID), Texto(kRef_refNFe.Tag), Texto(kRef_refNFe.Descricao),
-                                kConteudoInvalido);
+                Alerta(kRef_refNFe, kConteudoInvalido);
         }
         if (ref.RefNF.nNF > 0)
             GerarIdeNFrefRefNF(i);
@@ -234,8 +233,7 @@ void TNFeW::GerarIdeNFref()
             const QString chave = FisUtil::OnlyNumber(ref.refCTe);
             Campo(kRef_refCTe, chave);
             if (!pcnAuxiliar::ValidarChave(chave))
-                Gerador.wAlerta(Texto(kRef_refCTe.ID), Texto(kRef_refCTe.Tag), Texto(kRef_refCTe.Descricao),
-                                kConteudoInvalido);
+                Alerta(kRef_refCTe, kConteudoInvalido);
         }
         if (!ref.RefECF.nCOO.isEmpty())
             GerarIdeNFrefRefECF(i);
@@ -251,16 +249,14 @@ void TNFeW::GerarIdeNFrefRefNF(int i)
     Gerador.wGrupo(u"refNF"_s, u"B14"_s);
     Campo(kRefNF_cUF, r.cUF);
     if (!pcnAuxiliar::ValidarCodigoUF(r.cUF))
-        Gerador.wAlerta(Texto(kRefNF_cUF.ID), Texto(kRefNF_cUF.Tag), Texto(kRefNF_cUF.Descricao), kConteudoInvalido);
+        Alerta(kRefNF_cUF, kConteudoInvalido);
     Campo(kRefNF_AAMM, r.AAMM);
     if (!pcnAuxiliar::ValidarAAMM(r.AAMM))
-        Gerador.wAlerta(Texto(kRefNF_AAMM.ID), Texto(kRefNF_AAMM.Tag), Texto(kRefNF_AAMM.Descricao),
-                        u"Periodo inválido"_s);
+        Alerta(kRefNF_AAMM, u"Periodo inválido"_s);
     Gerador.wCampoCNPJCPF(u"B17"_s, u"B17"_s, r.CNPJ);
     Campo(kRefNF_mod, r.modelo);
     if (!pcnAuxiliar::ValidarMod(r.modelo, Versao()))
-        Gerador.wAlerta(Texto(kRefNF_mod.ID), Texto(kRefNF_mod.Tag), Texto(kRefNF_mod.Descricao),
-                        u"Modelo de documento inválido"_s);
+        Alerta(kRefNF_mod, u"Modelo de documento inválido"_s);
     Campo(kRefNF_serie, r.serie);
     Campo(kRefNF_nNF, r.nNF);
     Gerador.wGrupo(u"/refNF"_s);
@@ -272,11 +268,10 @@ void TNFeW::GerarIdeNFrefRefNFP(int i)
     Gerador.wGrupo(u"refNFP"_s, u"B20a"_s);
     Campo(kRefNFP_cUF, r.cUF);
     if (!pcnAuxiliar::ValidarCodigoUF(r.cUF))
-        Gerador.wAlerta(Texto(kRefNFP_cUF.ID), Texto(kRefNFP_cUF.Tag), Texto(kRefNFP_cUF.Descricao), kConteudoInvalido);
+        Alerta(kRefNFP_cUF, kConteudoInvalido);
     Campo(kRefNFP_AAMM, r.AAMM);
     if (!pcnAuxiliar::ValidarAAMM(r.AAMM))
-        Gerador.wAlerta(Texto(kRefNFP_AAMM.ID), Texto(kRefNFP_AAMM.Tag), Texto(kRefNFP_AAMM.Descricao),
-                        u"Periodo inválido"_s);
+        Alerta(kRefNFP_AAMM, u"Periodo inválido"_s);
     Gerador.wCampoCNPJCPF(u"B20d"_s, u"B20e"_s, r.CNPJCPF);
     Campo(kRefNFP_IE, r.IE);
     Campo(kRefNFP_mod, r.modelo); // a text that is no integer is written as 00
@@ -306,9 +301,9 @@ void TNFeW::GerarEmit()
     Campo(kEmit_IE, InscricaoEstadual(emitente.IE));
     if (Opcoes.ValidarInscricoes && NFe.Ide.procEmi != peAvulsaFisco) {
         if (emitente.IE.isEmpty())
-            Gerador.wAlerta(Texto(kEmit_IE.ID), Texto(kEmit_IE.Tag), Texto(kEmit_IE.Descricao), kNenhumValor);
+            Alerta(kEmit_IE, kNenhumValor);
         else if (!pcnAuxiliar::ValidarIE(emitente.IE, pcnAuxiliar::CodigoParaUF(NFe.Ide.cUF)))
-            Gerador.wAlerta(Texto(kEmit_IE.ID), Texto(kEmit_IE.Tag), Texto(kEmit_IE.Descricao), kConteudoInvalido);
+            Alerta(kEmit_IE, kConteudoInvalido);
     }
     Campo(kEmit_IEST, emitente.IEST);
     Campo(kEmit_IM, emitente.IM);
@@ -333,13 +328,11 @@ void TNFeW::GerarEmitEnderEmit()
     Campo(kEnderEmit_xBairro, e.xBairro);
     Campo(kEnderEmit_cMun, cMun);
     if (!pcnAuxiliar::ValidarMunicipio(cMun))
-        Gerador.wAlerta(Texto(kEnderEmit_cMun.ID), Texto(kEnderEmit_cMun.Tag), Texto(kEnderEmit_cMun.Descricao),
-                        kConteudoInvalido);
+        Alerta(kEnderEmit_cMun, kConteudoInvalido);
     Campo(kEnderEmit_xMun, xMun);
     Campo(kEnderEmit_UF, xUF);
     if (!pcnAuxiliar::ValidarUF(xUF))
-        Gerador.wAlerta(Texto(kEnderEmit_UF.ID), Texto(kEnderEmit_UF.Tag), Texto(kEnderEmit_UF.Descricao),
-                        kConteudoInvalido);
+        Alerta(kEnderEmit_UF, kConteudoInvalido);
     Campo(kEnderEmit_CEP, e.CEP);
     Campo(kEnderEmit_cPais, TNFe::kCodigoBrasil);
     Campo(kEnderEmit_xPais, e.xPais);
@@ -358,7 +351,7 @@ void TNFeW::GerarAvulsa()
     Campo(kAvulsa_fone, FisUtil::OnlyNumber(a.fone));
     Campo(kAvulsa_UF, a.UF);
     if (!pcnAuxiliar::ValidarUF(a.UF))
-        Gerador.wAlerta(Texto(kAvulsa_UF.ID), Texto(kAvulsa_UF.Tag), Texto(kAvulsa_UF.Descricao), kConteudoInvalido);
+        Alerta(kAvulsa_UF, kConteudoInvalido);
     Campo(kAvulsa_nDAR, a.nDAR);
     Campo(kAvulsa_dEmi, a.dEmi);
     Campo(kAvulsa_vDAR, a.vDAR);
@@ -410,9 +403,9 @@ void TNFeW::GerarDest()
     }
     if (Opcoes.ValidarInscricoes) {
         if (!dest.IE.isEmpty() && !Isento(dest.IE) && !pcnAuxiliar::ValidarIE(dest.IE, xUF))
-            Gerador.wAlerta(Texto(kDest_IE.ID), Texto(kDest_IE.Tag), Texto(kDest_IE.Descricao), kConteudoInvalido);
+            Alerta(kDest_IE, kConteudoInvalido);
         if (!dest.ISUF.isEmpty() && !pcnAuxiliar::ValidarISUF(dest.ISUF))
-            Gerador.wAlerta(Texto(kDest_ISUF.ID), Texto(kDest_ISUF.Tag), Texto(kDest_ISUF.Descricao), kConteudoInvalido);
+            Alerta(kDest_ISUF, kConteudoInvalido);
     }
     Campo(kDest_ISUF, dest.ISUF);
     Campo(kDest_IM, dest.IM);
@@ -430,18 +423,15 @@ void TNFeW::GerarDestEnderDest(const QString &xUF, const QString &xMun, int cMun
     Campo(kEnderDest_xBairro, e.xBairro);
     Campo(kEnderDest_cMun, cMun);
     if (!pcnAuxiliar::ValidarMunicipio(cMun))
-        Gerador.wAlerta(Texto(kEnderDest_cMun.ID), Texto(kEnderDest_cMun.Tag), Texto(kEnderDest_cMun.Descricao),
-                        kConteudoInvalido);
+        Alerta(kEnderDest_cMun, kConteudoInvalido);
     Campo(kEnderDest_xMun, xMun);
     Campo(kEnderDest_UF, xUF);
     if (!pcnAuxiliar::ValidarUF(xUF))
-        Gerador.wAlerta(Texto(kEnderDest_UF.ID), Texto(kEnderDest_UF.Tag), Texto(kEnderDest_UF.Descricao),
-                        kConteudoInvalido);
+        Alerta(kEnderDest_UF, kConteudoInvalido);
     Campo(kEnderDest_CEP, e.CEP);
     Campo(kEnderDest_cPais, e.cPais);
     if (e.cPais > 0 && pcnAuxiliar::ValidarCodigoPais(e.cPais) != 1)
-        Gerador.wAlerta(Texto(kEnderDest_cPais.ID), Texto(kEnderDest_cPais.Tag), Texto(kEnderDest_cPais.Descricao),
-                        kConteudoInvalido);
+        Alerta(kEnderDest_cPais, kConteudoInvalido);
     Campo(kEnderDest_xPais, e.xPais);
     Campo(kEnderDest_fone, FisUtil::OnlyNumber(e.fone));
     Gerador.wGrupo(u"/enderDest"_s);

@@ -286,16 +286,14 @@ void TNFeW::GerarTranspTransporta()
     Campo(kTransporta_IE, InscricaoEstadual(t.IE));
     if (!Isento(t.IE)) {
         if (Opcoes.ValidarInscricoes && !t.IE.isEmpty() && !pcnAuxiliar::ValidarIE(t.IE, t.UF))
-            Gerador.wAlerta(Texto(kTransporta_IE.ID), Texto(kTransporta_IE.Tag), Texto(kTransporta_IE.Descricao),
-                            kConteudoInvalido);
+            Alerta(kTransporta_IE, kConteudoInvalido);
     }
     Campo(kTransporta_xEnder, t.xEnder);
     Campo(kTransporta_xMun, t.xMun);
     if (Preenchido(t.UF)) {
         Campo(kTransporta_UF, t.UF);
         if (!pcnAuxiliar::ValidarUF(t.UF))
-            Gerador.wAlerta(Texto(kTransporta_UF.ID), Texto(kTransporta_UF.Tag), Texto(kTransporta_UF.Descricao),
-                            kConteudoInvalido);
+            Alerta(kTransporta_UF, kConteudoInvalido);
     }
     Gerador.wGrupo(u"/transporta"_s);
 }
@@ -315,8 +313,7 @@ void TNFeW::GerarTranspRetTransp()
     Campo(kretTransp_CFOP, FisUtil::OnlyNumber(r.CFOP));
     Campo(kretTransp_cMunFG, QString::number(r.cMunFG));
     if (!pcnAuxiliar::ValidarMunicipio(r.cMunFG))
-        Gerador.wAlerta(Texto(kretTransp_cMunFG.ID), Texto(kretTransp_cMunFG.Tag), Texto(kretTransp_cMunFG.Descricao),
-                        kConteudoInvalido);
+        Alerta(kretTransp_cMunFG, kConteudoInvalido);
     Gerador.wGrupo(u"/retTransp"_s);
 }
 
@@ -329,7 +326,7 @@ void TNFeW::GerarTranspVeicTransp()
     Campo(kVeic_placa, v.placa);
     Campo(kVeic_UF, v.UF);
     if (!pcnAuxiliar::ValidarUF(v.UF))
-        Gerador.wAlerta(Texto(kVeic_UF.ID), Texto(kVeic_UF.Tag), Texto(kVeic_UF.Descricao), kConteudoInvalido);
+        Alerta(kVeic_UF, kConteudoInvalido);
     Campo(kVeic_RNTC, v.RNTC);
     Gerador.wGrupo(u"/veicTransp"_s);
 }
@@ -345,7 +342,7 @@ void TNFeW::GerarTranspReboque()
         Campo(kReboque_placa, r.placa);
         Campo(kReboque_UF, r.UF);
         if (!pcnAuxiliar::ValidarUF(r.UF))
-            Gerador.wAlerta(Texto(kReboque_UF.ID), Texto(kReboque_UF.Tag), Texto(kReboque_UF.Descricao), kConteudoInvalido);
+            Alerta(kReboque_UF, kConteudoInvalido);
         Campo(kReboque_RNTC, r.RNTC);
         Gerador.wGrupo(u"/reboque"_s);
     }
