@@ -17,14 +17,18 @@
 struct TempFirebirdDatabase {
     TempFirebirdDatabase()
     {
-        QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
         EXPECT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("NFCE.FDB"));
         connection.HostName = QStringLiteral("LOCALHOST");
         connection.Database = path;
         connection.CreateDatabase();
     }
-    QTemporaryDir dir{QStringLiteral(VNF_TEST_TMP "/fdb-XXXXXX")};
+    static QString Template()
+    {
+        QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
+        return QStringLiteral(VNF_TEST_TMP "/fdb-XXXXXX");
+    }
+    QTemporaryDir dir{Template()};
     QString path;
     TZConnection connection;
 };
