@@ -194,3 +194,122 @@ TEST(pAtualizaFB, KeysFromTheGeneratorsAndTheRelationsHold)
         EXPECT_TRUE(e.contains(o.constraint)) << Q(e);
     }
 }
+
+TEST(pAtualizaFB, FromMark175TheMoneyColumnsKeepEveryCentAndMoveToTheEnd)
+{
+    TempFirebirdDatabase db;
+    ExecutaAte(db.connection, 175);
+    const QStringList valores = {"12.34", "0.01", "99999.99"};
+    const QStringList colunas = {"SUBTOTAL", "DESC_VLR", "TOTAL", "VLR_REC", "VLR_TROCO",
+                                 "VBASEICMS", "VLR_ICMS", "VLR_PIS", "VLR_COFINS"};
+    const QStringList percentuais = {"12.345", "0.001", "99.999"};
+    for (int i = 0; i < valores.size(); ++i) {
+        TZQuery ins(&db.connection);
+        ins.SQL.Add(QStringLiteral("insert into NFCE_CAPA (DATA_NF, HORA_NF, DESC_PERC, %1) values (current_date, "
+                                   "current_time, :p, :v0, :v1, :v2, :v3, :v4, :v5, :v6, :v7, :v8)")
+                        .arg(colunas.join(", ")));
+        ins.ParamByName("p").SetAsFloat(percentuais[i].toDouble());
+        for (int c = 0; c < colunas.size(); ++c)
+            ins.ParamByName(QStringLiteral("v%1").arg(c)).SetAsFloat(valores[i].toDouble());
+        ins.ExecSQL();
+    }
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(kErro226, "vnFiscor");
+        TMarcaMemoria mark("175");
+        TZQuery qryAtuBD(&db.connection);
+        pAtualizaFB(qryAtuBD, mark);
+        EXPECT_EQ(mark.passos.front(), 176);
+        EXPECT_EQ(mark.salvo, "227");
+    }
+    const SchemaCatalog c = LerCatalogo(db.connection);
+    EXPECT_EQ(c.colunas.at("NFCE_CAPA"), kColunasReferencia.at("NFCE_CAPA"));
+    TZQuery q(&db.connection);
+    q.SQL.Add("select * from NFCE_CAPA order by CODIGO");
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 3);
+    for (int i = 0; q.First(), i < 3; ++i) {
+        for (int k = 0; k < i; ++k)
+            q.Next();
+        EXPECT_EQ(q.FieldByName("DESC_PERC").AsString(), percentuais[i]);
+        for (const QString &col : colunas)
+            EXPECT_EQ(q.FieldByName(col).AsString(), valores[i]) << Q(col);
+    }
+}
+
+TEST(pAtualizaFB, AFailedCopyKeepsTheOldColumnAndItsValues)
+{
+    TempFirebirdDatabase db;
+    ExecutaAte(db.connection, 175);
+    // A damaged percent beyond what DESC_PERC's new type NUMERIC(5,3) holds
+    // makes its copy (step 185) fail.
+    Exec(db.connection, "insert into NFCE_CAPA (DATA_NF, HORA_NF, SUBTOTAL, DESC_PERC, TOTAL) "
+                        "values (current_date, current_time, 200, 5000000, 50)");
+    uBancoFB::pCarregaSql();
+    {
+        ScriptedBoxes boxes;
+        for (int passo : {185, 186, 187})
+            boxes.Expect(MensagemErroPasso(passo, uBancoFB::ComSql.Texto(passo)), "vnFiscor");
+        boxes.Expect(kErro226, "vnFiscor");
+        TMarcaMemoria mark("175");
+        TZQuery qryAtuBD(&db.connection);
+        pAtualizaFB(qryAtuBD, mark);
+        EXPECT_EQ(mark.salvo, "227");
+    }
+    EXPECT_EQ(uBancoFB::ComSql.Texto(186), "ALTER TABLE NFCE_CAPA DROP DESC_PERC");
+    TZQuery q(&db.connection);
+    q.SQL.Add("select SUBTOTAL, DESC_PERC, DESC_PERC_1, TOTAL from NFCE_CAPA");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("SUBTOTAL").AsString(), "200");
+    EXPECT_EQ(q.FieldByName("DESC_PERC").AsFloat(), 5000000.0);
+    EXPECT_TRUE(q.FieldByName("DESC_PERC_1").IsNull());
+    EXPECT_EQ(q.FieldByName("TOTAL").AsString(), "50");
+}
+
+TEST(pAtualizaFB, FromMark90TheRefilledStepsRunOnce)
+{
+    TempFirebirdDatabase db;
+    ExecutaAte(db.connection, 90);
+    TMarcaMemoria mark("90");
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(kErro226, "vnFiscor");
+        TZQuery qryAtuBD(&db.connection);
+        pAtualizaFB(qryAtuBD, mark);
+    }
+    QList<int> esperados;
+    for (int n = 91; n <= 227; ++n)
+        esperados << n;
+    EXPECT_EQ(mark.passos, esperados);
+    const SchemaCatalog c = LerCatalogo(db.connection);
+    for (const QString tabela : {"ARQFOR", "COMPRAS_CAP", "COMPRAS_ITENS", "AJUSTE_EST", "ITENS"})
+        EXPECT_EQ(c.colunas.at(tabela), kColunasReferencia.at(tabela)) << Q(tabela);
+    EXPECT_EQ(Q(c.gatilhos), Q(kGatilhosReferencia));
+}
+
+TEST(pAtualizaFB, AtTheLastStepNothingRunsAndTheMarkIsSaved)
+{
+    TempFirebirdDatabase db;
+    ScriptedBoxes boxes;
+    TMarcaMemoria mark("227");
+    TZQuery qryAtuBD(&db.connection);
+    pAtualizaFB(qryAtuBD, mark);
+    EXPECT_TRUE(mark.passos.isEmpty());
+    EXPECT_EQ(mark.salvo, "227");
+    EXPECT_EQ(mark.salvamentos, 1);
+    EXPECT_TRUE(LerCatalogo(db.connection).colunas.empty());
+}
+
+TEST(pAtualizaFB, AMarkThatIsNotAnIntegerStopsBeforeTheFirstStep)
+{
+    TempFirebirdDatabase db;
+    for (const QString marca : {"", "abc", "12x", "1.5"}) {
+        ScriptedBoxes boxes;
+        TMarcaMemoria mark(marca);
+        TZQuery qryAtuBD(&db.connection);
+        EXPECT_THROW(pAtualizaFB(qryAtuBD, mark), EConvertError) << Q(marca);
+        EXPECT_TRUE(mark.passos.isEmpty());
+        EXPECT_EQ(mark.salvamentos, 0);
+    }
+    EXPECT_TRUE(LerCatalogo(db.connection).colunas.empty());
+}
