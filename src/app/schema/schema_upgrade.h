@@ -3,9 +3,9 @@
 // ("Erro ao Executar SQL.: " + eight-digit step + "\r" + statement) and the
 // run goes on; the mark ends at the last step attempted.
 //
-//   TMarcaMemoria mark("175");           // the parameters window in the program
+//   // frmParametros (a TMarcaAtualizacao) shows "175" in edSeqAtuFB
 //   TZQuery qryAtuBD(&dmConexao->conexFDB);
-//   pAtualizaFB(qryAtuBD, mark);         // steps 176 to 227; mark "227", saved
+//   pAtualizaFB(qryAtuBD, *frmParametros); // steps 176 to 227; mark "227", saved
 #pragma once
 
 #include <QString>

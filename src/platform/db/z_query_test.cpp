@@ -102,7 +102,8 @@ TEST(TZQuery, BindsParametersAndReadsRowsByFieldName)
     q.Next();
     EXPECT_TRUE(q.Eof());
     EXPECT_THROW(q.FieldByName("NOME"), EZSQLException);
-    EXPECT_THROW(q.FindField("X") ? 0 : throw EZSQLException("x"), EZSQLException);
+    EXPECT_TRUE(q.FindField("nome"));
+    EXPECT_FALSE(q.FindField("X"));
 }
 
 TEST(TZQuery, OneStatementACallTriggerBodiesAndReturning)
