@@ -14,8 +14,7 @@
 // giving the value to format; `gate` is nullptr or a named function of W
 // that says whether the field is on the line.
 //
-//   #define MY_0190_FIELDS(F) F(QString, UNID, "t", nullptr, nullptr) \
-//                             F(QString, DESCR, "t", nullptr, nullptr)
+//   #define MY_0190_FIELDS(F) F(QString, UNID, "t", nullptr, nullptr) F(QString, DESCR, "t", nullptr, nullptr)
 //   struct TRegistro0190 { MY_0190_FIELDS(SPED_MEMBER) };
 //   namespace r0190 {
 //   using R = TRegistro0190;
