@@ -2,7 +2,7 @@
 
 #include "dfe/ssl/curl_transport.h"
 #include "dfe/ssl/win_req_resp.h"
-#include "fiscal/fis_util_text.h"
+#include "fiscal/util/fis_util_text.h"
 
 namespace {
 constexpr uint32_t kInvalidCa = 12045;

@@ -1,8 +1,8 @@
 #include "dfe/ssl/ssl_crypt_capicom.h"
 
 #include "dfe/dfe_ssl.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_hex.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_hex.h"
 #include "platform/certstore/cert_selection.h"
 #include "platform/certstore/cert_store_error.h"
 

@@ -3,7 +3,7 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/ssl_windows_test_support.h"
 #include "platform/certstore/cert_selection.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QFile>
 

@@ -6,7 +6,7 @@
 #include "platform/certstore/cert_selection.h"
 #include "platform/certstore/digest.h"
 #include "platform/certstore/pkcs12.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

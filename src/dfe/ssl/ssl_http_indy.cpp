@@ -2,7 +2,7 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/soap_http_req_resp.h"
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 #include "platform/certstore/cert_context.h"
 #include "platform/certstore/cert_store_error.h"
 

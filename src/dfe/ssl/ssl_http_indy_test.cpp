@@ -3,8 +3,8 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/soap_http_req_resp.h"
 #include "dfe/ssl/ssl_windows_test_support.h"
-#include "fiscal/https_test_server.h"
-#include "fiscal/test_qstring.h"
+#include "testing/https_test_server.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

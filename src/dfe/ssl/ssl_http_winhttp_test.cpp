@@ -4,8 +4,8 @@
 #include "dfe/ssl/curl_transport.h"
 #include "dfe/ssl/ssl_windows_test_support.h"
 #include "dfe/ssl/win_req_resp_variants.h"
-#include "fiscal/https_test_server.h"
-#include "fiscal/test_qstring.h"
+#include "testing/https_test_server.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "dfe/ssl/ssl_test_certificates.h"
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 #include "platform/certstore/cert_store.h"
 #include "platform/certstore/key_provider.h"
 

@@ -6,9 +6,9 @@
 #include "dfe/ssl/ssl_crypt_capicom.h"
 #include "dfe/ssl/ssl_crypt_wincrypt.h"
 #include "dfe/ssl/xml_digital_signature.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_encoding.h"
-#include "fiscal/signature_template.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_encoding.h"
+#include "fiscal/xml/signature_template.h"
 #include "platform/certstore/cert_store_error.h"
 
 #include <libxml/parser.h>

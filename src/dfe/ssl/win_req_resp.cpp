@@ -1,8 +1,8 @@
 #include "dfe/ssl/win_req_resp.h"
 
 #include "dfe/ssl/curl_transport.h"
-#include "fiscal/cp1252.h"
-#include "fiscal/fis_util_text.h"
+#include "fiscal/core/cp1252.h"
+#include "fiscal/util/fis_util_text.h"
 #include "platform/certstore/cert_context.h"
 
 #include <curl/curl.h>

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "dfe/dfe_ssl_types.h"
-#include "fiscal/http_header.h"
+#include "fiscal/net/http_header.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "dfe/ssl/xml_digital_signature.h"
 
 #include "dfe/ssl/libxml2_support.h"
-#include "fiscal/signature_template.h"
+#include "fiscal/xml/signature_template.h"
 #include "platform/certstore/cert_store_error.h"
 #include "platform/certstore/digest.h"
 
