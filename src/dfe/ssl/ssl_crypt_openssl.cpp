@@ -1,7 +1,7 @@
 #include "dfe/ssl/ssl_crypt_openssl.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_crypt_wincrypt.h"
+#include "dfe/ssl/windows/ssl_crypt_wincrypt.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/util/fis_util_date.h"
 #include "fiscal/util/fis_util_hex.h"

@@ -1,4 +1,4 @@
-#include "dfe/ssl/ssl_crypt_capicom.h"
+#include "dfe/ssl/windows/ssl_crypt_capicom.h"
 
 #include "dfe/dfe_ssl.h"
 #include "fiscal/xml/dfe_exception.h"

@@ -1,8 +1,8 @@
-#include "dfe/ssl/ssl_xmlsign_msxml.h"
+#include "dfe/ssl/windows/ssl_xmlsign_msxml.h"
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/ssl_test_documents.h"
-#include "dfe/ssl/ssl_windows_test_support.h"
+#include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>

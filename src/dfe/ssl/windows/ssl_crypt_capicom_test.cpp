@@ -1,7 +1,7 @@
-#include "dfe/ssl/ssl_crypt_capicom.h"
+#include "dfe/ssl/windows/ssl_crypt_capicom.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_windows_test_support.h"
+#include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "platform/certstore/cert_selection.h"
 #include "testing/qstring_printer.h"
 

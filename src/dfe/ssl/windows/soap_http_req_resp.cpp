@@ -1,7 +1,7 @@
-#include "dfe/ssl/soap_http_req_resp.h"
+#include "dfe/ssl/windows/soap_http_req_resp.h"
 
 #include "dfe/ssl/curl_transport.h"
-#include "dfe/ssl/win_req_resp.h"
+#include "dfe/ssl/windows/win_req_resp.h"
 #include "fiscal/util/fis_util_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "dfe/ssl/xml_digital_signature.h"
+#include "dfe/ssl/windows/xml_digital_signature.h"
 
 #include "dfe/ssl/libxml2_support.h"
 #include "fiscal/xml/signature_template.h"

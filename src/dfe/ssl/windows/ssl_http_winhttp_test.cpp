@@ -1,9 +1,9 @@
-#include "dfe/ssl/ssl_http_winhttp.h"
+#include "dfe/ssl/windows/ssl_http_winhttp.h"
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/curl_transport.h"
-#include "dfe/ssl/ssl_windows_test_support.h"
-#include "dfe/ssl/win_req_resp_variants.h"
+#include "dfe/ssl/windows/ssl_windows_test_support.h"
+#include "dfe/ssl/windows/win_req_resp_variants.h"
 #include "testing/https_test_server.h"
 #include "testing/qstring_printer.h"
 

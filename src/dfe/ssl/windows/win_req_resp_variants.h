@@ -6,7 +6,7 @@
 //   std::unique_ptr<TFisWinReqResp> req = std::make_unique<TFisWinINetReqResp>();
 #pragma once
 
-#include "dfe/ssl/win_req_resp.h"
+#include "dfe/ssl/windows/win_req_resp.h"
 
 class TFisWinHTTPReqResp : public TFisWinReqResp {
 public:

@@ -1,11 +1,11 @@
 #include "dfe/ssl/ssl_backends.h"
 
 #include "dfe/dfe_ssl_classes.h"
-#include "dfe/ssl/ssl_crypt_capicom.h"
-#include "dfe/ssl/ssl_crypt_wincrypt.h"
-#include "dfe/ssl/ssl_http_indy.h"
-#include "dfe/ssl/ssl_http_winhttp.h"
-#include "dfe/ssl/ssl_xmlsign_msxml.h"
+#include "dfe/ssl/windows/ssl_crypt_capicom.h"
+#include "dfe/ssl/windows/ssl_crypt_wincrypt.h"
+#include "dfe/ssl/windows/ssl_http_indy.h"
+#include "dfe/ssl/windows/ssl_http_winhttp.h"
+#include "dfe/ssl/windows/ssl_xmlsign_msxml.h"
 
 namespace DFeSSLClasses {
 

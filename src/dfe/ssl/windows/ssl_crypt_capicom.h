@@ -14,7 +14,7 @@
 //   ssl.CertNumeroSerie();
 #pragma once
 
-#include "dfe/ssl/ssl_crypt_wincrypt.h"
+#include "dfe/ssl/windows/ssl_crypt_wincrypt.h"
 
 class TDFeCapicom : public TDFeWinCrypt {
 public:

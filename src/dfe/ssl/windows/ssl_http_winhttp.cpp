@@ -1,7 +1,7 @@
-#include "dfe/ssl/ssl_http_winhttp.h"
+#include "dfe/ssl/windows/ssl_http_winhttp.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/win_req_resp_variants.h"
+#include "dfe/ssl/windows/win_req_resp_variants.h"
 #include "platform/certstore/cert_context.h"
 #include "platform/certstore/cert_store_error.h"
 

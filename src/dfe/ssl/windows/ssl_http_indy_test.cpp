@@ -1,8 +1,8 @@
-#include "dfe/ssl/ssl_http_indy.h"
+#include "dfe/ssl/windows/ssl_http_indy.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/soap_http_req_resp.h"
-#include "dfe/ssl/ssl_windows_test_support.h"
+#include "dfe/ssl/windows/soap_http_req_resp.h"
+#include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "testing/https_test_server.h"
 #include "testing/qstring_printer.h"
 

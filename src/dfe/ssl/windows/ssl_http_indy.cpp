@@ -1,7 +1,7 @@
-#include "dfe/ssl/ssl_http_indy.h"
+#include "dfe/ssl/windows/ssl_http_indy.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/soap_http_req_resp.h"
+#include "dfe/ssl/windows/soap_http_req_resp.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "platform/certstore/cert_context.h"
 #include "platform/certstore/cert_store_error.h"

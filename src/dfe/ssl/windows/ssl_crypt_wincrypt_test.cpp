@@ -1,8 +1,8 @@
-#include "dfe/ssl/ssl_crypt_wincrypt.h"
+#include "dfe/ssl/windows/ssl_crypt_wincrypt.h"
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/ssl_crypt_openssl.h"
-#include "dfe/ssl/ssl_windows_test_support.h"
+#include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "platform/certstore/cert_selection.h"
 #include "platform/certstore/digest.h"
 #include "platform/certstore/pkcs12.h"

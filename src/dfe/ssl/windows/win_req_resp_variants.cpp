@@ -1,4 +1,4 @@
-#include "dfe/ssl/win_req_resp_variants.h"
+#include "dfe/ssl/windows/win_req_resp_variants.h"
 
 #include "dfe/ssl/curl_transport.h"
 
