@@ -1,6 +1,6 @@
 #include "fiscal/core/convert_error.h"
 
-#include "fiscal/util/fis_util_hex.h"
+#include "fiscal/core/hex_digit.h"
 
 #include <limits>
 

@@ -5,15 +5,6 @@
 
 namespace FisUtil {
 
-int HexDigitValue(QChar ch)
-{
-    const char16_t c = ch.unicode();
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
-
 namespace {
 
 // Decodes the pairs; on a bad pair returns false and leaves its index in badAt.

@@ -6,15 +6,13 @@
 //   FisUtil::TranslateUnprintable("\x02" "A\r\n")    // "[STX]A[CR][LF]"
 #pragma once
 
+#include "fiscal/core/hex_digit.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
 
 namespace FisUtil {
-
-// The value of one hexadecimal digit ("0"-"9", "A"-"F", "a"-"f"); -1 for any
-// other character.
-int HexDigitValue(QChar c);
 
 // Trims the text, then reads it two characters at a time as hexadecimal
 // bytes; a last single character is ignored. Raises EConvertError on a pair
