@@ -1,6 +1,6 @@
 #include "app/data/dm_conexao.h"
 
-#include "fiscal/ini_file.h"
+#include "fiscal/core/ini_file.h"
 #include "platform/protect/protected_value.h"
 
 TdmConexao *dmConexao = nullptr;

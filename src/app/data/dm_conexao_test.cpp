@@ -1,7 +1,7 @@
 #include "app/data/dm_conexao.h"
 
-#include "fiscal/ini_file.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/core/ini_file.h"
+#include "testing/qstring_printer.h"
 #include "platform/protect/protected_value.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/schema/schema_steps.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/schema/schema_upgrade.h"
 
 #include "app/schema/schema_steps.h"
-#include "fiscal/convert_error.h"
+#include "fiscal/core/convert_error.h"
 #include "platform/db/db_error.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/message_boxes.h"

@@ -2,8 +2,8 @@
 
 #include "app/schema/schema_steps.h"
 #include "app/schema/schema_test_support.h"
-#include "fiscal/convert_error.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/core/convert_error.h"
+#include "testing/qstring_printer.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_test_support.h"
 #include "platform/ui/box_script_test_support.h"

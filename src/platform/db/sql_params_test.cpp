@@ -1,6 +1,6 @@
 #include "platform/db/sql_params.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/db/z_query.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_test_support.h"
 

@@ -1,6 +1,6 @@
 #include "platform/protect/protected_value.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/ui/box_script.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "platform/ui/box_script_test_support.h"
 
 #include <QApplication>
