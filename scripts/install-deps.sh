@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev openssl libxml2-dev libxml2-utils xmlsec1 libcurl4-openssl-dev
   locales tzdata
+  python3 python3-dbf python3-dbfread dbview
 )
 
 missing=()
