@@ -138,6 +138,7 @@ int DbfTable::Update(const DbfFilter &where, const QList<DbfAssignment> &set)
         RecordBuilder::Built now = builder.Apply(old, set);
         index.Check(recno, old, now.record);
         builder.Commit(now);
+        ++written;
         if (now.record == old)
             continue;
         s.WriteAt(h.RecordOffset(recno), now.record);
@@ -145,7 +146,6 @@ int DbfTable::Update(const DbfFilter &where, const QList<DbfAssignment> &set)
             TableLock header = TableLock::Header(s.fd, h, s.options.lockTimeoutMs, s.name);
             index.Apply(recno, old, now.record, s.ReadHeader().recordCount);
         }
-        ++written;
     }
     return written;
 }

@@ -14,6 +14,14 @@ namespace {
 
 using Node = KeyExpression::Node;
 
+// A field named in an expression: tables of a database container keep long
+// names there and their first ten characters in the table's header.
+int ExpressionField(const DbfHeader &header, const QString &name)
+{
+    const int i = header.FieldIndex(name);
+    return i >= 0 || name.size() <= 10 ? i : header.FieldIndex(name.left(10));
+}
+
 Node Make(Node::Op op, KeyExpression::Type type, int field = -1)
 {
     Node n;
@@ -151,7 +159,7 @@ private:
 
     std::optional<Node> FieldNode(const QString &name)
     {
-        const int i = header_.FieldIndex(name);
+        const int i = ExpressionField(header_, name);
         if (i < 0)
             return std::nullopt;
         const DbfField &f = header_.fields[i];
@@ -311,7 +319,7 @@ KeyExpression KeyExpression::Parse(const QString &text, const DbfHeader &header)
     }
     static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
     for (auto it = word.globalMatch(text); it.hasNext();) {
-        const int i = header.FieldIndex(it.next().captured());
+        const int i = ExpressionField(header, it.next().captured());
         if (i >= 0)
             e.fields_.insert(i);
     }
