@@ -84,6 +84,15 @@ public:
     // read again, checked again and written. Returns the rows written.
     int Update(const DbfFilter &where, const QList<DbfAssignment> &set);
 
+    // Appends one record under the header lock (the fields not given are
+    // blank); returns its number. The record count and the end-of-file mark
+    // follow.
+    quint32 Append(const QList<DbfAssignment> &values);
+
+    // Marks deleted every live row that satisfies where, each under its
+    // record lock. Returns the rows marked.
+    int Delete(const DbfFilter &where);
+
     // The structural index's tags (empty when the table has none) and the
     // entries of one of them, in index order.
     QList<CdxTag> Tags() const;
