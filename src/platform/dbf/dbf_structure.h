@@ -37,7 +37,9 @@ struct DbfHeader {
 
     // Visual FoxPro tables (0x30 to 0x32): binary memo pointers, I/Y/T/B fields.
     bool IsVisualFoxPro() const { return version >= 0x30 && version <= 0x32; }
-    bool HasStructuralIndex() const { return IsVisualFoxPro() ? (tableFlags & 0x01) : false; }
+    // The header's flag of a structural index (".cdx" for FoxPro tables);
+    // a table that has one is written only with the index beside it.
+    bool HasStructuralIndex() const { return tableFlags & 0x01; }
     // Index of the field named name (compared without regard to case), or -1.
     int FieldIndex(const QString &name) const;
     qint64 RecordOffset(quint32 recno) const

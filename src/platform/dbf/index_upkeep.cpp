@@ -46,10 +46,8 @@ IndexUpkeep::IndexUpkeep(TableState &state, const DbfHeader &header, const QSet<
 
 void IndexUpkeep::Load(Tag &t)
 {
-    if (!t.loaded) {
-        t.entries = state_.cdx->Entries(t.tag);
-        t.loaded = true;
-    }
+    // Read afresh each time: the older program may have moved entries since.
+    t.entries = state_.cdx->Entries(t.tag);
 }
 
 std::optional<CdxEntry> IndexUpkeep::EntryOf(const Tag &t, quint32 recno, const QByteArray &record) const

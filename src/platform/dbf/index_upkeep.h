@@ -33,6 +33,7 @@ public:
     // Checks the old record's entries are where the index says (oldRecord
     // empty for an append) and that the new keys can go in.
     void Check(quint32 recno, const QByteArray &oldRecord, const QByteArray &newRecord);
+    // Moves the entries; the caller holds the table's header lock.
     void Apply(quint32 recno, const QByteArray &oldRecord, const QByteArray &newRecord, quint32 recordCount);
 
 private:
@@ -41,7 +42,6 @@ private:
         KeyExpression key;
         KeyExpression forClause;
         QList<CdxEntry> entries;
-        bool loaded = false;
     };
     std::optional<CdxEntry> EntryOf(const Tag &t, quint32 recno, const QByteArray &record) const;
     void Load(Tag &t);

@@ -33,10 +33,10 @@ RecordFilter::RecordFilter(const DbfFilter &where, const DbfHeader &header, Code
                 throw DbfError(QStringLiteral("Valor \"%1\" não serve ao campo %2 da tabela %3")
                                    .arg(c.value.toString(), t.field.name, table));
             t.bytes = CutBlanks(codePage.Encode(c.value.toString()));
+        } else if (t.field.IsMemo()) {
+            throw DbfError(QStringLiteral("O campo memo %1 da tabela %2 não pode ser comparado").arg(t.field.name, table));
         } else {
-            // Checks the kind (a date for D, a number for N, ...) once.
-            if (!t.field.IsMemo())
-                EncodeField(c.value, t.field, codePage, table);
+            EncodeField(c.value, t.field, codePage, table); // checks the kind once
         }
         tests_.append(t);
     }

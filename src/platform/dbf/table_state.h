@@ -24,7 +24,6 @@ struct TableState {
     MemoFile memo;
     int cdxFd = -1;
     std::optional<CdxFile> cdx;
-    bool cdxMissing = false; // the header names a structural index that is not there
     DbfHeader header;        // as opened; writers read it again under their lock
     CodePage codePage;
     DbfOptions options;
