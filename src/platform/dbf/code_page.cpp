@@ -1,6 +1,6 @@
 #include "platform/dbf/code_page.h"
 
-#include "fiscal/cp1252.h"
+#include "fiscal/core/cp1252.h"
 
 #include <array>
 

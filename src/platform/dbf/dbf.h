@@ -18,7 +18,7 @@
 //   header lock (table_lock.h), each retried for about two seconds and held
 //   for one record or one append;
 // - the structural index follows every write; a tag whose expression cannot
-//   be kept refuses the write before a byte changes (index_upkeep.h).
+//   be kept refuses the write before a byte changes (index/index_upkeep.h).
 #pragma once
 
 #include "platform/dbf/dbf_error.h"

@@ -1,8 +1,8 @@
 #include "platform/dbf/dbf.h"
 
-#include "fiscal/test_qstring.h"
-#include "platform/dbf/dbf_test_support.h"
-#include "platform/dbf/index_check_test_support.h"
+#include "testing/qstring_printer.h"
+#include "platform/dbf/testing/dbf_test_support.h"
+#include "platform/dbf/testing/index_check_test_support.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/dbf/dbf.h"
 
-#include "fiscal/test_qstring.h"
-#include "platform/dbf/dbf_test_support.h"
+#include "testing/qstring_printer.h"
+#include "platform/dbf/testing/dbf_test_support.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -156,8 +156,10 @@ TEST(DbfRead, TypedValues)
               u"[('ab', 1.5, -2.25, datetime.date(2024,1,31), True, -7, "
               u"datetime.datetime(2024,1,31,13,14,15), 12.5, 0.125, 'texto'),"
               u" ('', 0, 0, None, False, 0, None, 0, 0, '')]"_s);
-    const QList<DbfRecord> rows = DbfFolder(dir.path()).Table(u"t"_s).Select();
+    DbfTable t = DbfFolder(dir.path()).Table(u"t"_s);
+    const QList<DbfRecord> rows = t.Select();
     ASSERT_EQ(rows.size(), 2);
+    EXPECT_THROW(t.Select({{u"M"_s, u"texto"_s}}), DbfError); // memos are not compared
     const DbfRecord &a = rows[0];
     EXPECT_EQ(a.Value(u"C"_s), QVariant(u"ab   "_s));
     EXPECT_EQ(a.Value(u"N"_s), QVariant(1.5));

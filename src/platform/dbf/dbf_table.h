@@ -9,7 +9,7 @@
 //   itens.Update({{u"codig"_s, code}}, {DbfAssignment::Add(u"quant"_s, -1.5)});
 #pragma once
 
-#include "platform/dbf/cdx_file.h"
+#include "platform/dbf/index/cdx_file.h"
 #include "platform/dbf/code_page.h"
 #include "platform/dbf/dbf_structure.h"
 

@@ -1,9 +1,9 @@
 #include "platform/dbf/dbf.h"
 
-#include "fiscal/cp1252.h"
-#include "fiscal/test_qstring.h"
-#include "platform/dbf/dbf_test_support.h"
-#include "platform/dbf/index_check_test_support.h"
+#include "fiscal/core/cp1252.h"
+#include "testing/qstring_printer.h"
+#include "platform/dbf/testing/dbf_test_support.h"
+#include "platform/dbf/testing/index_check_test_support.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -202,4 +202,23 @@ TEST(DbfUpdate, StructuralIndexFollowsOrRefuses)
     // A field no tag names can change.
     EXPECT_EQ(dbc.Update({{u"objecttype"_s, u"Database"_s}}, {DbfAssignment::Set(u"USER"_s, u"x"_s)}), 5);
     ExpectIndexConsistent(dbc, {u"OBJECTNAME"_s});
+}
+
+// A table whose header names a structural index that is not beside it is
+// not written: the older program would find its index out of step.
+TEST(DbfUpdate, MissingStructuralIndexRefuses)
+{
+    TempFolder dir;
+    MakeTable(dir.path(), u"itens"_s, u"fp"_s, u"cp850"_s, u"CODIG C(13); OBS M"_s, u"[('A1', '')]"_s);
+    QFile file(dir.file(u"itens.dbf"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(28);
+    file.write("\x01", 1);
+    file.close();
+    DbfTable itens = DbfFolder(dir.path()).Table(u"itens"_s);
+    EXPECT_EQ(itens.Select().size(), 1);
+    const QByteArray before = FolderDigest(dir.path());
+    EXPECT_THROW(itens.Update({}, {DbfAssignment::Set(u"CODIG"_s, u"B"_s)}), DbfIndexError);
+    EXPECT_THROW(itens.Append({DbfAssignment::Set(u"CODIG"_s, u"B"_s)}), DbfIndexError);
+    EXPECT_EQ(FolderDigest(dir.path()), before);
 }

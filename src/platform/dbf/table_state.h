@@ -2,7 +2,7 @@
 // table, its records and the writers hold it; the files close with the last.
 #pragma once
 
-#include "platform/dbf/cdx_file.h"
+#include "platform/dbf/index/cdx_file.h"
 #include "platform/dbf/code_page.h"
 #include "platform/dbf/dbf_structure.h"
 #include "platform/dbf/dbf_table.h"

@@ -2,7 +2,7 @@
 #include "platform/dbf/dbf_table.h"
 
 #include "platform/dbf/dbf_error.h"
-#include "platform/dbf/index_upkeep.h"
+#include "platform/dbf/index/index_upkeep.h"
 #include "platform/dbf/record_builder.h"
 #include "platform/dbf/record_filter.h"
 #include "platform/dbf/table_lock.h"

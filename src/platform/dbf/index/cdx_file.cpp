@@ -1,4 +1,4 @@
-#include "platform/dbf/cdx_file.h"
+#include "platform/dbf/index/cdx_file.h"
 
 #include "platform/dbf/dbf_error.h"
 

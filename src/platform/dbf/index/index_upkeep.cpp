@@ -1,4 +1,4 @@
-#include "platform/dbf/index_upkeep.h"
+#include "platform/dbf/index/index_upkeep.h"
 
 #include "platform/dbf/dbf_error.h"
 #include "platform/dbf/table_state.h"

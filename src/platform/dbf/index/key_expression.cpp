@@ -1,4 +1,4 @@
-#include "platform/dbf/key_expression.h"
+#include "platform/dbf/index/key_expression.h"
 
 #include "platform/dbf/code_page.h"
 

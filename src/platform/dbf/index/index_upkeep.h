@@ -10,9 +10,9 @@
 //   index.Apply(recno, oldRecord, newRecord);
 #pragma once
 
-#include "platform/dbf/cdx_file.h"
+#include "platform/dbf/index/cdx_file.h"
 #include "platform/dbf/dbf_structure.h"
-#include "platform/dbf/key_expression.h"
+#include "platform/dbf/index/key_expression.h"
 
 #include <QByteArray>
 #include <QList>

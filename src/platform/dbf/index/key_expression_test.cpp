@@ -1,8 +1,8 @@
-#include "platform/dbf/key_expression.h"
+#include "platform/dbf/index/key_expression.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "platform/dbf/dbf.h"
-#include "platform/dbf/dbf_test_support.h"
+#include "platform/dbf/testing/dbf_test_support.h"
 
 #include <gtest/gtest.h>
 
