@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libssl-dev openssl libxml2-dev libxml2-utils xmlsec1 libcurl4-openssl-dev
   locales tzdata
   qt6-qpa-plugins libqt6sql6-ibase firebird-dev firebird3.0-server-core firebird3.0-utils
+  python3 python3-dbf python3-dbfread dbview
 )
 
 missing=()
