@@ -49,4 +49,13 @@ void TReport::ShowPreparedReport(QWidget *pai) const
     janela.exec();
 }
 
+void VisualizarModelo(const QByteArray &texto, const QList<TReportDataSource *> &conjuntos, QWidget *pai)
+{
+    TReport r;
+    r.LoadFromText(texto);
+    r.DataSets() = conjuntos;
+    r.PrepareReport();
+    r.ShowPreparedReport(pai);
+}
+
 } // namespace Report

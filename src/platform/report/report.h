@@ -78,4 +78,8 @@ private:
     QList<TPreparedPage> FPaginas;
 };
 
+// The modal preview of a template's text laid out over the data sets given
+// (the template editor's preview). Raises EReport as TReport does.
+void VisualizarModelo(const QByteArray &texto, const QList<TReportDataSource *> &conjuntos, QWidget *pai = nullptr);
+
 } // namespace Report

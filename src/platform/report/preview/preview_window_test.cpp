@@ -2,6 +2,7 @@
 
 #include "fiscal/test_qstring.h"
 #include "platform/report/report.h"
+#include "platform/report/report_error.h"
 #include "platform/report/report_test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QScrollArea>
+#include <QTimer>
 #include <QKeyEvent>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -127,6 +130,27 @@ TEST_F(PreviewWindow, ScreenshotsOfRollAndA4)
                 escuros += qGray(tela.pixel(x, y)) < 60;
         EXPECT_GT(escuros, 200) << c.Arquivo.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TemplatePreview, TemplateTextOverGivenDataSetsOpensModal)
+{
+    ReportTest::App();
+    auto itens = ReportTest::Itens(2);
+    auto nota = ReportTest::Nota();
+    QString rotulo;
+    QTimer::singleShot(0, [&] {
+        QWidget *janela = QApplication::activeModalWidget();
+        ASSERT_NE(janela, nullptr);
+        rotulo = janela->findChildren<QLabel *>().value(0)->text();
+        janela->close();
+    });
+    Report::VisualizarModelo(ReportTest::ModeloCupom(), {itens.get(), nota.get()});
+    EXPECT_EQ(rotulo.trimmed(), u"Página 1 de 1"_s);
+    EXPECT_THROW(Report::VisualizarModelo("<vnfreport/>", {}), Report::EReport);
 }
 
 } // namespace
