@@ -2,7 +2,7 @@
 
 #include "fiscal/test_qstring.h"
 #include "platform/report/report_error.h"
-#include "platform/report/report_test_support.h"
+#include "platform/report/report_test_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,12 @@ namespace {
 
 using namespace Report;
 
-class ReportObject : public ::testing::Test {
+class ReportObject : public ReportTest::TCasoDeRelatorio {
 protected:
     void SetUp() override
     {
-        ReportTest::App();
-        FPasta = ReportTest::Pasta(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        FItens = ReportTest::Itens(3);
-        FNota = ReportTest::Nota();
-        FRelatorio.DataSets() = {FItens.get(), FNota.get()};
+        TCasoDeRelatorio::SetUp();
+        Dados(3);
     }
     QString Escrever(const QString &nome, const QByteArray &conteudo)
     {
@@ -32,10 +29,6 @@ protected:
         f.write(conteudo);
         return f.fileName();
     }
-
-    QString FPasta;
-    std::unique_ptr<TMemoryDataSource> FItens, FNota;
-    TReport FRelatorio;
 };
 
 TEST_F(ReportObject, HeaderExample)

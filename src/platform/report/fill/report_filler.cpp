@@ -73,7 +73,9 @@ private:
     TBand *FCabecalhoColunas = nullptr;
     double FY = 0;
     double FLimite = 0;
-    double FInicioCorpo = 0;
+    // Whether the page holds more than its headers: only then may a band
+    // that does not fit go to the next page.
+    bool FCorpoNaPagina = false;
 };
 
 QList<TPreparedPage> TPreenchedor::Preencher()
@@ -120,6 +122,13 @@ void TPreenchedor::PreencherPagina(const TReportPage &pagina)
             conjunto->First();
             linhasImpressas = !conjunto->Eof();
             if (linhasImpressas) {
+                // The column header goes with the first row to the next page
+                // when both do not fit on this one.
+                if (cabecalhoPendente && FY + cabecalhoPendente->Height + b->Height > FLimite + kEps &&
+                    FCorpoNaPagina) {
+                    FecharPagina();
+                    NovaPagina(false);
+                }
                 if (cabecalhoPendente)
                     ImprimirBanda(*cabecalhoPendente);
                 FCabecalhoColunas = cabecalhoPendente;
@@ -160,11 +169,11 @@ void TPreenchedor::NovaPagina(bool primeira)
         for (const auto &b : pg.Bands)
             if (b->Type == TBandType::ReportTitle)
                 ImprimirBanda(*b, false);
+    FCorpoNaPagina = FY > kEps;
     if (FCabecalho && (!primeira || FCabecalho->PrintOnFirstPage))
         ImprimirBanda(*FCabecalho, false);
     if (FCabecalhoColunas)
         ImprimirBanda(*FCabecalhoColunas, false);
-    FInicioCorpo = FY;
 }
 
 void TPreenchedor::FecharPagina()
@@ -191,7 +200,7 @@ void TPreenchedor::ImprimirBanda(TBand &banda, bool quebrar)
     if (!banda.Visible)
         return;
     TBandaMedida m = Medir(banda);
-    if (quebrar && FY + m.Altura > FLimite + kEps && FY > FInicioCorpo + kEps) {
+    if (quebrar && FY + m.Altura > FLimite + kEps && FCorpoNaPagina) {
         FecharPagina();
         NovaPagina(false);
     }
@@ -200,6 +209,7 @@ void TPreenchedor::ImprimirBanda(TBand &banda, bool quebrar)
         FPaginas.last().Items.append(std::move(item));
     }
     FY += m.Altura;
+    FCorpoNaPagina = FCorpoNaPagina || quebrar;
     for (const auto &filha : banda.Children)
         ImprimirBanda(*filha, quebrar);
 }

@@ -85,6 +85,20 @@ TEST_F(ReportFiller, MasterRunsOverPagesWithHeadersOnEach)
     EXPECT_EQ(Item(paginas.first(), u"Total"_s), nullptr);
 }
 
+TEST_F(ReportFiller, ColumnHeaderIsNotLeftAloneAtThePageBottom)
+{
+    auto modelo = CarregarModeloDeTexto(Pagina(R"(
+        <band type="reportTitle" height="288"/>
+        <band type="columnHeader" height="6"><text name="Cab" width="50" height="5">cab</text></band>
+        <band type="masterData" dataset="Itens" height="6"><text name="L" width="50" height="5">[Itens.cProd]</text></band>)"));
+    auto itens = ReportTest::Itens(2);
+    const auto paginas = PrepararPaginas(modelo, {itens.get()}, {});
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_EQ(Item(paginas[0], u"Cab"_s), nullptr);
+    EXPECT_DOUBLE_EQ(Item(paginas[1], u"Cab"_s)->Rect.top(), 0);
+    EXPECT_EQ(Textos({paginas[1]}), (QStringList{u"cab"_s, u"ITEM-001"_s, u"ITEM-002"_s}));
+}
+
 TEST_F(ReportFiller, GrowingTextPushesItsBandAndWhatLiesBelow)
 {
     auto modelo = CarregarModeloDeTexto(Pagina(R"(

@@ -7,7 +7,7 @@
 #include "platform/report/render/qr_code.h"
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
-#include "platform/report/report_test_support.h"
+#include "platform/report/report_test_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,29 +21,18 @@ using namespace Report;
 
 const QString kChave = u"35180812345678000190550010000001231000001234"_s;
 
-class PdfOutput : public ::testing::Test {
+class PdfOutput : public ReportTest::TCasoDeRelatorio {
 protected:
-    void SetUp() override
-    {
-        ReportTest::App();
-        FPasta = ReportTest::Pasta(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    }
     // Prepares the template over the sample data and writes the PDF.
     QString Gravar(const QByteArray &modelo, int itens, const QString &nome = u"saida.pdf"_s)
     {
-        FItens = ReportTest::Itens(itens);
-        FNota = ReportTest::Nota(kChave);
+        Dados(itens, kChave);
         FRelatorio.LoadFromText(modelo);
-        FRelatorio.DataSets() = {FItens.get(), FNota.get()};
         EXPECT_TRUE(FRelatorio.PrepareReport());
         const QString arquivo = FPasta + u'/' + nome;
         FRelatorio.ExportToPdf(arquivo);
         return arquivo;
     }
-
-    QString FPasta;
-    std::unique_ptr<TMemoryDataSource> FItens, FNota;
-    TReport FRelatorio;
 };
 
 TEST_F(PdfOutput, PageSizesAndProperties)

@@ -3,7 +3,7 @@
 #include "fiscal/test_qstring.h"
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
-#include "platform/report/report_test_support.h"
+#include "platform/report/report_test_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +21,12 @@ namespace {
 
 using namespace Report;
 
-class PreviewWindow : public ::testing::Test {
+class PreviewWindow : public ReportTest::TCasoDeRelatorio {
 protected:
     void SetUp() override
     {
-        ReportTest::App();
-        FPasta = ReportTest::Pasta(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        FItens = ReportTest::Itens(60);
-        FNota = ReportTest::Nota();
-        FRelatorio.DataSets() = {FItens.get(), FNota.get()};
+        TCasoDeRelatorio::SetUp();
+        Dados(60);
     }
     static void Tecla(QWidget &w, int tecla)
     {
@@ -37,10 +34,6 @@ protected:
         QCoreApplication::sendEvent(&w, &e);
     }
     QSize TamanhoVista(TPreviewWindow &w) { return w.findChild<QScrollArea *>()->widget()->size(); }
-
-    QString FPasta;
-    std::unique_ptr<TMemoryDataSource> FItens, FNota;
-    TReport FRelatorio;
 };
 
 TEST_F(PreviewWindow, NavigatesByButtonsAndKeysAndSavesPdf)
@@ -108,8 +101,7 @@ TEST_F(PreviewWindow, ScreenshotsOfRollAndA4)
         TZoomMode Zoom;
     } casos[] = {{ReportTest::ModeloCupom(), u"cupom.png"_s, zmPageWidth},
                  {ReportTest::ModeloA4(), u"a4.png"_s, zmWholePage}};
-    FItens = ReportTest::Itens(10);
-    FRelatorio.DataSets() = {FItens.get(), FNota.get()};
+    Dados(10);
     for (const Caso &c : casos) {
         FRelatorio.LoadFromText(c.Modelo);
         ASSERT_TRUE(FRelatorio.PrepareReport());
