@@ -18,11 +18,13 @@
 //         tall as its content plus margins; custom takes width and height.
 //       <band type="..." name height dataset printOnFirstPage visible>
 //           reportTitle   once, at the start (before the page header)
-//           pageHeader    at the top of every page
+//           pageHeader    at the top of every page (printOnFirstPage="false":
+//                         from the second page on)
 //           columnHeader  above the rows of the masterData that follows it,
 //                         again at the top of each page while they run
 //           masterData    once per row of the data set named by dataset
 //           footer        after the rows of the masterData before it
+//                         (column header and footer only when it has rows)
 //           pageFooter    at the bottom of every page
 //           summary       once, at the end
 //         A band holds objects and nested <band type="child"> elements,
