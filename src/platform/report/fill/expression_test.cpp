@@ -1,6 +1,6 @@
 #include "platform/report/fill/expression.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "platform/report/report_error.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/report/model/template_loader.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_test_support.h"
 

@@ -3,7 +3,7 @@
 // (QR Code and Code-128 read back).
 #include "platform/report/output/pdf_output.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "platform/report/render/qr_code.h"
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
