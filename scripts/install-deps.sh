@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libssl-dev openssl libxml2-dev libxml2-utils xmlsec1 libcurl4-openssl-dev
   libqrencode-dev libzint-dev fonts-liberation fonts-liberation2 poppler-utils zbar-tools
   locales tzdata
+  qt6-qpa-plugins libqt6sql6-ibase firebird-dev firebird3.0-server-core firebird3.0-utils
 )
 
 missing=()
