@@ -10,6 +10,7 @@
 #include "fiscal/fis_util_hex.h"
 #include "fiscal/fis_util_text.h"
 #include "fiscal/fis_util_xml.h"
+#include "fiscal/scope_guard.h"
 #include "fiscal/str_crypt.h"
 #include "fiscal/tax_id_validation.h"
 
@@ -126,12 +127,8 @@ void TDFeSSL::SetSSLHttpLib(TSSLHttpLib value)
     // The transport may read the choice while it is built (one class serves two).
     const TSSLHttpLib old = FSSLHttpLib;
     FSSLHttpLib = value;
-    try {
-        ReplaceHttpClass(ref);
-    } catch (...) {
-        FSSLHttpLib = old;
-        throw;
-    }
+    TScopeFail desfazer([&] { FSSLHttpLib = old; });
+    ReplaceHttpClass(ref);
 }
 
 void TDFeSSL::ReplaceHttpClass(const TDFeSSLHttpClassRef &ref)

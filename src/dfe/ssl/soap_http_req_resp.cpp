@@ -3,6 +3,7 @@
 #include "dfe/ssl/curl_transport.h"
 #include "dfe/ssl/win_req_resp.h"
 #include "fiscal/fis_util_text.h"
+#include "fiscal/scope_guard.h"
 
 namespace {
 constexpr uint32_t kInvalidCa = 12045;
@@ -75,12 +76,8 @@ void THTTPReqResp::Execute(const QByteArray &Request, QByteArray &Response)
 
     TSoapRequisicao requisicao(t);
     if (OnBeforePost) {
-        try {
-            OnBeforePost(*this, &requisicao);
-        } catch (...) {
-            FUltimoErro = requisicao.UltimoErro();
-            throw;
-        }
+        TScopeFail erro([&] { FUltimoErro = requisicao.UltimoErro(); });
+        OnBeforePost(*this, &requisicao);
     }
 
     Response.clear();

@@ -3,6 +3,7 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/soap_http_req_resp.h"
 #include "fiscal/dfe_exception.h"
+#include "fiscal/scope_guard.h"
 #include "platform/certstore/cert_context.h"
 #include "platform/certstore/cert_store_error.h"
 
@@ -72,17 +73,13 @@ void TDFeHttpIndy::Execute()
 {
     TDFeSSLHttpClass::Execute();
     const std::shared_ptr<THTTPReqResp> http = IndyReqResp();
-    auto codigos = [&] {
-        InternalErrorCode = int(http->UltimoErro());
-        HTTPResultCode = DataResp.isEmpty() ? 0 : 200;
-    };
-    try {
+    {
+        TScopeExit codigos([&] {
+            InternalErrorCode = int(http->UltimoErro());
+            HTTPResultCode = DataResp.isEmpty() ? 0 : 200;
+        });
         http->Execute(DataReq, DataResp);
-    } catch (...) {
-        codigos();
-        throw;
     }
-    codigos();
 }
 
 void TDFeHttpIndy::Abortar()

@@ -2,6 +2,7 @@
 
 #include "fiscal/fis_util_file.h"
 #include "fiscal/fis_util_number.h"
+#include "fiscal/scope_guard.h"
 #include "fiscal/states.h"
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/nfce_qrcode.h"
@@ -156,11 +157,6 @@ void TFisNFe::EnviarEmail(const QString &sPara, const QString &sAssunto, const Q
                           const QString &NomeArq, const QStringList &sReplyTo)
 {
     SetStatus(stNFeEmail);
-    try {
-        TFisDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo);
-    } catch (...) {
-        SetStatus(stIdle);
-        throw;
-    }
-    SetStatus(stIdle);
+    TScopeExit ocioso([this] { SetStatus(stIdle); });
+    TFisDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo);
 }
