@@ -2,7 +2,7 @@
 
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl.h"
-#include "fiscal/scope_guard.h"
+#include "fiscal/core/scope_guard.h"
 
 namespace {
 

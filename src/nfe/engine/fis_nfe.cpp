@@ -1,9 +1,9 @@
 #include "nfe/engine/fis_nfe.h"
 
-#include "fiscal/fis_util_file.h"
-#include "fiscal/fis_util_number.h"
-#include "fiscal/scope_guard.h"
-#include "fiscal/states.h"
+#include "fiscal/codes/states.h"
+#include "fiscal/core/scope_guard.h"
+#include "fiscal/util/fis_util_file.h"
+#include "fiscal/util/fis_util_number.h"
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/nfce_qrcode.h"
 #include "nfe/engine/nfe_namespace.h"

@@ -8,8 +8,8 @@
 //   c.cStat;                                     // 107
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/date_time.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/date_time.h"
 
 #include <QString>
 
