@@ -13,10 +13,10 @@
 TFisNFe::TFisNFe(TComponent *AOwner) : TFisDFe(AOwner, false)
 {
     Inicializar();
-    FNotasFiscais = TFilho<TNotasFiscais>(new TNotasFiscais(this), [](TNotasFiscais *p) { delete p; });
-    FEventoNFe = TFilho<TEventoNFe>(new TEventoNFe, [](TEventoNFe *p) { delete p; });
+    FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+    FEventoNFe = std::make_unique<TEventoNFe>();
     // Last: its services keep references to the document list and the event batch.
-    FWebServices = TFilho<TWebServices>(new TWebServices(*this), [](TWebServices *p) { delete p; });
+    FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 TFisNFe::~TFisNFe()
@@ -26,9 +26,9 @@ TFisNFe::~TFisNFe()
     FWebServices.reset();
 }
 
-TConfiguracoes *TFisNFe::CreateConfiguracoes()
+std::unique_ptr<TConfiguracoes> TFisNFe::CreateConfiguracoes()
 {
-    return new TConfiguracoesNFe(this);
+    return std::make_unique<TConfiguracoesNFe>(this);
 }
 
 void TFisNFe::SetStatus(TStatusFisNFe stNewStatus)
