@@ -1,8 +1,9 @@
 #include "nfe/engine/fis_nfe.h"
 
+#include "fiscal/codes/states.h"
+#include "fiscal/core/scope_guard.h"
 #include "fiscal/util/fis_util_file.h"
 #include "fiscal/util/fis_util_number.h"
-#include "fiscal/codes/states.h"
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/nfce_qrcode.h"
 #include "nfe/engine/nfe_namespace.h"
@@ -12,10 +13,10 @@
 TFisNFe::TFisNFe(TComponent *AOwner) : TFisDFe(AOwner, false)
 {
     Inicializar();
-    FNotasFiscais = TFilho<TNotasFiscais>(new TNotasFiscais(this), [](TNotasFiscais *p) { delete p; });
-    FEventoNFe = TFilho<TEventoNFe>(new TEventoNFe, [](TEventoNFe *p) { delete p; });
+    FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+    FEventoNFe = std::make_unique<TEventoNFe>();
     // Last: its services keep references to the document list and the event batch.
-    FWebServices = TFilho<TWebServices>(new TWebServices(*this), [](TWebServices *p) { delete p; });
+    FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 TFisNFe::~TFisNFe()
@@ -25,9 +26,9 @@ TFisNFe::~TFisNFe()
     FWebServices.reset();
 }
 
-TConfiguracoes *TFisNFe::CreateConfiguracoes()
+std::unique_ptr<TConfiguracoes> TFisNFe::CreateConfiguracoes()
 {
-    return new TConfiguracoesNFe(this);
+    return std::make_unique<TConfiguracoesNFe>(this);
 }
 
 void TFisNFe::SetStatus(TStatusFisNFe stNewStatus)
@@ -156,11 +157,6 @@ void TFisNFe::EnviarEmail(const QString &sPara, const QString &sAssunto, const Q
                           const QString &NomeArq, const QStringList &sReplyTo)
 {
     SetStatus(stNFeEmail);
-    try {
-        TFisDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo);
-    } catch (...) {
-        SetStatus(stIdle);
-        throw;
-    }
-    SetStatus(stIdle);
+    TScopeExit ocioso([this] { SetStatus(stIdle); });
+    TFisDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo);
 }

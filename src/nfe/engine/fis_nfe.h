@@ -118,19 +118,15 @@ public:
                      const QStringList &sReplyTo = QStringList()) override;
 
 protected:
-    TConfiguracoes *CreateConfiguracoes() override;
+    std::unique_ptr<TConfiguracoes> CreateConfiguracoes() override;
 
 private:
     // The QR Code version in use for a layout version given as a number.
     pcnConversao::TpcnVersaoQrCode VersaoQRCodeDe(double Versao);
 
-    // Owned children whose classes this header only names; each is freed by
-    // the deleter given where it is made.
-    template <class T>
-    using TFilho = std::unique_ptr<T, void (*)(T *)>;
-
-    TFilho<TNotasFiscais> FNotasFiscais{nullptr, nullptr};
-    TFilho<TEventoNFe> FEventoNFe{nullptr, nullptr};
-    TFilho<TWebServices> FWebServices{nullptr, nullptr};
+    // Owned; their classes are complete where the destructor is defined.
+    std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TEventoNFe> FEventoNFe;
+    std::unique_ptr<TWebServices> FWebServices;
     TStatusFisNFe FStatus = stIdle;
 };

@@ -69,15 +69,9 @@ void TNFeConsulta::Clear()
     FPLayout = LayNfeConsulta;
     FPArqEnv = QStringLiteral("ped-sit");
     FPArqResp = QStringLiteral("sit");
-    FverAplic.clear();
-    FcStat = 0;
-    FXMotivo.clear();
     FProtocolo.clear();
     FDhRecbto = TDateTime();
-    Fversao.clear();
     FRetNFeDFe.clear();
-    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
     FprotNFe = std::make_unique<TProcNFe>();
     FretCancNFe = std::make_unique<TRetCancNFe>();
     FprocEventoNFe = std::make_unique<TRetEventoNFeCollection>();
@@ -103,9 +97,9 @@ void TNFeConsulta::DefinirURL()
     const TpcnModeloDF modelo = ModeloDFe(FNFeChave);
     const int cUF = UFDaChave();
     TNotasFiscais *notas = Notas();
-    FTpAmb = notas && notas->Count() > 0 ? notas->Items(0).NFe().Ide.tpAmb
+    FPRetorno.tpAmb = notas && notas->Count() > 0 ? notas->Items(0).NFe().Ide.tpAmb
                                          : FPConfiguracoesNFe.WebServices().Ambiente();
-    LerServico(modelo, ParteUF(cUF), FTpAmb, QStringLiteral("NfeConsultaProtocolo"),
+    LerServico(modelo, ParteUF(cUF), FPRetorno.tpAmb, QStringLiteral("NfeConsultaProtocolo"),
                VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF));
 }
 
@@ -132,7 +126,7 @@ QString TNFeConsulta::GerarUFSoap()
 void TNFeConsulta::DefinirDadosMsg()
 {
     TConsSitNFe consulta;
-    consulta.tpAmb = FTpAmb;
+    consulta.tpAmb = FPRetorno.tpAmb;
     consulta.chNFe = FNFeChave;
     consulta.Versao = FPVersaoServico;
     AjustarOpcoes(consulta.Gerador.Opcoes);
@@ -153,13 +147,8 @@ bool TNFeConsulta::TratarResposta()
     retorno.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     retorno.LerXml();
 
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FXMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FPMsg = FXMotivo;
+    FPRetorno = retorno;
+    FPMsg = FPRetorno.xMotivo;
 
     bool cancelada = false;
     if (retorno.retCancNFe.cStat > 0) {
@@ -195,7 +184,7 @@ bool TNFeConsulta::TratarResposta()
         FPMsg = FprotNFe->xMotivo;
     }
 
-    const bool resultado = TFisNFe::CstatProcessado(FcStat) || TFisNFe::CstatCancelada(FcStat);
+    const bool resultado = TFisNFe::CstatProcessado(FPRetorno.cStat) || TFisNFe::CstatCancelada(FPRetorno.cStat);
     if (!resultado)
         return false;
 
@@ -222,7 +211,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal &ANota, const TRetConsSitNFe &ARetor
     TNFe &nfe = ANota.NFe();
 
     bool atualizar = !ARetorno.XMLprotNFe.isEmpty();
-    if (TFisNFe::CstatCancelada(FcStat) && !geral.AtualizarXMLCancelado)
+    if (TFisNFe::CstatCancelada(FPRetorno.cStat) && !geral.AtualizarXMLCancelado)
         atualizar = false;
     if (TFisNFe::CstatProcessado(FprotNFe->cStat))
         atualizar = true;
@@ -232,18 +221,18 @@ void TNFeConsulta::AtualizarNota(NotaFiscal &ANota, const TRetConsSitNFe &ARetor
         throw EFisNFeException(QStringLiteral("DigestValue do documento ") + ANota.NumID() +
                                QStringLiteral(" não confere."));
 
-    nfe.procNFe.cStat = FcStat;
+    nfe.procNFe.cStat = FPRetorno.cStat;
 
-    if (atualizar && TFisNFe::CstatCancelada(FcStat) && geral.AtualizarXMLCancelado) {
+    if (atualizar && TFisNFe::CstatCancelada(FPRetorno.cStat) && geral.AtualizarXMLCancelado) {
         TProcNFe &p = nfe.procNFe;
-        p.tpAmb = FTpAmb;
-        p.verAplic = FverAplic;
+        p.tpAmb = FPRetorno.tpAmb;
+        p.verAplic = FPRetorno.verAplic;
         p.chNFe = ARetorno.chNfe;
         p.dhRecbto = FDhRecbto;
         p.nProt = FProtocolo;
         p.digVal = FprotNFe->digVal;
-        p.cStat = FcStat;
-        p.xMotivo = FXMotivo;
+        p.cStat = FPRetorno.cStat;
+        p.xMotivo = FPRetorno.xMotivo;
         p.Versao = FprotNFe->Versao;
         ANota.GerarXML();
     } else if (atualizar) {
@@ -261,7 +250,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal &ANota, const TRetConsSitNFe &ARetor
 
     FRetNFeDFe.clear();
     if (!AEventos.isEmpty()) {
-        const QString versao = QStringLiteral(" versao=\"") + Fversao + u'"';
+        const QString versao = QStringLiteral(" versao=\"") + FPRetorno.versao + u'"';
         FRetNFeDFe = kDeclaracao + QStringLiteral("<NFeDFe>") + QStringLiteral("<procNFe") + versao + u'>' +
                      ConteudoDoElemento(ANota.XMLOriginal(), QStringLiteral("nfeProc")) +
                      QStringLiteral("</procNFe>") + QStringLiteral("<procEventoNFe") + versao + u'>' + AEventos +
@@ -292,9 +281,9 @@ void TNFeConsulta::SalvarEventos(QString AEventos)
         const QString elemento = AEventos.mid(inicio, fim + fecha.size() - inicio);
         AEventos = AEventos.mid(fim + fecha.size()).trimmed();
 
-        const QString documento = QStringLiteral("<procEventoNFe versao=\"") + Fversao + QStringLiteral("\" ") +
-                                  NFeNamespaceAttr() + u'>' + ConteudoDoElemento(elemento, QStringLiteral("procEventoNFe")) +
-                                  fecha;
+        const QString documento = QStringLiteral("<procEventoNFe versao=\"") + FPRetorno.versao +
+                                  QStringLiteral("\" ") + NFeNamespaceAttr() + u'>' +
+                                  ConteudoDoElemento(elemento, QStringLiteral("procEventoNFe")) + fecha;
 
         QString nome;
         const qsizetype id = documento.indexOf(QLatin1String("Id="));
@@ -316,13 +305,14 @@ void TNFeConsulta::SalvarEventos(QString AEventos)
 
 QString TNFeConsulta::GerarMsgLog()
 {
-    return LinhaLog(QStringLiteral("Versão Layout: "), Fversao) +
+    const TRetCabecalho &r = FPRetorno;
+    return LinhaLog(QStringLiteral("Versão Layout: "), r.versao) +
            LinhaLog(QStringLiteral("Identificador: "), FNFeChave) +
-           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(FTpAmb)) +
-           LinhaLog(QStringLiteral("Versão Aplicativo: "), FverAplic) +
-           LinhaLog(QStringLiteral("Status Código: "), QString::number(FcStat)) +
-           LinhaLog(QStringLiteral("Status Descrição: "), FXMotivo) +
-           LinhaLog(QStringLiteral("UF: "), CUFtoUF(FcUF)) + LinhaLog(QStringLiteral("Chave Acesso: "), FNFeChave) +
+           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(r.tpAmb)) +
+           LinhaLog(QStringLiteral("Versão Aplicativo: "), r.verAplic) +
+           LinhaLog(QStringLiteral("Status Código: "), QString::number(r.cStat)) +
+           LinhaLog(QStringLiteral("Status Descrição: "), r.xMotivo) +
+           LinhaLog(QStringLiteral("UF: "), CUFtoUF(r.cUF)) + LinhaLog(QStringLiteral("Chave Acesso: "), FNFeChave) +
            LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(FDhRecbto)) +
            LinhaLog(QStringLiteral("Protocolo: "), FProtocolo) +
            LinhaLog(QStringLiteral("Digest Value: "), FprotNFe->digVal);

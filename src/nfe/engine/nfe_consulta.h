@@ -37,12 +37,7 @@ public:
     // Also save the answer's events as files.
     bool ExtrairEventos = false;
 
-    const QString &versao() const { return Fversao; }
-    pcnConversao::TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const QString &verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const QString &XMotivo() const { return FXMotivo; }
-    int cUF() const { return FcUF; }
+    const QString &XMotivo() const { return FPRetorno.xMotivo; }
     // Of the cancellation when the document is cancelled, else of the authorisation.
     const QString &Protocolo() const { return FProtocolo; }
     TDateTime DhRecbto() const { return FDhRecbto; }
@@ -76,12 +71,6 @@ private:
     void SalvarEventos(QString AEventos);
 
     QString FNFeChave;
-    QString Fversao;
-    pcnConversao::TpcnTipoAmbiente FTpAmb = pcnConversao::taHomologacao;
-    QString FverAplic;
-    int FcStat = 0;
-    QString FXMotivo;
-    int FcUF = 0;
     QString FProtocolo;
     TDateTime FDhRecbto;
     QString FRetNFeDFe;

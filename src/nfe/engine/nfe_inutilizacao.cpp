@@ -26,15 +26,8 @@ void TNFeInutilizacao::Clear()
     FPLayout = LayNfeInutilizacao;
     FPArqEnv = QStringLiteral("ped-inu");
     FPArqResp = QStringLiteral("inu");
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    Fversao.clear();
-    FdhRecbto = TDateTime();
     FProtocolo.clear();
     FXML_ProcInutNFe.clear();
-    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
 }
 
 void TNFeInutilizacao::SetJustificativa(const QString &AValue)
@@ -116,17 +109,11 @@ bool TNFeInutilizacao::TratarResposta()
     retorno.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     retorno.LerXml();
 
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FdhRecbto = retorno.dhRecbto;
+    FPRetorno = retorno;
     FProtocolo = retorno.nProt;
-    FPMsg = FxMotivo;
+    FPMsg = FPRetorno.xMotivo;
 
-    if (FcStat == 102 || FcStat == 563) {
+    if (FPRetorno.cStat == 102 || FPRetorno.cStat == 563) {
         // The signed request may carry a declaration of its own: one in the
         // middle of the document would leave it malformed.
         FXML_ProcInutNFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
@@ -139,7 +126,7 @@ bool TNFeInutilizacao::TratarResposta()
         if (FPConfiguracoesNFe.Arquivos().Salvar)
             FPFisNFe.Gravar(nome, FXML_ProcInutNFe, pasta, true);
     }
-    return FcStat == 102;
+    return FPRetorno.cStat == 102;
 }
 
 QString TNFeInutilizacao::GerarPathPorCNPJ()
@@ -150,12 +137,13 @@ QString TNFeInutilizacao::GerarPathPorCNPJ()
 
 QString TNFeInutilizacao::GerarMsgLog()
 {
-    return LinhaLog(QStringLiteral("Versão Layout: "), Fversao) +
-           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(FTpAmb)) +
-           LinhaLog(QStringLiteral("Versão Aplicativo: "), FverAplic) +
-           LinhaLog(QStringLiteral("Status Código: "), QString::number(FcStat)) +
-           LinhaLog(QStringLiteral("Status Descrição: "), FxMotivo) + LinhaLog(QStringLiteral("UF: "), CUFtoUF(FcUF)) +
-           LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(FdhRecbto));
+    const TRetCabecalho &r = FPRetorno;
+    return LinhaLog(QStringLiteral("Versão Layout: "), r.versao) +
+           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(r.tpAmb)) +
+           LinhaLog(QStringLiteral("Versão Aplicativo: "), r.verAplic) +
+           LinhaLog(QStringLiteral("Status Código: "), QString::number(r.cStat)) +
+           LinhaLog(QStringLiteral("Status Descrição: "), r.xMotivo) + LinhaLog(QStringLiteral("UF: "), CUFtoUF(r.cUF)) +
+           LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(r.dhRecbto));
 }
 
 QString TNFeInutilizacao::GerarPrefixoArquivo()
