@@ -51,6 +51,18 @@ inline TField &Campo(const TFisNFeFRClass &fr, TDataSetReciboId id, const char *
     return ds.FieldByName(QString::fromLatin1(campo));
 }
 
+// The message of the exception the call raises; empty when none.
+template <class E = std::exception, class F>
+QString ErroDe(F &&f)
+{
+    try {
+        f();
+    } catch (const E &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
 inline QString Texto(const TFisNFeFRClass &fr, TDataSetReciboId id, const char *campo)
 {
     return Campo(fr, id, campo).AsString();
