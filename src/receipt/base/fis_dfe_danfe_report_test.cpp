@@ -16,17 +16,9 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace pcnConversao;
 
-namespace {
+using ReceiptTest::ErroDe;
 
-QString ErroDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
+namespace {
 
 TEST(TFisDFeDANFeReport, HeaderExample)
 {

@@ -43,6 +43,8 @@ TClientDataSet &TFisNFeFRClass::Recria(TDataSetReciboId id)
 
 void TFisNFeFRClass::CarregaDadosNFe()
 {
+    if (!FNFe)
+        throw EFisNFeException(QStringLiteral("TFisNFeFRClass: nenhum documento para carregar"));
     CarregaParametros();
     CarregaIdentificacao();
     CarregaEmitente();

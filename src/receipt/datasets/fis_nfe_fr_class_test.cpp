@@ -39,6 +39,7 @@ TEST_F(FRClass, DataSetsFromTheirFieldTables)
     EXPECT_EQ(ErroDe<EFisNFeException>([] { TFisNFeFRClass semDono(nullptr); }),
               u"AOwner deve ser do tipo TFisDFeDANFeReport"_s);
     EXPECT_EQ(fr.DANFEClassOwner(), &danfe);
+    EXPECT_THROW(fr.CarregaDadosNFe(), EFisNFeException);   // no document set
     int total = 0;
     for (const TDataSetRecibo &d : kDataSetsRecibo) {
         TClientDataSet *ds = fr.DataSetPorNome(QString::fromUtf16(d.Nome));
