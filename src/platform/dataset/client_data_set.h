@@ -12,7 +12,7 @@
 //   cds.Append();
 //   cds.FieldByName("QVol").SetAsFloat(2);
 //   cds.Post();
-//   cds.Locate("Esp", QString());               // false: Esp is null
+//   cds.Locate("QVol", 2.0);                    // true: that row is current
 //   cds.Close(); cds.CreateDataSet();           // a new, empty table
 #pragma once
 
