@@ -7,9 +7,9 @@
 //   ReceiptTest::Campo(fr, drDestinatario, "Consumidor");
 #pragma once
 
-#include "fiscal/access_key.h"
-#include "fiscal/codes_document.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/codes/codes_document.h"
+#include "testing/qstring_printer.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "nfe/model/nfe_reader.h"

@@ -7,7 +7,7 @@
 //   fisNFe.NotasFiscais()->Items(0).Imprimir(); // fisDanfe.ImprimirDANFE(&nfe)
 #pragma once
 
-#include "fiscal/codes_document.h"
+#include "fiscal/codes/codes_document.h"
 
 #include <QString>
 

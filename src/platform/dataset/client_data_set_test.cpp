@@ -1,6 +1,6 @@
 #include "platform/dataset/client_data_set.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "platform/dataset/database_error.h"
 
 #include <gtest/gtest.h>

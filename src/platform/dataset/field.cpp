@@ -1,9 +1,9 @@
 #include "platform/dataset/field.h"
 
-#include "fiscal/convert_error.h"
-#include "fiscal/cp1252.h"
-#include "fiscal/fis_util_date.h"
-#include "fiscal/number_format.h"
+#include "fiscal/core/convert_error.h"
+#include "fiscal/core/cp1252.h"
+#include "fiscal/util/fis_util_date.h"
+#include "fiscal/core/number_format.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/database_error.h"
 

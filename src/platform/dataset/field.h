@@ -12,7 +12,7 @@
 //   cds.FieldByName("QCom").IsNull();        // true until assigned
 #pragma once
 
-#include "fiscal/date_time.h"
+#include "fiscal/core/date_time.h"
 
 #include <QByteArray>
 #include <QString>

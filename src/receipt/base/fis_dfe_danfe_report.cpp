@@ -1,8 +1,8 @@
 #include "receipt/base/fis_dfe_danfe_report.h"
 
-#include "fiscal/codes_payment_transport.h"
-#include "fiscal/fis_util_number.h"
-#include "fiscal/tax_id_format.h"
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/util/fis_util_number.h"
+#include "fiscal/validation/tax_id_format.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nfe_exception.h"
 #include "nfe/engine/nota_fiscal.h"

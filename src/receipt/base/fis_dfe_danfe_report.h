@@ -12,9 +12,9 @@
 //   danfe.ImprimirDANFE();                          // EFisNFeException
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_tax_situation.h"
-#include "fiscal/currency.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_tax_situation.h"
+#include "fiscal/core/currency.h"
 #include "nfe/engine/receipt_link.h"
 #include "receipt/base/fis_dfe_report.h"
 

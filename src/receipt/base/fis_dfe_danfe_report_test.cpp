@@ -4,7 +4,7 @@
 #include "receipt/base/fis_dfe_danfe_report.h"
 
 #include "dfe/fis_mail.h"
-#include "fiscal/fis_util_file.h"
+#include "fiscal/util/fis_util_file.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nota_fiscal.h"
 #include "nfe/engine/notas_fiscais.h"

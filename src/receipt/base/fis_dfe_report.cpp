@@ -1,8 +1,8 @@
 #include "receipt/base/fis_dfe_report.h"
 
-#include "fiscal/fis_util_file.h"
-#include "fiscal/fis_util_number.h"
-#include "fiscal/number_format.h"
+#include "fiscal/util/fis_util_file.h"
+#include "fiscal/util/fis_util_number.h"
+#include "fiscal/core/number_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 //   r.FormatarQuantidade(1234.5);                 // "1.234,50"
 #pragma once
 
-#include "fiscal/fis_component.h"
+#include "fiscal/core/fis_component.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // the text read back from a PNG by zbarimg.
 #include "receipt/base/qrcode_paint.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QDir>
 #include <QImage>

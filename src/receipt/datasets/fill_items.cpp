@@ -2,12 +2,12 @@
 // additional-information box.
 #include "receipt/datasets/fis_nfe_fr_class.h"
 
-#include "fiscal/codes_payment_transport.h"
-#include "fiscal/codes_tax_situation.h"
-#include "fiscal/fis_util_date.h"
-#include "fiscal/fis_util_number.h"
-#include "fiscal/fis_util_search.h"
-#include "fiscal/tax_id_format.h"
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/codes/codes_tax_situation.h"
+#include "fiscal/util/fis_util_date.h"
+#include "fiscal/util/fis_util_number.h"
+#include "fiscal/util/fis_util_search.h"
+#include "fiscal/validation/tax_id_format.h"
 #include "nfe/model/nfe.h"
 #include "receipt/datasets/receipt_row.h"
 #include "receipt/fis_nfe_danfe_fr.h"

@@ -2,10 +2,10 @@
 // contingency data, the receipt options, the logo and the credit line.
 #include "receipt/datasets/fis_nfe_fr_class.h"
 
-#include "fiscal/access_key.h"
-#include "fiscal/cp1252.h"
-#include "fiscal/fis_util_date.h"
-#include "fiscal/fis_util_number.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/core/cp1252.h"
+#include "fiscal/util/fis_util_date.h"
+#include "fiscal/util/fis_util_number.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/status_classes.h"
 #include "nfe/model/nfe.h"

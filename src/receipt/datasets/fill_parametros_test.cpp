@@ -2,7 +2,7 @@
 // and options.
 #include "receipt/datasets/fis_nfe_fr_class.h"
 
-#include "fiscal/fis_util_date.h"
+#include "fiscal/util/fis_util_date.h"
 #include "nfe/engine/fis_nfe.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 #include "receipt/receipt_test_support.h"

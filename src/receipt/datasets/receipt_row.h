@@ -4,7 +4,7 @@
 //   TLinhaRecibo(ds).Texto(u"UF"_s, nfe.Emit.EnderEmit.UF).Float(u"VNF"_s, 1.5).Post();
 #pragma once
 
-#include "fiscal/currency.h"
+#include "fiscal/core/currency.h"
 #include "platform/dataset/client_data_set.h"
 
 class TLinhaRecibo {

@@ -1,11 +1,11 @@
 #include "receipt/text/fis_nfe_danfe_class.h"
 
-#include "fiscal/access_key.h"
-#include "fiscal/codes_payment_transport.h"
-#include "fiscal/date_format.h"
-#include "fiscal/fis_util_number.h"
-#include "fiscal/states.h"
-#include "fiscal/tax_id_format.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/core/date_format.h"
+#include "fiscal/util/fis_util_number.h"
+#include "fiscal/codes/states.h"
+#include "fiscal/validation/tax_id_format.h"
 #include "nfe/model/nfe.h"
 
 using namespace pcnConversao;

@@ -1,10 +1,10 @@
 // The detail lines under an item: vehicle, medicine, batch, weapon, fuel.
 #include "receipt/text/fis_nfe_danfe_class.h"
 
-#include "fiscal/codes_product_detail.h"
-#include "fiscal/date_format.h"
-#include "fiscal/fis_util_date.h"
-#include "fiscal/fis_util_number.h"
+#include "fiscal/codes/codes_product_detail.h"
+#include "fiscal/core/date_format.h"
+#include "fiscal/util/fis_util_date.h"
+#include "fiscal/util/fis_util_number.h"
 #include "nfe/model/nfe.h"
 
 using namespace pcnConversao;
