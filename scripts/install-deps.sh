@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqrencode-dev zbar-tools libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev openssl libxml2-dev libxml2-utils xmlsec1 libcurl4-openssl-dev
   locales tzdata
+  qt6-qpa-plugins libqt6sql6-ibase firebird-dev firebird3.0-server-core firebird3.0-utils
 )
 
 missing=()

@@ -1,0 +1,63 @@
+#include "app/data/dm_conexao.h"
+
+#include "fiscal/core/ini_file.h"
+#include "platform/protect/protected_value.h"
+
+TdmConexao *dmConexao = nullptr;
+
+namespace {
+
+const QString kSecao = QStringLiteral("PARAM_CONEXBD");
+const QString kUsuario = QStringLiteral("UsuarioFDB");
+const QString kSenha = QStringLiteral("SenhaFDB");
+
+} // namespace
+
+TdmConexao::TdmConexao() : FisNFCE(nullptr)
+{
+    auto &conf = FisNFCE.Configuracoes();
+    conf.Geral().SetSSLLib(libNone);
+    conf.Geral().SetSSLCryptLib(cryNone);
+    conf.Geral().SetSSLHttpLib(httpNone);
+    conf.Geral().SetSSLXmlSignLib(xsNone);
+    conf.Geral().SetFormaEmissao(pcnConversao::teContingencia);
+    conf.Geral().SetFormatoAlerta(QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%."));
+    conf.Geral().VersaoDF = pcnConversao::ve200;
+    conf.Geral().AtualizarXMLCancelado = true;
+    conf.Geral().VersaoQRCode = pcnConversao::veqr000;
+    conf.Arquivos().OrdenacaoPath.clear();
+    conf.WebServices().SetUF(QStringLiteral("SP"));
+    conf.WebServices().AguardarConsultaRet = 15000;
+    conf.WebServices().AjustaAguardaConsultaRet = true;
+    conf.WebServices().Salvar = true;
+    conf.WebServices().SetTimeOut(20000);
+    conf.WebServices().QuebradeLinha = QStringLiteral("|");
+    conf.RespTec().IdCSRT = 0;
+
+    conexFDB.Protocol = QStringLiteral("firebird");
+    conexFDB.HostName = QStringLiteral("LOCALHOST");
+    conexFDB.Port = 3050;
+    conexFDB.Database = QStringLiteral("c:\\vn\\estoque\\nfce\\BD\\NFCE.FDB");
+    conexFDB.User = QStringLiteral("SYSDBA");
+    conexFDB.ClientCodepage = QStringLiteral("UTF8");
+
+    dmConexao = this;
+}
+
+TdmConexao::~TdmConexao()
+{
+    if (dmConexao == this)
+        dmConexao = nullptr;
+}
+
+void TdmConexao::pCarregaCredenciaisFDB(const TMemIniFile &ini)
+{
+    conexFDB.User = ini.ReadString(kSecao, kUsuario, QStringLiteral("SYSDBA"));
+    conexFDB.Password = Protect::UnprotectValue(ini.ReadString(kSecao, kSenha, QString()), kSenha);
+}
+
+void TdmConexao::pGravaCredenciaisFDB(TMemIniFile &ini) const
+{
+    ini.WriteString(kSecao, kUsuario, conexFDB.User);
+    ini.WriteString(kSecao, kSenha, conexFDB.Password.isEmpty() ? QString() : Protect::ProtectValue(conexFDB.Password));
+}

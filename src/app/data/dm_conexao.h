@@ -1,0 +1,39 @@
+// TdmConexao: the data module, the first object of the program and alive for
+// the whole run. It holds the program's Firebird connection and its NF-e
+// component with their design values; windows reach them through the
+// global dmConexao.
+//
+//   TdmConexao dm;                        // dmConexao == &dm
+//   dm.pCarregaCredenciaisFDB(ini);       // user and (protected) password
+//   dm.conexFDB.HostName = host;  dm.conexFDB.Database = path;
+//   dm.conexFDB.Connect();
+#pragma once
+
+#include "nfe/engine/fis_nfe.h"
+#include "platform/db/z_connection.h"
+
+class TMemIniFile;
+
+class TdmConexao {
+public:
+    TdmConexao();
+    ~TdmConexao();
+    TdmConexao(const TdmConexao &) = delete;
+    TdmConexao &operator=(const TdmConexao &) = delete;
+
+    // Issuing of NFC-e and NF-e; configured by the issuing service.
+    TFisNFe FisNFCE;
+    // The program's database; starts closed.
+    TZConnection conexFDB;
+
+    // Reads the database user (key UsuarioFDB, default "SYSDBA") and password
+    // (key SenhaFDB, stored protected; a plain older value is still read) of
+    // section PARAM_CONEXBD into conexFDB. Raises Protect::EProtectError
+    // naming the key when the stored password does not decrypt.
+    void pCarregaCredenciaisFDB(const TMemIniFile &ini);
+    // Writes them back, the password protected.
+    void pGravaCredenciaisFDB(TMemIniFile &ini) const;
+};
+
+// The one data module (null before it is created and after it ends).
+extern TdmConexao *dmConexao;

@@ -1,0 +1,34 @@
+// The schema upgrade: runs the numbered schema steps after the mark, one
+// statement a step, each committed on its own. A failing step is reported
+// ("Erro ao Executar SQL.: " + eight-digit step + "\r" + statement) and the
+// run goes on; the mark ends at the last step attempted.
+//
+//   // frmParametros (a TMarcaAtualizacao) shows "175" in edSeqAtuFB
+//   TZQuery qryAtuBD(&dmConexao->conexFDB);
+//   pAtualizaFB(qryAtuBD, *frmParametros); // steps 176 to 227; mark "227", saved
+#pragma once
+
+#include <QString>
+
+class TZQuery;
+
+// Where the run keeps its mark: the parameters window's edit edSeqAtuFB
+// (key SeqAtu of section PARAM_ATUFB) and its save.
+class TMarcaAtualizacao {
+public:
+    virtual ~TMarcaAtualizacao() = default;
+    virtual QString edSeqAtuFB() const = 0;
+    virtual void SetEdSeqAtuFB(const QString &text) = 0;
+    // The window's save (btnSalvarConfigClick), which writes SeqAtu.
+    virtual void btnSalvarConfigClick() = 0;
+};
+
+// Runs the steps after the mark. A mark that is not an integer raises
+// EConvertError before any step runs. Only the drop and rename of a column
+// in the exact-decimal migration are held back (and reported as failed)
+// when that column's add or copy failed in the same run, so that no values
+// are lost.
+void pAtualizaFB(TZQuery &qryAtuBD, TMarcaAtualizacao &frmParametros);
+
+// The message of a failed step.
+QString MensagemErroPasso(int passo, const QString &texto);

@@ -1,0 +1,149 @@
+#include "platform/db/z_connection.h"
+
+#include "platform/db/db_error.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace {
+
+QString NewConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("vnf_fb_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+QString ErrorText(const QSqlError &e)
+{
+    const QString db = e.databaseText().trimmed();
+    return db.isEmpty() ? e.driverText().trimmed() : db;
+}
+
+} // namespace
+
+TZConnection::TZConnection() : connectionName_(NewConnectionName()) {}
+
+TZConnection::~TZConnection()
+{
+    if (QSqlDatabase::contains(connectionName_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+}
+
+bool TZConnection::IsLocalHost() const
+{
+    const QString h = HostName.trimmed();
+    return h.isEmpty() || h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
+
+QString TZConnection::AttachName() const
+{
+    if (IsLocalHost())
+        return Database;
+    return QStringLiteral("%1/%2:%3").arg(HostName.trimmed()).arg(Port > 0 ? Port : 3050).arg(Database);
+}
+
+void TZConnection::Connect()
+{
+    if (Connected())
+        return;
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+    if (!db.isValid())
+        throw EZSQLException(QStringLiteral("Firebird driver (QIBASE) not available"));
+    // The attach name carries host and port itself; the driver adds nothing.
+    db.setHostName(QString());
+    db.setPort(-1);
+    db.setDatabaseName(AttachName());
+    db.setUserName(User);
+    db.setPassword(Password);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") +
+                         (ClientCodepage.isEmpty() ? QStringLiteral("UTF8") : ClientCodepage));
+    if (!db.open()) {
+        const QString text = ErrorText(db.lastError());
+        db.setPassword(QString());
+        throw EZSQLException(text);
+    }
+    inTransaction_ = false;
+}
+
+void TZConnection::Disconnect()
+{
+    if (!QSqlDatabase::contains(connectionName_))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (inTransaction_)
+        db.rollback();
+    inTransaction_ = false;
+    db.close();
+}
+
+bool TZConnection::Connected() const
+{
+    return QSqlDatabase::contains(connectionName_) &&
+           QSqlDatabase::database(connectionName_, false).isOpen();
+}
+
+QSqlDatabase TZConnection::Handle()
+{
+    Connect();
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+void TZConnection::StartTransaction()
+{
+    QSqlDatabase db = Handle();
+    if (inTransaction_)
+        throw EZSQLException(QStringLiteral("A transaction is already open"));
+    if (!db.transaction())
+        throw EZSQLException(ErrorText(db.lastError()));
+    inTransaction_ = true;
+}
+
+void TZConnection::Commit()
+{
+    if (!inTransaction_)
+        throw EZSQLException(QStringLiteral("No transaction is open"));
+    QSqlDatabase db = Handle();
+    inTransaction_ = false;
+    if (!db.commit())
+        throw EZSQLException(ErrorText(db.lastError()));
+}
+
+void TZConnection::Rollback()
+{
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (db.isOpen() && !db.rollback())
+        throw EZSQLException(ErrorText(db.lastError()));
+}
+
+TZTransaction::TZTransaction(TZConnection &connection) : connection_(connection)
+{
+    connection_.StartTransaction();
+}
+
+TZTransaction::~TZTransaction()
+{
+    if (!done_) {
+        try {
+            connection_.Rollback();
+        } catch (const EZSQLException &) {
+            // Leaving the scope on an error already being reported.
+        }
+    }
+}
+
+void TZTransaction::Commit()
+{
+    done_ = true;
+    connection_.Commit();
+}

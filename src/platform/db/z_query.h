@@ -1,0 +1,133 @@
+// TZQuery: one statement on a TZConnection, its named parameters bound and
+// its rows read by field name. A query on a closed connection opens the
+// connection first, with the settings the connection holds at that moment.
+//
+//   TZQuery qry(&conexFDB);
+//   qry.Close();
+//   qry.SQL.Clear();
+//   qry.SQL.Add("select CODIGO, TOTAL from NFCE_CAPA where STATUS_NF = :st");
+//   qry.ParamByName("st").SetAsString("GERADA");
+//   qry.Open();
+//   for (qry.First(); !qry.Eof(); qry.Next())
+//       total += qry.FieldByName("TOTAL").AsFloat();
+//
+// Open reads every row at once and ends the statement, so each statement
+// commits on its own. ExecSQL runs a statement; when it returns values
+// (INSERT ... RETURNING) they are read as the one row. One statement a call:
+// the text goes to the server whole, trigger bodies included.
+#pragma once
+
+#include "platform/db/sql_params.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <QVector>
+
+#include <map>
+
+class TZConnection;
+
+// The statement's lines (the SQL property).
+class TZSqlStrings {
+public:
+    void Clear() { lines_.clear(); }
+    void Add(const QString &line) { lines_ << line; }
+    // The lines joined with CR LF.
+    QString Text() const { return lines_.join(QStringLiteral("\r\n")); }
+    void SetText(const QString &text) { lines_ = QStringList{text}; }
+    int Count() const { return static_cast<int>(lines_.size()); }
+
+private:
+    QStringList lines_;
+};
+
+// A named parameter's value; null until set.
+class TZParam {
+public:
+    void SetAsString(const QString &v) { value_ = v; }
+    void SetAsInteger(qint64 v) { value_ = v; }
+    void SetAsFloat(double v) { value_ = v; }
+    void SetAsDate(const QDate &v) { value_ = v; }
+    void SetAsTime(const QTime &v) { value_ = v; }
+    void SetAsDateTime(const QDateTime &v) { value_ = v; }
+    void SetValue(const QVariant &v) { value_ = v; }
+    void Clear() { value_ = QVariant(); }
+    const QVariant &Value() const { return value_; }
+    bool IsNull() const { return value_.isNull(); }
+
+private:
+    QVariant value_;
+};
+
+// A field of the current row, read by type.
+class TZField {
+public:
+    explicit TZField(QVariant value) : value_(std::move(value)) {}
+    bool IsNull() const { return value_.isNull(); }
+    // Exact decimals come as their digits with a point ("12.34"); null is "".
+    QString AsString() const;
+    qint64 AsInteger() const { return value_.toLongLong(); }
+    double AsFloat() const { return value_.toDouble(); }
+    QDate AsDate() const { return value_.toDate(); }
+    QTime AsTime() const { return value_.toTime(); }
+    QDateTime AsDateTime() const { return value_.toDateTime(); }
+    const QVariant &Value() const { return value_; }
+
+private:
+    QVariant value_;
+};
+
+class TZQuery {
+public:
+    explicit TZQuery(TZConnection *connection = nullptr) : Connection(connection) {}
+
+    TZConnection *Connection;
+    TZSqlStrings SQL;
+
+    // The parameter ":name" of the statement (letter case ignored). Raises
+    // EZSQLException when the statement has no such parameter.
+    TZParam &ParamByName(const QString &name);
+    // The field of the current row (letter case ignored). Raises
+    // EZSQLException when there is no such field or no current row.
+    TZField FieldByName(const QString &name) const;
+    bool FindField(const QString &name) const { return FieldIndex(name) >= 0; }
+    QStringList FieldNames() const { return fields_; }
+
+    // Runs the statement and keeps its rows. Raises EZSQLException with the
+    // driver's text.
+    void Open();
+    // Runs a statement that returns no rows, or the one row of RETURNING.
+    void ExecSQL();
+    void Close();
+    bool Active() const { return active_; }
+
+    void First() { row_ = 0; }
+    void Next()
+    {
+        if (row_ < rows_.size())
+            ++row_;
+    }
+    bool Eof() const { return row_ >= rows_.size(); }
+    bool IsEmpty() const { return rows_.isEmpty(); }
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    // Rows written by the last ExecSQL.
+    int RowsAffected() const { return rowsAffected_; }
+
+private:
+    void Run(bool expectRows);
+    int FieldIndex(const QString &name) const;
+    void SyncParams();
+
+    QString parsedText_;
+    bool parsed_ = false;
+    SqlParams statement_;
+    std::map<QString, TZParam> params_;
+    QStringList fields_;
+    QVector<QVector<QVariant>> rows_;
+    qsizetype row_ = 0;
+    int rowsAffected_ = 0;
+    bool active_ = false;
+};

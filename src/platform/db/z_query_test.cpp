@@ -1,0 +1,252 @@
+#include "platform/db/z_query.h"
+
+#include "testing/qstring_printer.h"
+#include "platform/db/db_error.h"
+#include "platform/db/db_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Exec(TZConnection &con, const QString &sql)
+{
+    TZQuery q(&con);
+    q.SQL.Add(sql);
+    q.ExecSQL();
+}
+
+QString ErrorOf(TZQuery &q)
+{
+    try {
+        q.ExecSQL();
+    } catch (const EZSQLException &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(TZConnection, LocalHostOpensThePlainPathOtherHostsGoThroughAServer)
+{
+    struct Case {
+        QString host;
+        int port;
+        QString attach;
+    };
+    const Case cases[] = {
+        {"", 3050, "/d/NFCE.FDB"},
+        {"LOCALHOST", 3050, "/d/NFCE.FDB"},
+        {"localhost", 3050, "/d/NFCE.FDB"},
+        {" LocalHost ", 3050, "/d/NFCE.FDB"},
+        {"servidor", 3050, "servidor/3050:/d/NFCE.FDB"},
+        {"10.0.0.5", 3051, "10.0.0.5/3051:/d/NFCE.FDB"},
+        {"127.0.0.1", 0, "127.0.0.1/3050:/d/NFCE.FDB"},
+    };
+    for (const Case &c : cases) {
+        TZConnection con;
+        con.HostName = c.host;
+        con.Port = c.port;
+        con.Database = "/d/NFCE.FDB";
+        EXPECT_EQ(con.AttachName(), c.attach) << Q(c.host);
+    }
+    TZConnection design;
+    EXPECT_EQ(design.User, "SYSDBA");
+    EXPECT_EQ(design.ClientCodepage, "UTF8");
+    EXPECT_EQ(design.Port, 3050);
+}
+
+TEST(TZQuery, BindsParametersAndReadsRowsByFieldName)
+{
+    TempFirebirdDatabase db;
+    Exec(db.connection, "create table T (ID integer not null, NOME varchar(40), VALOR numeric(16,2), DIA date)");
+    const QString hostile = "O'Brien'); drop table T; --";
+    TZQuery ins(&db.connection);
+    ins.SQL.Add("insert into T (ID, NOME, VALOR, DIA)");
+    ins.SQL.Add("values (:id, :nome, :valor, :dia)");
+    const struct {
+        int id;
+        QString nome;
+        double valor;
+    } rows[] = {{1, hostile, 12.34}, {2, "Ação € ü", 0.01}, {3, QString(), 99999.99}};
+    for (const auto &r : rows) {
+        ins.ParamByName("ID").SetAsInteger(r.id);
+        if (r.nome.isNull())
+            ins.ParamByName("nome").Clear();
+        else
+            ins.ParamByName("nome").SetAsString(r.nome);
+        ins.ParamByName("Valor").SetAsFloat(r.valor);
+        ins.ParamByName("dia").SetAsDate(QDate(2026, 12, r.id));
+        ins.ExecSQL();
+        EXPECT_EQ(ins.RowsAffected(), 1);
+    }
+    EXPECT_THROW(ins.ParamByName("nada"), EZSQLException);
+
+    TZQuery q(&db.connection);
+    q.SQL.Add("select * from T where ID >= :min order by ID");
+    q.ParamByName("min").SetAsInteger(1);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 3);
+    QStringList nomes, valores;
+    for (q.First(); !q.Eof(); q.Next()) {
+        nomes << q.FieldByName("nome").AsString();
+        valores << q.FieldByName("VALOR").AsString();
+        EXPECT_EQ(q.FieldByName("dia").AsDate().day(), q.FieldByName("id").AsInteger());
+    }
+    EXPECT_EQ(Q(nomes), Q(QStringList({hostile, "Ação € ü", ""})));
+    EXPECT_EQ(Q(valores), Q(QStringList({"12.34", "0.01", "99999.99"})));
+    q.First();
+    q.Next();
+    q.Next();
+    EXPECT_TRUE(q.FieldByName("NOME").IsNull());
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_THROW(q.FieldByName("NOME"), EZSQLException);
+    EXPECT_TRUE(q.FindField("nome"));
+    EXPECT_FALSE(q.FindField("X"));
+}
+
+TEST(TZQuery, OneStatementACallTriggerBodiesAndReturning)
+{
+    TempFirebirdDatabase db;
+    Exec(db.connection, "create table C (CODIGO integer not null, NOME varchar(10))");
+    Exec(db.connection, "create generator GEN_C");
+    Exec(db.connection,
+         "create trigger C_CODIGO for C active before insert position 0 as\r\n"
+         "begin\r\n"
+         "  if (new.CODIGO is null) then\r\n"
+         "    new.CODIGO = gen_id(GEN_C, 1);\r\n"
+         "  new.NOME = coalesce(new.NOME, 'x');\r\n"
+         "end");
+    TZQuery q(&db.connection);
+    q.SQL.Add("insert into C (NOME) values (:n) returning CODIGO, NOME");
+    for (int expected = 1; expected <= 3; ++expected) {
+        q.ParamByName("n").SetAsString(QString::number(expected));
+        q.ExecSQL();
+        ASSERT_EQ(q.RecordCount(), 1);
+        EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), expected);
+        EXPECT_EQ(q.FieldByName("nome").AsString(), QString::number(expected));
+    }
+    // Two statements in one call are one (wrong) statement for the server.
+    TZQuery two(&db.connection);
+    two.SQL.Add("delete from C; delete from C");
+    EXPECT_FALSE(ErrorOf(two).isEmpty());
+    TZQuery count(&db.connection);
+    count.SQL.Add("select count(*) as N from C");
+    count.Open();
+    EXPECT_EQ(count.FieldByName("N").AsInteger(), 3);
+}
+
+TEST(TZQuery, ErrorsCarryTheDriversText)
+{
+    TempFirebirdDatabase db;
+    Exec(db.connection, "create table T (A integer)");
+    TZQuery q(&db.connection);
+    q.SQL.Add("create table T (A integer)");
+    const QString e = ErrorOf(q);
+    EXPECT_TRUE(e.contains("Table T already exists")) << Q(e);
+    q.SQL.Clear();
+    q.SQL.Add("select NADA from T");
+    EXPECT_TRUE(ErrorOf(q).contains("NADA")) << Q(ErrorOf(q));
+}
+
+TEST(TZQuery, OpensAClosedConnectionWithTheSettingsItHoldsThen)
+{
+    TempFirebirdDatabase db;
+    db.connection.Disconnect();
+    TZConnection con;
+    TZQuery q(&con);
+    q.SQL.Add("select 1 as UM from RDB$DATABASE");
+    con.Database = db.dir.filePath("NAO_EXISTE.FDB");
+    try {
+        q.Open();
+        ADD_FAILURE() << "opened a missing database";
+    } catch (const EZSQLException &e) {
+        EXPECT_TRUE(e.Message().contains("NAO_EXISTE.FDB")) << Q(e.Message());
+    }
+    EXPECT_FALSE(con.Connected());
+    con.Database = db.path;
+    q.Open();
+    EXPECT_TRUE(con.Connected());
+    EXPECT_EQ(q.FieldByName("UM").AsInteger(), 1);
+}
+
+TEST(TZTransaction, RollsBackUnlessCommitted)
+{
+    TempFirebirdDatabase db;
+    Exec(db.connection, "create table T (A integer)");
+    auto count = [&] {
+        TZQuery q(&db.connection);
+        q.SQL.Add("select count(*) as N from T");
+        q.Open();
+        return q.FieldByName("N").AsInteger();
+    };
+    {
+        TZTransaction t(db.connection);
+        Exec(db.connection, "insert into T values (1)");
+        Exec(db.connection, "insert into T values (2)");
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        TZTransaction t(db.connection);
+        Exec(db.connection, "insert into T values (1)");
+        Exec(db.connection, "insert into T values (2)");
+        t.Commit();
+    }
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(db.connection.InTransaction());
+}
+
+TEST(TZConnection, CreatesUtf8DatabasesThatIsqlOpens)
+{
+    TempFirebirdDatabase db;
+    Exec(db.connection, "create table VENDAS (NOME varchar(20))");
+    TZQuery q(&db.connection);
+    q.SQL.Add("insert into VENDAS values (:n)");
+    q.ParamByName("n").SetAsString("Promoção");
+    q.ExecSQL();
+    db.connection.Disconnect();
+    const QString out = RunIsql(db.path, "SET NAMES UTF8; SHOW DATABASE; SHOW TABLES; SELECT NOME FROM VENDAS;");
+    EXPECT_TRUE(out.contains("Default Character set: UTF8")) << Q(out);
+    EXPECT_TRUE(out.contains("VENDAS")) << Q(out);
+    EXPECT_TRUE(out.contains("Promoção")) << Q(out);
+
+    TZConnection again;
+    again.Database = db.path;
+    EXPECT_THROW(again.CreateDatabase(), EZSQLException); // the file exists
+}
+
+TEST(TZConnection, OldWindows1252DatabasesKeepTheirText)
+{
+    TempFirebirdDatabase holder;
+    holder.connection.Disconnect();
+    const QString path = holder.dir.filePath("VELHO.FDB");
+    // A database of the older program: character set WIN1252.
+    QProcess p;
+    p.start(VNF_ISQL_FB, {"-q"});
+    QByteArray script = "CREATE DATABASE '" + path.toUtf8() + "' USER 'SYSDBA' DEFAULT CHARACTER SET WIN1252;\n"
+                        "CREATE TABLE T (NOME VARCHAR(20));\n"
+                        "INSERT INTO T VALUES (_WIN1252 x'41E7E36F2080');\nCOMMIT;\n";
+    p.write(script);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+
+    TZConnection con;
+    con.Database = path;
+    TZQuery q(&con);
+    q.SQL.Add("select NOME from T");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "Ação €");
+    TZQuery ins(&con);
+    ins.SQL.Add("insert into T values (:n)");
+    ins.ParamByName("n").SetAsString("Pão ‰");
+    ins.ExecSQL();
+    con.Disconnect();
+    QProcess judge;
+    judge.start(VNF_ISQL_FB, {"-q", path});
+    judge.write("SELECT octet_length(NOME) AS L, NOME FROM T WHERE NOME = _WIN1252 x'50E36F2089';\n");
+    judge.closeWriteChannel();
+    ASSERT_TRUE(judge.waitForFinished(60000));
+    const QByteArray out = judge.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("5")) << out.toStdString(); // five bytes: one a character
+}

@@ -1,0 +1,67 @@
+#include "platform/ui/box_script.h"
+
+#include "testing/qstring_printer.h"
+#include "platform/ui/box_script_test_support.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(TBoxScript, AnswersTheExpectedBoxesInOrderAndLogsThem)
+{
+    ScriptedBoxes boxes;
+    boxes.Expect("Deseja enviar?", "Confirmação", mrNo);
+    boxes.ExpectInput("Informe o numero", "Sequencia", "16");
+    boxes.Expect("AJUSTE PROCESSADO", "vnFiscor");
+    boxes.ExpectInput("Informe o numero", "Sequencia", "99", mrCancel);
+    EXPECT_EQ(MessageDlg("Deseja enviar?", mtConfirmation, {mbYes, mbNo}), mrNo);
+    EXPECT_EQ(InputBox("Sequencia", "Informe o numero", "15"), "16");
+    ShowMessage("AJUSTE PROCESSADO");
+    QString v = "15";
+    EXPECT_FALSE(InputQuery("Sequencia", "Informe o numero", v));
+    EXPECT_EQ(v, "15");
+    EXPECT_EQ(Q(boxes.Log()), Q(QStringList({"Confirmação | Deseja enviar?", "input Sequencia | Informe o numero",
+                                              "vnFiscor | AJUSTE PROCESSADO", "input Sequencia | Informe o numero"})));
+}
+
+TEST(TBoxScript, UnexpectedAndMissingBoxesAreFailuresWithTheirText)
+{
+    TBoxScript script;
+    script.Expect("PRIMEIRA", "vnFiscor");
+    script.Expect("NUNCA", "Atenção", mrYes);
+    ShowMessage("PRIMEIRA");
+    EXPECT_EQ(MessageBox("NUNCA", "ATENÇÃO", mtConfirmation, {mbYes, mbNo}), mrCancel); // title differs
+    EXPECT_EQ(Q(script.Failures()), Q(QStringList({"unexpected box: ATENÇÃO | NUNCA",
+                                                   "box never shown: Atenção | NUNCA"})));
+}
+
+TEST(MessageBoxes, WithoutAScriptTheQtDialogsShowTheBox)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "platform_ui_test";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QString seenTitle, seenText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(MessageDlg("Deseja enviar?", mtConfirmation, {mbYes, mbNo}), mrYes);
+    EXPECT_EQ(seenTitle, "Confirmação");
+    EXPECT_EQ(seenText, "Deseja enviar?");
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->setTextValue("42");
+        dlg->accept();
+    });
+    EXPECT_EQ(InputBox("Sequencia", "Informe o numero", "15"), "42");
+}

@@ -1,0 +1,141 @@
+#include "platform/ui/message_boxes.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::StandardButton QtButton(TMsgDlgBtn b)
+{
+    switch (b) {
+    case mbYes: return QMessageBox::Yes;
+    case mbNo: return QMessageBox::No;
+    case mbOK: return QMessageBox::Ok;
+    case mbCancel: return QMessageBox::Cancel;
+    case mbAbort: return QMessageBox::Abort;
+    case mbRetry: return QMessageBox::Retry;
+    case mbIgnore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+TModalResult ResultOf(int qtButton)
+{
+    switch (qtButton) {
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    case QMessageBox::Ok: return mrOk;
+    case QMessageBox::Cancel: return mrCancel;
+    case QMessageBox::Abort: return mrAbort;
+    case QMessageBox::Retry: return mrRetry;
+    case QMessageBox::Ignore: return mrIgnore;
+    default: return mrCancel;
+    }
+}
+
+QMessageBox::Icon QtIcon(TMsgDlgType t)
+{
+    switch (t) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    case mtCustom: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The Qt dialogs, modal on the active window.
+class QtBoxHandler : public TBoxHandler {
+public:
+    TBoxAnswer Show(const TBoxRequest &r) override
+    {
+        QWidget *parent = QApplication::activeWindow();
+        if (r.kind == TBoxRequest::Input) {
+            bool ok = false;
+            const QString v = QInputDialog::getText(parent, r.title, r.text, QLineEdit::Normal, r.value, &ok);
+            return ok ? TBoxAnswer{mrOk, v} : TBoxAnswer{mrCancel, r.value};
+        }
+        QMessageBox box(QtIcon(r.type), r.title, r.text, QMessageBox::NoButton, parent);
+        for (TMsgDlgBtn b : r.buttons)
+            box.addButton(QtButton(b));
+        return {ResultOf(box.exec()), QString()};
+    }
+};
+
+TBoxHandler *&Installed()
+{
+    static TBoxHandler *handler = nullptr;
+    return handler;
+}
+
+QString &Title()
+{
+    static QString title = QStringLiteral("vnFiscor");
+    return title;
+}
+
+TBoxAnswer Ask(const TBoxRequest &r)
+{
+    if (TBoxHandler *h = Installed())
+        return h->Show(r);
+    QtBoxHandler qt;
+    return qt.Show(r);
+}
+
+} // namespace
+
+TBoxHandler *SetBoxHandler(TBoxHandler *handler)
+{
+    TBoxHandler *previous = Installed();
+    Installed() = handler;
+    return previous;
+}
+
+void SetApplicationTitle(const QString &title) { Title() = title; }
+QString ApplicationTitle() { return Title(); }
+
+QString MsgDlgTitle(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QStringLiteral("Aviso");
+    case mtError: return QStringLiteral("Erro");
+    case mtInformation: return QStringLiteral("Informação");
+    case mtConfirmation: return QStringLiteral("Confirmação");
+    case mtCustom: break;
+    }
+    return ApplicationTitle();
+}
+
+void ShowMessage(const QString &text)
+{
+    Ask({TBoxRequest::Message, text, ApplicationTitle(), mtCustom, {mbOK}, QString()});
+}
+
+TModalResult MessageDlg(const QString &text, TMsgDlgType type, std::initializer_list<TMsgDlgBtn> buttons)
+{
+    return MessageBox(text, MsgDlgTitle(type), type, buttons);
+}
+
+TModalResult MessageBox(const QString &text, const QString &title, TMsgDlgType type,
+                        std::initializer_list<TMsgDlgBtn> buttons)
+{
+    return Ask({TBoxRequest::Message, text, title, type, buttons, QString()}).result;
+}
+
+bool InputQuery(const QString &title, const QString &prompt, QString &value)
+{
+    const TBoxAnswer a = Ask({TBoxRequest::Input, prompt, title, mtCustom, {mbOK, mbCancel}, value});
+    if (a.result != mrOk)
+        return false;
+    value = a.value;
+    return true;
+}
+
+QString InputBox(const QString &title, const QString &prompt, const QString &defaultValue)
+{
+    QString v = defaultValue;
+    return InputQuery(title, prompt, v) ? v : defaultValue;
+}
