@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libqrencode-dev zbar-tools libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev openssl libxml2-dev libxml2-utils xmlsec1 libcurl4-openssl-dev
   libqrencode-dev libzint-dev fonts-liberation fonts-liberation2 poppler-utils zbar-tools
   locales tzdata

@@ -8,6 +8,7 @@
 #include "nfe/engine/nfce_qrcode.h"
 #include "nfe/engine/nfe_namespace.h"
 #include "nfe/engine/notas_fiscais.h"
+#include "nfe/engine/receipt_link.h"
 #include "nfe/engine/web_services.h"
 
 TFisNFe::TFisNFe(TComponent *AOwner) : TFisDFe(AOwner, false)
@@ -29,6 +30,33 @@ TFisNFe::~TFisNFe()
 std::unique_ptr<TConfiguracoes> TFisNFe::CreateConfiguracoes()
 {
     return std::make_unique<TConfiguracoesNFe>(this);
+}
+
+void TFisNFe::SetDANFE(TFisNFeReceiptLink *AValue)
+{
+    if (AValue == FDANFE)
+        return;
+    if (FDANFEComponente)
+        FDANFEComponente->RemoveFreeNotification(this);
+    TFisNFeReceiptLink *anterior = FDANFE;
+    FDANFE = AValue;
+    FDANFEComponente = dynamic_cast<TComponent *>(AValue);
+    if (anterior && anterior->FisNFe())
+        anterior->SetFisNFe(nullptr);
+    if (AValue) {
+        if (FDANFEComponente)
+            FDANFEComponente->FreeNotification(this);
+        AValue->SetFisNFe(this);
+    }
+}
+
+void TFisNFe::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TFisDFe::Notification(AComponent, Operation);
+    if (Operation == opRemove && FDANFE && AComponent == FDANFEComponente) {
+        FDANFE = nullptr;
+        FDANFEComponente = nullptr;
+    }
 }
 
 void TFisNFe::SetStatus(TStatusFisNFe stNewStatus)

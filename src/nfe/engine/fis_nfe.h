@@ -30,6 +30,7 @@
 #include <memory>
 
 class TEventoNFe;
+class TFisNFeReceiptLink;
 class TNFe;
 class TNotasFiscais;
 class TWebServices;
@@ -62,6 +63,11 @@ public:
     // Completes the events of EventoNFe (1 to 20) from the loaded documents
     // and sends them as one batch; true when the batch was processed.
     bool EnviarEvento(int64_t idLote);
+
+    // The linked receipt component, not owned; both sides keep the link
+    // (its FisNFe becomes this component), and its removal empties it.
+    TFisNFeReceiptLink *DANFE() const { return FDANFE; }
+    void SetDANFE(TFisNFeReceiptLink *AValue);
 
     TStatusFisNFe Status() const { return FStatus; }
     // Fires OnStatusChange when the value changes.
@@ -119,6 +125,7 @@ public:
 
 protected:
     std::unique_ptr<TConfiguracoes> CreateConfiguracoes() override;
+    void Notification(TComponent *AComponent, TOperation Operation) override;
 
 private:
     // The QR Code version in use for a layout version given as a number.
@@ -129,4 +136,6 @@ private:
     std::unique_ptr<TEventoNFe> FEventoNFe;
     std::unique_ptr<TWebServices> FWebServices;
     TStatusFisNFe FStatus = stIdle;
+    TFisNFeReceiptLink *FDANFE = nullptr;
+    TComponent *FDANFEComponente = nullptr;   // the same object, for the removal notices
 };
