@@ -18,7 +18,10 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 if ! command -v debootstrap >/dev/null 2>&1; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap >/dev/null 2>&1 || {
+    echo "fresh-machine-check.sh: cannot install debootstrap" >&2
+    exit 1
+  }
 fi
 
 # The first Debian mirror of this machine's apt sources that serves the suite.
@@ -42,6 +45,7 @@ mirror=$(apt_mirror | head -n1)
 mirror=${mirror:-http://deb.debian.org/debian}
 
 root=$(mktemp -d /tmp/vnf-fresh-root.XXXXXX)
+chmod 755 "$root"  # the root of the new system: readable by its own users (apt's _apt)
 mounted=()
 cleanup() {
   local i
