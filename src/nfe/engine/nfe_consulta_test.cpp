@@ -5,8 +5,8 @@
 
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/web_services_test_support.h"
-#include "fiscal/fis_util_encoding.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/util/fis_util_encoding.h"
+#include "testing/qstring_printer.h"
 
 using namespace pcnConversao;
 using namespace EngineTest;
