@@ -1,7 +1,7 @@
 #include "dfe/ssl/schema_validator_libxml2.h"
 
 #include "dfe/ssl/libxml2_support.h"
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
