@@ -15,6 +15,8 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_proc.h"
 
+#include <QFile>
+
 using namespace pcnConversao;
 
 namespace {
@@ -33,6 +35,23 @@ QString ConteudoDoElemento(const QString &xml, const QString &nome)
     if (abre < 0 || fim < 0)
         return QString();
     return xml.mid(abre + 1, fim - abre - 1);
+}
+
+// A procEventoNFe of an answer as a document of its own: the authority's
+// text as it came, its start tag (and so its version) included, with the
+// namespace it inherited from the answer declared when it does not carry it.
+QString EventoAutonomo(const QString &elemento)
+{
+    const qsizetype fimInicio = elemento.indexOf(u'>');
+    if (fimInicio < 0)
+        return elemento;
+    const QString inicio = elemento.left(fimInicio);
+    if (inicio.contains(QLatin1String("xmlns=")))
+        return elemento;
+    qsizetype fimAtributos = fimInicio;
+    while (fimAtributos > 0 && elemento.at(fimAtributos - 1).isSpace())
+        --fimAtributos;
+    return elemento.left(fimAtributos) + u' ' + NFeNamespaceAttr() + elemento.mid(fimInicio);
 }
 
 void CopiarProtocolo(const TProcNFe &de, TProcNFe &para)
@@ -281,9 +300,7 @@ void TNFeConsulta::SalvarEventos(QString AEventos)
         const QString elemento = AEventos.mid(inicio, fim + fecha.size() - inicio);
         AEventos = AEventos.mid(fim + fecha.size()).trimmed();
 
-        const QString documento = QStringLiteral("<procEventoNFe versao=\"") + FPRetorno.versao +
-                                  QStringLiteral("\" ") + NFeNamespaceAttr() + u'>' +
-                                  ConteudoDoElemento(elemento, QStringLiteral("procEventoNFe")) + fecha;
+        const QString documento = EventoAutonomo(elemento);
 
         QString nome;
         const qsizetype id = documento.indexOf(QLatin1String("Id="));
@@ -299,8 +316,29 @@ void TNFeConsulta::SalvarEventos(QString AEventos)
         const QString cnpj =
             FisUtil::RetornarConteudoEntre(documento, QStringLiteral("<CNPJ>"), QStringLiteral("</CNPJ>"));
         const QString pasta = FisUtil::PathWithDelim(FPConfiguracoesNFe.Arquivos().GetPathEvento(tipo, cnpj));
-        FPFisNFe.Gravar(nome + QStringLiteral("-procEventoNFe.xml"), documento, pasta, true);
+        GravarEvento(pasta, nome + QStringLiteral("-procEventoNFe.xml"), documento);
     }
+}
+
+void TNFeConsulta::GravarEvento(const QString &APasta, const QString &ANome, const QString &ADocumento)
+{
+    const QString esquema = FisUtil::PathWithDelim(FPConfiguracoesNFe.Arquivos().PathSchemas()) +
+                            QStringLiteral("procEventoNFe_v") + FPFisNFe.LerVersaoDeParams(LayNFeEvento) +
+                            QStringLiteral(".xsd");
+    QFile gravado(APasta + ANome);
+    if (QFile::exists(esquema) && gravado.open(QIODevice::ReadOnly)) {
+        QString erroGravado, erroNovo;
+        TDFeSSL &ssl = FPFisNFe.SSL();
+        if (ssl.Validar(gravado.readAll(), esquema, erroGravado) &&
+            !ssl.Validar(FisUtil::BytesOfByteText(ADocumento), esquema, erroNovo)) {
+            FazerLog(QStringLiteral("Evento da consulta não gravado: ") + APasta + ANome +
+                         QStringLiteral(" já guarda um registro válido e o recebido não passa no schema (") + erroNovo +
+                         u')',
+                     false);
+            return;
+        }
+    }
+    FPFisNFe.Gravar(ANome, ADocumento, APasta, true);
 }
 
 QString TNFeConsulta::GerarMsgLog()

@@ -69,6 +69,9 @@ private:
     void AtualizarNota(NotaFiscal &ANota, const TRetConsSitNFe &ARetorno, const QString &AEventos);
     // Writes each procEventoNFe of the events text as a file of its own.
     void SalvarEventos(QString AEventos);
+    // Writes one event, unless the file already holds a record valid against
+    // the event schema and the new one is not: that one is kept, and logged.
+    void GravarEvento(const QString &APasta, const QString &ANome, const QString &ADocumento);
 
     QString FNFeChave;
     QString FProtocolo;

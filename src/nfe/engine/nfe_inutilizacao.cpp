@@ -12,6 +12,8 @@
 #include "nfe/engine/nfe_namespace.h"
 #include "nfe/engine/ret_inut_nfe.h"
 
+#include <QFile>
+
 using namespace pcnConversao;
 
 TNFeInutilizacao::TNFeInutilizacao(TFisNFe &AOwner) : TNFeWebService(AOwner)
@@ -121,12 +123,25 @@ bool TNFeInutilizacao::TratarResposta()
                            NFeNamespaceAttr() + u'>' + FisUtil::RemoverDeclaracaoXML(FPDadosMsg) + FPRetWS +
                            QStringLiteral("</ProcInutNFe>");
         const QString pasta = FisUtil::PathWithDelim(GerarPathPorCNPJ());
-        const QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
+        QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
+        // A range voided before answers 563: the record of that voiding, with
+        // its protocol, stays; this answer goes under a name of its own.
+        if (FcStat == 563 && GuardaProtocolo(pasta + nome))
+            nome = GerarPrefixoArquivo() + QStringLiteral("-563-procInutNFe.xml");
         FNomeArquivo = pasta + nome;
         if (FPConfiguracoesNFe.Arquivos().Salvar)
             FPFisNFe.Gravar(nome, FXML_ProcInutNFe, pasta, true);
     }
     return FPRetorno.cStat == 102;
+}
+
+bool TNFeInutilizacao::GuardaProtocolo(const QString &AArquivo)
+{
+    QFile f(AArquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString gravado = FisUtil::ByteTextOf(f.readAll());
+    return !FisUtil::RetornarConteudoEntre(gravado, QStringLiteral("<nProt>"), QStringLiteral("</nProt>")).isEmpty();
 }
 
 QString TNFeInutilizacao::GerarPathPorCNPJ()
