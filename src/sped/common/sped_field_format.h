@@ -1,0 +1,137 @@
+// The formatter codes of the SPED record tables and the one routine that
+// writes a field value through them. A code names a field operation of
+// TFisTXTClass: "t" text, "t?" text or the delimiter alone, "z7" zero-filled
+// to 7 (cut to 7), "i" integer, "m2" number under the writer's mask, "m2?",
+// "m2w8", "m\"#0.000\"?" with a mask of its own, "d3" three decimals with
+// ',', "dt"/"dt?" date ddmmyyyy, "vl2" optional number (Variant). A trailing
+// '?' writes the delimiter alone for an empty value. Codes are parsed at
+// compile time, so a mistyped code does not build.
+//
+//   constexpr TSpedFmt f = SpedFmt("z7");
+//   FormatField(writer, 123, f)               // "|0000123"
+//   FormatField(writer, Currency(0), SpedFmt("m2?"))   // "|"
+#pragma once
+
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/txtfile/fis_txt_class.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <type_traits>
+
+namespace SpedRecords {
+
+enum class TSpedFmtKind : uint8_t { Text, Zero, Int, Money, Dec, Date, Var };
+
+struct TSpedFmt {
+    TSpedFmtKind Kind = TSpedFmtKind::Text;
+    int Size = 0;     // z<n>: n; m<d>w<s> and vl<d>w<s>: s
+    int Decimals = 0; // m<d>, d<d>, vl<d>
+    bool Nulo = false;
+    char16_t Mask[16] = {}; // m"mask": the mask, else empty (the writer's CurMascara)
+
+    QString MaskText() const { return QString(reinterpret_cast<const QChar *>(Mask)); }
+};
+
+namespace detail {
+consteval int Digits(const char *&p)
+{
+    int n = 0;
+    if (*p < '0' || *p > '9')
+        throw "formatter code: digits expected";
+    while (*p >= '0' && *p <= '9')
+        n = n * 10 + (*p++ - '0');
+    return n;
+}
+} // namespace detail
+
+// Parses a formatter code; an unknown code stops the compilation.
+consteval TSpedFmt SpedFmt(const char *code)
+{
+    TSpedFmt f;
+    const char *p = code;
+    switch (*p++) {
+    case 't':
+        f.Kind = TSpedFmtKind::Text;
+        break;
+    case 'z':
+        f.Kind = TSpedFmtKind::Zero;
+        f.Size = detail::Digits(p);
+        break;
+    case 'i':
+        f.Kind = TSpedFmtKind::Int;
+        break;
+    case 'm':
+        f.Kind = TSpedFmtKind::Money;
+        if (*p == '"') {
+            int i = 0;
+            for (++p; *p && *p != '"'; ++p) {
+                if (i >= 15)
+                    throw "formatter code: mask too long";
+                f.Mask[i++] = char16_t(*p);
+            }
+            if (*p++ != '"')
+                throw "formatter code: unterminated mask";
+        } else {
+            f.Decimals = detail::Digits(p);
+            if (*p == 'w') {
+                ++p;
+                f.Size = detail::Digits(p);
+            }
+        }
+        break;
+    case 'd':
+        if (*p == 't') {
+            ++p;
+            f.Kind = TSpedFmtKind::Date;
+        } else {
+            f.Kind = TSpedFmtKind::Dec;
+            f.Decimals = detail::Digits(p);
+        }
+        break;
+    case 'v':
+        if (*p++ != 'l')
+            throw "formatter code: vl expected";
+        f.Kind = TSpedFmtKind::Var;
+        f.Decimals = detail::Digits(p);
+        if (*p == 'w') {
+            ++p;
+            f.Size = detail::Digits(p);
+        }
+        break;
+    default:
+        throw "formatter code: unknown";
+    }
+    if (*p == '?') {
+        f.Nulo = true;
+        ++p;
+    }
+    if (*p != '\0')
+        throw "formatter code: trailing characters";
+    return f;
+}
+
+// The delimiter followed by the value as the code writes it. A code that does
+// not fit the value's kind raises std::logic_error (a fault of the table).
+QString FormatField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f);
+QString FormatField(const TFisTXTClass &w, int64_t value, const TSpedFmt &f);
+QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f);
+QString FormatField(const TFisTXTClass &w, Currency value, const TSpedFmt &f);
+QString FormatField(const TFisTXTClass &w, const QVariant &value, const TSpedFmt &f);
+QString FormatField(const TFisTXTClass &w, TDateTime value, const TSpedFmt &f);
+inline QString FormatField(const TFisTXTClass &w, int value, const TSpedFmt &f)
+{
+    return FormatField(w, int64_t{value}, f);
+}
+// Coded fields written by their ordinal.
+template <class E>
+    requires std::is_enum_v<E>
+QString FormatField(const TFisTXTClass &w, E value, const TSpedFmt &f)
+{
+    return FormatField(w, int64_t(value), f);
+}
+
+} // namespace SpedRecords

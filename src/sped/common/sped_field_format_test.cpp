@@ -1,0 +1,104 @@
+// The formatter codes of the record tables, under two process locales.
+#include "sped/common/sped_field_format.h"
+
+#include "testing/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <functional>
+#include <string>
+
+using namespace SpedRecords;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The writer set up as the SPED components set every block.
+struct SpedWriter : TFisTXTClass {
+    SpedWriter()
+    {
+        SetDelimitador(QStringLiteral("|"));
+        SetCurMascara(QStringLiteral("#0.00"));
+        SetTrimString(true);
+        SetReplaceDelimitador(false);
+    }
+};
+
+struct FmtCase {
+    const char *name;
+    std::function<QString(const TFisTXTClass &)> format;
+    QString expected;
+};
+
+std::vector<FmtCase> Cases()
+{
+    return {
+        {"m2 of 0", [](auto &w) { return FormatField(w, Currency(0), SpedFmt("m2")); }, u"|0,00"_s},
+        {"m2? of 0", [](auto &w) { return FormatField(w, Currency(0), SpedFmt("m2?")); }, u"|"_s},
+        {"m4 writes two decimals under #0.00",
+         [](auto &w) { return FormatField(w, Currency::FromDouble(-1234.5678), SpedFmt("m4")); }, u"|-1234,57"_s},
+        {"m\"#0.000\"? of its own mask",
+         [](auto &w) { return FormatField(w, 1.5, SpedFmt("m\"#0.000\"?")); }, u"|1,500"_s},
+        {"d3 of 0", [](auto &w) { return FormatField(w, 0.0, SpedFmt("d3")); }, u"|0,000"_s},
+        {"d3? of 0", [](auto &w) { return FormatField(w, 0.0, SpedFmt("d3?")); }, u"|"_s},
+        {"d2 halves away from zero", [](auto &w) { return FormatField(w, 2.675, SpedFmt("d2")); }, u"|2,68"_s},
+        {"d0 of an integer", [](auto &w) { return FormatField(w, 60, SpedFmt("d0")); }, u"|60"_s},
+        {"dt", [](auto &w) { return FormatField(w, EncodeDate(2021, 6, 1), SpedFmt("dt")); }, u"|01062021"_s},
+        {"dt? of 0", [](auto &w) { return FormatField(w, TDateTime(), SpedFmt("dt?")); }, u"|"_s},
+        {"z7 of 123", [](auto &w) { return FormatField(w, 123, SpedFmt("z7")); }, u"|0000123"_s},
+        {"z2 of \"123\"", [](auto &w) { return FormatField(w, u"123"_s, SpedFmt("z2")); }, u"|12"_s},
+        {"z8 of an empty text", [](auto &w) { return FormatField(w, QString(), SpedFmt("z8")); }, u"|00000000"_s},
+        {"z2? of 0", [](auto &w) { return FormatField(w, 0, SpedFmt("z2?")); }, u"|"_s},
+        {"i negative", [](auto &w) { return FormatField(w, -42, SpedFmt("i")); }, u"|-42"_s},
+        {"i? of 0", [](auto &w) { return FormatField(w, 0, SpedFmt("i?")); }, u"|"_s},
+        {"t trims", [](auto &w) { return FormatField(w, u" PEÇA "_s, SpedFmt("t")); }, u"|PEÇA"_s},
+        {"t? empty", [](auto &w) { return FormatField(w, QString(), SpedFmt("t?")); }, u"|"_s},
+        {"vl2 empty", [](auto &w) { return FormatField(w, QVariant(), SpedFmt("vl2")); }, u"|"_s},
+        {"vl2 of 0", [](auto &w) { return FormatField(w, QVariant(0), SpedFmt("vl2")); }, u"|0,00"_s},
+        {"vl2 of 18", [](auto &w) { return FormatField(w, QVariant(18.0), SpedFmt("vl2")); }, u"|18,00"_s},
+    };
+}
+
+class FormatterCodes : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        saved_ = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, GetParam()))
+            GTEST_SKIP() << "locale " << GetParam() << " is not installed";
+    }
+    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
+
+private:
+    std::string saved_;
+};
+
+} // namespace
+
+TEST_P(FormatterCodes, WriteTheSameTextUnderAnyLocale)
+{
+    const SpedWriter w;
+    for (const FmtCase &c : Cases())
+        EXPECT_EQ(c.format(w), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, FormatterCodes, ::testing::Values("C", "pt_BR.UTF-8"));
+
+TEST(FormatterCodes, ParseTheirParts)
+{
+    constexpr TSpedFmt m = SpedFmt("m2w8?");
+    static_assert(m.Kind == TSpedFmtKind::Money && m.Decimals == 2 && m.Size == 8 && m.Nulo);
+    constexpr TSpedFmt own = SpedFmt("m\"#0.000\"?");
+    static_assert(own.Kind == TSpedFmtKind::Money && own.Nulo && own.Mask[4] == u'0');
+    static_assert(SpedFmt("vl2w5").Size == 5 && SpedFmt("z12").Size == 12);
+    EXPECT_EQ(own.MaskText(), u"#0.000"_s);
+}
+
+TEST(FormatterCodes, RefuseAValueOfAnotherKind)
+{
+    const SpedWriter w;
+    EXPECT_THROW(FormatField(w, u"1"_s, SpedFmt("m2")), std::logic_error);
+    EXPECT_THROW(FormatField(w, 1.0, SpedFmt("z2")), std::logic_error);
+    EXPECT_THROW(FormatField(w, QVariant(u"x"_s), SpedFmt("vl2")), EFisTXTClassErro);
+}

@@ -1,0 +1,78 @@
+#include "sped/fiscal/fis_efd_blocos.h"
+
+#include <QStringView>
+
+#include <iterator>
+
+namespace FisEFDBlocos {
+
+namespace {
+
+constexpr QStringView CodVer[] = {u"001", u"002", u"003", u"004", u"005", u"006", u"007", u"008",
+                                  u"009", u"010", u"011", u"012", u"013", u"014", u"015"};
+constexpr QStringView MovimentoBens[] = {u"SI", u"IM", u"IA", u"CI", u"MC", u"BA", u"AT", u"PE", u"OT"};
+constexpr QStringView MotivoRessarcimento[] = {u"1", u"2", u"3", u"4", u"5", u"6", u"9"};
+constexpr QStringView IndicadorDeducao[] = {u"0", u"1", u"2", u"9"};
+constexpr QStringView IndicadorProcesso[] = {u"0", u"1", u"2", u"9"};
+constexpr QStringView IndicadorObrigacao[] = {u"0", u"1", u"2"};
+constexpr QStringView FinalidadeEmissao[] = {u"", u"1", u"2", u"3"};
+constexpr int DestinatarioAcessante[] = {1, 2, 9};
+
+// The code of a value, or the empty text for one outside the table.
+template <std::size_t N>
+QString CodeOf(const QStringView (&codes)[N], int ordinal)
+{
+    return ordinal >= 0 && ordinal < int(N) ? codes[ordinal].toString() : QString();
+}
+
+} // namespace
+
+TFisCodVer StrToCodVer(const QString &AValue)
+{
+    for (int i = 0; i < int(std::size(CodVer)); ++i)
+        if (CodVer[i] == AValue)
+            return TFisCodVer(i);
+    throw EFisSPEDFiscalException(
+        QStringLiteral("Versão desconhecida. Versao \"%1\" não é um valor válido.").arg(AValue));
+}
+
+QString CodVerToStr(TFisCodVer AValue) { return CodeOf(CodVer, AValue); }
+
+QString IndOperToStr(TFisIndOper AValue) { return QString::number(int(AValue)); }
+
+QString CodSitToStr(TFisCodSit AValue) { return QStringLiteral("%1").arg(int(AValue), 2, 10, QChar(u'0')); }
+
+QString GrupoTensaoToStr(TFisGrupoTensao AValue)
+{
+    if (AValue == gtNenhum)
+        return QString();
+    return QStringLiteral("%1").arg(int(AValue), 2, 10, QChar(u'0'));
+}
+
+QString MovimentoBensToStr(TFisMovimentoBens AValue) { return CodeOf(MovimentoBens, AValue); }
+
+QString MotivoRessarcimentoToStr(TFisMotivoRessarcimento AValue) { return CodeOf(MotivoRessarcimento, AValue); }
+
+QString IndicadorDeducaoToStr(TFisIndicadorDeducao AValue) { return CodeOf(IndicadorDeducao, AValue); }
+
+QString IndicadorProcessoToStr(TFisIndicadorProcesso AValue) { return CodeOf(IndicadorProcesso, AValue); }
+
+QString IndicadorObrigacaoToStr(TFisIndicadorObrigacao AValue) { return CodeOf(IndicadorObrigacao, AValue); }
+
+int TipoLigacaoToInt(TFisTpLigacao AValue) { return int(AValue); }
+
+QString FinalidadeEmissaoDocEletToStr(TFisFinalidadeEmissaoDocumentoEletronico AValue)
+{
+    if (AValue < fedcNaoDefinida || AValue > fedcNormalComAjuste)
+        throw EFisSPEDFiscalException(QStringLiteral("TFisFinalidadeEmissaoDocumentoEletronico com valor inválido."));
+    return FinalidadeEmissao[AValue].toString();
+}
+
+int IndicadorDestinatarioAcessanteToInt(TFisIndicadorDestinatarioAcessante AValue)
+{
+    if (AValue < iedaContribuinteICMS || AValue > iedaNaoContribuinte)
+        throw EFisSPEDFiscalException(QStringLiteral("TFisIndicadorDestinatarioAcessante com valor inválido."));
+    return DestinatarioAcessante[AValue];
+}
+
+} // namespace FisEFDBlocos

@@ -1,0 +1,99 @@
+#include "sped/fiscal/fis_efd_test_support.h"
+
+#include <QFile>
+
+namespace FisEFDTest {
+
+using namespace FisEFDBloco_0_Class;
+using namespace FisEFDBloco_9_Class;
+
+void SetUpBlock(FisSped::TFisSPED &block, TDateTime inicio, QStringList *erros)
+{
+    int y, m, d;
+    DecodeDate(inicio, y, m, d);
+    block.SetDelimitador(QStringLiteral("|"));
+    block.SetReplaceDelimitador(false);
+    block.SetCurMascara(QStringLiteral("#0.00"));
+    block.SetTrimString(true);
+    block.SetDT_INI(inicio);
+    block.SetDT_FIN(EncodeDate(y, m, DaysInAMonth(y, m)));
+    if (erros)
+        block.SetOnError([erros](const QString &msg) { erros->append(msg); });
+}
+
+void FillEntity(TBloco_0 &b0)
+{
+    TRegistro0000 *r = b0.Registro0000New();
+    r->COD_VER = vlVersao114;
+    r->COD_FIN = raOriginal;
+    r->DT_INI = b0.DT_INI();
+    r->DT_FIN = b0.DT_FIN();
+    r->NOME = QStringLiteral("PEÇA E CIA LTDA");
+    r->CNPJ = QStringLiteral("06157250000116");
+    r->UF = QStringLiteral("SP");
+    r->IE = QStringLiteral("110042490114");
+    r->COD_MUN = 3550308;
+    r->IND_PERFIL = pfPerfilA;
+    r->IND_ATIV = atOutros;
+    TRegistro0005 *c = b0.Registro0005New();
+    c->FANTASIA = QStringLiteral("PEÇA");
+    c->CEP = QStringLiteral("01310100");
+    c->ENDERECO = QStringLiteral("AV PAULISTA");
+    TRegistro0100 *a = b0.Registro0100New();
+    a->NOME = QStringLiteral("CONTADOR");
+    a->CPF = QStringLiteral("11144477735");
+    a->CRC = QStringLiteral("SP123456");
+    a->COD_MUN = 3550308;
+}
+
+void WriteBlock0(TBloco_0 &b0)
+{
+    b0.WriteRegistro0000();
+    b0.WriteRegistro0001();
+    b0.WriteRegistro0990();
+}
+
+void WriteBlock9(const TBloco_0 &b0, TBloco_9 &b9)
+{
+    auto row = [&b9](const QString &code, int count) {
+        if (count <= 0)
+            return;
+        TRegistro9900 *r = b9.Registro9900()->New();
+        r->REG_BLC = code;
+        r->QTD_REG_BLC = count;
+    };
+    const bool comDados = b0.Registro0001()->IND_MOV == imComDados;
+    row(QStringLiteral("0000"), 1);
+    row(QStringLiteral("0001"), 1);
+    const bool industrial = b0.DT_INI() >= EncodeDate(2020, 1, 1) && b0.Registro0000()->IND_ATIV == atIndustrial;
+    row(QStringLiteral("0002"), industrial ? 1 : 0);
+    row(QStringLiteral("0100"), comDados ? 1 : 0);
+#define TALLY_ROW(code) row(QStringLiteral(#code), b0.Registro##code##Count);
+    FIS_EFD_BLOCO_0_COUNTERS(TALLY_ROW)
+#undef TALLY_ROW
+    row(QStringLiteral("0990"), 1);
+    row(QStringLiteral("9001"), 1);
+    b9.WriteRegistro9001();
+    row(QStringLiteral("9900"), int(b9.Registro9900()->Count()) + 1 + 2);
+    row(QStringLiteral("9990"), 1);
+    row(QStringLiteral("9999"), 1);
+    b9.WriteRegistro9900();
+    b9.WriteRegistro9990();
+    b9.Registro9999()->QTD_LIN = b0.Registro0990()->QTD_LIN_0 + b9.Registro9990()->QTD_LIN_9;
+    b9.WriteRegistro9999();
+}
+
+QByteArray WriteFile(const QString &path, std::initializer_list<FisSped::TFisSPED *> blocks)
+{
+    QFile::remove(path);
+    for (FisSped::TFisSPED *b : blocks) {
+        b->SetNomeArquivo(path);
+        b->WriteBuffer();
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace FisEFDTest

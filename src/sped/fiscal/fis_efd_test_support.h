@@ -1,0 +1,40 @@
+// Test support of the EFD ICMS/IPI writers: block writers set up as the
+// generator sets them, a valid entity for block 0, the block-9 tally built
+// from the writers' counters, and the file written and read back.
+//
+//   TBloco_0 b0; SetUpBlock(b0, EncodeDate(2021, 1, 1));
+//   FillEntity(b0);
+//   b0.WriteRegistro0000(); b0.WriteRegistro0001(); b0.WriteRegistro0990();
+//   QByteArray bytes = WriteFile(path, {&b0, &b9});
+#pragma once
+
+#include "fiscal/core/date_time.h"
+#include "sped/fiscal/fis_efd_bloco_0_class.h"
+#include "sped/fiscal/fis_efd_bloco_9_class.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+namespace FisEFDTest {
+
+// The generator's settings, the period of the month that starts at `inicio`,
+// and the messages of OnError collected in `erros` when given.
+void SetUpBlock(FisSped::TFisSPED &block, TDateTime inicio, QStringList *erros = nullptr);
+
+// A valid 0000 (SP), 0005 and 0100, so that only the records a test spoils report.
+void FillEntity(FisEFDBloco_0_Class::TBloco_0 &b0);
+
+// Writes block 0 (0000, 0001, 0990).
+void WriteBlock0(FisEFDBloco_0_Class::TBloco_0 &b0);
+
+// The tally of block 0 from its counters and the records it wrote, then
+// block 9 written as the generator writes it (9999: the lines of both).
+void WriteBlock9(const FisEFDBloco_0_Class::TBloco_0 &b0, FisEFDBloco_9_Class::TBloco_9 &b9);
+
+// The blocks' lines written one after the other to `path`; the file's bytes.
+QByteArray WriteFile(const QString &path, std::initializer_list<FisSped::TFisSPED *> blocks);
+
+} // namespace FisEFDTest

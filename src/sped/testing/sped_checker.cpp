@@ -1,0 +1,179 @@
+#include "sped/testing/sped_checker.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QStringDecoder>
+
+namespace SpedChecker {
+
+namespace {
+
+QString At(int lineIndex, const QString &message)
+{
+    return QStringLiteral("line %1: %2").arg(lineIndex + 1).arg(message);
+}
+
+// The fields between the delimiters: "|A|1|" gives {"A", "1"}.
+QStringList Fields(const QString &line)
+{
+    QStringList f = line.split(u'|');
+    if (f.size() >= 2) {
+        f.removeFirst();
+        f.removeLast();
+    }
+    return f;
+}
+
+struct TBlock {
+    QChar Letter;
+    int First = 0; // line index of its first line
+    int Last = 0;  // and of its last
+};
+
+void CheckBlock(const QStringList &lines, const QStringList &codes, const TBlock &b, QStringList &faults)
+{
+    const QString letter(b.Letter);
+    int first = b.First;
+    int last = b.Last;
+    if (letter == u"0" && codes[first] == u"0000")
+        ++first; // 0000 opens the file before the block's opener
+    if (letter == u"9" && codes[last] == u"9999")
+        --last; // 9999 closes the file after the block's closer
+    const QString opener = letter + QStringLiteral("001");
+    const QString closer = letter + QStringLiteral("990");
+    if (first > last || codes[first] != opener) {
+        faults << At(b.First, QStringLiteral("block %1 does not start with %2").arg(letter, opener));
+        return;
+    }
+    if (codes[last] != closer) {
+        faults << At(b.Last, QStringLiteral("block %1 does not end with %2").arg(letter, closer));
+        return;
+    }
+    const QStringList closing = Fields(lines[last]);
+    const int expected = b.Last - b.First + 1;
+    if (closing.size() < 2 || closing[1].toInt() != expected)
+        faults << At(last, QStringLiteral("%1 counts %2 lines, the block has %3")
+                               .arg(closer, closing.value(1), QString::number(expected)));
+    const QStringList opening = Fields(lines[first]);
+    if (opening.value(1) == u"1") {
+        for (int i = first + 1; i < last; ++i)
+            if (codes[i] != u"0002")
+                faults << At(i, QStringLiteral("%1 follows %2 without data (\"1\")").arg(codes[i], opener));
+    }
+}
+
+void CheckTally(const QStringList &lines, const QStringList &codes, QStringList &faults)
+{
+    QHash<QString, int> count;
+    for (const QString &c : codes)
+        ++count[c];
+    QMap<QString, int> tallied;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (codes[i] != u"9900")
+            continue;
+        const QStringList f = Fields(lines[i]);
+        const QString code = f.value(1);
+        if (tallied.contains(code))
+            faults << At(i, QStringLiteral("9900 of %1 given twice").arg(code));
+        tallied[code] = f.value(2).toInt();
+        if (f.value(2).toInt() != count.value(code))
+            faults << At(i, QStringLiteral("9900 counts %1 lines of %2, the file has %3")
+                                .arg(f.value(2), code, QString::number(count.value(code))));
+    }
+    QStringList missing;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (!it.key().isEmpty() && !tallied.contains(it.key()))
+            missing << it.key();
+    missing.sort();
+    for (const QString &code : std::as_const(missing))
+        faults << QStringLiteral("no 9900 line for %1").arg(code);
+    const int last = int(lines.size()) - 1;
+    if (last < 0 || codes[last] != u"9999") {
+        faults << QStringLiteral("the file does not end with 9999");
+        return;
+    }
+    if (Fields(lines[last]).value(1).toInt() != lines.size())
+        faults << At(last, QStringLiteral("9999 counts %1 lines, the file has %2")
+                               .arg(Fields(lines[last]).value(1), QString::number(lines.size())));
+}
+
+} // namespace
+
+QStringList CheckLines(const QStringList &lines)
+{
+    QStringList faults;
+    QStringList codes;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.size() < 2 || !line.startsWith(u'|') || !line.endsWith(u'|'))
+            faults << At(i, QStringLiteral("does not start and end with \"|\": %1").arg(line));
+        codes << Fields(line).value(0);
+    }
+    // Blocks: runs of lines whose record codes share the first character.
+    QList<TBlock> blocks;
+    for (int i = 0; i < codes.size(); ++i) {
+        const QChar letter = codes[i].isEmpty() ? QChar() : codes[i][0];
+        if (!blocks.isEmpty() && blocks.last().Letter == letter)
+            blocks.last().Last = i;
+        else
+            blocks.append({letter, i, i});
+    }
+    QHash<QChar, int> seen;
+    for (const TBlock &b : std::as_const(blocks)) {
+        if (seen.contains(b.Letter))
+            faults << At(b.First, QStringLiteral("block %1 is split").arg(QString(b.Letter)));
+        seen[b.Letter] = b.First;
+        CheckBlock(lines, codes, b, faults);
+    }
+    CheckTally(lines, codes, faults);
+    return faults;
+}
+
+QStringList CheckBytes(const QByteArray &bytes, TBytes bytesRule)
+{
+    QStringList faults;
+    QByteArray body = bytes;
+    if (bytesRule == TBytes::Check) {
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            faults << QStringLiteral("the file starts with a byte-order mark");
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (c == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+                faults << QStringLiteral("byte %1: a line feed without carriage return").arg(i);
+            else if (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))
+                faults << QStringLiteral("byte %1: a carriage return without line feed").arg(i);
+            else if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D || (c < 0x20 && c != '\r' && c != '\n'))
+                faults << QStringLiteral("byte %1: 0x%2 is no Windows-1252 text").arg(i).arg(c, 2, 16, QChar(u'0'));
+        }
+        if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
+            faults << QStringLiteral("the last line has no CR LF");
+    }
+    if (body.endsWith('\n'))
+        body.chop(1);
+    if (body.endsWith('\r'))
+        body.chop(1);
+    QString text;
+    if (bytesRule == TBytes::Check) {
+        QStringDecoder latin(QStringDecoder::Latin1); // the line structure is ASCII; letters do not matter here
+        text = latin(body);
+    } else {
+        text = QString::fromUtf8(body);
+    }
+    QStringList lines = text.split(u'\n');
+    for (QString &l : lines)
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+    faults << CheckLines(lines);
+    return faults;
+}
+
+QStringList CheckFile(const QString &path, TBytes bytesRule)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot read %1").arg(path)};
+    return CheckBytes(file.readAll(), bytesRule);
+}
+
+} // namespace SpedChecker

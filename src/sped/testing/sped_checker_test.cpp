@@ -1,0 +1,119 @@
+// The checker passes on the public samples and finds each fault in mutated copies.
+#include "sped/testing/sped_checker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace SpedChecker;
+
+namespace {
+
+const QString kSamples = QStringLiteral(VNF_SHARED_DIR "/samples/sped");
+
+QStringList Samples()
+{
+    QStringList paths;
+    for (const QString &name : QDir(kSamples).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+        paths << kSamples + u'/' + name;
+    return paths;
+}
+
+QStringList SampleLines(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}
+
+int IndexOf(const QStringList &lines, const QString &start)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(start))
+            return i;
+    ADD_FAILURE() << "no line " << start.toStdString();
+    return 0;
+}
+
+void Replace(QStringList &lines, const QString &start, const QString &with) { lines[IndexOf(lines, start)] = with; }
+
+std::string Joined(const QStringList &faults) { return faults.join(u'\n').toStdString(); }
+
+} // namespace
+
+TEST(SpedChecker, PassesOnThePublicSamples)
+{
+    const QStringList samples = Samples();
+    ASSERT_EQ(samples.size(), 3);
+    for (const QString &path : samples) {
+        const QStringList faults = CheckFile(path, TBytes::Ignore);
+        EXPECT_TRUE(faults.isEmpty()) << path.toStdString() << "\n" << Joined(faults);
+    }
+}
+
+TEST(SpedChecker, FindsEachFaultInAMutatedCopy)
+{
+    struct Mutation {
+        const char *name;
+        std::function<void(QStringList &)> change;
+        const char *fault;
+    };
+    const Mutation mutations[] = {
+        {"a line without its closing delimiter", [](QStringList &l) { l[2].chop(1); },
+         "does not start and end with \"|\""},
+        {"a line without its opening delimiter", [](QStringList &l) { l[2].remove(0, 1); },
+         "does not start and end with \"|\""},
+        {"a block without its opener", [](QStringList &l) { l.removeAt(IndexOf(l, QStringLiteral("|C001|"))); },
+         "block C does not start with C001"},
+        {"a block without its closer", [](QStringList &l) { l.removeAt(IndexOf(l, QStringLiteral("|C990|"))); },
+         "block C does not end with C990"},
+        {"a closer counting one line more", [](QStringList &l) { Replace(l, QStringLiteral("|C990|"), QStringLiteral("|C990|6|")); },
+         "C990 counts 6 lines, the block has 5"},
+        {"an opener without data followed by records",
+         [](QStringList &l) { Replace(l, QStringLiteral("|C001|"), QStringLiteral("|C001|1|")); }, "follows C001 without data"},
+        {"a block split in two", [](QStringList &l) { l.move(IndexOf(l, QStringLiteral("|C100|")), IndexOf(l, QStringLiteral("|D001|"))); },
+         "block C is split"},
+        {"a 9900 count unlike the lines", [](QStringList &l) { Replace(l, QStringLiteral("|9900|0190|"), QStringLiteral("|9900|0190|9|")); },
+         "9900 counts 9 lines of 0190"},
+        {"a code without its 9900 line", [](QStringList &l) { l.removeAt(IndexOf(l, QStringLiteral("|9900|0190|"))); },
+         "no 9900 line for 0190"},
+        {"a code tallied twice", [](QStringList &l) { l.insert(IndexOf(l, QStringLiteral("|9900|0190|")), l[IndexOf(l, QStringLiteral("|9900|0190|"))]); },
+         "9900 of 0190 given twice"},
+        {"9990 unlike block 9", [](QStringList &l) { Replace(l, QStringLiteral("|9990|"), QStringLiteral("|9990|49|")); },
+         "9990 counts 49 lines"},
+        {"9999 unlike the file", [](QStringList &l) { Replace(l, QStringLiteral("|9999|"), QStringLiteral("|9999|115|")); },
+         "9999 counts 115 lines, the file has 116"},
+    };
+    const QString path = kSamples + QStringLiteral("/OCA-l10n-brazil__demo_efd_icms_ipi.txt");
+    for (const Mutation &m : mutations) {
+        QStringList lines = SampleLines(path);
+        m.change(lines);
+        const QStringList faults = CheckLines(lines);
+        EXPECT_TRUE(faults.join(u'\n').contains(QString::fromUtf8(m.fault))) << m.name << "\n" << Joined(faults);
+    }
+}
+
+TEST(SpedChecker, ByteRulesAreAnOption)
+{
+    const QString path = kSamples + QStringLiteral("/OCA-l10n-brazil__demo_efd_icms_ipi.txt");
+    const QStringList lines = SampleLines(path);
+    QStringEncoder latin1(QStringEncoder::Latin1);
+    const QByteArray crlf = latin1(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_TRUE(CheckBytes(crlf, TBytes::Check).isEmpty()) << Joined(CheckBytes(crlf, TBytes::Check));
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray lf = f.readAll();
+    EXPECT_TRUE(CheckBytes(lf, TBytes::Ignore).isEmpty());
+    EXPECT_TRUE(CheckBytes(lf, TBytes::Check).join(u'\n').contains(u"a line feed without carriage return"));
+    EXPECT_TRUE(CheckBytes("\xEF\xBB\xBF" + crlf, TBytes::Check).join(u'\n').contains(u"byte-order mark"));
+    EXPECT_TRUE(CheckBytes(crlf + "\x81", TBytes::Check).join(u'\n').contains(u"0x81 is no Windows-1252 text"));
+    EXPECT_TRUE(CheckFile(kSamples + QStringLiteral("/missing.txt")).join(u'\n').contains(u"cannot read"));
+}
