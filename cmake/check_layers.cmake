@@ -20,6 +20,7 @@ set(layers
   "sped/testing"
   "sped/common"
   "sped/fiscal sped/contrib sintegra"   # the fiscal-file writers stand on the foundation alone
+  "platform/protect"
   "platform/ui"
   "platform/dataset"
   "platform/db"
