@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build and test vnFiscor.
-# Idempotent and quiet when everything is already there.
+# Installs what a fresh Debian 12 machine lacks to build and test vnFiscor:
+# the packages below (apt-get, needs root and the network) and the locales
+# pt_BR.UTF-8 and en_US.UTF-8 (enabled in /etc/locale.gen, then locale-gen).
+# Idempotent and quiet when everything is already there; as a user without
+# root it names what is missing and how to install it.
 set -euo pipefail
 
 packages=(
@@ -18,36 +21,40 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-# Sets sudo_cmd to what runs a command as root, or stops saying what is missing.
-as_root() {
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] && return
-  if command -v sudo >/dev/null 2>&1; then
-    sudo_cmd=(sudo)
-    return
-  fi
-  echo "install-deps.sh: missing $*" >&2
-  echo "install-deps.sh: run it as root or with sudo to install them" >&2
-  exit 1
-}
-
-if ((${#missing[@]})); then
-  as_root "packages: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
 # Locales the locale-independence tests switch to.
 need_locales=()
 for l in pt_BR.UTF-8 en_US.UTF-8; do
   locale -a 2>/dev/null | grep -qi "^${l%%.*}\.utf-\?8$" || need_locales+=("$l")
 done
+
+((${#missing[@]} + ${#need_locales[@]})) || exit 0
+
+# Root runs the commands itself; anyone else through sudo, when there is one.
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps.sh: not root and no sudo; missing:" >&2
+    ((${#missing[@]})) && echo "  packages: ${missing[*]}" >&2
+    ((${#need_locales[@]})) && echo "  locales:  ${need_locales[*]}" >&2
+    echo "Run it as root (or with sudo): bash scripts/install-deps.sh" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+
+if ((${#missing[@]})); then
+  echo "install-deps.sh: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
 if ((${#need_locales[@]})); then
-  as_root "locales: ${need_locales[*]}"
+  echo "install-deps.sh: generating the locales ${need_locales[*]}" >&2
   for l in "${need_locales[@]}"; do
-    "${sudo_cmd[@]}" sed -i "s/^# *\(${l} UTF-8\)/\1/" /etc/locale.gen
-    grep -q "^${l} UTF-8" /etc/locale.gen || echo "${l} UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+    "${as_root[@]}" sed -i "s/^# *\(${l} UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${l} UTF-8" /etc/locale.gen || echo "${l} UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
   done
-  "${sudo_cmd[@]}" locale-gen >/dev/null
+  "${as_root[@]}" locale-gen >/dev/null
 fi

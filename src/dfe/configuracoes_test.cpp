@@ -5,6 +5,8 @@
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/util/fis_util_file.h"
 #include "testing/qstring_printer.h"
+#include "testing/error_of.h"
+#include "testing/temp_dir.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,23 +20,9 @@ using namespace dfetest;
 
 namespace {
 
-QString ErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EFisDFeException &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
+constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
 
-QString TempDir(const QString &name)
-{
-    const QString dir = QStringLiteral(VNF_TEST_TMP "/conf/") + name + u'/';
-    QDir(dir).removeRecursively();
-    QDir().mkpath(dir);
-    return dir;
-}
+QString TempDir(const QString &name) { return vnftest::TempDir(QStringLiteral("conf/") + name) + u'/'; }
 
 // Stand-ins for every back-end class the choices name.
 struct AllBackEnds {

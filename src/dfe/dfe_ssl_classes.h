@@ -2,7 +2,7 @@
 // selects, and the registry through which the back-ends make themselves
 // known (a class reference: its name and how to create one for a facade).
 // The base classes are always there; a concrete back-end is there once its
-// creator is registered, by RegistrarBackendsNativos (dfe_ssl_backends.cpp)
+// creator is registered, by RegistrarBackendsNativos (ssl/ssl_backends_native.cpp)
 // or, in tests, by a stand-in.
 //
 //   DFeSSLClasses::NomeClasseCrypt(cryOpenSSL)            // "TDFeOpenSSL"

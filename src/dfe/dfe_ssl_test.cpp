@@ -7,6 +7,8 @@
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/xml/signature_template.h"
 #include "testing/qstring_printer.h"
+#include "testing/error_of.h"
+#include "testing/temp_dir.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,23 +22,9 @@ using namespace dfetest;
 
 namespace {
 
-QString ErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EFisDFeException &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
+constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
 
-QString TempDir(const QString &name)
-{
-    const QString dir = QStringLiteral(VNF_TEST_TMP "/ssl/") + name;
-    QDir(dir).removeRecursively();
-    QDir().mkpath(dir);
-    return dir;
-}
+QString TempDir(const QString &name) { return vnftest::TempDir(QStringLiteral("ssl/") + name); }
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "dfe/fis_mail.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "testing/qstring_printer.h"
+#include "testing/error_of.h"
+#include "testing/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,23 +16,9 @@
 
 namespace {
 
-QString ErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EFisDFeException &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
+constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
 
-QString TempDir(const QString &name)
-{
-    const QString dir = QStringLiteral(VNF_TEST_TMP "/dfe/") + name + u'/';
-    QDir(dir).removeRecursively();
-    QDir().mkpath(dir);
-    return dir;
-}
+QString TempDir(const QString &name) { return vnftest::TempDir(QStringLiteral("dfe/") + name) + u'/'; }
 
 QByteArray ReadAll(const QString &path)
 {

@@ -4,6 +4,8 @@
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/util/fis_util_file.h"
 #include "testing/qstring_printer.h"
+#include "testing/error_of.h"
+#include "testing/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,23 +69,9 @@ QString ConsultaPage(const QString &uf, pcnConversao::TpcnTipoAmbiente amb)
         .toString();
 }
 
-QString ErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EFisDFeException &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
+constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
 
-QString TempDir(const QString &name)
-{
-    const QString dir = QStringLiteral(VNF_TEST_TMP "/services/") + name;
-    QDir(dir).removeRecursively();
-    QDir().mkpath(dir);
-    return dir + u'/';
-}
+QString TempDir(const QString &name) { return vnftest::TempDir(QStringLiteral("services/") + name) + u'/'; }
 
 void WriteFile(const QString &path, const QByteArray &bytes)
 {

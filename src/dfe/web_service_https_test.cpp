@@ -4,7 +4,7 @@
 #include "dfe/web_service.h"
 
 #include "dfe/fis_dfe.h"
-#include "dfe/ssl/ssl_test_certificates.h"
+#include "testing/test_certificates.h"
 #include "dfe/web_service_test_support.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/util/fis_util_search.h"

@@ -9,6 +9,7 @@
 #include "fiscal/core/local_time_offset.h"
 #include "fiscal/xml/xml_writer.h"
 #include "testing/qstring_printer.h"
+#include "testing/error_of.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,15 +116,7 @@ protected:
 
     QStringList Arquivos() const { return QDir(pasta).entryList(QDir::Files, QDir::Name); }
 
-    QString ErrorOf(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const EFisDFeException &e) {
-            return e.Message();
-        }
-        return QStringLiteral("<no error>");
-    }
+    static constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
 
     CannedBackends canned;
     TFisDFe dfe{nullptr};

@@ -1,7 +1,7 @@
 #include "dfe/ssl/schema_validator_libxml2.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_test_certificates.h"
+#include "testing/test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "testing/qstring_printer.h"

@@ -1,7 +1,7 @@
 #include "dfe/ssl/ssl_crypt_openssl.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_test_certificates.h"
+#include "testing/test_certificates.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/util/fis_util_date.h"
 #include "testing/qstring_printer.h"

@@ -1,8 +1,9 @@
 #include "dfe/ssl/ssl_http_openssl.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_test_certificates.h"
+#include "testing/test_certificates.h"
 #include "fiscal/xml/dfe_exception.h"
+#include "testing/free_port.h"
 #include "testing/https_test_server.h"
 #include "testing/qstring_printer.h"
 
@@ -19,39 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A TCP port that accepts connections (the kernel's backlog) and never
-// answers, or one that nothing listens on.
-class Porta {
-public:
-    explicit Porta(bool escutar)
-    {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr *>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        if (escutar) {
-            listen(fd_, 8);
-        } else {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~Porta()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    QString Url() const { return QStringLiteral("https://127.0.0.1:%1/ws").arg(port_); }
-    int Fd() const { return fd_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using vnftest::Porta;
 
 class DFeHttpOpenSSLTest : public ::testing::Test {
 protected:

@@ -1,13 +1,13 @@
 #include "dfe/ssl/ssl_xmlsign_libxml2.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/ssl_test_certificates.h"
+#include "testing/test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "testing/qstring_printer.h"
+#include "testing/xmlsec1.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,21 +54,7 @@ protected:
     // xmlsec1's verdict on a signed text ("OK", or its output).
     std::string Xmlsec1(const QByteArray &signedXml, const char *infElement)
     {
-        const QString file = dir.filePath(QStringLiteral("assinado.xml"));
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly))
-            return "cannot write";
-        f.write(signedXml);
-        f.close();
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("xmlsec1"),
-                {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), cert.caPem,
-                 QStringLiteral("--id-attr:Id"), QLatin1String(infElement), file});
-        if (!p.waitForFinished(30000))
-            return "xmlsec1 did not run (is it installed?)";
-        const QByteArray out = p.readAll();
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? "OK" : out.toStdString();
+        return vnftest::Xmlsec1(signedXml, infElement, cert.caPem, dir.path());
     }
 
     TestCertificados::Certificado cert;

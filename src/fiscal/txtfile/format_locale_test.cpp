@@ -117,5 +117,12 @@ TEST_P(FormatUnderLocale, GivesTheSameText)
         EXPECT_EQ(here[i], reference[i]) << "entry " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, FormatUnderLocale,
-                         ::testing::Values("C", "pt_BR.UTF-8", "en_US.UTF-8"));
+// Named after the locale: C, pt_BR_UTF_8, en_US_UTF_8.
+INSTANTIATE_TEST_SUITE_P(Locales, FormatUnderLocale, ::testing::Values("C", "pt_BR.UTF-8", "en_US.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char *> &i) {
+                             std::string name = i.param;
+                             for (char &c : name)
+                                 if (c == '.' || c == '-')
+                                     c = '_';
+                             return name;
+                         });

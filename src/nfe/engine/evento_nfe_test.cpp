@@ -183,6 +183,8 @@ struct TipoEsquema {
     std::function<void(TInfEvento &)> preencher;
 };
 
+void PrintTo(const TipoEsquema &t, std::ostream *os) { *os << t.nome; }
+
 void Autor(TDetEvento &d)
 {
     d.cOrgaoAutor = 35;

@@ -5,6 +5,7 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_writer.h"
 #include "testing/qstring_printer.h"
+#include "testing/error_of.h"
 
 #include <QDir>
 
@@ -17,15 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString ErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EFisDFeException &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
+constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
 
 const QString kSchemas = QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/");
 

@@ -1,7 +1,7 @@
 #include "nfe/engine/nota_fiscal.h"
 
 #include "dfe/fis_mail.h"
-#include "dfe/ssl/ssl_test_certificates.h"
+#include "testing/test_certificates.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/xml/signature_template.h"
 #include "nfe/engine/engine_test_support.h"
@@ -11,6 +11,7 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "testing/qstring_printer.h"
+#include "testing/error_of.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,15 +30,7 @@ const QString kDeclaracao = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
 // The São Paulo homologation QR Code address of the services table.
 const QString kQRCodeSPHomologacao = u"https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode"_s;
 
-QString ErroDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EFisDFeException &e) {
-        return e.Message();
-    }
-    return u"<no error>"_s;
-}
+constexpr auto ErroDe = vnftest::ErrorOf<EFisDFeException>;
 
 // A document as the issuing service leaves it: filled, never signed.
 void SemAssinatura(TNFe &nfe)

@@ -10,7 +10,7 @@
 //   }
 #pragma once
 
-#include "dfe/ssl/ssl_test_certificates.h"
+#include "testing/test_certificates.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "testing/qstring_printer.h"
 #include "nfe/engine/engine_test_support.h"
@@ -21,6 +21,7 @@
 #include "nfe/engine/web_services.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
+#include "testing/error_of.h"
 
 #include <QDir>
 #include <QString>
@@ -80,15 +81,7 @@ protected:
     }
 
     // The message of the failure f raises, or "<no error>".
-    static QString ErroDe(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QStringLiteral("<no error>");
-    }
+    static constexpr auto ErroDe = vnftest::ErrorOf<std::exception>;
 
     // The names of the files in a folder (and its sub-folders), sorted.
     static QStringList Arquivos(const QString &dir)

@@ -179,6 +179,49 @@ void ImpostosNormal(TDetCollectionItem &item)
     t.COFINS.vCOFINS = base * Valor(7.6) / 100;
 }
 
+void Veiculo(TveicProd &veic)
+{
+    veic.chassi = u"9BWZZZ377VT004251"_s;
+    veic.Cilin = u"1600"_s;
+    veic.pesoL = u"1200.000"_s;
+    veic.pesoB = u"1300.000"_s;
+    veic.nSerie = u"123456789"_s;
+    veic.tpComb = u"16"_s;
+    veic.nMotor = u"CFZ123456"_s;
+    veic.CMT = u"1800.0000"_s;
+    veic.dist = u"2.65"_s;
+    veic.anoMod = 2024;
+    veic.anoFab = 2023;
+    veic.tpPint = u"S"_s;
+    veic.tpVeic = 6;
+    veic.espVeic = 1;
+    veic.VIN = u"N"_s;
+    veic.condVeic = cvAcabado;
+    veic.cMod = u"123456"_s;
+    veic.cCorDENATRAN = u"16"_s;
+    veic.lota = 5;
+}
+
+void Combustivel(TComb &comb)
+{
+    comb.cProdANP = 210203001;
+    comb.descANP = u"GLP"_s;
+    comb.pGLP = Valor(60.5);
+    comb.pGNn = Valor(39.5);
+    comb.vPart = Valor(4.75);
+    comb.CODIF = u"123456789"_s;
+    comb.qTemp = Valor(13);
+    comb.UFcons = u"SP"_s;
+    comb.CIDE.qBCProd = Valor(13);
+    comb.CIDE.vAliqProd = Valor(0.1);
+    comb.CIDE.vCIDE = Valor(1.3);
+    comb.encerrante.nBico = 1;
+    comb.encerrante.nBomba = 2;
+    comb.encerrante.nTanque = 3;
+    comb.encerrante.vEncIni = Valor(1000.5);
+    comb.encerrante.vEncFin = Valor(1013.5);
+}
+
 void AssinaturaFicticia(TNFe &nfe)
 {
     nfe.signature.DigestValue = u"q1KT8bV2hV8rU5m3u2b6Yx0pZ1A="_s;

@@ -18,6 +18,8 @@
 
 class TNFe;
 struct TDetCollectionItem;
+struct TveicProd;
+struct TComb;
 
 namespace NFeFixtures {
 
@@ -43,6 +45,11 @@ void ImpostosSimples(TDetCollectionItem &item);
 // The regime-normal item taxes of an NF-e: ICMS 00 at 18%, IPI 50 at 5%,
 // PIS 01 at 1.65%, COFINS 01 at 7.6%.
 void ImpostosNormal(TDetCollectionItem &item);
+// A new car of the chassis 9BWZZZ377VT004251 (1600 cm3, petrol and ethanol,
+// five seats, finished); the operation, colour and power are the caller's.
+void Veiculo(TveicProd &veic);
+// LPG (ANP 210203001) of São Paulo with its CIDE and the pump's meter readings.
+void Combustivel(TComb &comb);
 // Placeholder values in the signature block (valid Base64).
 void AssinaturaFicticia(TNFe &nfe);
 

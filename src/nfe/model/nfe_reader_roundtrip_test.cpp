@@ -197,29 +197,11 @@ TEST(TNFeRRoundTrip, ProductDetailsItemTaxesAndClosingGroups)
             exp.qExport = V(2);
 
             TveicProd &veic = novo().Prod.veicProd;
+            NFeFixtures::Veiculo(veic);
             veic.tpOP = toVendaConcessionaria;
-            veic.chassi = u"9BWZZZ377VT004251"_s;
             veic.cCor = u"001"_s;
             veic.xCor = u"PRATA"_s;
             veic.pot = u"116"_s;
-            veic.Cilin = u"1600"_s;
-            veic.pesoL = u"1200.000"_s;
-            veic.pesoB = u"1300.000"_s;
-            veic.nSerie = u"123456789"_s;
-            veic.tpComb = u"16"_s;
-            veic.nMotor = u"CFZ123456"_s;
-            veic.CMT = u"1800.0000"_s;
-            veic.dist = u"2.65"_s;
-            veic.anoMod = 2024;
-            veic.anoFab = 2023;
-            veic.tpPint = u"S"_s;
-            veic.tpVeic = 6;
-            veic.espVeic = 1;
-            veic.VIN = u"N"_s;
-            veic.condVeic = cvAcabado;
-            veic.cMod = u"123456"_s;
-            veic.cCorDENATRAN = u"16"_s;
-            veic.lota = 5;
 
             TmedCollectionItem &med = *novo().Prod.med.New();
             med.cProdANVISA = u"1234567890123"_s;
@@ -231,23 +213,7 @@ TEST(TNFeRRoundTrip, ProductDetailsItemTaxesAndClosingGroups)
             arma.nCano = u"CANO1"_s;
             arma.descr = u"PISTOLA"_s;
 
-            TComb &comb = novo().Prod.comb;
-            comb.cProdANP = 210203001;
-            comb.descANP = u"GLP"_s;
-            comb.pGLP = V(60.5);
-            comb.pGNn = V(39.5);
-            comb.vPart = V(4.75);
-            comb.CODIF = u"123456789"_s;
-            comb.qTemp = V(13);
-            comb.UFcons = u"SP"_s;
-            comb.CIDE.qBCProd = V(13);
-            comb.CIDE.vAliqProd = V(0.1);
-            comb.CIDE.vCIDE = V(1.3);
-            comb.encerrante.nBico = 1;
-            comb.encerrante.nBomba = 2;
-            comb.encerrante.nTanque = 3;
-            comb.encerrante.vEncIni = V(1000.5);
-            comb.encerrante.vEncFin = V(1013.5);
+            NFeFixtures::Combustivel(novo().Prod.comb);
 
             TImposto &outros = novo().Imposto;
             outros.IPI = TIPI();

@@ -1,10 +1,11 @@
 #include "platform/certstore/cert_store.h"
 
-#include "dfe/ssl/ssl_test_certificates.h"
+#include "testing/test_certificates.h"
 #include "platform/certstore/cert_store_error.h"
 #include "platform/certstore/digest.h"
 #include "platform/certstore/pkcs12.h"
 #include "testing/qstring_printer.h"
+#include "testing/temp_dir.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -19,13 +20,7 @@ namespace {
 
 using namespace CertStore;
 
-QString PastaTeste(const QString &nome)
-{
-    const QString pasta = QStringLiteral(VNF_TEST_TMP "/certstore/") + nome;
-    QDir(pasta).removeRecursively();
-    QDir().mkpath(pasta);
-    return pasta;
-}
+QString PastaTeste(const QString &nome) { return vnftest::TempDir(QStringLiteral("certstore/") + nome); }
 
 uint32_t CodigoDe(const std::function<void()> &f)
 {

@@ -8,14 +8,15 @@
 //   EXPECT_EQ(WinTest::Xmlsec1(signedXml, "infNFe", caPem), "OK");
 #pragma once
 
-#include "dfe/ssl/ssl_test_certificates.h"
+#include "testing/test_certificates.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "platform/certstore/cert_store.h"
 #include "platform/certstore/key_provider.h"
+#include "testing/error_of.h"
+#include "testing/free_port.h"
+#include "testing/temp_dir.h"
+#include "testing/xmlsec1.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -30,25 +31,9 @@
 
 namespace WinTest {
 
-inline QString ErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EFisDFeException &e) {
-        return e.Message();
-    } catch (const std::exception &e) {
-        return QStringLiteral("<other> ") + QString::fromUtf8(e.what());
-    }
-    return QString();
-}
+inline constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
 
-inline QString PastaTeste(const QString &nome)
-{
-    const QString pasta = QStringLiteral(VNF_TEST_TMP "/winstore/") + nome;
-    QDir(pasta).removeRecursively();
-    QDir().mkpath(pasta);
-    return pasta;
-}
+inline QString PastaTeste(const QString &nome) { return vnftest::TempDir(QStringLiteral("winstore/") + nome); }
 
 // The current user's stores are a fresh folder while it lives.
 class StoreTemporario {
@@ -79,21 +64,8 @@ private:
 inline std::string Xmlsec1(const QByteArray &signedXml, const char *infElement, const QString &caPem)
 {
     static int n = 0;
-    const QString file = PastaTeste(QStringLiteral("xmlsec1_%1_%2").arg(getpid()).arg(n++)) +
-                         QStringLiteral("/assinado.xml");
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return "cannot write";
-    f.write(signedXml);
-    f.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), caPem,
-                                        QStringLiteral("--id-attr:Id"), QLatin1String(infElement), file});
-    if (!p.waitForFinished(30000))
-        return "xmlsec1 did not run (is it installed?)";
-    const QByteArray out = p.readAll();
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? "OK" : out.toStdString();
+    return vnftest::Xmlsec1(signedXml, infElement, caPem,
+                            PastaTeste(QStringLiteral("xmlsec1_%1_%2").arg(getpid()).arg(n++)));
 }
 
 // The folder name of the running test, suite and name.
@@ -138,39 +110,6 @@ private:
     TApi fApi;
 };
 
-// A TCP port on 127.0.0.1 that accepts connections (the kernel's backlog)
-// and never answers, or one that nothing listens on.
-class Porta {
-public:
-    explicit Porta(bool escutar)
-    {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr *>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        if (escutar) {
-            listen(fd_, 8);
-        } else {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~Porta()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Porta(const Porta &) = delete;
-    Porta &operator=(const Porta &) = delete;
-    QString Url() const { return QStringLiteral("https://127.0.0.1:%1/ws").arg(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using vnftest::Porta;
 
 } // namespace WinTest

@@ -1,6 +1,6 @@
 #include "platform/certstore/ui/cert_selection_dialog.h"
 
-#include "dfe/ssl/ssl_test_certificates.h"
+#include "testing/test_certificates.h"
 #include "platform/certstore/cert_store.h"
 #include "testing/qstring_printer.h"
 

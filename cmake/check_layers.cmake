@@ -1,0 +1,110 @@
+# The layering check: no file under src/ includes a header of a folder above
+# its own. Run by ctest (test "layering"), or by hand:
+#
+#   cmake -DSRC=src -P cmake/check_layers.cmake
+#
+# The table lists the folders from the bottom up. A file belongs to the
+# longest folder of the table its path begins with (src/dfe/tools belongs to
+# dfe). It may include headers of its own folder and of folders on earlier
+# lines; folders on one line are peers and may not include each other.
+# A folder under src/ that the table does not hold is an error: add it.
+set(layers
+  "testing"
+  "fiscal/core"
+  "fiscal/util"
+  "fiscal/codes"
+  "fiscal/validation"
+  "fiscal/xml"
+  "fiscal/txtfile"
+  "fiscal/net"
+  "sped/testing"
+  "sped/common"
+  "sped/fiscal sped/contrib sintegra"   # the fiscal-file writers stand on the foundation alone
+  "platform/protect"
+  "platform/ui"
+  "platform/dataset"
+  "platform/db"
+  "platform/dbf"
+  "platform/report"
+  "platform/certstore"
+  "nfe/model"
+  "dfe"
+  "dfe/ssl"             # with windows/: the OpenSSL back-end and the SOAP transport share its pieces
+  "nfe/engine"
+  "receipt"
+  "issuing"
+  "registers"
+  "app"
+  "updater"
+)
+
+if(NOT SRC)
+  message(FATAL_ERROR "usage: cmake -DSRC=<src folder> -P check_layers.cmake")
+endif()
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+
+# rank_<folder>: the line of each folder of the table.
+set(folders "")
+set(rank 0)
+foreach(line IN LISTS layers)
+  string(REPLACE " " ";" line_folders "${line}")
+  foreach(f IN LISTS line_folders)
+    set(rank_${f} ${rank})
+    list(APPEND folders "${f}")
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+# The table folder a path relative to src/ (a file) belongs to, or "".
+function(layer_of path out)
+  set(best "")
+  string(LENGTH "" best_len)
+  foreach(f IN LISTS folders)
+    string(LENGTH "${f}/" len)
+    string(SUBSTRING "${path}" 0 ${len} head)
+    if(head STREQUAL "${f}/" AND len GREATER best_len)
+      set(best "${f}")
+      set(best_len ${len})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
+set(errors "")
+set(unknown "")
+foreach(file IN LISTS files)
+  layer_of("${file}" own)
+  if(own STREQUAL "")
+    get_filename_component(dir "${file}" DIRECTORY)
+    list(APPEND unknown "src/${dir}")
+    continue()
+  endif()
+  file(STRINGS "${SRC}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" inc "${line}")
+    if(NOT EXISTS "${SRC}/${inc}")
+      continue() # a generated header or one beside the file
+    endif()
+    layer_of("${inc}" target)
+    if(target STREQUAL "" OR target STREQUAL own)
+      continue() # unknown folders are reported once, as files
+    endif()
+    if(NOT rank_${target} LESS rank_${own})
+      list(APPEND errors "src/${file} (${own}) includes \"${inc}\" (${target}), which is not below it")
+    endif()
+  endforeach()
+endforeach()
+
+list(REMOVE_DUPLICATES unknown)
+foreach(dir IN LISTS unknown)
+  list(APPEND errors "${dir} is not in the layer table: add it to the list 'layers' of ${CMAKE_CURRENT_LIST_FILE}, above the folders it includes")
+endforeach()
+
+if(errors)
+  list(LENGTH errors n)
+  string(REPLACE ";" "\n  " text "${errors}")
+  message(FATAL_ERROR "layering: ${n} problem(s):\n  ${text}")
+endif()
+list(LENGTH files n)
+message(STATUS "layering: ${n} files, no include from a lower folder to a higher one")

@@ -1,0 +1,2 @@
+// A header of a higher folder.
+#pragma once
