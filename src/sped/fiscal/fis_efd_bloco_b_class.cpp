@@ -1,7 +1,7 @@
 // The record tables of block B and the writer that runs them.
 #include "sped/fiscal/fis_efd_bloco_b_class.h"
 
-#include "sped/common/sped_record_table.h"
+#include "sped/fiscal/fis_efd_tables.h"
 
 namespace FisEFDBloco_B_Class {
 
@@ -17,37 +17,17 @@ QString IndDedB460(const W &, const TRegistroB460 &r) { return IndicadorDeducaoT
 QString IndProcB460(const W &, const TRegistroB460 &r) { return IndicadorProcessoToStr(r.IND_PROC); }
 QString IndObrB460(const W &, const TRegistroB460 &r) { return IndicadorObrigacaoToStr(r.IND_OBR); }
 
-// A list table: code, parent, counter, fields.
-#define LIST_TABLE(code, parent)                                                                         \
-    namespace r##code {                                                                                  \
-    using R = TRegistro##code;                                                                           \
-    constexpr TSpedField<W, R> Fields[] = {FIS_EFD_##code##_FIELDS(SPED_FIELD_ROW)};                     \
-    constexpr TSpedRecordTable<W, R> Table{                                                              \
-        .Code = u"" #code, .Parent = u"" #parent, .Counter = &W::Registro##code##Count, .Fields = Fields}; \
-    }
-// The same with one child type written after each line.
-#define PARENT_TABLE(code, parent, child)                                                                \
-    namespace r##code {                                                                                  \
-    using R = TRegistro##code;                                                                           \
-    constexpr TSpedField<W, R> Fields[] = {FIS_EFD_##code##_FIELDS(SPED_FIELD_ROW)};                     \
-    constexpr TSpedChild<W, R> Children[] = {{u"" #child, &W::WriteRegistro##child}};                    \
-    constexpr TSpedRecordTable<W, R> Table{.Code = u"" #code, .Parent = u"" #parent,                     \
-                                           .Counter = &W::Registro##code##Count, .Fields = Fields,       \
-                                           .Children = Children};                                        \
-    }
-PARENT_TABLE(B020, B001, B025)
-LIST_TABLE(B025, B020)
-PARENT_TABLE(B030, B001, B035)
-LIST_TABLE(B035, B030)
-LIST_TABLE(B350, B001)
-LIST_TABLE(B420, B001)
-LIST_TABLE(B440, B001)
-LIST_TABLE(B460, B001)
-LIST_TABLE(B470, B001)
-PARENT_TABLE(B500, B001, B510)
-LIST_TABLE(B510, B500)
-#undef PARENT_TABLE
-#undef LIST_TABLE
+FIS_EFD_PARENT_TABLE(B020, B001, B025)
+FIS_EFD_LIST_TABLE(B025, B020)
+FIS_EFD_PARENT_TABLE(B030, B001, B035)
+FIS_EFD_LIST_TABLE(B035, B030)
+FIS_EFD_LIST_TABLE(B350, B001)
+FIS_EFD_LIST_TABLE(B420, B001)
+FIS_EFD_LIST_TABLE(B440, B001)
+FIS_EFD_LIST_TABLE(B460, B001)
+FIS_EFD_LIST_TABLE(B470, B001)
+FIS_EFD_PARENT_TABLE(B500, B001, B510)
+FIS_EFD_LIST_TABLE(B510, B500)
 
 namespace rB001 {
 using R = TRegistroB001;

@@ -3,6 +3,7 @@
 
 #include "fiscal/fis_txt_checks.h"
 #include "sped/fiscal/fis_efd_bloco_c_tables.h"
+#include "sped/fiscal/fis_efd_tables.h"
 
 namespace FisEFDBloco_C_Class {
 
@@ -35,24 +36,15 @@ TSpedEvents EventosC120(const W &w)
                    &TEventsBloco_C::OnAfterWriteRegistroC120);
 }
 
-// A table of a plain list record: code, parent, the list's counter, its fields.
-#define PLAIN_TABLE(code, parent)                                                                        \
-    namespace r##code {                                                                                  \
-    using R = TRegistro##code;                                                                           \
-    constexpr TSpedField<W, R> Fields[] = {FIS_EFD_##code##_FIELDS(SPED_FIELD_ROW)};                     \
-    constexpr TSpedRecordTable<W, R> Table{                                                              \
-        .Code = u"" #code, .Parent = u"" #parent, .Counter = &W::Registro##code##Count, .Fields = Fields}; \
-    }
-PLAIN_TABLE(C101, C100)
-PLAIN_TABLE(C112, C110)
-PLAIN_TABLE(C114, C110)
-PLAIN_TABLE(C115, C110)
-PLAIN_TABLE(C116, C110)
-PLAIN_TABLE(C130, C100)
-PLAIN_TABLE(C141, C140)
-PLAIN_TABLE(C160, C100)
-PLAIN_TABLE(C165, C100)
-#undef PLAIN_TABLE
+FIS_EFD_LIST_TABLE(C101, C100)
+FIS_EFD_LIST_TABLE(C112, C110)
+FIS_EFD_LIST_TABLE(C114, C110)
+FIS_EFD_LIST_TABLE(C115, C110)
+FIS_EFD_LIST_TABLE(C116, C110)
+FIS_EFD_LIST_TABLE(C130, C100)
+FIS_EFD_LIST_TABLE(C141, C140)
+FIS_EFD_LIST_TABLE(C160, C100)
+FIS_EFD_LIST_TABLE(C165, C100)
 
 namespace rC105 {
 using R = TRegistroC105;

@@ -3,6 +3,7 @@
 #include "sped/fiscal/fis_efd_bloco_c_class.h"
 
 #include "sped/fiscal/fis_efd_bloco_c_tables.h"
+#include "sped/fiscal/fis_efd_tables.h"
 
 namespace FisEFDBloco_C_Class {
 
@@ -57,26 +58,18 @@ void SomenteEntradaForaPerfilC(W &w, const TRegistroC100 &p, int count, QStringV
                 {QStringLiteral("PerfilC")});
 }
 
-#define PLAIN_TABLE(code, parent)                                                                        \
-    namespace r##code {                                                                                  \
-    using R = TRegistro##code;                                                                           \
-    constexpr TSpedField<W, R> Fields[] = {FIS_EFD_##code##_FIELDS(SPED_FIELD_ROW)};                     \
-    constexpr TSpedRecordTable<W, R> Table{                                                              \
-        .Code = u"" #code, .Parent = u"" #parent, .Counter = &W::Registro##code##Count, .Fields = Fields}; \
-    }
-PLAIN_TABLE(C171, C170)
-PLAIN_TABLE(C172, C170)
-PLAIN_TABLE(C173, C170)
-PLAIN_TABLE(C174, C170)
-PLAIN_TABLE(C175, C170)
-PLAIN_TABLE(C176, C170)
-PLAIN_TABLE(C178, C170)
-PLAIN_TABLE(C179, C170)
-PLAIN_TABLE(C180, C170)
-PLAIN_TABLE(C181, C170)
-PLAIN_TABLE(C185, C100)
-PLAIN_TABLE(C186, C100)
-#undef PLAIN_TABLE
+FIS_EFD_LIST_TABLE(C171, C170)
+FIS_EFD_LIST_TABLE(C172, C170)
+FIS_EFD_LIST_TABLE(C173, C170)
+FIS_EFD_LIST_TABLE(C174, C170)
+FIS_EFD_LIST_TABLE(C175, C170)
+FIS_EFD_LIST_TABLE(C176, C170)
+FIS_EFD_LIST_TABLE(C178, C170)
+FIS_EFD_LIST_TABLE(C179, C170)
+FIS_EFD_LIST_TABLE(C180, C170)
+FIS_EFD_LIST_TABLE(C181, C170)
+FIS_EFD_LIST_TABLE(C185, C100)
+FIS_EFD_LIST_TABLE(C186, C100)
 
 namespace rC177 {
 using R = TRegistroC177;
