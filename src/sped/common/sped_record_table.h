@@ -87,6 +87,8 @@ struct TSpedRecordTable {
     int W::*Counter = nullptr;                 // the type counter, when it has one
     bool (*Gate)(const W &) = nullptr;         // the type is written at all
     bool (*Writes)(W &, R &) = nullptr;        // this record gets a line (counted when it does)
+    bool (*HasLine)(const W &) = nullptr;      // the layout has a line for the type: without one, only
+                                               // the children are written, and nothing is counted
     void (*Prepare)(W &, R &) = nullptr;       // values the writer sets before the checks
     void (*BeforeLine)(W &, R &) = nullptr;    // and after them, before the line is built
     std::span<const TSpedCheck<W, R>> Checks = {};
@@ -97,7 +99,8 @@ struct TSpedRecordTable {
     bool CountsSkipped = false;                // the counter grows by the list's size, skipped records included
 };
 
-// The field text of one descriptor: the member, or the table's value function.
+// The field text of one descriptor: the member, or the table's value
+// function (the only source of a field that is no member).
 template <class W, class R, auto Member, auto Value>
 QString FieldText(const W &w, const R &r, const TSpedFmt &f)
 {
@@ -160,15 +163,18 @@ bool WriteRecord(W &w, R &r, const TSpedRecordTable<W, R> &t, const TSpedEvents 
     RunChecks(w, r, t);
     if (t.BeforeLine)
         t.BeforeLine(w, r);
-    QString line = BuildLine(w, r, t);
-    if (ev.OnWrite && *ev.OnWrite)
-        (*ev.OnWrite)(line);
-    w.Add(line);
+    const bool hasLine = !t.HasLine || t.HasLine(w);
+    if (hasLine) {
+        QString line = BuildLine(w, r, t);
+        if (ev.OnWrite && *ev.OnWrite)
+            (*ev.OnWrite)(line);
+        w.Add(line);
+    }
     for (const TSpedChild<W, R> &child : t.Children)
         (w.*child.Write)(r);
-    if (t.CountsLine)
+    if (t.CountsLine && hasLine)
         ++w.QtdLin();
-    return true;
+    return hasLine;
 }
 
 // Every record of a list in order, or one single record.
@@ -249,6 +255,11 @@ QString Posicao(const TFisObjectList<R> &list, V R::*field, const V &value)
 #define SPED_FIELD_ROW(type, NAME, fmt, value, gate)                                                   \
     ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \
                                     &::SpedRecords::FieldText<W, R, &R::NAME, value>, gate},
+// The descriptor of a field that is no member of the record: its value
+// function gives it (a list takes such fields through a third macro).
+#define SPED_VALUE_ROW(type, NAME, fmt, value, gate)                                                   \
+    ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \
+                                    &::SpedRecords::FieldText<W, R, nullptr, value>, gate},
 // A check: `cond` of w (the writer) and r (the record), the message, its arguments.
 #define SPED_CHECK(cond, message, ...)                                                                 \
     ::SpedRecords::TSpedCheck<W, R>{                                                                   \
