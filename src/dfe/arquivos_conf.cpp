@@ -3,8 +3,8 @@
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/fis_dfe.h"
-#include "fiscal/fis_util_file.h"
-#include "fiscal/fis_util_text.h"
+#include "fiscal/util/fis_util_file.h"
+#include "fiscal/util/fis_util_text.h"
 
 #include <QDir>
 

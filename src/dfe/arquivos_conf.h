@@ -10,8 +10,8 @@
 //       // PathSalvar + "11222333000181/202103/NFe"
 #pragma once
 
-#include "fiscal/date_time.h"
-#include "fiscal/fis_component.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/fis_component.h"
 
 #include <QString>
 

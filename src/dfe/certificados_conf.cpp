@@ -2,8 +2,8 @@
 
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl.h"
-#include "fiscal/date_format.h"
-#include "fiscal/str_crypt.h"
+#include "fiscal/core/date_format.h"
+#include "fiscal/util/str_crypt.h"
 
 TCertificadosConf::TCertificadosConf(TConfiguracoes &AConfiguracoes)
     : TComponent(&AConfiguracoes), fpConfiguracoes(AConfiguracoes)

@@ -6,7 +6,7 @@
 //   conf.Certificados().SetSenha("1234");
 #pragma once
 
-#include "fiscal/fis_component.h"
+#include "fiscal/core/fis_component.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "dfe/configuracoes.h"
 
 #include "dfe/fis_dfe.h"
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 
 TRespTecConf::TRespTecConf(TConfiguracoes &AConfiguracoes)
     : TComponent(&AConfiguracoes), fpConfiguracoes(AConfiguracoes)

@@ -24,7 +24,7 @@
 #include "dfe/geral_conf.h"
 #include "dfe/resp_tec_conf.h"
 #include "dfe/webservices_conf.h"
-#include "fiscal/fis_component.h"
+#include "fiscal/core/fis_component.h"
 
 #include <QByteArray>
 #include <QString>

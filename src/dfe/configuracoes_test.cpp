@@ -2,9 +2,9 @@
 
 #include "dfe/dfe_test_support.h"
 #include "dfe/fis_dfe.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_file.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_file.h"
+#include "testing/qstring_printer.h"
 
 #include <QDir>
 #include <QFileInfo>

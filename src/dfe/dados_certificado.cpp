@@ -1,7 +1,7 @@
 #include "dfe/dados_certificado.h"
 
-#include "fiscal/fis_util_text.h"
-#include "fiscal/tax_id_validation.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/validation/tax_id_validation.h"
 
 #include <initializer_list>
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "dfe/dfe_ssl_types.h"
-#include "fiscal/date_time.h"
-#include "fiscal/fis_object_list.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/fis_object_list.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "dfe/dfe_resources.h"
 
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 
 namespace {
 

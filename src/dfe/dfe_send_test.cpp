@@ -1,8 +1,8 @@
 #include "dfe/dfe_ssl.h"
 
 #include "dfe/dfe_test_support.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "testing/qstring_printer.h"
 
 #include <algorithm>
 #include <chrono>

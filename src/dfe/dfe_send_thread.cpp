@@ -2,7 +2,7 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/dfe_ssl_http.h"
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 
 #include <exception>
 

@@ -4,14 +4,14 @@
 #include "dfe/dfe_ssl_crypt.h"
 #include "dfe/dfe_ssl_http.h"
 #include "dfe/dfe_ssl_xmlsign.h"
-#include "fiscal/date_format.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_encoding.h"
-#include "fiscal/fis_util_hex.h"
-#include "fiscal/fis_util_text.h"
-#include "fiscal/fis_util_xml.h"
-#include "fiscal/str_crypt.h"
-#include "fiscal/tax_id_validation.h"
+#include "fiscal/core/date_format.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_encoding.h"
+#include "fiscal/util/fis_util_hex.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/util/fis_util_xml.h"
+#include "fiscal/util/str_crypt.h"
+#include "fiscal/validation/tax_id_validation.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -19,7 +19,7 @@
 #include "dfe/dados_certificado.h"
 #include "dfe/dfe_ssl_classes.h"
 #include "dfe/dfe_ssl_types.h"
-#include "fiscal/date_time.h"
+#include "fiscal/core/date_time.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "dfe/dfe_ssl_crypt.h"
 
 #include "dfe/dfe_ssl.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_http.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/net/fis_http.h"
 
 #include <QFile>
 

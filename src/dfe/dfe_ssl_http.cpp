@@ -1,7 +1,7 @@
 #include "dfe/dfe_ssl_http.h"
 
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_encoding.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_encoding.h"
 
 TDFeSSLHttpClass::TDFeSSLHttpClass(TDFeSSL &ADFeSSL) : FpDFeSSL(ADFeSSL)
 {

@@ -9,7 +9,7 @@
 //   };
 #pragma once
 
-#include "fiscal/http_header.h"
+#include "fiscal/net/http_header.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,9 +4,9 @@
 #include "dfe/dfe_ssl_http.h"
 #include "dfe/dfe_ssl_xmlsign.h"
 #include "dfe/dfe_test_support.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/signature_template.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/xml/signature_template.h"
+#include "testing/qstring_printer.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,7 +3,7 @@
 // TSSLDgst, which the signature template takes too, lives in subsystem 1.
 #pragma once
 
-#include "fiscal/ssl_digest.h"
+#include "fiscal/xml/ssl_digest.h"
 
 enum TSSLCryptLib { cryNone, cryOpenSSL, cryCapicom, cryWinCrypt };
 enum TSSLHttpLib { httpNone, httpWinINet, httpWinHttp, httpOpenSSL, httpIndy };

@@ -2,11 +2,11 @@
 
 #include "dfe/fis_integrador.h"
 #include "dfe/fis_mail.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_encoding.h"
-#include "fiscal/fis_util_file.h"
-#include "fiscal/fis_util_number.h"
-#include "fiscal/fis_util_xml.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_encoding.h"
+#include "fiscal/util/fis_util_file.h"
+#include "fiscal/util/fis_util_number.h"
+#include "fiscal/util/fis_util_xml.h"
 
 #include <QDir>
 

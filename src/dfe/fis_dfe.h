@@ -18,9 +18,9 @@
 
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl.h"
-#include "fiscal/codes_document.h"
-#include "fiscal/fis_component.h"
-#include "fiscal/ini_file.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/fis_component.h"
+#include "fiscal/core/ini_file.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "dfe/fis_integrador.h"
 #include "dfe/fis_mail.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "testing/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>

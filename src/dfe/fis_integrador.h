@@ -3,7 +3,7 @@
 // like the mail link.
 #pragma once
 
-#include "fiscal/fis_component.h"
+#include "fiscal/core/fis_component.h"
 
 class TFisIntegrador : public TComponent {
 public:

@@ -1,6 +1,6 @@
 #include "dfe/fis_mail.h"
 
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 
 void TFisMail::Clear()
 {

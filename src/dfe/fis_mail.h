@@ -10,7 +10,7 @@
 //   mail.Send();
 #pragma once
 
-#include "fiscal/fis_component.h"
+#include "fiscal/core/fis_component.h"
 
 #include <QByteArray>
 #include <QString>

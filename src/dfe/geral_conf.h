@@ -8,8 +8,8 @@
 #pragma once
 
 #include "dfe/dfe_ssl_types.h"
-#include "fiscal/codes_document.h"
-#include "fiscal/fis_component.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/fis_component.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // identifier, read by the document writer.
 #pragma once
 
-#include "fiscal/fis_component.h"
+#include "fiscal/core/fis_component.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 // lacks a service hands over to the section its "Usar" key names.
 #include "dfe/fis_dfe.h"
 
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_number.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_number.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/fis_dfe.h"
-#include "fiscal/date_format.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_date.h"
-#include "fiscal/fis_util_encoding.h"
-#include "fiscal/fis_util_xml.h"
-#include "fiscal/local_time_offset.h"
-#include "fiscal/signature_template.h"
-#include "fiscal/xml_writer.h"
+#include "fiscal/core/date_format.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_date.h"
+#include "fiscal/util/fis_util_encoding.h"
+#include "fiscal/util/fis_util_xml.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/xml/signature_template.h"
+#include "fiscal/xml/xml_writer.h"
 
 #include <cxxabi.h>
 

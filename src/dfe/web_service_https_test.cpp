@@ -6,10 +6,10 @@
 #include "dfe/fis_dfe.h"
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "dfe/web_service_test_support.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_search.h"
-#include "fiscal/https_test_server.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_search.h"
+#include "testing/https_test_server.h"
+#include "testing/qstring_printer.h"
 
 #include <QDir>
 

@@ -3,12 +3,12 @@
 #include "dfe/dfe_test_support.h"
 #include "dfe/fis_dfe.h"
 #include "dfe/web_service_test_support.h"
-#include "fiscal/date_format.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_search.h"
-#include "fiscal/local_time_offset.h"
-#include "fiscal/xml_writer.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/core/date_format.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_search.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/xml/xml_writer.h"
+#include "testing/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "dfe/dfe_ssl_classes.h"
 #include "dfe/dfe_ssl_crypt.h"
 #include "dfe/dfe_ssl_http.h"
-#include "fiscal/date_time.h"
+#include "fiscal/core/date_time.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_resources.h"
 #include "dfe/dfe_ssl.h"
-#include "fiscal/cp1252.h"
-#include "fiscal/states.h"
+#include "fiscal/core/cp1252.h"
+#include "fiscal/codes/states.h"
 
 #include <QFile>
 

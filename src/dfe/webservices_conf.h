@@ -8,9 +8,9 @@
 #pragma once
 
 #include "dfe/dfe_ssl_types.h"
-#include "fiscal/codes_document.h"
-#include "fiscal/fis_component.h"
-#include "fiscal/local_time_offset.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/fis_component.h"
+#include "fiscal/core/local_time_offset.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "dfe/ssl/curl_transport.h"
 
-#include "fiscal/curl_tls.h"
+#include "fiscal/net/curl_tls.h"
 #include "platform/certstore/cert_context.h"
 #include "platform/certstore/cert_store_error.h"
 #include "platform/certstore/openssl_init.h"

@@ -1,6 +1,6 @@
 #include "dfe/ssl/libxml2_support.h"
 
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>

@@ -3,8 +3,8 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "testing/qstring_printer.h"
 
 #include <QFile>
 #include <QProcess>

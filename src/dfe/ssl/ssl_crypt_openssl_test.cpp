@@ -2,9 +2,9 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/ssl_test_certificates.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_date.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_date.h"
+#include "testing/qstring_printer.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>

@@ -3,7 +3,7 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/dfe_ssl_crypt.h"
 #include "dfe/ssl/curl_transport.h"
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 
 #include <curl/curl.h>
 

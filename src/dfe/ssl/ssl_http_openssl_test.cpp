@@ -2,9 +2,9 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/ssl_test_certificates.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/https_test_server.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "testing/https_test_server.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

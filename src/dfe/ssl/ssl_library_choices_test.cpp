@@ -7,9 +7,9 @@
 #include "dfe/dfe_ssl_xmlsign.h"
 #include "dfe/fis_dfe.h"
 #include "dfe/ssl/ssl_test_documents.h"
-#include "dfe/ssl/ssl_windows_test_support.h"
-#include "fiscal/https_test_server.h"
-#include "fiscal/test_qstring.h"
+#include "dfe/ssl/windows/ssl_windows_test_support.h"
+#include "testing/https_test_server.h"
+#include "testing/qstring_printer.h"
 
 #include <QFile>
 

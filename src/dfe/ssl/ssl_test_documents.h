@@ -7,8 +7,8 @@
 //   QByteArray signedNFCe = ssl.Assinar(nfce, "NFe", "infNFe");
 #pragma once
 
-#include "fiscal/access_key.h"
-#include "fiscal/date_time.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/core/date_time.h"
 
 #include <QByteArray>
 #include <QString>

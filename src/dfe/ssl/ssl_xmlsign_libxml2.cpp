@@ -3,10 +3,10 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/libxml2_support.h"
 #include "dfe/ssl/schema_validator_libxml2.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/fis_util_encoding.h"
-#include "fiscal/fis_util_xml.h"
-#include "fiscal/signature_template.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/util/fis_util_encoding.h"
+#include "fiscal/util/fis_util_xml.h"
+#include "fiscal/xml/signature_template.h"
 
 #include <libxml/tree.h>
 

@@ -9,10 +9,10 @@
 #include "nfe/engine/ret_evento_nfe.h"
 #include "nfe/engine/ret_inut_nfe.h"
 
-#include "fiscal/pcn_auxiliar.h"
+#include "fiscal/util/pcn_auxiliar.h"
 
 #include "engine_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "dfe/arquivos_conf.h"
-#include "fiscal/codes_event.h"
-#include "fiscal/date_time.h"
+#include "fiscal/codes/codes_event.h"
+#include "fiscal/core/date_time.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "nfe/engine/nfe_recepcao.h"
 
 #include "nfe/engine/web_services_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 using namespace EngineTest;
 using namespace Qt::Literals::StringLiterals;

@@ -6,8 +6,8 @@
 //   c.GerarXML();   // <consReciNFe xmlns="..." versao="4.00"><tpAmb>2</tpAmb><nRec>...</nRec></consReciNFe>
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/xml_writer.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/xml/xml_writer.h"
 
 #include <QString>
 

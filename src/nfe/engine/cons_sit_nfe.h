@@ -8,8 +8,8 @@
 //                   //   <xServ>CONSULTAR</xServ><chNFe>...</chNFe></consSitNFe>
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/xml_writer.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/xml/xml_writer.h"
 
 #include <QString>
 

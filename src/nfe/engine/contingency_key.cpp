@@ -1,8 +1,8 @@
 // The contingency data key of a document (TFisNFe::GerarChaveContingencia).
 #include "nfe/engine/fis_nfe.h"
 
-#include "fiscal/check_digit.h"
-#include "fiscal/fis_util_text.h"
+#include "fiscal/validation/check_digit.h"
+#include "fiscal/util/fis_util_text.h"
 #include "nfe/model/nfe.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // out of their SOAP envelopes and decoded as the web services do.
 #pragma once
 
-#include "fiscal/fis_util_search.h"
-#include "fiscal/fis_util_xml.h"
+#include "fiscal/util/fis_util_search.h"
+#include "fiscal/util/fis_util_xml.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "nfe/engine/event_types.h"
 
-#include "fiscal/conversion.h"
+#include "fiscal/codes/conversion.h"
 
 #include <QStringView>
 

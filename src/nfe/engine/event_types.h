@@ -6,7 +6,7 @@
 //   EventTypes::Titulo(pcnConversao::tePrestDesacordo);   // "Não Definido"
 #pragma once
 
-#include "fiscal/codes_event.h"
+#include "fiscal/codes/codes_event.h"
 
 #include <QString>
 

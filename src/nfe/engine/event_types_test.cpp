@@ -2,7 +2,7 @@
 #include "nfe/engine/inf_evento.h"
 
 #include "engine_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "nfe/engine/evento_nfe.h"
 
-#include "fiscal/access_key.h"
-#include "fiscal/fis_util_text.h"
-#include "fiscal/layout_code_checks.h"
-#include "fiscal/local_time_offset.h"
-#include "fiscal/pcn_auxiliar.h"
-#include "fiscal/tax_id_validation.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/validation/layout_code_checks.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/util/pcn_auxiliar.h"
+#include "fiscal/validation/tax_id_validation.h"
 #include "nfe/engine/event_types.h"
 #include "nfe/engine/nfe_namespace.h"
 

@@ -14,9 +14,9 @@
 //   send(lote.Gerador.ArquivoFormatoXML);
 #pragma once
 
-#include "fiscal/fis_object_list.h"
-#include "fiscal/signature.h"
-#include "fiscal/xml_writer.h"
+#include "fiscal/core/fis_object_list.h"
+#include "fiscal/xml/signature.h"
+#include "fiscal/xml/xml_writer.h"
 #include "nfe/engine/inf_evento.h"
 #include "nfe/engine/ret_inf_evento.h"
 

@@ -1,10 +1,10 @@
 #include "nfe/engine/evento_nfe.h"
 
-#include "fiscal/access_key.h"
-#include "fiscal/local_time_offset.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/core/local_time_offset.h"
 
 #include "engine_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

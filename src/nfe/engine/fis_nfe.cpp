@@ -1,8 +1,8 @@
 #include "nfe/engine/fis_nfe.h"
 
-#include "fiscal/fis_util_file.h"
-#include "fiscal/fis_util_number.h"
-#include "fiscal/states.h"
+#include "fiscal/util/fis_util_file.h"
+#include "fiscal/util/fis_util_number.h"
+#include "fiscal/codes/states.h"
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/nfce_qrcode.h"
 #include "nfe/engine/nfe_namespace.h"

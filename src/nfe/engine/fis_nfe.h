@@ -16,10 +16,10 @@
 #pragma once
 
 #include "dfe/fis_dfe.h"
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_nfe_layout.h"
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
 #include "nfe/engine/configuracoes_nfe.h"
 #include "nfe/engine/status_classes.h"
 

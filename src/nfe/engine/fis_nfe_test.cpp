@@ -1,10 +1,10 @@
 #include "nfe/engine/fis_nfe.h"
 
 #include "dfe/fis_mail.h"
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_writer.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QDir>
 

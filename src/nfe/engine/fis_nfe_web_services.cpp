@@ -2,7 +2,7 @@
 // batch, the protocol query and sending the event batch.
 #include "nfe/engine/fis_nfe.h"
 
-#include "fiscal/fis_util_text.h"
+#include "fiscal/util/fis_util_text.h"
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/nfe_consulta.h"
 #include "nfe/engine/nfe_env_evento.h"

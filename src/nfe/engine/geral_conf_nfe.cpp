@@ -1,8 +1,8 @@
 #include "nfe/engine/geral_conf_nfe.h"
 
-#include "fiscal/convert_error.h"
-#include "fiscal/fis_util_text.h"
-#include "fiscal/str_crypt.h"
+#include "fiscal/core/convert_error.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/util/str_crypt.h"
 #include "nfe/model/nfe_writer.h"
 
 #include <QRandomGenerator>

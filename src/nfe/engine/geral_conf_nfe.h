@@ -9,7 +9,7 @@
 #pragma once
 
 #include "dfe/geral_conf.h"
-#include "fiscal/codes_nfe_layout.h"
+#include "fiscal/codes/codes_nfe_layout.h"
 
 #include <QByteArray>
 #include <QString>

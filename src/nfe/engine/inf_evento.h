@@ -12,12 +12,12 @@
 //   ev.DescEvento();                        // "Cancelamento"
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_event.h"
-#include "fiscal/codes_nfe_layout.h"
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
-#include "fiscal/fis_object_list.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_event.h"
+#include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/fis_object_list.h"
 
 #include <QString>
 

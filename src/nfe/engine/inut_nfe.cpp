@@ -1,8 +1,8 @@
 #include "nfe/engine/inut_nfe.h"
 
-#include "fiscal/fis_util_text.h"
-#include "fiscal/layout_code_checks.h"
-#include "fiscal/tax_id_validation.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/validation/layout_code_checks.h"
+#include "fiscal/validation/tax_id_validation.h"
 #include "nfe/engine/nfe_namespace.h"
 
 using namespace pcnConversao;

@@ -12,10 +12,10 @@
 //   i.GerarXML();   // i.ID == "ID35211122233300018165001000000010000000012", i.ano == 21
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/signature.h"
-#include "fiscal/xml_reader.h"
-#include "fiscal/xml_writer.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/xml/signature.h"
+#include "fiscal/xml/xml_reader.h"
+#include "fiscal/xml/xml_writer.h"
 #include "nfe/engine/ret_inut_nfe.h"
 
 #include <QString>

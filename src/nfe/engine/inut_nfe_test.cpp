@@ -3,11 +3,11 @@
 #include "nfe/engine/inut_nfe.h"
 #include "nfe/engine/ret_inut_nfe.h"
 
-#include "fiscal/fis_util_xml.h"
-#include "fiscal/fis_util_text.h"
+#include "fiscal/util/fis_util_xml.h"
+#include "fiscal/util/fis_util_text.h"
 
 #include "engine_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 //   EXPECT_TRUE(sefaz.Erros().empty());
 #pragma once
 
-#include "fiscal/https_test_server.h"
+#include "testing/https_test_server.h"
 #include "nfe/engine/engine_test_support.h"
 #include "nfe/engine/fis_nfe.h"
 

@@ -1,6 +1,6 @@
 #include "nfe/engine/message_fields.h"
 
-#include "fiscal/fis_util_text.h"
+#include "fiscal/util/fis_util_text.h"
 
 using namespace pcnConversao;
 

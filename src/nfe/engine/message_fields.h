@@ -7,10 +7,10 @@
 //   tpAmb = MessageFields::TpAmb(l);
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
-#include "fiscal/xml_reader.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/xml/xml_reader.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 #include "nfe/engine/nfce_qrcode.h"
 
-#include "fiscal/access_key.h"
-#include "fiscal/convert_error.h"
-#include "fiscal/cp1252.h"
-#include "fiscal/fis_util_hex.h"
-#include "fiscal/fis_util_number.h"
-#include "fiscal/fis_util_text.h"
-#include "fiscal/local_time_offset.h"
-#include "fiscal/pcn_auxiliar.h"
-#include "fiscal/states.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/core/convert_error.h"
+#include "fiscal/core/cp1252.h"
+#include "fiscal/util/fis_util_hex.h"
+#include "fiscal/util/fis_util_number.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/util/pcn_auxiliar.h"
+#include "fiscal/codes/states.h"
 
 #include <QCryptographicHash>
 

@@ -11,10 +11,10 @@
 //   // ".../NFCE-COM.aspx?p=<44 digits>|2|1|1|<40 hex digits>"
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_nfe_layout.h"
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
 
 #include <QString>
 

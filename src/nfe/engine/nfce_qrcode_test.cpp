@@ -1,9 +1,9 @@
 #include "nfe/engine/nfce_qrcode.h"
 
-#include "fiscal/local_time_offset.h"
-#include "fiscal/states.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/codes/states.h"
 #include "nfe/engine/fis_nfe.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QFile>
 #include <QJsonDocument>

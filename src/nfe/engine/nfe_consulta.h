@@ -10,8 +10,8 @@
 //       protocolo = c.Protocolo();
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/date_time.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/date_time.h"
 #include "nfe/engine/nfe_web_service.h"
 #include "nfe/engine/ret_cons_sit_nfe.h"
 #include "nfe/model/prot_nfe.h"

@@ -12,7 +12,7 @@
 //   r.cStat;                                // 128: the batch was processed
 #pragma once
 
-#include "fiscal/codes_document.h"
+#include "fiscal/codes/codes_document.h"
 #include "nfe/engine/nfe_web_service.h"
 #include "nfe/engine/ret_evento_nfe.h"
 

@@ -6,7 +6,7 @@
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/nfe_consulta.h"
 #include "nfe/engine/web_services_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 using namespace pcnConversao;
 using namespace EngineTest;

@@ -5,7 +5,7 @@
 //   catch (const EFisDFeException &e) { show(e.Message()); }   // catches it too
 #pragma once
 
-#include "fiscal/dfe_exception.h"
+#include "fiscal/xml/dfe_exception.h"
 
 class EFisNFeException : public EFisDFeException {
 public:

@@ -9,8 +9,8 @@
 //   inu.NomeArquivo();              // <voiding folder>/<Id digits>-procInutNFe.xml
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/date_time.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/date_time.h"
 #include "nfe/engine/nfe_web_service.h"
 
 #include <QString>

@@ -10,9 +10,9 @@
 //       recibo = envio.Recibo();
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_nfe_layout.h"
-#include "fiscal/date_time.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/core/date_time.h"
 #include "nfe/engine/nfe_web_service.h"
 
 #include <QString>

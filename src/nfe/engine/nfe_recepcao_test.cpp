@@ -3,10 +3,10 @@
 #include "nfe/engine/nfe_recepcao.h"
 #include "nfe/engine/nfe_ret_recepcao.h"
 
-#include "fiscal/unzip.h"
+#include "fiscal/util/unzip.h"
 #include "nfe/engine/ret_cons_reci_nfe.h"
 #include "nfe/engine/web_services_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QElapsedTimer>
 

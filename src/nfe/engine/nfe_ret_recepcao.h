@@ -10,8 +10,8 @@
 //       protocolo = retorno.Protocolo();
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_nfe_layout.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_nfe_layout.h"
 #include "nfe/engine/nfe_web_service.h"
 
 #include <QString>

@@ -9,8 +9,8 @@
 //   status.xMotivo();               // "Servico em Operacao"
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/date_time.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/date_time.h"
 #include "nfe/engine/nfe_web_service.h"
 
 #include <QString>

@@ -3,9 +3,9 @@
 // component's state around it.
 #include "nfe/engine/nfe_status_servico.h"
 
-#include "fiscal/fis_util_date.h"
+#include "fiscal/util/fis_util_date.h"
 #include "nfe/engine/web_services_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QRegularExpression>
 

@@ -13,9 +13,9 @@
 
 #include "dfe/dfe_ssl_types.h"
 #include "dfe/web_service.h"
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_nfe_layout.h"
-#include "fiscal/date_time.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/core/date_time.h"
 #include "nfe/engine/status_classes.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "nfe/engine/notas_fiscais.h"
 
-#include "fiscal/cp1252.h"
-#include "fiscal/fis_util_xml.h"
-#include "fiscal/text_trim.h"
+#include "fiscal/core/cp1252.h"
+#include "fiscal/util/fis_util_xml.h"
+#include "fiscal/core/text_trim.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nfe_exception.h"
 

@@ -1,14 +1,14 @@
 #include "nfe/engine/notas_fiscais.h"
 
-#include "fiscal/dfe_exception.h"
-#include "fiscal/signature_template.h"
-#include "fiscal/fis_util_xml.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/xml/signature_template.h"
+#include "fiscal/util/fis_util_xml.h"
 #include "nfe/engine/engine_test_support.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nfe_exception.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QFile>
 

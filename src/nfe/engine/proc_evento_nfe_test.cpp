@@ -4,13 +4,13 @@
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/ret_evento_nfe.h"
 
-#include "fiscal/fis_util_text.h"
-#include "fiscal/local_time_offset.h"
-#include "fiscal/pcn_auxiliar.h"
-#include "fiscal/xml_reader.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/util/pcn_auxiliar.h"
+#include "fiscal/xml/xml_reader.h"
 
 #include "engine_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "nfe/engine/nfe_namespace.h"
 
 #include "engine_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 //       for (const TProtDFeCollectionItem &p : r.ProtDFe) attach(p.chDFe, p.XMLprotDFe);
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/date_time.h"
-#include "fiscal/fis_object_list.h"
-#include "fiscal/xml_reader.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/fis_object_list.h"
+#include "fiscal/xml/xml_reader.h"
 
 #include <QString>
 

@@ -10,10 +10,10 @@
 //   for (const TRetEventoNFeCollectionItem &e : r.procEventoNFe) use(e.RetEventoNFe);
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/date_time.h"
-#include "fiscal/fis_object_list.h"
-#include "fiscal/xml_reader.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/fis_object_list.h"
+#include "fiscal/xml/xml_reader.h"
 #include "nfe/engine/ret_evento_nfe.h"
 #include "nfe/model/prot_nfe.h"
 

@@ -8,9 +8,9 @@
 //   if (r.LerXml() && r.cStat == 103) query(r.infRec.nRec);
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/date_time.h"
-#include "fiscal/xml_reader.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/xml/xml_reader.h"
 
 #include <QString>
 

@@ -9,10 +9,10 @@
 //       for (const TRetInfEventoCollectionItem &i : r.retEvento) use(i.RetInfEvento);
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/fis_object_list.h"
-#include "fiscal/signature.h"
-#include "fiscal/xml_reader.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/fis_object_list.h"
+#include "fiscal/xml/signature.h"
+#include "fiscal/xml/xml_reader.h"
 #include "nfe/engine/inf_evento.h"
 #include "nfe/engine/ret_inf_evento.h"
 

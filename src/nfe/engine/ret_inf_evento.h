@@ -6,10 +6,10 @@
 //   if (r.cStat == 135) protocol = r.nProt;
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_event.h"
-#include "fiscal/date_time.h"
-#include "fiscal/fis_object_list.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_event.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/fis_object_list.h"
 
 #include <QString>
 

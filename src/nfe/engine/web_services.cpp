@@ -1,7 +1,7 @@
 #include "nfe/engine/web_services.h"
 
-#include "fiscal/fis_util_text.h"
-#include "fiscal/tax_id_validation.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/validation/tax_id_validation.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nfe_consulta.h"
 #include "nfe/engine/nfe_env_evento.h"

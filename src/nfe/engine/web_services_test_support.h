@@ -11,8 +11,8 @@
 #pragma once
 
 #include "dfe/ssl/ssl_test_certificates.h"
-#include "fiscal/dfe_exception.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "testing/qstring_printer.h"
 #include "nfe/engine/engine_test_support.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/local_authority_test_support.h"

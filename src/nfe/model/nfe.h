@@ -21,7 +21,7 @@
 #include "nfe/model/nfe_transp.h"
 #include "nfe/model/prot_nfe.h"
 
-#include "fiscal/signature.h"
+#include "fiscal/xml/signature.h"
 
 class TNFe {
 public:

@@ -8,9 +8,9 @@
 //   nfe.infNFeSupl.qrCode = url;
 #pragma once
 
-#include "fiscal/codes_payment_transport.h"
-#include "fiscal/currency.h"
-#include "fiscal/fis_object_list.h"
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/fis_object_list.h"
 
 #include <QString>
 

@@ -9,8 +9,8 @@
 #include "nfe/model/nfe_prod.h"
 #include "nfe/model/nfe_taxes.h"
 
-#include "fiscal/currency.h"
-#include "fiscal/fis_object_list.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/fis_object_list.h"
 
 #include <QString>
 

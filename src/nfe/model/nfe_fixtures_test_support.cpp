@@ -2,7 +2,7 @@
 
 #include "nfe/model/nfe.h"
 
-#include "fiscal/access_key.h"
+#include "fiscal/validation/access_key.h"
 
 #include <QDir>
 #include <QFile>

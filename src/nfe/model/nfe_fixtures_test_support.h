@@ -12,7 +12,7 @@
 // payment and the placeholder signature.
 #pragma once
 
-#include "fiscal/date_time.h"
+#include "fiscal/core/date_time.h"
 
 #include <QString>
 

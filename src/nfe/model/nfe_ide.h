@@ -7,11 +7,11 @@
 //   nfe.Ide.NFref.New()->refNFe = key;      // one referenced NF-e
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_nfe_layout.h"
-#include "fiscal/codes_payment_transport.h"
-#include "fiscal/date_time.h"
-#include "fiscal/fis_object_list.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/fis_object_list.h"
 
 #include <QString>
 

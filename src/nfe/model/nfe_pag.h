@@ -7,11 +7,11 @@
 //   nfe.pag.vTroco = Currency(5);
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_payment_transport.h"
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
-#include "fiscal/fis_object_list.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/fis_object_list.h"
 
 #include <QString>
 

@@ -7,10 +7,10 @@
 //   nfe.autXML.New()->CNPJCPF = "12345678909";
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
-#include "fiscal/fis_object_list.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/fis_object_list.h"
 
 #include <QString>
 

@@ -2,13 +2,13 @@
 
 #include "nfe/model/prot_nfe.h"
 
-#include "fiscal/convert_error.h"
-#include "fiscal/fis_util_search.h"
-#include "fiscal/layout_code_checks.h"
-#include "fiscal/local_time_offset.h"
-#include "fiscal/pcn_auxiliar.h"
-#include "fiscal/text_trim.h"
-#include "fiscal/xml_reader.h"
+#include "fiscal/core/convert_error.h"
+#include "fiscal/util/fis_util_search.h"
+#include "fiscal/validation/layout_code_checks.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/util/pcn_auxiliar.h"
+#include "fiscal/core/text_trim.h"
+#include "fiscal/xml/xml_reader.h"
 
 #include <QFileInfo>
 

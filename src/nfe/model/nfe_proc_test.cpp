@@ -7,10 +7,10 @@
 #include "nfe/model/nfe_reader_test_support.h"
 #include "nfe/model/prot_nfe.h"
 
-#include "fiscal/fis_util_xml.h"
-#include "fiscal/local_time_offset.h"
-#include "fiscal/signature_template.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/util/fis_util_xml.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/xml/signature_template.h"
+#include "testing/qstring_printer.h"
 
 using namespace pcnConversao;
 using namespace NFeReaderTest;

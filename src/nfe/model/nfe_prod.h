@@ -8,12 +8,12 @@
 //   p.DI.New()->adi.New()->nAdicao = 1;
 #pragma once
 
-#include "fiscal/codes_payment_transport.h"
-#include "fiscal/codes_product_detail.h"
-#include "fiscal/codes_tax_situation.h"
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
-#include "fiscal/fis_object_list.h"
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/codes/codes_product_detail.h"
+#include "fiscal/codes/codes_tax_situation.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/fis_object_list.h"
 
 #include <QString>
 

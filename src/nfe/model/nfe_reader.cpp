@@ -3,9 +3,9 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_reader_fields.h"
 
-#include "fiscal/fis_util_number.h"
-#include "fiscal/fis_util_text.h"
-#include "fiscal/text_trim.h"
+#include "fiscal/util/fis_util_number.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/core/text_trim.h"
 
 #include <stdexcept>
 

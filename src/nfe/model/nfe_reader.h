@@ -13,7 +13,7 @@
 //   nfe.Ide.nNF; nfe.Det[0].Prod.xProd; nfe.procNFe.nProt;
 #pragma once
 
-#include "fiscal/xml_reader.h"
+#include "fiscal/xml/xml_reader.h"
 
 #include <QChar>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_reader_fields.h"
 
-#include "fiscal/convert_error.h"
+#include "fiscal/core/convert_error.h"
 
 using namespace pcnConversao;
 using namespace pcnNFeR::campos;

@@ -6,8 +6,8 @@
 #include "nfe/model/nfe_reader_fields.h"
 #include "nfe/model/nfe_reader_icms.h"
 
-#include "fiscal/convert_error.h"
-#include "fiscal/text_trim.h"
+#include "fiscal/core/convert_error.h"
+#include "fiscal/core/text_trim.h"
 
 using namespace pcnConversao;
 using namespace pcnNFeR::campos;

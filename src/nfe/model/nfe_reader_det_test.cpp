@@ -1,8 +1,8 @@
 // The NF-e reader: items with their product details and taxes.
 #include "nfe/model/nfe_reader_test_support.h"
 
-#include "fiscal/convert_error.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/core/convert_error.h"
+#include "testing/qstring_printer.h"
 
 using namespace pcnConversao;
 using namespace NFeReaderTest;

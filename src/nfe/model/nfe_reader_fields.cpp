@@ -1,6 +1,6 @@
 #include "nfe/model/nfe_reader_fields.h"
 
-#include "fiscal/convert_error.h"
+#include "fiscal/core/convert_error.h"
 
 using namespace pcnConversao;
 using pcnLeitor::TLeitor;

@@ -9,9 +9,9 @@
 //   LerValores(leitor, nfe.Total.ICMSTot, kTot);
 #pragma once
 
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
-#include "fiscal/xml_reader.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/xml/xml_reader.h"
 
 #include <QString>
 #include <QStringView>

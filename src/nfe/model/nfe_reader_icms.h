@@ -6,7 +6,7 @@
 //   pcnNFeR::CSTDoGrupo(pcnConversao::cst60, pcnNFeR::TGrupoICMS::Repasse);    // cstRep60
 #pragma once
 
-#include "fiscal/codes_tax_situation.h"
+#include "fiscal/codes/codes_tax_situation.h"
 
 namespace pcnNFeR {
 

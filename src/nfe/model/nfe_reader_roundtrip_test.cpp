@@ -7,7 +7,7 @@
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "nfe/model/nfe_writer.h"
 #include "nfe/model/nfe_writer_items_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <functional>
 

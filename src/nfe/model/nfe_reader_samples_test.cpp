@@ -3,12 +3,12 @@
 // files hold.
 #include "nfe/model/nfe_reader_test_support.h"
 
-#include "fiscal/codes_document.h"
-#include "fiscal/codes_nfe_layout.h"
-#include "fiscal/codes_payment_transport.h"
-#include "fiscal/codes_tax_situation.h"
-#include "fiscal/pcn_auxiliar.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/codes/codes_tax_situation.h"
+#include "fiscal/util/pcn_auxiliar.h"
+#include "testing/qstring_printer.h"
 
 using namespace pcnConversao;
 using namespace NFeReaderTest;

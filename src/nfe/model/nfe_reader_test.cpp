@@ -2,8 +2,8 @@
 // references, and the parties.
 #include "nfe/model/nfe_reader_test_support.h"
 
-#include "fiscal/convert_error.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/core/convert_error.h"
+#include "testing/qstring_printer.h"
 
 #include <functional>
 #include <stdexcept>

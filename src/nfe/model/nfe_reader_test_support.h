@@ -10,8 +10,8 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_reader.h"
 
-#include "fiscal/date_time.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/core/date_time.h"
+#include "testing/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>

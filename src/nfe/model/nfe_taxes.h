@@ -8,8 +8,8 @@
 //   t.PIS.CST = pcnConversao::pis01;
 #pragma once
 
-#include "fiscal/codes_tax_situation.h"
-#include "fiscal/currency.h"
+#include "fiscal/codes/codes_tax_situation.h"
+#include "fiscal/core/currency.h"
 
 #include <QString>
 

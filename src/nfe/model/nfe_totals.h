@@ -5,9 +5,9 @@
 //   nfe.Total.ICMSTot.vNF = Currency(150);
 #pragma once
 
-#include "fiscal/codes_tax_situation.h"
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
+#include "fiscal/codes/codes_tax_situation.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
 
 struct TICMSTot {
     Currency vBC;

@@ -6,9 +6,9 @@
 //   vol->Lacres.New()->nLacre = "A1";
 #pragma once
 
-#include "fiscal/codes_nfe_layout.h"
-#include "fiscal/currency.h"
-#include "fiscal/fis_object_list.h"
+#include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/fis_object_list.h"
 
 #include <QString>
 

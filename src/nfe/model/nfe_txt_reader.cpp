@@ -5,12 +5,12 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_txt_templates.h"
 
-#include "fiscal/convert_error.h"
-#include "fiscal/fis_util_number.h"
-#include "fiscal/fis_util_text.h"
-#include "fiscal/text_trim.h"
-#include "fiscal/xml_reader.h"
-#include "fiscal/xml_text_filter.h"
+#include "fiscal/core/convert_error.h"
+#include "fiscal/util/fis_util_number.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/core/text_trim.h"
+#include "fiscal/xml/xml_reader.h"
+#include "fiscal/xml/xml_text_filter.h"
 
 #include <QFileInfo>
 

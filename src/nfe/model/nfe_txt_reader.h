@@ -16,9 +16,9 @@
 
 #include "nfe/model/nfe_txt_reader_error.h"
 
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
-#include "fiscal/tipo_campo.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/xml/tipo_campo.h"
 
 #include <QHash>
 #include <QList>

@@ -5,7 +5,7 @@
 
 #include "nfe/model/nfe.h"
 
-#include "fiscal/convert_error.h"
+#include "fiscal/core/convert_error.h"
 
 using namespace pcnConversao;
 

@@ -4,7 +4,7 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_writer.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "nfe/model/nfe.h"
 
-#include "fiscal/cp1252.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/core/cp1252.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

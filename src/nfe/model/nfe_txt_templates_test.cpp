@@ -1,7 +1,7 @@
 #include "nfe/model/nfe_txt_templates.h"
 #include "nfe/model/nfe_txt_reader.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include "nfe/model/nfe_proc.h"
 #include "nfe/model/nfe_txt_templates.h"
 
-#include "fiscal/access_key.h"
-#include "fiscal/fis_dfe_util_municipio.h"
-#include "fiscal/fis_util_text.h"
-#include "fiscal/layout_code_checks.h"
-#include "fiscal/local_time_offset.h"
-#include "fiscal/pcn_auxiliar.h"
-#include "fiscal/text_trim.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/net/fis_dfe_util_municipio.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/validation/layout_code_checks.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/util/pcn_auxiliar.h"
+#include "fiscal/core/text_trim.h"
 
 using namespace pcnConversao;
 using namespace Qt::StringLiterals;

@@ -15,9 +15,9 @@
 // "999" where those are empty. A second generation gives the same bytes.
 #pragma once
 
-#include "fiscal/field_value.h"
-#include "fiscal/tipo_campo.h"
-#include "fiscal/xml_writer.h"
+#include "fiscal/xml/field_value.h"
+#include "fiscal/xml/tipo_campo.h"
+#include "fiscal/xml/xml_writer.h"
 
 #include <QString>
 #include <QStringView>

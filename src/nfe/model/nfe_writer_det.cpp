@@ -5,12 +5,12 @@
 
 #include "nfe/model/nfe.h"
 
-#include "fiscal/access_key.h"
-#include "fiscal/dfe_util.h"
-#include "fiscal/fis_util_text.h"
-#include "fiscal/layout_code_checks.h"
-#include "fiscal/postal_code_gtin_validation.h"
-#include "fiscal/text_trim.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/validation/dfe_util.h"
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/validation/layout_code_checks.h"
+#include "fiscal/validation/postal_code_gtin_validation.h"
+#include "fiscal/core/text_trim.h"
 
 using namespace pcnConversao;
 using namespace Qt::StringLiterals;

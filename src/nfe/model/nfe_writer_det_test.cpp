@@ -2,8 +2,8 @@
 // version writes, the groups that values bring in or leave out.
 #include "nfe/model/nfe_writer_items_test_support.h"
 
-#include "fiscal/access_key.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/validation/access_key.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

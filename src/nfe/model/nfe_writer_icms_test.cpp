@@ -2,7 +2,7 @@
 // the values and the layout version bring in, the rejection-938 fields and
 // the group-specific types and IDs.
 #include "nfe/model/nfe_writer_items_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

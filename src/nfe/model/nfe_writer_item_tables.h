@@ -12,7 +12,7 @@
 
 #include "nfe/model/nfe_writer.h"
 
-#include "fiscal/currency.h"
+#include "fiscal/core/currency.h"
 
 #include <QString>
 

@@ -4,10 +4,10 @@
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_writer_items_test_support.h"
 
-#include "fiscal/access_key.h"
-#include "fiscal/check_digit.h"
-#include "fiscal/dfe_util.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/validation/check_digit.h"
+#include "fiscal/validation/dfe_util.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

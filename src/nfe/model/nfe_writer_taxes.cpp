@@ -5,8 +5,8 @@
 
 #include "nfe/model/nfe.h"
 
-#include "fiscal/convert_error.h"
-#include "fiscal/layout_code_checks.h"
+#include "fiscal/core/convert_error.h"
+#include "fiscal/validation/layout_code_checks.h"
 
 using namespace pcnConversao;
 using namespace Qt::StringLiterals;

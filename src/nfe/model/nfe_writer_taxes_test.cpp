@@ -1,7 +1,7 @@
 // The item taxes other than ICMS: when each group is written, the form it
 // takes, the layout-version gates, the service items and returned goods.
 #include "nfe/model/nfe_writer_items_test_support.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

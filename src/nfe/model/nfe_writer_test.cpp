@@ -2,10 +2,10 @@
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "nfe/model/nfe_writer.h"
 
-#include "fiscal/access_key.h"
-#include "fiscal/local_time_offset.h"
-#include "fiscal/xml_text_filter.h"
-#include "fiscal/test_qstring.h"
+#include "fiscal/validation/access_key.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/xml/xml_text_filter.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

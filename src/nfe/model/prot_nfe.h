@@ -15,9 +15,9 @@
 // place of infProt.
 #pragma once
 
-#include "fiscal/codes_document.h"
-#include "fiscal/date_time.h"
-#include "fiscal/xml_writer.h"
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/xml/xml_writer.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #include "nfe/model/prot_nfe.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/certstore/cert_store_error.h"
 #include "platform/certstore/digest.h"
 #include "platform/certstore/pkcs12.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QBuffer>
 #include <QDir>

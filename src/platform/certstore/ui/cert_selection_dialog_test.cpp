@@ -2,7 +2,7 @@
 
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "platform/certstore/cert_store.h"
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

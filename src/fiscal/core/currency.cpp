@@ -1,0 +1,108 @@
+#include "fiscal/core/currency.h"
+
+#include "fiscal/core/convert_error.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+using int128 = __int128;
+
+Currency Checked(int128 raw)
+{
+    if (raw > INT64_MAX || raw < INT64_MIN)
+        throw std::overflow_error("Currency overflow");
+    return Currency::FromRaw(static_cast<int64_t>(raw));
+}
+
+// Quotient of num / den rounded half away from zero.
+int128 DivRound(int128 num, int128 den)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    int128 q = num / den;
+    int128 r = num % den;
+    if (r < 0)
+        r = -r;
+    if (2 * r >= den)
+        q += num < 0 ? -1 : 1;
+    return q;
+}
+
+} // namespace
+
+Currency Currency::FromDouble(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 9.3e14)
+        throw EConvertError(QStringLiteral("Value out of the currency range"));
+    // Digits of the 15-significant-digit form: d.dddddddddddddde±XX
+    char buf[40];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const char *p = buf;
+    bool negative = false;
+    if (*p == '-') {
+        negative = true;
+        ++p;
+    }
+    int128 mantissa = 0; // 15 digits
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            mantissa = mantissa * 10 + (*p - '0');
+    int exponent = 0;
+    ++p; // 'e'
+    if (p < res.ptr && *p == '+')
+        ++p;
+    std::from_chars(p, res.ptr, exponent);
+    // value = mantissa * 10^(exponent - 14); raw = value * 10^4
+    int shift = exponent - 14 + 4;
+    int128 raw;
+    if (shift >= 0) {
+        raw = mantissa;
+        for (int i = 0; i < shift; ++i)
+            raw *= 10;
+    } else if (shift < -20) {
+        raw = 0;
+    } else {
+        int128 pow = 1;
+        for (int i = 0; i < -shift; ++i)
+            pow *= 10;
+        raw = DivRound(mantissa, pow);
+    }
+    if (raw > INT64_MAX)
+        throw EConvertError(QStringLiteral("Value out of the currency range"));
+    return FromRaw(static_cast<int64_t>(negative ? -raw : raw));
+}
+
+Currency Currency::Rounded(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    int64_t pow = 1;
+    for (int i = decimals; i < 4; ++i)
+        pow *= 10;
+    return Checked(DivRound(raw_, pow) * pow);
+}
+
+Currency Currency::operator+(Currency o) const { return Checked(int128{raw_} + o.raw_); }
+Currency Currency::operator-(Currency o) const { return Checked(int128{raw_} - o.raw_); }
+Currency Currency::operator-() const { return Checked(-int128{raw_}); }
+Currency Currency::operator*(Currency o) const { return Checked(DivRound(int128{raw_} * o.raw_, Scale)); }
+Currency Currency::operator*(int64_t n) const { return Checked(int128{raw_} * n); }
+
+Currency Currency::operator/(Currency o) const
+{
+    if (o.raw_ == 0)
+        throw std::domain_error("Currency division by zero");
+    return Checked(DivRound(int128{raw_} * Scale, o.raw_));
+}
+
+Currency Currency::operator/(int64_t n) const
+{
+    if (n == 0)
+        throw std::domain_error("Currency division by zero");
+    return Checked(DivRound(raw_, n));
+}

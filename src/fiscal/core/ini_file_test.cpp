@@ -1,0 +1,151 @@
+#include "fiscal/core/ini_file.h"
+
+#include "fiscal/core/cp1252.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "testing/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString TempFile(const QString &name)
+{
+    QDir().mkpath(QStringLiteral(VNF_TEST_TMP "/ini"));
+    const QString path = QStringLiteral(VNF_TEST_TMP "/ini/") + name;
+    QFile::remove(path);
+    return path;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(IniFile, HeaderExample)
+{
+    TMemIniFile ini;
+    ini.SetText(QStringLiteral("[NFe_SP_P]\r\nNfeStatusServico_4.00=https://x/ws"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("nfe_sp_p"), QStringLiteral("NFESTATUSSERVICO_4.00"), {}),
+              QStringLiteral("https://x/ws"));
+}
+
+TEST(IniFile, WindowsLineRules)
+{
+    TMemIniFile ini;
+    ini.SetText(QStringLiteral("; title\n"
+                               "   [ Geral ]  \n"
+                               "  Chave =  a=b  \r"
+                               "semigual\n"
+                               "Chave=second\r\n"
+                               ";Comentario=1\n"
+                               "=orphan\n"
+                               "[geral]\n"
+                               "Outra=1\n"
+                               "[Vazia]\n"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("GERAL"), QStringLiteral("chave"), {}), QStringLiteral("a=b"));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Geral"), QStringLiteral(";Comentario")));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Geral"), QStringLiteral("semigual")));
+    // The first of two sections of one name is the one read.
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Geral"), QStringLiteral("Outra"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("vazia")));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Nada")));
+
+    QStringList keys, values, sections;
+    ini.ReadSection(QStringLiteral("geral"), keys);
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("Chave"), QStringLiteral("Chave")}));
+    ini.ReadSectionValues(QStringLiteral("geral"), values);
+    EXPECT_EQ(values.first(), QStringLiteral("Chave=a=b"));
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections, (QStringList{QStringLiteral("Geral"), QStringLiteral("geral"), QStringLiteral("Vazia")}));
+    ini.ReadSection(QStringLiteral("Nada"), keys);
+    EXPECT_TRUE(keys.isEmpty());
+}
+
+TEST(IniFile, TypedValues)
+{
+    TMemIniFile ini;
+    ini.SetText(QStringLiteral("[S]\nA=12\nB=0x1F\nC=$10\nD=abc\nE=\nF=0\n"));
+    const QString s = QStringLiteral("S");
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("A"), 7), 12);
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("B"), 7), 31);
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("C"), 7), 16);
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("D"), 7), 7);
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("E"), 7), 7);
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("Z"), 7), 7);
+    EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("A"), false));
+    EXPECT_FALSE(ini.ReadBool(s, QStringLiteral("F"), true));
+    EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("D"), true));
+    ini.WriteBool(s, QStringLiteral("G"), true);
+    ini.WriteInteger(s, QStringLiteral("H"), -5);
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("G"), {}), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("H"), 0), -5);
+}
+
+TEST(IniFile, WritingKeepsCommentsAndOrder)
+{
+    TMemIniFile ini;
+    ini.SetText(QStringLiteral("; top\n[A]\nx=1\n; about y\ny=2\n\n[B]\n\n"));
+    ini.WriteString(QStringLiteral("a"), QStringLiteral("X"), QStringLiteral(" 10 "));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"));
+    ini.WriteString(QStringLiteral("B"), QStringLiteral("k"), QStringLiteral("v"));
+    ini.WriteString(QStringLiteral("C"), QStringLiteral("n"), QStringLiteral("m"));
+    EXPECT_EQ(ini.GetStrings(), (QStringList{QStringLiteral("; top"), QStringLiteral("[A]"),
+                                             QStringLiteral("x=10"), QStringLiteral("; about y"),
+                                             QStringLiteral("y=2"), QStringLiteral("z=3"), QString(),
+                                             QStringLiteral("[B]"), QStringLiteral("k=v"), QString(),
+                                             QStringLiteral("[C]"), QStringLiteral("n=m")}));
+    ini.DeleteKey(QStringLiteral("A"), QStringLiteral("Y"));
+    ini.EraseSection(QStringLiteral("b"));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("A"), QStringLiteral("y")));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("B")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("C"), QStringLiteral("N"), {}), QStringLiteral("m"));
+}
+
+TEST(IniFile, FilesAreWindows1252AndWrittenAtOnce)
+{
+    const QString path = TempFile(QStringLiteral("conf.ini"));
+    WriteAll(path, ToCp1252(QStringLiteral("[Emitente]\r\nNome=\"Padaria São João\"\r\n")));
+    {
+        TIniFile ini(path);
+        // The profile rules drop a pair of quotes; the memory document keeps them.
+        EXPECT_EQ(ini.ReadString(QStringLiteral("emitente"), QStringLiteral("nome"), {}),
+                  QStringLiteral("Padaria São João"));
+        EXPECT_EQ(TMemIniFile(path).ReadString(QStringLiteral("Emitente"), QStringLiteral("Nome"), {}),
+                  QStringLiteral("\"Padaria São João\""));
+        ini.WriteString(QStringLiteral("Emitente"), QStringLiteral("Cidade"), QStringLiteral("Maceió"));
+    }
+    EXPECT_EQ(ReadAll(path),
+              ToCp1252(QStringLiteral("[Emitente]\r\nNome=\"Padaria São João\"\r\nCidade=Maceió\r\n")));
+
+    // A file with the UTF-8 mark is read and written as UTF-8.
+    const QString utf8 = TempFile(QStringLiteral("utf8.ini"));
+    WriteAll(utf8, QByteArray("\xEF\xBB\xBF[A]\r\nx=a\xC3\xA7\xC3\xA3o\r\n"));
+    TMemIniFile mem(utf8);
+    EXPECT_EQ(mem.ReadString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("ação"));
+    mem.WriteString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("é"));
+    EXPECT_EQ(ReadAll(utf8), QByteArray("\xEF\xBB\xBF[A]\r\nx=a\xC3\xA7\xC3\xA3o\r\n"));  // not yet
+    mem.UpdateFile();
+    EXPECT_EQ(ReadAll(utf8), QByteArray("\xEF\xBB\xBF[A]\r\nx=a\xC3\xA7\xC3\xA3o\r\ny=\xC3\xA9\r\n"));
+
+    // A missing file reads as empty and is created by the first write.
+    const QString fresh = TempFile(QStringLiteral("new.ini"));
+    TIniFile created(fresh);
+    EXPECT_FALSE(created.SectionExists(QStringLiteral("A")));
+    created.WriteBool(QStringLiteral("A"), QStringLiteral("b"), false);
+    EXPECT_EQ(ReadAll(fresh), QByteArray("[A]\r\nb=0\r\n"));
+}

@@ -1,0 +1,135 @@
+#include "fiscal/net/fis_http.h"
+
+#include "fiscal/net/curl_tls.h"
+#include "fiscal/util/fis_util_text.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+EFisHTTPException::EFisHTTPException(const QString &message, int resultCode)
+    : std::runtime_error(FisUtil::FisStr(message).toStdString()), resultCode_(resultCode)
+{
+}
+
+namespace {
+
+constexpr long kMaxRedirects = 10;
+
+void GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlDeleter {
+    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+};
+
+size_t WriteBody(char *data, size_t size, size_t count, void *user)
+{
+    static_cast<QByteArray *>(user)->append(data, static_cast<qsizetype>(size * count));
+    return size * count;
+}
+
+// Keeps the header lines of the last hop: a status line starts a new answer.
+size_t WriteHeader(char *data, size_t size, size_t count, void *user)
+{
+    auto *headers = static_cast<QStringList *>(user);
+    QByteArray line(data, static_cast<qsizetype>(size * count));
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    if (line.startsWith("HTTP/"))
+        headers->clear();
+    else if (!line.isEmpty())
+        headers->append(QString::fromLatin1(line));
+    return size * count;
+}
+
+} // namespace
+
+TFisHTTP::TFisHTTP() = default;
+TFisHTTP::~TFisHTTP() = default;
+
+void TFisHTTP::LimparResposta()
+{
+    respHTTP_.clear();
+    respHeaders_.clear();
+    resultCode_ = 0;
+}
+
+QString TFisHTTP::RespHeader(const QString &name) const
+{
+    for (const QString &line : respHeaders_) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+void TFisHTTP::HTTPGet(const QString &url)
+{
+    GlobalInit();
+    LimparResposta();
+
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        throw EFisHTTPException(QStringLiteral("Erro ao iniciar o cliente HTTP"));
+    CURL *c = curl.get();
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray urlBytes = url.toUtf8();
+    const QByteArray caFile = arquivoCA_.toLocal8Bit();
+    const QByteArray proxy = proxyPort_.isEmpty() ? proxyHost_.toUtf8()
+                                                  : (proxyHost_ + u':' + proxyPort_).toUtf8();
+    const QByteArray proxyUser = proxyUser_.toUtf8();
+    const QByteArray proxyPass = proxyPass_.toUtf8();
+
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "vnFiscor");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    FisCurl::VerificarServidor(c, caFile);
+    if (!proxy.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+        if (!proxyUser.isEmpty()) {
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPass.constData());
+        }
+    }
+    if (timeOut_ > 0) {
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeOut_));
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeOut_));
+    }
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &respHTTP_);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &respHeaders_);
+
+    const CURLcode rc = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    resultCode_ = static_cast<int>(status);
+
+    if (rc != CURLE_OK) {
+        const QString detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+        if (FisCurl::ErroDeCertificado(rc))
+            throw EFisHTTPException(
+                QStringLiteral("Certificado do servidor não confiável ao acessar %1: %2. "
+                               "Autoridades certificadoras aceitas: as do sistema e as do "
+                               "arquivo da propriedade \"ArquivoCA\" (%3)")
+                    .arg(url, detail, arquivoCA_.isEmpty() ? QStringLiteral("não informado") : arquivoCA_));
+        throw EFisHTTPException(QStringLiteral("Erro ao acessar %1: %2").arg(url, detail), resultCode_);
+    }
+    if (resultCode_ != 200)
+        throw EFisHTTPException(QStringLiteral("Erro HTTP %1 ao acessar %2").arg(resultCode_).arg(url),
+                                resultCode_);
+}

@@ -1,0 +1,257 @@
+#include "fiscal/validation/access_key.h"
+#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/validation/dfe_util.h"
+#include "fiscal/xml/signature_template.h"
+#include "testing/qstring_printer.h"
+
+#include <QDate>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace FisDFeUtil;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kChave = u"35210611222333000181650010000001231000001322"_s;
+
+// Modulus-11 digit with weights cycling from pesoInicial to pesoFinal from the right.
+int DigitoModulo11(const QString &digitos, int pesoInicial, int pesoFinal)
+{
+    int soma = 0, peso = pesoInicial;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        soma += (digitos[i].unicode() - u'0') * peso;
+        peso = peso == pesoFinal ? pesoInicial : peso + 1;
+    }
+    const int r = soma % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+
+QString AnoCorrente(int deslocamento)
+{
+    return QString::number((QDate::currentDate().year() + deslocamento) % 100).rightJustified(2, u'0');
+}
+
+} // namespace
+
+TEST(AccessKey, HeaderExample)
+{
+    const QString chave = GerarChaveAcesso(35, EncodeDate(2021, 6, 1), u"11222333000181"_s, 1, 123, 1, 132, 65);
+    EXPECT_EQ(Q(chave), Q(kChave));
+    EXPECT_TRUE(pcnAuxiliar::ValidarChave(chave));
+    EXPECT_EQ(Q(FormatarChaveAcesso(chave)), Q(u"3521 0611 2223 3300 0181 6500 1000 0001 2310 0000 1322"_s));
+}
+
+TEST(AccessKey, CheckDigitAndValidation)
+{
+    int digito = -1;
+    EXPECT_TRUE(pcnAuxiliar::GerarDigito(digito, kChave.left(43)));
+    EXPECT_EQ(digito, 2);
+    EXPECT_FALSE(pcnAuxiliar::GerarDigito(digito, kChave.left(42)));
+    EXPECT_EQ(digito, 0);
+    EXPECT_FALSE(pcnAuxiliar::GerarDigito(digito, kChave)); // 44 digits: computed from 43, but false
+    EXPECT_EQ(digito, 2);
+
+    EXPECT_TRUE(pcnAuxiliar::ValidarChave(u"NFe "_s + FormatarChaveAcesso(kChave))); // only digits count
+    EXPECT_FALSE(pcnAuxiliar::ValidarChave(kChave.left(43)));
+    EXPECT_FALSE(pcnAuxiliar::ValidarChave(kChave + u'0'));
+    for (int i = 0; i < 44; ++i) {
+        QString mudada = kChave;
+        mudada[i] = QChar(u'0' + (mudada[i].unicode() - u'0' + 1) % 10);
+        EXPECT_FALSE(pcnAuxiliar::ValidarChave(mudada)) << i;
+    }
+    // A right check digit does not save a bad state, month or CNPJ.
+    for (const QString &chave : {GerarChaveAcesso(10, EncodeDate(2021, 6, 1), u"11222333000181"_s, 1, 1, 1, 5, 55),
+                                 GerarChaveAcesso(35, EncodeDate(2021, 6, 1), u"11222333000180"_s, 1, 1, 1, 5, 55)})
+        EXPECT_FALSE(pcnAuxiliar::ValidarChave(chave)) << Q(chave);
+    QString mes13 = u"3521131122233300018165001000000123100000132"_s;
+    int d = 0;
+    pcnAuxiliar::GerarDigito(d, mes13);
+    EXPECT_FALSE(pcnAuxiliar::ValidarChave(mes13 + QString::number(d)));
+
+    // Series 920 to 969: a CPF in digits 10-20; the same digits under another
+    // series are judged as a CNPJ and fail.
+    const QString cpf = GerarChaveAcesso(35, EncodeDate(2021, 6, 1), u"529.982.247-25"_s, 920, 7, 1, 5, 55);
+    EXPECT_EQ(Q(cpf.mid(6, 14)), Q(u"00052998224725"_s));
+    EXPECT_TRUE(pcnAuxiliar::ValidarChave(cpf));
+    EXPECT_FALSE(
+        pcnAuxiliar::ValidarChave(GerarChaveAcesso(35, EncodeDate(2021, 6, 1), u"52998224725"_s, 1, 7, 1, 5, 55)));
+}
+
+TEST(AccessKey, NumericCode)
+{
+    for (int invalido : {0, 11111111, 99999999, 12345678, 90123456, 1234567})
+        EXPECT_FALSE(ValidarCodigoDFe(invalido, 5)) << invalido;
+    EXPECT_FALSE(ValidarCodigoDFe(123, 123));
+    EXPECT_TRUE(ValidarCodigoDFe(132, 123));
+
+    // Drawn only for 0 and -1, never the number nor an invalid code.
+    std::set<int> codigos;
+    for (int codigo : {0, -1, 0, -1, 0}) {
+        const QString chave = GerarChaveAcesso(35, EncodeDate(2021, 6, 1), u"11222333000181"_s, 1, 123, 1, codigo, 65);
+        EXPECT_TRUE(pcnAuxiliar::ValidarChave(chave));
+        const int drawn = ExtrairCodigoChaveAcesso(chave);
+        EXPECT_TRUE(ValidarCodigoDFe(drawn, 123)) << drawn;
+        codigos.insert(drawn);
+    }
+    EXPECT_GT(codigos.size(), 1u);
+    for (int i = 0; i < 200; ++i) {
+        const int c = GerarCodigoDFe(7);
+        ASSERT_TRUE(c >= 0 && c <= 99999998 && ValidarCodigoDFe(c, 7)) << c;
+    }
+    // A positive code is used as given, one below -1 is written as zeros.
+    EXPECT_EQ(Q(GerarChaveAcesso(35, EncodeDate(2021, 6, 1), u"1"_s, 1, 1, 1, 11111111, 55).mid(35, 8)),
+              Q(u"11111111"_s));
+    EXPECT_EQ(Q(GerarChaveAcesso(35, EncodeDate(2021, 6, 1), u"1"_s, 1, 1, 1, -5, 55).mid(35, 8)), Q(u"00000000"_s));
+    // Wider values keep their leftmost digits.
+    EXPECT_EQ(Q(GerarChaveAcesso(35, EncodeDate(2021, 6, 1), u"11222333000181"_s, 1000, 1, 1, 5, 55).mid(22, 3)),
+              Q(u"100"_s));
+}
+
+TEST(AccessKey, FieldsAndPrintedForms)
+{
+    EXPECT_EQ(Q(ExtrairModeloChaveAcesso(kChave)), Q(u"65"_s));
+    EXPECT_EQ(Q(ExtrairModeloChaveAcesso(kChave.left(43) + u'0')), Q(u""_s));
+    EXPECT_EQ(ExtrairUFChaveAcesso(u"35-21"_s), 35);
+    EXPECT_EQ(ExtrairUFChaveAcesso(u""_s), 0);
+    EXPECT_EQ(Q(ExtrairCNPJChaveAcesso(kChave)), Q(u"11222333000181"_s));
+    EXPECT_EQ(ExtrairSerieChaveAcesso(kChave), 1);
+    EXPECT_EQ(ExtrairTipoEmissaoChaveAcesso(kChave), 1);
+    EXPECT_EQ(ExtrairCodigoChaveAcesso(kChave), 132);
+    EXPECT_EQ(ExtrairDigitoChaveAcesso(kChave), 2);
+    EXPECT_EQ(ExtrairDigitoChaveAcesso(u""_s), 0);
+
+    // Model 59 places the series and the code differently.
+    const QString sat = GerarChaveAcesso(35, EncodeDate(2021, 6, 1), u"11222333000181"_s, 900, 4567, 3, 12345678, 59);
+    ASSERT_TRUE(pcnAuxiliar::ValidarChave(sat));
+    EXPECT_EQ(ExtrairSerieChaveAcesso(sat), 900000004);
+    EXPECT_EQ(ExtrairTipoEmissaoChaveAcesso(sat), 0);
+    EXPECT_EQ(ExtrairCodigoChaveAcesso(sat), 345678);
+
+    EXPECT_EQ(Q(FormatarChaveAcesso(u"123456789"_s)), Q(u"1234 5678 9"_s));
+    EXPECT_EQ(Q(FormatarNumeroDocumentoFiscal(u"123"_s)), Q(u"000.000.123"_s));
+    EXPECT_EQ(Q(FormatarNumeroDocumentoFiscal(u" 1234567890 "_s)), Q(u"123.456.789"_s));
+}
+
+TEST(AccessKey, TechnicianHash)
+{
+    // Expected values computed with openssl: printf %s CSRT+key | openssl sha1 -binary | base64.
+    EXPECT_EQ(Q(CalcularHashCSRT(u"G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"_s, kChave)),
+              Q(u"WK5oqyWxqHZRsj79xtk+HtrMqJo="_s));
+    // Both texts are taken as Windows-1252 bytes.
+    EXPECT_EQ(Q(CalcularHashCSRT(u"Cód€"_s, kChave)), Q(u"0YycY949ERXftDEYSCF0kHaIcSE="_s));
+}
+
+TEST(DfeUtil, ProductNumbers)
+{
+    EXPECT_TRUE(ValidaRE(u""_s));
+    EXPECT_TRUE(ValidaRE(u"000000000000"_s));
+    EXPECT_TRUE(ValidaRE(AnoCorrente(0) + u"1234567001"_s));
+    EXPECT_TRUE(ValidaRE(AnoCorrente(1) + u"1234567999"_s));
+    EXPECT_FALSE(ValidaRE(AnoCorrente(-5) + u"1234567001"_s));
+    EXPECT_FALSE(ValidaRE(AnoCorrente(0) + u"1234567000"_s)); // series 000
+    EXPECT_FALSE(ValidaRE(AnoCorrente(0) + u"123456701"_s));
+    EXPECT_FALSE(ValidaRE(AnoCorrente(0) + u"12345-7001"_s));
+
+    const QString oito = AnoCorrente(-2) + u"345678"_s;
+    const QString drawback = oito + QString::number(DigitoModulo11(oito, 2, 9));
+    EXPECT_TRUE(ValidaDrawback(drawback));
+    EXPECT_TRUE(ValidaDrawback(u"20"_s + drawback)); // 11 digits lose the first two
+    EXPECT_TRUE(ValidaDrawback(drawback.left(4) + u'.' + drawback.mid(4)));
+    EXPECT_FALSE(ValidaDrawback(drawback.left(8) + QString::number((DigitoModulo11(oito, 2, 9) + 1) % 10)));
+    const QString antigo = AnoCorrente(-3) + u"345678"_s;
+    EXPECT_FALSE(ValidaDrawback(antigo + QString::number(DigitoModulo11(antigo, 2, 9))));
+
+    QString recopi = u"201801010000000001"_s;
+    recopi += QString::number(DigitoModulo11(recopi, 1, 18));
+    recopi += QString::number(DigitoModulo11(recopi, 1, 19));
+    EXPECT_TRUE(ValidaRECOPI(recopi));
+    EXPECT_FALSE(ValidaRECOPI(recopi.left(19) + QString::number((recopi.right(1).toInt() + 1) % 10)));
+    EXPECT_FALSE(ValidaRECOPI(recopi.left(19)));
+
+    EXPECT_TRUE(ValidaNVE(u"AB1234"_s));
+    EXPECT_TRUE(ValidaNVE(u"ab1234"_s));
+    EXPECT_FALSE(ValidaNVE(u"A12345"_s));
+    EXPECT_FALSE(ValidaNVE(u"AB123"_s));
+    EXPECT_FALSE(ValidaNVE(u"ÁB1234"_s));
+}
+
+TEST(DfeUtil, ObterDFeXML)
+{
+    const QString ns = u"http://www.portalfiscal.inf.br/nfe"_s;
+    EXPECT_EQ(
+        Q(ObterDFeXML(u"<?xml version=\"1.0\"?><nfeProc><NFe xmlns=\"x\"><a/></NFe><b/></nfeProc>"_s, u"NFe"_s, ns)),
+        Q(u"<?xml version=\"1.0\"?><NFe xmlns=\"x\"><a/></NFe>"_s));
+    EXPECT_EQ(Q(ObterDFeXML(u"<env><infEvento><a>1</a></infEvento></env>"_s, u"infEvento"_s, ns)),
+              Q(u"<infEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\"><a>1</a></infEvento>"_s));
+    EXPECT_EQ(Q(ObterDFeXML(u"<?xml version=\"1.0\"?><env/>"_s, u"NFe"_s, ns)), Q(u""_s));
+}
+
+TEST(SignatureTemplate, ElementAndSearch)
+{
+    EXPECT_EQ(Q(SignatureElement(u"NFe1"_s, true)),
+              Q(u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+                u"<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
+                u"<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\" />"
+                u"<Reference URI=\"#NFe1\"><Transforms>"
+                u"<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+                u"<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" /></Transforms>"
+                u"<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\" /><DigestValue></DigestValue>"
+                u"</Reference></SignedInfo><SignatureValue></SignatureValue>"
+                u"<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>"_s));
+
+    const QString sha256 = SignatureElement(u""_s, false, u" Id=\"S1\""_s, dgstSHA256);
+    EXPECT_TRUE(sha256.startsWith(u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S1\"><SignedInfo>"_s));
+    EXPECT_TRUE(sha256.contains(u"URI=\"\""_s));
+    EXPECT_TRUE(sha256.contains(u"\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\""_s));
+    EXPECT_TRUE(sha256.contains(u"\"http://www.w3.org/2001/04/xmlenc#sha256\""_s));
+    EXPECT_TRUE(sha256.contains(u"<KeyInfo></KeyInfo>"_s));
+    const QString sha512 = SignatureElement(u"x"_s, true, QString(), dgstSHA512);
+    EXPECT_TRUE(sha512.contains(u"#rsa-sha512\""_s) && sha512.contains(u"xmlenc#sha512\""_s));
+    EXPECT_EQ(Q(SignatureElement(u"x"_s, true, QString(), dgstMD5)), Q(SignatureElement(u"x"_s, true)));
+
+    QProcess lint;
+    lint.start(u"xmllint"_s, {u"--noout"_s, u"-"_s});
+    ASSERT_TRUE(lint.waitForStarted());
+    lint.write((u"<NFe><infNFe Id=\"NFe1\"/>"_s + SignatureElement(u"NFe1"_s, true) + u"</NFe>"_s).toUtf8());
+    lint.closeWriteChannel();
+    lint.waitForFinished();
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+    EXPECT_EQ(Q(EncontrarURI(u"<infNFe Id=\"NFe123\" versao=\"4.00\">"_s, u"infNFe"_s)), Q(u"NFe123"_s));
+    EXPECT_EQ(Q(EncontrarURI(u"<a Id=\"A\"><evento><infEvento Id=\"ID1\">"_s, u"infEvento"_s)), Q(u"ID1"_s));
+    EXPECT_EQ(Q(EncontrarURI(u"<a Id=\"A\">"_s)), Q(u"A"_s));
+    EXPECT_EQ(Q(EncontrarURI(u"<a Key=\"K\">"_s, QString(), u"Key"_s)), Q(u"K"_s));
+    EXPECT_EQ(Q(EncontrarURI(u"<a Id=\"A\">"_s, u"infNFe"_s)), Q(u""_s));
+    EXPECT_EQ(Q(EncontrarURI(u"<infNFe versao=\"4.00\">"_s, u"infNFe"_s)), Q(u""_s));
+    try {
+        EncontrarURI(u"<infNFe Id=NFe123>"_s, u"infNFe"_s);
+        ADD_FAILURE() << "no exception";
+    } catch (const EFisDFeException &e) {
+        EXPECT_EQ(Q(e.Message()), Q(u"Não encontrei inicio do URI: aspas inicial"_s));
+    }
+    try {
+        EncontrarURI(u"<infNFe Id=\"NFe123>"_s, u"infNFe"_s);
+        ADD_FAILURE() << "no exception";
+    } catch (const EFisDFeException &e) {
+        EXPECT_EQ(Q(e.Message()), Q(u"Não encontrei inicio do URI: aspas final"_s));
+    }
+
+    EXPECT_TRUE(XmlEstaAssinado(u"<NFe><SIGNATURE xmlns=\"x\"/></NFe>"_s));
+    EXPECT_FALSE(XmlEstaAssinado(u"<NFe><assinatura/></NFe>"_s));
+}
+
+TEST(DfeException, CarriesItsMessage)
+{
+    try {
+        throw EFisDFeExceptionNoPrivateKey(u"Chave privada não encontrada"_s);
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "Chave privada não encontrada");
+        EXPECT_NE(dynamic_cast<const EFisDFeException *>(&e), nullptr);
+    }
+    EXPECT_EQ(Q(EFisDFeException::CreateDef(u"a"_s).Message()), Q(u"a"_s));
+    EXPECT_EQ(Q(EFisDFeException::Create(u"b"_s).Message()), Q(u"b"_s));
+}

@@ -1,0 +1,78 @@
+#include "fiscal/xml/signature_template.h"
+
+#include "fiscal/xml/dfe_exception.h"
+
+namespace FisDFeUtil {
+
+namespace {
+
+QString Algoritmo(QStringView elemento, QStringView algoritmo)
+{
+    return u'<' + elemento.toString() + QStringLiteral(" Algorithm=\"") + algoritmo.toString() +
+           QStringLiteral("\" />");
+}
+
+} // namespace
+
+QString SignatureElement(const QString &uri, bool addX509Data, const QString &idSignature, TSSLDgst digest)
+{
+    QStringView metodoAssinatura = kRsaSha1;
+    QStringView metodoDigest = kSha1;
+    if (digest == dgstSHA256) {
+        metodoAssinatura = u"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
+        metodoDigest = u"http://www.w3.org/2001/04/xmlenc#sha256";
+    } else if (digest == dgstSHA512) {
+        metodoAssinatura = u"http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
+        metodoDigest = u"http://www.w3.org/2001/04/xmlenc#sha512";
+    }
+
+    QString r;
+    r.reserve(900);
+    r += QStringLiteral("<Signature xmlns=\"") + QString::fromUtf16(kXmlDSigNamespace) + u'"' + idSignature + u'>';
+    r += QStringLiteral("<SignedInfo>");
+    r += Algoritmo(u"CanonicalizationMethod", kC14N10);
+    r += Algoritmo(u"SignatureMethod", metodoAssinatura);
+    r += QStringLiteral("<Reference URI=\"") + (uri.isEmpty() ? QString() : u'#' + uri) + QStringLiteral("\">");
+    r += QStringLiteral("<Transforms>");
+    r += Algoritmo(u"Transform", kEnvelopedSignature);
+    r += Algoritmo(u"Transform", kC14N10);
+    r += QStringLiteral("</Transforms>");
+    r += Algoritmo(u"DigestMethod", metodoDigest);
+    r += QStringLiteral("<DigestValue></DigestValue>");
+    r += QStringLiteral("</Reference></SignedInfo><SignatureValue></SignatureValue>");
+    r += QStringLiteral("<KeyInfo>");
+    if (addX509Data)
+        r += QStringLiteral("<X509Data><X509Certificate></X509Certificate></X509Data>");
+    r += QStringLiteral("</KeyInfo>");
+    r += QStringLiteral("</Signature>");
+    return r;
+}
+
+QString EncontrarURI(const QString &xml, const QString &docElement, const QString &idAttribute)
+{
+    const QString atributo = idAttribute.isEmpty() ? QStringLiteral("Id") : idAttribute;
+
+    qsizetype inicio = 0;
+    if (!docElement.isEmpty()) {
+        inicio = xml.indexOf(u'<' + docElement);
+        if (inicio < 0)
+            return QString();
+    }
+    const qsizetype posAtributo = xml.indexOf(atributo + u'=', inicio);
+    if (posAtributo < 0)
+        return QString();
+
+    // The opening quote is looked for from the second character after the
+    // attribute's start.
+    const qsizetype aspaInicial = xml.indexOf(u'"', posAtributo + 2);
+    if (aspaInicial < 0)
+        throw EFisDFeException(QStringLiteral("Não encontrei inicio do URI: aspas inicial"));
+    const qsizetype aspaFinal = xml.indexOf(u'"', aspaInicial + 1);
+    if (aspaFinal < 0)
+        throw EFisDFeException(QStringLiteral("Não encontrei inicio do URI: aspas final"));
+    return xml.mid(aspaInicial + 1, aspaFinal - aspaInicial - 1);
+}
+
+bool XmlEstaAssinado(const QString &xml) { return xml.contains(QStringLiteral("<signature"), Qt::CaseInsensitive); }
+
+} // namespace FisDFeUtil

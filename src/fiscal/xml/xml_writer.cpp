@@ -1,0 +1,402 @@
+#include "fiscal/xml/xml_writer.h"
+
+#include "fiscal/util/fis_util_text.h"
+#include "fiscal/util/pcn_auxiliar.h"
+#include "fiscal/validation/tax_id_validation.h"
+#include "fiscal/core/text_trim.h"
+#include "fiscal/xml/xml_attribute_escape.h"
+#include "fiscal/xml/xml_decimal.h"
+#include "fiscal/xml/xml_text_filter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+using namespace pcnConversao;
+
+namespace pcnGerador {
+
+namespace {
+
+const QString kNenhumValor = QStringLiteral("Nenhum valor informado");
+const QString kTamanhoMenor = QStringLiteral("Tamanho menor que o mínimo permitido");
+const QString kTamanhoMaior = QStringLiteral("Tamanho maior que o máximo permitido");
+const QString kInvalido = QStringLiteral("Conteúdo inválido");
+
+int CasasDecimais(TpcnTipoCampo tipo)
+{
+    switch (tipo) {
+    case tcDe2:
+        return 2;
+    case tcDe3:
+        return 3;
+    case tcDe4:
+        return 4;
+    case tcDe6:
+        return 6;
+    case tcDe8:
+        return 8;
+    case tcDe10:
+        return 10;
+    default:
+        return -1;
+    }
+}
+
+// The text as Trim leaves it, without copying.
+QStringView Aparar(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= u' ')
+        ++b;
+    while (e > b && s[e - 1].unicode() <= u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+// A view as a QString, sharing `origem` when the view is all of it.
+QString ComoTexto(QStringView v, const QString *origem)
+{
+    if (origem && v.data() == origem->constData() && v.size() == origem->size())
+        return *origem;
+    return v.toString();
+}
+
+// Appends the pieces (QString, QStringView or u"" literals) with one change
+// of size.
+template <typename... Partes>
+void Anexar(QString &saida, const Partes &...partes)
+{
+    const qsizetype inicio = saida.size();
+    saida.resize(inicio + (QStringView(partes).size() + ...));
+    QChar *d = saida.data() + inicio;
+    ((d = std::copy_n(QStringView(partes).data(), QStringView(partes).size(), d)), ...);
+}
+
+// Appends the text left-padded with "0" to `tamanho` characters.
+void AnexarComZeros(QString &saida, QStringView texto, int tamanho)
+{
+    if (texto.size() < tamanho)
+        saida.resize(saida.size() + (tamanho - texto.size()), u'0');
+    saida.append(texto);
+}
+
+// Position of the first "<" + nome + ">" in the text, or -1.
+qsizetype PosMarca(QStringView texto, QStringView nome)
+{
+    const qsizetype ultimo = texto.size() - nome.size() - 2;
+    for (qsizetype p = 0; p <= ultimo; ++p)
+        if (texto[p] == u'<' && texto[p + 1 + nome.size()] == u'>' && texto.mid(p + 1, nome.size()) == nome)
+            return p;
+    return -1;
+}
+
+} // namespace
+
+void TGerador::AbrirLinha()
+{
+    if (!Opcoes.IdentarXML)
+        return;
+    const int brancos = Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao;
+    if (brancos > 0)
+        ArquivoFormatoXML.resize(ArquivoFormatoXML.size() + brancos, u' ');
+}
+
+void TGerador::FecharLinha()
+{
+    if (Opcoes.IdentarXML)
+        ArquivoFormatoXML += u"\r\n";
+}
+
+void TGerador::wGrupo(const QString &TAG, const QString &ID, bool Identar)
+{
+    const bool fechamento = TAG.startsWith(u'/');
+    const QStringView nome = fechamento ? QStringView(TAG).mid(1) : QStringView(TAG);
+
+    if (!fechamento) {
+        if (!pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagNivel)) {
+            TagNivel += u'<';
+            TagNivel += TAG;
+            TagNivel += u'>';
+        }
+    } else if (nome.startsWith(u"det")) {
+        const qsizetype p = TagNivel.indexOf(u"<det");
+        if (p >= 0)
+            TagNivel.truncate(p);
+    } else {
+        const qsizetype p = PosMarca(TagNivel, nome);
+        if (p >= 0)
+            TagNivel.remove(p, nome.size() + 2);
+    }
+
+    if (fechamento && Identar)
+        --Opcoes.NivelIdentacao;
+    if (pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagIdentacao))
+        --Opcoes.NivelIdentacao;
+
+    // The attributes are only wanted by the text-layout filler.
+    QList<AtributoXML> atributos;
+    AbrirLinha();
+    if (fechamento)
+        Anexar(ArquivoFormatoXML, u"</", Prefixo, nome, u">");
+    else
+        Anexar(ArquivoFormatoXML, u"<", Prefixo,
+               EscaparAtributos(TAG, LayoutArquivoTXT.isEmpty() ? nullptr : &atributos), u">");
+    FecharLinha();
+
+    if (!fechamento && Identar)
+        ++Opcoes.NivelIdentacao;
+
+    if (!fechamento) {
+        gtNivel(ID);
+        for (const AtributoXML &a : atributos)
+            gtCampo(a.Nome, a.Valor);
+    }
+}
+
+void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG_, int min, int max, int ocorrencias,
+                      const FieldValue &valor, const QString &Descricao, bool ParseTextoXML, const QString &Atributo_)
+{
+    if (ocorrencias < 0)
+        return;
+    const QStringView TAG = Aparar(TAG_);
+    const QStringView Atributo = Aparar(Atributo_);
+    const auto alertar = [&](const QString &mensagem) {
+        wAlerta(ComoTexto(Aparar(ID_), &ID_), ComoTexto(TAG, &TAG_), Descricao, mensagem);
+    };
+
+    // The value's text: the string it holds, or its text form kept in `guarda`.
+    QString guarda, aparado;
+    const QString *textoDoValor = std::get_if<QString>(&valor.Value());
+    const auto comoTexto = [&]() -> const QString & {
+        if (!textoDoValor) {
+            guarda = valor.AsString();
+            textoDoValor = &guarda;
+        }
+        return *textoDoValor;
+    };
+
+    // The formatted text: a part of the value's text, of `guarda`, of
+    // fNumero or of a literal.
+    QStringView texto;
+    bool vazio = false;
+
+    switch (Tipo) {
+    case tcStr:
+        texto = Aparar(comoTexto());
+        vazio = texto.isEmpty();
+        break;
+    case tcStrOrig:
+        texto = comoTexto();
+        vazio = texto.isEmpty();
+        break;
+    case tcNumStr: {
+        const QStringView semBrancos = Aparar(comoTexto());
+        vazio = semBrancos.isEmpty();
+        if (semBrancos.size() < min) {
+            fNumero.resize(0);
+            AnexarComZeros(fNumero, semBrancos, min);
+            texto = fNumero;
+        } else {
+            texto = semBrancos;
+        }
+        break;
+    }
+    case tcInt: {
+        int64_t n = 0;
+        if (!valor.TryAsInt64(n))
+            n = 0;
+        char16_t digitos[24];
+        int i = 24;
+        uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+        do {
+            digitos[--i] = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (n < 0)
+            digitos[--i] = u'-';
+        fNumero.resize(0);
+        AnexarComZeros(fNumero, QStringView(digitos + i, 24 - i), min);
+        texto = fNumero;
+        vazio = n == 0 && ocorrencias == 0;
+        break;
+    }
+    case tcEsp: {
+        const QString &bruto = comoTexto();
+        aparado = Trim(bruto);
+        if (!pcnAuxiliar::ValidarNumeros(aparado))
+            alertar(kInvalido);
+        vazio = bruto.isEmpty();
+        texto = aparado;
+        break;
+    }
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe6:
+    case tcDe8:
+    case tcDe10: {
+        const int casas = CasasDecimais(Tipo);
+        if (!Opcoes.SuprimirDecimais) {
+            ++min;
+            ++max;
+        }
+        fNumero.resize(0);
+        bool zero = false;
+        if (const Currency *c = std::get_if<Currency>(&valor.Value())) {
+            zero = c->IsZero();
+            const double d = c->ToDouble();
+            if (Opcoes.SuprimirDecimais && d == std::trunc(d))
+                AnexarDecimal(fNumero, d, 0, u'.');
+            else
+                AnexarDecimal(fNumero, *c, casas, Opcoes.DecimalChar);
+        } else {
+            double d = 0;
+            const bool numero = valor.TryAsFloat(d);
+            zero = !numero || d == 0;
+            if (!numero)
+                fNumero += u"0.00";
+            else if (Opcoes.SuprimirDecimais && d == std::trunc(d))
+                AnexarDecimal(fNumero, d, 0, u'.');
+            else
+                AnexarDecimal(fNumero, d, casas, Opcoes.DecimalChar);
+        }
+        if (fNumero.size() < min)
+            fNumero.prepend(QString(min - fNumero.size(), u'0'));
+        texto = fNumero;
+        vazio = zero && ocorrencias == 0;
+        break;
+    }
+    case tcDat:
+    case tcDatCFe:
+    case tcDatVcto:
+    case tcDatHor:
+    case tcHor:
+    case tcHorCFe: {
+        // The layout's "YYYY-MM-DDThh:nn:ss", cut into the type's form.
+        const QString dh = pcnAuxiliar::DateTimeTodh(valor.AsDateTime());
+        const QStringView v(dh);
+        const QStringView ano = v.left(4), mes = v.mid(5, 2), dia = v.mid(8, 2), hora = v.mid(11, 8);
+        switch (Tipo) {
+        case tcDat: guarda = dh.left(10); break;
+        case tcDatHor: guarda = dh; break;
+        case tcDatCFe: guarda.append(ano).append(mes).append(dia); break;
+        case tcDatVcto: guarda.append(dia).append(u'/').append(mes).append(u'/').append(ano); break;
+        case tcHor: guarda = hora.toString(); break;
+        default: guarda.append(hora.left(2)).append(hora.mid(3, 2)).append(hora.mid(6, 2)); break;
+        }
+        texto = guarda;
+        vazio = Tipo == tcHor || Tipo == tcHorCFe ? hora == u"00:00:00" : dh.startsWith(u"1899-12-30");
+        break;
+    }
+    case tcBoolStr:
+        texto = valor.AsBoolean() ? QStringView(u"true") : QStringView(u"false");
+        break;
+    case tcDatHorCFe:
+        break;
+    }
+
+    const QString *alerta = nullptr;
+    if (ocorrencias == 1 && vazio && min > 0)
+        alerta = &kNenhumValor;
+    else if (!texto.isEmpty() && texto.size() < min)
+        alerta = &kTamanhoMenor;
+    if (texto.size() > max)
+        alerta = &kTamanhoMaior;
+    if (alerta) {
+        QString mensagem = *alerta;
+        if (alerta != &kNenhumValor && !vazio)
+            mensagem += QStringLiteral(" [") + valor.AsString() + u']';
+        alertar(mensagem);
+    }
+
+    if (Opcoes.SomenteValidar || (vazio && ocorrencias != 1))
+        return;
+
+    QString &xml = ArquivoFormatoXML;
+    AbrirLinha();
+    if (Atributo.isEmpty())
+        Anexar(xml, u"<", Prefixo, TAG);
+    else
+        Anexar(xml, u"<", Prefixo, TAG, u" ", EscaparAtributos(ComoTexto(Atributo, &Atributo_), nullptr, false));
+    if (vazio) {
+        // Required and empty: the formatted text (a zero date, say) is not written.
+        if (Opcoes.TagVaziaNoFormatoResumido)
+            Anexar(xml, u"/>");
+        else
+            Anexar(xml, u"></", Prefixo, TAG, u">");
+        FecharLinha();
+        if (!LayoutArquivoTXT.isEmpty())
+            gtCampo(ComoTexto(TAG, &TAG_), QString());
+        return;
+    }
+
+    QString conteudo;
+    if (ParseTextoXML) {
+        conteudo = pcnAuxiliar::FiltrarTextoXML(Opcoes.RetirarEspacos, ComoTexto(texto, textoDoValor),
+                                                Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha);
+        texto = conteudo;
+    }
+    Anexar(xml, u">", texto, u"</", Prefixo, TAG, u">");
+    FecharLinha();
+    if (!LayoutArquivoTXT.isEmpty())
+        gtCampo(ComoTexto(TAG, &TAG_), ParseTextoXML ? conteudo : ComoTexto(texto, textoDoValor));
+}
+
+void TGerador::wCampoCNPJCPF(const QString &ID1, const QString &ID2, const QString &CNPJCPF, bool obrigatorio,
+                             bool PreencheZeros)
+{
+    QString doc = FisUtil::OnlyNumber(Trim(CNPJCPF));
+    const int ocorrencias = obrigatorio ? 1 : 0;
+    qsizetype tamanho = doc.size();
+
+    if (tamanho >= 1 && tamanho <= 11) {
+        if (PreencheZeros && tamanho != 11) {
+            doc = FisUtil::PadLeft(doc, 11, u'0');
+            tamanho = 11;
+        }
+        wCampo(tcStr, ID2, QStringLiteral("CPF"), 0, 11, ocorrencias, doc);
+        if (!pcnAuxiliar::ValidarCPF(doc))
+            wAlerta(ID2, QStringLiteral("CPF"), QStringLiteral("CPF"), kInvalido);
+    } else {
+        if (PreencheZeros && (obrigatorio || tamanho > 0) && tamanho != 14) {
+            doc = FisUtil::PadLeft(doc, 14, u'0');
+            tamanho = 14;
+        }
+        wCampo(tcStr, ID1, QStringLiteral("CNPJ"), 0, 14, ocorrencias, doc);
+        if (tamanho > 0 && !pcnAuxiliar::ValidarCNPJ(doc))
+            wAlerta(ID1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), kInvalido);
+    }
+
+    if (tamanho != 0 && tamanho != 11 && tamanho != 14)
+        wAlerta(ID1 + u'-' + ID2, QStringLiteral("CNPJ-CPF"), QStringLiteral("CNPJ/CPF"), kInvalido);
+}
+
+void TGerador::wCampoCNPJ(const QString &ID, const QString &CNPJ, int cPais, bool obrigatorio)
+{
+    if (cPais == 1058) {
+        const QString doc = FisUtil::OnlyNumber(Trim(CNPJ));
+        wCampo(tcEsp, ID, QStringLiteral("CNPJ"), 14, 14, obrigatorio ? 1 : 0, doc, QStringLiteral("CNPJ(MF)"));
+        if (!pcnAuxiliar::ValidarCNPJ(doc))
+            wAlerta(ID, QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), kInvalido);
+    } else {
+        wCampo(tcStr, ID, QStringLiteral("CNPJ"), 0, 0, 1, QString());
+    }
+}
+
+void TGerador::wAlerta(const QString &ID, const QString &TAG, const QString &Descricao, const QString &Alerta)
+{
+    if (Trim(Alerta).isEmpty())
+        return;
+    QString linha = Opcoes.FormatoAlerta;
+    linha.replace(QStringLiteral("%TAGNIVEL%"), TagNivel);
+    linha.replace(QStringLiteral("%TAG%"), TAG);
+    linha.replace(QStringLiteral("%ID%"), ID);
+    linha.replace(QStringLiteral("%MSG%"), FisUtil::FisStr(Alerta));
+    linha.replace(QStringLiteral("%DESCRICAO%"), Trim(Descricao));
+    ListaDeAlertas.append(linha);
+}
+
+void TGerador::wTexto(const QString &Texto) { ArquivoFormatoXML += Texto; }
+
+} // namespace pcnGerador
