@@ -12,9 +12,9 @@
 //   FormatField(writer, Currency(0), SpedFmt("m2?"))   // "|"
 #pragma once
 
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
-#include "fiscal/fis_txt_class.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/txtfile/fis_txt_class.h"
 
 #include <QString>
 #include <QVariant>

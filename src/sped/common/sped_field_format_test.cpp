@@ -1,7 +1,7 @@
 // The formatter codes of the record tables, under two process locales.
 #include "sped/common/sped_field_format.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -27,8 +27,8 @@
 // The writer W is a TFisTXTClass with `int &QtdLin()` (its closer's line count).
 #pragma once
 
-#include "fiscal/fis_object_list.h"
-#include "fiscal/fis_sped.h"
+#include "fiscal/core/fis_object_list.h"
+#include "fiscal/txtfile/fis_sped.h"
 #include "sped/common/sped_field_format.h"
 
 #include <QString>

@@ -10,7 +10,7 @@
 //   opener.Registro0190.LocalizaRegistro(u"UN"_s) // true
 #pragma once
 
-#include "fiscal/date_time.h"
+#include "fiscal/core/date_time.h"
 #include "sped/common/sped_record_table.h"
 #include "sped/fiscal/fis_efd_blocos.h"
 

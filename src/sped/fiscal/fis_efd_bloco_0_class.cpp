@@ -1,8 +1,8 @@
 // The record tables of block 0 and the writer that runs them.
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 
-#include "fiscal/date_format.h"
-#include "fiscal/fis_txt_checks.h"
+#include "fiscal/core/date_format.h"
+#include "fiscal/txtfile/fis_txt_checks.h"
 #include "sped/common/sped_record_table.h"
 
 namespace FisEFDBloco_0_Class {

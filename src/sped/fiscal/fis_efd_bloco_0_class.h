@@ -13,7 +13,7 @@
 //   b.Registro0190Count   // 1
 #pragma once
 
-#include "fiscal/fis_sped.h"
+#include "fiscal/txtfile/fis_sped.h"
 #include "sped/fiscal/fis_efd_bloco_0.h"
 
 #include <QString>

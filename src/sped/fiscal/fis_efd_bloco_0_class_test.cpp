@@ -1,7 +1,7 @@
 // Block 0 of the EFD ICMS/IPI file: frame, gates, checks, creators, lookups.
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "sped/fiscal/fis_efd_test_support.h"
 
 #include <QRegularExpression>

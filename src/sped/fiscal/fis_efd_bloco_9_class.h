@@ -10,7 +10,7 @@
 //   b.WriteRegistro9990(); b.WriteRegistro9999();
 #pragma once
 
-#include "fiscal/fis_sped.h"
+#include "fiscal/txtfile/fis_sped.h"
 #include "sped/fiscal/fis_efd_bloco_9.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // tally, the bytes on disk, the checker.
 #include "sped/fiscal/fis_efd_bloco_9_class.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "sped/fiscal/fis_efd_test_support.h"
 #include "sped/testing/sped_checker.h"
 

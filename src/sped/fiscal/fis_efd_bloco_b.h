@@ -7,8 +7,8 @@
 //   opener.RegistroB020.New()->RegistroB025.New()->COD_SERV = u"1234"_s;
 #pragma once
 
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
 #include "sped/common/sped_record_table.h"
 #include "sped/fiscal/fis_efd_blocos.h"
 

@@ -8,7 +8,7 @@
 //   b.WriteRegistroB001(); b.WriteRegistroB990();
 #pragma once
 
-#include "fiscal/fis_sped.h"
+#include "fiscal/txtfile/fis_sped.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 #include "sped/fiscal/fis_efd_bloco_b.h"
 

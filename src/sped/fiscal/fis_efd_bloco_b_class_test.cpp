@@ -1,7 +1,7 @@
 // Block B of the EFD ICMS/IPI file: written only for the Federal District.
 #include "sped/fiscal/fis_efd_bloco_b_class.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "sped/fiscal/fis_efd_test_support.h"
 #include "sped/testing/sped_checker.h"
 

@@ -2,8 +2,8 @@
 // tables of the document C100 with its analytic and observation records.
 #include "sped/fiscal/fis_efd_bloco_c_class.h"
 
-#include "fiscal/date_format.h"
-#include "fiscal/text_trim.h"
+#include "fiscal/core/date_format.h"
+#include "fiscal/core/text_trim.h"
 #include "sped/fiscal/fis_efd_bloco_c_tables.h"
 
 #include <optional>

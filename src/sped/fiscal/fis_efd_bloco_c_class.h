@@ -14,7 +14,7 @@
 //   c.WriteRegistroC990();                  // "|C990|n|"
 #pragma once
 
-#include "fiscal/fis_sped.h"
+#include "fiscal/txtfile/fis_sped.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 #include "sped/fiscal/fis_efd_bloco_c.h"
 #include "sped/fiscal/fis_efd_bloco_c_events.h"

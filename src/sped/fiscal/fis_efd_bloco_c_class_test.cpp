@@ -3,7 +3,7 @@
 // in steps, the checker over whole files.
 #include "sped/fiscal/fis_efd_bloco_c_class.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "sped/fiscal/fis_efd_test_support.h"
 #include "sped/testing/sped_checker.h"
 

@@ -1,7 +1,7 @@
 // The tables of the complements of a C100 document: C101 to C165.
 #include "sped/fiscal/fis_efd_bloco_c_class.h"
 
-#include "fiscal/fis_txt_checks.h"
+#include "fiscal/txtfile/fis_txt_checks.h"
 #include "sped/fiscal/fis_efd_bloco_c_tables.h"
 #include "sped/fiscal/fis_efd_tables.h"
 

@@ -8,7 +8,7 @@
 //   checks.OnCheckRegistroC100 = [](TRegistroC100 &ARegistro, bool &AAbortar) { AAbortar = ...; };
 #pragma once
 
-#include "fiscal/fis_sped.h"
+#include "fiscal/txtfile/fis_sped.h"
 #include "sped/fiscal/fis_efd_bloco_c.h"
 
 #include <functional>

@@ -10,8 +10,8 @@
 //   mov->TIPO_MOV = FisEFDBlocos::mbcIM;
 #pragma once
 
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
 #include "sped/common/sped_record_table.h"
 #include "sped/fiscal/fis_efd_blocos.h"
 

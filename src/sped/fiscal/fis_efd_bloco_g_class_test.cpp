@@ -1,7 +1,7 @@
 // Block G of the EFD ICMS/IPI file: the CIAP tree in its two layouts.
 #include "sped/fiscal/fis_efd_bloco_g_class.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "sped/fiscal/fis_efd_test_support.h"
 #include "sped/testing/sped_checker.h"
 

@@ -7,8 +7,8 @@
 //   item->COD_ITEM = u"ABC"_s;
 #pragma once
 
-#include "fiscal/currency.h"
-#include "fiscal/date_time.h"
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
 #include "sped/common/sped_record_table.h"
 #include "sped/fiscal/fis_efd_blocos.h"
 

@@ -9,7 +9,7 @@
 //   h.WriteRegistroH001(); h.WriteRegistroH990();
 #pragma once
 
-#include "fiscal/fis_sped.h"
+#include "fiscal/txtfile/fis_sped.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 #include "sped/fiscal/fis_efd_bloco_h.h"
 

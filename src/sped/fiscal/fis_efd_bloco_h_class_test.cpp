@@ -1,7 +1,7 @@
 // Block H of the EFD ICMS/IPI file: the inventory tree and its gates.
 #include "sped/fiscal/fis_efd_bloco_h_class.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 #include "sped/fiscal/fis_efd_test_support.h"
 #include "sped/testing/sped_checker.h"
 

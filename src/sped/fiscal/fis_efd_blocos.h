@@ -9,7 +9,7 @@
 //   StrToCodVer(u"15"_s)                      // raises EFisSPEDFiscalException
 #pragma once
 
-#include "fiscal/fis_sped.h"
+#include "fiscal/txtfile/fis_sped.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The layout codes of the EFD ICMS/IPI writer and their conversions.
 #include "sped/fiscal/fis_efd_blocos.h"
 
-#include "fiscal/test_qstring.h"
+#include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

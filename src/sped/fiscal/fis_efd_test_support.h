@@ -8,7 +8,7 @@
 //   QByteArray bytes = WriteFile(path, {&b0, &b9});
 #pragma once
 
-#include "fiscal/date_time.h"
+#include "fiscal/core/date_time.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 #include "sped/fiscal/fis_efd_bloco_9_class.h"
 #include "sped/fiscal/fis_efd_bloco_c_class.h"
