@@ -5,7 +5,6 @@
 #include "sped/fiscal/fis_efd_test_support.h"
 #include "sped/testing/sped_checker.h"
 
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +51,7 @@ struct BlocoB : ::testing::Test {
         SetUpBlock(b9, b0.DT_INI());
         WriteBlock0(b0);
         WriteBlock9(b0, b9, rows, b.RegistroB990()->QTD_LIN_B);
-        QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
-        const QString path = QStringLiteral(VNF_TEST_TMP "/efd_bloco_b.txt");
+        const QString path = TestFile(QStringLiteral("efd_bloco_b"));
         WriteFile(path, {&b0, &b, &b9});
         return SpedChecker::CheckFile(path, SpedChecker::TBytes::Check);
     }

@@ -7,7 +7,6 @@
 #include "sped/fiscal/fis_efd_test_support.h"
 #include "sped/testing/sped_checker.h"
 
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -76,8 +75,7 @@ struct BlocoC : ::testing::Test {
         SetUpBlock(b9, b0.DT_INI());
         WriteBlock0(b0);
         WriteBlock9(b0, b9, TallyBlockC(c), c.RegistroC990()->QTD_LIN_C);
-        QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
-        const QString path = QStringLiteral(VNF_TEST_TMP "/efd_bloco_c.txt");
+        const QString path = TestFile(QStringLiteral("efd_bloco_c"));
         WriteFile(path, {&b0, &c, &b9});
         return SpedChecker::CheckFile(path, SpedChecker::TBytes::Check);
     }

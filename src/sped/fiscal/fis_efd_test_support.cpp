@@ -1,6 +1,9 @@
 #include "sped/fiscal/fis_efd_test_support.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 namespace FisEFDTest {
 
@@ -95,6 +98,14 @@ void WriteBlock9(const TBloco_0 &b0, TBloco_9 &b9, const TTally &between, int li
     b9.WriteRegistro9990();
     b9.Registro9999()->QTD_LIN = b0.Registro0990()->QTD_LIN_0 + lines + b9.Registro9990()->QTD_LIN_9;
     b9.WriteRegistro9999();
+}
+
+QString TestFile(const QString &stem)
+{
+    QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return QStringLiteral(VNF_TEST_TMP "/%1_%2_%3.txt")
+        .arg(stem, QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
 }
 
 QByteArray WriteFile(const QString &path, std::initializer_list<FisSped::TFisSPED *> blocks)

@@ -44,6 +44,10 @@ TTally TallyBlockC(const FisEFDBloco_C_Class::TBloco_C &c);
 void WriteBlock9(const FisEFDBloco_0_Class::TBloco_0 &b0, FisEFDBloco_9_Class::TBloco_9 &b9,
                  const TTally &between = {}, int lines = 0);
 
+// A file in the test folder of its own for the running test (tests run in
+// parallel processes): <stem>_<suite>_<test>.txt.
+QString TestFile(const QString &stem);
+
 // The blocks' lines written one after the other to `path`; the file's bytes.
 QByteArray WriteFile(const QString &path, std::initializer_list<FisSped::TFisSPED *> blocks);
 
