@@ -6,7 +6,6 @@
 #include "sped/fiscal/fis_efd_test_support.h"
 #include "sped/testing/sped_checker.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace FisEFDBloco_0_Class;

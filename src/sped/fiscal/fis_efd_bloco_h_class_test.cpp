@@ -5,7 +5,6 @@
 #include "sped/fiscal/fis_efd_test_support.h"
 #include "sped/testing/sped_checker.h"
 
-
 #include <gtest/gtest.h>
 
 #include <functional>
