@@ -20,6 +20,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 namespace SpedRecords {
@@ -132,6 +133,13 @@ template <class E>
 QString FormatField(const TFisTXTClass &w, E value, const TSpedFmt &f)
 {
     return FormatField(w, int64_t(value), f);
+}
+
+// A value a table's function leaves out: the delimiter alone.
+template <class T>
+QString FormatField(const TFisTXTClass &w, const std::optional<T> &value, const TSpedFmt &f)
+{
+    return value ? FormatField(w, *value, f) : w.Delimitador();
 }
 
 } // namespace SpedRecords

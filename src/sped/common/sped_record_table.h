@@ -5,7 +5,7 @@
 // table: gate, before hook, then per record the preparation, the checks
 // (each failure to OnError, the record written all the same), the line, the
 // on-write hook, Add, the children and the block's line count, then the type
-// counter and the after hook.
+// counter and the after hook. A record condition (Writes) may skip a record.
 //
 // A record's fields are one X-macro list F(type, NAME, fmt, value, gate):
 // SPED_MEMBER turns it into the struct members, SPED_FIELD_ROW into the
@@ -86,16 +86,21 @@ struct TSpedRecordTable {
     bool List = true;                          // a list of its parent, or a single record
     int W::*Counter = nullptr;                 // the type counter, when it has one
     bool (*Gate)(const W &) = nullptr;         // the type is written at all
-    bool (*Writes)(const W &, const R &) = nullptr; // this record gets a line (counted when it does)
+    bool (*Writes)(W &, R &) = nullptr;        // this record gets a line (counted when it does)
+    bool (*HasLine)(const W &) = nullptr;      // the layout has a line for the type: without one, only
+                                               // the children are written, and nothing is counted
     void (*Prepare)(W &, R &) = nullptr;       // values the writer sets before the checks
+    void (*BeforeLine)(W &, R &) = nullptr;    // and after them, before the line is built
     std::span<const TSpedCheck<W, R>> Checks = {};
     std::span<const TSpedField<W, R>> Fields = {};
     std::span<const TSpedChild<W, R>> Children = {};
     TSpedEvents (*Events)(const W &) = nullptr;
     bool CountsLine = true;                    // its line adds one to QtdLin (closers count first)
+    bool CountsSkipped = false;                // the counter grows by the list's size, skipped records included
 };
 
-// The field text of one descriptor: the member, or the table's value function.
+// The field text of one descriptor: the member, or the table's value
+// function (the only source of a field that is no member).
 template <class W, class R, auto Member, auto Value>
 QString FieldText(const W &w, const R &r, const TSpedFmt &f)
 {
@@ -156,15 +161,20 @@ bool WriteRecord(W &w, R &r, const TSpedRecordTable<W, R> &t, const TSpedEvents 
     if (t.Prepare)
         t.Prepare(w, r);
     RunChecks(w, r, t);
-    QString line = BuildLine(w, r, t);
-    if (ev.OnWrite && *ev.OnWrite)
-        (*ev.OnWrite)(line);
-    w.Add(line);
+    if (t.BeforeLine)
+        t.BeforeLine(w, r);
+    const bool hasLine = !t.HasLine || t.HasLine(w);
+    if (hasLine) {
+        QString line = BuildLine(w, r, t);
+        if (ev.OnWrite && *ev.OnWrite)
+            (*ev.OnWrite)(line);
+        w.Add(line);
+    }
     for (const TSpedChild<W, R> &child : t.Children)
         (w.*child.Write)(r);
-    if (t.CountsLine)
+    if (t.CountsLine && hasLine)
         ++w.QtdLin();
-    return true;
+    return hasLine;
 }
 
 // Every record of a list in order, or one single record.
@@ -176,14 +186,18 @@ void WriteRecords(W &w, Records &records, const TSpedRecordTable<W, R> &t)
     const TSpedEvents ev = t.Events ? t.Events(w) : TSpedEvents{};
     HookLine(w, ev.Before);
     int written = 0;
+    int all = 0;
     if constexpr (std::is_same_v<std::remove_const_t<Records>, R>) {
         written += WriteRecord(w, records, t, ev);
+        all = 1;
     } else {
-        for (R &r : records)
+        for (R &r : records) {
             written += WriteRecord(w, r, t, ev);
+            ++all;
+        }
     }
     if (t.Counter)
-        w.*t.Counter += written;
+        w.*t.Counter += t.CountsSkipped ? all : written;
     HookLine(w, ev.After);
 }
 
@@ -232,12 +246,20 @@ QString Posicao(const TFisObjectList<R> &list, V R::*field, const V &value)
 
 } // namespace SpedRecords
 
-// The struct member of one field of an X-macro list.
+// The struct member of one field of an X-macro list. A list may take a
+// second macro for lines' alternative forms of a field already declared
+// (another format under another gate): SPED_NO_MEMBER there.
 #define SPED_MEMBER(type, NAME, fmt, value, gate) type NAME{};
+#define SPED_NO_MEMBER(type, NAME, fmt, value, gate)
 // The descriptor of one field; W and R name the writer and the record.
 #define SPED_FIELD_ROW(type, NAME, fmt, value, gate)                                                   \
     ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \
                                     &::SpedRecords::FieldText<W, R, &R::NAME, value>, gate},
+// The descriptor of a field that is no member of the record: its value
+// function gives it (a list takes such fields through a third macro).
+#define SPED_VALUE_ROW(type, NAME, fmt, value, gate)                                                   \
+    ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \
+                                    &::SpedRecords::FieldText<W, R, nullptr, value>, gate},
 // A check: `cond` of w (the writer) and r (the record), the message, its arguments.
 #define SPED_CHECK(cond, message, ...)                                                                 \
     ::SpedRecords::TSpedCheck<W, R>{                                                                   \

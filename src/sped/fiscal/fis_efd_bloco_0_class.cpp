@@ -228,7 +228,7 @@ constexpr TSpedRecordTable<W, R> Table{.Code = u"0300", .Parent = u"0001", .Coun
 
 namespace r0305 {
 using R = TRegistro0305;
-bool ComUso(const W &, const R &r) { return !r.COD_CCUS.isEmpty() && !r.FUNC.isEmpty(); }
+bool ComUso(W &, R &r) { return !r.COD_CCUS.isEmpty() && !r.FUNC.isEmpty(); }
 constexpr TSpedField<W, R> Fields[] = {FIS_EFD_0305_FIELDS(SPED_FIELD_ROW)};
 constexpr TSpedRecordTable<W, R> Table{.Code = u"0305", .Parent = u"0300", .List = false,
                                        .Counter = &W::Registro0305Count, .Gate = Desde20100701,

@@ -6,8 +6,6 @@
 #include "sped/fiscal/fis_efd_test_support.h"
 #include "sped/testing/sped_checker.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 using namespace FisEFDBloco_0_Class;
@@ -22,12 +20,6 @@ void Row(TBloco_9 &b, const QString &code, int count)
     TRegistro9900 *r = b.Registro9900()->New();
     r->REG_BLC = code;
     r->QTD_REG_BLC = count;
-}
-
-QString TempFile(const char *name)
-{
-    QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
-    return QStringLiteral(VNF_TEST_TMP "/") + QString::fromUtf8(name);
 }
 
 } // namespace
@@ -118,7 +110,7 @@ TEST(EFDFile, BytesAndStructureOnDisk)
         }
         WriteBlock0(b0);
         WriteBlock9(b0, b9);
-        const QString path = TempFile("efd_blocos_0_9.txt");
+        const QString path = TestFile(QStringLiteral("efd_blocos_0_9"));
         const QByteArray bytes = WriteFile(path, {&b0, &b9});
         const QStringList faults = SpedChecker::CheckFile(path, SpedChecker::TBytes::Check);
         EXPECT_TRUE(faults.isEmpty()) << c.name << "\n" << faults.join(u'\n').toStdString();

@@ -1,6 +1,9 @@
 #include "sped/fiscal/fis_efd_test_support.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 namespace FisEFDTest {
 
@@ -53,7 +56,19 @@ void WriteBlock0(TBloco_0 &b0)
     b0.WriteRegistro0990();
 }
 
-void WriteBlock9(const TBloco_0 &b0, TBloco_9 &b9)
+TTally TallyBlockC(const FisEFDBloco_C_Class::TBloco_C &c)
+{
+    TTally rows{{QStringLiteral("C001"), 1}};
+#define TALLY_ROW(code)                         \
+    if (c.Registro##code##Count > 0)           \
+        rows.append({QStringLiteral(#code), c.Registro##code##Count});
+    FIS_EFD_BLOCO_C_COUNTERS(TALLY_ROW)
+#undef TALLY_ROW
+    rows.append({QStringLiteral("C990"), 1});
+    return rows;
+}
+
+void WriteBlock9(const TBloco_0 &b0, TBloco_9 &b9, const TTally &between, int lines)
 {
     auto row = [&b9](const QString &code, int count) {
         if (count <= 0)
@@ -72,6 +87,8 @@ void WriteBlock9(const TBloco_0 &b0, TBloco_9 &b9)
     FIS_EFD_BLOCO_0_COUNTERS(TALLY_ROW)
 #undef TALLY_ROW
     row(QStringLiteral("0990"), 1);
+    for (const auto &[code, count] : between)
+        row(code, count);
     row(QStringLiteral("9001"), 1);
     b9.WriteRegistro9001();
     row(QStringLiteral("9900"), int(b9.Registro9900()->Count()) + 1 + 2);
@@ -79,8 +96,16 @@ void WriteBlock9(const TBloco_0 &b0, TBloco_9 &b9)
     row(QStringLiteral("9999"), 1);
     b9.WriteRegistro9900();
     b9.WriteRegistro9990();
-    b9.Registro9999()->QTD_LIN = b0.Registro0990()->QTD_LIN_0 + b9.Registro9990()->QTD_LIN_9;
+    b9.Registro9999()->QTD_LIN = b0.Registro0990()->QTD_LIN_0 + lines + b9.Registro9990()->QTD_LIN_9;
     b9.WriteRegistro9999();
+}
+
+QString TestFile(const QString &stem)
+{
+    QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return QStringLiteral(VNF_TEST_TMP "/%1_%2_%3.txt")
+        .arg(stem, QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
 }
 
 QByteArray WriteFile(const QString &path, std::initializer_list<FisSped::TFisSPED *> blocks)

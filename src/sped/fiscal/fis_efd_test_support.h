@@ -11,12 +11,16 @@
 #include "fiscal/core/date_time.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 #include "sped/fiscal/fis_efd_bloco_9_class.h"
+#include "sped/fiscal/fis_efd_bloco_c_class.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+
 #include <initializer_list>
+#include <utility>
 
 namespace FisEFDTest {
 
@@ -30,9 +34,19 @@ void FillEntity(FisEFDBloco_0_Class::TBloco_0 &b0);
 // Writes block 0 (0000, 0001, 0990).
 void WriteBlock0(FisEFDBloco_0_Class::TBloco_0 &b0);
 
-// The tally of block 0 from its counters and the records it wrote, then
-// block 9 written as the generator writes it (9999: the lines of both).
-void WriteBlock9(const FisEFDBloco_0_Class::TBloco_0 &b0, FisEFDBloco_9_Class::TBloco_9 &b9);
+// Tally rows of a block: record code and lines, from the writer's counters.
+using TTally = QList<std::pair<QString, int>>;
+TTally TallyBlockC(const FisEFDBloco_C_Class::TBloco_C &c);
+
+// The tally of block 0 from its counters and the records it wrote, the
+// rows of the blocks between, then block 9 written as the generator writes
+// it (9999: block 0's lines, `lines` of the blocks between, block 9's).
+void WriteBlock9(const FisEFDBloco_0_Class::TBloco_0 &b0, FisEFDBloco_9_Class::TBloco_9 &b9,
+                 const TTally &between = {}, int lines = 0);
+
+// A file in the test folder of its own for the running test (tests run in
+// parallel processes): <stem>_<suite>_<test>.txt.
+QString TestFile(const QString &stem);
 
 // The blocks' lines written one after the other to `path`; the file's bytes.
 QByteArray WriteFile(const QString &path, std::initializer_list<FisSped::TFisSPED *> blocks);
