@@ -23,11 +23,12 @@ TConfiguracoes::TConfiguracoes(TComponent *AOwner, bool ACriarGrupos) : TCompone
 
 TConfiguracoes::~TConfiguracoes()
 {
-    delete FGeral;
-    delete FWebServices;
-    delete FCertificados;
-    delete FArquivos;
-    delete FRespTec;
+    // In the order they were made.
+    FGeral.reset();
+    FWebServices.reset();
+    FCertificados.reset();
+    FArquivos.reset();
+    FRespTec.reset();
 }
 
 void TConfiguracoes::CriarGrupos()
@@ -46,27 +47,27 @@ TDFeSSL *TConfiguracoes::SSL() const
     return FDFe ? FDFe->SSLOuNulo() : nullptr;
 }
 
-TGeralConf *TConfiguracoes::CreateGeralConf()
+std::unique_ptr<TGeralConf> TConfiguracoes::CreateGeralConf()
 {
-    return new TGeralConf(*this);
+    return std::make_unique<TGeralConf>(*this);
 }
 
-TWebServicesConf *TConfiguracoes::CreateWebServicesConf()
+std::unique_ptr<TWebServicesConf> TConfiguracoes::CreateWebServicesConf()
 {
-    return new TWebServicesConf(*this);
+    return std::make_unique<TWebServicesConf>(*this);
 }
 
-TCertificadosConf *TConfiguracoes::CreateCertificadosConf()
+std::unique_ptr<TCertificadosConf> TConfiguracoes::CreateCertificadosConf()
 {
-    return new TCertificadosConf(*this);
+    return std::make_unique<TCertificadosConf>(*this);
 }
 
-TArquivosConf *TConfiguracoes::CreateArquivosConf()
+std::unique_ptr<TArquivosConf> TConfiguracoes::CreateArquivosConf()
 {
-    return new TArquivosConf(*this);
+    return std::make_unique<TArquivosConf>(*this);
 }
 
-TRespTecConf *TConfiguracoes::CreateRespTecConf()
+std::unique_ptr<TRespTecConf> TConfiguracoes::CreateRespTecConf()
 {
-    return new TRespTecConf(*this);
+    return std::make_unique<TRespTecConf>(*this);
 }

@@ -15,7 +15,7 @@
 //   public:
 //       explicit TConfiguracoesNFe(TComponent *o) : TConfiguracoes(o, false) { CriarGrupos(); }
 //   protected:
-//       TGeralConf *CreateGeralConf() override { return new TGeralConfNFe(*this); }
+//       std::unique_ptr<TGeralConf> CreateGeralConf() override { return std::make_unique<TGeralConfNFe>(*this); }
 //   };
 #pragma once
 
@@ -28,6 +28,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 class TDFeSSL;
 class TFisDFe;
@@ -57,17 +59,17 @@ public:
     TDFeSSL *SSL() const;
 
 protected:
-    virtual TGeralConf *CreateGeralConf();
-    virtual TWebServicesConf *CreateWebServicesConf();
-    virtual TCertificadosConf *CreateCertificadosConf();
-    virtual TArquivosConf *CreateArquivosConf();
-    virtual TRespTecConf *CreateRespTecConf();
+    virtual std::unique_ptr<TGeralConf> CreateGeralConf();
+    virtual std::unique_ptr<TWebServicesConf> CreateWebServicesConf();
+    virtual std::unique_ptr<TCertificadosConf> CreateCertificadosConf();
+    virtual std::unique_ptr<TArquivosConf> CreateArquivosConf();
+    virtual std::unique_ptr<TRespTecConf> CreateRespTecConf();
 
 private:
     TFisDFe *FDFe = nullptr;
-    TGeralConf *FGeral = nullptr;
-    TWebServicesConf *FWebServices = nullptr;
-    TCertificadosConf *FCertificados = nullptr;
-    TArquivosConf *FArquivos = nullptr;
-    TRespTecConf *FRespTec = nullptr;
+    std::unique_ptr<TGeralConf> FGeral;
+    std::unique_ptr<TWebServicesConf> FWebServices;
+    std::unique_ptr<TCertificadosConf> FCertificados;
+    std::unique_ptr<TArquivosConf> FArquivos;
+    std::unique_ptr<TRespTecConf> FRespTec;
 };

@@ -292,7 +292,7 @@ TEST(Configuracoes, ConstructionCopiesTheSettingsIntoTheFacade)
         QString GetNameSpaceURI() override { return QStringLiteral("http://www.portalfiscal.inf.br/nfe"); }
 
     protected:
-        TConfiguracoes *CreateConfiguracoes() override { return new PresetConf(this); }
+        std::unique_ptr<TConfiguracoes> CreateConfiguracoes() override { return std::make_unique<PresetConf>(this); }
     } dfe;
     EXPECT_EQ(dfe.SSL().NumeroSerie(), "0A");
     EXPECT_TRUE(dfe.SSL().ArquivoPFX().isEmpty());  // the store serial number wins

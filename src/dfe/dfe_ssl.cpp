@@ -5,13 +5,14 @@
 #include "dfe/dfe_ssl_http.h"
 #include "dfe/dfe_ssl_xmlsign.h"
 #include "fiscal/core/date_format.h"
-#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/core/scope_guard.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/util/fis_util_hex.h"
 #include "fiscal/util/fis_util_text.h"
 #include "fiscal/util/fis_util_xml.h"
 #include "fiscal/util/str_crypt.h"
 #include "fiscal/validation/tax_id_validation.h"
+#include "fiscal/xml/dfe_exception.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -126,12 +127,8 @@ void TDFeSSL::SetSSLHttpLib(TSSLHttpLib value)
     // The transport may read the choice while it is built (one class serves two).
     const TSSLHttpLib old = FSSLHttpLib;
     FSSLHttpLib = value;
-    try {
-        ReplaceHttpClass(ref);
-    } catch (...) {
-        FSSLHttpLib = old;
-        throw;
-    }
+    TScopeFail desfazer([&] { FSSLHttpLib = old; });
+    ReplaceHttpClass(ref);
 }
 
 void TDFeSSL::ReplaceHttpClass(const TDFeSSLHttpClassRef &ref)

@@ -26,8 +26,7 @@ TFisDFe::~TFisDFe()
 {
     FSSL.reset();
     FListaDeSchemas.clear();
-    delete FConfiguracoes;
-    FConfiguracoes = nullptr;
+    FConfiguracoes.reset();
     FIniParams.Clear();
 }
 
@@ -73,9 +72,9 @@ void TFisDFe::Inicializar()
     FIniParamsCarregado = false;
 }
 
-TConfiguracoes *TFisDFe::CreateConfiguracoes()
+std::unique_ptr<TConfiguracoes> TFisDFe::CreateConfiguracoes()
 {
-    return new TConfiguracoes(this);
+    return std::make_unique<TConfiguracoes>(this);
 }
 
 void TFisDFe::SetMAIL(TFisMail *AValue)

@@ -131,14 +131,14 @@ public:
 protected:
     // Steps 2 to 7 of the construction; once.
     void Inicializar();
-    virtual TConfiguracoes *CreateConfiguracoes();
+    virtual std::unique_ptr<TConfiguracoes> CreateConfiguracoes();
     void Notification(TComponent *AComponent, TOperation Operation) override;
 
 private:
     QString LerChaveServico(const QString &Secao, const QString &NomeServico, double &Versao);
 
     std::unique_ptr<TDFeSSL> FSSL;
-    TConfiguracoes *FConfiguracoes = nullptr;  // owned (as a component)
+    std::unique_ptr<TConfiguracoes> FConfiguracoes;
     TFisMail *FMAIL = nullptr;
     TFisIntegrador *FIntegrador = nullptr;
     QStringList FListaDeSchemas;

@@ -2,6 +2,7 @@
 
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl.h"
+#include "fiscal/core/scope_guard.h"
 
 namespace {
 
@@ -42,14 +43,12 @@ void TGeralConf::SetSSLLib(TSSLLib value)
     for (const LibRow &row : kLibs) {
         if (row.lib != value)
             continue;
-        try {
+        {
+            TScopeFail atualizar([this] { AtualizarSSLLib(); });  // what was set so far
             Guard g(FSetandoSSLLib);
             SetSSLCryptLib(row.crypt);
             SetSSLHttpLib(row.http);
             SetSSLXmlSignLib(row.xmlSign);
-        } catch (...) {
-            AtualizarSSLLib();  // what was set so far
-            throw;
         }
         break;
     }

@@ -4,11 +4,12 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/fis_dfe.h"
 #include "fiscal/core/date_format.h"
-#include "fiscal/xml/dfe_exception.h"
+#include "fiscal/core/local_time_offset.h"
+#include "fiscal/core/scope_guard.h"
 #include "fiscal/util/fis_util_date.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/util/fis_util_xml.h"
-#include "fiscal/core/local_time_offset.h"
+#include "fiscal/xml/dfe_exception.h"
 #include "fiscal/xml/signature_template.h"
 #include "fiscal/xml/xml_writer.h"
 
@@ -71,24 +72,19 @@ bool TDFeWebService::Executar()
     bool resultado = false;
     FazerLog(QStringLiteral("Inicio ") + ClassName(), false);
     InicializarServico();
+    TScopeExit finalizar([this] { FinalizarServico(); });
+    DefinirDadosMsg();
+    DefinirEnvelopeSoap();
+    SalvarEnvio();
     try {
-        DefinirDadosMsg();
-        DefinirEnvelopeSoap();
-        SalvarEnvio();
-        try {
-            EnviarDados();
-            resultado = TratarResposta();
-            FazerLog(GerarMsgLog(), true);
-            SalvarResposta();
-        } catch (const std::exception &E) {
-            resultado = false;
-            GerarException(GerarMsgErro(E), &E);
-        }
-    } catch (...) {
-        FinalizarServico();
-        throw;
+        EnviarDados();
+        resultado = TratarResposta();
+        FazerLog(GerarMsgLog(), true);
+        SalvarResposta();
+    } catch (const std::exception &E) {
+        resultado = false;
+        GerarException(GerarMsgErro(E), &E);
     }
-    FinalizarServico();
     return resultado;
 }
 
@@ -233,16 +229,12 @@ void TDFeWebService::EnviarDados()
                     throw EFisDFeException(QStringLiteral("Erro ao Transmitir"));
             } else {
                 QByteArray conteudo = dados;
-                try {
-                    FPRetornoWS = FisUtil::ByteTextOf(
-                        ssl.Enviar(conteudo, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader));
-                } catch (...) {
+                TScopeExit codigos([&] {
                     httpCode = ssl.HTTPResultCode();
                     internalCode = ssl.InternalErrorCode();
-                    throw;
-                }
-                httpCode = ssl.HTTPResultCode();
-                internalCode = ssl.InternalErrorCode();
+                });
+                FPRetornoWS =
+                    FisUtil::ByteTextOf(ssl.Enviar(conteudo, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader));
             }
         } catch (const std::exception &) {
             if (!FPDFeOwner->OnTransmitError)

@@ -40,6 +40,14 @@ QByteArray SemQuebras(const QString &text)
     return bytes;
 }
 
+// An alert's name or OpenSSL's text of it is about a certificate ("bad
+// certificate", "unknown CA", "certificate required", "access denied", ...).
+bool FalaDeCertificado(const QByteArray &text)
+{
+    const QByteArray t = text.toLower();
+    return t.contains("certificate") || t.contains("unknown ca") || t.contains("access denied");
+}
+
 } // namespace
 
 struct TTroca::Impl {
@@ -62,6 +70,26 @@ struct TTroca::Impl {
 
     std::mutex sockLock;
     curl_socket_t sock = CURL_SOCKET_BAD;
+
+    bool respondeuHello = false;     // the server's hello came: the handshake was under way
+    bool pediuCertificado = false;   // the server asked for the client's certificate
+    bool alertaCertificado = false;  // the server sent an alert about a certificate
+
+    // The TLS trace (no header or body is looked at): the server's hello and its alerts.
+    static int Rastrear(CURL *, curl_infotype type, char *data, size_t size, void *user)
+    {
+        if (type != CURLINFO_TEXT)
+            return 0;
+        auto *self = static_cast<Impl *>(user);
+        const QByteArray line = QByteArray::fromRawData(data, static_cast<qsizetype>(size));
+        if (line.contains("(IN), TLS handshake, Server hello"))
+            self->respondeuHello = true;
+        else if (self->respondeuHello && line.contains("(IN), TLS handshake, Request CERT"))
+            self->pediuCertificado = true;
+        else if (self->respondeuHello && line.contains("(IN), TLS alert, ") && FalaDeCertificado(line))
+            self->alertaCertificado = true;
+        return 0;
+    }
 
     static size_t WriteBody(char *data, size_t size, size_t count, void *user)
     {
@@ -133,6 +161,9 @@ struct TTroca::Impl {
         codigo = 0;
         enviado = false;
         ocioso = false;
+        respondeuHello = false;
+        pediuCertificado = false;
+        alertaCertificado = false;
         errorBuffer[0] = '\0';
     }
 };
@@ -295,6 +326,9 @@ bool TTroca::Executar()
     curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, d.get());
     curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &Impl::FecharSocket);
     curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, d.get());
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &Impl::Rastrear);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, d.get());
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);  // the trace goes to Rastrear alone
 
     const CURLcode rc = curl_easy_perform(c);
     curl_slist_free_all(headers);
@@ -336,6 +370,18 @@ QString TTroca::Detalhe() const
     if (d->ocioso)
         return QStringLiteral("Nenhum dado em %1 ms").arg(TempoOcioso);
     return QString::fromUtf8(d->errorBuffer[0] ? d->errorBuffer : curl_easy_strerror(CURLcode(d->codigo)));
+}
+
+bool TTroca::RecusouCertificado() const
+{
+    if (d->alertaCertificado)
+        return true;
+    const QByteArray detalhe(d->errorBuffer);
+    if (d->respondeuHello && detalhe.contains("alert") && FalaDeCertificado(detalhe))
+        return true;
+    // A TLS 1.3 server judges the client's certificate after the handshake;
+    // its alert is often lost to the reset of the connection that follows.
+    return d->pediuCertificado && d->status == 0 && d->resposta.isEmpty();
 }
 
 bool TTroca::ErroCertificadoServidor() const

@@ -91,6 +91,10 @@ public:
     bool PedidoEnviado() const;
     // The failure is the server's certificate (untrusted, or the CA file unusable).
     bool ErroCertificadoServidor() const;
+    // The handshake was under way (the server's hello came) and the server
+    // refused a certificate: it sent an alert about one, or it had asked for
+    // the client's and dropped the connection before any answer.
+    bool RecusouCertificado() const;
     // A client certificate was offered.
     bool ComCertificado() const { return !CertificadoPFX.isEmpty(); }
 

@@ -88,10 +88,35 @@ void DocDeleter::operator()(_xmlDoc *doc) const
     xmlFreeDoc(doc);
 }
 
+namespace {
+
+thread_local bool gViuDoctype = false;
+
+// The parse stops at the DOCTYPE's name: neither its identifiers nor its
+// internal subset are looked at.
+void PararNoDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    gViuDoctype = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+}
+
+} // namespace
+
 _xmlDoc *LerXml(const QByteArray &xml)
 {
     constexpr int kOpcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    return xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), nullptr, nullptr, kOpcoes);
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return nullptr;
+    ctxt->sax->internalSubset = PararNoDoctype;
+    gViuDoctype = false;
+    xmlDoc *doc = xmlCtxtReadMemory(ctxt, xml.constData(), static_cast<int>(xml.size()), nullptr, nullptr, kOpcoes);
+    xmlFreeParserCtxt(ctxt);
+    if (gViuDoctype) {
+        xmlFreeDoc(doc);
+        throw EFisDFeException(QString::fromUtf8(kErroDoctype));
+    }
+    return doc;
 }
 
 _xmlNode *BuscarElemento(_xmlNode *start, const QString &name, const char *nsUri)
@@ -231,18 +256,28 @@ QByteArray CanonicalizarPorNome(_xmlDoc *doc, const QString &name)
     return Canonicalizar(doc, element);
 }
 
+namespace {
+
+// Output of the saver, appended to a QByteArray (which grows geometrically).
+int Acrescentar(void *context, const char *buffer, int len)
+{
+    static_cast<QByteArray *>(context)->append(buffer, len);
+    return len;
+}
+
+int Fechar(void *) { return 0; }
+
+} // namespace
+
 QByteArray Serializar(_xmlDoc *doc)
 {
-    xmlBufferPtr buffer = xmlBufferCreate();
-    if (!buffer)
-        return QByteArray();
     QByteArray out;
-    if (xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY)) {
-        xmlSaveDoc(save, doc);
-        xmlSaveClose(save);
-        out = QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    }
-    xmlBufferFree(buffer);
+    xmlSaveCtxtPtr save = xmlSaveToIO(Acrescentar, Fechar, &out, "UTF-8", XML_SAVE_NO_EMPTY);
+    if (!save)
+        return QByteArray();
+    const long rc = xmlSaveDoc(save, doc);
+    if (xmlSaveClose(save) < 0 || rc < 0)
+        return QByteArray();
     return out;
 }
 

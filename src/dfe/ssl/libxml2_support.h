@@ -1,7 +1,8 @@
 // The libxml2 pieces the XML signer and the schema validator share: the
 // one-time library start, the safe parse of outside XML (no entity
-// expansion, no DTD loading, no network), element lookup by name, inclusive
-// C14N 1.0 of an element or a whole document, and serialisation.
+// expansion, no DTD loading, no network, no DOCTYPE), element lookup by
+// name, inclusive C14N 1.0 of an element or a whole document, and
+// serialisation.
 //
 //   DFeLibXml2::XmlDoc doc(DFeLibXml2::LerXml(bytes));
 //   xmlNodePtr inf = DFeLibXml2::BuscarElemento(xmlDocGetRootElement(doc.get()), "infNFe");
@@ -42,8 +43,12 @@ struct DocDeleter {
 };
 using XmlDoc = std::unique_ptr<_xmlDoc, DocDeleter>;
 
+// A fiscal document carries no DOCTYPE, and the authorities refuse one.
+inline constexpr char kErroDoctype[] = "Erro: documento com declaração DOCTYPE não é aceito";
+
 // Parses XML bytes without expanding entities, loading DTDs or reaching the
 // network, and without printing errors; nullptr when not well-formed.
+// Raises kErroDoctype at a DOCTYPE, before anything it names is read.
 _xmlDoc *LerXml(const QByteArray &xml);
 
 // Pre-order search from `start` (itself included) for the first element

@@ -1,6 +1,7 @@
 #include "dfe/ssl/schema_validator_libxml2.h"
 
 #include "dfe/ssl/libxml2_support.h"
+#include "fiscal/xml/dfe_exception.h"
 
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -89,7 +90,13 @@ bool ValidarSchema(const QByteArray &xml, const QString &arqSchema, QString &msg
     IniciarLibXml2();
     msgErro.clear();
 
-    XmlDoc doc(LerXml(xml));
+    XmlDoc doc;
+    try {
+        doc.reset(LerXml(xml));
+    } catch (const EFisDFeException &e) {
+        msgErro = e.Message();
+        return false;
+    }
     if (!doc || !xmlDocGetRootElement(doc.get())) {
         msgErro = QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
         return false;

@@ -133,9 +133,9 @@ void TDFeHttpOpenSSL::Execute()
             FErroDesc = QStringLiteral("Envio cancelado");
         else
             FErroDesc = detail;
-        // A server that refuses the client certificate may close the
-        // connection before its TLS alert is read.
-        if (!cl.Abortada() && !detail.contains(QLatin1String("alert")) &&
+        // A server that refused a certificate closes the connection, often
+        // before its alert is read; one that closed before TLS did not.
+        if (!cl.Abortada() && cl.RecusouCertificado() &&
             (rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR || rc == CURLE_SSL_CONNECT_ERROR ||
              rc == CURLE_GOT_NOTHING))
             FErroDesc += cl.ComCertificado()

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -43,6 +46,7 @@ public:
             close(fd_);
     }
     QString Url() const { return QStringLiteral("https://127.0.0.1:%1/ws").arg(port_); }
+    int Fd() const { return fd_; }
 
 private:
     int fd_ = -1;
@@ -191,6 +195,52 @@ TEST_F(DFeHttpOpenSSLTest, UntrustedServerNamesTheSetting)
     erro = Erro(QStringLiteral("https://127.0.0.2:%1/ok").arg(server.Port()));
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_TRUE(server.Paths().empty());
+}
+
+// A machine without the system's CA bundle (VNFISCOR_CA_SISTEMA names a file
+// that is not there): the setting's file still serves, and without it the
+// untrusted server gets the message that names the setting, not curl's
+// "error setting certificate file".
+TEST_F(DFeHttpOpenSSLTest, MissingSystemStoreStillNamesTheSetting)
+{
+    const QByteArray antes = qgetenv("VNFISCOR_CA_SISTEMA");
+    qputenv("VNFISCOR_CA_SISTEMA", "/nonexistent/vnf-ca-certificates.crt");
+    EXPECT_EQ(Erro(Url("/ok")), QString());
+    ssl.ArquivoCA.clear();
+    const QString erro = Erro(Url("/ok"));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 60\r\nErro HTTP: 0"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\"WebServices.ArquivoCA\" (não informado)"))) << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QStringLiteral("certificate file"))) << erro.toStdString();
+    if (antes.isEmpty())
+        qunsetenv("VNFISCOR_CA_SISTEMA");
+    else
+        qputenv("VNFISCOR_CA_SISTEMA", antes);
+    EXPECT_EQ(server.Paths().size(), 1u);
+}
+
+// A server that closes each connection as soon as it comes, before any TLS:
+// the error says so without the hint about the certificate, which only a
+// certificate alert during the handshake brings.
+TEST_F(DFeHttpOpenSSLTest, ClosedBeforeTlsGivesNoCertificateHint)
+{
+    Porta porta(true);
+    std::atomic<bool> fim{false};
+    std::thread fecha([&] {
+        while (!fim) {
+            pollfd p{porta.Fd(), POLLIN, 0};
+            if (poll(&p, 1, 50) > 0)
+                close(accept(porta.Fd(), nullptr, nullptr));
+        }
+    });
+    for (bool comCertificado : {true, false}) {
+        ssl.UseCertificateHTTP = comCertificado;
+        const QString erro = Erro(porta.Url());
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 35\r\n"))) << erro.toStdString();
+        EXPECT_FALSE(erro.contains(QStringLiteral("certificado digital"))) << erro.toStdString();
+        EXPECT_FALSE(erro.contains(QStringLiteral("encerrou a conexão TLS"))) << erro.toStdString();
+    }
+    fim = true;
+    fecha.join();
 }
 
 TEST_F(DFeHttpOpenSSLTest, ServerRefusingTheCertificate)

@@ -134,15 +134,17 @@ inline AC NovaAC(int n)
     return ac;
 }
 
-// The CA of that number, made on first use and kept for the run.
+// The CA of that number, made on first use and kept for the run (never
+// destroyed: still reachable at exit, so not a leak, and no free after
+// OpenSSL's own clean-up).
 inline const AC &ACTeste(int n)
 {
-    static std::map<int, AC> acs;
+    static auto *acs = new std::map<int, AC>;
     static std::mutex lock;
     std::lock_guard<std::mutex> g(lock);
-    auto it = acs.find(n);
-    if (it == acs.end())
-        it = acs.emplace(n, NovaAC(n)).first;
+    auto it = acs->find(n);
+    if (it == acs->end())
+        it = acs->emplace(n, NovaAC(n)).first;
     return it->second;
 }
 

@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 struct Documento {
@@ -202,7 +208,7 @@ TEST_F(DFeXmlSignLibXml2Test, EntitiesAndExternalFilesStayOut)
     f.close();
     const QByteArray doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE NFe [<!ENTITY ext SYSTEM \"file://" +
                            secret.toUtf8() + "\">]><NFe><infNFe Id=\"NFe1\"><x>&ext;</x></infNFe></NFe>";
-    EXPECT_EQ(Erro(doc), QStringLiteral("Erro ao aplicar transformação C14N"));
+    EXPECT_EQ(Erro(doc), QStringLiteral("Erro: documento com declaração DOCTYPE não é aceito"));
 
     // A schema that only a document holding the file's text would satisfy.
     const QString schema = dir.filePath(QStringLiteral("s.xsd"));
@@ -218,4 +224,50 @@ TEST_F(DFeXmlSignLibXml2Test, EntitiesAndExternalFilesStayOut)
         << msg.toStdString();
     EXPECT_FALSE(ssl.Validar(doc, schema, msg));
     EXPECT_FALSE(msg.isEmpty());
+}
+
+// A DOCTYPE in any form is refused by the signer and the validator with one
+// clear error, and nothing it names is fetched: the HTTP addresses point at a
+// local port that no connection ever reaches.
+TEST_F(DFeXmlSignLibXml2Test, DoctypeIsRefused)
+{
+    const int escuta = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(escuta, reinterpret_cast<sockaddr *>(&addr), &len);
+    ASSERT_EQ(listen(escuta, 8), 0);
+    const QByteArray url = "http://127.0.0.1:" + QByteArray::number(ntohs(addr.sin_port));
+    const QString dtd = dir.filePath(QStringLiteral("nfe.dtd"));
+    QFile f(dtd);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<!ENTITY x \"LIDO\">");
+    f.close();
+
+    const QByteArray corpo = "<NFe><infNFe Id=\"NFe1\"><x>1</x></infNFe></NFe>";
+    const QByteArray doctypes[] = {
+        "<!DOCTYPE NFe>",
+        "<!DOCTYPE NFe SYSTEM \"" + url + "/nfe.dtd\">",
+        "<!DOCTYPE NFe PUBLIC \"-//Fiscal//DTD NFe//PT\" \"" + url + "/nfe.dtd\">",
+        "<!DOCTYPE NFe SYSTEM \"file://" + dtd.toUtf8() + "\">",
+        "<!DOCTYPE NFe [<!ENTITY % p SYSTEM \"" + url + "/p.dtd\"> %p;]>",
+    };
+    const QString schema = QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/nfe_v4.00.xsd");
+    const QString kErro = QStringLiteral("Erro: documento com declaração DOCTYPE não é aceito");
+    for (const QByteArray &doctype : doctypes) {
+        SCOPED_TRACE(doctype.toStdString());
+        for (const QByteArray &xml : {doctype + corpo, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + doctype + corpo}) {
+            EXPECT_EQ(Erro(xml), kErro);
+            QString msg;
+            EXPECT_FALSE(ssl.Validar(xml, schema, msg));
+            EXPECT_EQ(msg, kErro);
+        }
+    }
+    pollfd p{escuta, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 100), 0) << "a connection reached the local port";
+    close(escuta);
+    // The same document without the DOCTYPE signs.
+    EXPECT_EQ(Erro(corpo), QString());
 }

@@ -13,9 +13,14 @@
 
 namespace FisCurl {
 
+// The system's CA bundle: the environment's VNFISCOR_CA_SISTEMA when set,
+// else curl's built-in file (/etc/ssl/certs/ca-certificates.crt on Debian).
+QByteArray ArquivoCASistema();
+
 // Peer and host name verification on; `caFile` (a PEM file, may be empty)
-// trusted besides the system's store. The minimum TLS version is the
-// caller's (the program offers nothing below 1.2).
+// trusted besides the system's store (its bundle file, when present, and its
+// hashed folder). The minimum TLS version is the caller's (the program offers
+// nothing below 1.2).
 void VerificarServidor(CURL *curl, const QByteArray &caFile);
 // The failure is the server's certificate (untrusted, or the CA file unusable).
 bool ErroDeCertificado(CURLcode rc);

@@ -14,11 +14,16 @@ namespace FisUtil {
 
 namespace {
 
-TFormatSettings BrazilianSettings()
+// Number masks read only the two separators, which these settings fix: one
+// copy serves every call (building one per call cost more than formatting).
+const TFormatSettings &BrazilianSettings()
 {
-    TFormatSettings fs = CreateFormatSettings();
-    fs.DecimalSeparator = u',';
-    fs.ThousandSeparator = u'.';
+    static const TFormatSettings fs = [] {
+        TFormatSettings s = CreateFormatSettings();
+        s.DecimalSeparator = u',';
+        s.ThousandSeparator = u'.';
+        return s;
+    }();
     return fs;
 }
 

@@ -22,10 +22,17 @@ constexpr uint16_t kZipDeflated = 8;
     throw std::runtime_error(message.toStdString());
 }
 
+[[noreturn]] void FailLimit()
+{
+    Fail(QStringLiteral("Erro ao descompactar: o conteúdo passa do limite de %1 MB")
+             .arg(kLimiteDescompactado / (1024 * 1024)));
+}
+
 uint16_t Le16(const uchar *p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uchar *p) { return uint32_t(Le16(p)) | (uint32_t(Le16(p + 2)) << 16); }
 
-// Inflates `size` bytes at `src`; windowBits selects zlib (15), gzip (31) or raw deflate (-15).
+// Inflates `size` bytes at `src`, at most kLimiteDescompactado bytes out;
+// windowBits selects zlib (15), gzip (31) or raw deflate (-15).
 QByteArray Inflate(const uchar *src, qsizetype size, int windowBits)
 {
     z_stream zs{};
@@ -45,7 +52,12 @@ QByteArray Inflate(const uchar *src, qsizetype size, int windowBits)
         zs.next_out = reinterpret_cast<Bytef *>(buffer);
         zs.avail_out = sizeof buffer;
         rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(buffer, qsizetype(sizeof buffer - zs.avail_out));
+        const qsizetype produced = qsizetype(sizeof buffer - zs.avail_out);
+        if (produced > kLimiteDescompactado - out.size()) {
+            inflateEnd(&zs);
+            FailLimit();
+        }
+        out.append(buffer, produced);
         if (rc == Z_STREAM_END)
             break;
         if (rc == Z_BUF_ERROR && zs.avail_in == 0 && left == 0) {
@@ -110,11 +122,15 @@ QByteArray UnZipFirstEntry(const QByteArray &data)
     if (sizesKnown && packedSize > uint64_t(size - start))
         Fail(QStringLiteral("Erro ao descompactar: dados incompletos"));
     const qsizetype available = sizesKnown ? qsizetype(packedSize) : size - start;
+    if (sizesKnown && fullSize > uint64_t(kLimiteDescompactado))
+        FailLimit();
 
     QByteArray out;
     if (method == kZipStored) {
         if (!sizesKnown)
             Fail(QStringLiteral("Erro ao descompactar: tamanho da entrada zip desconhecido"));
+        if (available > kLimiteDescompactado)
+            FailLimit();
         out = data.mid(start, available);
     } else if (method == kZipDeflated) {
         out = Inflate(p + start, available, -MAX_WBITS);

@@ -4,6 +4,9 @@
 #include <QBuffer>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -34,11 +37,18 @@ void Put32(QByteArray &b, uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16);
 
 enum class ZipMode { Stored, Deflated, DeflatedWithDescriptor, DeflatedZip64 };
 
+// The packed bytes of a zip entry with the CRC and size its headers declare.
+struct ZipEntry {
+    QByteArray data;
+    uint32_t crc = 0;
+    uint32_t fullSize = 0;
+};
+
 // A one-entry zip archive: local header, data, (descriptor), central directory, end record.
-QByteArray MakeZip(const QByteArray &content, ZipMode mode, const QByteArray &name = "municipios.json")
+QByteArray ZipOf(const ZipEntry &entry, ZipMode mode, const QByteArray &name = "municipios.json")
 {
-    const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size())));
-    const QByteArray data = mode == ZipMode::Stored ? content : Deflate(content, -15);
+    const QByteArray &data = entry.data;
+    const uint32_t crc = entry.crc;
     const uint16_t method = mode == ZipMode::Stored ? 0 : 8;
     const uint16_t flags = mode == ZipMode::DeflatedWithDescriptor ? 0x0008 : 0;
     const bool descriptor = mode == ZipMode::DeflatedWithDescriptor;
@@ -55,7 +65,7 @@ QByteArray MakeZip(const QByteArray &content, ZipMode mode, const QByteArray &na
         Put32(b, descriptor && !central ? 0 : crc);
         const bool local64 = zip64 && !central;
         Put32(b, descriptor && !central ? 0 : local64 ? 0xFFFFFFFFu : uint32_t(data.size()));
-        Put32(b, descriptor && !central ? 0 : local64 ? 0xFFFFFFFFu : uint32_t(content.size()));
+        Put32(b, descriptor && !central ? 0 : local64 ? 0xFFFFFFFFu : entry.fullSize);
         Put16(b, uint16_t(name.size()));
         Put16(b, local64 ? 20 : 0);    // extra
         if (central) {
@@ -69,7 +79,7 @@ QByteArray MakeZip(const QByteArray &content, ZipMode mode, const QByteArray &na
         if (local64) {
             Put16(b, 0x0001);
             Put16(b, 16);
-            Put32(b, uint32_t(content.size()));
+            Put32(b, entry.fullSize);
             Put32(b, 0);
             Put32(b, uint32_t(data.size()));
             Put32(b, 0);
@@ -82,7 +92,7 @@ QByteArray MakeZip(const QByteArray &content, ZipMode mode, const QByteArray &na
         Put32(zip, 0x08074b50);
         Put32(zip, crc);
         Put32(zip, uint32_t(data.size()));
-        Put32(zip, uint32_t(content.size()));
+        Put32(zip, entry.fullSize);
     }
     const auto centralAt = uint32_t(zip.size());
     header(zip, true);
@@ -96,6 +106,54 @@ QByteArray MakeZip(const QByteArray &content, ZipMode mode, const QByteArray &na
     Put32(zip, centralAt);
     Put16(zip, 0);
     return zip;
+}
+
+QByteArray MakeZip(const QByteArray &content, ZipMode mode, const QByteArray &name = "municipios.json")
+{
+    const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size())));
+    return ZipOf({mode == ZipMode::Stored ? content : Deflate(content, -15), crc, uint32_t(content.size())}, mode, name);
+}
+
+// Raw deflate of `size` zero bytes, made in chunks (a bomb: about 1 KB per MB).
+QByteArray DeflatedZeros(qsizetype size)
+{
+    z_stream zs{};
+    EXPECT_EQ(deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out;
+    char buffer[65536];
+    for (qsizetype left = size; left > 0 || zs.avail_in > 0;) {
+        if (zs.avail_in == 0) {
+            const qsizetype chunk = std::min<qsizetype>(left, zeros.size());
+            zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+            zs.avail_in = uInt(chunk);
+            left -= chunk;
+        }
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(buffer);
+            zs.avail_out = sizeof buffer;
+            deflate(&zs, Z_NO_FLUSH);
+            out.append(buffer, qsizetype(sizeof buffer - zs.avail_out));
+        } while (zs.avail_out == 0);
+    }
+    int rc;
+    do {
+        zs.next_out = reinterpret_cast<Bytef *>(buffer);
+        zs.avail_out = sizeof buffer;
+        rc = deflate(&zs, Z_FINISH);
+        out.append(buffer, qsizetype(sizeof buffer - zs.avail_out));
+    } while (rc == Z_OK);
+    EXPECT_EQ(rc, Z_STREAM_END);
+    deflateEnd(&zs);
+    return out;
+}
+
+// Peak resident memory of this process, in bytes.
+qint64 PeakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
 }
 
 QByteArray EmptyZip()
@@ -180,4 +238,50 @@ TEST(UnZip, DamagedOrTruncatedDataRaises)
     };
     for (const auto &c : cases)
         EXPECT_THROW(UnZip(c.data), std::runtime_error) << c.label;
+}
+
+// Small inputs that expand far past the limit (256 MB of zeros in about a
+// quarter of a megabyte) raise the limit error as soon as the output passes
+// it: the process never holds the whole expansion. Their trailers are never
+// reached, so their check values are left empty.
+TEST(UnZip, BombsStopAtTheLimit)
+{
+    constexpr qsizetype kBomb = qsizetype(256) * 1024 * 1024;
+    static_assert(kBomb >= 4 * kLimiteDescompactado);
+    const QByteArray raw = DeflatedZeros(kBomb);
+    ASSERT_LT(raw.size(), 512 * 1024);
+    const QByteArray trailer(8, '\0');
+    const struct {
+        const char *label;
+        QByteArray data;
+    } cases[] = {
+        {"gzip", QByteArray("\x1F\x8B\x08\0\0\0\0\0\x02\xFF", 10) + raw + trailer},
+        {"zlib", QByteArray("\x78\xDA") + raw + trailer.left(4)},
+        {"zip, true sizes", ZipOf({raw, 0, uint32_t(kBomb)}, ZipMode::Deflated)},
+        {"zip, sizes after the data", ZipOf({raw, 0, uint32_t(kBomb)}, ZipMode::DeflatedWithDescriptor)},
+        {"zip, header that lies", ZipOf({raw, 0, 1000}, ZipMode::Deflated)},
+    };
+    qint64 before = PeakMemory();
+    for (const auto &c : cases) {
+        ASSERT_NE(DetectCompressType(c.data), ctUnknown) << c.label;
+        try {
+            UnZip(c.data);
+            ADD_FAILURE() << c.label << ": no error";
+        } catch (const std::runtime_error &e) {
+            EXPECT_STREQ(e.what(), "Erro ao descompactar: o conteúdo passa do limite de 64 MB") << c.label;
+        }
+        if (before > 0) {   // the first case alone: freed memory may stay with the process
+            EXPECT_LT(PeakMemory() - before, 3 * kLimiteDescompactado) << c.label;
+            before = 0;
+        }
+    }
+    // Exactly the limit still unpacks.
+    const QByteArray zeros(1 << 20, '\0');
+    uLong adler = adler32(0L, nullptr, 0);
+    for (qsizetype n = 0; n < kLimiteDescompactado; n += zeros.size())
+        adler = adler32(adler, reinterpret_cast<const Bytef *>(zeros.constData()), uInt(zeros.size()));
+    QByteArray atLimit = QByteArray("\x78\xDA") + DeflatedZeros(kLimiteDescompactado);
+    for (int shift : {24, 16, 8, 0})
+        atLimit.append(char((adler >> shift) & 0xFF));
+    EXPECT_EQ(UnZip(atLimit).size(), kLimiteDescompactado);
 }

@@ -91,6 +91,174 @@ qsizetype PosMarca(QStringView texto, QStringView nome)
     return -1;
 }
 
+// One field's formatted text and whether it counts as empty. The text is a
+// view: into the value's own text, a scratch text of wCampo, the writer's
+// number buffer or a literal.
+struct TCampoFormatado {
+    QStringView Texto;
+    bool Vazio = false;
+};
+
+// The value's text, taken when first needed; a text value is not copied.
+class TTextoDoValor {
+public:
+    explicit TTextoDoValor(const FieldValue &valor) : fValor(valor), fTexto(std::get_if<QString>(&valor.Value())) {}
+
+    const QString &operator()()
+    {
+        if (!fTexto) {
+            fGuarda = fValor.AsString();
+            fTexto = &fGuarda;
+        }
+        return *fTexto;
+    }
+    // The text taken so far (nullptr before), for sharing it when written whole.
+    const QString *Origem() const { return fTexto; }
+
+private:
+    const FieldValue &fValor;
+    const QString *fTexto;
+    QString fGuarda;
+};
+
+// The families of field types, each formatted by one function below.
+enum class TFamilia { Texto, Inteiro, Digitos, Decimal, DataHora, Logico, Nenhum };
+
+constexpr TFamilia FamiliaDe(TpcnTipoCampo tipo)
+{
+    switch (tipo) {
+    case tcStr:
+    case tcStrOrig:
+    case tcNumStr:
+        return TFamilia::Texto;
+    case tcInt:
+        return TFamilia::Inteiro;
+    case tcEsp:
+        return TFamilia::Digitos;
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe6:
+    case tcDe8:
+    case tcDe10:
+        return TFamilia::Decimal;
+    case tcDat:
+    case tcDatCFe:
+    case tcDatVcto:
+    case tcDatHor:
+    case tcHor:
+    case tcHorCFe:
+        return TFamilia::DataHora;
+    case tcBoolStr:
+        return TFamilia::Logico;
+    case tcDatHorCFe:
+        break;
+    }
+    return TFamilia::Nenhum;
+}
+
+// tcStr trimmed, tcStrOrig as it is, tcNumStr trimmed and left-padded with
+// zeros to `min` characters.
+TCampoFormatado FormatarTexto(TpcnTipoCampo tipo, TTextoDoValor &valor, int min, QString &numero)
+{
+    if (tipo == tcStrOrig)
+        return {valor(), valor().isEmpty()};
+    const QStringView aparado = Aparar(valor());
+    if (tipo == tcStr || aparado.size() >= min)
+        return {aparado, aparado.isEmpty()};
+    numero.resize(0);
+    AnexarComZeros(numero, aparado, min);
+    return {numero, aparado.isEmpty()};
+}
+
+// A whole number (0 for none) left-padded with zeros to `min` digits;
+// zero is empty for an optional field.
+TCampoFormatado FormatarInteiro(const FieldValue &valor, int min, int ocorrencias, QString &numero)
+{
+    int64_t n = 0;
+    if (!valor.TryAsInt64(n))
+        n = 0;
+    char16_t digitos[24];
+    int i = 24;
+    uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    do {
+        digitos[--i] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        digitos[--i] = u'-';
+    numero.resize(0);
+    AnexarComZeros(numero, QStringView(digitos + i, 24 - i), min);
+    return {numero, n == 0 && ocorrencias == 0};
+}
+
+// tcEsp: the digits as given, trimmed into `aparado`; `invalido` when
+// anything but digits is left. Empty only when the value's text is.
+TCampoFormatado FormatarDigitos(TTextoDoValor &valor, QString &aparado, bool &invalido)
+{
+    const QString &bruto = valor();
+    aparado = Trim(bruto);
+    invalido = !pcnAuxiliar::ValidarNumeros(aparado);
+    return {aparado, bruto.isEmpty()};
+}
+
+// A decimal with the type's places (a whole value without any under
+// SuprimirDecimais), left-padded with zeros to `min` characters; "0.00"
+// for a value that is no number. Zero is empty for an optional field.
+TCampoFormatado FormatarDecimal(TpcnTipoCampo tipo, const FieldValue &valor, const TGeradorOpcoes &opcoes, int min,
+                                int ocorrencias, QString &numero)
+{
+    const int casas = CasasDecimais(tipo);
+    numero.resize(0);
+    bool zero = false;
+    if (const Currency *c = std::get_if<Currency>(&valor.Value())) {
+        zero = c->IsZero();
+        const double d = c->ToDouble();
+        if (opcoes.SuprimirDecimais && d == std::trunc(d))
+            AnexarDecimal(numero, d, 0, u'.');
+        else
+            AnexarDecimal(numero, *c, casas, opcoes.DecimalChar);
+    } else {
+        double d = 0;
+        const bool ehNumero = valor.TryAsFloat(d);
+        zero = !ehNumero || d == 0;
+        if (!ehNumero)
+            numero += u"0.00";
+        else if (opcoes.SuprimirDecimais && d == std::trunc(d))
+            AnexarDecimal(numero, d, 0, u'.');
+        else
+            AnexarDecimal(numero, d, casas, opcoes.DecimalChar);
+    }
+    if (numero.size() < min)
+        numero.prepend(QString(min - numero.size(), u'0'));
+    return {numero, zero && ocorrencias == 0};
+}
+
+// The layout's "YYYY-MM-DDThh:nn:ss" cut into the type's form, in `guarda`;
+// empty for the zero date (the zero time for the time types).
+TCampoFormatado FormatarDataHora(TpcnTipoCampo tipo, const FieldValue &valor, QString &guarda)
+{
+    const QString dh = pcnAuxiliar::DateTimeTodh(valor.AsDateTime());
+    const QStringView v(dh);
+    const QStringView ano = v.left(4), mes = v.mid(5, 2), dia = v.mid(8, 2), hora = v.mid(11, 8);
+    switch (tipo) {
+    case tcDat: guarda = dh.left(10); break;
+    case tcDatHor: guarda = dh; break;
+    case tcDatCFe: guarda.append(ano).append(mes).append(dia); break;
+    case tcDatVcto: guarda.append(dia).append(u'/').append(mes).append(u'/').append(ano); break;
+    case tcHor: guarda = hora.toString(); break;
+    default: guarda.append(hora.left(2)).append(hora.mid(3, 2)).append(hora.mid(6, 2)); break;
+    }
+    const bool soHora = tipo == tcHor || tipo == tcHorCFe;
+    return {guarda, soHora ? hora == u"00:00:00" : dh.startsWith(u"1899-12-30")};
+}
+
+// "true" or "false"; never empty.
+TCampoFormatado FormatarLogico(const FieldValue &valor)
+{
+    return {valor.AsBoolean() ? QStringView(u"true") : QStringView(u"false"), false};
+}
+
 } // namespace
 
 void TGerador::AbrirLinha()
@@ -165,136 +333,42 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
         wAlerta(ComoTexto(Aparar(ID_), &ID_), ComoTexto(TAG, &TAG_), Descricao, mensagem);
     };
 
-    // The value's text: the string it holds, or its text form kept in `guarda`.
-    QString guarda, aparado;
-    const QString *textoDoValor = std::get_if<QString>(&valor.Value());
-    const auto comoTexto = [&]() -> const QString & {
-        if (!textoDoValor) {
-            guarda = valor.AsString();
-            textoDoValor = &guarda;
-        }
-        return *textoDoValor;
-    };
-
-    // The formatted text: a part of the value's text, of `guarda`, of
-    // fNumero or of a literal.
-    QStringView texto;
-    bool vazio = false;
-
-    switch (Tipo) {
-    case tcStr:
-        texto = Aparar(comoTexto());
-        vazio = texto.isEmpty();
+    TTextoDoValor textoDoValor(valor);
+    QString guarda;
+    TCampoFormatado campo;
+    switch (FamiliaDe(Tipo)) {
+    case TFamilia::Texto:
+        campo = FormatarTexto(Tipo, textoDoValor, min, fNumero);
         break;
-    case tcStrOrig:
-        texto = comoTexto();
-        vazio = texto.isEmpty();
+    case TFamilia::Inteiro:
+        campo = FormatarInteiro(valor, min, ocorrencias, fNumero);
         break;
-    case tcNumStr: {
-        const QStringView semBrancos = Aparar(comoTexto());
-        vazio = semBrancos.isEmpty();
-        if (semBrancos.size() < min) {
-            fNumero.resize(0);
-            AnexarComZeros(fNumero, semBrancos, min);
-            texto = fNumero;
-        } else {
-            texto = semBrancos;
-        }
-        break;
-    }
-    case tcInt: {
-        int64_t n = 0;
-        if (!valor.TryAsInt64(n))
-            n = 0;
-        char16_t digitos[24];
-        int i = 24;
-        uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-        do {
-            digitos[--i] = char16_t(u'0' + u % 10);
-            u /= 10;
-        } while (u != 0);
-        if (n < 0)
-            digitos[--i] = u'-';
-        fNumero.resize(0);
-        AnexarComZeros(fNumero, QStringView(digitos + i, 24 - i), min);
-        texto = fNumero;
-        vazio = n == 0 && ocorrencias == 0;
-        break;
-    }
-    case tcEsp: {
-        const QString &bruto = comoTexto();
-        aparado = Trim(bruto);
-        if (!pcnAuxiliar::ValidarNumeros(aparado))
+    case TFamilia::Digitos: {
+        bool invalido = false;
+        campo = FormatarDigitos(textoDoValor, guarda, invalido);
+        if (invalido)
             alertar(kInvalido);
-        vazio = bruto.isEmpty();
-        texto = aparado;
         break;
     }
-    case tcDe2:
-    case tcDe3:
-    case tcDe4:
-    case tcDe6:
-    case tcDe8:
-    case tcDe10: {
-        const int casas = CasasDecimais(Tipo);
+    case TFamilia::Decimal:
+        // The bounds count the decimal point.
         if (!Opcoes.SuprimirDecimais) {
             ++min;
             ++max;
         }
-        fNumero.resize(0);
-        bool zero = false;
-        if (const Currency *c = std::get_if<Currency>(&valor.Value())) {
-            zero = c->IsZero();
-            const double d = c->ToDouble();
-            if (Opcoes.SuprimirDecimais && d == std::trunc(d))
-                AnexarDecimal(fNumero, d, 0, u'.');
-            else
-                AnexarDecimal(fNumero, *c, casas, Opcoes.DecimalChar);
-        } else {
-            double d = 0;
-            const bool numero = valor.TryAsFloat(d);
-            zero = !numero || d == 0;
-            if (!numero)
-                fNumero += u"0.00";
-            else if (Opcoes.SuprimirDecimais && d == std::trunc(d))
-                AnexarDecimal(fNumero, d, 0, u'.');
-            else
-                AnexarDecimal(fNumero, d, casas, Opcoes.DecimalChar);
-        }
-        if (fNumero.size() < min)
-            fNumero.prepend(QString(min - fNumero.size(), u'0'));
-        texto = fNumero;
-        vazio = zero && ocorrencias == 0;
+        campo = FormatarDecimal(Tipo, valor, Opcoes, min, ocorrencias, fNumero);
+        break;
+    case TFamilia::DataHora:
+        campo = FormatarDataHora(Tipo, valor, guarda);
+        break;
+    case TFamilia::Logico:
+        campo = FormatarLogico(valor);
+        break;
+    case TFamilia::Nenhum:
         break;
     }
-    case tcDat:
-    case tcDatCFe:
-    case tcDatVcto:
-    case tcDatHor:
-    case tcHor:
-    case tcHorCFe: {
-        // The layout's "YYYY-MM-DDThh:nn:ss", cut into the type's form.
-        const QString dh = pcnAuxiliar::DateTimeTodh(valor.AsDateTime());
-        const QStringView v(dh);
-        const QStringView ano = v.left(4), mes = v.mid(5, 2), dia = v.mid(8, 2), hora = v.mid(11, 8);
-        switch (Tipo) {
-        case tcDat: guarda = dh.left(10); break;
-        case tcDatHor: guarda = dh; break;
-        case tcDatCFe: guarda.append(ano).append(mes).append(dia); break;
-        case tcDatVcto: guarda.append(dia).append(u'/').append(mes).append(u'/').append(ano); break;
-        case tcHor: guarda = hora.toString(); break;
-        default: guarda.append(hora.left(2)).append(hora.mid(3, 2)).append(hora.mid(6, 2)); break;
-        }
-        texto = guarda;
-        vazio = Tipo == tcHor || Tipo == tcHorCFe ? hora == u"00:00:00" : dh.startsWith(u"1899-12-30");
-        break;
-    }
-    case tcBoolStr:
-        texto = valor.AsBoolean() ? QStringView(u"true") : QStringView(u"false");
-        break;
-    case tcDatHorCFe:
-        break;
-    }
+    QStringView texto = campo.Texto;
+    const bool vazio = campo.Vazio;
 
     const QString *alerta = nullptr;
     if (ocorrencias == 1 && vazio && min > 0)
@@ -333,14 +407,14 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
 
     QString conteudo;
     if (ParseTextoXML) {
-        conteudo = pcnAuxiliar::FiltrarTextoXML(Opcoes.RetirarEspacos, ComoTexto(texto, textoDoValor),
+        conteudo = pcnAuxiliar::FiltrarTextoXML(Opcoes.RetirarEspacos, ComoTexto(texto, textoDoValor.Origem()),
                                                 Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha);
         texto = conteudo;
     }
     Anexar(xml, u">", texto, u"</", Prefixo, TAG, u">");
     FecharLinha();
     if (!LayoutArquivoTXT.isEmpty())
-        gtCampo(ComoTexto(TAG, &TAG_), ParseTextoXML ? conteudo : ComoTexto(texto, textoDoValor));
+        gtCampo(ComoTexto(TAG, &TAG_), ParseTextoXML ? conteudo : ComoTexto(texto, textoDoValor.Origem()));
 }
 
 void TGerador::wCampoCNPJCPF(const QString &ID1, const QString &ID2, const QString &CNPJCPF, bool obrigatorio,

@@ -7,12 +7,12 @@ TConfiguracoesNFe::TConfiguracoesNFe(TComponent *AOwner) : TConfiguracoes(AOwner
     WebServices().ResourceName = QStringLiteral("FisNFeServicos");
 }
 
-TGeralConf *TConfiguracoesNFe::CreateGeralConf()
+std::unique_ptr<TGeralConf> TConfiguracoesNFe::CreateGeralConf()
 {
-    return new TGeralConfNFe(*this);
+    return std::make_unique<TGeralConfNFe>(*this);
 }
 
-TArquivosConf *TConfiguracoesNFe::CreateArquivosConf()
+std::unique_ptr<TArquivosConf> TConfiguracoesNFe::CreateArquivosConf()
 {
-    return new TArquivosConfNFe(*this);
+    return std::make_unique<TArquivosConfNFe>(*this);
 }

@@ -20,6 +20,6 @@ public:
     TArquivosConfNFe &Arquivos() const { return static_cast<TArquivosConfNFe &>(TConfiguracoes::Arquivos()); }
 
 protected:
-    TGeralConf *CreateGeralConf() override;
-    TArquivosConf *CreateArquivosConf() override;
+    std::unique_ptr<TGeralConf> CreateGeralConf() override;
+    std::unique_ptr<TArquivosConf> CreateArquivosConf() override;
 };

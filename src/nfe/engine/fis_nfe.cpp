@@ -1,21 +1,23 @@
 #include "nfe/engine/fis_nfe.h"
 
+#include "fiscal/codes/states.h"
+#include "fiscal/core/scope_guard.h"
 #include "fiscal/util/fis_util_file.h"
 #include "fiscal/util/fis_util_number.h"
-#include "fiscal/codes/states.h"
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/nfce_qrcode.h"
 #include "nfe/engine/nfe_namespace.h"
 #include "nfe/engine/notas_fiscais.h"
+#include "nfe/engine/receipt_link.h"
 #include "nfe/engine/web_services.h"
 
 TFisNFe::TFisNFe(TComponent *AOwner) : TFisDFe(AOwner, false)
 {
     Inicializar();
-    FNotasFiscais = TFilho<TNotasFiscais>(new TNotasFiscais(this), [](TNotasFiscais *p) { delete p; });
-    FEventoNFe = TFilho<TEventoNFe>(new TEventoNFe, [](TEventoNFe *p) { delete p; });
+    FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+    FEventoNFe = std::make_unique<TEventoNFe>();
     // Last: its services keep references to the document list and the event batch.
-    FWebServices = TFilho<TWebServices>(new TWebServices(*this), [](TWebServices *p) { delete p; });
+    FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 TFisNFe::~TFisNFe()
@@ -25,9 +27,36 @@ TFisNFe::~TFisNFe()
     FWebServices.reset();
 }
 
-TConfiguracoes *TFisNFe::CreateConfiguracoes()
+std::unique_ptr<TConfiguracoes> TFisNFe::CreateConfiguracoes()
 {
-    return new TConfiguracoesNFe(this);
+    return std::make_unique<TConfiguracoesNFe>(this);
+}
+
+void TFisNFe::SetDANFE(TFisNFeReceiptLink *AValue)
+{
+    if (AValue == FDANFE)
+        return;
+    if (FDANFEComponente)
+        FDANFEComponente->RemoveFreeNotification(this);
+    TFisNFeReceiptLink *anterior = FDANFE;
+    FDANFE = AValue;
+    FDANFEComponente = dynamic_cast<TComponent *>(AValue);
+    if (anterior && anterior->FisNFe())
+        anterior->SetFisNFe(nullptr);
+    if (AValue) {
+        if (FDANFEComponente)
+            FDANFEComponente->FreeNotification(this);
+        AValue->SetFisNFe(this);
+    }
+}
+
+void TFisNFe::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TFisDFe::Notification(AComponent, Operation);
+    if (Operation == opRemove && FDANFE && AComponent == FDANFEComponente) {
+        FDANFE = nullptr;
+        FDANFEComponente = nullptr;
+    }
 }
 
 void TFisNFe::SetStatus(TStatusFisNFe stNewStatus)
@@ -156,11 +185,6 @@ void TFisNFe::EnviarEmail(const QString &sPara, const QString &sAssunto, const Q
                           const QString &NomeArq, const QStringList &sReplyTo)
 {
     SetStatus(stNFeEmail);
-    try {
-        TFisDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo);
-    } catch (...) {
-        SetStatus(stIdle);
-        throw;
-    }
-    SetStatus(stIdle);
+    TScopeExit ocioso([this] { SetStatus(stIdle); });
+    TFisDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo);
 }

@@ -30,6 +30,7 @@
 #include <memory>
 
 class TEventoNFe;
+class TFisNFeReceiptLink;
 class TNFe;
 class TNotasFiscais;
 class TWebServices;
@@ -62,6 +63,11 @@ public:
     // Completes the events of EventoNFe (1 to 20) from the loaded documents
     // and sends them as one batch; true when the batch was processed.
     bool EnviarEvento(int64_t idLote);
+
+    // The linked receipt component, not owned; both sides keep the link
+    // (its FisNFe becomes this component), and its removal empties it.
+    TFisNFeReceiptLink *DANFE() const { return FDANFE; }
+    void SetDANFE(TFisNFeReceiptLink *AValue);
 
     TStatusFisNFe Status() const { return FStatus; }
     // Fires OnStatusChange when the value changes.
@@ -118,19 +124,18 @@ public:
                      const QStringList &sReplyTo = QStringList()) override;
 
 protected:
-    TConfiguracoes *CreateConfiguracoes() override;
+    std::unique_ptr<TConfiguracoes> CreateConfiguracoes() override;
+    void Notification(TComponent *AComponent, TOperation Operation) override;
 
 private:
     // The QR Code version in use for a layout version given as a number.
     pcnConversao::TpcnVersaoQrCode VersaoQRCodeDe(double Versao);
 
-    // Owned children whose classes this header only names; each is freed by
-    // the deleter given where it is made.
-    template <class T>
-    using TFilho = std::unique_ptr<T, void (*)(T *)>;
-
-    TFilho<TNotasFiscais> FNotasFiscais{nullptr, nullptr};
-    TFilho<TEventoNFe> FEventoNFe{nullptr, nullptr};
-    TFilho<TWebServices> FWebServices{nullptr, nullptr};
+    // Owned; their classes are complete where the destructor is defined.
+    std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TEventoNFe> FEventoNFe;
+    std::unique_ptr<TWebServices> FWebServices;
     TStatusFisNFe FStatus = stIdle;
+    TFisNFeReceiptLink *FDANFE = nullptr;
+    TComponent *FDANFEComponente = nullptr;   // the same object, for the removal notices
 };

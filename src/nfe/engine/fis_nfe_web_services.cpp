@@ -39,8 +39,10 @@ bool TFisNFe::Enviar(const QString &ALote, bool Imprimir, bool Sincrono, bool Zi
     notas.Assinar();
     notas.Validar();
     const bool resultado = WebServices()->Envia(ALote, Sincrono, Zipado);
-    // Printing needs the receipt component, which this component does not link.
-    (void)Imprimir;
+    if (Imprimir && DANFE())
+        for (int i = 0; i < notas.Count(); ++i)
+            if (CstatConfirmada(notas.Items(i).cStat()))
+                notas.Items(i).Imprimir();
     return resultado;
 }
 

@@ -130,6 +130,9 @@ public:
     int InutCStat = 102;
     QString InutMotivo = QStringLiteral("Inutilizacao de numero homologado");
     int EventoCStat = 135;
+    // The version the protocol query gives the events it returns ("1.00"
+    // as registered; another makes them fail their schema).
+    QString VersaoEventoConsulta = QStringLiteral("1.00");
     // A delay before answering (a slow authority), and an HTTP error status.
     int AtrasoMs = 0;
     int StatusHttp = 200;
@@ -568,7 +571,11 @@ private:
         const QString motivo = d.cancelado ? QStringLiteral("Cancelamento de NF-e homologado") : d.xMotivo;
         return ret + Tag(QStringLiteral("cStat"), QString::number(cStat)) + Tag(QStringLiteral("xMotivo"), motivo) +
                Tag(QStringLiteral("cUF"), chave.left(2)) + Tag(QStringLiteral("dhRecbto"), Agora()) +
-               Tag(QStringLiteral("chNFe"), chave) + d.protNFe + d.procEvento + QStringLiteral("</retConsSitNFe>");
+               Tag(QStringLiteral("chNFe"), chave) + d.protNFe +
+               QString(d.procEvento)
+                   .replace(QStringLiteral("<procEventoNFe versao=\"1.00\">"),
+                            QStringLiteral("<procEventoNFe versao=\"") + VersaoEventoConsulta + QStringLiteral("\">")) +
+               QStringLiteral("</retConsSitNFe>");
     }
 
     QString Inutilizacao(const QString &m)

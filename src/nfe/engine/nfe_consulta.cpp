@@ -15,6 +15,8 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_proc.h"
 
+#include <QFile>
+
 using namespace pcnConversao;
 
 namespace {
@@ -33,6 +35,23 @@ QString ConteudoDoElemento(const QString &xml, const QString &nome)
     if (abre < 0 || fim < 0)
         return QString();
     return xml.mid(abre + 1, fim - abre - 1);
+}
+
+// A procEventoNFe of an answer as a document of its own: the authority's
+// text as it came, its start tag (and so its version) included, with the
+// namespace it inherited from the answer declared when it does not carry it.
+QString EventoAutonomo(const QString &elemento)
+{
+    const qsizetype fimInicio = elemento.indexOf(u'>');
+    if (fimInicio < 0)
+        return elemento;
+    const QString inicio = elemento.left(fimInicio);
+    if (inicio.contains(QLatin1String("xmlns=")))
+        return elemento;
+    qsizetype fimAtributos = fimInicio;
+    while (fimAtributos > 0 && elemento.at(fimAtributos - 1).isSpace())
+        --fimAtributos;
+    return elemento.left(fimAtributos) + u' ' + NFeNamespaceAttr() + elemento.mid(fimInicio);
 }
 
 void CopiarProtocolo(const TProcNFe &de, TProcNFe &para)
@@ -69,15 +88,9 @@ void TNFeConsulta::Clear()
     FPLayout = LayNfeConsulta;
     FPArqEnv = QStringLiteral("ped-sit");
     FPArqResp = QStringLiteral("sit");
-    FverAplic.clear();
-    FcStat = 0;
-    FXMotivo.clear();
     FProtocolo.clear();
     FDhRecbto = TDateTime();
-    Fversao.clear();
     FRetNFeDFe.clear();
-    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
     FprotNFe = std::make_unique<TProcNFe>();
     FretCancNFe = std::make_unique<TRetCancNFe>();
     FprocEventoNFe = std::make_unique<TRetEventoNFeCollection>();
@@ -103,9 +116,9 @@ void TNFeConsulta::DefinirURL()
     const TpcnModeloDF modelo = ModeloDFe(FNFeChave);
     const int cUF = UFDaChave();
     TNotasFiscais *notas = Notas();
-    FTpAmb = notas && notas->Count() > 0 ? notas->Items(0).NFe().Ide.tpAmb
+    FPRetorno.tpAmb = notas && notas->Count() > 0 ? notas->Items(0).NFe().Ide.tpAmb
                                          : FPConfiguracoesNFe.WebServices().Ambiente();
-    LerServico(modelo, ParteUF(cUF), FTpAmb, QStringLiteral("NfeConsultaProtocolo"),
+    LerServico(modelo, ParteUF(cUF), FPRetorno.tpAmb, QStringLiteral("NfeConsultaProtocolo"),
                VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF));
 }
 
@@ -132,7 +145,7 @@ QString TNFeConsulta::GerarUFSoap()
 void TNFeConsulta::DefinirDadosMsg()
 {
     TConsSitNFe consulta;
-    consulta.tpAmb = FTpAmb;
+    consulta.tpAmb = FPRetorno.tpAmb;
     consulta.chNFe = FNFeChave;
     consulta.Versao = FPVersaoServico;
     AjustarOpcoes(consulta.Gerador.Opcoes);
@@ -153,13 +166,8 @@ bool TNFeConsulta::TratarResposta()
     retorno.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     retorno.LerXml();
 
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FXMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FPMsg = FXMotivo;
+    FPRetorno = retorno;
+    FPMsg = FPRetorno.xMotivo;
 
     bool cancelada = false;
     if (retorno.retCancNFe.cStat > 0) {
@@ -195,7 +203,7 @@ bool TNFeConsulta::TratarResposta()
         FPMsg = FprotNFe->xMotivo;
     }
 
-    const bool resultado = TFisNFe::CstatProcessado(FcStat) || TFisNFe::CstatCancelada(FcStat);
+    const bool resultado = TFisNFe::CstatProcessado(FPRetorno.cStat) || TFisNFe::CstatCancelada(FPRetorno.cStat);
     if (!resultado)
         return false;
 
@@ -222,7 +230,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal &ANota, const TRetConsSitNFe &ARetor
     TNFe &nfe = ANota.NFe();
 
     bool atualizar = !ARetorno.XMLprotNFe.isEmpty();
-    if (TFisNFe::CstatCancelada(FcStat) && !geral.AtualizarXMLCancelado)
+    if (TFisNFe::CstatCancelada(FPRetorno.cStat) && !geral.AtualizarXMLCancelado)
         atualizar = false;
     if (TFisNFe::CstatProcessado(FprotNFe->cStat))
         atualizar = true;
@@ -232,18 +240,18 @@ void TNFeConsulta::AtualizarNota(NotaFiscal &ANota, const TRetConsSitNFe &ARetor
         throw EFisNFeException(QStringLiteral("DigestValue do documento ") + ANota.NumID() +
                                QStringLiteral(" não confere."));
 
-    nfe.procNFe.cStat = FcStat;
+    nfe.procNFe.cStat = FPRetorno.cStat;
 
-    if (atualizar && TFisNFe::CstatCancelada(FcStat) && geral.AtualizarXMLCancelado) {
+    if (atualizar && TFisNFe::CstatCancelada(FPRetorno.cStat) && geral.AtualizarXMLCancelado) {
         TProcNFe &p = nfe.procNFe;
-        p.tpAmb = FTpAmb;
-        p.verAplic = FverAplic;
+        p.tpAmb = FPRetorno.tpAmb;
+        p.verAplic = FPRetorno.verAplic;
         p.chNFe = ARetorno.chNfe;
         p.dhRecbto = FDhRecbto;
         p.nProt = FProtocolo;
         p.digVal = FprotNFe->digVal;
-        p.cStat = FcStat;
-        p.xMotivo = FXMotivo;
+        p.cStat = FPRetorno.cStat;
+        p.xMotivo = FPRetorno.xMotivo;
         p.Versao = FprotNFe->Versao;
         ANota.GerarXML();
     } else if (atualizar) {
@@ -261,7 +269,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal &ANota, const TRetConsSitNFe &ARetor
 
     FRetNFeDFe.clear();
     if (!AEventos.isEmpty()) {
-        const QString versao = QStringLiteral(" versao=\"") + Fversao + u'"';
+        const QString versao = QStringLiteral(" versao=\"") + FPRetorno.versao + u'"';
         FRetNFeDFe = kDeclaracao + QStringLiteral("<NFeDFe>") + QStringLiteral("<procNFe") + versao + u'>' +
                      ConteudoDoElemento(ANota.XMLOriginal(), QStringLiteral("nfeProc")) +
                      QStringLiteral("</procNFe>") + QStringLiteral("<procEventoNFe") + versao + u'>' + AEventos +
@@ -292,9 +300,7 @@ void TNFeConsulta::SalvarEventos(QString AEventos)
         const QString elemento = AEventos.mid(inicio, fim + fecha.size() - inicio);
         AEventos = AEventos.mid(fim + fecha.size()).trimmed();
 
-        const QString documento = QStringLiteral("<procEventoNFe versao=\"") + Fversao + QStringLiteral("\" ") +
-                                  NFeNamespaceAttr() + u'>' + ConteudoDoElemento(elemento, QStringLiteral("procEventoNFe")) +
-                                  fecha;
+        const QString documento = EventoAutonomo(elemento);
 
         QString nome;
         const qsizetype id = documento.indexOf(QLatin1String("Id="));
@@ -310,19 +316,41 @@ void TNFeConsulta::SalvarEventos(QString AEventos)
         const QString cnpj =
             FisUtil::RetornarConteudoEntre(documento, QStringLiteral("<CNPJ>"), QStringLiteral("</CNPJ>"));
         const QString pasta = FisUtil::PathWithDelim(FPConfiguracoesNFe.Arquivos().GetPathEvento(tipo, cnpj));
-        FPFisNFe.Gravar(nome + QStringLiteral("-procEventoNFe.xml"), documento, pasta, true);
+        GravarEvento(pasta, nome + QStringLiteral("-procEventoNFe.xml"), documento);
     }
+}
+
+void TNFeConsulta::GravarEvento(const QString &APasta, const QString &ANome, const QString &ADocumento)
+{
+    const QString esquema = FisUtil::PathWithDelim(FPConfiguracoesNFe.Arquivos().PathSchemas()) +
+                            QStringLiteral("procEventoNFe_v") + FPFisNFe.LerVersaoDeParams(LayNFeEvento) +
+                            QStringLiteral(".xsd");
+    QFile gravado(APasta + ANome);
+    if (QFile::exists(esquema) && gravado.open(QIODevice::ReadOnly)) {
+        QString erroGravado, erroNovo;
+        TDFeSSL &ssl = FPFisNFe.SSL();
+        if (ssl.Validar(gravado.readAll(), esquema, erroGravado) &&
+            !ssl.Validar(FisUtil::BytesOfByteText(ADocumento), esquema, erroNovo)) {
+            FazerLog(QStringLiteral("Evento da consulta não gravado: ") + APasta + ANome +
+                         QStringLiteral(" já guarda um registro válido e o recebido não passa no schema (") + erroNovo +
+                         u')',
+                     false);
+            return;
+        }
+    }
+    FPFisNFe.Gravar(ANome, ADocumento, APasta, true);
 }
 
 QString TNFeConsulta::GerarMsgLog()
 {
-    return LinhaLog(QStringLiteral("Versão Layout: "), Fversao) +
+    const TRetCabecalho &r = FPRetorno;
+    return LinhaLog(QStringLiteral("Versão Layout: "), r.versao) +
            LinhaLog(QStringLiteral("Identificador: "), FNFeChave) +
-           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(FTpAmb)) +
-           LinhaLog(QStringLiteral("Versão Aplicativo: "), FverAplic) +
-           LinhaLog(QStringLiteral("Status Código: "), QString::number(FcStat)) +
-           LinhaLog(QStringLiteral("Status Descrição: "), FXMotivo) +
-           LinhaLog(QStringLiteral("UF: "), CUFtoUF(FcUF)) + LinhaLog(QStringLiteral("Chave Acesso: "), FNFeChave) +
+           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(r.tpAmb)) +
+           LinhaLog(QStringLiteral("Versão Aplicativo: "), r.verAplic) +
+           LinhaLog(QStringLiteral("Status Código: "), QString::number(r.cStat)) +
+           LinhaLog(QStringLiteral("Status Descrição: "), r.xMotivo) +
+           LinhaLog(QStringLiteral("UF: "), CUFtoUF(r.cUF)) + LinhaLog(QStringLiteral("Chave Acesso: "), FNFeChave) +
            LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(FDhRecbto)) +
            LinhaLog(QStringLiteral("Protocolo: "), FProtocolo) +
            LinhaLog(QStringLiteral("Digest Value: "), FprotNFe->digVal);

@@ -37,12 +37,7 @@ public:
     // Also save the answer's events as files.
     bool ExtrairEventos = false;
 
-    const QString &versao() const { return Fversao; }
-    pcnConversao::TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const QString &verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const QString &XMotivo() const { return FXMotivo; }
-    int cUF() const { return FcUF; }
+    const QString &XMotivo() const { return FPRetorno.xMotivo; }
     // Of the cancellation when the document is cancelled, else of the authorisation.
     const QString &Protocolo() const { return FProtocolo; }
     TDateTime DhRecbto() const { return FDhRecbto; }
@@ -74,14 +69,11 @@ private:
     void AtualizarNota(NotaFiscal &ANota, const TRetConsSitNFe &ARetorno, const QString &AEventos);
     // Writes each procEventoNFe of the events text as a file of its own.
     void SalvarEventos(QString AEventos);
+    // Writes one event, unless the file already holds a record valid against
+    // the event schema and the new one is not: that one is kept, and logged.
+    void GravarEvento(const QString &APasta, const QString &ANome, const QString &ADocumento);
 
     QString FNFeChave;
-    QString Fversao;
-    pcnConversao::TpcnTipoAmbiente FTpAmb = pcnConversao::taHomologacao;
-    QString FverAplic;
-    int FcStat = 0;
-    QString FXMotivo;
-    int FcUF = 0;
     QString FProtocolo;
     TDateTime FDhRecbto;
     QString FRetNFeDFe;

@@ -5,6 +5,7 @@
 
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/web_services_test_support.h"
+#include "fiscal/util/fis_util_encoding.h"
 #include "testing/qstring_printer.h"
 
 using namespace pcnConversao;
@@ -45,6 +46,13 @@ protected:
         ev.detEvento.xJust = u"Venda registrada em duplicidade"_s;
         ASSERT_TRUE(fis.EnviarEvento(2));
         cancelamento = lote.Evento[0].RetInfEvento.nProt;
+    }
+
+    // The file of the key's cancellation event, under its identifier's digits.
+    QString PathEvento()
+    {
+        return fis.Configuracoes().Arquivos().GetPathEvento(teCancelamento, u"11222333000181"_s) + u"/110111"_s +
+               chave + u"01-procEventoNFe.xml"_s;
     }
 
     QString chave;
@@ -195,7 +203,57 @@ TEST_F(ConsultaTest, QueryWithoutDocumentsStillExtractsTheEvents)
     const QString evento = fis.Configuracoes().Arquivos().GetPathEvento(teCancelamento, u"11222333000181"_s) +
                            u"/110111"_s + chave + u"01-procEventoNFe.xml"_s;
     const QByteArray gravado = LerBytes(evento);
-    EXPECT_TRUE(gravado.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"4.00\" "
+    EXPECT_TRUE(gravado.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" "
                                    "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento "))
         << gravado.left(150).toStdString();
+}
+
+// Authorised, cancelled, then queried: the record the cancellation stored is
+// valid against the cancellation's schema, and the query stores the
+// authority's own procEventoNFe over it (its version, its bytes; only the
+// namespace it inherited from the answer is declared), valid as well.
+TEST_F(ConsultaTest, QueriedEventIsTheAuthorityBytesAndStaysValid)
+{
+    Autorizada();
+    Cancelar();
+    const QString evento = PathEvento();
+    ASSERT_EQ(Q(ValidarArquivo(evento, u"procEventoCancNFe_v1.00.xsd"_s)), "");
+
+    ASSERT_TRUE(fis.Consultar(chave, true)) << Linhas(sefaz.Erros());
+    const QByteArray resposta = FisUtil::BytesOfByteText(consulta().RetWS());
+    const qsizetype de = resposta.indexOf("<procEventoNFe");
+    const qsizetype ate = resposta.indexOf("</procEventoNFe>");
+    ASSERT_TRUE(de >= 0 && ate > de);
+    const QByteArray daAutoridade = resposta.mid(de, ate + 16 - de);
+    ASSERT_TRUE(daAutoridade.startsWith("<procEventoNFe versao=\"1.00\"><evento")) << daAutoridade.left(60).toStdString();
+
+    const QByteArray gravado = LerBytes(evento);
+    EXPECT_EQ(gravado, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" "
+                       "xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +
+                           daAutoridade.mid(daAutoridade.indexOf('>') + 1));
+    EXPECT_EQ(Q(ValidarArquivo(evento, u"procEventoCancNFe_v1.00.xsd"_s)), "");
+    EXPECT_EQ(Q(Verificar(evento, u"infEvento"_s, cert.caPem)), "");
+}
+
+// An answer whose event fails its schema does not replace a stored record
+// that passes it: the good one stays, and the log says why.
+TEST_F(ConsultaTest, InvalidQueriedEventKeepsTheValidRecord)
+{
+    Autorizada();
+    Cancelar();
+    const QString evento = PathEvento();
+    const QByteArray antes = LerBytes(evento);
+    ASSERT_EQ(Q(ValidarArquivo(evento, u"procEventoCancNFe_v1.00.xsd"_s)), "");
+    QStringList log;
+    fis.OnGerarLog = [&](const QString &linha, bool &) { log << linha; };
+
+    sefaz.VersaoEventoConsulta = u"4.00"_s;
+    ASSERT_TRUE(fis.Consultar(chave, true)) << Linhas(sefaz.Erros());
+    EXPECT_EQ(LerBytes(evento), antes);
+    EXPECT_EQ(log.filter(u"Evento da consulta não gravado: "_s + evento).size(), 1) << Q(log.join(u'\n'));
+
+    // Where nothing was stored, the answer's event is written as it came.
+    QFile::remove(evento);
+    ASSERT_TRUE(fis.Consultar(chave, true));
+    EXPECT_TRUE(LerBytes(evento).contains("<procEventoNFe versao=\"4.00\""));
 }

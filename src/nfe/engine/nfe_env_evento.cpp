@@ -136,9 +136,6 @@ void TNFeEnvEvento::Clear()
     FPLayout = LayNFeEvento;
     FPArqEnv = QStringLiteral("ped-eve");
     FPArqResp = QStringLiteral("eve");
-    FcStat = 0;
-    FxMotivo.clear();
-    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
     FEventoRetorno = std::make_unique<TRetEventoNFe>();
 }
 
@@ -148,7 +145,7 @@ void TNFeEnvEvento::DefinirURL()
     if (FEvento.Evento.Count() == 0)
         throw EFisNFeException(QStringLiteral("Nenhum Evento adicionado ao Lote"));
     const TInfEvento &primeiro = FEvento.Evento[0].InfEvento;
-    FTpAmb = primeiro.tpAmb;
+    FPRetorno.tpAmb = primeiro.tpAmb;
     const TpcnModeloDF modelo = ModeloDFe(primeiro.chNFe);
     QString parteUF = ParteUF(FisUtil::OnlyNumber(primeiro.chNFe).left(2).toInt());
 
@@ -160,7 +157,7 @@ void TNFeEnvEvento::DefinirURL()
         FPLayout = LayNFeEventoAN;
         parteUF = QStringLiteral("AN");
     }
-    LerServico(modelo, parteUF, FTpAmb, LayOutToServico(FPLayout), VersaoDFToDbl(geral.VersaoDF));
+    LerServico(modelo, parteUF, FPRetorno.tpAmb, LayOutToServico(FPLayout), VersaoDFToDbl(geral.VersaoDF));
 }
 
 void TNFeEnvEvento::DefinirServicoEAction()
@@ -181,7 +178,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
     for (const TInfEventoCollectionItem &item : FEvento.Evento) {
         const TInfEvento &ev = item.InfEvento;
         TInfEvento &novo = lote.Evento.New()->InfEvento;
-        novo.tpAmb = FTpAmb;
+        novo.tpAmb = FPRetorno.tpAmb;
         novo.CNPJ = ev.CNPJ;
         novo.SetcOrgao(ev.cOrgao());
         novo.chNFe = ev.chNFe;
@@ -297,11 +294,9 @@ bool TNFeEnvEvento::TratarResposta()
     retorno.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     retorno.LerXml();
 
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FTpAmb = retorno.tpAmb;
-    FPMsg = FxMotivo;
-    if (FcStat != 128)
+    FPRetorno = retorno;
+    FPMsg = FPRetorno.xMotivo;
+    if (FPRetorno.cStat != 128)
         return false;
 
     const QString versao = FPFisNFe.LerVersaoDeParams(LayNFeEvento);

@@ -36,9 +36,6 @@ public:
     // The batch number.
     int64_t idLote = 0;
 
-    int cStat() const { return FcStat; }
-    const QString &xMotivo() const { return FxMotivo; }
-    pcnConversao::TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
     // The answer, read.
     TRetEventoNFe &EventoRetorno() const { return *FEventoRetorno; }
 
@@ -59,8 +56,5 @@ private:
     QString MontarProcEvento(int AEvento, int ARegistro, const QString &AVersao);
 
     TEventoNFe &FEvento;
-    int FcStat = 0;
-    QString FxMotivo;
-    pcnConversao::TpcnTipoAmbiente FTpAmb = pcnConversao::taHomologacao;
     std::unique_ptr<TRetEventoNFe> FEventoRetorno;
 };

@@ -12,6 +12,8 @@
 #include "nfe/engine/nfe_namespace.h"
 #include "nfe/engine/ret_inut_nfe.h"
 
+#include <QFile>
+
 using namespace pcnConversao;
 
 TNFeInutilizacao::TNFeInutilizacao(TFisNFe &AOwner) : TNFeWebService(AOwner)
@@ -26,15 +28,8 @@ void TNFeInutilizacao::Clear()
     FPLayout = LayNfeInutilizacao;
     FPArqEnv = QStringLiteral("ped-inu");
     FPArqResp = QStringLiteral("inu");
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    Fversao.clear();
-    FdhRecbto = TDateTime();
     FProtocolo.clear();
     FXML_ProcInutNFe.clear();
-    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
 }
 
 void TNFeInutilizacao::SetJustificativa(const QString &AValue)
@@ -116,17 +111,11 @@ bool TNFeInutilizacao::TratarResposta()
     retorno.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     retorno.LerXml();
 
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FdhRecbto = retorno.dhRecbto;
+    FPRetorno = retorno;
     FProtocolo = retorno.nProt;
-    FPMsg = FxMotivo;
+    FPMsg = FPRetorno.xMotivo;
 
-    if (FcStat == 102 || FcStat == 563) {
+    if (FPRetorno.cStat == 102 || FPRetorno.cStat == 563) {
         // The signed request may carry a declaration of its own: one in the
         // middle of the document would leave it malformed.
         FXML_ProcInutNFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
@@ -134,12 +123,25 @@ bool TNFeInutilizacao::TratarResposta()
                            NFeNamespaceAttr() + u'>' + FisUtil::RemoverDeclaracaoXML(FPDadosMsg) + FPRetWS +
                            QStringLiteral("</ProcInutNFe>");
         const QString pasta = FisUtil::PathWithDelim(GerarPathPorCNPJ());
-        const QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
+        QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
+        // A range voided before answers 563: the record of that voiding, with
+        // its protocol, stays; this answer goes under a name of its own.
+        if (FcStat == 563 && GuardaProtocolo(pasta + nome))
+            nome = GerarPrefixoArquivo() + QStringLiteral("-563-procInutNFe.xml");
         FNomeArquivo = pasta + nome;
         if (FPConfiguracoesNFe.Arquivos().Salvar)
             FPFisNFe.Gravar(nome, FXML_ProcInutNFe, pasta, true);
     }
-    return FcStat == 102;
+    return FPRetorno.cStat == 102;
+}
+
+bool TNFeInutilizacao::GuardaProtocolo(const QString &AArquivo)
+{
+    QFile f(AArquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString gravado = FisUtil::ByteTextOf(f.readAll());
+    return !FisUtil::RetornarConteudoEntre(gravado, QStringLiteral("<nProt>"), QStringLiteral("</nProt>")).isEmpty();
 }
 
 QString TNFeInutilizacao::GerarPathPorCNPJ()
@@ -150,12 +152,13 @@ QString TNFeInutilizacao::GerarPathPorCNPJ()
 
 QString TNFeInutilizacao::GerarMsgLog()
 {
-    return LinhaLog(QStringLiteral("Versão Layout: "), Fversao) +
-           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(FTpAmb)) +
-           LinhaLog(QStringLiteral("Versão Aplicativo: "), FverAplic) +
-           LinhaLog(QStringLiteral("Status Código: "), QString::number(FcStat)) +
-           LinhaLog(QStringLiteral("Status Descrição: "), FxMotivo) + LinhaLog(QStringLiteral("UF: "), CUFtoUF(FcUF)) +
-           LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(FdhRecbto));
+    const TRetCabecalho &r = FPRetorno;
+    return LinhaLog(QStringLiteral("Versão Layout: "), r.versao) +
+           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(r.tpAmb)) +
+           LinhaLog(QStringLiteral("Versão Aplicativo: "), r.verAplic) +
+           LinhaLog(QStringLiteral("Status Código: "), QString::number(r.cStat)) +
+           LinhaLog(QStringLiteral("Status Descrição: "), r.xMotivo) + LinhaLog(QStringLiteral("UF: "), CUFtoUF(r.cUF)) +
+           LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(r.dhRecbto));
 }
 
 QString TNFeInutilizacao::GerarPrefixoArquivo()

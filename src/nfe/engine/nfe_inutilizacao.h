@@ -38,13 +38,7 @@ public:
     const QString &ID() const { return FID; }
 
     // --- answer
-    const QString &versao() const { return Fversao; }
-    pcnConversao::TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const QString &verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const QString &xMotivo() const { return FxMotivo; }
-    int cUF() const { return FcUF; }
-    TDateTime dhRecbto() const { return FdhRecbto; }
+    TDateTime dhRecbto() const { return FPRetorno.dhRecbto; }
     const QString &Protocolo() const { return FProtocolo; }
 
     // The stored voiding (request and answer) and its full file name.
@@ -65,16 +59,11 @@ protected:
 private:
     // The voiding folder, by CNPJ when the file settings separate by CNPJ.
     QString GerarPathPorCNPJ();
+    // The stored record holds a voiding protocol (nProt).
+    static bool GuardaProtocolo(const QString &AArquivo);
 
     QString FJustificativa;
     QString FID;
-    QString Fversao;
-    pcnConversao::TpcnTipoAmbiente FTpAmb = pcnConversao::taHomologacao;
-    QString FverAplic;
-    int FcStat = 0;
-    QString FxMotivo;
-    int FcUF = 0;
-    TDateTime FdhRecbto;
     QString FProtocolo;
     QString FXML_ProcInutNFe;
     QString FNomeArquivo;

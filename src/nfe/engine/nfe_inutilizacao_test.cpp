@@ -94,3 +94,26 @@ TEST_F(InutilizacaoTest, AlreadyVoidedRangeIsStoredAndRaises)
     EXPECT_TRUE(inu().NomeArquivo().contains(u"/11222333000181/"_s)) << Q(inu().NomeArquivo());
     EXPECT_TRUE(QFile::exists(inu().NomeArquivo()));
 }
+
+// The same range voided twice: the second answer (563) neither replaces nor
+// touches the first record, which keeps its protocol; it goes under a name of
+// its own.
+TEST_F(InutilizacaoTest, SecondVoidingKeepsTheFirstRecord)
+{
+    ASSERT_EQ(ErroDe([&] { Inutilizar(); }), u"<no error>") << Linhas(sefaz.Erros());
+    const QString primeiro = inu().NomeArquivo();
+    const QString nProt = inu().Protocolo();
+    ASSERT_EQ(nProt.size(), 15);
+    const QByteArray antes = LerBytes(primeiro);
+    ASSERT_TRUE(antes.contains("<nProt>" + nProt.toLatin1() + "</nProt>"));
+
+    sefaz.InutCStat = 563;
+    sefaz.InutMotivo = u"Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa de inutilizacao"_s;
+    EXPECT_EQ(ErroDe([&] { Inutilizar(); }), sefaz.InutMotivo);
+    EXPECT_EQ(inu().cStat(), 563);
+    EXPECT_EQ(LerBytes(primeiro), antes);
+    EXPECT_EQ(Q(ValidarArquivo(primeiro, u"procInutNFe_v4.00.xsd"_s)), "");
+    const QString segundo = inu().NomeArquivo();
+    EXPECT_EQ(segundo, fis.Configuracoes().Arquivos().GetPathInu() + u'/' + kId.mid(2) + u"-563-procInutNFe.xml"_s);
+    EXPECT_TRUE(LerBytes(segundo).contains("<cStat>563</cStat>"));
+}

@@ -55,17 +55,10 @@ void TNFeRecepcao::Clear()
     FPLayout = LayNfeRecepcao;
     FPArqEnv = QStringLiteral("env-lot");
     FPArqResp = QStringLiteral("rec");
-    Fversao.clear();
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    FdhRecbto = TDateTime();
     FTMed = 0;
     FRecibo.clear();
     FProtocolo.clear();
     FChaveNFe.clear();
-    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
     FRetEnvNFe = std::make_unique<TretEnvNFe>();
     FRetConsSitNFe = std::make_unique<TRetConsSitNFe>();
 }
@@ -80,7 +73,7 @@ void TNFeRecepcao::InicializarServico()
 void TNFeRecepcao::DefinirURL()
 {
     FVersaoDF = VersaoDosDocumentos();
-    DefinirURLLote(FVersaoDF, LayNfeAutorizacao, LayNfeRecepcao, FTpAmb);
+    DefinirURLLote(FVersaoDF, LayNfeAutorizacao, LayNfeRecepcao, FPRetorno.tpAmb);
 }
 
 void TNFeRecepcao::DefinirServicoEAction()
@@ -155,17 +148,11 @@ bool TNFeRecepcao::TratarResposta()
         TretEnvNFe &r = *FRetEnvNFe;
         r.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
         r.LerXml();
-        Fversao = r.versao;
-        FTpAmb = r.tpAmb;
-        FverAplic = r.verAplic;
-        FcStat = r.cStat;
-        FxMotivo = r.xMotivo;
-        FdhRecbto = r.infRec.dhRecbto;
+        FPRetorno = r;
         FTMed = r.infRec.tMed;
-        FcUF = r.cUF;
-        FPMsg = FxMotivo;
+        FPMsg = FPRetorno.xMotivo;
         FRecibo = r.infRec.nRec;
-        return FcStat == 103;
+        return FPRetorno.cStat == 103;
     }
 
     // The synchronous answer is read as a protocol-query answer.
@@ -178,16 +165,13 @@ bool TNFeRecepcao::TratarResposta()
     TRetConsSitNFe &r = *FRetConsSitNFe;
     r.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(texto), true, true);
     r.LerXml();
-    Fversao = r.versao;
-    FTpAmb = r.tpAmb;
-    FverAplic = r.verAplic;
-    FcUF = r.cUF;
+    FPRetorno = r;
     FRecibo = r.nRec;
-    FdhRecbto = r.protNFe.dhRecbto;
+    FPRetorno.dhRecbto = r.protNFe.dhRecbto;
     FChaveNFe = r.protNFe.chNFe;
-    FcStat = r.protNFe.cStat > 0 ? r.protNFe.cStat : r.cStat;
-    FxMotivo = r.protNFe.xMotivo.isEmpty() ? r.xMotivo : r.protNFe.xMotivo;
-    FPMsg = FxMotivo;
+    FPRetorno.cStat = r.protNFe.cStat > 0 ? r.protNFe.cStat : r.cStat;
+    FPRetorno.xMotivo = r.protNFe.xMotivo.isEmpty() ? r.xMotivo : r.protNFe.xMotivo;
+    FPMsg = FPRetorno.xMotivo;
     FPArqResp = FRecibo.trimmed().isEmpty() ? QStringLiteral("pro-lot") : QStringLiteral("pro-rec");
 
     const bool resultado = r.cStat == 104 && TFisNFe::CstatProcessado(r.protNFe.cStat);
@@ -213,21 +197,22 @@ bool TNFeRecepcao::TratarResposta()
 
 QString TNFeRecepcao::GerarMsgLog()
 {
+    const TRetCabecalho &r = FPRetorno;
     if (RespostaAssincrona())
-        return LinhaLog(QStringLiteral("Versão Layout: "), Fversao) +
-               LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(FTpAmb)) +
-               LinhaLog(QStringLiteral("Versão Aplicativo: "), FverAplic) +
-               LinhaLog(QStringLiteral("Status Código: "), QString::number(FcStat)) +
-               LinhaLog(QStringLiteral("Status Descrição: "), FxMotivo) +
-               LinhaLog(QStringLiteral("UF: "), CUFtoUF(FcUF)) + LinhaLog(QStringLiteral("Recibo: "), Recibo()) +
-               LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(FdhRecbto)) +
+        return LinhaLog(QStringLiteral("Versão Layout: "), r.versao) +
+               LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(r.tpAmb)) +
+               LinhaLog(QStringLiteral("Versão Aplicativo: "), r.verAplic) +
+               LinhaLog(QStringLiteral("Status Código: "), QString::number(r.cStat)) +
+               LinhaLog(QStringLiteral("Status Descrição: "), r.xMotivo) +
+               LinhaLog(QStringLiteral("UF: "), CUFtoUF(r.cUF)) + LinhaLog(QStringLiteral("Recibo: "), Recibo()) +
+               LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(r.dhRecbto)) +
                LinhaLog(QStringLiteral("Tempo Médio: "), QString::number(FTMed));
-    return LinhaLog(QStringLiteral("Versão Layout: "), Fversao) +
-           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(FTpAmb)) +
-           LinhaLog(QStringLiteral("Versão Aplicativo: "), FverAplic) +
-           LinhaLog(QStringLiteral("Status Código: "), QString::number(FcStat)) +
-           LinhaLog(QStringLiteral("Status Descrição: "), FxMotivo) + LinhaLog(QStringLiteral("UF: "), CUFtoUF(FcUF)) +
-           LinhaLog(QStringLiteral("dhRecbto: "), DataHoraLog(FdhRecbto)) +
+    return LinhaLog(QStringLiteral("Versão Layout: "), r.versao) +
+           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(r.tpAmb)) +
+           LinhaLog(QStringLiteral("Versão Aplicativo: "), r.verAplic) +
+           LinhaLog(QStringLiteral("Status Código: "), QString::number(r.cStat)) +
+           LinhaLog(QStringLiteral("Status Descrição: "), r.xMotivo) + LinhaLog(QStringLiteral("UF: "), CUFtoUF(r.cUF)) +
+           LinhaLog(QStringLiteral("dhRecbto: "), DataHoraLog(r.dhRecbto)) +
            LinhaLog(QStringLiteral("chNFe: "), FChaveNFe);
 }
 

@@ -39,13 +39,8 @@ public:
     // The batch message gzip-compressed and in Base64.
     bool Zipado = false;
 
-    const QString &versao() const { return Fversao; }
-    pcnConversao::TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const QString &verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const QString &xMotivo() const { return FxMotivo; }
-    int cUF() const { return FcUF; }
-    TDateTime dhRecbto() const { return FdhRecbto; }
+    // The answer's, or a synchronous answer's protocol's.
+    TDateTime dhRecbto() const { return FPRetorno.dhRecbto; }
     int TMed() const { return FTMed; }
     // The receipt number, read back trimmed.
     QString Recibo() const { return FRecibo.trimmed(); }
@@ -75,13 +70,6 @@ private:
     bool RespostaAssincrona() const;
 
     QString FLote;
-    QString Fversao;
-    pcnConversao::TpcnTipoAmbiente FTpAmb = pcnConversao::taHomologacao;
-    QString FverAplic;
-    int FcStat = 0;
-    QString FxMotivo;
-    int FcUF = 0;
-    TDateTime FdhRecbto;
     int FTMed = 0;
     QString FRecibo;
     QString FProtocolo;

@@ -1,10 +1,11 @@
 #include "nfe/engine/nfe_ret_recepcao.h"
 
+#include "fiscal/codes/states.h"
+#include "fiscal/core/scope_guard.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/util/fis_util_search.h"
 #include "fiscal/util/fis_util_text.h"
 #include "fiscal/util/fis_util_xml.h"
-#include "fiscal/codes/states.h"
 #include "nfe/engine/cons_reci_nfe.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nfe_namespace.h"
@@ -32,14 +33,8 @@ void TNFeRetRecepcao::Clear()
     FPLayout = LayNfeRetRecepcao;
     FPArqEnv = QStringLiteral("ped-rec");
     FPArqResp = QStringLiteral("pro-rec");
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    Fversao.clear();
     FxMsg.clear();
     FcMsg = 0;
-    FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
 
     // A document's protocol holds only the latest answer's data.
     if (FNFeRetorno) {
@@ -78,7 +73,8 @@ bool TNFeRetRecepcao::Executar()
 {
     const TWebServicesConf &ws = FPConfiguracoesNFe.WebServices();
     FPFisNFe.SetStatus(stNFeRetRecepcao);
-    try {
+    {
+        TScopeExit ocioso([this] { FPFisNFe.SetStatus(stIdle); });
         if (ws.AguardarConsultaRet > 0)
             Esperar(ws.AguardarConsultaRet);
         bool emProcessamento = TNFeWebService::Executar();
@@ -86,12 +82,8 @@ bool TNFeRetRecepcao::Executar()
             Esperar(std::max<uint32_t>(ws.IntervaloTentativas(), 1000));
             emProcessamento = TNFeWebService::Executar();
         }
-    } catch (...) {
-        FPFisNFe.SetStatus(stIdle);
-        throw;
     }
-    FPFisNFe.SetStatus(stIdle);
-    return FcStat == 104 && TratarRespostaFinal();
+    return FPRetorno.cStat == 104 && TratarRespostaFinal();
 }
 
 void TNFeRetRecepcao::InicializarServico()
@@ -104,7 +96,7 @@ void TNFeRetRecepcao::InicializarServico()
 void TNFeRetRecepcao::DefinirURL()
 {
     FVersaoDF = VersaoDosDocumentos();
-    DefinirURLLote(FVersaoDF, LayNfeRetAutorizacao, LayNfeRetRecepcao, FTpAmb);
+    DefinirURLLote(FVersaoDF, LayNfeRetAutorizacao, LayNfeRetRecepcao, FPRetorno.tpAmb);
 }
 
 void TNFeRetRecepcao::DefinirServicoEAction()
@@ -122,7 +114,7 @@ void TNFeRetRecepcao::DefinirServicoEAction()
 void TNFeRetRecepcao::DefinirDadosMsg()
 {
     TConsReciDFe consulta(FPVersaoServico, NFeNamespaceAttr(), QStringLiteral("NFe"));
-    consulta.tpAmb = FTpAmb;
+    consulta.tpAmb = FPRetorno.tpAmb;
     consulta.nRec = Recibo();
     AjustarOpcoes(consulta.Gerador.Opcoes);
     consulta.GerarXML();
@@ -142,16 +134,11 @@ bool TNFeRetRecepcao::TratarResposta()
     TRetConsReciDFe &r = *FNFeRetorno;
     r.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     r.LerXML();
-    Fversao = r.versao;
-    FTpAmb = r.tpAmb;
-    FverAplic = r.verAplic;
-    FcStat = r.cStat;
-    FcUF = r.cUF;
-    FxMotivo = r.xMotivo;
+    FPRetorno = r;
     FcMsg = r.cMsg;
     FxMsg = r.xMsg;
-    FPMsg = FxMotivo;
-    return FcStat == 105;
+    FPMsg = FPRetorno.xMotivo;
+    return FPRetorno.cStat == 105;
 }
 
 void TNFeRetRecepcao::FinalizarServico()
@@ -164,7 +151,7 @@ bool TNFeRetRecepcao::TratarRespostaFinal()
     TProtDFeCollection &protocolos = FNFeRetorno->ProtDFe;
     if (protocolos.Count() > 0) {
         FPMsg = protocolos[0].xMotivo;
-        FxMotivo = FPMsg;
+        FPRetorno.xMotivo = FPMsg;
     }
 
     for (const TProtDFeCollectionItem &prot : protocolos) {
@@ -204,18 +191,19 @@ bool TNFeRetRecepcao::TratarRespostaFinal()
     if (protocolos.Count() > 0) {
         FChaveNFe = protocolos[0].chDFe;
         FProtocolo = protocolos[0].nProt;
-        FcStat = protocolos[0].cStat;
+        FPRetorno.cStat = protocolos[0].cStat;
     }
     return algumaConfirmada;
 }
 
 QString TNFeRetRecepcao::GerarMsgLog()
 {
-    return LinhaLog(QStringLiteral("Versão Layout: "), Fversao) +
-           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(FTpAmb)) +
-           LinhaLog(QStringLiteral("Versão Aplicativo: "), FverAplic) + LinhaLog(QStringLiteral("Recibo: "), Recibo()) +
-           LinhaLog(QStringLiteral("Status Código: "), QString::number(FcStat)) +
-           LinhaLog(QStringLiteral("Status Descrição: "), FxMotivo) + LinhaLog(QStringLiteral("UF: "), CUFtoUF(FcUF)) +
+    const TRetCabecalho &r = FPRetorno;
+    return LinhaLog(QStringLiteral("Versão Layout: "), r.versao) +
+           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(r.tpAmb)) +
+           LinhaLog(QStringLiteral("Versão Aplicativo: "), r.verAplic) + LinhaLog(QStringLiteral("Recibo: "), Recibo()) +
+           LinhaLog(QStringLiteral("Status Código: "), QString::number(r.cStat)) +
+           LinhaLog(QStringLiteral("Status Descrição: "), r.xMotivo) + LinhaLog(QStringLiteral("UF: "), CUFtoUF(r.cUF)) +
            LinhaLog(QStringLiteral("cMsg: "), QString::number(FcMsg)) + LinhaLog(QStringLiteral("xMsg: "), FxMsg);
 }
 

@@ -40,12 +40,6 @@ public:
     QString Recibo() const { return FRecibo.trimmed(); }
     void SetRecibo(const QString &AValue) { FRecibo = AValue; }
 
-    const QString &versao() const { return Fversao; }
-    pcnConversao::TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const QString &verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const QString &xMotivo() const { return FxMotivo; }
-    int cUF() const { return FcUF; }
     int cMsg() const { return FcMsg; }
     const QString &xMsg() const { return FxMsg; }
     // Of the first protocol.
@@ -79,12 +73,6 @@ private:
     static void Esperar(uint32_t AMilissegundos);
 
     QString FRecibo;
-    QString Fversao;
-    pcnConversao::TpcnTipoAmbiente FTpAmb = pcnConversao::taHomologacao;
-    QString FverAplic;
-    int FcStat = 0;
-    QString FxMotivo;
-    int FcUF = 0;
     int FcMsg = 0;
     QString FxMsg;
     QString FProtocolo;

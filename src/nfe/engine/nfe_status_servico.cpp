@@ -36,16 +36,9 @@ void TNFeStatusServico::Clear()
     FPLayout = LayNfeStatusServico;
     FPArqEnv = QStringLiteral("ped-sta");
     FPArqResp = QStringLiteral("sta");
-    Fversao.clear();
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    FdhRecbto = TDateTime();
     FTMed = 0;
     FdhRetorno = TDateTime();
     FxObs.clear();
-    FtpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
 }
 
 void TNFeStatusServico::DefinirServicoEAction()
@@ -88,38 +81,32 @@ bool TNFeStatusServico::TratarResposta()
     retorno.Leitor.Arquivo = FisUtil::ParseText(FisUtil::BytesOfByteText(FPRetWS), true, true);
     retorno.LerXml();
 
-    Fversao = retorno.versao;
-    FtpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-
-    FdhRecbto = retorno.dhRecbto;
+    FPRetorno = retorno;
     if (!HostSVRS.isEmpty() && FPURL.contains(HostSVRS, Qt::CaseInsensitive) &&
-        MinutosEntre(retorno.dhRecbto, Now()) >= 51 && !IsHorarioDeVerao(CUFtoUF(FcUF), retorno.dhRecbto))
-        FdhRecbto = TDateTime(retorno.dhRecbto.Value - 60.0 / 1440.0);
+        MinutosEntre(retorno.dhRecbto, Now()) >= 51 && !IsHorarioDeVerao(CUFtoUF(retorno.cUF), retorno.dhRecbto))
+        FPRetorno.dhRecbto = TDateTime(retorno.dhRecbto.Value - 60.0 / 1440.0);
 
     FTMed = retorno.tMed;
     FdhRetorno = retorno.dhRetorno;
     FxObs = retorno.xObs;
-    FPMsg = FxMotivo + QStringLiteral("\r\n") + FxObs;
+    FPMsg = FPRetorno.xMotivo + QStringLiteral("\r\n") + FxObs;
 
     if (FPConfiguracoesNFe.WebServices().AjustaAguardaConsultaRet)
         FPConfiguracoesNFe.WebServices().AguardarConsultaRet = static_cast<uint32_t>(FTMed > 0 ? FTMed : 0) * 1000;
 
-    return FcStat == 107;
+    return FPRetorno.cStat == 107;
 }
 
 QString TNFeStatusServico::GerarMsgLog()
 {
-    return LinhaLog(QStringLiteral("Versão Layout: "), Fversao) +
-           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(FtpAmb), false) +
-           LinhaLog(QStringLiteral("Versão Aplicativo: "), FverAplic) +
-           LinhaLog(QStringLiteral("Status Código: "), QString::number(FcStat), false) +
-           LinhaLog(QStringLiteral("Status Descrição: "), FxMotivo, false) +
-           LinhaLog(QStringLiteral("UF: "), CUFtoUF(FcUF), false) +
-           LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(FdhRecbto), false) +
+    const TRetCabecalho &r = FPRetorno;
+    return LinhaLog(QStringLiteral("Versão Layout: "), r.versao) +
+           LinhaLog(QStringLiteral("Ambiente: "), TpAmbToStr(r.tpAmb), false) +
+           LinhaLog(QStringLiteral("Versão Aplicativo: "), r.verAplic) +
+           LinhaLog(QStringLiteral("Status Código: "), QString::number(r.cStat), false) +
+           LinhaLog(QStringLiteral("Status Descrição: "), r.xMotivo, false) +
+           LinhaLog(QStringLiteral("UF: "), CUFtoUF(r.cUF), false) +
+           LinhaLog(QStringLiteral("Recebimento: "), DataHoraLog(r.dhRecbto), false) +
            LinhaLog(QStringLiteral("Tempo Médio: "), QString::number(FTMed), false) +
            LinhaLog(QStringLiteral("Retorno: "), DataHoraLog(FdhRetorno), false) +
            LinhaLog(QStringLiteral("Observação: "), FxObs, false);

@@ -23,15 +23,10 @@ public:
     // cUF from the configuration.
     void Clear() override;
 
-    const QString &versao() const { return Fversao; }
-    pcnConversao::TpcnTipoAmbiente tpAmb() const { return FtpAmb; }
-    const QString &verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const QString &xMotivo() const { return FxMotivo; }
-    int cUF() const { return FcUF; }
+    pcnConversao::TpcnTipoAmbiente tpAmb() const { return FPRetorno.tpAmb; }
     // As received, except for an SVRS answer stamped an hour off outside
     // daylight-saving time, which is moved back 60 minutes.
-    TDateTime dhRecbto() const { return FdhRecbto; }
+    TDateTime dhRecbto() const { return FPRetorno.dhRecbto; }
     // Seconds.
     int TMed() const { return FTMed; }
     TDateTime dhRetorno() const { return FdhRetorno; }
@@ -53,13 +48,6 @@ protected:
     QString GerarPrefixoArquivo() override;
 
 private:
-    QString Fversao;
-    pcnConversao::TpcnTipoAmbiente FtpAmb = pcnConversao::taHomologacao;
-    QString FverAplic;
-    int FcStat = 0;
-    QString FxMotivo;
-    int FcUF = 0;
-    TDateTime FdhRecbto;
     int FTMed = 0;
     TDateTime FdhRetorno;
     QString FxObs;

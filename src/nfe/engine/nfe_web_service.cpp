@@ -31,6 +31,9 @@ void TNFeWebService::Clear()
 {
     TDFeWebService::Clear();
     FPStatus = stIdle;
+    FPRetorno = TRetCabecalho();
+    FPRetorno.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
+    FPRetorno.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
     if (TDFeSSL *ssl = FPFisNFe.SSLOuNulo())
         ssl->UseCertificateHTTP = true;
 }

@@ -16,6 +16,7 @@
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "fiscal/core/date_time.h"
+#include "nfe/engine/ret_cabecalho.h"
 #include "nfe/engine/status_classes.h"
 
 #include <QString>
@@ -37,6 +38,15 @@ public:
     TStatusFisNFe Status() const { return FPStatus; }
     // The operation.
     pcnConversao::TLayOut Layout() const { return FPLayout; }
+
+    // The header of the last answer (Clear empties it, with tpAmb and cUF
+    // from the configuration). A service may name a field otherwise too.
+    const QString &versao() const { return FPRetorno.versao; }
+    pcnConversao::TpcnTipoAmbiente TpAmb() const { return FPRetorno.tpAmb; }
+    const QString &verAplic() const { return FPRetorno.verAplic; }
+    int cStat() const { return FPRetorno.cStat; }
+    const QString &xMotivo() const { return FPRetorno.xMotivo; }
+    int cUF() const { return FPRetorno.cUF; }
 
 protected:
     // The base's, then remembers the facade's SSLType and HeaderElement,
@@ -108,6 +118,8 @@ protected:
     TConfiguracoesNFe &FPConfiguracoesNFe;
     TStatusFisNFe FPStatus = stIdle;
     pcnConversao::TLayOut FPLayout = pcnConversao::LayNfeStatusServico;
+    // The answer's header, as the service's TratarResposta keeps it.
+    TRetCabecalho FPRetorno;
 
 private:
     TSSLType FOldSSLType = LT_all;

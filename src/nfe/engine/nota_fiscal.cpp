@@ -15,6 +15,7 @@
 #include "nfe/engine/nfe_exception.h"
 #include "nfe/engine/nfe_namespace.h"
 #include "nfe/engine/notas_fiscais.h"
+#include "nfe/engine/receipt_link.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_writer.h"
@@ -42,8 +43,8 @@ NotaFiscal::NotaFiscal(TNotasFiscais &Collection)
     nfe.Ide.verProc = QStringLiteral("FisNFe");
     nfe.Ide.tpAmb = conf.WebServices().Ambiente();
     nfe.Ide.tpEmis = conf.Geral().FormaEmissao();
-    // Ide.tpImp comes from a linked receipt component, which the component
-    // cannot link yet: it keeps the model's value.
+    if (const TFisNFeReceiptLink *danfe = FisNFe().DANFE())
+        nfe.Ide.tpImp = danfe->TipoDANFE();
     nfe.Emit.EnderEmit.xPais = QStringLiteral("BRASIL");
     nfe.Emit.EnderEmit.cPais = TNFe::kCodigoBrasil;
     nfe.Emit.EnderEmit.nro = QStringLiteral("SEM NUMERO");
@@ -238,9 +239,12 @@ QString NotaFiscal::CalcularNomeArquivoCompleto(QString NomeArquivo, QString Pat
 
 void NotaFiscal::Imprimir()
 {
-    // The component links no receipt component yet, so the link is always missing.
-    throw EFisNFeException(QStringLiteral("Componente DA") + ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF()) +
-                           QStringLiteral(" não associado."));
+    TFisNFeReceiptLink *danfe = FisNFe().DANFE();
+    if (!danfe)
+        throw EFisNFeException(QStringLiteral("Componente DA") +
+                               ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF()) +
+                               QStringLiteral(" não associado."));
+    danfe->ImprimirDANFE(FNFe.get());
 }
 
 void NotaFiscal::EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
@@ -250,12 +254,13 @@ void NotaFiscal::EnviarEmail(const QString &sPara, const QString &sAssunto, cons
     TFisNFe &fis = FisNFe();
     if (!fis.MAIL())
         throw EFisNFeException(QStringLiteral("Componente FisMail não associado"));
-    const QStringList anexos = Anexos;
+    QStringList anexos = Anexos;
     QByteArray xml;
     GravarStream(xml);
-    // The receipt PDF needs a linked receipt component, which the component
-    // cannot link yet: no PDF is attached.
-    (void)EnviaPDF;
+    if (EnviaPDF && fis.DANFE()) {
+        fis.DANFE()->ImprimirDANFEPDF(FNFe.get());
+        anexos.append(fis.DANFE()->ArquivoPDF());
+    }
     fis.EnviarEmail(sPara, sAssunto, sMensagem, sCC, anexos, &xml, NumID() + QStringLiteral("-nfe.xml"), sReplyTo);
 }
 

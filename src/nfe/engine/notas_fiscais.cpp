@@ -5,6 +5,7 @@
 #include "fiscal/core/text_trim.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nfe_exception.h"
+#include "nfe/engine/receipt_link.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -82,8 +83,9 @@ void TNotasFiscais::Validar()
 
 void TNotasFiscais::Imprimir()
 {
-    // The component links no receipt component yet, so the link is always missing.
-    throw EFisNFeException(QStringLiteral("Componente DANFE não associado."));
+    if (!FFisNFe->DANFE())
+        throw EFisNFeException(QStringLiteral("Componente DANFE não associado."));
+    FFisNFe->DANFE()->ImprimirDANFE(nullptr);
 }
 
 bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe)

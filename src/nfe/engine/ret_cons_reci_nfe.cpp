@@ -6,20 +6,15 @@ using namespace MessageFields;
 
 bool TRetConsReciDFe::LerXML()
 {
-    try {
+    return LerResposta([this] {
         pcnLeitor::TLeitor &l = Leitor;
         l.Grupo = l.Arquivo;
         const QString raiz = QStringLiteral("retConsReci") + tagGrupoMsg;
         if (l.rExtrai(1, raiz).isEmpty())
             return false;
 
-        versao = Versao(l, raiz);
-        tpAmb = TpAmb(l);
-        verAplic = Str(l, QStringLiteral("verAplic"));
+        LerCabecalho(l, raiz);
         nRec = Str(l, QStringLiteral("nRec"));
-        cStat = Int(l, QStringLiteral("cStat"));
-        xMotivo = Str(l, QStringLiteral("xMotivo"));
-        cUF = Int(l, QStringLiteral("cUF"));
         cMsg = Int(l, QStringLiteral("cMsg"));
         xMsg = Str(l, QStringLiteral("xMsg"));
 
@@ -45,7 +40,5 @@ bool TRetConsReciDFe::LerXML()
             p.xMsg = Str(l, QStringLiteral("xMsg"));
         }
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }

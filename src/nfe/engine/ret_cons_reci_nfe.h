@@ -12,6 +12,7 @@
 #include "fiscal/core/date_time.h"
 #include "fiscal/core/fis_object_list.h"
 #include "fiscal/xml/xml_reader.h"
+#include "nfe/engine/ret_cabecalho.h"
 
 #include <QString>
 
@@ -36,7 +37,7 @@ struct TProtDFeCollectionItem {
 };
 class TProtDFeCollection : public TFisObjectList<TProtDFeCollectionItem> {};
 
-class TRetConsReciDFe {
+class TRetConsReciDFe : public TRetCabecalho {
 public:
     explicit TRetConsReciDFe(const QString &AtagGrupoMsg) : tagGrupoMsg(AtagGrupoMsg) {}
 
@@ -45,13 +46,7 @@ public:
     pcnLeitor::TLeitor Leitor;
     // Suffix of the element names ("NFe").
     QString tagGrupoMsg;
-    QString versao;
-    pcnConversao::TpcnTipoAmbiente tpAmb = pcnConversao::taProducao;
-    QString verAplic;
     QString nRec;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     int cMsg = 0;
     QString xMsg;
     TProtDFeCollection ProtDFe;

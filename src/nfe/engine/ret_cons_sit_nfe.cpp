@@ -23,20 +23,14 @@ bool Cancelada(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155;
 
 bool TRetConsSitNFe::LerXml()
 {
-    try {
+    return LerResposta([this] {
         pcnLeitor::TLeitor &l = Leitor;
         l.Grupo = l.Arquivo;
         if (l.rExtrai(1, QStringLiteral("retConsSitNFe")).isEmpty())
             return false;
 
-        versao = Versao(l, QStringLiteral("retConsSitNFe"));
-        tpAmb = TpAmb(l);
-        verAplic = Str(l, QStringLiteral("verAplic"));
+        LerCabecalho(l, QStringLiteral("retConsSitNFe"));
         nRec = Str(l, QStringLiteral("nRec"));
-        cStat = Int(l, QStringLiteral("cStat"));
-        xMotivo = Str(l, QStringLiteral("xMotivo"));
-        cUF = Int(l, QStringLiteral("cUF"));
-        dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
         chNfe = Str(l, QStringLiteral("chNFe"));
 
         if (TemProtocolo(cStat) && !l.rExtrai(1, QStringLiteral("protNFe")).isEmpty()) {
@@ -78,7 +72,5 @@ bool TRetConsSitNFe::LerXml()
             r.LerXml();
         }
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }

@@ -14,6 +14,7 @@
 #include "fiscal/core/date_time.h"
 #include "fiscal/core/fis_object_list.h"
 #include "fiscal/xml/xml_reader.h"
+#include "nfe/engine/ret_cabecalho.h"
 #include "nfe/engine/ret_evento_nfe.h"
 #include "nfe/model/prot_nfe.h"
 
@@ -37,18 +38,11 @@ struct TRetEventoNFeCollectionItem {
 };
 class TRetEventoNFeCollection : public TFisObjectList<TRetEventoNFeCollectionItem> {};
 
-class TRetConsSitNFe {
+class TRetConsSitNFe : public TRetCabecalho {
 public:
     bool LerXml();
 
     pcnLeitor::TLeitor Leitor;
-    QString versao;
-    pcnConversao::TpcnTipoAmbiente tpAmb = pcnConversao::taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    TDateTime dhRecbto;
     // The key the answer names.
     QString chNfe;
     QString nRec;

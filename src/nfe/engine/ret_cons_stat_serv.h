@@ -10,10 +10,11 @@
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/xml/xml_reader.h"
+#include "nfe/engine/ret_cabecalho.h"
 
 #include <QString>
 
-class TRetConsStatServ {
+class TRetConsStatServ : public TRetCabecalho {
 public:
     explicit TRetConsStatServ(const QString &AtagGrupoMsg) : tagGrupoMsg(AtagGrupoMsg) {}
 
@@ -22,13 +23,6 @@ public:
     pcnLeitor::TLeitor Leitor;
     // Suffix of the root name; empty for NF-e.
     QString tagGrupoMsg;
-    QString versao;
-    pcnConversao::TpcnTipoAmbiente tpAmb = pcnConversao::taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    TDateTime dhRecbto;
     // Mean processing time, in seconds.
     int tMed = 0;
     TDateTime dhRetorno;

@@ -11,6 +11,7 @@
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/xml/xml_reader.h"
+#include "nfe/engine/ret_cabecalho.h"
 
 #include <QString>
 
@@ -22,16 +23,10 @@ struct TInfREC {
     int tMed = 0;
 };
 
-class TretEnvNFe {
+class TretEnvNFe : public TRetCabecalho {
 public:
     bool LerXml();
 
     pcnLeitor::TLeitor Leitor;
-    QString versao;
-    pcnConversao::TpcnTipoAmbiente tpAmb = pcnConversao::taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     TInfREC infRec;
 };

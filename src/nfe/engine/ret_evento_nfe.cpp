@@ -66,18 +66,14 @@ void TRetEventoNFe::LerEvento()
     }
 }
 
-void TRetEventoNFe::LerRetorno()
+void TRetEventoNFe::LerRetorno(const QString &ARaiz)
 {
     pcnLeitor::TLeitor &l = Leitor;
     bool ok = false;
 
-    versao = l.rAtributo(QStringLiteral("versao")).AsString();
+    LerCabecalho(l, ARaiz);
     idLote = Int64(l, QStringLiteral("idLote"));
-    tpAmb = TpAmb(l);
-    verAplic = Str(l, QStringLiteral("verAplic"));
     cOrgao = Int(l, QStringLiteral("cOrgao"));
-    cStat = Int(l, QStringLiteral("cStat"));
-    xMotivo = Str(l, QStringLiteral("xMotivo"));
 
     for (int k = 1; !l.rExtrai(2, QStringLiteral("infEvento"), QString(), k).isEmpty(); ++k) {
         TRetInfEvento &r = retEvento.New()->RetInfEvento;
@@ -107,19 +103,19 @@ void TRetEventoNFe::LerRetorno()
 
 bool TRetEventoNFe::LerXml()
 {
-    bool resultado = false;
-    try {
+    return LerResposta([this] {
+        bool resultado = false;
         Leitor.Grupo = Leitor.Arquivo;
         if (!Leitor.rExtrai(1, QStringLiteral("evento")).isEmpty()) {
             LerEvento();
             resultado = true;
         }
-        if (Leitor.rExtrai(1, QStringLiteral("retEnvEvento")).isEmpty() &&
-            Leitor.rExtrai(1, QStringLiteral("retEvento")).isEmpty())
-            return resultado;
-        LerRetorno();
-        return true;
-    } catch (...) {
-        return false;
-    }
+        for (const QString &raiz : {QStringLiteral("retEnvEvento"), QStringLiteral("retEvento")}) {
+            if (!Leitor.rExtrai(1, raiz).isEmpty()) {
+                LerRetorno(raiz);
+                return true;
+            }
+        }
+        return resultado;
+    });
 }

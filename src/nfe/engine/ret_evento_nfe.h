@@ -14,6 +14,7 @@
 #include "fiscal/xml/signature.h"
 #include "fiscal/xml/xml_reader.h"
 #include "nfe/engine/inf_evento.h"
+#include "nfe/engine/ret_cabecalho.h"
 #include "nfe/engine/ret_inf_evento.h"
 
 #include <QString>
@@ -25,19 +26,14 @@ struct TRetInfEventoCollectionItem {
 };
 class TRetInfEventoCollection : public TFisObjectList<TRetInfEventoCollectionItem> {};
 
-class TRetEventoNFe {
+// cStat 128: the batch was processed. The answer carries no cUF nor dhRecbto.
+class TRetEventoNFe : public TRetCabecalho {
 public:
     bool LerXml();
 
     pcnLeitor::TLeitor Leitor;
     int64_t idLote = 0;
-    QString versao;
-    pcnConversao::TpcnTipoAmbiente tpAmb = pcnConversao::taProducao;
-    QString verAplic;
     int cOrgao = 0;
-    // 128: the batch was processed.
-    int cStat = 0;
-    QString xMotivo;
     TRetInfEventoCollection retEvento;
     // The event itself, when the text is a procEventoNFe.
     TInfEvento InfEvento;
@@ -48,5 +44,6 @@ public:
 
 private:
     void LerEvento();
-    void LerRetorno();
+    // The answer element ARaiz (retEnvEvento or retEvento).
+    void LerRetorno(const QString &ARaiz);
 };

@@ -6,7 +6,7 @@ using namespace MessageFields;
 
 bool TRetInutNFe::LerXml()
 {
-    try {
+    return LerResposta([this] {
         pcnLeitor::TLeitor &l = Leitor;
         l.Grupo = l.Arquivo;
         if (!l.rExtrai(1, QStringLiteral("inutNFe")).isEmpty())
@@ -19,26 +19,18 @@ bool TRetInutNFe::LerXml()
                 return false;
         }
 
-        versao = Versao(l, raiz);
-        tpAmb = TpAmb(l);
-        verAplic = Str(l, QStringLiteral("verAplic"));
-        cStat = Int(l, QStringLiteral("cStat"));
-        xMotivo = Str(l, QStringLiteral("xMotivo"));
-        cUF = Int(l, QStringLiteral("cUF"));
+        LerCabecalho(l, raiz);
         ano = Int(l, QStringLiteral("ano"));
         CNPJ = Str(l, QStringLiteral("CNPJ"));
         Modelo = Int(l, QStringLiteral("mod"));
         Serie = Int(l, QStringLiteral("serie"));
         nNFIni = Int(l, QStringLiteral("nNFIni"));
         nNFFin = Int(l, QStringLiteral("nNFFin"));
-        dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
         nProt = Str(l, QStringLiteral("nProt"));
 
         // Only the request's infInut, the first of a stored voiding, has one.
         if (!l.rExtrai(1, QStringLiteral("infInut")).isEmpty())
             xJust = Str(l, QStringLiteral("xJust"));
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }

@@ -10,30 +10,24 @@
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/xml/xml_reader.h"
+#include "nfe/engine/ret_cabecalho.h"
 
 #include <QString>
 
-class TRetInutNFe {
+class TRetInutNFe : public TRetCabecalho {
 public:
     bool LerXml();
 
     pcnLeitor::TLeitor Leitor;
-    QString versao;
     // The request's Id (stored voiding only).
     QString Id;
-    pcnConversao::TpcnTipoAmbiente tpAmb = pcnConversao::taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
     // The request's justification (stored voiding only).
     QString xJust;
-    int cUF = 0;
     int ano = 0;
     QString CNPJ;
     int Modelo = 0;
     int Serie = 0;
     int nNFIni = 0;
     int nNFFin = 0;
-    TDateTime dhRecbto;
     QString nProt;
 };

@@ -66,7 +66,9 @@ TEST(TNFeRRoundTrip, WriterFixtures)
         {"NFCeItens", [](TNFe &n) { NFeFixtures::NFCeItens(n, 12); }},
         {"NFeItens", [](TNFe &n) { NFeFixtures::NFeItens(n, 6); }},
     };
-    for (const auto &[nome, montar] : fixtures) {
+    for (const auto &fixture : fixtures) {
+        const char *nome = fixture.first;
+        const Montar montar = fixture.second;
         ConferirIda(montar, nome);
         ConferirIda(
             [&](TNFe &n) {

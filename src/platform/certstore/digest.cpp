@@ -31,16 +31,18 @@ const EVP_MD *Buscar(const char *nome)
 {
     IniciarOpenSSL();
     static std::mutex lock;
-    static QHash<QByteArray, EVP_MD *> fetched;
+    // Kept for the whole process and never destroyed (still reachable at
+    // exit, so not a leak): freeing them would race OpenSSL's own clean-up.
+    static auto *fetched = new QHash<QByteArray, EVP_MD *>;
     std::lock_guard<std::mutex> g(lock);
     const QByteArray key(nome);
-    auto it = fetched.constFind(key);
-    if (it != fetched.constEnd())
+    auto it = fetched->constFind(key);
+    if (it != fetched->constEnd())
         return it.value();
     EVP_MD *md = EVP_MD_fetch(nullptr, nome, nullptr);
     if (!md)
         TextoErroOpenSSL();
-    fetched.insert(key, md);
+    fetched->insert(key, md);
     return md;
 }
 

@@ -10,6 +10,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -57,15 +59,30 @@ QByteArray InstallationKey()
     QByteArray key(kKey, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKey) != 1)
         throw EProtectError(QStringLiteral("Sem bytes aleatórios para a chave"));
+    // Written whole under a private name, then linked into place: another process
+    // starting at the same time never reads a half-written key, and the first link wins.
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0 || ::write(fd, key.constData(), kKey) != kKey) {
-        if (fd >= 0)
-            ::close(fd);
-        throw EProtectError(QStringLiteral("Não foi possível criar o arquivo de chave: %1").arg(path));
+    QByteArray temp = name + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    const bool written = fd >= 0 && ::fchmod(fd, 0600) == 0 && ::write(fd, key.constData(), kKey) == kKey &&
+                         ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    const bool linked = written && ::link(temp.constData(), name.constData()) == 0;
+    const int linkError = errno;
+    if (fd >= 0)
+        ::unlink(temp.constData());
+    if (linked)
+        return key;
+    if (written && linkError == EEXIST) {
+        QFile other(path);
+        if (other.open(QIODevice::ReadOnly)) {
+            const QByteArray theirs = other.readAll();
+            if (theirs.size() == kKey)
+                return theirs;
+        }
     }
-    ::close(fd);
-    return key;
+    throw EProtectError(QStringLiteral("Não foi possível criar o arquivo de chave: %1").arg(path));
 }
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;

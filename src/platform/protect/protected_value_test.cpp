@@ -9,16 +9,26 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 struct KeyFileFixture : ::testing::Test {
     void SetUp() override
     {
-        QDir().mkpath(VNF_TEST_TMP);
+        ASSERT_TRUE(dir.isValid());
         Protect::SetKeyFilePath(dir.filePath("cfg/protecao.key"));
     }
     void TearDown() override { Protect::SetKeyFilePath(QString()); }
-    QTemporaryDir dir{VNF_TEST_TMP "/protect-XXXXXX"};
+    // The parent must exist before the folder is made: an invalid one would leave
+    // a relative key path that tests running side by side share.
+    static QString Template()
+    {
+        QDir().mkpath(VNF_TEST_TMP);
+        return VNF_TEST_TMP "/protect-XXXXXX";
+    }
+    QTemporaryDir dir{Template()};
 };
 
 } // namespace
@@ -54,5 +64,37 @@ TEST_F(KeyFileFixture, PlainValuesPassAndForeignOnesFailNamingTheKey)
         } catch (const Protect::EProtectError &e) {
             EXPECT_TRUE(e.Message().contains("SenhaFDB")) << Q(e.Message());
         }
+    }
+}
+
+// Guards the first use by several programs at once: each must end with the one key.
+TEST_F(KeyFileFixture, ProgramsStartingTogetherShareOneKey)
+{
+    constexpr int kPrograms = 8;
+    int pipes[kPrograms][2];
+    for (auto &p : pipes) {
+        ASSERT_EQ(::pipe(p), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            QByteArray out;
+            try {
+                out = Protect::ProtectValue("s3nha").toLatin1();
+            } catch (...) {
+            }
+            (void)!::write(p[1], out.constData(), out.size());
+            ::_exit(0);
+        }
+        ::close(p[1]);
+    }
+    for (auto &p : pipes) {
+        QByteArray got;
+        char buf[256];
+        for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;)
+            got.append(buf, n);
+        ::close(p[0]);
+        EXPECT_EQ(Protect::UnprotectValue(QString::fromLatin1(got), "SenhaFDB"), "s3nha") << got.constData();
+    }
+    while (::wait(nullptr) > 0) {
     }
 }

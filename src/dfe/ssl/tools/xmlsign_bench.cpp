@@ -1,6 +1,7 @@
 // Timings of the libxml2 signer with the OpenSSL back-end: signing a 10-item
-// NFC-e, validating it against the NF-e schema, and the RSA-2048 signature
-// alone for comparison. Run by hand: dfe_ssl_bench [--benchmark_filter=...]
+// NFC-e, signing a document with one large text (3 and 12 MiB: the time
+// should grow as the size does), validating against the NF-e schema, and the
+// RSA-2048 signature alone for comparison. Run by hand: dfe_ssl_bench [--benchmark_filter=...]
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/ssl_test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
@@ -35,6 +36,17 @@ void BM_AssinarNFCe10Itens(benchmark::State &state)
     state.SetLabel(std::to_string(nfce.size()) + " bytes");
 }
 BENCHMARK(BM_AssinarNFCe10Itens)->Unit(benchmark::kMillisecond);
+
+void BM_AssinarTextoGrande(benchmark::State &state)
+{
+    TDFeSSL &ssl = Facade();
+    const QByteArray texto(state.range(0) * 1024 * 1024, 'a');
+    const QByteArray doc = "<NFe><infNFe Id=\"NFe1\"><infAdic>" + texto + "</infAdic></infNFe></NFe>";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.Assinar(doc, QStringLiteral("NFe"), QStringLiteral("infNFe")));
+    state.SetLabel(std::to_string(state.range(0)) + " MiB");
+}
+BENCHMARK(BM_AssinarTextoGrande)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void BM_ValidarNFCe10Itens(benchmark::State &state)
 {

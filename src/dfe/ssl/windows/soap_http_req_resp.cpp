@@ -2,6 +2,7 @@
 
 #include "dfe/ssl/curl_transport.h"
 #include "dfe/ssl/windows/win_req_resp.h"
+#include "fiscal/core/scope_guard.h"
 #include "fiscal/util/fis_util_text.h"
 
 namespace {
@@ -75,12 +76,8 @@ void THTTPReqResp::Execute(const QByteArray &Request, QByteArray &Response)
 
     TSoapRequisicao requisicao(t);
     if (OnBeforePost) {
-        try {
-            OnBeforePost(*this, &requisicao);
-        } catch (...) {
-            FUltimoErro = requisicao.UltimoErro();
-            throw;
-        }
+        TScopeFail erro([&] { FUltimoErro = requisicao.UltimoErro(); });
+        OnBeforePost(*this, &requisicao);
     }
 
     Response.clear();

@@ -2,6 +2,7 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/windows/soap_http_req_resp.h"
+#include "fiscal/core/scope_guard.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "platform/certstore/cert_context.h"
 #include "platform/certstore/cert_store_error.h"
@@ -72,17 +73,13 @@ void TDFeHttpIndy::Execute()
 {
     TDFeSSLHttpClass::Execute();
     const std::shared_ptr<THTTPReqResp> http = IndyReqResp();
-    auto codigos = [&] {
-        InternalErrorCode = int(http->UltimoErro());
-        HTTPResultCode = DataResp.isEmpty() ? 0 : 200;
-    };
-    try {
+    {
+        TScopeExit codigos([&] {
+            InternalErrorCode = int(http->UltimoErro());
+            HTTPResultCode = DataResp.isEmpty() ? 0 : 200;
+        });
         http->Execute(DataReq, DataResp);
-    } catch (...) {
-        codigos();
-        throw;
     }
-    codigos();
 }
 
 void TDFeHttpIndy::Abortar()

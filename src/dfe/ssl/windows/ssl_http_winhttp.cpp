@@ -2,6 +2,7 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/windows/win_req_resp_variants.h"
+#include "fiscal/core/scope_guard.h"
 #include "platform/certstore/cert_context.h"
 #include "platform/certstore/cert_store_error.h"
 
@@ -73,15 +74,13 @@ void TDFeHttpWinHttp::Execute()
 {
     TDFeSSLHttpClass::Execute();
     TFisWinReqResp &req = *FWinReqResp;
-    try {
+    {
+        TScopeExit codigos([&] {
+            HTTPResultCode = int(req.HttpResultCode);
+            InternalErrorCode = int(req.InternalErrorCode);
+        });
         req.Execute(DataResp);
-    } catch (...) {
-        HTTPResultCode = int(req.HttpResultCode);
-        InternalErrorCode = int(req.InternalErrorCode);
-        throw;
     }
-    HTTPResultCode = int(req.HttpResultCode);
-    InternalErrorCode = int(req.InternalErrorCode);
     HeaderResp = req.HeaderResp;
 }
 

@@ -1,0 +1,64 @@
+// The structural compound index (".cdx") of a Visual FoxPro table: its tags
+// (name, key and FOR expressions, key length, options) and the entries of
+// each tag, read from the compact B-tree pages, and a tag's tree written
+// anew from its sorted entries (the old pages reused, new ones appended).
+//
+//   CdxFile cdx(fd, u"ITENS"_s);
+//   for (const CdxTag &tag : cdx.Tags())
+//       for (const CdxEntry &e : cdx.Entries(tag))   // in key order
+//           qDebug() << tag.name << e.key << e.recno;
+//   cdx.WriteTag(tag, entries, table.recordCount);
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace dbf {
+
+struct CdxTag {
+    QString name;
+    qint64 headerOffset = 0;
+    QString keyExpression;
+    QString forExpression;
+    int keyLength = 0;
+    unsigned char options = 0; // 0x01 unique, 0x04 candidate, 0x08 FOR clause
+    bool descending = false;
+    bool charKey = true;       // trailing bytes compress as blanks, else as zeros
+
+    bool IsUnique() const { return options & 0x05; }
+};
+
+struct CdxEntry {
+    QByteArray key;
+    quint32 recno = 0;
+
+    friend bool operator==(const CdxEntry &, const CdxEntry &) = default;
+    // Index order: key bytes, then record number.
+    friend bool operator<(const CdxEntry &a, const CdxEntry &b)
+    {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.recno < b.recno;
+    }
+};
+
+class CdxFile {
+public:
+    CdxFile(int fd, const QString &table);
+
+    QList<CdxTag> Tags() const;
+    // charKey of the tag decides how compressed trailing bytes come back.
+    QList<CdxEntry> Entries(const CdxTag &tag) const;
+    // Replaces the tag's tree by one holding entries (sorted); record
+    // numbers up to maxRecno must fit the leaf pages' record fields.
+    void WriteTag(const CdxTag &tag, const QList<CdxEntry> &entries, quint32 maxRecno);
+
+private:
+    QByteArray Page(qint64 offset, int size = 512) const;
+    QList<CdxEntry> Walk(qint64 root, int keyLength, char trail) const;
+
+    int fd_;
+    QString table_;
+};
+
+} // namespace dbf

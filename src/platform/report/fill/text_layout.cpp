@@ -1,0 +1,101 @@
+#include "platform/report/fill/text_layout.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+namespace Report {
+
+namespace {
+
+// Resolution of the measures: fine enough that every output agrees.
+constexpr double kDpi = 1200;
+constexpr double kMmPorPixel = 25.4 / kDpi;
+
+QImage &Dispositivo()
+{
+    static QImage imagem = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(int(kDpi / 0.0254 + 0.5));
+        i.setDotsPerMeterY(int(kDpi / 0.0254 + 0.5));
+        return i;
+    }();
+    return imagem;
+}
+
+} // namespace
+
+QFont FonteQt(const TFontSpec &fonte)
+{
+    static const bool substituido = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    (void)substituido;
+    QFont f(fonte.Family);
+    f.setPointSizeF(fonte.Size);
+    f.setBold(fonte.Bold);
+    f.setItalic(fonte.Italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+TMedidorTexto::TMedidorTexto() = default;
+TMedidorTexto::~TMedidorTexto() = default;
+
+QFontMetricsF &TMedidorTexto::Metricas(const TFontSpec &fonte)
+{
+    const QString chave = QStringLiteral("%1|%2|%3%4").arg(fonte.Family).arg(fonte.Size).arg(fonte.Bold).arg(fonte.Italic);
+    auto it = FMetricas.find(chave);
+    if (it == FMetricas.end())
+        it = FMetricas.insert(chave, std::make_shared<QFontMetricsF>(FonteQt(fonte), &Dispositivo()));
+    return **it;
+}
+
+double TMedidorTexto::AlturaLinha(const TFontSpec &fonte) { return Metricas(fonte).lineSpacing() * kMmPorPixel; }
+
+double TMedidorTexto::Largura(const TFontSpec &fonte, const QString &texto)
+{
+    return Metricas(fonte).horizontalAdvance(texto) * kMmPorPixel;
+}
+
+QStringList TMedidorTexto::Quebrar(const TFontSpec &fonte, const QString &texto, double largura, bool quebrar)
+{
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QStringList paragrafos = t.split(u'\n');
+    if (!quebrar)
+        return paragrafos;
+    const QFontMetricsF &m = Metricas(fonte);
+    const double limite = largura / kMmPorPixel;
+    QStringList linhas;
+    for (const QString &paragrafo : paragrafos) {
+        if (m.horizontalAdvance(paragrafo) <= limite) {
+            linhas << paragrafo;
+            continue;
+        }
+        QString linha;
+        for (QString palavra : paragrafo.split(u' ')) {
+            const QString tentativa = linha.isEmpty() ? palavra : linha + u' ' + palavra;
+            if (m.horizontalAdvance(tentativa) <= limite) {
+                linha = tentativa;
+                continue;
+            }
+            if (!linha.isEmpty())
+                linhas << linha;
+            // A word wider than the line is cut where it passes.
+            while (palavra.size() > 1 && m.horizontalAdvance(palavra) > limite) {
+                qsizetype n = 1;
+                while (n < palavra.size() && m.horizontalAdvance(palavra.left(n + 1)) <= limite)
+                    ++n;
+                linhas << palavra.left(n);
+                palavra = palavra.mid(n);
+            }
+            linha = palavra;
+        }
+        linhas << linha;
+    }
+    return linhas;
+}
+
+} // namespace Report

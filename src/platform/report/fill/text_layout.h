@@ -1,0 +1,43 @@
+// Measures text for the filler: breaks it into lines that fit a width and
+// gives the height of a line, in millimetres, for a template font ("Arial"
+// is served by Liberation Sans). Needs a QGuiApplication.
+//
+//   Report::TMedidorTexto m;
+//   QStringList linhas = m.Quebrar(fonte, u"um texto longo ..."_s, 40, true);
+//   double altura = linhas.size() * m.AlturaLinha(fonte);
+#pragma once
+
+#include "platform/report/model/report_template.h"
+
+#include <QFont>
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+
+class QFontMetricsF;
+
+namespace Report {
+
+// The Qt font of a template font, at its point size.
+QFont FonteQt(const TFontSpec &fonte);
+
+class TMedidorTexto {
+public:
+    TMedidorTexto();
+    ~TMedidorTexto();
+
+    // Lines of `texto` (its own line breaks kept); with `quebrar`, words go
+    // to the next line when they pass `largura`, a word longer than the
+    // width is cut.
+    QStringList Quebrar(const TFontSpec &fonte, const QString &texto, double largura, bool quebrar);
+    double AlturaLinha(const TFontSpec &fonte);
+    double Largura(const TFontSpec &fonte, const QString &texto);
+
+private:
+    QFontMetricsF &Metricas(const TFontSpec &fonte);
+
+    QHash<QString, std::shared_ptr<QFontMetricsF>> FMetricas;
+};
+
+} // namespace Report

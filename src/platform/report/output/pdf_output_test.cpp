@@ -1,0 +1,155 @@
+// PDFs judged from outside: pdfinfo (sizes, properties), pdffonts,
+// pdftotext -layout (texts, rows, page numbers), pdftoppm + zbarimg
+// (QR Code and Code-128 read back).
+#include "platform/report/output/pdf_output.h"
+
+#include "testing/qstring_printer.h"
+#include "platform/report/render/qr_code.h"
+#include "platform/report/report.h"
+#include "platform/report/report_error.h"
+#include "platform/report/report_test_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using namespace Report;
+
+const QString kChave = u"35180812345678000190550010000001231000001234"_s;
+
+class PdfOutput : public ReportTest::TCasoDeRelatorio {
+protected:
+    // Prepares the template over the sample data and writes the PDF.
+    QString Gravar(const QByteArray &modelo, int itens, const QString &nome = u"saida.pdf"_s)
+    {
+        Dados(itens, kChave);
+        FRelatorio.LoadFromText(modelo);
+        EXPECT_TRUE(FRelatorio.PrepareReport());
+        const QString arquivo = FPasta + u'/' + nome;
+        FRelatorio.ExportToPdf(arquivo);
+        return arquivo;
+    }
+};
+
+TEST_F(PdfOutput, PageSizesAndProperties)
+{
+    // Points of the paper's width, and of its height (0: a roll's own).
+    struct Caso {
+        QByteArray Modelo;
+        double Largura, Altura;
+    } casos[] = {
+        {ReportTest::ModeloA4("portrait"), 595.276, 841.89},
+        {ReportTest::ModeloA4("landscape"), 841.89, 595.276},
+        {ReportTest::ModeloCupom(), 80 / 25.4 * 72, 0},
+    };
+    FRelatorio.PdfProperties = {u"Nota Fiscal Eletrônica"_s, u"vnFiscor Sistemas"_s, u"Exportando DANFE para PDF"_s,
+                                u"Nota Fiscal Eletrônica"_s, u"vnFiscor Sistemas"_s, u"vnFiscor Sistemas"_s};
+    for (const Caso &c : casos) {
+        const QString pdf = Gravar(c.Modelo, 3);
+        const QSizeF tamanho = ReportTest::PdfTamanho(pdf);
+        EXPECT_NEAR(tamanho.width(), c.Largura, 0.5) << ReportTest::PdfInfo(pdf).toStdString();
+        if (c.Altura > 0) {
+            EXPECT_NEAR(tamanho.height(), c.Altura, 0.5);
+        } else {
+            EXPECT_GT(tamanho.height(), 150);
+        }
+        EXPECT_EQ(ReportTest::PdfCampo(pdf, u"Title"_s), u"Nota Fiscal Eletrônica"_s);
+        EXPECT_EQ(ReportTest::PdfCampo(pdf, u"Author"_s), u"vnFiscor Sistemas"_s);
+        EXPECT_EQ(ReportTest::PdfCampo(pdf, u"Subject"_s), u"Exportando DANFE para PDF"_s);
+        EXPECT_EQ(ReportTest::PdfCampo(pdf, u"Keywords"_s), u"Nota Fiscal Eletrônica"_s);
+        EXPECT_EQ(ReportTest::PdfCampo(pdf, u"Creator"_s), u"vnFiscor Sistemas"_s);
+        EXPECT_EQ(ReportTest::PdfCampo(pdf, u"Producer"_s), u"vnFiscor Sistemas"_s);
+    }
+}
+
+TEST_F(PdfOutput, RollHeightFollowsContentAndMargins)
+{
+    const QString curto = Gravar(ReportTest::ModeloCupom(), 2, u"curto.pdf"_s);
+    const QString longo = Gravar(ReportTest::ModeloCupom(), 30, u"longo.pdf"_s);
+    auto altura = [](const QString &pdf) { return ReportTest::PdfTamanho(pdf).height(); };
+    EXPECT_EQ(ReportTest::PdfCampo(longo, u"Pages"_s), u"1"_s);
+    // Sizes are whole points.
+    EXPECT_NEAR(altura(longo) - altura(curto), 28 * 4 / 25.4 * 72, 1);
+    FRelatorio.PreparedPages()[0].Margins.Bottom += 20;
+    FRelatorio.ExportToPdf(FPasta + u"/margem.pdf"_s);
+    EXPECT_NEAR(altura(FPasta + u"/margem.pdf"_s) - altura(longo), 20 / 25.4 * 72, 1);
+}
+
+TEST_F(PdfOutput, FontsAreEmbeddedAndArialIsLiberationSans)
+{
+    const QString pdf = Gravar(ReportTest::ModeloCupom(), 1);
+    QString fontes;
+    ASSERT_EQ(ReportTest::Rodar(u"pdffonts"_s, {pdf}, &fontes), 0);
+    EXPECT_TRUE(fontes.contains(u"LiberationSans"_s)) << fontes.toStdString();
+    for (const QString &l : fontes.split(u'\n').mid(2, -1)) {
+        if (!l.trimmed().isEmpty()) {
+            EXPECT_TRUE(l.contains(u" yes "_s)) << l.toStdString();
+        }
+    }
+}
+
+TEST_F(PdfOutput, ReceiptTextAndQRCodeReadBack)
+{
+    const QString pdf = Gravar(ReportTest::ModeloCupom(), 10);
+    const QString texto = ReportTest::PdfTexto(pdf);
+    for (const QString &t : {u"Padaria São João Ltda"_s, u"DANFE NFC-e"_s, u"CÓDIGO"_s, u"ITEM-010"_s,
+                             u"Produto de número 7"_s, u"105,00"_s, u"Valor total R$ 1.234,50"_s})
+        EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+    EXPECT_EQ(ReportTest::Simbolos(pdf), QStringList{u"QR-Code:"_s + FNota->Text(u"QrCode"_s)});
+}
+
+TEST_F(PdfOutput, SixtyRowsOverPagesEachOnceWithHeadersNumbersAndBarcode)
+{
+    const QString pdf = Gravar(ReportTest::ModeloA4(), 60);
+    const QStringList paginas = ReportTest::PdfPaginas(pdf);
+    ASSERT_GE(paginas.size(), 2);
+    EXPECT_EQ(ReportTest::PdfCampo(pdf, u"Pages"_s), QString::number(paginas.size()));
+    const QString tudo = paginas.join(u'\f');
+    for (int i = 1; i <= 60; ++i)
+        EXPECT_EQ(tudo.count(u"ITEM-%1 "_s.arg(i, 3, 10, QChar(u'0'))), 1) << i;
+    for (int n = 0; n < paginas.size(); ++n) {
+        const QString &p = paginas[n];
+        EXPECT_TRUE(p.contains(u"Padaria São João Ltda"_s)) << n;
+        EXPECT_TRUE(p.contains(u"DESCRIÇÃO"_s)) << n;
+        EXPECT_TRUE(p.contains(u"Página %1 de %2"_s.arg(n + 1).arg(paginas.size()))) << p.toStdString();
+        EXPECT_EQ(ReportTest::Simbolos(pdf, n + 1), QStringList{u"CODE-128:"_s + kChave}) << n;
+    }
+    EXPECT_TRUE(paginas.last().contains(u"VALOR TOTAL 1.234,50"_s));
+}
+
+TEST_F(PdfOutput, QRBitmapOfOnePixelPerModuleStaysReadable)
+{
+    // A picture holding one pixel per module, as a receipt draws its QR Code.
+    const QString texto = u"http://www.fazenda.pr.gov.br/nfce/qrcode?p=41180812345678000190650010000001231000001234|2|1|1|AB"_s;
+    const TSimboloQR s = CodificarQRCode(texto);
+    QImage bitmap(s.Modulos + 2, s.Modulos + 2, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    for (int y = 0; y < s.Modulos; ++y)
+        for (int x = 0; x < s.Modulos; ++x)
+            if (s.Escuro(x, y))
+                bitmap.setPixel(x + 1, y + 1, qRgb(0, 0, 0));
+    FRelatorio.LoadFromText(R"(<vnfreport><page paper="roll80"><band type="summary" height="45">
+        <picture name="ImgQrCode" left="20" top="2" width="40" height="40"/></band></page></vnfreport>)");
+    FRelatorio.OnBeforePrint = [&](TReportComponent &c) {
+        if (c.Name.left(9) == u"ImgQrCode")
+            static_cast<TPictureObject &>(c).Picture = bitmap;
+    };
+    ASSERT_TRUE(FRelatorio.PrepareReport());
+    FRelatorio.ExportToPdf(FPasta + u"/qr.pdf"_s);
+    EXPECT_EQ(ReportTest::Simbolos(FPasta + u"/qr.pdf"_s), QStringList{u"QR-Code:"_s + texto});
+}
+
+TEST_F(PdfOutput, NothingPreparedOrUnwritableFileIsAnError)
+{
+    TReport vazio;
+    EXPECT_THROW(vazio.ExportToPdf(FPasta + u"/vazio.pdf"_s), EReport);
+    EXPECT_FALSE(QFile::exists(FPasta + u"/vazio.pdf"_s));
+    Gravar(ReportTest::ModeloCupom(), 1);
+    EXPECT_THROW(FRelatorio.ExportToPdf(FPasta + u"/nao/existe/x.pdf"_s), EReport);
+}
+
+} // namespace
