@@ -15,8 +15,13 @@ class LoginFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        QDir().mkpath(VNF_TEST_TMP);
+        ASSERT_TRUE(dir.isValid());
         Protect::SetKeyFilePath(dir.filePath("protecao.key"));
+    }
+    static QString Template()
+    {
+        QDir().mkpath(VNF_TEST_TMP);
+        return VNF_TEST_TMP "/login-XXXXXX";
     }
     void TearDown() override { Protect::SetKeyFilePath(QString()); }
     QByteArray Bytes() const
@@ -25,7 +30,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QTemporaryDir dir{VNF_TEST_TMP "/login-XXXXXX"};
+    QTemporaryDir dir{Template()};
     QString file = dir.filePath("VNLogin.INI");
 };
 

@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         App();
+        ASSERT_TRUE(home.isValid());
         qputenv("VNFISCOR_HOME", home.path().toUtf8());
         Protect::SetKeyFilePath(home.filePath("protecao.key"));
     }
@@ -67,9 +68,12 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QTemporaryDir home{QDir(VNF_TEST_TMP).exists() || QDir().mkpath(VNF_TEST_TMP)
-                           ? QStringLiteral(VNF_TEST_TMP "/home-XXXXXX")
-                           : QString()};
+    static QString Template()
+    {
+        QDir().mkpath(VNF_TEST_TMP);
+        return VNF_TEST_TMP "/home-XXXXXX";
+    }
+    QTemporaryDir home{Template()};
 };
 
 } // namespace
