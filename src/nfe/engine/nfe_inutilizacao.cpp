@@ -126,7 +126,7 @@ bool TNFeInutilizacao::TratarResposta()
         QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
         // A range voided before answers 563: the record of that voiding, with
         // its protocol, stays; this answer goes under a name of its own.
-        if (FcStat == 563 && GuardaProtocolo(pasta + nome))
+        if (FPRetorno.cStat == 563 && GuardaProtocolo(pasta + nome))
             nome = GerarPrefixoArquivo() + QStringLiteral("-563-procInutNFe.xml");
         FNomeArquivo = pasta + nome;
         if (FPConfiguracoesNFe.Arquivos().Salvar)
