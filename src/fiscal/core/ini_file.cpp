@@ -12,22 +12,25 @@ namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-QStringList SplitLines(const QString &text)
+// The lines of a text with the line break that ends each (empty for a last
+// line without one).
+std::vector<std::pair<QString, QString>> SplitLines(const QString &text)
 {
-    QStringList lines;
+    std::vector<std::pair<QString, QString>> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start));
+            const qsizetype end = i;
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
+            lines.emplace_back(text.mid(start, end - start), text.mid(end, i + 1 - end));
             start = i + 1;
         }
     }
     if (start < n)
-        lines.append(text.mid(start));
+        lines.emplace_back(text.mid(start), QString());
     return lines;
 }
 
@@ -70,52 +73,75 @@ void TMemIniFile::LoadFile()
 
 void TMemIniFile::SetText(const QString &text)
 {
-    SetStrings(SplitLines(text));
+    SetLines(SplitLines(text));
 }
 
 void TMemIniFile::SetStrings(const QStringList &lines)
 {
+    std::vector<std::pair<QString, QString>> withBreaks;
+    for (const QString &l : lines)
+        withBreaks.emplace_back(l, QStringLiteral("\r\n"));
+    SetLines(withBreaks);
+}
+
+void TMemIniFile::SetLines(const std::vector<std::pair<QString, QString>> &lines)
+{
     Clear();
     std::vector<Line> *target = &preamble_;
-    for (const QString &rawLine : lines) {
+    for (const auto &[rawLine, eol] : lines) {
         const QString s = rawLine.trimmed();
+        Line line;
+        line.raw = rawLine;
+        line.eol = eol;
         if (IsSectionLine(s)) {
-            target = &AddSection(s.mid(1, s.size() - 2).trimmed()).lines;
+            Section &added = AddSection(s.mid(1, s.size() - 2).trimmed());
+            added.header = std::move(line);
+            target = &added.lines;
             continue;
         }
-        Line line;
         const qsizetype eq = s.indexOf(u'=');
         if (!s.isEmpty() && s.front() != u';' && eq > 0) {
             line.isKey = true;
             line.key = s.left(eq).trimmed();
             line.value = s.mid(eq + 1).trimmed();
-        } else {
-            line.raw = rawLine;
         }
         target->push_back(std::move(line));
     }
 }
 
+std::vector<const TMemIniFile::Line *> TMemIniFile::AllLines() const
+{
+    std::vector<const Line *> out;
+    for (const Line &l : preamble_)
+        out.push_back(&l);
+    for (const Section &s : sections_) {
+        out.push_back(&s.header);
+        for (const Line &l : s.lines)
+            out.push_back(&l);
+    }
+    return out;
+}
+
 QStringList TMemIniFile::GetStrings() const
 {
     QStringList out;
-    auto put = [&out](const std::vector<Line> &lines) {
-        for (const Line &l : lines)
-            out.append(l.isKey ? l.key + u'=' + l.value : l.raw);
-    };
-    put(preamble_);
-    for (const Section &s : sections_) {
-        out.append(u'[' + s.name + u']');
-        put(s.lines);
-    }
+    for (const Line *l : AllLines())
+        out.append(l->raw);
     return out;
 }
 
 QString TMemIniFile::GetText() const
 {
     QString text;
-    for (const QString &l : GetStrings())
-        text += l + QStringLiteral("\r\n");
+    const std::vector<const Line *> lines = AllLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i]->raw;
+        // A last line read without a break gets one when lines follow it.
+        if (!lines[i]->eol.isEmpty())
+            text += lines[i]->eol;
+        else if (i + 1 < lines.size())
+            text += QStringLiteral("\r\n");
+    }
     return text;
 }
 
@@ -140,7 +166,10 @@ TMemIniFile::Section *TMemIniFile::FindSection(const QString &section)
 
 TMemIniFile::Section &TMemIniFile::AddSection(const QString &name)
 {
-    sections_.push_back(Section{name, {}});
+    Section added;
+    added.name = name;
+    added.header.raw = u'[' + name + u']';
+    sections_.push_back(std::move(added));
     const QString key = name.toLower();
     if (!index_.contains(key))
         index_.insert(key, int(sections_.size() - 1));
@@ -184,7 +213,10 @@ void TMemIniFile::WriteString(const QString &section, const QString &ident, cons
     const QString key = ident.trimmed();
     for (Line &l : s->lines) {
         if (l.isKey && l.key.compare(key, Qt::CaseInsensitive) == 0) {
-            l.value = value.trimmed();
+            if (l.value != value.trimmed()) {
+                l.value = value.trimmed();
+                l.raw = l.key + u'=' + l.value;
+            }
             return;
         }
     }
@@ -192,6 +224,7 @@ void TMemIniFile::WriteString(const QString &section, const QString &ident, cons
     line.isKey = true;
     line.key = key;
     line.value = value.trimmed();
+    line.raw = line.key + u'=' + line.value;
     // A new key goes after the section's last key; in a section without keys,
     // before its trailing blank lines.
     auto pos = s->lines.end();
@@ -290,7 +323,10 @@ void TMemIniFile::UpdateFile()
         return;
     QByteArray bytes = utf8Bom_ ? kUtf8Bom + GetText().toUtf8() : ToCp1252(GetText());
     QSaveFile f(fileName_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    const bool opened = f.open(QIODevice::WriteOnly);
+    if (opened && ownerOnly_)
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!opened || f.write(bytes) != bytes.size() || !f.commit())
         throw std::runtime_error(("Não foi possível gravar o arquivo: " + fileName_).toStdString());
 }
 

@@ -6,7 +6,8 @@
 // comments. Section and key names compare without regard to case; the first
 // of two equal keys (or sections) is the one read. Files are Windows-1252
 // (UTF-8 when they begin with its byte-order mark, kept on writing), lines
-// written with CR LF. Comments and lines that are not keys are kept.
+// written with CR LF. Every line not written to (comments, other keys and
+// sections) is written back as it was read, with its own line break.
 //
 // TMemIniFile holds the whole text in memory and writes only on UpdateFile;
 // TIniFile writes the file on every change and, as the Windows profile API
@@ -25,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class TMemIniFile {
@@ -70,6 +72,13 @@ public:
     virtual void EraseSection(const QString &section);
     virtual void DeleteKey(const QString &section, const QString &ident);
 
+    // Writes the file as UTF-8 with its byte-order mark (true) or as
+    // Windows-1252; a file read keeps its own form until this is called.
+    void SetUtf8(bool utf8) { utf8Bom_ = utf8; }
+    // Files holding protected values are written readable by their owner
+    // only (mode 0600); otherwise a file keeps its mode.
+    void SetOwnerOnly(bool ownerOnly) { ownerOnly_ = ownerOnly; }
+
     // Writes the document to its file (replacing it). Raises
     // std::runtime_error when the file cannot be written.
     virtual void UpdateFile();
@@ -78,17 +87,23 @@ protected:
     struct Line {
         QString key;   // trimmed key; empty for a comment or a line without "="
         QString value; // trimmed value
-        QString raw;   // the line as read, for lines that are not keys
+        QString raw;   // the line as read; rebuilt when a key is written
+        QString eol = QStringLiteral("\r\n"); // its line break as read
         bool isKey = false;
     };
     struct Section {
         QString name;
+        Line header;   // the "[name]" line as read
         std::vector<Line> lines;
     };
 
     // The raw value of a key, or nullptr.
     const QString *FindValue(const QString &section, const QString &ident) const;
     void LoadFile();
+    // Replaces the document by lines, each with the break that ended it.
+    void SetLines(const std::vector<std::pair<QString, QString>> &lines);
+    // Every line of the document in file order, section headers included.
+    std::vector<const Line *> AllLines() const;
 
 private:
     const Section *FindSection(const QString &section) const;
@@ -98,6 +113,7 @@ private:
 
     QString fileName_;
     bool utf8Bom_ = false;
+    bool ownerOnly_ = false;
     std::vector<Line> preamble_;   // lines before the first section
     std::vector<Section> sections_;
     QHash<QString, int> index_;    // lower-case name -> first section of that name

@@ -149,3 +149,65 @@ TEST(IniFile, FilesAreWindows1252AndWrittenAtOnce)
     created.WriteBool(QStringLiteral("A"), QStringLiteral("b"), false);
     EXPECT_EQ(ReadAll(fresh), QByteArray("[A]\r\nb=0\r\n"));
 }
+
+TEST(IniFile, LinesNotWrittenToKeepTheirBytes)
+{
+    // Spacing, case, quotes, LF breaks and a last line without a break, as
+    // another editor may leave them; only the written key's line changes.
+    const QByteArray before = ToCp1252(QStringLiteral("; São Paulo\n"
+                                                      "[ PARAM_IMPRES ]\n"
+                                                      "  IMPRESSORA = \"Caixa 1\"  \n"
+                                                      "\n"
+                                                      "[PARAM_CONEXBD]\r\n"
+                                                      "camFDB = c:\\old.fdb\r\n"
+                                                      "SenhaFDB=PROT1:abc\r"
+                                                      "[Outra]\n"
+                                                      "x =  1"));
+    const QString path = TempFile(QStringLiteral("bytes.ini"));
+    WriteAll(path, before);
+    TMemIniFile ini(path);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadAll(path), before);
+
+    ini.WriteString(QStringLiteral("PARAM_CONEXBD"), QStringLiteral("CAMFDB"), QStringLiteral("/srv/nfce.fdb"));
+    ini.WriteString(QStringLiteral("PARAM_CONEXBD"), QStringLiteral("HostFDB"), QStringLiteral("servidor"));
+    ini.WriteString(QStringLiteral("Outra"), QStringLiteral("X"), QStringLiteral("1")); // unchanged value
+    ini.UpdateFile();
+    EXPECT_EQ(ReadAll(path), ToCp1252(QStringLiteral("; São Paulo\n"
+                                                     "[ PARAM_IMPRES ]\n"
+                                                     "  IMPRESSORA = \"Caixa 1\"  \n"
+                                                     "\n"
+                                                     "[PARAM_CONEXBD]\r\n"
+                                                     "camFDB=/srv/nfce.fdb\r\n"
+                                                     "SenhaFDB=PROT1:abc\r"
+                                                     "HostFDB=servidor\r\n"
+                                                     "[Outra]\n"
+                                                     "x =  1")));
+}
+
+TEST(IniFile, OwnerOnlyFilesAndUtf8Writing)
+{
+    const QString path = TempFile(QStringLiteral("private.ini"));
+    WriteAll(path, QByteArray("[A]\r\nx=1\r\n"));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther);
+    TMemIniFile keeps(path);
+    keeps.UpdateFile();
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOther); // a file keeps its mode
+
+    TIniFile ini(path);
+    ini.SetOwnerOnly(true);
+    ini.SetUtf8(true);
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("y"), QString(QChar(0x100)) + QChar(0x84));
+    EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(ReadAll(path), QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\ny=\xC4\x80\xC2\x84\r\n"));
+    EXPECT_EQ(TMemIniFile(path).ReadString(QStringLiteral("A"), QStringLiteral("y"), {}),
+              QString(QChar(0x100)) + QChar(0x84));
+
+    const QString fresh = TempFile(QStringLiteral("private-new.ini"));
+    TIniFile created(fresh);
+    created.SetOwnerOnly(true);
+    created.WriteString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"));
+    EXPECT_FALSE(QFile::permissions(fresh) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
