@@ -95,7 +95,7 @@ TEST(TemplateLoader, WhatIsNotOurFormatIsRefusedClearly)
         const char *Trecho;
     } casos[] = {
         {"<?xml version=\"1.0\"?><Relatorio Version=\"6\"><Pagina/></Relatorio>", "elemento raiz <Relatorio>"},
-        {QByteArray("\x00\x01\x02\xff\xfe binary", 14), "não é um modelo no formato XML <vnfreport>"},
+        {QByteArray("\x00\x01\x02\xff\xfe binary", sizeof "\x00\x01\x02\xff\xfe binary" - 1), "não é um modelo no formato XML <vnfreport>"},
         {"", "não é um modelo no formato XML <vnfreport>"},
         {"texto qualquer", "não é um modelo no formato XML <vnfreport>"},
         {"<vnfreport version=\"2\"><page/></vnfreport>", "versão \"2\" não suportada"},
