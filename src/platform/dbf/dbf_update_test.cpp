@@ -61,7 +61,7 @@ QByteArray FieldBytes(const QString &path, const DbfTable &t, quint32 recno, con
 TEST(DbfUpdate, EveryRowOfCharAndMemoField)
 {
     struct Case {
-        QString kind, spec;
+        QString kind, fields;
     } cases[] = {
         {u"vfp"_s, u"CARACTE4 M; FILER1 C(40)"_s},
         {u"vfp"_s, u"CARACTE4 C(120); FILER1 C(40)"_s},
@@ -71,9 +71,9 @@ TEST(DbfUpdate, EveryRowOfCharAndMemoField)
     };
     const QString longer = QString(75, u'x') + u"3"_s + QString(30, u'y');
     for (const Case &c : cases) {
-        SCOPED_TRACE((c.kind + u' ' + c.spec).toStdString());
+        SCOPED_TRACE((c.kind + u' ' + c.fields).toStdString());
         TempFolder dir;
-        MakeTable(dir.path(), u"memo1"_s, c.kind, u"cp1252"_s, c.spec,
+        MakeTable(dir.path(), u"memo1"_s, c.kind, u"cp1252"_s, c.fields,
                   u"[('%1', 'IN'), ('curto', 'X'), ('apagado', 'Z')]"_s.arg(QString(80, u'a')), u"[2]"_s);
         DbfTable memo1 = DbfFolder(dir.path()).Table(u"MEMO1"_s);
         for (const QString &text : {longer, u"Ação curta"_s}) {
@@ -87,7 +87,7 @@ TEST(DbfUpdate, EveryRowOfCharAndMemoField)
                 const QString listing = DbView(dir.file(u"memo1.dbf"_s));
                 EXPECT_EQ(listing.count(u'\n'), 2) << listing.toStdString();
                 EXPECT_TRUE(listing.contains(u"IN"_s));
-                if (c.spec.contains(u"C(120)"_s)) {
+                if (c.fields.contains(u"C(120)"_s)) {
                     EXPECT_TRUE(listing.contains(QString::fromLatin1(ToCp1252(text)))) << listing.toStdString();
                 }
             }

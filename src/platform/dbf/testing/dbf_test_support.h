@@ -45,12 +45,12 @@ inline QByteArray RunPython(const QString &script, const QStringList &args = {})
 // A table made by python3-dbf: type "vfp", "fp" or "db3"; rows a Python
 // list of tuples; the rows whose index is in deleted are marked deleted.
 inline void MakeTable(const QString &folder, const QString &name, const QString &type, const QString &codepage,
-                      const QString &spec, const QString &rows, const QString &deleted = QStringLiteral("[]"))
+                      const QString &fields, const QString &rows, const QString &deleted = QStringLiteral("[]"))
 {
     RunPython(QStringLiteral(R"(
 import sys, datetime, dbf
-folder, name, kind, cp, spec, rows, deleted = sys.argv[1:]
-t = dbf.Table(folder + '/' + name, spec, dbf_type=kind, codepage=cp)
+folder, name, kind, cp, fields, rows, deleted = sys.argv[1:]
+t = dbf.Table(folder + '/' + name, fields, dbf_type=kind, codepage=cp)
 t.open(dbf.READ_WRITE)
 for r in eval(rows):
     t.append(r)
@@ -58,7 +58,7 @@ for i in eval(deleted):
     dbf.delete(t[i])
 t.close()
 )"),
-              {folder, name, type, codepage, spec, rows, deleted});
+              {folder, name, type, codepage, fields, rows, deleted});
 }
 
 // The live rows as python3-dbfread reads them: lists of values, text with
