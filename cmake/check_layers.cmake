@@ -21,10 +21,12 @@ set(layers
   "sped/common"
   "sped/fiscal sped/contrib sintegra"   # the fiscal-file writers stand on the foundation alone
   "platform/protect"
-  "platform/ui"
+  "platform/process"    # process runner: the updater links it too
   "platform/dataset"
   "platform/db"
   "platform/dbf"
+  "platform/ui"         # windows, controls, grids over the in-memory tables, message boxes
+  "platform/usercontrol"
   "platform/report"
   "platform/certstore"
   "nfe/model"
@@ -32,6 +34,7 @@ set(layers
   "dfe/ssl"             # with windows/: the OpenSSL back-end and the SOAP transport share its pieces
   "nfe/engine"
   "receipt"
+  "app/data"            # the data module: the issuing service and the windows share it
   "issuing"
   "registers"
   "app"

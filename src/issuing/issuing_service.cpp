@@ -1,0 +1,3 @@
+#include "issuing/issuing_service.h"
+
+TIssuingService *frmConfFIS = nullptr;
