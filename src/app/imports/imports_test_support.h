@@ -1,0 +1,206 @@
+// Test support for the imports: the offscreen application, a database of
+// the program's schema per test (copied from one built once per run), a
+// settings file, a progress and input-block recorder, the tree as indented
+// text, and NF-e files written from models built in the test.
+//
+//   ImportDatabase db;                          // schema up to date, tables empty
+//   db.SetCounter("SEQ_FOR", 41);
+//   TRecordingUI ui;
+//   TreeText(tree)                              // "NFe35...\n  ID= NFe35...\n  procNFe\n    tpAmb= 2\n..."
+#pragma once
+
+#include "app/imports/import_ui.h"
+#include "app/schema/schema_test_support.h"
+#include "fiscal/core/ini_file.h"
+#include "platform/db/db_test_support.h"
+#include "platform/ui/box_script_test_support.h"
+#include "testing/qstring_printer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace importtest {
+
+inline QApplication &App()
+{
+    static int argc = 1;
+    static char name[] = "app_test";
+    static char *argv[] = {name, nullptr};
+    if (!qApp) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+    return *static_cast<QApplication *>(qApp);
+}
+
+// The schema built once per run from mark 0 (its one expected failure answered).
+inline QString SchemaTemplate()
+{
+    static QString path;
+    if (path.isEmpty()) {
+        static TempFirebirdDatabase db;
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect("Erro ao Executar SQL.: 00000226\rALTER TABLE NFCE_CAPA ADD VBASEICMS NUMERIC(16,2)",
+                         "vnFiscor");
+            TMarcaMemoria mark("0");
+            TZQuery qryAtuBD(&db.connection);
+            pAtualizaFB(qryAtuBD, mark);
+        }
+        db.connection.Disconnect();
+        path = db.path;
+    }
+    return path;
+}
+
+// A database of the program's schema and a settings file, in a folder of its own.
+struct ImportDatabase {
+    ImportDatabase()
+    {
+        EXPECT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("NFCE.FDB"));
+        EXPECT_TRUE(QFile::copy(SchemaTemplate(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ini = dir.filePath(QStringLiteral("vnfiscor.ini"));
+        connection.HostName = QStringLiteral("LOCALHOST");
+        connection.Database = path;
+    }
+    void SetCounter(const QString &name, qint64 value) const
+    {
+        TIniFile(ini).WriteString(name, name, QString::number(value));
+    }
+    qint64 Counter(const QString &name) const
+    {
+        return TIniFile(ini).ReadString(name, name, QStringLiteral("0")).toLongLong();
+    }
+    void Exec(const QString &sql)
+    {
+        TZQuery q(&connection);
+        q.SQL.Add(sql);
+        q.ExecSQL();
+    }
+    // isql-fb's rows of a select, one line each, columns separated by "|",
+    // trailing blanks of each column cut (the connection is closed first).
+    QStringList Isql(const QString &select)
+    {
+        connection.Disconnect();
+        const QString out = RunIsql(path, QStringLiteral("set list off; set heading off;\n") + select + QStringLiteral(";\n"));
+        QStringList rows;
+        for (const QString &line : out.split(u'\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            QStringList cols = line.split(QStringLiteral("|"));
+            for (QString &c : cols)
+                c = c.trimmed();
+            rows << cols.join(u'|');
+        }
+        return rows;
+    }
+
+    QTemporaryDir dir{TempFirebirdDatabase::Template()};
+    QString path;
+    QString ini;
+    TZConnection connection;
+};
+
+// Records the input block and the progress bar.
+class TRecordingUI : public TImportacaoUI {
+public:
+    void IniciaProgresso(int maximo) override
+    {
+        maximum = maximo;
+        position = 0;
+    }
+    void AvancaProgresso(const QString &aviso) override
+    {
+        ++position;
+        if (!aviso.isEmpty())
+            notices << aviso;
+    }
+    int maximum = -1;
+    int position = 0;
+    QStringList notices;
+    QStringList blocks; // "on"/"off" in order
+
+protected:
+    void AplicaBloqueio(bool bloqueia) override { blocks << (bloqueia ? "on" : "off"); }
+};
+
+inline void AppendNode(const QTreeWidgetItem &item, int depth, QString &out)
+{
+    out += QString(depth * 2, u' ') + item.text(0) + u'\n';
+    for (int i = 0; i < item.childCount(); ++i)
+        AppendNode(*item.child(i), depth + 1, out);
+}
+
+// Every node on its own line, two blanks of indentation per level.
+inline QString TreeText(const QTreeWidget &tree)
+{
+    QString out;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        AppendNode(*tree.topLevelItem(i), 0, out);
+    return out;
+}
+
+// The child of a node by its text, or null.
+inline QTreeWidgetItem *Child(QTreeWidgetItem *node, const QString &text)
+{
+    for (int i = 0; node && i < node->childCount(); ++i)
+        if (node->child(i)->text(0) == text)
+            return node->child(i);
+    return nullptr;
+}
+
+inline QString ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+inline void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+} // namespace importtest
+
+#include "nfe/model/nfe.h"
+#include "nfe/model/nfe_fixtures_test_support.h"
+#include "nfe/model/nfe_writer.h"
+
+namespace importtest {
+
+// The document's XML as the writer gives it; with a protocol, wrapped as
+// an authorised document (nfeProc) whose protocol carries the key.
+inline QByteArray NFeXml(TNFe &nfe, bool withProtocol)
+{
+    pcnNFeW::TNFeW w(nfe);
+    w.GerarXml();
+    QString xml = w.Gerador.ArquivoFormatoXML;
+    if (xml.startsWith(QStringLiteral("<?xml")))
+        xml = xml.mid(xml.indexOf(QStringLiteral("?>")) + 2);
+    if (withProtocol) {
+        const QString key = nfe.infNFe.ID.mid(3);
+        xml = QStringLiteral("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">") + xml +
+              QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009_V4</verAplic>"
+                             "<chNFe>%1</chNFe><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto>"
+                             "<nProt>135240000000001</nProt><digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal>"
+                             "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>"
+                             "</nfeProc>")
+                  .arg(key);
+    }
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + xml.toUtf8();
+}
+
+inline void WriteNFeFile(TNFe &nfe, const QString &path, bool withProtocol = true)
+{
+    WriteFile(path, NFeXml(nfe, withProtocol));
+}
+
+} // namespace importtest
