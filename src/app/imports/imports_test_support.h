@@ -83,20 +83,28 @@ struct ImportDatabase {
         q.SQL.Add(sql);
         q.ExecSQL();
     }
-    // isql-fb's rows of a select, one line each, columns separated by "|",
-    // trailing blanks of each column cut (the connection is closed first).
-    QStringList Isql(const QString &select)
+    // isql-fb's rows of the columns (expressions separated by ", "), one
+    // line each, values joined by "|", null as "<null>"; the connection is
+    // closed first so that isql-fb can open the file.
+    QStringList Rows(const QString &table, const QString &columns, const QString &where = QString(),
+                     const QString &order = QString())
     {
+        QStringList parts;
+        for (const QString &c : columns.split(QStringLiteral(", ")))
+            parts << QStringLiteral("coalesce(cast(%1 as varchar(300)), '<null>')").arg(c);
+        QString select = QStringLiteral("select '>' || ") + parts.join(QStringLiteral(" || '|' || ")) +
+                         QStringLiteral(" from ") + table;
+        if (!where.isEmpty())
+            select += QStringLiteral(" where ") + where;
+        if (!order.isEmpty())
+            select += QStringLiteral(" order by ") + order;
         connection.Disconnect();
-        const QString out = RunIsql(path, QStringLiteral("set list off; set heading off;\n") + select + QStringLiteral(";\n"));
+        const QString out = RunIsql(path, QStringLiteral("set heading off;\n") + select + QStringLiteral(";\n"));
         QStringList rows;
         for (const QString &line : out.split(u'\n')) {
-            if (line.trimmed().isEmpty())
-                continue;
-            QStringList cols = line.split(QStringLiteral("|"));
-            for (QString &c : cols)
-                c = c.trimmed();
-            rows << cols.join(u'|');
+            const QString t = line.trimmed();
+            if (t.startsWith(u'>'))
+                rows << t.mid(1);
         }
         return rows;
     }
@@ -181,6 +189,7 @@ namespace importtest {
 inline QByteArray NFeXml(TNFe &nfe, bool withProtocol)
 {
     pcnNFeW::TNFeW w(nfe);
+    w.Gerador.Opcoes.RetirarAcentos = false;
     w.GerarXml();
     QString xml = w.Gerador.ArquivoFormatoXML;
     if (xml.startsWith(QStringLiteral("<?xml")))
