@@ -4,7 +4,7 @@
 // records. A message box of a running import lifts the block first, so that
 // the user can answer it.
 //
-//   TBloqueioEntrada bloqueio(ui);          // blocked until the end of the scope
+//   TOperacaoLonga operacao(ui);            // blocked, progress shown, until the scope ends
 //   ui.IniciaProgresso(arquivos.size());
 //   ui.AvancaProgresso("PROD.: " + descr);
 //   ui.Mensagem("Arquivo NFe Inválido");    // unblocked, shown, blocked again
@@ -18,6 +18,9 @@ public:
 
     void BloqueiaEntrada(bool bloqueia);
     bool EntradaBloqueada() const { return fBloqueada; }
+    // The progress window is created and shown, then freed.
+    virtual void AbreProgresso() {}
+    virtual void FechaProgresso() {}
     // The bar from 0 to maximo, at 0.
     virtual void IniciaProgresso(int maximo) { (void)maximo; }
     // The bar one step on; a text that is not empty goes to the message panel.
@@ -32,13 +35,22 @@ private:
     bool fBloqueada = false;
 };
 
-// Blocks the input for its lifetime; released on every path.
-class TBloqueioEntrada {
+// A long operation: input blocked and the progress window shown for its
+// lifetime; both released on every path.
+class TOperacaoLonga {
 public:
-    explicit TBloqueioEntrada(TImportacaoUI &ui) : fUi(ui) { fUi.BloqueiaEntrada(true); }
-    ~TBloqueioEntrada() { fUi.BloqueiaEntrada(false); }
-    TBloqueioEntrada(const TBloqueioEntrada &) = delete;
-    TBloqueioEntrada &operator=(const TBloqueioEntrada &) = delete;
+    explicit TOperacaoLonga(TImportacaoUI &ui) : fUi(ui)
+    {
+        fUi.BloqueiaEntrada(true);
+        fUi.AbreProgresso();
+    }
+    ~TOperacaoLonga()
+    {
+        fUi.FechaProgresso();
+        fUi.BloqueiaEntrada(false);
+    }
+    TOperacaoLonga(const TOperacaoLonga &) = delete;
+    TOperacaoLonga &operator=(const TOperacaoLonga &) = delete;
 
 private:
     TImportacaoUI &fUi;
