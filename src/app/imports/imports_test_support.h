@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -143,6 +144,66 @@ inline void AppendNode(const QTreeWidgetItem &item, int depth, QString &out)
     out += QString(depth * 2, u' ') + item.text(0) + u'\n';
     for (int i = 0; i < item.childCount(); ++i)
         AppendNode(*item.child(i), depth + 1, out);
+}
+
+// Answers every box with OK and records its text, marking the ones shown
+// while the input was blocked.
+class TBoxRecorder : public TBoxHandler {
+public:
+    explicit TBoxRecorder(const TImportacaoUI &ui) : ui_(ui), previous_(SetBoxHandler(this)) {}
+    ~TBoxRecorder() override { SetBoxHandler(previous_); }
+    TBoxAnswer Show(const TBoxRequest &r) override
+    {
+        shown << r.text + (ui_.EntradaBloqueada() ? QStringLiteral(" (blocked)") : QString());
+        return {};
+    }
+    QStringList shown;
+
+private:
+    const TImportacaoUI &ui_;
+    TBoxHandler *previous_;
+};
+
+// Runs python3 with the script and arguments; the test fails on a non-zero exit.
+inline void RunPython(const QString &script, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VNF_PYTHON3), QStringList{QStringLiteral("-c"), script} + args);
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+}
+
+// A workbook of one sheet (more sheets after it when given) made by
+// python3-openpyxl (.xlsx) or python3-xlwt (.xls); rows is a Python list of
+// lists, None for an empty cell.
+inline void MakeWorkbook(const QString &path, const QString &rows, const QString &laterSheet = QStringLiteral("[]"))
+{
+    RunPython(QStringLiteral(R"(
+import sys
+path, rows, later = sys.argv[1], eval(sys.argv[2]), eval(sys.argv[3])
+if path.lower().endswith('.xls'):
+    import xlwt
+    wb = xlwt.Workbook()
+    for name, data in (('Produtos', rows), ('Outra', later)):
+        ws = wb.add_sheet(name)
+        for r, line in enumerate(data):
+            for c, v in enumerate(line):
+                if v is not None:
+                    ws.write(r, c, v)
+    wb.save(path)
+else:
+    import openpyxl
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    for line in rows:
+        ws.append(line)
+    other = wb.create_sheet('Outra')
+    for line in later:
+        other.append(line)
+    wb.save(path)
+)"),
+              {path, rows, laterSheet});
 }
 
 // Every node on its own line, two blanks of indentation per level.

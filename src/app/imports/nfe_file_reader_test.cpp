@@ -178,19 +178,7 @@ TEST_F(NFeFileReader, ATextLayoutFileIsReadByTheTextReaderOnly)
 
 TEST_F(NFeFileReader, AnUnreadableFileIsReportedWithTheInputUnblocked)
 {
-    // Records whether the input was blocked when the box came.
-    struct Recorder : TBoxHandler {
-        explicit Recorder(TImportacaoUI &u) : ui(u), previous(SetBoxHandler(this)) {}
-        ~Recorder() override { SetBoxHandler(previous); }
-        TBoxAnswer Show(const TBoxRequest &r) override
-        {
-            shown << r.text + (ui.EntradaBloqueada() ? " (blocked)" : " (free)");
-            return {};
-        }
-        TImportacaoUI &ui;
-        TBoxHandler *previous;
-        QStringList shown;
-    } boxes(ui);
+    TBoxRecorder boxes(ui);
     WriteFile(File("bad.xml"), "<nada/>");
 
     EXPECT_FALSE(Read(QString()));               // an empty path does nothing
@@ -199,7 +187,7 @@ TEST_F(NFeFileReader, AnUnreadableFileIsReportedWithTheInputUnblocked)
     ui.BloqueiaEntrada(true);
     EXPECT_FALSE(Read(File("missing.xml")));
     EXPECT_FALSE(Read(File("bad.xml")));
-    EXPECT_EQ(boxes.shown, QStringList({"Arquivo NFe Inválido (free)", "Arquivo NFe Inválido (free)"}));
+    EXPECT_EQ(boxes.shown, QStringList({"Arquivo NFe Inválido", "Arquivo NFe Inválido"}));
     EXPECT_TRUE(ui.EntradaBloqueada());          // blocked again for the rest of the run
     EXPECT_EQ(ui.blocks, QStringList({"on", "off", "on", "off", "on"}));
     EXPECT_EQ(tree.topLevelItemCount(), 0);
