@@ -3,7 +3,6 @@
 
 #include "testing/qstring_printer.h"
 #include "sped/fiscal/fis_efd_test_support.h"
-#include "sped/testing/sped_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -60,22 +59,12 @@ struct BlocoG : ::testing::Test {
     int FieldsOf(const QString &code) const { return Fields(g.Conteudo().filter(u'|' + code + u'|').value(0)); }
     QStringList CheckedFile()
     {
-        TTally rows{{u"G001"_s, 1}};
-        if (g.RegistroG001()->IND_MOV == imComDados) {
-#define TALLY_ROW(code)             \
-    if (g.Registro##code##Count > 0) \
-        rows.append({QStringLiteral(#code), g.Registro##code##Count});
-            FIS_EFD_BLOCO_G_COUNTERS(TALLY_ROW)
-#undef TALLY_ROW
-        }
-        rows.append({u"G990"_s, 1});
-        FisEFDBloco_9_Class::TBloco_9 b9;
-        SetUpBlock(b9, b0.DT_INI());
-        WriteBlock0(b0);
-        WriteBlock9(b0, b9, rows, g.RegistroG990()->QTD_LIN_G);
-        const QString path = TestFile(QStringLiteral("efd_bloco_g"));
-        WriteFile(path, {&b0, &g, &b9});
-        return SpedChecker::CheckFile(path, SpedChecker::TBytes::Check);
+        TTally counters;
+#define COUNTER_ROW(code) counters.append({QStringLiteral(#code), g.Registro##code##Count});
+        FIS_EFD_BLOCO_G_COUNTERS(COUNTER_ROW)
+#undef COUNTER_ROW
+        const TTally rows = TallyBlock(u"G"_s, g.RegistroG001()->IND_MOV == imComDados, counters);
+        return CheckedBlockFile(b0, g, rows, g.RegistroG990()->QTD_LIN_G, u"efd_bloco_g"_s);
     }
 };
 

@@ -3,8 +3,6 @@
 
 #include "sped/fiscal/fis_efd_tables.h"
 
-#include <stdexcept>
-
 namespace FisEFDBloco_H {
 
 bool TRegistroH010List::LocalizaRegistro(const QString &ACOD_ITEM) const
@@ -17,6 +15,7 @@ bool TRegistroH010List::LocalizaRegistro(const QString &ACOD_ITEM) const
 namespace FisEFDBloco_H_Class {
 
 using namespace SpedRecords;
+using FisEFDTables::UltimoDe;
 
 namespace {
 
@@ -82,14 +81,6 @@ constexpr TSpedRecordTable<W, R> Table{
     .Code = u"H990", .Parent = u"", .List = false, .Fields = Fields, .CountsLine = false};
 } // namespace rH990
 
-[[noreturn]] void PaiInexistente(QStringView code, QStringView parent)
-{
-    throw std::runtime_error(
-        QStringLiteral("O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!")
-            .arg(code, parent)
-            .toStdString());
-}
-
 } // namespace
 
 TBloco_H::TBloco_H() { CriaRegistros(); }
@@ -122,25 +113,17 @@ TRegistroH005 *TBloco_H::RegistroH005New() { return fRegistroH001->RegistroH005.
 
 TRegistroH010 *TBloco_H::RegistroH010New()
 {
-    if (fRegistroH001->RegistroH005.Count() == 0)
-        PaiInexistente(u"H010", u"H005");
-    return fRegistroH001->RegistroH005.Last()->RegistroH010.New();
+    return UltimoDe(fRegistroH001->RegistroH005, u"H010", u"H005")->RegistroH010.New();
 }
 
 TRegistroH020 *TBloco_H::RegistroH020New()
 {
-    TRegistroH005 *inventario = fRegistroH001->RegistroH005.Last();
-    if (inventario->RegistroH010.Count() == 0)
-        PaiInexistente(u"H020", u"H010");
-    return inventario->RegistroH010.Last()->RegistroH020.New();
+    return UltimoDe(fRegistroH001->RegistroH005.Last()->RegistroH010, u"H020", u"H010")->RegistroH020.New();
 }
 
 TRegistroH030 *TBloco_H::RegistroH030New()
 {
-    TRegistroH005 *inventario = fRegistroH001->RegistroH005.Last();
-    if (inventario->RegistroH010.Count() == 0)
-        PaiInexistente(u"H030", u"H010");
-    return inventario->RegistroH010.Last()->RegistroH030.New();
+    return UltimoDe(fRegistroH001->RegistroH005.Last()->RegistroH010, u"H030", u"H010")->RegistroH030.New();
 }
 
 void TBloco_H::WriteRegistroH001()

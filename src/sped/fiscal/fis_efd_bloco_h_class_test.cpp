@@ -3,7 +3,6 @@
 
 #include "testing/qstring_printer.h"
 #include "sped/fiscal/fis_efd_test_support.h"
-#include "sped/testing/sped_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -57,22 +56,12 @@ struct BlocoH : ::testing::Test {
     }
     QStringList CheckedFile()
     {
-        TTally rows{{u"H001"_s, 1}};
-        if (h.RegistroH001()->IND_MOV == imComDados) {
-#define TALLY_ROW(code)             \
-    if (h.Registro##code##Count > 0) \
-        rows.append({QStringLiteral(#code), h.Registro##code##Count});
-            FIS_EFD_BLOCO_H_COUNTERS(TALLY_ROW)
-#undef TALLY_ROW
-        }
-        rows.append({u"H990"_s, 1});
-        FisEFDBloco_9_Class::TBloco_9 b9;
-        SetUpBlock(b9, b0.DT_INI());
-        WriteBlock0(b0);
-        WriteBlock9(b0, b9, rows, h.RegistroH990()->QTD_LIN_H);
-        const QString path = TestFile(QStringLiteral("efd_bloco_h"));
-        WriteFile(path, {&b0, &h, &b9});
-        return SpedChecker::CheckFile(path, SpedChecker::TBytes::Check);
+        TTally counters;
+#define COUNTER_ROW(code) counters.append({QStringLiteral(#code), h.Registro##code##Count});
+        FIS_EFD_BLOCO_H_COUNTERS(COUNTER_ROW)
+#undef COUNTER_ROW
+        const TTally rows = TallyBlock(u"H"_s, h.RegistroH001()->IND_MOV == imComDados, counters);
+        return CheckedBlockFile(b0, h, rows, h.RegistroH990()->QTD_LIN_H, u"efd_bloco_h"_s);
     }
 };
 

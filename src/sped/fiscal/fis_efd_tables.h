@@ -2,13 +2,41 @@
 // needs nothing but its fields, its counter and, for FIS_EFD_PARENT_TABLE,
 // one child type. Expanded inside a writer's .cpp where W names the writer;
 // the table is r<code>::Table, the fields FIS_EFD_<code>_FIELDS, the counter
-// W::Registro<code>Count.
+// W::Registro<code>Count. And the parent check of the creators.
 //
 //   FIS_EFD_LIST_TABLE(C101, C100)
 //   FIS_EFD_PARENT_TABLE(B020, B001, B025)   // each B020 line followed by its B025 list
+//   UltimoDe(b001.RegistroB020, u"B025", u"B020")->RegistroB025.New();
 #pragma once
 
 #include "sped/common/sped_record_table.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <stdexcept>
+
+namespace FisEFDTables {
+
+// "O registro <code> deve ser filho do registro <parent>, e não existe nenhum <parent> pai!"
+[[noreturn]] inline void PaiInexistente(QStringView code, QStringView parent)
+{
+    throw std::runtime_error(
+        QStringLiteral("O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!")
+            .arg(code, parent)
+            .toStdString());
+}
+
+// The last record of a parent list; an empty list raises PaiInexistente.
+template <class L>
+auto *UltimoDe(const L &list, QStringView code, QStringView parent)
+{
+    if (list.Count() == 0)
+        PaiInexistente(code, parent);
+    return list.Last();
+}
+
+} // namespace FisEFDTables
 
 #define FIS_EFD_LIST_TABLE(code, parent)                                                                 \
     namespace r##code {                                                                                  \

@@ -44,6 +44,15 @@ TTally TallyBlockC(const FisEFDBloco_C_Class::TBloco_C &c);
 void WriteBlock9(const FisEFDBloco_0_Class::TBloco_0 &b0, FisEFDBloco_9_Class::TBloco_9 &b9,
                  const TTally &between = {}, int lines = 0);
 
+// The tally of a block X: X001, with data the rows of `counters` above 0
+// (record code and counter, in tally order), X990.
+TTally TallyBlock(const QString &letter, bool comDados, const TTally &counters);
+
+// Block 0, `block` with its tally rows and line count and block 9 written
+// to the test's own file <stem>_<suite>_<test>.txt; the checker's faults.
+QStringList CheckedBlockFile(FisEFDBloco_0_Class::TBloco_0 &b0, FisSped::TFisSPED &block, const TTally &rows,
+                             int lines, const QString &stem);
+
 // A file in the test folder of its own for the running test (tests run in
 // parallel processes): <stem>_<suite>_<test>.txt.
 QString TestFile(const QString &stem);
