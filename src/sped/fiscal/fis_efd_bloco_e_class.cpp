@@ -85,89 +85,27 @@ constexpr TSpedRecordTable<W, R> Table{.Code = u"E110", .Parent = u"E100", .List
                                        .Counter = &W::RegistroE110Count, .Fields = Fields, .Children = Children};
 } // namespace rE110
 
-namespace rE111 {
-using R = TRegistroE111;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_E111_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedChild<W, R> Children[] = {{u"E112", &W::WriteRegistroE112}, {u"E113", &W::WriteRegistroE113}};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"E111", .Parent = u"E110", .Counter = &W::RegistroE111Count, .Fields = Fields, .Children = Children};
-} // namespace rE111
-
+FIS_EFD_PARENT2_TABLE(E111, E110, E112, E113)
 FIS_EFD_LIST_TABLE(E112, E111)
 FIS_EFD_LIST_TABLE(E113, E111)
 FIS_EFD_LIST_TABLE(E115, E110)
-
-namespace rE116 {
-using R = TRegistroE116;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_E116_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{.Code = u"E116", .Parent = u"E110", .Counter = &W::RegistroE116Count,
-                                       .Gate = ComObrigacao, .Fields = Fields};
-} // namespace rE116
+FIS_EFD_LIST_TABLE(E116, E110, .Gate = ComObrigacao)
 
 FIS_EFD_PARENT_TABLE(E200, E001, E210)
-
-namespace rE210 {
-using R = TRegistroE210;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_E210_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedChild<W, R> Children[] = {{u"E220", &W::WriteRegistroE220}, {u"E250", &W::WriteRegistroE250}};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"E210", .Parent = u"E200", .Counter = &W::RegistroE210Count, .Fields = Fields, .Children = Children};
-} // namespace rE210
-
-namespace rE220 {
-using R = TRegistroE220;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_E220_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedChild<W, R> Children[] = {{u"E230", &W::WriteRegistroE230}, {u"E240", &W::WriteRegistroE240}};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"E220", .Parent = u"E210", .Counter = &W::RegistroE220Count, .Fields = Fields, .Children = Children};
-} // namespace rE220
-
+FIS_EFD_PARENT2_TABLE(E210, E200, E220, E250)
+FIS_EFD_PARENT2_TABLE(E220, E210, E230, E240)
 FIS_EFD_LIST_TABLE(E230, E220)
 FIS_EFD_LIST_TABLE(E240, E220)
+FIS_EFD_LIST_TABLE(E250, E210, .Gate = ComObrigacao)
 
-namespace rE250 {
-using R = TRegistroE250;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_E250_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{.Code = u"E250", .Parent = u"E210", .Counter = &W::RegistroE250Count,
-                                       .Gate = ComObrigacao, .Fields = Fields};
-} // namespace rE250
-
-namespace rE300 {
-using R = TRegistroE300;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_E300_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedChild<W, R> Children[] = {{u"E310", &W::WriteRegistroE310}};
-constexpr TSpedRecordTable<W, R> Table{.Code = u"E300", .Parent = u"E001", .Counter = &W::RegistroE300Count,
-                                       .Gate = ComDifal, .Fields = Fields, .Children = Children};
-} // namespace rE300
-
-namespace rE310 {
-using R = TRegistroE310;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_E310_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedChild<W, R> Children[] = {{u"E311", &W::WriteRegistroE311}, {u"E316", &W::WriteRegistroE316}};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"E310", .Parent = u"E300", .Counter = &W::RegistroE310Count, .Fields = Fields, .Children = Children};
-} // namespace rE310
-
-namespace rE311 {
-using R = TRegistroE311;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_E311_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedChild<W, R> Children[] = {{u"E312", &W::WriteRegistroE312}, {u"E313", &W::WriteRegistroE313}};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"E311", .Parent = u"E310", .Counter = &W::RegistroE311Count, .Fields = Fields, .Children = Children};
-} // namespace rE311
-
+FIS_EFD_PARENT_TABLE(E300, E001, E310, .Gate = ComDifal)
+FIS_EFD_PARENT2_TABLE(E310, E300, E311, E316)
+FIS_EFD_PARENT2_TABLE(E311, E310, E312, E313)
 FIS_EFD_LIST_TABLE(E312, E311)
 FIS_EFD_LIST_TABLE(E313, E311)
 FIS_EFD_LIST_TABLE(E316, E310)
 
-namespace rE500 {
-using R = TRegistroE500;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_E500_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedChild<W, R> Children[] = {{u"E510", &W::WriteRegistroE510}, {u"E520", &W::WriteRegistroE520}};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"E500", .Parent = u"E001", .Counter = &W::RegistroE500Count, .Fields = Fields, .Children = Children};
-} // namespace rE500
-
+FIS_EFD_PARENT2_TABLE(E500, E001, E510, E520)
 FIS_EFD_LIST_TABLE(E510, E500)
 FIS_EFD_PARENT_TABLE(E520, E500, E530)
 FIS_EFD_PARENT_TABLE(E530, E520, E531)
@@ -210,114 +148,48 @@ void TBloco_E::LimpaRegistros()
 
 // --- Creators ---
 
-TRegistroE100 *TBloco_E::RegistroE100New() { return fRegistroE001->RegistroE100.New(); }
-TRegistroE200 *TBloco_E::RegistroE200New() { return fRegistroE001->RegistroE200.New(); }
-TRegistroE300 *TBloco_E::RegistroE300New() { return fRegistroE001->RegistroE300.New(); }
-TRegistroE500 *TBloco_E::RegistroE500New() { return fRegistroE001->RegistroE500.New(); }
+#define DEFINE_LIST_NEW(code) \
+    TRegistro##code *TBloco_E::Registro##code##New() { return fRegistroE001->Registro##code.New(); }
+DEFINE_LIST_NEW(E100)
+DEFINE_LIST_NEW(E200)
+DEFINE_LIST_NEW(E300)
+DEFINE_LIST_NEW(E500)
+#undef DEFINE_LIST_NEW
 
 TRegistroE110 *TBloco_E::RegistroE110New() { return &fRegistroE001->RegistroE100.Last()->RegistroE110; }
 
-TRegistroE111 *TBloco_E::RegistroE111New()
-{
-    return UltimoDe(fRegistroE001->RegistroE100, u"E111", u"E110")->RegistroE110.RegistroE111.New();
-}
+// The creators below a parent: record type, parent type, the list whose
+// last record takes the new one (the E100s for the E110's children, one
+// E110 each), the new record's list in that record.
+#define FIS_EFD_BLOCO_E_CHILDREN(X)                                                                  \
+    X(E111, E110, e001.RegistroE100, RegistroE110.RegistroE111)                                      \
+    X(E112, E111, e001.RegistroE100.Last()->RegistroE110.RegistroE111, RegistroE112)                 \
+    X(E113, E111, e001.RegistroE100.Last()->RegistroE110.RegistroE111, RegistroE113)                 \
+    X(E115, E110, e001.RegistroE100, RegistroE110.RegistroE115)                                      \
+    X(E116, E110, e001.RegistroE100, RegistroE110.RegistroE116)                                      \
+    X(E210, E200, e001.RegistroE200, RegistroE210)                                                   \
+    X(E220, E210, e001.RegistroE200.Last()->RegistroE210, RegistroE220)                              \
+    X(E230, E220, e001.RegistroE200.Last()->RegistroE210.Last()->RegistroE220, RegistroE230)         \
+    X(E240, E220, e001.RegistroE200.Last()->RegistroE210.Last()->RegistroE220, RegistroE240)         \
+    X(E250, E210, e001.RegistroE200.Last()->RegistroE210, RegistroE250)                              \
+    X(E310, E300, e001.RegistroE300, RegistroE310)                                                   \
+    X(E311, E310, e001.RegistroE300.Last()->RegistroE310, RegistroE311)                              \
+    X(E312, E311, e001.RegistroE300.Last()->RegistroE310.Last()->RegistroE311, RegistroE312)         \
+    X(E313, E311, e001.RegistroE300.Last()->RegistroE310.Last()->RegistroE311, RegistroE313)         \
+    X(E316, E310, e001.RegistroE300.Last()->RegistroE310, RegistroE316)                              \
+    X(E510, E500, e001.RegistroE500, RegistroE510)                                                   \
+    X(E520, E500, e001.RegistroE500, RegistroE520)                                                   \
+    X(E530, E520, e001.RegistroE500.Last()->RegistroE520, RegistroE530)                              \
+    X(E531, E530, e001.RegistroE500.Last()->RegistroE520.Last()->RegistroE530, RegistroE531)
 
-TRegistroE112 *TBloco_E::RegistroE112New()
-{
-    const TRegistroE110 &icms = fRegistroE001->RegistroE100.Last()->RegistroE110;
-    return UltimoDe(icms.RegistroE111, u"E112", u"E111")->RegistroE112.New();
-}
-
-TRegistroE113 *TBloco_E::RegistroE113New()
-{
-    const TRegistroE110 &icms = fRegistroE001->RegistroE100.Last()->RegistroE110;
-    return UltimoDe(icms.RegistroE111, u"E113", u"E111")->RegistroE113.New();
-}
-
-TRegistroE115 *TBloco_E::RegistroE115New()
-{
-    return UltimoDe(fRegistroE001->RegistroE100, u"E115", u"E110")->RegistroE110.RegistroE115.New();
-}
-
-TRegistroE116 *TBloco_E::RegistroE116New()
-{
-    return UltimoDe(fRegistroE001->RegistroE100, u"E116", u"E110")->RegistroE110.RegistroE116.New();
-}
-
-TRegistroE210 *TBloco_E::RegistroE210New()
-{
-    return UltimoDe(fRegistroE001->RegistroE200, u"E210", u"E200")->RegistroE210.New();
-}
-
-TRegistroE220 *TBloco_E::RegistroE220New()
-{
-    return UltimoDe(fRegistroE001->RegistroE200.Last()->RegistroE210, u"E220", u"E210")->RegistroE220.New();
-}
-
-TRegistroE230 *TBloco_E::RegistroE230New()
-{
-    const TRegistroE210 *st = fRegistroE001->RegistroE200.Last()->RegistroE210.Last();
-    return UltimoDe(st->RegistroE220, u"E230", u"E220")->RegistroE230.New();
-}
-
-TRegistroE240 *TBloco_E::RegistroE240New()
-{
-    const TRegistroE210 *st = fRegistroE001->RegistroE200.Last()->RegistroE210.Last();
-    return UltimoDe(st->RegistroE220, u"E240", u"E220")->RegistroE240.New();
-}
-
-TRegistroE250 *TBloco_E::RegistroE250New()
-{
-    return UltimoDe(fRegistroE001->RegistroE200.Last()->RegistroE210, u"E250", u"E210")->RegistroE250.New();
-}
-
-TRegistroE310 *TBloco_E::RegistroE310New()
-{
-    return UltimoDe(fRegistroE001->RegistroE300, u"E310", u"E300")->RegistroE310.New();
-}
-
-TRegistroE311 *TBloco_E::RegistroE311New()
-{
-    return UltimoDe(fRegistroE001->RegistroE300.Last()->RegistroE310, u"E311", u"E310")->RegistroE311.New();
-}
-
-TRegistroE312 *TBloco_E::RegistroE312New()
-{
-    const TRegistroE310 *difal = fRegistroE001->RegistroE300.Last()->RegistroE310.Last();
-    return UltimoDe(difal->RegistroE311, u"E312", u"E311")->RegistroE312.New();
-}
-
-TRegistroE313 *TBloco_E::RegistroE313New()
-{
-    const TRegistroE310 *difal = fRegistroE001->RegistroE300.Last()->RegistroE310.Last();
-    return UltimoDe(difal->RegistroE311, u"E313", u"E311")->RegistroE313.New();
-}
-
-TRegistroE316 *TBloco_E::RegistroE316New()
-{
-    return UltimoDe(fRegistroE001->RegistroE300.Last()->RegistroE310, u"E316", u"E310")->RegistroE316.New();
-}
-
-TRegistroE510 *TBloco_E::RegistroE510New()
-{
-    return UltimoDe(fRegistroE001->RegistroE500, u"E510", u"E500")->RegistroE510.New();
-}
-
-TRegistroE520 *TBloco_E::RegistroE520New()
-{
-    return UltimoDe(fRegistroE001->RegistroE500, u"E520", u"E500")->RegistroE520.New();
-}
-
-TRegistroE530 *TBloco_E::RegistroE530New()
-{
-    return UltimoDe(fRegistroE001->RegistroE500.Last()->RegistroE520, u"E530", u"E520")->RegistroE530.New();
-}
-
-TRegistroE531 *TBloco_E::RegistroE531New()
-{
-    const TRegistroE520 *ipi = fRegistroE001->RegistroE500.Last()->RegistroE520.Last();
-    return UltimoDe(ipi->RegistroE530, u"E531", u"E530")->RegistroE531.New();
-}
+#define DEFINE_CHILD_NEW(code, parent, pais, filhos)                          \
+    TRegistro##code *TBloco_E::Registro##code##New()                          \
+    {                                                                         \
+        const TRegistroE001 &e001 = *fRegistroE001;                           \
+        return UltimoDe(pais, u"" #code, u"" #parent)->filhos.New();          \
+    }
+FIS_EFD_BLOCO_E_CHILDREN(DEFINE_CHILD_NEW)
+#undef DEFINE_CHILD_NEW
 
 // --- Writers ---
 

@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+TTally Contadores(const TBloco_E &bloco) { return {FIS_EFD_BLOCO_E_COUNTERS(FIS_EFD_TEST_COUNTER)}; }
+
 struct BlocoE : ::testing::Test {
     TBloco_0 b0;
     TBloco_E e;
@@ -88,14 +90,7 @@ struct BlocoE : ::testing::Test {
         const QString line = LinesOf(code).value(0);
         return line.isEmpty() ? 0 : int(line.count(u'|')) - 1;
     }
-    TTally Counters() const
-    {
-        TTally counters;
-#define COUNTER_ROW(code) counters.append({QStringLiteral(#code), e.Registro##code##Count});
-        FIS_EFD_BLOCO_E_COUNTERS(COUNTER_ROW)
-#undef COUNTER_ROW
-        return counters;
-    }
+    TTally Counters() const { return Contadores(e); }
     int CounterOf(const QString &code) const
     {
         for (const auto &[c, count] : Counters())
@@ -357,18 +352,6 @@ TEST_F(BlocoE, TheEventsOfTheCloser)
 
 TEST_F(BlocoE, CreatorsWithoutTheirParent)
 {
-    auto message = [](const std::function<void()> &create) -> QString {
-        try {
-            create();
-        } catch (const std::out_of_range &) {
-            return u"index"_s;
-        } catch (const EFisSPEDFiscalException &) {
-            return u"the SPED Fiscal class"_s;
-        } catch (const std::runtime_error &ex) {
-            return QString::fromUtf8(ex.what());
-        }
-        return QString();
-    };
     auto pai = [](const char *code, const char *parent) {
         return u"O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!"_s.arg(
             QString::fromLatin1(code), QString::fromLatin1(parent));
@@ -389,7 +372,7 @@ TEST_F(BlocoE, CreatorsWithoutTheirParent)
         {[&] { e.RegistroE531New(); }, u"index"_s},
     };
     for (const Case &k : empty)
-        EXPECT_EQ(message(k.create), k.expected);
+        EXPECT_EQ(CreatorError(k.create), k.expected);
     // Each top-level parent held, their children not; an earlier E100
     // with an adjustment does not serve the last one.
     e.RegistroE100New();
@@ -406,7 +389,7 @@ TEST_F(BlocoE, CreatorsWithoutTheirParent)
         {[&] { e.RegistroE530New(); }, pai("E530", "E520")}, {[&] { e.RegistroE531New(); }, u"index"_s},
     };
     for (const Case &k : parents)
-        EXPECT_EQ(message(k.create), k.expected);
+        EXPECT_EQ(CreatorError(k.create), k.expected);
     e.RegistroE210New();
     e.RegistroE310New();
     e.RegistroE520New();
@@ -416,7 +399,7 @@ TEST_F(BlocoE, CreatorsWithoutTheirParent)
         {[&] { e.RegistroE531New(); }, pai("E531", "E530")},
     };
     for (const Case &k : grandparents)
-        EXPECT_EQ(message(k.create), k.expected);
+        EXPECT_EQ(CreatorError(k.create), k.expected);
     // Nothing was added by the failed calls.
     EXPECT_EQ(e.RegistroE001()->RegistroE100.Items(0)->RegistroE110.RegistroE111.Count(), 1);
     EXPECT_EQ(e.RegistroE001()->RegistroE100.Last()->RegistroE110.RegistroE111.Count(), 0);
@@ -435,4 +418,15 @@ TEST_F(BlocoE, ClearingStartsAfresh)
     EXPECT_TRUE(e.Conteudo().isEmpty());
     EXPECT_EQ(e.Delimitador(), u"|"_s); // the settings stay
     EXPECT_EQ(e.Bloco_0(), &b0);
+}
+
+// The layout comes from block 0: without it a block with data is a clear
+// error, a block without data is still its frame.
+TEST_F(BlocoE, WithDataItNeedsBlock0)
+{
+    e.SetBloco_0(nullptr);
+    EXPECT_EQ(Write(), (QStringList{u"|E001|1|"_s, u"|E990|2|"_s}));
+    e.LimpaRegistros();
+    e.RegistroE001New()->IND_MOV = imComDados;
+    EXPECT_EQ(CreatorError([&] { e.WriteRegistroE001(); }), u"the SPED Fiscal class"_s);
 }

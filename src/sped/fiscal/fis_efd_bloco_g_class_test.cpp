@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace FisEFDBloco_G_Class;
 using namespace FisEFDTest;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+TTally Contadores(const TBloco_G &bloco) { return {FIS_EFD_BLOCO_G_COUNTERS(FIS_EFD_TEST_COUNTER)}; }
 
 struct BlocoG : ::testing::Test {
     TBloco_0 b0;
@@ -59,11 +59,7 @@ struct BlocoG : ::testing::Test {
     int FieldsOf(const QString &code) const { return Fields(g.Conteudo().filter(u'|' + code + u'|').value(0)); }
     QStringList CheckedFile()
     {
-        TTally counters;
-#define COUNTER_ROW(code) counters.append({QStringLiteral(#code), g.Registro##code##Count});
-        FIS_EFD_BLOCO_G_COUNTERS(COUNTER_ROW)
-#undef COUNTER_ROW
-        const TTally rows = TallyBlock(u"G"_s, g.RegistroG001()->IND_MOV == imComDados, counters);
+        const TTally rows = TallyBlock(u"G"_s, g.RegistroG001()->IND_MOV == imComDados, Contadores(g));
         return CheckedBlockFile(b0, g, rows, g.RegistroG990()->QTD_LIN_G, u"efd_bloco_g"_s);
     }
 };
@@ -135,31 +131,19 @@ TEST_F(BlocoG, BeforeLayout003OnlyTheChildrenHaveLines)
 
 TEST_F(BlocoG, CreatorsWithoutTheirParent)
 {
-    auto message = [](const std::function<void()> &create) -> QString {
-        try {
-            create();
-        } catch (const std::out_of_range &) {
-            return u"index"_s;
-        } catch (const EFisSPEDFiscalException &) {
-            return u"the SPED Fiscal class"_s;
-        } catch (const std::runtime_error &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
-    };
-    EXPECT_EQ(message([&] { g.RegistroG125New(); }),
+    EXPECT_EQ(CreatorError([&] { g.RegistroG125New(); }),
               u"O registro G125 deve ser filho do registro G110, e não existe nenhum G110 pai!"_s);
-    EXPECT_EQ(message([&] { g.RegistroG126New(); }), u"index"_s);
-    EXPECT_EQ(message([&] { g.RegistroG140New(); }), u"index"_s);
+    EXPECT_EQ(CreatorError([&] { g.RegistroG126New(); }), u"index"_s);
+    EXPECT_EQ(CreatorError([&] { g.RegistroG140New(); }), u"index"_s);
     g.RegistroG110New();
     g.RegistroG125New();
     g.RegistroG110New(); // an earlier G110 has a movement, the last has none
-    EXPECT_EQ(message([&] { g.RegistroG126New(); }),
+    EXPECT_EQ(CreatorError([&] { g.RegistroG126New(); }),
               u"O registro G126 deve ser filho do registro G125, e não existe nenhum G125 pai!"_s);
-    EXPECT_EQ(message([&] { g.RegistroG130New(); }),
+    EXPECT_EQ(CreatorError([&] { g.RegistroG130New(); }),
               u"O registro G130 deve ser filho do registro G125, e não existe nenhum G125 pai!"_s);
-    EXPECT_EQ(message([&] { g.RegistroG140New(); }), u"index"_s);
+    EXPECT_EQ(CreatorError([&] { g.RegistroG140New(); }), u"index"_s);
     g.RegistroG125New();
-    EXPECT_EQ(message([&] { g.RegistroG140New(); }),
+    EXPECT_EQ(CreatorError([&] { g.RegistroG140New(); }),
               u"O registro G140 deve ser filho do registro G130, e não existe nenhum G130 pai!"_s);
 }

@@ -52,27 +52,11 @@ constexpr TSpedRecordTable<W, R> Table{
 
 FIS_EFD_PARENT_TABLE(H005, H001, H010)
 
-namespace rH010 {
-using R = TRegistroH010;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_H010_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedChild<W, R> Children[] = {{u"H020", &W::WriteRegistroH020}, {u"H030", &W::WriteRegistroH030}};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"H010", .Parent = u"H005", .Counter = &W::RegistroH010Count, .Fields = Fields, .Children = Children};
-} // namespace rH010
+FIS_EFD_PARENT2_TABLE(H010, H005, H020, H030)
 
-namespace rH020 {
-using R = TRegistroH020;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_H020_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"H020", .Parent = u"H010", .Counter = &W::RegistroH020Count, .Gate = ComICMS, .Fields = Fields};
-} // namespace rH020
+FIS_EFD_LIST_TABLE(H020, H010, .Gate = ComICMS)
 
-namespace rH030 {
-using R = TRegistroH030;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_H030_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"H030", .Parent = u"H010", .Counter = &W::RegistroH030Count, .Gate = ComICMS, .Fields = Fields};
-} // namespace rH030
+FIS_EFD_LIST_TABLE(H030, H010, .Gate = ComICMS)
 
 namespace rH990 {
 using R = TRegistroH990;

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace FisEFDBloco_H_Class;
 using namespace FisEFDTest;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+TTally Contadores(const TBloco_H &bloco) { return {FIS_EFD_BLOCO_H_COUNTERS(FIS_EFD_TEST_COUNTER)}; }
 
 struct BlocoH : ::testing::Test {
     TBloco_0 b0;
@@ -56,11 +56,7 @@ struct BlocoH : ::testing::Test {
     }
     QStringList CheckedFile()
     {
-        TTally counters;
-#define COUNTER_ROW(code) counters.append({QStringLiteral(#code), h.Registro##code##Count});
-        FIS_EFD_BLOCO_H_COUNTERS(COUNTER_ROW)
-#undef COUNTER_ROW
-        const TTally rows = TallyBlock(u"H"_s, h.RegistroH001()->IND_MOV == imComDados, counters);
+        const TTally rows = TallyBlock(u"H"_s, h.RegistroH001()->IND_MOV == imComDados, Contadores(h));
         return CheckedBlockFile(b0, h, rows, h.RegistroH990()->QTD_LIN_H, u"efd_bloco_h"_s);
     }
 };
@@ -135,25 +131,15 @@ TEST_F(BlocoH, DateGatesOnEitherSide)
 
 TEST_F(BlocoH, CreatorsWithoutTheirParent)
 {
-    auto message = [](const std::function<void()> &create) -> QString {
-        try {
-            create();
-        } catch (const EFisSPEDFiscalException &) {
-            return u"the SPED Fiscal class"_s;
-        } catch (const std::runtime_error &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
-    };
-    EXPECT_EQ(message([&] { h.RegistroH010New(); }),
+    EXPECT_EQ(CreatorError([&] { h.RegistroH010New(); }),
               u"O registro H010 deve ser filho do registro H005, e não existe nenhum H005 pai!"_s);
     EXPECT_THROW(h.RegistroH020New(), std::out_of_range); // no H005 at all
     h.RegistroH005New();
     h.RegistroH010New()->COD_ITEM = u"ABC"_s;
     h.RegistroH005New(); // the last H005 has no item
-    EXPECT_EQ(message([&] { h.RegistroH020New(); }),
+    EXPECT_EQ(CreatorError([&] { h.RegistroH020New(); }),
               u"O registro H020 deve ser filho do registro H010, e não existe nenhum H010 pai!"_s);
-    EXPECT_EQ(message([&] { h.RegistroH030New(); }),
+    EXPECT_EQ(CreatorError([&] { h.RegistroH030New(); }),
               u"O registro H030 deve ser filho do registro H010, e não existe nenhum H010 pai!"_s);
     const TRegistroH010List &itens = h.RegistroH001()->RegistroH005.Items(0)->RegistroH010;
     EXPECT_TRUE(itens.LocalizaRegistro(u"ABC"_s));

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace FisEFDTest {
@@ -123,6 +125,20 @@ QStringList CheckedBlockFile(TBloco_0 &b0, FisSped::TFisSPED &block, const TTall
     const QString path = TestFile(stem);
     WriteFile(path, {&b0, &block, &b9});
     return SpedChecker::CheckFile(path, SpedChecker::TBytes::Check);
+}
+
+QString CreatorError(const std::function<void()> &create)
+{
+    try {
+        create();
+    } catch (const std::out_of_range &) {
+        return QStringLiteral("index");
+    } catch (const FisEFDBlocos::EFisSPEDFiscalException &) {
+        return QStringLiteral("the SPED Fiscal class");
+    } catch (const std::runtime_error &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
 }
 
 QString TestFile(const QString &stem)
