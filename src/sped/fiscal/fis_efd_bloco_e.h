@@ -110,8 +110,8 @@ using SpedRecords::TSpedRecordList;
     F(QString, PROC, "t", nullptr, nullptr)                          \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)                     \
     F(QString, MES_REF, "t", nullptr, MesRef)
-#define FIS_EFD_E116_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, MesRefE116)
-#define FIS_EFD_E250_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, MesRefE116)
+#define FIS_EFD_E116_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, ComMesRef)
+#define FIS_EFD_E250_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, ComMesRef)
 #define FIS_EFD_E316_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, nullptr)
 
 #define FIS_EFD_E210_FIELDS(F)                                       \

@@ -47,7 +47,7 @@ bool ChaveE113NoFim(const W &w) { return CodVer(w) != vlVersao102 && w.DT_INI() 
 bool ChaveE240(const W &w) { return CodVer(w) > vlVersao103; }
 // E116 and E250 have a line from layout "003", MES_REF from "004".
 bool ComObrigacao(const W &w) { return CodVer(w) >= vlVersao102; }
-bool MesRefE116(const W &w) { return CodVer(w) >= vlVersao103; }
+bool ComMesRef(const W &w) { return CodVer(w) >= vlVersao103; }
 // E300 and its tree from layout "010".
 bool ComDifal(const W &w) { return CodVer(w) >= vlVersao109; }
 // E310's line by the end of the period.

@@ -372,7 +372,7 @@ TEST_F(BlocoE, CreatorsWithoutTheirParent)
         {[&] { e.RegistroE531New(); }, u"index"_s},
     };
     for (const Case &k : empty)
-        EXPECT_EQ(CreatorError(k.create), k.expected);
+        EXPECT_EQ(Raised(k.create), k.expected);
     // Each top-level parent held, their children not; an earlier E100
     // with an adjustment does not serve the last one.
     e.RegistroE100New();
@@ -389,7 +389,7 @@ TEST_F(BlocoE, CreatorsWithoutTheirParent)
         {[&] { e.RegistroE530New(); }, pai("E530", "E520")}, {[&] { e.RegistroE531New(); }, u"index"_s},
     };
     for (const Case &k : parents)
-        EXPECT_EQ(CreatorError(k.create), k.expected);
+        EXPECT_EQ(Raised(k.create), k.expected);
     e.RegistroE210New();
     e.RegistroE310New();
     e.RegistroE520New();
@@ -399,7 +399,7 @@ TEST_F(BlocoE, CreatorsWithoutTheirParent)
         {[&] { e.RegistroE531New(); }, pai("E531", "E530")},
     };
     for (const Case &k : grandparents)
-        EXPECT_EQ(CreatorError(k.create), k.expected);
+        EXPECT_EQ(Raised(k.create), k.expected);
     // Nothing was added by the failed calls.
     EXPECT_EQ(e.RegistroE001()->RegistroE100.Items(0)->RegistroE110.RegistroE111.Count(), 1);
     EXPECT_EQ(e.RegistroE001()->RegistroE100.Last()->RegistroE110.RegistroE111.Count(), 0);
@@ -428,5 +428,5 @@ TEST_F(BlocoE, WithDataItNeedsBlock0)
     EXPECT_EQ(Write(), (QStringList{u"|E001|1|"_s, u"|E990|2|"_s}));
     e.LimpaRegistros();
     e.RegistroE001New()->IND_MOV = imComDados;
-    EXPECT_EQ(CreatorError([&] { e.WriteRegistroE001(); }), u"the SPED Fiscal class"_s);
+    EXPECT_EQ(Raised([&] { e.WriteRegistroE001(); }), u"the SPED Fiscal class"_s);
 }

@@ -131,19 +131,19 @@ TEST_F(BlocoG, BeforeLayout003OnlyTheChildrenHaveLines)
 
 TEST_F(BlocoG, CreatorsWithoutTheirParent)
 {
-    EXPECT_EQ(CreatorError([&] { g.RegistroG125New(); }),
+    EXPECT_EQ(Raised([&] { g.RegistroG125New(); }),
               u"O registro G125 deve ser filho do registro G110, e não existe nenhum G110 pai!"_s);
-    EXPECT_EQ(CreatorError([&] { g.RegistroG126New(); }), u"index"_s);
-    EXPECT_EQ(CreatorError([&] { g.RegistroG140New(); }), u"index"_s);
+    EXPECT_EQ(Raised([&] { g.RegistroG126New(); }), u"index"_s);
+    EXPECT_EQ(Raised([&] { g.RegistroG140New(); }), u"index"_s);
     g.RegistroG110New();
     g.RegistroG125New();
     g.RegistroG110New(); // an earlier G110 has a movement, the last has none
-    EXPECT_EQ(CreatorError([&] { g.RegistroG126New(); }),
+    EXPECT_EQ(Raised([&] { g.RegistroG126New(); }),
               u"O registro G126 deve ser filho do registro G125, e não existe nenhum G125 pai!"_s);
-    EXPECT_EQ(CreatorError([&] { g.RegistroG130New(); }),
+    EXPECT_EQ(Raised([&] { g.RegistroG130New(); }),
               u"O registro G130 deve ser filho do registro G125, e não existe nenhum G125 pai!"_s);
-    EXPECT_EQ(CreatorError([&] { g.RegistroG140New(); }), u"index"_s);
+    EXPECT_EQ(Raised([&] { g.RegistroG140New(); }), u"index"_s);
     g.RegistroG125New();
-    EXPECT_EQ(CreatorError([&] { g.RegistroG140New(); }),
+    EXPECT_EQ(Raised([&] { g.RegistroG140New(); }),
               u"O registro G140 deve ser filho do registro G130, e não existe nenhum G130 pai!"_s);
 }

@@ -131,15 +131,15 @@ TEST_F(BlocoH, DateGatesOnEitherSide)
 
 TEST_F(BlocoH, CreatorsWithoutTheirParent)
 {
-    EXPECT_EQ(CreatorError([&] { h.RegistroH010New(); }),
+    EXPECT_EQ(Raised([&] { h.RegistroH010New(); }),
               u"O registro H010 deve ser filho do registro H005, e não existe nenhum H005 pai!"_s);
     EXPECT_THROW(h.RegistroH020New(), std::out_of_range); // no H005 at all
     h.RegistroH005New();
     h.RegistroH010New()->COD_ITEM = u"ABC"_s;
     h.RegistroH005New(); // the last H005 has no item
-    EXPECT_EQ(CreatorError([&] { h.RegistroH020New(); }),
+    EXPECT_EQ(Raised([&] { h.RegistroH020New(); }),
               u"O registro H020 deve ser filho do registro H010, e não existe nenhum H010 pai!"_s);
-    EXPECT_EQ(CreatorError([&] { h.RegistroH030New(); }),
+    EXPECT_EQ(Raised([&] { h.RegistroH030New(); }),
               u"O registro H030 deve ser filho do registro H010, e não existe nenhum H010 pai!"_s);
     const TRegistroH010List &itens = h.RegistroH001()->RegistroH005.Items(0)->RegistroH010;
     EXPECT_TRUE(itens.LocalizaRegistro(u"ABC"_s));

@@ -127,10 +127,10 @@ QStringList CheckedBlockFile(TBloco_0 &b0, FisSped::TFisSPED &block, const TTall
     return SpedChecker::CheckFile(path, SpedChecker::TBytes::Check);
 }
 
-QString CreatorError(const std::function<void()> &create)
+QString Raised(const std::function<void()> &call)
 {
     try {
-        create();
+        call();
     } catch (const std::out_of_range &) {
         return QStringLiteral("index");
     } catch (const FisEFDBlocos::EFisSPEDFiscalException &) {

@@ -59,10 +59,10 @@ TTally TallyBlock(const QString &letter, bool comDados, const TTally &counters);
 QStringList CheckedBlockFile(FisEFDBloco_0_Class::TBloco_0 &b0, FisSped::TFisSPED &block, const TTally &rows,
                              int lines, const QString &stem);
 
-// What a creator raised: "index" for the list's index error, "the SPED
+// What a call raised: "index" for the list's index error, "the SPED
 // Fiscal class" for EFisSPEDFiscalException, else the message; empty when
 // it raised nothing.
-QString CreatorError(const std::function<void()> &create);
+QString Raised(const std::function<void()> &call);
 
 // A file in the test folder of its own for the running test (tests run in
 // parallel processes): <stem>_<suite>_<test>.txt.
