@@ -3,14 +3,14 @@
 // settings file, a progress and input-block recorder, the tree as indented
 // text, and NF-e files written from models built in the test.
 //
-//   ImportDatabase db;                          // schema up to date, tables empty
+//   ImportDatabase db;                          // schema up to date (window_test_support.h), tables empty
 //   db.SetCounter("SEQ_FOR", 41);
 //   TRecordingUI ui;
 //   TreeText(tree)                              // "NFe35...\n  ID= NFe35...\n  procNFe\n    tpAmb= 2\n..."
 #pragma once
 
 #include "app/imports/import_ui.h"
-#include "app/schema/schema_test_support.h"
+#include "app/window_test_support.h"
 #include "fiscal/core/ini_file.h"
 #include "platform/db/db_test_support.h"
 #include "platform/ui/box_script_test_support.h"
@@ -28,34 +28,7 @@ namespace importtest {
 
 inline QApplication &App()
 {
-    static int argc = 1;
-    static char name[] = "app_test";
-    static char *argv[] = {name, nullptr};
-    if (!qApp) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-    return *static_cast<QApplication *>(qApp);
-}
-
-// The schema built once per run from mark 0 (its one expected failure answered).
-inline QString SchemaTemplate()
-{
-    static QString path;
-    if (path.isEmpty()) {
-        static TempFirebirdDatabase db;
-        {
-            ScriptedBoxes boxes;
-            boxes.Expect("Erro ao Executar SQL.: 00000226\rALTER TABLE NFCE_CAPA ADD VBASEICMS NUMERIC(16,2)",
-                         "vnFiscor");
-            TMarcaMemoria mark("0");
-            TZQuery qryAtuBD(&db.connection);
-            pAtualizaFB(qryAtuBD, mark);
-        }
-        db.connection.Disconnect();
-        path = db.path;
-    }
-    return path;
+    return OffscreenApp();
 }
 
 // A database of the program's schema and a settings file, in a folder of its own.
@@ -64,7 +37,7 @@ struct ImportDatabase {
     {
         EXPECT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("NFCE.FDB"));
-        EXPECT_TRUE(QFile::copy(SchemaTemplate(), path));
+        EXPECT_TRUE(QFile::copy(SchemaDatabaseTemplate(), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         ini = dir.filePath(QStringLiteral("vnfiscor.ini"));
         connection.HostName = QStringLiteral("LOCALHOST");
