@@ -8,6 +8,7 @@
 #include "app/imports/nfe_import_tables.h"
 #include "fiscal/core/scope_guard.h"
 #include "platform/dataset/client_data_set.h"
+#include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
 
 #include <QDate>
@@ -76,10 +77,13 @@ void TImportaXMLEntrada::Importa(const QString &pasta, QTreeWidget &trvwNFeIni)
     }
 }
 
+// One file is one unit of work: it is written whole or, on an error, not at
+// all; the product counter is written back once its products are stored.
 void TImportaXMLEntrada::ImportaArquivo(const QString &arquivo, QTreeWidget &arvore)
 {
     fItens.Close();
     fItens.CreateDataSet();
+    TZTransaction transacao(fConexao);
     if (!fLeitura.pLeituraXML(arquivo, arvore))
         return;
     fNF_Imp.First();
@@ -88,8 +92,14 @@ void TImportaXMLEntrada::ImportaArquivo(const QString &arquivo, QTreeWidget &arv
         (Importacao::CodigoFornecedor(Campo(fNF_Imp, "FORNEC").toLongLong()) + QStringLiteral(" - ") +
          Campo(fNF_Imp, "XFORNEC"))
             .left(200);
+    const TContadorCodigo seqProd(fArquivoIni, QStringLiteral("SEQ_PROD"));
+    const qint64 inicial = seqProd.Ler();
+    qint64 ultimo = inicial;
     for (fItens.First(); !fItens.Eof(); fItens.Next())
-        GravaItem(reg, fornecedor);
+        GravaItem(reg, fornecedor, ultimo);
+    transacao.Commit();
+    if (ultimo != inicial)
+        seqProd.Gravar(ultimo);
     fNF_Imp.Close();
 }
 
@@ -107,7 +117,7 @@ int TImportaXMLEntrada::GravaCabecalho()
     return int(q.FieldByName(QStringLiteral("REG")).AsInteger());
 }
 
-void TImportaXMLEntrada::GravaItem(int reg, const QString &fornecedor)
+void TImportaXMLEntrada::GravaItem(int reg, const QString &fornecedor, qint64 &seqProd)
 {
     const QString descricao = Campo(fItens, "XPROD");
     TZQuery q(&fConexao);
@@ -124,9 +134,8 @@ void TImportaXMLEntrada::GravaItem(int reg, const QString &fornecedor)
     const double total = TextoNumero(Campo(fItens, "VPROD"));
     const double aliquota = Importacao::TextoNumeroOuZero(Campo(fItens, "pICMS"));
 
-    const TContadorCodigo seqProd(fArquivoIni, QStringLiteral("SEQ_PROD"));
-    const qint64 numero = ProximoCodigoLivre(fConexao, CodigoLivre::Produto, seqProd.Ler());
-    seqProd.Gravar(numero);
+    const qint64 numero = ProximoCodigoLivre(fConexao, CodigoLivre::Produto, seqProd);
+    seqProd = numero;
     const QString codigo = Importacao::CodigoProduto(numero);
     const TCodigosEntrada codigos = CodigosEntrada(Campo(fItens, "CFOP"));
 

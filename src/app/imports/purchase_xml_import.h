@@ -9,8 +9,9 @@
 //   importa.Importa("/compras", *trvwNFeIni);     // every *.xml of the folder, any case
 //
 // A file that cannot be read is reported and skipped (no purchase header).
-// A database error or a number that does not convert ends the import with
-// the error, input unblocked; what was written stays.
+// Each file is written in one transaction: a database error or a number
+// that does not convert ends the import with the error (input unblocked);
+// the files before it stay, the failing file writes nothing.
 #pragma once
 
 #include <QString>
@@ -43,7 +44,8 @@ public:
 private:
     void ImportaArquivo(const QString &arquivo, QTreeWidget &arvore);
     int GravaCabecalho();
-    void GravaItem(int reg, const QString &fornecedor);
+    // seqProd: the last product number handed out, advanced for a new product.
+    void GravaItem(int reg, const QString &fornecedor, qint64 &seqProd);
 
     TLeituraXML &fLeitura;
     TClientDataSet &fNF_Imp;

@@ -165,8 +165,11 @@ TEST_F(PurchaseImport, ADatabaseErrorEndsTheImportWithTheInputFree)
     EXPECT_ANY_THROW(Run(folder));
     EXPECT_EQ(ui.blocks, QStringList({"on", "off"}));
     EXPECT_FALSE(itens.Active());
+    // The files before the error stay; the failing file writes nothing.
     EXPECT_EQ(db.Rows("ITENS", "DESCR"), QStringList{"Cafe"});
-    EXPECT_EQ(db.Rows("COMPRAS_CAP", "DOCUMENTO", "", "REG"), QStringList({"1", "2"}));
+    EXPECT_EQ(db.Rows("COMPRAS_CAP", "DOCUMENTO", "", "REG"), QStringList({"1"}));
+    EXPECT_EQ(db.Rows("COMPRAS_ITENS", "count(*)"), QStringList{"1"});
+    EXPECT_EQ(db.Counter("SEQ_PROD"), 1);
 }
 
 TEST_F(PurchaseImport, AFolderWithoutFilesStillEmptiesTheRegisters)
