@@ -25,6 +25,14 @@ namespace {
 constexpr std::array<const char16_t *, 6> kCfopSubstituicao = {u"5405", u"5403", u"5401",
                                                                  u"6403", u"6404", u"6401"};
 
+QString SemBrancosFinais(const QString &texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == u' ')
+        --n;
+    return texto.left(n);
+}
+
 QString Campo(const TClientDataSet &cds, const char *nome)
 {
     return cds.FieldByName(QLatin1String(nome)).AsString();
@@ -59,6 +67,7 @@ void TImportaXMLEntrada::Importa(const QString &pasta, QTreeWidget &trvwNFeIni)
     TScopeExit fecha([this] { fItens.Close(); });
     trvwNFeIni.clear();
 
+    fProdutos.clear();
     TZQuery q(&fConexao);
     for (const char *tabela : {"COMPRAS_ITENS", "COMPRAS_CAP", "ARQFOR", "ITENS"}) {
         q.Close();
@@ -119,13 +128,12 @@ int TImportaXMLEntrada::GravaCabecalho()
 
 void TImportaXMLEntrada::GravaItem(int reg, const QString &fornecedor, qint64 &seqProd)
 {
+    // The registers were emptied at the start: a product matches only when
+    // this run created it. Keys compare as the database compares text
+    // (trailing blanks ignored).
     const QString descricao = Campo(fItens, "XPROD");
-    TZQuery q(&fConexao);
-    q.SQL.Add(QStringLiteral("select first 1 CODIG from ITENS where DESCR = :DESCR and FORNECEDOR = :FORNECEDOR"));
-    q.ParamByName(QStringLiteral("DESCR")).SetAsString(descricao);
-    q.ParamByName(QStringLiteral("FORNECEDOR")).SetAsString(fornecedor);
-    q.Open();
-    if (!q.IsEmpty())
+    const QString chave = SemBrancosFinais(descricao) + u'\x1f' + SemBrancosFinais(fornecedor);
+    if (fProdutos.contains(chave))
         return;
 
     // Numbers first: a text that does not convert writes nothing of the item.
@@ -134,7 +142,7 @@ void TImportaXMLEntrada::GravaItem(int reg, const QString &fornecedor, qint64 &s
     const double total = TextoNumero(Campo(fItens, "VPROD"));
     const double aliquota = Importacao::TextoNumeroOuZero(Campo(fItens, "pICMS"));
 
-    const qint64 numero = ProximoCodigoLivre(fConexao, CodigoLivre::Produto, seqProd);
+    const qint64 numero = seqProd + 1;
     seqProd = numero;
     const QString codigo = Importacao::CodigoProduto(numero);
     const TCodigosEntrada codigos = CodigosEntrada(Campo(fItens, "CFOP"));
@@ -142,8 +150,8 @@ void TImportaXMLEntrada::GravaItem(int reg, const QString &fornecedor, qint64 &s
     TZQuery ins(&fConexao);
     ins.SQL.Add(QStringLiteral(
         "insert into ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, COEFI, CLFISCAL, CFOP, CST, CSTS, CEST, "
-        "CSTPIS, CSTCOFINS, ICMG, FORNECEDOR) values (:CODIG, :BARRAC, :DESCR, :UNITA, 0, 1, :CLFISCAL, "
-        ":CFOP, :CST, :CSTS, :CEST, '01', '01', :ICMG, :FORNECEDOR)"));
+        "CSTPIS, CSTCOFINS, ICMG, FORNECEDOR, ESTOQUE) values (:CODIG, :BARRAC, :DESCR, :UNITA, 0, 1, "
+        ":CLFISCAL, :CFOP, :CST, :CSTS, :CEST, '01', '01', :ICMG, :FORNECEDOR, :ESTOQUE)"));
     ins.ParamByName(QStringLiteral("CODIG")).SetAsString(codigo);
     ins.ParamByName(QStringLiteral("BARRAC")).SetAsString(Campo(fItens, "CEAN"));
     ins.ParamByName(QStringLiteral("DESCR")).SetAsString(descricao);
@@ -155,7 +163,9 @@ void TImportaXMLEntrada::GravaItem(int reg, const QString &fornecedor, qint64 &s
     ins.ParamByName(QStringLiteral("CEST")).SetAsString(Campo(fItens, "CEST"));
     ins.ParamByName(QStringLiteral("ICMG")).SetAsFloat(aliquota);
     ins.ParamByName(QStringLiteral("FORNECEDOR")).SetAsString(fornecedor);
+    ins.ParamByName(QStringLiteral("ESTOQUE")).SetAsFloat(quant);   // the quantity bought is its stock
     ins.ExecSQL();
+    fProdutos.insert(chave, codigo);
 
     TZQuery item(&fConexao);
     item.SQL.Add(QStringLiteral("insert into COMPRAS_ITENS (REG, COD_PROD, DESC_PROD, QUANT, V_UNIT, V_TOTAL) "
@@ -167,10 +177,4 @@ void TImportaXMLEntrada::GravaItem(int reg, const QString &fornecedor, qint64 &s
     item.ParamByName(QStringLiteral("V_UNIT")).SetAsFloat(unitario);
     item.ParamByName(QStringLiteral("V_TOTAL")).SetAsFloat(total);
     item.ExecSQL();
-
-    TZQuery estoque(&fConexao);
-    estoque.SQL.Add(QStringLiteral("update ITENS set ESTOQUE = :ESTOQUE where CODIG = :CODIG"));
-    estoque.ParamByName(QStringLiteral("ESTOQUE")).SetAsFloat(quant);
-    estoque.ParamByName(QStringLiteral("CODIG")).SetAsString(codigo);
-    estoque.ExecSQL();
 }

@@ -14,6 +14,7 @@
 // the files before it stay, the failing file writes nothing.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class QTreeWidget;
@@ -53,4 +54,5 @@ private:
     TZConnection &fConexao;
     QString fArquivoIni;
     TImportacaoUI &fUi;
+    QHash<QString, QString> fProdutos;   // description and supplier text -> code, of this run
 };
