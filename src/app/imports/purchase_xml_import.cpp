@@ -76,6 +76,16 @@ void TImportaXMLEntrada::Importa(const QString &pasta, QTreeWidget &trvwNFeIni)
         q.ExecSQL();
     }
 
+    // The product counter is read once and written back at the end, also
+    // after an error, with the numbers of the files stored.
+    const TContadorCodigo seqProd(fArquivoIni, QStringLiteral("SEQ_PROD"));
+    const qint64 inicial = seqProd.Ler();
+    fSeqProd = inicial;
+    TScopeExit grava([&] {
+        if (fSeqProd != inicial)
+            seqProd.Gravar(fSeqProd);
+    });
+
     QStringList arquivos;
     if (fListarArquivos(pasta + QStringLiteral("/*.XML"), arquivos, true, false, false) == 0)
         return;
@@ -87,7 +97,7 @@ void TImportaXMLEntrada::Importa(const QString &pasta, QTreeWidget &trvwNFeIni)
 }
 
 // One file is one unit of work: it is written whole or, on an error, not at
-// all; the product counter is written back once its products are stored.
+// all; its product numbers count once it is stored.
 void TImportaXMLEntrada::ImportaArquivo(const QString &arquivo, QTreeWidget &arvore)
 {
     fItens.Close();
@@ -101,14 +111,11 @@ void TImportaXMLEntrada::ImportaArquivo(const QString &arquivo, QTreeWidget &arv
         (Importacao::CodigoFornecedor(Campo(fNF_Imp, "FORNEC").toLongLong()) + QStringLiteral(" - ") +
          Campo(fNF_Imp, "XFORNEC"))
             .left(200);
-    const TContadorCodigo seqProd(fArquivoIni, QStringLiteral("SEQ_PROD"));
-    const qint64 inicial = seqProd.Ler();
-    qint64 ultimo = inicial;
+    qint64 ultimo = fSeqProd;
     for (fItens.First(); !fItens.Eof(); fItens.Next())
         GravaItem(reg, fornecedor, ultimo);
     transacao.Commit();
-    if (ultimo != inicial)
-        seqProd.Gravar(ultimo);
+    fSeqProd = ultimo;
     fNF_Imp.Close();
 }
 

@@ -54,5 +54,6 @@ private:
     TZConnection &fConexao;
     QString fArquivoIni;
     TImportacaoUI &fUi;
+    qint64 fSeqProd = 0;                 // the last product number of the files stored
     QHash<QString, QString> fProdutos;   // description and supplier text -> code, of this run
 };
