@@ -11,6 +11,7 @@
 
 #include "nfe/engine/fis_nfe.h"
 #include "platform/db/z_connection.h"
+#include "platform/dbf/dbf_connection.h"
 
 class TMemIniFile;
 
@@ -25,6 +26,9 @@ public:
     TFisNFe FisNFCE;
     // The program's database; starts closed.
     TZConnection conexFDB;
+    // The legacy DBF folder of the older management program; start-up sets
+    // its folder, the legacy operations open and close it.
+    dbf::DbfConnection adConexao;
 
     // Reads the database user (key UsuarioFDB, default "SYSDBA") and password
     // (key SenhaFDB, stored protected; a plain older value is still read) of
