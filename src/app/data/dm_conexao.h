@@ -1,16 +1,18 @@
 // TdmConexao: the data module, the first object of the program and alive for
-// the whole run. It holds the program's Firebird connection and its NF-e
-// component with their design values; windows reach them through the
-// global dmConexao.
+// the whole run. It holds the program's Firebird connection, its NF-e
+// component and the receipt component linked to it, with their design
+// values; windows reach them through the global dmConexao.
 //
 //   TdmConexao dm;                        // dmConexao == &dm
 //   dm.pCarregaCredenciaisFDB(ini);       // user and (protected) password
+//   dm.pCarregaCreditosDANFE(ini);        // fisDanfe.Sistema and Site
 //   dm.conexFDB.HostName = host;  dm.conexFDB.Database = path;
 //   dm.conexFDB.Connect();
 #pragma once
 
 #include "nfe/engine/fis_nfe.h"
 #include "platform/db/z_connection.h"
+#include "receipt/fis_nfe_danfe_fr.h"
 
 class TMemIniFile;
 
@@ -25,6 +27,12 @@ public:
     TFisNFe FisNFCE;
     // The program's database; starts closed.
     TZConnection conexFDB;
+    // Printing of receipts and DANFE; FisNFCE's DANFE.
+    TFisNFeDANFEFR fisDanfe;
+
+    // The credit line and web address printed on receipts.
+    static const QString kSistemaPadrao;
+    static const QString kSitePadrao;
 
     // Reads the database user (key UsuarioFDB, default "SYSDBA") and password
     // (key SenhaFDB, stored protected; a plain older value is still read) of
@@ -33,6 +41,9 @@ public:
     void pCarregaCredenciaisFDB(const TMemIniFile &ini);
     // Writes them back, the password protected.
     void pGravaCredenciaisFDB(TMemIniFile &ini) const;
+    // Reads fisDanfe's Sistema and Site (keys Sistema and Site of section
+    // DANFE; kSistemaPadrao and kSitePadrao when absent).
+    void pCarregaCreditosDANFE(const TMemIniFile &ini);
 };
 
 // The one data module (null before it is created and after it ends).
