@@ -55,6 +55,8 @@ bool TFisNFeFRClass::PrepareReport(TNFe *ANFE)
         TFisNFe *fisNFe = owner.FisNFe();
         if (!fisNFe)
             throw EFisNFeDANFEFR(QStringLiteral("Propriedade FisNFe não assinalada."));
+        // The last document printed may be gone from the list by now.
+        FNFe = nullptr;
         TNotasFiscais &notas = *fisNFe->NotasFiscais();
         for (int i = 0; i < notas.Count(); ++i) {
             FNFe = &notas.Items(i).NFe();
