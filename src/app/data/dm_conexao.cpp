@@ -17,9 +17,9 @@ const QString kSecaoDANFE = QStringLiteral("DANFE");
 const QString TdmConexao::kSistemaPadrao = QStringLiteral("vnFiscor - Sistema Fiscal para o Varejo");
 const QString TdmConexao::kSitePadrao = QStringLiteral("www.vnfiscor.example");
 
-TdmConexao::TdmConexao() : FisNFCE(nullptr), fisDanfe(nullptr)
+void pAplicaValoresProjeto(TFisNFe &fis)
 {
-    auto &conf = FisNFCE.Configuracoes();
+    auto &conf = fis.Configuracoes();
     conf.Geral().SetSSLLib(libNone);
     conf.Geral().SetSSLCryptLib(cryNone);
     conf.Geral().SetSSLHttpLib(httpNone);
@@ -37,6 +37,11 @@ TdmConexao::TdmConexao() : FisNFCE(nullptr), fisDanfe(nullptr)
     conf.WebServices().SetTimeOut(20000);
     conf.WebServices().QuebradeLinha = QStringLiteral("|");
     conf.RespTec().IdCSRT = 0;
+}
+
+TdmConexao::TdmConexao() : FisNFCE(nullptr), fisDanfe(nullptr)
+{
+    pAplicaValoresProjeto(FisNFCE);
 
     conexFDB.Protocol = QStringLiteral("firebird");
     conexFDB.HostName = QStringLiteral("LOCALHOST");

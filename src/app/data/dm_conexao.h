@@ -12,6 +12,7 @@
 
 #include "nfe/engine/fis_nfe.h"
 #include "platform/db/z_connection.h"
+#include "platform/dbf/dbf_connection.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 
 class TMemIniFile;
@@ -27,6 +28,9 @@ public:
     TFisNFe FisNFCE;
     // The program's database; starts closed.
     TZConnection conexFDB;
+    // The legacy DBF folder of the older management program; start-up sets
+    // its folder, the legacy operations open and close it.
+    dbf::DbfConnection adConexao;
     // Printing of receipts and DANFE; FisNFCE's DANFE.
     TFisNFeDANFEFR fisDanfe;
 
@@ -45,6 +49,10 @@ public:
     // DANFE; kSistemaPadrao and kSitePadrao when absent).
     void pCarregaCreditosDANFE(const TMemIniFile &ini);
 };
+
+// Gives an NF-e component the design values of FisNFCE (the main window's
+// reader of imported files starts from them too).
+void pAplicaValoresProjeto(TFisNFe &fis);
 
 // The one data module (null before it is created and after it ends).
 extern TdmConexao *dmConexao;
