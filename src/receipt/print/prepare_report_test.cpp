@@ -92,6 +92,10 @@ TEST_F(PrepareReport, FastFileIsAPathEndingInFr3OrTheTemplateItself)
         }
     }
 
+    // A failed export leaves no earlier file named in ArquivoPDF.
+    danfe.SetFastFile(minusculas);
+    danfe.ImprimirDANFEPDF(&nfe);
+    ASSERT_FALSE(danfe.ArquivoPDF().isEmpty());
     danfe.SetFastFile(outroFormato);
     const QString erro = ErroDe<Report::EReport>([&] { danfe.ImprimirDANFEPDF(&nfe); });
     EXPECT_TRUE(erro.contains(u"inválido"_s) && erro.contains(outroFormato)) << Q(erro);
