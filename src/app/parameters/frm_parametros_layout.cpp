@@ -52,6 +52,8 @@ void TfrmParametros::MontarJanela()
 
     edCamDBF = new QLineEdit(this);
     edCamFDB = new QLineEdit(this);
+    edCamDBF->setMinimumWidth(280);
+    edCamFDB->setMinimumWidth(220);
     btPathFDB = Botao(QStringLiteral("..."), this);
     edHostFDB = new QLineEdit(this);
     chServidor = new QCheckBox(QStringLiteral("SERVIDOR BD"), this);

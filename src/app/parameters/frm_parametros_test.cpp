@@ -1,6 +1,8 @@
 #include "app/parameters/frm_parametros.h"
 
+#include "app/parameters/printer_lists.h"
 #include "app/window_test_support.h"
+#include "platform/db/db_error.h"
 #include "fiscal/core/format_settings_test_support.h"
 #include "fiscal/core/ini_file.h"
 #include "testing/qstring_printer.h"
@@ -9,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -68,4 +71,104 @@ TEST_F(ParametersWindow, ANewDatabaseShowsTheDefaultsAndTheFirstSaveInsertsTheRo
     TfrmParametros again;
     EXPECT_EQ(again.edSequenciaNFCE->text(), "16");
     EXPECT_TRUE(again.chMod55->isChecked());
+}
+
+TEST_F(ParametersWindow, SavingSettingsThatNameADatabaseThatCannotBeOpenedWritesNothing)
+{
+    const QByteArray before = SettingsBytes();
+    ScriptedBoxes boxes;
+    boxes.Expect("FDB - ERRO DE CONECAO", "vnFiscor");
+    TfrmParametros frm;
+    frm.btAtuParamClick();
+    frm.edCamFDB->setText(home.filePath("nao-existe/NFCE.FDB"));
+    EXPECT_TRUE(frm.edModeloNFCE->text().isEmpty()); // the path's change empties the three edits
+    frm.edSeqAtuFB->setText("12");
+    frm.chServidor->setChecked(true);
+    EXPECT_THROW(frm.btnSalvarConfigClick(), EZSQLException);
+    EXPECT_EQ(SettingsBytes(), before);
+}
+
+TEST_F(ParametersWindow, RatesShowTwoDecimalsANullRateShowsZeroAndPisCofinsOffStoresZeroAndZero)
+{
+    ScriptedBoxes boxes;
+    {
+        TfrmParametros frm;
+        frm.btAtuParamClick();
+    }
+    Sql("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF, ALIQ_PIS, ALIQ_COFINS, CALC_PIS_COFINS) "
+        "values ('65', '1', 40, null, 7.6, 1)");
+    struct Case {
+        QChar decimal;
+        const char *pis, *cofins;
+    } cases[] = {{u'.', "0.00", "7.60"}, {u',', "0,00", "7,60"}};
+    for (const Case &c : cases) {
+        FormatSettingsGuard guard;
+        FormatSettings.DecimalSeparator = c.decimal;
+        TfrmParametros frm;
+        EXPECT_EQ(frm.edAliqPis->text(), c.pis);
+        EXPECT_EQ(frm.edAliqCofins->text(), c.cofins);
+        EXPECT_TRUE(frm.chPisCofins->isChecked());
+    }
+
+    FormatSettingsGuard guard;
+    FormatSettings.DecimalSeparator = u',';
+    TfrmParametros frm;
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    frm.edAliqPis->setFocus();
+    frm.edAliqPis->selectAll();
+    QTest::keyClicks(frm.edAliqPis, "1,5");
+    QTest::keyClick(frm.edAliqPis, Qt::Key_Return); // Enter leaves the edit: its exit reformats
+    EXPECT_EQ(frm.edAliqPis->text(), "1,50");
+    EXPECT_NE(QApplication::focusWidget(), frm.edAliqPis);
+    boxes.Expect("Tabela Parametros Atualizada com Sucesso!", "vnFiscor"); // the step runs in the save
+    frm.btnSalvarConfigClick();
+    EXPECT_EQ(Q(Column("select ALIQ_PIS || '|' || ALIQ_COFINS from NFCE_PARAM")), Q(QStringList{"1.50|7.60"}));
+
+    QTest::mouseClick(frm.chPisCofins, Qt::LeftButton);
+    EXPECT_FALSE(frm.chPisCofins->isChecked());
+    EXPECT_FALSE(frm.edAliqPis->isEnabled());
+    EXPECT_TRUE(frm.edAliqCofins->text().isEmpty());
+    boxes.Expect("Tabela Parametros Atualizada com Sucesso!", "vnFiscor");
+    QTest::mouseClick(frm.btnSalvarConfig, Qt::LeftButton);
+    EXPECT_EQ(Q(Column("select ALIQ_PIS || '|' || ALIQ_COFINS || '|' || CALC_PIS_COFINS from NFCE_PARAM")),
+              Q(QStringList{"0.00|0.00|0"}));
+    Screenshot(frm, "frm_parametros.png");
+}
+
+TEST_F(ParametersWindow, TheDatabaseButtonTakesTheChosenFileAndLeavingThePathReloadsFromIt)
+{
+    ScriptedBoxes boxes;
+    TfrmParametros frm;
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    const QString other = home.filePath("OUTRO.FDB");
+    ASSERT_TRUE(QFile::copy(dbPath, other));
+    boxes.ExpectOpenFile("Selecione o Certificado", other);
+    QTest::mouseClick(frm.btPathFDB, Qt::LeftButton);
+    EXPECT_EQ(frm.edCamFDB->text(), other);
+    EXPECT_TRUE(frm.edModeloNFCE->text().isEmpty());
+    frm.edCamFDB->setFocus();
+    boxes.Expect("Tabela Parametros Atualizada com Sucesso!", "vnFiscor");
+    QTest::keyClick(frm.edCamFDB, Qt::Key_Tab);
+    EXPECT_EQ(dm->conexFDB.Database, other);
+    EXPECT_EQ(frm.edModeloNFCE->text(), "65"); // the step made NFCE_PARAM there, still empty
+
+    boxes.Expect("FDB - ERRO DE CONECAO", "vnFiscor");
+    boxes.Expect("Banco FDB Desconectado!", "vnFiscor");
+    frm.edCamFDB->setFocus();
+    frm.edCamFDB->setText(home.filePath("nao-existe.FDB"));
+    QTest::keyClick(frm.edCamFDB, Qt::Key_Return);
+}
+
+TEST(SepararImpressoras, ShareNamesAndNetworkDevicesGoToTheNetworkList)
+{
+    const TListasImpressoras l = SepararImpressoras({{"EPSON", "usb://EPSON/TM-T20"},
+                                                     {"\\\\CAIXA1\\ELGIN", ""},
+                                                     {"CAIXA2", "ipp://10.0.0.5/ipp/print"},
+                                                     {"BALCAO", "socket://10.0.0.9:9100"},
+                                                     {"PDF", "cups-pdf:/"},
+                                                     {"LASER", "dnssd://Laser._ipp._tcp.local/"}});
+    EXPECT_EQ(Q(l.local), Q(QStringList{"EPSON", "PDF"}));
+    EXPECT_EQ(Q(l.rede), Q(QStringList{"\\\\CAIXA1\\ELGIN", "CAIXA2", "BALCAO", "LASER"}));
 }
