@@ -130,7 +130,7 @@ void pImportaProdutosVendas(TZConnection &con, const std::function<void(const QS
                  {{"CODIG", codigo}, {"BARRAC", v("COD_BARRA")}, {"DESCR", v("NOME_PROD")}, {"UNITA", v("UN_PROD")},
                   {"VENDA", v("PR_VENDA")}, {"CLFISCAL", v("NCM")}, {"CFOP", v("CFOP")}, {"CEST", v("CEST")},
                   {"CST", v("CST")}, {"CSTPIS", v("CSTPIS")}, {"CSTCOFINS", v("CSTCOFINS")},
-                  {"CSTS", QString()}, {"ICMG", v("AliqIcms")}});
+                  {"CSTS", QStringLiteral("")}, {"ICMG", v("AliqIcms")}});
         } catch (const EZSQLException &e) {
             erro(QStringLiteral("ERRO AO GRAVAR\r") + e.Message());
         }
