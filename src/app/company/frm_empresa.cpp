@@ -125,7 +125,8 @@ void TfrmEmpresa::btGravarClick()
             q.SQL.Add("insert into EMPRESA (" + colunas.join(", ") + ") values (" + partes.join(", ") + ")");
         for (const TCampoEmpresa &c : CamposEmpresa()) {
             const QString texto = TextoDe(*this, c);
-            const QString valor = c.valor == TCampoEmpresa::Mascara ? texto : texto.trimmed();
+            // Empty text is stored as an empty text, not null.
+            const QString valor = QStringLiteral("") + (c.valor == TCampoEmpresa::Mascara ? texto : texto.trimmed());
             if (c.valor == TCampoEmpresa::Chave && existe)
                 q.ParamByName("CHAVE_CGC").SetAsString(valor);
             else
