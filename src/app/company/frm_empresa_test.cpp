@@ -18,18 +18,6 @@
 
 namespace {
 
-class FakeIssuing : public TIssuingService {
-public:
-    FakeIssuing() { frmConfFIS = this; }
-    ~FakeIssuing() override { frmConfFIS = nullptr; }
-    bool fEnviaNFCE(int, bool, const QString &, int, const QString &) override { return false; }
-    bool fConsultaNFCE(int, const QString &) override { return false; }
-    bool fEnviaEmail(int) override { return false; }
-    bool fImprimeDande(int) override { return false; }
-    bool fImprimeDandeNFe(int) override { return false; }
-    void ShowModal() override {}
-};
-
 class CompanyWindow : public ProgramWindowTest {
 protected:
     void SetUp() override
@@ -141,7 +129,7 @@ TEST_F(CompanyWindow, AnExistingCompanyLoadsWithItsCnpjReadOnlyAndStoringRewrite
 TEST_F(CompanyWindow, ClosingSetsTheMainCaptionWithTheExecutablesDateAndTheSeventeenIssuerFields)
 {
     StoreCompany("MA");
-    FakeIssuing issuing;
+    FakeIssuingService issuing;
     ScriptedBoxes boxes;
     TfrmEmpresa frm;
     frm.show();

@@ -14,6 +14,7 @@
 #include "platform/db/z_query.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,8 +77,7 @@ void TfrmParametros::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     formVisivel = true;
-    if (parentWidget())
-        move(parentWidget()->window()->geometry().center() - rect().center());
+    CenterOnOwner(this);
 }
 
 void TfrmParametros::hideEvent(QHideEvent *event)

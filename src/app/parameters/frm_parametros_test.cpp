@@ -3,10 +3,12 @@
 #include "app/parameters/printer_lists.h"
 #include "app/window_test_support.h"
 #include "platform/db/db_error.h"
+#include "platform/ui/modal_windows.h"
 #include "fiscal/core/format_settings_test_support.h"
 #include "fiscal/core/ini_file.h"
 #include "testing/qstring_printer.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -171,4 +173,30 @@ TEST(SepararImpressoras, ShareNamesAndNetworkDevicesGoToTheNetworkList)
                                                      {"LASER", "dnssd://Laser._ipp._tcp.local/"}});
     EXPECT_EQ(Q(l.local), Q(QStringList{"EPSON", "PDF"}));
     EXPECT_EQ(Q(l.rede), Q(QStringList{"\\\\CAIXA1\\ELGIN", "CAIXA2", "BALCAO", "LASER"}));
+}
+
+TEST_F(ParametersWindow, TheCompanyButtonOpensTheCompanyWindowWhoseCloseRefreshesTheIssuerAndTheCrtMenuCopiesIt)
+{
+    Sql("insert into EMPRESA (EMPRESA, CGC, UF, CRT, RAMOATIV) values ('LOJA', '12.345.678/0001-95', 'PI', '3', 'OUTROS')");
+    FakeIssuingService issuing;
+    ScriptedBoxes boxes;
+    TfrmParametros frm;
+    frm.show();
+    TModalScript modals;
+    modals.Expect("TfrmEmpresa", [](QDialog &d) {
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == "FECHAR")
+                QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    });
+    QTest::mouseClick(frm.btCadEmpresa, Qt::LeftButton);
+    EXPECT_TRUE(modals.Failures().isEmpty()) << modals.Failures().join("; ").toStdString();
+    EXPECT_EQ(issuing.emitUF, "PI");
+    EXPECT_EQ(issuing.emitRamoAtiv, "OU");
+    EXPECT_EQ(issuing.emitCRT, "3");
+
+    ASSERT_EQ(frm.edCrtEmp->actions().size(), 1);
+    EXPECT_EQ(frm.edCrtEmp->actions().first()->text(), "CARREGAR CRT");
+    frm.edCrtEmp->actions().first()->trigger();
+    EXPECT_EQ(frm.edCrtEmp->text(), "3");
 }
