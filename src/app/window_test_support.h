@@ -23,6 +23,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -99,6 +100,12 @@ inline QString SchemaDatabaseTemplate()
     }();
     return path;
 }
+
+// Restores the default locale (the workstation's number format) on leaving.
+struct LocaleGuard {
+    QLocale saved;
+    ~LocaleGuard() { QLocale::setDefault(saved); }
+};
 
 // The issuing service's place filled by a fake that keeps the issuer fields.
 class FakeIssuingService : public TIssuingService {

@@ -3,6 +3,7 @@
 #include "app/company/company_fields.h"
 #include "app/company/remote_register.h"
 #include "app/data/dm_conexao.h"
+#include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
 #include "fiscal/core/date_format.h"
 #include "issuing/issuing_service.h"
@@ -19,8 +20,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-
-std::function<void(const QString &)> TfrmEmpresa::DefinirTituloPrincipal;
 
 namespace {
 
@@ -249,8 +248,8 @@ QString TfrmEmpresa::TituloPrincipal() const
 
 void TfrmEmpresa::FormClose()
 {
-    if (DefinirTituloPrincipal)
-        DefinirTituloPrincipal(TituloPrincipal());
+    if (frm_Principal)
+        frm_Principal->setWindowTitle(TituloPrincipal());
     if (!frmConfFIS)
         return;
     for (const TCampoEmpresa &c : CamposEmpresa()) {

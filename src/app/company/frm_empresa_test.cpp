@@ -1,6 +1,7 @@
 #include "app/company/frm_empresa.h"
 
 #include "app/company/remote_register.h"
+#include "app/shell/frm_principal.h"
 #include "app/window_test_support.h"
 #include "fiscal/core/date_format.h"
 #include "fiscal/core/ini_file.h"
@@ -20,16 +21,6 @@ namespace {
 
 class CompanyWindow : public ProgramWindowTest {
 protected:
-    void SetUp() override
-    {
-        ProgramWindowTest::SetUp();
-        TfrmEmpresa::DefinirTituloPrincipal = [this](const QString &c) { caption = c; };
-    }
-    void TearDown() override
-    {
-        TfrmEmpresa::DefinirTituloPrincipal = nullptr;
-        ProgramWindowTest::TearDown();
-    }
     void StoreCompany(const QString &uf = "SP")
     {
         Sql("insert into EMPRESA (EMPRESA, CGC, UF, IESTA, FANTASIA, tel, CEP, LOGRADOURO, NUMERO, COMPLEMENTO, "
@@ -43,7 +34,6 @@ protected:
                       "CEP || '|' || LOGRADOURO || '|' || NUMERO || '|' || COMPLEMENTO || '|' || BAIRRO || '|' || CIDADE || "
                       "'|' || INSCMU || '|' || RAMOATIV || '|' || EMAIL || '|' || CRT || '|' || ORIGEM from EMPRESA");
     }
-    QString caption;
 };
 
 // 76 characters with the tax regime last, 37 with the origin last.
@@ -130,13 +120,14 @@ TEST_F(CompanyWindow, ClosingSetsTheMainCaptionWithTheExecutablesDateAndTheSeven
 {
     StoreCompany("MA");
     FakeIssuingService issuing;
+    Tfrm_Principal principal;
     ScriptedBoxes boxes;
-    TfrmEmpresa frm;
+    TfrmEmpresa frm(&principal);
     frm.show();
     QTest::mouseClick(frm.btClose, Qt::LeftButton);
     EXPECT_FALSE(frm.isVisible());
     const QDateTime exe = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-    EXPECT_EQ(caption, "FISCOR [MERCADO BOM PRECO] VERSÃO.: " +
+    EXPECT_EQ(principal.windowTitle(), "FISCOR [MERCADO BOM PRECO] VERSÃO.: " +
                            exe.toString("dd/MM/yyyy HH:mm:ss"));
     const QStringList fields{issuing.emitUF,        issuing.emitCNPJ,     issuing.emitIE,         issuing.emitRazao,
                              issuing.emitFantasia,  issuing.emitFone,     issuing.emitCEP,        issuing.emitLogradouro,

@@ -4,7 +4,6 @@
 #include "app/window_test_support.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/modal_windows.h"
-#include "fiscal/core/format_settings_test_support.h"
 #include "fiscal/core/ini_file.h"
 #include "testing/qstring_printer.h"
 
@@ -12,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <QPushButton>
 #include <QTimer>
@@ -99,21 +99,22 @@ TEST_F(ParametersWindow, RatesShowTwoDecimalsANullRateShowsZeroAndPisCofinsOffSt
     }
     Sql("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF, ALIQ_PIS, ALIQ_COFINS, CALC_PIS_COFINS) "
         "values ('65', '1', 40, null, 7.6, 1)");
+    // The workstation's number format: English and Brazilian.
     struct Case {
-        QChar decimal;
+        QLocale::Language language;
+        QLocale::Country country;
         const char *pis, *cofins;
-    } cases[] = {{u'.', "0.00", "7.60"}, {u',', "0,00", "7,60"}};
+    } cases[] = {{QLocale::English, QLocale::UnitedStates, "0.00", "7.60"},
+                 {QLocale::Portuguese, QLocale::Brazil, "0,00", "7,60"}};
+    LocaleGuard locale;
     for (const Case &c : cases) {
-        FormatSettingsGuard guard;
-        FormatSettings.DecimalSeparator = c.decimal;
+        QLocale::setDefault(QLocale(c.language, c.country));
         TfrmParametros frm;
         EXPECT_EQ(frm.edAliqPis->text(), c.pis);
         EXPECT_EQ(frm.edAliqCofins->text(), c.cofins);
         EXPECT_TRUE(frm.chPisCofins->isChecked());
     }
 
-    FormatSettingsGuard guard;
-    FormatSettings.DecimalSeparator = u',';
     TfrmParametros frm;
     frm.show();
     QApplication::setActiveWindow(&frm);

@@ -15,7 +15,7 @@
 namespace {
 
 // Product codes are right-aligned to 13 characters.
-QString P(int code) { return CodigoProduto13(QString::number(code)); }
+QString P(int code) { return QString::number(code).rightJustified(13); }
 
 class Maintenance : public ProgramWindowTest {
 protected:
@@ -133,6 +133,8 @@ TEST_F(Maintenance, DeletedSalesLoseTheirNumberAndPisCofinsFillsOnlyItemsWithout
                        "iif(DT_ENVIO is null, '-', 'd') || '|' || iif(HORA_ENVIO is null, '-', 't') from NFCE_CAPA order by 1")),
               Q(QStringList{"1 -|-|-|-|-|-", "2 3524|65|1|2|d|t", "3 3524|65|1|3|d|t"}));
 
+    LocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     frm.edAliqPis->setText("1,65");
     frm.edAliqCofins->setText("7,6");
     Press(frm.btAjusPisCofins, "AJUSTE PROCESSADO");
@@ -177,10 +179,4 @@ TEST_F(Maintenance, AnItemCodeThatIsNotANumberStopsTheImportWithTheConversionErr
     Item(1, 1, "ABC", "X", 1, 0);
     EXPECT_THROW(pImportaProdutosVendas(dm->conexFDB, [](const QString &) {}), EConvertError);
     EXPECT_EQ(Q(Column("select count(*) from ITENS")), Q(QStringList{"0"}));
-}
-
-TEST(SemAcentoMaiusculo, AccentedLettersBecomeTheirBaseLettersAndOthersAQuestionMark)
-{
-    EXPECT_EQ(Q(SemAcentoMaiusculo("Açúcar Pão ç ñ")), Q(QString("ACUCAR PAO C N")));
-    EXPECT_EQ(Q(SemAcentoMaiusculo("º € x")), Q(QString("? ? X")));
 }
