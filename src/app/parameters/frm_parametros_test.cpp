@@ -4,6 +4,7 @@
 #include "app/window_test_support.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/modal_windows.h"
+#include "fiscal/core/convert_error.h"
 #include "fiscal/core/ini_file.h"
 #include "testing/qstring_printer.h"
 
@@ -162,6 +163,21 @@ TEST_F(ParametersWindow, TheDatabaseButtonTakesTheChosenFileAndLeavingThePathRel
     frm.edCamFDB->setFocus();
     frm.edCamFDB->setText(home.filePath("nao-existe.FDB"));
     QTest::keyClick(frm.edCamFDB, Qt::Key_Return);
+}
+
+TEST_F(ParametersWindow, AnUpdateStepThatIsNotANumberStopsTheSaveAtItsKey)
+{
+    ScriptedBoxes boxes;
+    TfrmParametros frm;
+    frm.btAtuParamClick();
+    frm.chAtuAutFB->setChecked(false);
+    frm.edSeqAtuFB->setText("12a");
+    frm.edCamImpressora->setText("EPSON");
+    EXPECT_THROW(frm.btnSalvarConfigClick(), EConvertError);
+    const TMemIniFile ini(SettingsFileName());
+    EXPECT_EQ(ini.ReadString("PARAM_ATUFB", "Automatica", ""), "0"); // written before the failing key
+    EXPECT_FALSE(ini.ValueExists("PARAM_IMPRES", "IMPRESSORA"));
+    EXPECT_EQ(Q(Column("select count(*) from NFCE_PARAM")), Q(QStringList{"0"}));
 }
 
 TEST(SepararImpressoras, ShareNamesAndNetworkDevicesGoToTheNetworkList)
