@@ -1,11 +1,13 @@
 // Test support of the legacy table layer: temporary folders, fixtures made
 // with python3-dbf, the real sample tables, and the outside readers
-// (python3-dbfread, dbview) that judge what the layer wrote.
+// (python3-dbfread, dbview) that judge what the layer wrote; a process
+// that holds a record lock as another program would.
 //
 //   TempFolder dir;
 //   MakeTable(dir.path(), u"memo1"_s, u"vfp"_s, u"cp1252"_s,
 //             u"CARACTE4 M; NOME C(20)"_s, u"[['abc', 'x']]"_s);
 //   QJsonArray rows = DbfRead(dir.path() + u"/memo1.dbf"_s);   // live rows
+//   LockHolder held(dir.path() + u"/memo1.dbf"_s, 0x7FFFFFFE - 1); // record 1 (Visual FoxPro)
 #pragma once
 
 #include <QByteArray>
