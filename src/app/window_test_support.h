@@ -10,22 +10,30 @@
 #pragma once
 
 #include "app/data/dm_conexao.h"
+#include "app/schema/schema_steps.h"
 #include "app/schema/schema_upgrade.h"
 #include "app/shell/program_folder.h"
+#include "issuing/issuing_service.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
 #include "platform/protect/protected_value.h"
 #include "platform/ui/box_script_test_support.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 inline QApplication &OffscreenApp()
 {
@@ -51,33 +59,69 @@ inline QString TempTemplate(const char *prefix)
     return QStringLiteral(VNF_TEST_TMP "/") + prefix + "-XXXXXX";
 }
 
-// The database of the full schema, made once per test program by the
-// upgrade from mark 0 and copied for each test.
+// The database of the full schema, made by the upgrade from mark 0 and
+// copied for each test. It is kept in the test's temporary folder under the
+// digest of the schema's statements, so that the test programs (one per
+// test under ctest) make it once between them; a lock file lets one make it
+// while the others wait.
 inline QString SchemaDatabaseTemplate()
 {
     static const QString path = [] {
-        static QTemporaryDir dir(TempTemplate("schema"));
-        const QString file = dir.filePath("SCHEMA.FDB");
-        TZConnection con;
-        con.Database = file;
-        con.CreateDatabase();
-        class Mark : public TMarcaAtualizacao {
-        public:
-            QString edSeqAtuFB() const override { return t; }
-            void SetEdSeqAtuFB(const QString &s) override { t = s; }
-            void btnSalvarConfigClick() override {}
-            QString t = "0";
-        } mark;
-        TBoxScript boxes; // the upgrade reports its one known failing step
-        TZQuery qry(&con);
-        pAtualizaFB(qry, mark);
-        con.Disconnect();
+        uBancoFB::pCarregaSql();
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        for (int n = 1; n <= 1000; ++n)
+            digest.addData(uBancoFB::ComSql.Texto(n).toUtf8() + '\n');
+        QDir().mkpath(VNF_TEST_TMP "/schema");
+        const QString file = QStringLiteral(VNF_TEST_TMP "/schema/") + digest.result().toHex().left(16) + ".FDB";
+        const int lock = ::open(VNF_TEST_TMP "/schema/lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ::flock(lock, LOCK_EX);
+        if (!QFile::exists(file)) {
+            const QString partial = file + ".part";
+            QFile::remove(partial);
+            TZConnection con;
+            con.Database = partial;
+            con.CreateDatabase();
+            class Mark : public TMarcaAtualizacao {
+            public:
+                QString edSeqAtuFB() const override { return t; }
+                void SetEdSeqAtuFB(const QString &s) override { t = s; }
+                void btnSalvarConfigClick() override {}
+                QString t = "0";
+            } mark;
+            TBoxScript boxes; // the upgrade reports its one known failing step
+            TZQuery qry(&con);
+            pAtualizaFB(qry, mark);
+            con.Disconnect();
+            QFile::rename(partial, file);
+        }
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
         return file;
     }();
     return path;
 }
 
-class ProgramWindowTest : public testing::Test {
+// Restores the default locale (the workstation's number format) on leaving.
+struct LocaleGuard {
+    QLocale saved;
+    ~LocaleGuard() { QLocale::setDefault(saved); }
+};
+
+// The issuing service's place filled by a fake that keeps the issuer fields.
+class FakeIssuingService : public TIssuingService {
+public:
+    FakeIssuingService() { frmConfFIS = this; }
+    ~FakeIssuingService() override { frmConfFIS = nullptr; }
+    bool fEnviaNFCE(int, bool, const QString &, int, const QString &) override { return false; }
+    bool fConsultaNFCE(int, const QString &) override { return false; }
+    bool fEnviaEmail(int) override { return false; }
+    bool fImprimeDande(int) override { return false; }
+    bool fImprimeDandeNFe(int) override { return false; }
+    void ShowModal() override {}
+};
+
+// A program folder of its own (VNFISCOR_HOME) with the installation key inside.
+class ProgramHomeTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -85,6 +129,33 @@ protected:
         ASSERT_TRUE(home.isValid());
         qputenv("VNFISCOR_HOME", home.path().toUtf8());
         Protect::SetKeyFilePath(home.filePath("protecao.key"));
+    }
+    void TearDown() override
+    {
+        Protect::SetKeyFilePath(QString());
+        qunsetenv("VNFISCOR_HOME");
+    }
+    void WriteSettings(const QString &text)
+    {
+        QFile f(SettingsFileName());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QByteArray SettingsBytes() const
+    {
+        QFile f(SettingsFileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir home{TempTemplate("home")};
+};
+
+// And a data module on a copy of the full schema, its legacy folder empty.
+class ProgramWindowTest : public ProgramHomeTest {
+protected:
+    void SetUp() override
+    {
+        ProgramHomeTest::SetUp();
         dbPath = home.filePath("NFCE.FDB");
         ASSERT_TRUE(QFile::copy(SchemaDatabaseTemplate(), dbPath));
         QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
@@ -98,21 +169,9 @@ protected:
     void TearDown() override
     {
         dm.reset();
-        Protect::SetKeyFilePath(QString());
-        qunsetenv("VNFISCOR_HOME");
+        ProgramHomeTest::TearDown();
     }
 
-    void WriteSettings(const QString &text)
-    {
-        QFile f(SettingsFileName());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-    }
-    QByteArray SettingsBytes() const
-    {
-        QFile f(SettingsFileName());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // Runs a statement on the test's database.
     void Sql(const QString &sql)
     {
@@ -132,7 +191,6 @@ protected:
         return r;
     }
 
-    QTemporaryDir home{TempTemplate("home")};
     QString dbPath;
     QString legacy;
     std::unique_ptr<TdmConexao> dm;

@@ -3,6 +3,7 @@
 #include "app/company/company_fields.h"
 #include "app/company/remote_register.h"
 #include "app/data/dm_conexao.h"
+#include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
 #include "fiscal/core/date_format.h"
 #include "issuing/issuing_service.h"
@@ -11,6 +12,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,8 +20,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-
-std::function<void(const QString &)> TfrmEmpresa::DefinirTituloPrincipal;
 
 namespace {
 
@@ -39,6 +39,19 @@ QString TextoDe(const TfrmEmpresa &f, const TCampoEmpresa &c)
 }
 
 QString Caractere(const QString &texto, int posicao) { return texto.mid(posicao - 1, 1); }
+
+// A source field and the edit it fills in a prefill.
+struct TOrigemCampo {
+    const char *campo;
+    QLineEdit *TfrmEmpresa::*edit;
+};
+
+template <std::size_t N, typename Valor>
+void Preencher(TfrmEmpresa &f, const TOrigemCampo (&origens)[N], const Valor &valor)
+{
+    for (const TOrigemCampo &o : origens)
+        SetMaskedText(f.*o.edit, valor(o.campo));
+}
 
 } // namespace
 
@@ -82,8 +95,7 @@ void TfrmEmpresa::FormCreate()
 void TfrmEmpresa::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (parentWidget())
-        move(parentWidget()->window()->geometry().center() - rect().center());
+    CenterOnOwner(this);
     btClose->setFocus();
 }
 
@@ -125,7 +137,8 @@ void TfrmEmpresa::btGravarClick()
             q.SQL.Add("insert into EMPRESA (" + colunas.join(", ") + ") values (" + partes.join(", ") + ")");
         for (const TCampoEmpresa &c : CamposEmpresa()) {
             const QString texto = TextoDe(*this, c);
-            const QString valor = c.valor == TCampoEmpresa::Mascara ? texto : texto.trimmed();
+            // Empty text is stored as an empty text, not null.
+            const QString valor = QStringLiteral("") + (c.valor == TCampoEmpresa::Mascara ? texto : texto.trimmed());
             if (c.valor == TCampoEmpresa::Chave && existe)
                 q.ParamByName("CHAVE_CGC").SetAsString(valor);
             else
@@ -154,23 +167,18 @@ void TfrmEmpresa::btMemo1Click()
     if (!rows.isEmpty()) {
         const dbf::DbfRecord &r = rows.first();
         auto v = [&](const char *field) { return r.Value(QString::fromLatin1(field)).toString(); };
-        SetMaskedText(edCNPJ, v("CGCM"));
-        edNomeCli->setText(v("empre"));
-        edNomeFan->setText(v("MARCAMO"));
-        SetMaskedText(edCep, v("CEPM"));
-        edLogradouro->setText(v("endeM"));
-        edNumero->setText(v("NUMERO"));
-        edCompl->setText(v("COMPLE"));
-        edBairro->setText(v("BAIRROM"));
-        edCidade->setText(v("MUNM"));
+        static const TOrigemCampo kMemo1[] = {
+            {"CGCM", &TfrmEmpresa::edCNPJ},     {"empre", &TfrmEmpresa::edNomeCli},  {"MARCAMO", &TfrmEmpresa::edNomeFan},
+            {"CEPM", &TfrmEmpresa::edCep},      {"endeM", &TfrmEmpresa::edLogradouro}, {"NUMERO", &TfrmEmpresa::edNumero},
+            {"COMPLE", &TfrmEmpresa::edCompl},  {"BAIRROM", &TfrmEmpresa::edBairro},  {"MUNM", &TfrmEmpresa::edCidade},
+            {"telM", &TfrmEmpresa::edTelefone}, {"IESTA", &TfrmEmpresa::edInscEst},   {"INSCMU", &TfrmEmpresa::edInscMuni},
+            {"TRADIM", &TfrmEmpresa::edEmail},
+        };
+        Preencher(*this, kMemo1, v);
         Selecionar(cbUF, v("UFM").toUpper().trimmed());
-        SetMaskedText(edTelefone, v("telM"));
-        edInscEst->setText(v("IESTA"));
-        edInscMuni->setText(v("INSCMU"));
         Selecionar(cbRamo, v("FILER1").mid(26, 2) == u"IN" ? QStringLiteral("IND") : QStringLiteral("COMERCIO"));
         edCRT->setText(Caractere(v("CARACTE4"), 76));
         edProdOrig->setText(Caractere(v("outros"), 37).trimmed());
-        edEmail->setText(v("TRADIM"));
     }
     pnlDadosCliente->setEnabled(true);
     edCNPJ->setFocus();
@@ -205,19 +213,14 @@ void TfrmEmpresa::edCNPJExit()
             achou = true;
             q.First();
             auto v = [&](const char *field) { return q.FieldByName(QString::fromLatin1(field)).AsString(); };
-            edNomeCli->setText(v("EMPRESA"));
-            edNomeFan->setText(v("FANTASIA"));
-            SetMaskedText(edCep, v("CEP"));
-            edLogradouro->setText(v("ENDERECO"));
-            edNumero->setText(v("NUM"));
-            edCompl->setText(v("COMPL"));
-            edBairro->setText(v("BAIRRO"));
-            edCidade->setText(v("CIDADE"));
+            static const TOrigemCampo kEmpresas[] = {
+                {"EMPRESA", &TfrmEmpresa::edNomeCli}, {"FANTASIA", &TfrmEmpresa::edNomeFan}, {"CEP", &TfrmEmpresa::edCep},
+                {"ENDERECO", &TfrmEmpresa::edLogradouro}, {"NUM", &TfrmEmpresa::edNumero}, {"COMPL", &TfrmEmpresa::edCompl},
+                {"BAIRRO", &TfrmEmpresa::edBairro}, {"CIDADE", &TfrmEmpresa::edCidade}, {"FONE", &TfrmEmpresa::edTelefone},
+                {"IESTA", &TfrmEmpresa::edInscEst}, {"INSC_MIN", &TfrmEmpresa::edInscMuni}, {"EMAIL", &TfrmEmpresa::edEmail},
+            };
+            Preencher(*this, kEmpresas, v);
             Selecionar(cbUF, v("UF").toUpper());
-            SetMaskedText(edTelefone, v("FONE"));
-            edInscEst->setText(v("IESTA"));
-            edInscMuni->setText(v("INSC_MIN"));
-            edEmail->setText(v("EMAIL"));
             Selecionar(cbRamo, QStringLiteral("COMERCIO"));
             edCRT->setText(QStringLiteral("1"));
             edProdOrig->setText(QStringLiteral("0"));
@@ -245,8 +248,8 @@ QString TfrmEmpresa::TituloPrincipal() const
 
 void TfrmEmpresa::FormClose()
 {
-    if (DefinirTituloPrincipal)
-        DefinirTituloPrincipal(TituloPrincipal());
+    if (frm_Principal)
+        frm_Principal->setWindowTitle(TituloPrincipal());
     if (!frmConfFIS)
         return;
     for (const TCampoEmpresa &c : CamposEmpresa()) {

@@ -1,8 +1,8 @@
 // TfrmEmpresa: the company window. It keeps the issuer in the one-row table
 // EMPRESA; with an empty table it offers to prefill from the legacy
 // company record (memo1) or the remote company register (EMPRESAS over
-// MySQL). Closing it sets the main window's caption and hands the issuer to
-// the issuing service (frmConfFIS).
+// MySQL). Closing it sets the main window's caption (frm_Principal) and
+// hands the issuer to the issuing service (frmConfFIS).
 //
 //   TfrmEmpresa frm(mainWindow);      // loads the row when there is one
 //   frm.btGravarClick();              // the silent use at start-up:
@@ -13,7 +13,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -60,9 +59,6 @@ public:
     // The remote company register, opened by the lookup.
     std::unique_ptr<TZConnection> conexMySql;
     std::unique_ptr<TZQuery> qryEmpresaWeb;
-
-    // Sets the main window's caption; installed by the main window.
-    static std::function<void(const QString &caption)> DefinirTituloPrincipal;
 
     void FormCreate();
     void btCarregarClick();

@@ -5,6 +5,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,13 +33,6 @@ QLineEdit *Mascarado(QWidget *parent, const QString &mascara)
     return ed;
 }
 
-QPushButton *Botao(const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 void TfrmEmpresa::MontarJanela()
@@ -49,8 +43,8 @@ void TfrmEmpresa::MontarJanela()
     pnlTitulo->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;"));
 
     pnlOpcImp = new QWidget(this);
-    btWeb = Botao(QStringLiteral("BUSCAR DADOS WEB"), pnlOpcImp);
-    btMemo1 = Botao(QStringLiteral("BUSCAR DADOS MEMO1"), pnlOpcImp);
+    btWeb = NewButton(QStringLiteral("BUSCAR DADOS WEB"), pnlOpcImp);
+    btMemo1 = NewButton(QStringLiteral("BUSCAR DADOS MEMO1"), pnlOpcImp);
     auto *opcoes = new QHBoxLayout(pnlOpcImp);
     opcoes->addWidget(new QLabel(QStringLiteral("SELECIONE UMA OPÇÃO:"), pnlOpcImp));
     opcoes->addWidget(btWeb);
@@ -107,9 +101,9 @@ void TfrmEmpresa::MontarJanela()
     grid->setRowStretch(9, 1);
     pnlDadosCliente->setEnabled(false);
 
-    btClose = Botao(QStringLiteral("FECHAR"), this);
-    btGravar = Botao(QStringLiteral("GRAVAR"), this);
-    btCarregar = Botao(QStringLiteral("CARREGAR DADOS"), this);
+    btClose = NewButton(QStringLiteral("FECHAR"), this);
+    btGravar = NewButton(QStringLiteral("GRAVAR"), this);
+    btCarregar = NewButton(QStringLiteral("CARREGAR DADOS"), this);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(btClose);

@@ -5,6 +5,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/terminate.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,8 +55,7 @@ TfrmLiginAuto::TfrmLiginAuto(QWidget *owner)
 void TfrmLiginAuto::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (parentWidget())
-        move(parentWidget()->window()->geometry().center() - rect().center());
+    CenterOnOwner(this);
     edUser->setFocus();
 }
 

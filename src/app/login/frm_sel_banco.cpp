@@ -2,6 +2,7 @@
 
 #include "app/login/developer_databases.h"
 #include "app/shell/program_folder.h"
+#include "platform/ui/window_helpers.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/terminate.h"
 
@@ -36,8 +37,7 @@ TfrmSelBanco::TfrmSelBanco(QWidget *owner)
 void TfrmSelBanco::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (parentWidget())
-        move(parentWidget()->window()->geometry().center() - rect().center());
+    CenterOnOwner(this);
 }
 
 void TfrmSelBanco::FormCreate()

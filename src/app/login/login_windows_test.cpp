@@ -3,6 +3,7 @@
 
 #include "app/login/login_file.h"
 #include "app/shell/program_folder.h"
+#include "app/window_test_support.h"
 #include "fiscal/core/ini_file.h"
 #include "platform/protect/protected_value.h"
 #include "platform/ui/box_script_test_support.h"
@@ -23,38 +24,9 @@
 
 namespace {
 
-QApplication &App()
-{
-    static int argc = 1;
-    static char name[] = "app_test";
-    static char *argv[] = {name, nullptr};
-    if (!qApp) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-    return *static_cast<QApplication *>(qApp);
-}
-
 // A program folder of its own, with the installation key inside.
-class LoginWindows : public testing::Test {
+class LoginWindows : public ProgramHomeTest {
 protected:
-    void SetUp() override
-    {
-        App();
-        ASSERT_TRUE(home.isValid());
-        qputenv("VNFISCOR_HOME", home.path().toUtf8());
-        Protect::SetKeyFilePath(home.filePath("protecao.key"));
-    }
-    void TearDown() override
-    {
-        Protect::SetKeyFilePath(QString());
-        qunsetenv("VNFISCOR_HOME");
-    }
-    static void Screenshot(QWidget &w, const char *name)
-    {
-        QDir().mkpath(VNF_TEST_TMP);
-        EXPECT_TRUE(w.grab().save(QStringLiteral(VNF_TEST_TMP "/") + name, "PNG"));
-    }
     void WriteList(const QByteArray &bytes)
     {
         QDir(home.path()).mkpath("BD");
@@ -62,18 +34,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QByteArray SettingsBytes() const
-    {
-        QFile f(SettingsFileName());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    static QString Template()
-    {
-        QDir().mkpath(VNF_TEST_TMP);
-        return VNF_TEST_TMP "/home-XXXXXX";
-    }
-    QTemporaryDir home{Template()};
 };
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "platform/db/z_query.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/regional_settings.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,22 +32,22 @@ std::function<void(QWidget *)> TfrmParametros::AbrirImpXmlNFCe;
 
 namespace {
 
-QString FormatarTaxa(double valor) { return FormatFloat(QStringLiteral("0.00"), valor); }
-
-// A rate edit: empty gives 0, else the number in the workstation's format.
-double LerTaxa(const QLineEdit *ed)
-{
-    const QString t = ed->text().trimmed();
-    return t.isEmpty() ? 0.0 : StrToFloat(t);
-}
+// Rates are shown and read in the workstation's number format.
+QString FormatarTaxa(double valor) { return FormatFloat(QStringLiteral("0.00"), valor, RegionalSettings()); }
 
 void ReformatarTaxa(QLineEdit *ed)
 {
     if (!ed->text().trimmed().isEmpty())
-        ed->setText(FormatarTaxa(StrToFloat(ed->text().trimmed())));
+        ed->setText(FormatarTaxa(StrToFloat(ed->text().trimmed(), RegionalSettings())));
 }
 
 } // namespace
+
+double TfrmParametros::LerTaxa(const QLineEdit *ed)
+{
+    const QString t = ed->text().trimmed();
+    return t.isEmpty() ? 0.0 : StrToFloat(t, RegionalSettings());
+}
 
 TfrmParametros::TfrmParametros(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
@@ -76,8 +78,7 @@ void TfrmParametros::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     formVisivel = true;
-    if (parentWidget())
-        move(parentWidget()->window()->geometry().center() - rect().center());
+    CenterOnOwner(this);
 }
 
 void TfrmParametros::hideEvent(QHideEvent *event)

@@ -147,6 +147,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // A rate edit's number; 0 when empty. Raises EConvertError.
+    static double LerTaxa(const QLineEdit *ed);
     void MontarJanela();
     void LigarEventos();
     void CarregarIni();

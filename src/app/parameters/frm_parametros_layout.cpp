@@ -3,6 +3,7 @@
 
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,13 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *Botao(const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Label and control in the next row of a grid.
 void Linha(QGridLayout *grid, const QString &label, QWidget *control, int col = 0, QWidget *extra = nullptr)
@@ -52,7 +46,9 @@ void TfrmParametros::MontarJanela()
 
     edCamDBF = new QLineEdit(this);
     edCamFDB = new QLineEdit(this);
-    btPathFDB = Botao(QStringLiteral("..."), this);
+    edCamDBF->setMinimumWidth(280);
+    edCamFDB->setMinimumWidth(220);
+    btPathFDB = NewButton(QStringLiteral("..."), this);
     edHostFDB = new QLineEdit(this);
     chServidor = new QCheckBox(QStringLiteral("SERVIDOR BD"), this);
     chAtuAutFB = new QCheckBox(QStringLiteral("Atualização Automatica"), this);
@@ -95,24 +91,24 @@ void TfrmParametros::MontarJanela()
 
     lstImpLocal = new QListWidget(this);
     lstImpRede = new QListWidget(this);
-    btLimparImpressora = Botao(QStringLiteral("LIMPAR IMPRESSORA"), this);
+    btLimparImpressora = NewButton(QStringLiteral("LIMPAR IMPRESSORA"), this);
 
-    btnSalvarConfig = Botao(QStringLiteral("SALVAR"), this);
-    btCancAlteracao = Botao(QStringLiteral("CANCELAR"), this);
-    btFechar = Botao(QStringLiteral("FECHAR"), this);
-    btAtuParam = Botao(QStringLiteral("ATUALIZAR PARAMETROS"), this);
-    btAtualizarFB = Botao(QStringLiteral("ATUALIZAR FB"), this);
-    btCadEmpresa = Botao(QStringLiteral("CADASTRO EMPRESA"), this);
-    btCorrigeNFCe = Botao(QStringLiteral("CORRIGIR CAMPOS NFCE"), this);
-    btVerificaSeq = Botao(QStringLiteral("VERIFICA SEQUENCIA NFCE [PERIODO]"), this);
-    btNotasEnviadas = Botao(QStringLiteral("IMPORTAR ARQUIVOS XML"), this);
-    btAjusPisCofins = Botao(QStringLiteral("AJUSTAR PIS /COFINS "), this);
-    btNFExcluida = Botao(QStringLiteral("AJ. NF. EXCLUIDA"), this);
-    btAjusProdCodBarraDupl = Botao(QStringLiteral("AJUSTA PROD. COD. BARRAS REPETIDO"), this);
-    btAjusSemGTin = Botao(QStringLiteral("RETIRAR \"SEM GETIN\" [COD. BARRA]"), this);
-    btProdDupli = Botao(QStringLiteral("AJUSTA PROD. DUPLICADOS"), this);
-    btProdImpVend = Botao(QStringLiteral("IMPORTAR PRODUTOS VENDAS"), this);
-    btRemoveAcentosProd = Botao(QStringLiteral("REMOVER ACENTOS DESCRIÇÃO PRODUTOS"), this);
+    btnSalvarConfig = NewButton(QStringLiteral("SALVAR"), this);
+    btCancAlteracao = NewButton(QStringLiteral("CANCELAR"), this);
+    btFechar = NewButton(QStringLiteral("FECHAR"), this);
+    btAtuParam = NewButton(QStringLiteral("ATUALIZAR PARAMETROS"), this);
+    btAtualizarFB = NewButton(QStringLiteral("ATUALIZAR FB"), this);
+    btCadEmpresa = NewButton(QStringLiteral("CADASTRO EMPRESA"), this);
+    btCorrigeNFCe = NewButton(QStringLiteral("CORRIGIR CAMPOS NFCE"), this);
+    btVerificaSeq = NewButton(QStringLiteral("VERIFICA SEQUENCIA NFCE [PERIODO]"), this);
+    btNotasEnviadas = NewButton(QStringLiteral("IMPORTAR ARQUIVOS XML"), this);
+    btAjusPisCofins = NewButton(QStringLiteral("AJUSTAR PIS /COFINS "), this);
+    btNFExcluida = NewButton(QStringLiteral("AJ. NF. EXCLUIDA"), this);
+    btAjusProdCodBarraDupl = NewButton(QStringLiteral("AJUSTA PROD. COD. BARRAS REPETIDO"), this);
+    btAjusSemGTin = NewButton(QStringLiteral("RETIRAR \"SEM GETIN\" [COD. BARRA]"), this);
+    btProdDupli = NewButton(QStringLiteral("AJUSTA PROD. DUPLICADOS"), this);
+    btProdImpVend = NewButton(QStringLiteral("IMPORTAR PRODUTOS VENDAS"), this);
+    btRemoveAcentosProd = NewButton(QStringLiteral("REMOVER ACENTOS DESCRIÇÃO PRODUTOS"), this);
 
     tVerificaDadosNFCe = new QTimer(this);
     tVerificaDadosNFCe->setInterval(1000);

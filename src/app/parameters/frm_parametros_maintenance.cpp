@@ -7,23 +7,11 @@
 #include "app/parameters/parametros_marca.h"
 #include "app/shell/program_folder.h"
 #include "fiscal/core/ini_file.h"
-#include "fiscal/core/number_format.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/modal_windows.h"
 
 #include <QApplication>
-#include <QLineEdit>
-
-namespace {
-
-double Taxa(const QLineEdit *ed)
-{
-    const QString t = ed->text().trimmed();
-    return t.isEmpty() ? 0.0 : StrToFloat(t);
-}
-
-} // namespace
 
 void TfrmParametros::btAtualizarFBClick()
 {
@@ -40,7 +28,7 @@ void TfrmParametros::btCadEmpresaClick()
 
 void TfrmParametros::btAjusPisCofinsClick()
 {
-    pAjustaPisCofins(dmConexao->conexFDB, Taxa(edAliqPis), Taxa(edAliqCofins));
+    pAjustaPisCofins(dmConexao->conexFDB, LerTaxa(edAliqPis), LerTaxa(edAliqCofins));
     ShowMessage(QStringLiteral("AJUSTE PROCESSADO"));
 }
 

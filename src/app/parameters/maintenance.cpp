@@ -1,10 +1,10 @@
 #include "app/parameters/maintenance.h"
 
+#include "app/counter/shared_routines.h"
+
 #include "fiscal/core/convert_error.h"
 #include "platform/db/db_error.h"
 #include "platform/db/z_query.h"
-
-#include <QStringConverter>
 
 #include <vector>
 
@@ -103,11 +103,6 @@ int pMesclaProdutosDuplicados(TZConnection &con)
     return StrToInt(maior.FieldByName("MAIOR").AsString().trimmed());
 }
 
-QString CodigoProduto13(const QString &codigo)
-{
-    return codigo.size() >= 13 ? codigo : QString(13 - codigo.size(), u' ') + codigo;
-}
-
 void pImportaProdutosVendas(TZConnection &con, const std::function<void(const QString &)> &erro)
 {
     TZQuery itens(&con);
@@ -115,7 +110,8 @@ void pImportaProdutosVendas(TZConnection &con, const std::function<void(const QS
     itens.Open();
     for (itens.First(); !itens.Eof(); itens.Next()) {
         auto v = [&](const char *c) { return itens.FieldByName(QString::fromLatin1(c)).Value(); };
-        const QString codigo = CodigoProduto13(QString::number(StrToInt(itens.FieldByName("COD_PROD").AsString().trimmed())));
+        const QString numero = QString::number(StrToInt(itens.FieldByName("COD_PROD").AsString().trimmed()));
+        const QString codigo = Counter::fGeraEspacoCodigo(numero, 13, QStringLiteral(" ")) + numero;
         TZQuery existe(&con);
         existe.SQL.Add("select CODIG from ITENS where CODIG = :c");
         existe.ParamByName("c").SetAsString(codigo);
@@ -130,24 +126,11 @@ void pImportaProdutosVendas(TZConnection &con, const std::function<void(const QS
                  {{"CODIG", codigo}, {"BARRAC", v("COD_BARRA")}, {"DESCR", v("NOME_PROD")}, {"UNITA", v("UN_PROD")},
                   {"VENDA", v("PR_VENDA")}, {"CLFISCAL", v("NCM")}, {"CFOP", v("CFOP")}, {"CEST", v("CEST")},
                   {"CST", v("CST")}, {"CSTPIS", v("CSTPIS")}, {"CSTCOFINS", v("CSTCOFINS")},
-                  {"CSTS", QString()}, {"ICMG", v("AliqIcms")}});
+                  {"CSTS", QStringLiteral("")}, {"ICMG", v("AliqIcms")}});
         } catch (const EZSQLException &e) {
             erro(QStringLiteral("ERRO AO GRAVAR\r") + e.Message());
         }
     }
-}
-
-QString SemAcentoMaiusculo(const QString &texto)
-{
-    // Canonical decomposition leaves the base letter first; what has no
-    // ASCII form after that becomes "?", as the ASCII code page maps it.
-    QString r;
-    for (QChar c : texto.normalized(QString::NormalizationForm_D)) {
-        if (c.category() == QChar::Mark_NonSpacing)
-            continue;
-        r += c.unicode() < 128 ? c : u'?';
-    }
-    return r.toUpper();
 }
 
 void pRemoveAcentosProdutos(TZConnection &con, const std::function<void(int, const QString &)> &progresso)
@@ -159,7 +142,7 @@ void pRemoveAcentosProdutos(TZConnection &con, const std::function<void(int, con
     for (itens.First(); !itens.Eof(); itens.Next()) {
         const QString codigo = itens.FieldByName("CODIG").AsString();
         const QString descr = itens.FieldByName("DESCR").AsString();
-        Exec(con, "update ITENS set DESCR = :d where CODIG = :c", {{"d", SemAcentoMaiusculo(descr)}, {"c", codigo}});
+        Exec(con, "update ITENS set DESCR = :d where CODIG = :c", {{"d", Counter::fRemoveAcento(descr).toUpper()}, {"c", codigo}});
         progresso(1, codigo + " - " + descr);
     }
 }

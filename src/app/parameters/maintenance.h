@@ -34,9 +34,3 @@ void pImportaProdutosVendas(TZConnection &con, const std::function<void(const QS
 // The products' descriptions in upper case without accents; progresso gets
 // the row count first (with an empty text), then each code and old description.
 void pRemoveAcentosProdutos(TZConnection &con, const std::function<void(int, const QString &)> &progresso);
-
-// A product code right-aligned to 13 characters with leading blanks.
-QString CodigoProduto13(const QString &codigo);
-// The text in upper case without accents, as the US-ASCII best fit maps
-// it; a character with no counterpart becomes "?".
-QString SemAcentoMaiusculo(const QString &texto);

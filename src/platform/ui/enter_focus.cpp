@@ -1,5 +1,7 @@
 #include "platform/ui/enter_focus.h"
 
+#include "platform/ui/key_preview.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -9,38 +11,6 @@
 #include <QWidget>
 
 namespace {
-
-class EnterFilter : public QObject {
-public:
-    explicit EnterFilter(QWidget *window) : QObject(window), window_(window) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (!w || w->window() != window_)
-            return false;
-        if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-            button->click();
-            return true;
-        }
-        QWidget *next = w->nextInFocusChain();
-        while (next && next != w &&
-               (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() || !next->isVisible() ||
-                next->window() != window_ || next->focusProxy()))
-            next = next->nextInFocusChain();
-        if (next && next != w)
-            next->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-
-private:
-    QWidget *window_;
-};
 
 // Watches one control; keeps the exit handler.
 class ExitFilter : public QObject {
@@ -70,18 +40,22 @@ private:
     bool running_ = false;
 };
 
-void Watch(QObject *filter, QWidget *w)
-{
-    w->installEventFilter(filter);
-    for (QWidget *child : w->findChildren<QWidget *>())
-        child->installEventFilter(filter);
-}
-
 } // namespace
 
 void EnterMovesFocus(QWidget *window)
 {
-    Watch(new EnterFilter(window), window);
+    SetKeyPreview(window, [](QKeyEvent *key) {
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused)
+            return false;
+        if (auto *button = qobject_cast<QAbstractButton *>(focused))
+            button->click();
+        else
+            SelectNext(focused);
+        return true;
+    });
 }
 
 void SetOnExit(QWidget *control, std::function<void()> onExit)

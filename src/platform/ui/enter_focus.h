@@ -11,7 +11,8 @@
 class QWidget;
 
 // Enter (or Return) in any control of the window moves the focus to the
-// next control of the focus order; on a button it clicks the button.
+// next control of the focus order (SelectNext); on a button it clicks the
+// button. It is the window's key preview (key_preview.h).
 void EnterMovesFocus(QWidget *window);
 
 // The handler runs when the focus leaves the control for another control

@@ -1,11 +1,13 @@
 // Test support of the legacy table layer: temporary folders, fixtures made
 // with python3-dbf, the real sample tables, and the outside readers
-// (python3-dbfread, dbview) that judge what the layer wrote.
+// (python3-dbfread, dbview) that judge what the layer wrote; a process
+// that holds a record lock as another program would.
 //
 //   TempFolder dir;
 //   MakeTable(dir.path(), u"memo1"_s, u"vfp"_s, u"cp1252"_s,
 //             u"CARACTE4 M; NOME C(20)"_s, u"[['abc', 'x']]"_s);
 //   QJsonArray rows = DbfRead(dir.path() + u"/memo1.dbf"_s);   // live rows
+//   LockHolder held(dir.path() + u"/memo1.dbf"_s, 0x7FFFFFFE - 1); // record 1 (Visual FoxPro)
 #pragma once
 
 #include <QByteArray>
@@ -114,5 +116,33 @@ inline QByteArray FolderDigest(const QString &folder)
     }
     return h.result().toHex();
 }
+
+// A process that holds one byte lock of a file (classic fcntl lock) until
+// its standard input closes.
+class LockHolder {
+public:
+    LockHolder(const QString &path, qint64 offset)
+    {
+        p_.start(kPython, {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, fcntl, os
+fd = os.open(sys.argv[1], os.O_RDWR)
+fcntl.lockf(fd, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, int(sys.argv[2]))
+print('locked', flush=True)
+sys.stdin.read()
+)"), path, QString::number(offset)});
+        p_.waitForReadyRead(10000);
+        locked_ = p_.readAllStandardOutput().startsWith("locked");
+    }
+    ~LockHolder()
+    {
+        p_.closeWriteChannel();
+        p_.waitForFinished(5000);
+    }
+    bool Locked() const { return locked_; }
+
+private:
+    QProcess p_;
+    bool locked_ = false;
+};
 
 } // namespace dbf_test

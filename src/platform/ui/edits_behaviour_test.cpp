@@ -1,0 +1,167 @@
+#include "platform/ui/edit_mask.h"
+#include "platform/ui/enter_focus.h"
+#include "platform/ui/file_dialogs.h"
+#include "platform/ui/modal_windows.h"
+
+#include "platform/ui/box_script_test_support.h"
+#include "platform/ui/ui_test_support.h"
+#include "testing/qstring_printer.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+TEST(EditMask, TheTextKeepsTheLiteralsAndABlankForEveryPositionNotTyped)
+{
+    TestApplication app;
+    struct Case {
+        const char *mask, *typed, *text;
+    };
+    const Case cases[] = {
+        {"99.999.999/9999-99", "12345678000195", "12.345.678/0001-95"},
+        {"99.999.999/9999-99", "", "  .   .   /    -  "},
+        {"99.999.999/9999-99", "123a4", "12.34 .   /    -  "},
+        {"(99)999999999", "11987654321", "(11)987654321"},
+        {"99999-999", "01310100", "01310-100"},
+    };
+    for (const Case &c : cases) {
+        QLineEdit ed;
+        SetEditMask(&ed, c.mask);
+        ed.show();
+        ed.setFocus();
+        ed.home(false);
+        QTest::keyClicks(&ed, c.typed);
+        EXPECT_EQ(Q(MaskedText(&ed)), Q(QString(c.text))) << c.mask << " typed " << c.typed;
+        QLineEdit again;
+        SetEditMask(&again, c.mask);
+        SetMaskedText(&again, MaskedText(&ed));
+        EXPECT_EQ(Q(MaskedText(&again)), Q(QString(c.text))) << "stored and shown again";
+    }
+}
+
+namespace {
+
+// Three edits, one disabled between the second and the third, and a button.
+struct FocusForm {
+    FocusForm()
+    {
+        auto *l = new QVBoxLayout(&dlg);
+        for (QWidget *w : {static_cast<QWidget *>(a), static_cast<QWidget *>(b), static_cast<QWidget *>(off),
+                           static_cast<QWidget *>(c), static_cast<QWidget *>(ok)})
+            l->addWidget(w);
+        off->setEnabled(false);
+        QObject::connect(ok, &QPushButton::clicked, [this] { ++clicks; });
+        EnterMovesFocus(&dlg);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        a->setFocus();
+    }
+    QDialog dlg;
+    QLineEdit *a = new QLineEdit(&dlg), *b = new QLineEdit(&dlg), *off = new QLineEdit(&dlg), *c = new QLineEdit(&dlg);
+    QPushButton *ok = new QPushButton("OK", &dlg);
+    int clicks = 0;
+};
+
+} // namespace
+
+TEST(EnterMovesFocus, EnterGoesToTheNextEnabledControlAndClicksAButton)
+{
+    TestApplication app;
+    FocusForm f;
+    ASSERT_EQ(QApplication::focusWidget(), f.a);
+    QTest::keyClick(f.a, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.b);
+    QTest::keyClick(f.b, Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), f.c); // the disabled edit is skipped
+    QTest::keyClick(f.c, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.ok);
+    QTest::keyClick(f.ok, Qt::Key_Return);
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_TRUE(f.dlg.isVisible()); // Enter is not the dialog's accept
+}
+
+TEST(SetOnExit, TheExitRunsBeforeTheNextControlAndAnExitThatSetsTheFocusStopsTheMove)
+{
+    TestApplication app;
+    FocusForm f;
+    QStringList log;
+    struct FocusInLog : QObject {
+        QStringList *log;
+        explicit FocusInLog(QStringList *l) : log(l) {}
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::FocusIn)
+                *log << "in " + o->objectName();
+            return false;
+        }
+    } inLog(&log);
+    f.b->setObjectName("b");
+    f.c->setObjectName("c");
+    f.b->installEventFilter(&inLog);
+    f.c->installEventFilter(&inLog);
+
+    enum { Nothing, Keep, ToC } what = Nothing;
+    SetOnExit(f.a, [&] {
+        log << "exit a";
+        if (what == Keep)
+            f.a->setFocus();
+        else if (what == ToC)
+            f.c->setFocus();
+    });
+    QTest::keyClick(f.a, Qt::Key_Tab);
+    EXPECT_EQ(Q(log), Q(QStringList{"exit a", "in b"}));
+    EXPECT_EQ(QApplication::focusWidget(), f.b);
+
+    log.clear();
+    f.a->setFocus();
+    what = Keep;
+    QTest::keyClick(f.a, Qt::Key_Return);
+    EXPECT_EQ(Q(log), Q(QStringList{"exit a"}));
+    EXPECT_EQ(QApplication::focusWidget(), f.a);
+
+    log.clear();
+    what = ToC;
+    QTest::keyClick(f.a, Qt::Key_Tab);
+    EXPECT_EQ(Q(log), Q(QStringList{"exit a", "in c"}));
+    EXPECT_EQ(QApplication::focusWidget(), f.c);
+}
+
+TEST(TModalScript, EachWindowShownIsHandedToItsStepByNameAndStrayOnesAreFailures)
+{
+    TestApplication app;
+    QDialog first, stray;
+    first.setObjectName("TfrmEmpresa");
+    auto *ok = new QPushButton("GRAVAR", &first);
+    QObject::connect(ok, &QPushButton::clicked, &first, &QDialog::accept);
+    TModalScript modals;
+    modals.Expect("TfrmEmpresa", [](QDialog &d) {
+        EXPECT_TRUE(d.isVisible());
+        QTest::mouseClick(d.findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    modals.Expect("TfrmNunca", [](QDialog &) {});
+    EXPECT_EQ(ShowModalWindow(first), QDialog::Accepted);
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_EQ(ShowModalWindow(stray), QDialog::Rejected);
+    EXPECT_EQ(Q(modals.Log()), Q(QStringList{"TfrmEmpresa", "QDialog"}));
+    EXPECT_EQ(Q(modals.Failures()), Q(QStringList{"unexpected window: QDialog", "window never shown: TfrmNunca"}));
+}
+
+TEST(TOpenDialog, TheScriptChoosesOrCancelsAndTheFilterBecomesQtsForm)
+{
+    ScriptedBoxes boxes;
+    boxes.ExpectOpenFile("Selecione o Certificado", "/srv/bd/NFCE.FDB");
+    boxes.ExpectOpenFile("Selecione o Certificado", "", mrCancel);
+    TOpenDialog dlg;
+    dlg.Title = "Selecione o Certificado";
+    dlg.Filter = "Arquivos FDB (*.fdb)|*.fdb|Todos os Arquivos (*.*)|*.*";
+    ASSERT_TRUE(dlg.Execute());
+    EXPECT_EQ(dlg.FileName, "/srv/bd/NFCE.FDB");
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(dlg.FileName, "/srv/bd/NFCE.FDB");
+    EXPECT_EQ(Q(QtFileFilter(dlg.Filter)), Q(QString("Arquivos FDB (*.fdb);;Todos os Arquivos (*.*)")));
+    EXPECT_EQ(Q(QtFileFilter("Texto|*.txt;*.csv")), Q(QString("Texto (*.txt *.csv)")));
+}
