@@ -88,6 +88,8 @@ public:
     const QString &ArquivoIni() const { return FArquivoIni; }
 
 private:
+    friend class TfrmConfFISTeste;  // the tests reach the builder directly
+
     bool fGerarNFCe(int NumNFe, bool contigencia);
     int fGeraLote();
     void pGravaNumNFe();

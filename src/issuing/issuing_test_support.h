@@ -132,7 +132,7 @@ public:
 };
 
 class IssuingFixture : public ::testing::Test {
-protected:
+public:
     explicit IssuingFixture(int sequencia = 41) : cert(TestCertificados::Gerar()), sefaz(cert.caPem)
     {
         Protect::SetKeyFilePath(pasta + QStringLiteral("/protecao.key"));
