@@ -34,6 +34,16 @@
 
 #include <gtest/gtest.h>
 
+// The tests' way to the service's private builder and batch numbering.
+class TfrmConfFISTeste {
+public:
+    static bool Gerar(TfrmConfFIS &c, int codigo, bool contingencia = false)
+    {
+        return c.fGerarNFCe(codigo, contingencia);
+    }
+    static int Lote(TfrmConfFIS &c) { return c.fGeraLote(); }
+};
+
 namespace IssuingTest {
 
 // The tables of the NFC-e road, with the columns and types the schema
@@ -131,6 +141,22 @@ public:
     QString falha;                 // raised by every print when set
 };
 
+// Answers every message box with OK and keeps its text, in order.
+class TCaixasGravadas : public TBoxHandler {
+public:
+    TCaixasGravadas() : anterior_(SetBoxHandler(this)) {}
+    ~TCaixasGravadas() override { SetBoxHandler(anterior_); }
+    TBoxAnswer Show(const TBoxRequest &r) override
+    {
+        textos << r.text;
+        return {};
+    }
+    QStringList textos;
+
+private:
+    TBoxHandler *anterior_;
+};
+
 class IssuingFixture : public ::testing::Test {
 public:
     explicit IssuingFixture(int sequencia = 41) : cert(TestCertificados::Gerar()), sefaz(cert.caPem)
@@ -161,7 +187,7 @@ public:
                  QStringLiteral("\r\n[Geral]\r\nVersaoDF=3\r\nIdToken=000001\r\nToken=CSC-DE-TESTE-0001\r\n"
                                 "PathSchemas=" VNF_SHARED_DIR "/schemas/PL_009_V4\r\nPathSalvar=") +
                  pasta + QStringLiteral("/logs\r\n[WebService]\r\nUF=SP\r\nAmbiente=1\r\nTimeOut=5000\r\n"
-                                        "[Arquivos]\r\nPathNFe=") +
+                                        "[Arquivos]\r\nSalvar=1\r\nPastaMensal=1\r\nPathNFe=") +
                  pasta + QStringLiteral("/nfe\r\n[DANFE]\r\nModImpressao=") + pasta +
                  QStringLiteral("/NFCe.fr3\r\n") + extra)
                     .toUtf8());

@@ -12,15 +12,6 @@ using namespace Qt::StringLiterals;
 using namespace pcnConversao;
 using namespace IssuingTest;
 
-// The tests' way to the private builder.
-class TfrmConfFISTeste {
-public:
-    static bool Gerar(TfrmConfFIS &c, int codigo, bool contingencia = false)
-    {
-        return c.fGerarNFCe(codigo, contingencia);
-    }
-};
-
 namespace {
 
 class BuilderTest : public IssuingFixture {
