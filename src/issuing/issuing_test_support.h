@@ -24,6 +24,8 @@
 #include "testing/temp_dir.h"
 #include "testing/test_certificates.h"
 
+#include "platform/db/z_connection.h"
+
 #include <QDate>
 #include <QFile>
 #include <QTime>
@@ -127,6 +129,80 @@ struct Venda {
     QString cep = QStringLiteral("01310-100");
 };
 
+// Registers the product once (codes already there are kept).
+inline void NovoProduto(TZConnection &con, const Produto &p)
+{
+    const QString codig = QString(13 - p.codigo.size(), u' ') + p.codigo;
+    TZQuery existe(&con);
+    existe.SQL.Add(QStringLiteral("select CODIG from ITENS where CODIG = :CODIG"));
+    existe.ParamByName("CODIG").SetAsString(codig);
+    existe.Open();
+    if (!existe.IsEmpty())
+        return;
+    TZQuery q(&con);
+    q.SQL.Add(QStringLiteral("insert into ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, CLFISCAL, CFOP, CEST, CST, "
+                             "ICMG, CSTS, CSTPIS, CSTCOFINS) values (:CODIG, :BARRAS, 'PRODUTO', ' UN ', :VENDA, "
+                             "'22021000', '5102', '0300700', :CST, :ICMG, :CSOSN, :PIS, :COFINS)"));
+    q.ParamByName("CODIG").SetAsString(codig);
+    q.ParamByName("BARRAS").SetAsString(p.barras);
+    q.ParamByName("VENDA").SetAsFloat(p.valor);
+    q.ParamByName("CST").SetAsString(p.cst);
+    q.ParamByName("ICMG").SetAsFloat(p.icms);
+    q.ParamByName("CSOSN").SetAsString(p.csosn);
+    q.ParamByName("PIS").SetAsString(p.cstPis);
+    q.ParamByName("COFINS").SetAsString(p.cstCofins);
+    q.ExecSQL();
+}
+
+inline int NovaVenda(TZConnection &con, const Venda &v)
+{
+    double subtotal = 0;
+    for (const Produto &p : v.itens)
+        subtotal += p.valor * p.quantidade;
+    TZQuery capa(&con);
+    capa.SQL.Add(QStringLiteral(
+        "insert into NFCE_CAPA (DATA_NF, HORA_NF, SUBTOTAL, DESC_VLR, TOTAL, VLR_REC, VLR_TROCO, STATUS_NF, "
+        "DEST_CPF_CNPJ, DEST_NOME, DEST_CEP, DEST_UF, DEST_CIDADE, DEST_CODCID, DEST_ENDERECO, DEST_NUM, "
+        "DEST_BAIRRO) values (current_date, current_time, :SUB, :DESC, :TOTAL, :REC, :TROCO, 'GERADA', :CPF, "
+        "'CONSUMIDOR DE TESTE', :CEP, 'SP', 'SAO PAULO', 3550308, 'RUA DAS FLORES', '10', 'CENTRO') "
+        "returning CODIGO"));
+    capa.ParamByName("SUB").SetAsFloat(subtotal);
+    capa.ParamByName("DESC").SetAsFloat(v.desconto);
+    capa.ParamByName("TOTAL").SetAsFloat(subtotal - v.desconto);
+    capa.ParamByName("REC").SetAsFloat(subtotal - v.desconto + v.troco);
+    capa.ParamByName("TROCO").SetAsFloat(v.troco);
+    capa.ParamByName("CPF").SetAsString(v.cpf);
+    capa.ParamByName("CEP").SetAsString(v.cep);
+    capa.ExecSQL();
+    const int codigo = int(capa.FieldByName("CODIGO").AsInteger());
+    int seq = 0;
+    for (const Produto &p : v.itens) {
+        NovoProduto(con, p);
+        TZQuery item(&con);
+        item.SQL.Add(QStringLiteral(
+            "insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, "
+            "PR_VENDA, VLR_TOTAL, ALIQICMS) values (:C, :SEQ, :COD, :NOME, :BARRAS, 'UN', :QUANT, :PR, :TOT, 7)"));
+        item.ParamByName("C").SetAsInteger(codigo);
+        item.ParamByName("SEQ").SetAsInteger(++seq);
+        item.ParamByName("COD").SetAsString(p.codigo);
+        item.ParamByName("NOME").SetAsString(QStringLiteral("PRODUTO ") + p.codigo);
+        item.ParamByName("BARRAS").SetAsString(p.barras);
+        item.ParamByName("QUANT").SetAsFloat(p.quantidade);
+        item.ParamByName("PR").SetAsFloat(p.valor);
+        item.ParamByName("TOT").SetAsFloat(p.valor * p.quantidade);
+        item.ExecSQL();
+    }
+    for (const auto &[forma, valor] : v.pagamentos) {
+        TZQuery pg(&con);
+        pg.SQL.Add(QStringLiteral("insert into NFCE_PGTO values (:C, :F, 'FORMA', :V)"));
+        pg.ParamByName("C").SetAsInteger(codigo);
+        pg.ParamByName("F").SetAsInteger(forma);
+        pg.ParamByName("V").SetAsFloat(valor);
+        pg.ExecSQL();
+    }
+    return codigo;
+}
+
 // The outcome of the print, as the receipt component saw it.
 class TReciboTeste : public TFisNFeDANFEFR {
 public:
@@ -218,76 +294,7 @@ public:
         return *fConf;
     }
 
-    int NovaVenda(const Venda &v)
-    {
-        double subtotal = 0;
-        for (const Produto &p : v.itens)
-            subtotal += p.valor * p.quantidade;
-        TZQuery capa(&dm.conexFDB);
-        capa.SQL.Add(QStringLiteral(
-            "insert into NFCE_CAPA (DATA_NF, HORA_NF, SUBTOTAL, DESC_VLR, TOTAL, VLR_REC, VLR_TROCO, STATUS_NF, "
-            "DEST_CPF_CNPJ, DEST_NOME, DEST_CEP, DEST_UF, DEST_CIDADE, DEST_CODCID, DEST_ENDERECO, DEST_NUM, "
-            "DEST_BAIRRO) values (current_date, current_time, :SUB, :DESC, :TOTAL, :REC, :TROCO, 'GERADA', :CPF, "
-            "'CONSUMIDOR DE TESTE', :CEP, 'SP', 'SAO PAULO', 3550308, 'RUA DAS FLORES', '10', 'CENTRO') "
-            "returning CODIGO"));
-        capa.ParamByName("SUB").SetAsFloat(subtotal);
-        capa.ParamByName("DESC").SetAsFloat(v.desconto);
-        capa.ParamByName("TOTAL").SetAsFloat(subtotal - v.desconto);
-        capa.ParamByName("REC").SetAsFloat(subtotal - v.desconto + v.troco);
-        capa.ParamByName("TROCO").SetAsFloat(v.troco);
-        capa.ParamByName("CPF").SetAsString(v.cpf);
-        capa.ParamByName("CEP").SetAsString(v.cep);
-        capa.ExecSQL();
-        const int codigo = int(capa.FieldByName("CODIGO").AsInteger());
-        int seq = 0;
-        for (const Produto &p : v.itens) {
-            Produto existente = p;
-            NovoProduto(existente);
-            TZQuery item(&dm.conexFDB);
-            item.SQL.Add(QStringLiteral(
-                "insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, "
-                "PR_VENDA, VLR_TOTAL, ALIQICMS) values (:C, :SEQ, :COD, :NOME, :BARRAS, 'UN', :QUANT, :PR, :TOT, 7)"));
-            item.ParamByName("C").SetAsInteger(codigo);
-            item.ParamByName("SEQ").SetAsInteger(++seq);
-            item.ParamByName("COD").SetAsString(p.codigo);
-            item.ParamByName("NOME").SetAsString(QStringLiteral("PRODUTO ") + p.codigo);
-            item.ParamByName("BARRAS").SetAsString(p.barras);
-            item.ParamByName("QUANT").SetAsFloat(p.quantidade);
-            item.ParamByName("PR").SetAsFloat(p.valor);
-            item.ParamByName("TOT").SetAsFloat(p.valor * p.quantidade);
-            item.ExecSQL();
-        }
-        for (const auto &[forma, valor] : v.pagamentos) {
-            TZQuery pg(&dm.conexFDB);
-            pg.SQL.Add(QStringLiteral("insert into NFCE_PGTO values (:C, :F, 'FORMA', :V)"));
-            pg.ParamByName("C").SetAsInteger(codigo);
-            pg.ParamByName("F").SetAsInteger(forma);
-            pg.ParamByName("V").SetAsFloat(valor);
-            pg.ExecSQL();
-        }
-        return codigo;
-    }
-
-    // Registers the product once (codes already there are kept).
-    void NovoProduto(const Produto &p)
-    {
-        const QString codig = QString(13 - p.codigo.size(), u' ') + p.codigo;
-        if (!Consulta(QStringLiteral("select CODIG from ITENS where CODIG = '%1'").arg(codig)).IsEmpty())
-            return;
-        TZQuery q(&dm.conexFDB);
-        q.SQL.Add(QStringLiteral("insert into ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, CLFISCAL, CFOP, CEST, CST, "
-                                 "ICMG, CSTS, CSTPIS, CSTCOFINS) values (:CODIG, :BARRAS, 'PRODUTO', ' UN ', :VENDA, "
-                                 "'22021000', '5102', '0300700', :CST, :ICMG, :CSOSN, :PIS, :COFINS)"));
-        q.ParamByName("CODIG").SetAsString(codig);
-        q.ParamByName("BARRAS").SetAsString(p.barras);
-        q.ParamByName("VENDA").SetAsFloat(p.valor);
-        q.ParamByName("CST").SetAsString(p.cst);
-        q.ParamByName("ICMG").SetAsFloat(p.icms);
-        q.ParamByName("CSOSN").SetAsString(p.csosn);
-        q.ParamByName("PIS").SetAsString(p.cstPis);
-        q.ParamByName("COFINS").SetAsString(p.cstCofins);
-        q.ExecSQL();
-    }
+    int NovaVenda(const Venda &v) { return IssuingTest::NovaVenda(dm.conexFDB, v); }
 
     TZQuery Consulta(const QString &sql)
     {

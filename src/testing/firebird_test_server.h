@@ -32,7 +32,7 @@ public:
             erro_ = QStringLiteral("no temporary folder");
             return;
         }
-        porta_ = Porta(false).Numero();
+        porta_ = vnftest::Porta(false).Numero();
         senha_ = QStringLiteral("fb%1").arg(QRandomGenerator::global()->generate() % 1000000, 6, 10, QLatin1Char('0'));
         const QString servidor = QStandardPaths::findExecutable(QStringLiteral("firebird"), {QStringLiteral("/usr/sbin")});
         const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));

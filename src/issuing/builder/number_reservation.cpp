@@ -39,7 +39,7 @@ TNumeroNFCe Reservar(TZConnection &con, int codigo)
     seq.SQL.Add(QStringLiteral("update NFCE_PARAM set SEQUENCIA_NF = coalesce(SEQUENCIA_NF, 0) + 1 "
                                "returning SEQUENCIA_NF, MODELO_NF, SERIE_NF"));
     seq.ExecSQL();
-    if (seq.IsEmpty())
+    if (seq.IsEmpty() || seq.FieldByName(QStringLiteral("SEQUENCIA_NF")).IsNull())
         throw EZSQLException(QStringLiteral("NFCE_PARAM sem registro"));
     TNumeroNFCe n;
     n.numero = int(seq.FieldByName(QStringLiteral("SEQUENCIA_NF")).AsInteger());

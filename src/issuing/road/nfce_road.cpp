@@ -56,13 +56,15 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
 
     const bool enviado = !contigencia || !novo;
     std::optional<QString> erroImpressao;
+    QString erroEnvio;  // the reason shown when the authority gave none
     try {
         QString cChave = novo ? notas.Items(0).NumID() : QString();
         if (!contigencia) {
             try {
                 fis.Enviar(vNumLote, false, false, false);
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
                 // Its outcome shows in the document's status.
+                erroEnvio = TextoDe(e);
             }
         }
         if (!novo) {
@@ -70,7 +72,8 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
             notas.LoadFromFile(xml, false);
             try {
                 fis.Enviar(nrNota, false, false, false);
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                erroEnvio = TextoDe(e);
             }
             cChave = notas.Items(0).NumID();
         }
@@ -94,8 +97,10 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
         if (erroImpressao)
             ShowMessage(QStringLiteral("ERRO AO IMPRIMIR NFCE\r") + *erroImpressao);
         if (enviado && cStat != 100) {
-            const QString motivo = fis.WebServices()->Enviar().xMotivo();
-            ShowMessage(!motivo.isEmpty() ? motivo : fis.WebServices()->Retorno().xMotivo());
+            QString motivo = fis.WebServices()->Enviar().xMotivo();
+            if (motivo.isEmpty())
+                motivo = fis.WebServices()->Retorno().xMotivo();
+            ShowMessage(!motivo.isEmpty() ? motivo : erroEnvio);
         }
     } catch (const std::exception &) {
         // A resend whose file does not load: nothing sent, the row untouched.

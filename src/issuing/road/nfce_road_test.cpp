@@ -124,7 +124,9 @@ TEST_F(RoadTest, AnUnreachableAuthorityLeavesThePendingSale)
     EXPECT_FALSE(Enviar(codigo));
     ASSERT_GE(caixas.textos.size(), 1);
     EXPECT_EQ(caixas.textos[0], u"ERRO CODIGO: 0\r"_s);
-    EXPECT_EQ(caixas.textos.size(), 2);
+    // The authority gave no reason: the transport's error is the reason shown.
+    ASSERT_EQ(caixas.textos.size(), 2);
+    EXPECT_FALSE(caixas.textos[1].isEmpty());
     EXPECT_TRUE(recibo.impressoes.empty());
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
     EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
