@@ -21,6 +21,7 @@
 class TdmConexao;
 class TFisNFeDANFEFR;
 class TMemIniFile;
+struct TNumeroNFCe;
 namespace dbf {
 class DbfFolder;
 }
@@ -91,6 +92,8 @@ private:
     friend class TfrmConfFISTeste;  // the tests reach the builder directly
 
     bool fGerarNFCe(int NumNFe, bool contigencia);
+    // The document of the sale with its reserved number; false on failure.
+    bool fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &num);
     int fGeraLote();
     void pGravaNumNFe();
     // Writes the outcome of a send into the NFCE_CAPA row (the columns of a

@@ -18,10 +18,12 @@
 #include "nfe/model/nfe.h"
 #include "platform/dbf/dbf_error.h"
 #include "platform/dbf/dbf_folder.h"
+#include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/message_boxes.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <cmath>
 #include <optional>
@@ -108,6 +110,33 @@ std::optional<Cst> CstDoNumero(const QString &texto)
     return ok ? std::optional<Cst>(cst) : std::nullopt;
 }
 
+// The register's row of a product, as the builder reads it.
+struct TProdutoCadastro {
+    QString CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS;
+    double ICMG = 0;
+};
+
+// The register's rows of the sale's products in one read, by CODIG (the
+// code right-aligned to 13 with blanks); the first row of a code counts.
+QHash<QString, TProdutoCadastro> ProdutosDaVenda(TZConnection &con, int codigo)
+{
+    TZQuery q(&con);
+    q.SQL.Add(QStringLiteral("select p.* from ITENS p where p.CODIG in "
+                             "(select lpad(i.COD_PROD, 13, ' ') from NFCE_ITENS i where i.COD_CAPA_NF = :CODIGO)"));
+    q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
+    q.Open();
+    QHash<QString, TProdutoCadastro> produtos;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString codig = q.FieldByName(QStringLiteral("CODIG")).AsString();
+        if (produtos.contains(codig))
+            continue;
+        auto f = [&](const char *campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); };
+        produtos.insert(codig, {f("CLFISCAL"), f("CFOP"), f("UNITA"), f("CEST"), f("CST"), f("CSTS"), f("CSTPIS"),
+                                f("CSTCOFINS"), q.FieldByName(QStringLiteral("ICMG")).AsFloat()});
+    }
+    return produtos;
+}
+
 // The running sums of the document.
 struct TSomas {
     Currency vTotProd, vTotBCIcms, vTotIcms, vTotPis, vTotCofins, vLeiTrans;
@@ -120,6 +149,22 @@ struct TSomas {
 bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
 {
     pMensagemLog(QStringLiteral("GERAÇÃO NFE - INICIO"));
+    try {
+        // The number in a transaction of its own, so that another counter
+        // waits only for that; then the whole build as one unit of work,
+        // whose figures written back are kept whatever the outcome.
+        const TNumeroNFCe num = ReservaNumeroNFCe(FDm.conexFDB, NumNFe);
+        TZTransaction escrita(FDm.conexFDB);
+        const bool resultado = fMontaNFCe(NumNFe, contigencia, num);
+        escrita.Commit();
+        return resultado;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool TfrmConfFIS::fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &num)
+{
     TZConnection &con = FDm.conexFDB;
     try {
         TZQuery qryCapa(&con), qryItens(&con), qryPgto(&con);
@@ -143,7 +188,6 @@ bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
         nfe.Ide.indPag = fPgto == 0 ? ipVista : ipPrazo;
         tpPgto = fPgto;
 
-        const TNumeroNFCe num = ReservaNumeroNFCe(con, NumNFe);
         nfe.Ide.modelo = num.modelo;
         nfe.Ide.serie = num.serie;
         nfe.Ide.nNF = num.numero;
@@ -218,6 +262,7 @@ bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
         pMensagemLog(QStringLiteral("GERAÇÃO NFE - PASSO_B"));
         const double descVlr = capa("DESC_VLR").AsFloat();
         const double subTotal = capa("SUBTOTAL").AsFloat();
+        const QHash<QString, TProdutoCadastro> produtos = ProdutosDaVenda(con, NumNFe);
         TSomas s;
         bool resultado = true;
         for (qryItens.First(); !qryItens.Eof(); qryItens.Next()) {
@@ -228,15 +273,12 @@ bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
                 if (adConexao && !QDir(adConexao->Path()).exists())
                     throw dbf::DbfError(QStringLiteral("Pasta do legado inacessível: ") + adConexao->Path());
 
-                TZQuery qryProduto(&con);
-                qryProduto.SQL.Add(QStringLiteral("select * from ITENS where CODIG = :CODIG"));
-                qryProduto.ParamByName(QStringLiteral("CODIG")).SetAsString(CodigoAlinhado(codProd, 13));
-                qryProduto.Open();
-                if (qryProduto.IsEmpty()) {
+                const auto achado = produtos.constFind(CodigoAlinhado(codProd, 13));
+                if (achado == produtos.constEnd()) {
                     ShowMessage(QStringLiteral("CADASTRO DO PRODUTO NÃO ENCONTRADO!"));
                     return false;
                 }
-                auto prod = [&](const char *campo) { return qryProduto.FieldByName(QString::fromLatin1(campo)); };
+                const TProdutoCadastro &prod = *achado;
                 auto it = [&](const char *campo) { return qryItens.FieldByName(QString::fromLatin1(campo)); };
                 const double vlrTotal = it("VLR_TOTAL").AsFloat();
 
@@ -246,18 +288,18 @@ bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
                 p.cEAN = QStringLiteral("SEM GTIN");
                 p.cEANTrib = QStringLiteral("SEM GTIN");
                 p.xProd = it("NOME_PROD").AsString();
-                p.NCM = prod("CLFISCAL").AsString();
+                p.NCM = prod.CLFISCAL;
                 p.EXTIPI.clear();
-                p.CFOP = Principal.cfop_Padrao.trimmed().isEmpty() ? prod("CFOP").AsString() : Principal.cfop_Padrao;
-                p.uCom = prod("UNITA").AsString().trimmed();
+                p.CFOP = Principal.cfop_Padrao.trimmed().isEmpty() ? prod.CFOP : Principal.cfop_Padrao;
+                p.uCom = prod.UNITA.trimmed();
                 p.qCom = Moeda(it("QUANT_VEND").AsFloat());
                 p.qTrib = p.qCom;
                 p.vUnCom = it("PR_VENDA").AsFloat();
                 p.vUnTrib = p.vUnCom;
                 p.vProd = Moeda(vlrTotal);
                 p.uTrib = it("UN_PROD").AsString();
-                pMensagemLogCest(QStringLiteral("CEST1:") + prod("CEST").AsString());
-                p.CEST = prod("CEST").AsString();
+                pMensagemLogCest(QStringLiteral("CEST1:") + prod.CEST);
+                p.CEST = prod.CEST;
                 pMensagemLogCest(QStringLiteral("CEST1:") + p.CEST);
 
                 double pDesc = 0;
@@ -280,10 +322,10 @@ bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
 
                 const double aliq = Principal.edIcmsVisible ? it("ALIQICMS").AsFloat()
                                     : !Principal.aliq_Padrao.trimmed().isEmpty() ? NumeroDoTexto(Principal.aliq_Padrao)
-                                                                                  : prod("ICMG").AsFloat();
+                                                                                  : prod.ICMG;
                 const QString pCstProd = !Principal.cstProd_Padrao.trimmed().isEmpty() ? Principal.cstProd_Padrao
-                                         : emitCRT != u"1" ? prod("CST").AsString()
-                                                           : prod("CSTS").AsString();
+                                         : emitCRT != u"1" ? prod.CST
+                                                           : prod.CSTS;
                 TICMS &icms = item.Imposto.ICMS;
                 bool ok = false;
                 if (emitCRT != u"1") {
@@ -307,8 +349,8 @@ bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
                 s.vTotBCIcms += icms.vBC;
                 s.vTotIcms += icms.vICMS;
 
-                const QString cstPis = prod("CSTPIS").AsString();
-                const QString cstCofins = prod("CSTCOFINS").AsString();
+                const QString cstPis = prod.CSTPIS;
+                const QString cstCofins = prod.CSTCOFINS;
                 TPIS &pis = item.Imposto.PIS;
                 if (!cstPis.isEmpty()) {
                     if (auto cst = CstDoNumero<TpcnCstPis, StrToCSTPIS>(cstPis))

@@ -54,6 +54,8 @@ TNumeroNFCe Reservar(TZConnection &con, int codigo)
     venda.ParamByName(QStringLiteral("SERIE")).SetAsString(QString::number(n.serie));
     venda.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
     venda.ExecSQL();
+    if (venda.RowsAffected() == 0)
+        throw EZSQLException(QStringLiteral("NFCE_CAPA sem o registro %1").arg(codigo));
     t.Commit();
     return n;
 }

@@ -19,6 +19,6 @@ struct TNumeroNFCe {
     int numero = 0;
 };
 
-// Raises EZSQLException when the database fails, the parameter row is
-// missing or the conflicts go on past the retries.
+// Raises EZSQLException (nothing reserved) when the database fails, the
+// parameter row or the sale is missing, or the conflicts go on past the retries.
 TNumeroNFCe ReservaNumeroNFCe(TZConnection &con, int codigo);
