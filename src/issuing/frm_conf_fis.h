@@ -22,9 +22,6 @@ class TdmConexao;
 class TFisNFeDANFEFR;
 class TMemIniFile;
 struct TNumeroNFCe;
-namespace dbf {
-class DbfFolder;
-}
 
 class TfrmConfFIS : public TIssuingService {
 public:
@@ -54,10 +51,6 @@ public:
     void GravarConfiguracao();
     // "SALVAR CONFIGURAÇÃO": GravarConfiguracao, then LerConfiguracao.
     void btnSalvarConfigClick();
-
-    // The legacy DBF folder, reopened before each NFC-e item; not owned,
-    // null when the program has none.
-    const dbf::DbfFolder *adConexao = nullptr;
 
     // --- figures of the last built document
     QString modelo;        // "65"

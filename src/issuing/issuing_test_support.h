@@ -240,6 +240,7 @@ public:
         Protect::SetKeyFilePath(pasta + QStringLiteral("/protecao.key"));
         dm.conexFDB.HostName = QStringLiteral("LOCALHOST");
         dm.conexFDB.Database = db.path;
+        dm.adConexao.Folder = pasta;
         CriarTabelas(dm.conexFDB, sequencia);
         QFile pfx(pasta + QStringLiteral("/empresa.pfx"));
         if (pfx.open(QIODevice::WriteOnly))

@@ -16,13 +16,10 @@
 #include "issuing/log/switch_files.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
-#include "platform/dbf/dbf_error.h"
-#include "platform/dbf/dbf_folder.h"
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/message_boxes.h"
 
-#include <QDir>
 #include <QHash>
 
 #include <cmath>
@@ -270,8 +267,8 @@ bool TfrmConfFIS::fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &nu
             const QString codProd = qryItens.FieldByName(QStringLiteral("COD_PROD")).AsString();
             TDetCollectionItem &item = *nfe.Det.New();
             try {
-                if (adConexao && !QDir(adConexao->Path()).exists())
-                    throw dbf::DbfError(QStringLiteral("Pasta do legado inacessível: ") + adConexao->Path());
+                FDm.adConexao.Close();
+                FDm.adConexao.Open();
 
                 const auto achado = produtos.constFind(CodigoAlinhado(codProd, 13));
                 if (achado == produtos.constEnd()) {

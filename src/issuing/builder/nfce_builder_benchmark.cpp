@@ -33,6 +33,7 @@ void GerarNFCe50Itens(benchmark::State &state)
     TdmConexao dm;
     dm.conexFDB.HostName = QStringLiteral("LOCALHOST");
     dm.conexFDB.Database = db.path;
+    dm.adConexao.Folder = pasta;
     TReciboTeste recibo;
     TfrmConfFIS conf(dm, recibo, pasta + QStringLiteral("/vnFiscor.ini"), pasta);
     conf.emitUF = QStringLiteral("SP");

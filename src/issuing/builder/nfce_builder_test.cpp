@@ -321,6 +321,16 @@ TEST_F(BuilderTest, FailedBuilds)
     Gerar(c2);
     EXPECT_FALSE(resultado);
     EXPECT_EQ(Coluna(c2, "ICMSBC"), (std::vector<double>{0, 10}));
+
+    // A legacy folder that does not open fails every item.
+    dm.adConexao.Folder = pasta + u"/sem-legado"_s;
+    Venda duas;
+    duas.itens = {P("1"), P("3")};
+    const int c3 = NovaVenda(duas);
+    boxes.Expect(u"VERIFIQUE O PRODUTO COD.: 1"_s, ApplicationTitle());
+    boxes.Expect(u"VERIFIQUE O PRODUTO COD.: 3"_s, ApplicationTitle());
+    Gerar(c3);
+    EXPECT_FALSE(resultado);
 }
 
 TEST(FeeShareTest, ShareOfTheSaleToTheEvenCent)

@@ -58,6 +58,7 @@ TEST(NumberReservationServerTest, TwoCountersBuildingAtOnceGetDifferentNumbers)
             dm = std::make_unique<TdmConexao>();
         }
         Servidor(dm->conexFDB, fb);
+        dm->adConexao.Folder = pasta;
         {
             TReciboTeste recibo;
             TfrmConfFIS conf(*dm, recibo, pasta + u"/vnFiscor.ini"_s, pasta);
