@@ -33,6 +33,11 @@ TfrmConfFIS::TfrmConfFIS(TdmConexao &dm, TFisNFeDANFEFR &danfe, QString arquivoI
     FormCreate();
 }
 
+TfrmConfFIS::TfrmConfFIS(TdmConexao &dm, QString arquivoIni, QString pastaPrograma)
+    : TfrmConfFIS(dm, dm.fisDanfe, std::move(arquivoIni), std::move(pastaPrograma))
+{
+}
+
 TfrmConfFIS::~TfrmConfFIS()
 {
     if (frmConfFIS == this)

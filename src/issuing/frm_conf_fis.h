@@ -5,7 +5,7 @@
 // NFC-e from a stored sale, signs, validates and sends it, prints the
 // receipt, records the result in NFCE_CAPA and logs the send in NFCE_LOTE.
 //
-//   TfrmConfFIS conf(*dmConexao, fisDanfe, programa + "/vnFiscor.ini", programa);
+//   TfrmConfFIS conf(*dmConexao, programa + "/vnFiscor.ini", programa);
 //   frmConfFIS = &conf;
 //   if (conf.fEnviaNFCE(codigo, false, QString(), 0, QString()))
 //       chave = conf.vChaveEnvidada;                 // "3524..." (44 digits)
@@ -29,6 +29,8 @@ public:
     // arquivoIni is the program's settings file, pastaPrograma the program
     // folder (the default Logs and Schemas folders lie under it).
     TfrmConfFIS(TdmConexao &dm, TFisNFeDANFEFR &danfe, QString arquivoIni, QString pastaPrograma);
+    // The same over the data module's own receipt component (fisDanfe).
+    TfrmConfFIS(TdmConexao &dm, QString arquivoIni, QString pastaPrograma);
     ~TfrmConfFIS() override;
     TfrmConfFIS(const TfrmConfFIS &) = delete;
     TfrmConfFIS &operator=(const TfrmConfFIS &) = delete;
@@ -94,7 +96,8 @@ private:
     void pGravaResultado(int nNota, bool novo, bool contigencia, const QString &chave);
     void pGravaLote(int nNota);
 
-    // The receipt's template and preview switch, then the print of the list.
+    // The NFC-e template and the preview switch into the receipt component,
+    // then the print of the list.
     void pImprimir(bool preview);
 
     TdmConexao &FDm;

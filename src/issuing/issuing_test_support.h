@@ -207,14 +207,20 @@ inline int NovaVenda(TZConnection &con, const Venda &v)
 class TReciboTeste : public TFisNFeDANFEFR {
 public:
     TReciboTeste() : TFisNFeDANFEFR(nullptr) {}
-    void ImprimirDANFE(TNFe *) override
+    void ImprimirDANFE(TNFe *NFE) override
     {
         impressoes.push_back(MostraPreview);
         if (!falha.isEmpty())
             throw std::runtime_error(falha.toStdString());
+        if (pdf) {
+            ImprimirDANFEPDF(NFE);
+            pdfs << ArquivoPDF();
+        }
     }
     std::vector<bool> impressoes;  // the preview switch of each print
     QString falha;                 // raised by every print when set
+    bool pdf = false;              // each print writes the receipt's PDF instead
+    QStringList pdfs;
 };
 
 // Answers every message box with OK and keeps its text, in order.

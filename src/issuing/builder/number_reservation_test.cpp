@@ -4,7 +4,7 @@
 #include "nfe/engine/notas_fiscais.h"
 #include "platform/db/db_error.h"
 #include "nfe/model/nfe.h"
-#include "testing/firebird_test_server.h"
+#include "testing/firebird_server.h"
 
 #include <latch>
 #include <mutex>
@@ -16,12 +16,12 @@ using namespace IssuingTest;
 
 namespace {
 
-void Servidor(TZConnection &con, const vnftest::FirebirdTestServer &fb)
+void Servidor(TZConnection &con, const vnftest::FirebirdServer &fb)
 {
     con.HostName = u"127.0.0.1"_s;
-    con.Port = fb.Porta();
-    con.Password = fb.Senha();
-    con.Database = fb.Arquivo(u"NFCE.FDB"_s);
+    con.Port = fb.Port();
+    con.Password = fb.Password();
+    con.Database = fb.Path(u"NFCE.FDB"_s);
 }
 
 // Two counters, each with its own data module and issuing service on its
@@ -30,8 +30,8 @@ void Servidor(TZConnection &con, const vnftest::FirebirdTestServer &fb)
 // the last one.
 TEST(NumberReservationServerTest, TwoCountersBuildingAtOnceGetDifferentNumbers)
 {
-    vnftest::FirebirdTestServer fb;
-    ASSERT_TRUE(fb.Erro().isEmpty()) << Q(fb.Erro());
+    vnftest::FirebirdServer fb(u"reserva_fbserver"_s);
+    ASSERT_TRUE(fb.Running()) << Q(fb.Diagnostics());
     TZConnection admin;
     Servidor(admin, fb);
     admin.CreateDatabase();

@@ -3,6 +3,7 @@
 #include "fiscal/core/date_time.h"
 #include "fiscal/validation/access_key.h"
 #include "nfe/engine/notas_fiscais.h"
+#include "platform/report/report_test_support.h"
 
 #include <QDate>
 #include <QDir>
@@ -90,6 +91,24 @@ TEST_F(RoadTest, AnAuthorisedSendPrintsRecordsAndLogsOnce)
     EXPECT_EQ(Lote(1, "RETORNO"), u"Lote recebido com sucesso"_s);
     EXPECT_EQ(Sequencia(), 42);
     EXPECT_EQ(dm.FisNFCE.NotasFiscais()->Count(), 0);
+}
+
+TEST_F(RoadTest, TheAuthorisedReceiptIsOnePdfWhoseQrCodeReads)
+{
+    ReportTest::App();
+    recibo.pdf = true;
+    recibo.SetPathPDF(pasta + u"/pdf"_s);
+    conf().edModImpressao.Text = QStringLiteral(VNF_TEMPLATES_DIR "/nfce-80mm.fr3");
+    EXPECT_TRUE(Enviar(Venda10()));
+    EXPECT_EQ(caixas.textos, QStringList());
+    ASSERT_EQ(recibo.pdfs.size(), 1);
+    EXPECT_EQ(recibo.FastFile(), conf().edModImpressao.Text);
+    const QStringList simbolos = ReportTest::Simbolos(recibo.pdfs[0]);
+    ASSERT_EQ(simbolos.size(), 1) << Q(simbolos.join(u'\n'));
+    EXPECT_TRUE(simbolos[0].startsWith(u"QR-Code:"_s)) << Q(simbolos[0]);
+    EXPECT_TRUE(simbolos[0].contains(u"p="_s + conf().vChaveEnvidada + u'|')) << Q(simbolos[0]);
+    EXPECT_TRUE(ReportTest::PdfTexto(recibo.pdfs[0]).contains(u"PROTOCOLO DE AUTORIZA"_s, Qt::CaseInsensitive) ||
+                ReportTest::PdfTexto(recibo.pdfs[0]).contains(u"Protocolo"_s, Qt::CaseInsensitive));
 }
 
 TEST_F(RoadTest, ARejectedSendIsPendingAndItsSaleKeepsItsNumber)

@@ -9,6 +9,7 @@
 
 void TfrmConfFIS::pImprimir(bool preview)
 {
+    FDanfe.SetFastFile(edModImpressao.Text);
     FDanfe.MostraPreview = preview;
     FDm.FisNFCE.NotasFiscais()->Imprimir();
 }
