@@ -22,6 +22,15 @@ public:
     // The 44-digit access key of the NFC-e that fEnviaNFCE built last.
     QString vChaveEnvidada;
 
+    // The main window's parameter fields that the document builders read,
+    // copied in by the main window whenever it loads its parameters.
+    struct TParametrosPrincipal {
+        QString cfop_Padrao, cstProd_Padrao, aliq_Padrao; // blank: no default
+        bool calcPisCofins = false;
+        double aliqPis = 0, aliqCofins = 0;               // percent
+        bool edIcmsVisible = false;                       // rates typed at the counter
+    } Principal;
+
     // Issues the NFC-e of the NFCE_CAPA row nNota: built from its rows when
     // xml is empty (offline when contigencia), else the signed file xml sent
     // again as number nrNota with key chaveNFe. True when it ends

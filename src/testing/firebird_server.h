@@ -58,6 +58,8 @@ public:
         server_.setProcessEnvironment(Environment());
         server_.setProcessChannelMode(QProcess::MergedChannels);
         server_.start(QStringLiteral("/usr/sbin/firebird"), {});
+        // Without an event loop the process's state moves on only through waits.
+        server_.waitForStarted(10000);
         for (int i = 0; i < 200 && server_.state() != QProcess::NotRunning; ++i) {
             if (Listening()) {
                 running_ = true;

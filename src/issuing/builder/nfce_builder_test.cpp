@@ -1,0 +1,347 @@
+#include "issuing/issuing_test_support.h"
+
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/codes/codes_tax_situation.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "nfe/model/nfe.h"
+#include "nfe/model/nfe_fixtures_test_support.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace pcnConversao;
+using namespace IssuingTest;
+
+namespace {
+
+class BuilderTest : public IssuingFixture {
+public:
+    // Builds the sale into an empty list; the document, or null when the build failed.
+    TNFe *Gerar(int codigo, bool contingencia = false)
+    {
+        conf();
+        dm.FisNFCE.NotasFiscais()->Clear();
+        resultado = TfrmConfFISTeste::Gerar(conf(), codigo, contingencia);
+        return dm.FisNFCE.NotasFiscais()->Count() ? &dm.FisNFCE.NotasFiscais()->Items(0).NFe() : nullptr;
+    }
+    // Signs the built document and judges it with the official schema.
+    QString AssinadoValido()
+    {
+        TNotasFiscais &notas = *dm.FisNFCE.NotasFiscais();
+        notas.Assinar();
+        return NFeFixtures::ValidateWithXsd(notas.Items(0).XMLAssinado());
+    }
+    std::vector<double> Coluna(int codigo, const char *coluna)
+    {
+        std::vector<double> v;
+        TZQuery q = Consulta(QStringLiteral("select %1 from NFCE_ITENS where COD_CAPA_NF = %2 order by SEQ")
+                                 .arg(QLatin1String(coluna))
+                                 .arg(codigo));
+        for (q.First(); !q.Eof(); q.Next())
+            v.push_back(q.FieldByName(QLatin1String(coluna)).AsFloat());
+        return v;
+    }
+    static Produto P(const char *codigo, double valor = 10) { return Produto{QString::fromLatin1(codigo), valor}; }
+
+    bool resultado = false;
+};
+
+// One sale per case: what is stored, and what the built document and the
+// written-back rows must show. Each document, signed, passes the schema.
+struct Caso {
+    const char *nome;
+    std::function<void(Venda &, TfrmConfFIS &)> preparar;
+    std::function<void(const TNFe &, BuilderTest &, int)> verificar;
+};
+
+TEST_F(BuilderTest, TableOfCases)
+{
+    const Caso casos[] = {
+        {"discount spread over three items, the last takes the cent",
+         [](Venda &v, TfrmConfFIS &) {
+             v.itens = {P("1"), P("2"), P("3")};
+             v.desconto = 10;
+             v.pagamentos = {{1, 20}};
+         },
+         [](const TNFe &nfe, BuilderTest &t, int codigo) {
+             EXPECT_EQ(t.Coluna(codigo, "VLR_DESC"), (std::vector<double>{3.33, 3.33, 3.34}));
+             EXPECT_EQ(nfe.Total.ICMSTot.vDesc, Currency::FromDouble(10));
+             EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::FromDouble(20));
+             EXPECT_EQ(nfe.Det.Items(2)->Prod.vDesc, Currency::FromDouble(3.34));
+             EXPECT_EQ(nfe.Det.Items(2)->Imposto.ICMS.vBC, Currency::FromDouble(6.66));
+             EXPECT_EQ(nfe.Total.ICMSTot.vTotTrib, Currency::FromDouble(20));
+         }},
+        {"no discount: every base is the line total",
+         [](Venda &v, TfrmConfFIS &) {
+             v.itens = {P("1", 12.5), P("2", 7.25)};
+             v.pagamentos = {{1, 19.75}};
+         },
+         [](const TNFe &nfe, BuilderTest &t, int codigo) {
+             EXPECT_EQ(t.Coluna(codigo, "VLR_DESC"), (std::vector<double>{0, 0}));
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vBC, Currency::FromDouble(12.5));
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vICMS, Currency::FromDouble(2.25));
+             EXPECT_EQ(nfe.Det.Items(1)->Imposto.ICMS.vICMS, Currency::FromDouble(1.30));  // 1.305, to even
+         }},
+        {"sequence 41 gives number 42 and numeric code 51",
+         [](Venda &v, TfrmConfFIS &) {
+             v.itens = {P("1")};
+             v.pagamentos = {{1, 10}};
+         },
+         [](const TNFe &nfe, BuilderTest &t, int codigo) {
+             EXPECT_EQ(nfe.Ide.nNF, 42);
+             EXPECT_EQ(nfe.Ide.cNF, 51);
+             EXPECT_EQ(nfe.Ide.modelo, 65);
+             EXPECT_EQ(nfe.Ide.serie, 1);
+             EXPECT_EQ(nfe.Ide.tpAmb, taHomologacao);
+             EXPECT_EQ(nfe.Ide.cMunFG, 3550308);
+             EXPECT_EQ(nfe.Emit.EnderEmit.CEP, 1310100);
+             EXPECT_EQ(t.Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
+             EXPECT_EQ(t.Sequencia(), 42);
+         }},
+        {"every payment code, card entries not integrated; a term code makes the sale a term sale",
+         [](Venda &v, TfrmConfFIS &) {
+             v.itens = {P("1", 130)};
+             v.pagamentos = {{1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}, {10, 10}, {11, 10},
+                             {12, 10}, {13, 10}, {14, 10}, {15, 10}, {90, 0}, {99, 10}, {7, 10}};
+         },
+         [](const TNFe &nfe, BuilderTest &t, int) {
+             const TpcnFormaPagamento esperado[] = {fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito,
+                                                    fpCreditoLoja, fpValeAlimentacao, fpValeRefeicao,
+                                                    fpValePresente, fpValeCombustivel, fpDuplicataMercantil,
+                                                    fpBoletoBancario, fpSemPagamento, fpOutro};
+             ASSERT_EQ(nfe.pag.Count(), 13);  // code 7 adds nothing
+             for (int i = 0; i < 13; ++i) {
+                 const TpagCollectionItem &p = *nfe.pag.Items(i);
+                 EXPECT_EQ(p.tPag, esperado[i]) << i;
+                 EXPECT_EQ(p.tpIntegra == tiPagNaoIntegrado, p.tPag == fpCartaoCredito || p.tPag == fpCartaoDebito)
+                     << i;
+             }
+             EXPECT_EQ(nfe.Ide.indPag, ipPrazo);
+             EXPECT_EQ(t.conf().tpPgto, 1);
+         }},
+        {"CRT 3 with CST 060: CST 60, national origin",
+         [](Venda &v, TfrmConfFIS &) {
+             v.itens = {P("1")};
+             v.pagamentos = {{1, 10}};
+         },
+         [](const TNFe &nfe, BuilderTest &t, int codigo) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst60);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacional);
+             EXPECT_EQ(nfe.Emit.CRT, crtRegimeNormal);
+             EXPECT_EQ(t.Consulta(QStringLiteral("select CST from NFCE_ITENS where COD_CAPA_NF = %1").arg(codigo))
+                           .FieldByName("CST")
+                           .AsString(),
+                       u"060"_s);
+         }},
+        {"CRT 3 with CST 200: origin 2",
+         [](Venda &v, TfrmConfFIS &) {
+             Produto p = P("7");
+             p.cst = u"200"_s;
+             v.itens = {p};
+             v.pagamentos = {{1, 10}};
+         },
+         [](const TNFe &nfe, BuilderTest &, int) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst00);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeEstrangeiraAdquiridaBrasil);
+         }},
+        {"CRT 1 with CSOSN 102: CSOSN 102, national origin",
+         [](Venda &v, TfrmConfFIS &c) {
+             c.emitCRT = u"1"_s;
+             v.itens = {P("1")};
+             v.pagamentos = {{1, 10}};
+         },
+         [](const TNFe &nfe, BuilderTest &, int) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CSOSN, csosn102);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacional);
+             EXPECT_EQ(nfe.Emit.CRT, crtSimplesNacional);
+         }},
+        {"a product with a bar code goes as SEM GTIN",
+         [](Venda &v, TfrmConfFIS &) {
+             v.itens = {P("1")};
+             v.pagamentos = {{1, 10}};
+         },
+         [](const TNFe &nfe, BuilderTest &, int) {
+             EXPECT_EQ(nfe.Det.Items(0)->Prod.cEAN, u"SEM GTIN"_s);
+             EXPECT_EQ(nfe.Det.Items(0)->Prod.cEANTrib, u"SEM GTIN"_s);
+             EXPECT_EQ(nfe.Det.Items(0)->Prod.uCom, u"UN"_s);
+             EXPECT_EQ(nfe.Det.Items(0)->Prod.CEST, u"0300700"_s);
+         }},
+        {"rate 0: no ICMS, the item still written back",
+         [](Venda &v, TfrmConfFIS &) {
+             Produto p = P("9");
+             p.icms = 0;
+             v.itens = {p};
+             v.pagamentos = {{1, 10}};
+         },
+         [](const TNFe &nfe, BuilderTest &t, int codigo) {
+             const TICMS &icms = nfe.Det.Items(0)->Imposto.ICMS;
+             EXPECT_EQ(icms.vBC, Currency());
+             EXPECT_EQ(icms.vICMS, Currency());
+             EXPECT_EQ(icms.pICMS, Currency());
+             EXPECT_EQ(t.Coluna(codigo, "ICMSBC"), (std::vector<double>{0}));
+             EXPECT_EQ(t.Consulta(QStringLiteral("select CFOP from NFCE_ITENS where COD_CAPA_NF = %1").arg(codigo))
+                           .FieldByName("CFOP")
+                           .AsString(),
+                       u"5102"_s);
+         }},
+        {"PIS and COFINS computed when switched on",
+         [](Venda &v, TfrmConfFIS &c) {
+             c.Principal.calcPisCofins = true;
+             c.Principal.aliqPis = 1.65;
+             c.Principal.aliqCofins = 7.6;
+             v.itens = {P("1", 100)};
+             v.pagamentos = {{1, 100}};
+         },
+         [](const TNFe &nfe, BuilderTest &t, int codigo) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.PIS.vPIS, Currency::FromDouble(1.65));
+             EXPECT_EQ(nfe.Total.ICMSTot.vCOFINS, Currency::FromDouble(7.6));
+             EXPECT_EQ(t.Coluna(codigo, "VLRPIS"), (std::vector<double>{1.65}));
+             EXPECT_DOUBLE_EQ(t.conf().vlrCPFINS, 7.6);
+         }},
+        {"PIS and COFINS off: only their CST",
+         [](Venda &v, TfrmConfFIS &c) {
+             c.Principal.aliqPis = 1.65;
+             Produto p = P("8");
+             p.cstPis = u"7"_s;
+             p.cstCofins = u"07"_s;
+             v.itens = {p};
+             v.pagamentos = {{1, 10}};
+         },
+         [](const TNFe &nfe, BuilderTest &t, int) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.PIS.CST, pis07);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.COFINS.CST, cof07);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.PIS.pPIS, Currency());
+             EXPECT_EQ(nfe.Total.ICMSTot.vPIS, Currency());
+             EXPECT_EQ(nfe.Total.ICMSTot.vCOFINS, Currency());
+             EXPECT_EQ(t.conf().vlrPIS, 0);
+         }},
+        {"the main window's defaults win over the register",
+         [](Venda &v, TfrmConfFIS &c) {
+             c.Principal.cfop_Padrao = u"5405"_s;
+             c.Principal.cstProd_Padrao = u"040"_s;
+             c.Principal.aliq_Padrao = u"12"_s;
+             v.itens = {P("1")};
+             v.pagamentos = {{1, 10}};
+         },
+         [](const TNFe &nfe, BuilderTest &, int) {
+             EXPECT_EQ(nfe.Det.Items(0)->Prod.CFOP, u"5405"_s);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst40);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.pICMS, Currency(12));
+         }},
+        {"a recipient with a CPF, change given",
+         [](Venda &v, TfrmConfFIS &) {
+             v.itens = {P("1")};
+             v.pagamentos = {{1, 20}};
+             v.troco = 10;
+             v.cpf = u"11144477735"_s;
+         },
+         [](const TNFe &nfe, BuilderTest &, int) {
+             EXPECT_EQ(nfe.Dest.CNPJCPF, u"11144477735"_s);
+             EXPECT_EQ(nfe.Dest.EnderDest.CEP, 1310100);
+             EXPECT_EQ(nfe.Dest.indIEDest, inNaoContribuinte);
+             EXPECT_EQ(nfe.pag.vTroco, Currency(10));
+             EXPECT_EQ(nfe.Ide.indPag, ipVista);
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        fConf.reset();
+        conf();
+        Venda v;
+        c.preparar(v, conf());
+        const int codigo = NovaVenda(v);
+        const TNFe *nfe = Gerar(codigo);
+        ASSERT_TRUE(nfe);
+        EXPECT_TRUE(resultado);
+        c.verificar(*nfe, *this, codigo);
+        EXPECT_EQ(AssinadoValido(), QString());
+        Executar(dm.conexFDB, "update NFCE_PARAM set SEQUENCIA_NF = 41");
+    }
+}
+
+TEST_F(BuilderTest, PaymentTypeRule)
+{
+    const struct {
+        std::vector<int> codigos;
+        int tpPgto;
+    } casos[] = {{{1}, 0}, {{1, 99}, 0}, {{4, 10}, 0}, {{1, 3}, 1}, {{2}, 1}, {{5}, 1}, {{14}, 1}, {{15, 1}, 1}};
+    for (const auto &c : casos) {
+        Venda v;
+        v.itens = {P("1")};
+        for (int codigo : c.codigos)
+            v.pagamentos.push_back({codigo, 10.0 / double(c.codigos.size())});
+        const TNFe *nfe = Gerar(NovaVenda(v));
+        ASSERT_TRUE(nfe);
+        EXPECT_EQ(conf().tpPgto, c.tpPgto) << c.codigos[0];
+        EXPECT_EQ(nfe->Ide.indPag, c.tpPgto ? ipPrazo : ipVista) << c.codigos[0];
+    }
+}
+
+TEST_F(BuilderTest, ASaleBuiltAgainKeepsItsNumber)
+{
+    Venda v;
+    v.itens = {P("1")};
+    v.pagamentos = {{1, 10}};
+    const int codigo = NovaVenda(v);
+    ASSERT_TRUE(Gerar(codigo));
+    const int outra = NovaVenda(v);
+    ASSERT_EQ(Gerar(outra)->Ide.nNF, 43);
+    EXPECT_EQ(Gerar(codigo)->Ide.nNF, 42);
+    EXPECT_EQ(Sequencia(), 43);
+}
+
+TEST_F(BuilderTest, FailedBuilds)
+{
+    ScriptedBoxes boxes;
+    // A recipient with a CPF and no postal code: no message of the builder's own.
+    Venda semCep;
+    semCep.itens = {P("1")};
+    semCep.cpf = u"11144477735"_s;
+    semCep.cep.clear();
+    Gerar(NovaVenda(semCep));
+    EXPECT_FALSE(resultado);
+
+    // A product missing from the register stops the build.
+    Venda faltando;
+    faltando.itens = {P("1"), P("2")};
+    const int codigo = NovaVenda(faltando);
+    Executar(dm.conexFDB, "delete from ITENS where CODIG = '            2'");
+    boxes.Expect(u"CADASTRO DO PRODUTO NÃO ENCONTRADO!"_s, ApplicationTitle());
+    Gerar(codigo);
+    EXPECT_FALSE(resultado);
+    EXPECT_EQ(Coluna(codigo, "ICMSBC"), (std::vector<double>{10, 0}));  // the first one written back
+
+    // An item whose tax text is not a code fails alone; the build goes on.
+    Produto ruim = P("55");
+    ruim.cst = u"X60"_s;
+    Venda comRuim;
+    comRuim.itens = {ruim, P("1")};
+    const int c2 = NovaVenda(comRuim);
+    boxes.Expect(u"VERIFIQUE O PRODUTO COD.: 55"_s, ApplicationTitle());
+    Gerar(c2);
+    EXPECT_FALSE(resultado);
+    EXPECT_EQ(Coluna(c2, "ICMSBC"), (std::vector<double>{0, 10}));
+
+    // A legacy folder that does not open fails every item.
+    dm.adConexao.Folder = pasta + u"/sem-legado"_s;
+    Venda duas;
+    duas.itens = {P("1"), P("3")};
+    const int c3 = NovaVenda(duas);
+    boxes.Expect(u"VERIFIQUE O PRODUTO COD.: 1"_s, ApplicationTitle());
+    boxes.Expect(u"VERIFIQUE O PRODUTO COD.: 3"_s, ApplicationTitle());
+    Gerar(c3);
+    EXPECT_FALSE(resultado);
+}
+
+TEST(FeeShareTest, ShareOfTheSaleToTheEvenCent)
+{
+    const struct {
+        double venda, prod, valor, parte;
+    } casos[] = {{30, 10, 10, 3.33}, {40, 10, 0.5, 0.12}, {40, 30, 0.5, 0.38}, {100, 50, 0.05, 0.02},
+                 {100, 50, 0.07, 0.04}, {30, 30, 10, 10}};
+    for (const auto &c : casos)
+        EXPECT_DOUBLE_EQ(TfrmConfFIS::fCalculaRateio(c.venda, c.prod, c.valor), c.parte)
+            << c.venda << " " << c.prod << " " << c.valor;
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "issuing/frm_conf_fis.h"
+
+#include "app/data/dm_conexao.h"
+#include "receipt/fis_nfe_danfe_fr.h"
+
+namespace {
+
+const QStringList kUFs = {
+    QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"), QStringLiteral("BA"),
+    QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
+    QStringLiteral("MT"), QStringLiteral("MS"), QStringLiteral("MG"), QStringLiteral("PA"), QStringLiteral("PB"),
+    QStringLiteral("PR"), QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("RJ"), QStringLiteral("RN"),
+    QStringLiteral("RS"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("SC"), QStringLiteral("SP"),
+    QStringLiteral("SE"), QStringLiteral("TO"),
+};
+
+// The value names of the enumerations, in ordinal order.
+void Preencher(TValueCombo &lista, QStringList nomes)
+{
+    lista.Items = std::move(nomes);
+    lista.ItemIndex = 0;
+}
+
+} // namespace
+
+TfrmConfFIS::TfrmConfFIS(TdmConexao &dm, TFisNFeDANFEFR &danfe, QString arquivoIni, QString pastaPrograma)
+    : FDm(dm), FDanfe(danfe), FArquivoIni(std::move(arquivoIni)), FPastaPrograma(std::move(pastaPrograma))
+{
+    cbUF.Items = kUFs;
+    rgTipoAmb.Items = {QStringLiteral("Produção"), QStringLiteral("Homologação")};
+    rgTipoDanfe.Items = {QStringLiteral("Retrato"), QStringLiteral("Paisagem")};
+    seTimeOut = {5000, 1000, 999999, 10};
+    FormCreate();
+}
+
+TfrmConfFIS::TfrmConfFIS(TdmConexao &dm, QString arquivoIni, QString pastaPrograma)
+    : TfrmConfFIS(dm, dm.fisDanfe, std::move(arquivoIni), std::move(pastaPrograma))
+{
+}
+
+TfrmConfFIS::~TfrmConfFIS()
+{
+    if (frmConfFIS == this)
+        frmConfFIS = nullptr;
+}
+
+void TfrmConfFIS::FormCreate()
+{
+    Preencher(cbSSLLib, {QStringLiteral("libNone"), QStringLiteral("libOpenSSL"), QStringLiteral("libCapicom"),
+                         QStringLiteral("libCapicomDelphiSoap"), QStringLiteral("libWinCrypt"), QStringLiteral("libCustom")});
+    Preencher(cbCryptLib, {QStringLiteral("cryNone"), QStringLiteral("cryOpenSSL"), QStringLiteral("cryCapicom"),
+                           QStringLiteral("cryWinCrypt")});
+    Preencher(cbHttpLib, {QStringLiteral("httpNone"), QStringLiteral("httpWinINet"), QStringLiteral("httpWinHttp"),
+                          QStringLiteral("httpOpenSSL"), QStringLiteral("httpIndy")});
+    Preencher(cbXmlSignLib, {QStringLiteral("xsNone"), QStringLiteral("xsXmlSec"), QStringLiteral("xsMsXml"),
+                             QStringLiteral("xsMsXmlCapicom"), QStringLiteral("xsLibXml2")});
+    Preencher(cbSSLType, {QStringLiteral("LT_all"), QStringLiteral("LT_SSLv2"), QStringLiteral("LT_SSLv3"),
+                          QStringLiteral("LT_TLSv1"), QStringLiteral("LT_TLSv1_1"), QStringLiteral("LT_TLSv1_2"),
+                          QStringLiteral("LT_TLSv1_3"), QStringLiteral("LT_SSHv2")});
+    Preencher(cbVersaoDF,
+              {QStringLiteral("ve200"), QStringLiteral("ve300"), QStringLiteral("ve310"), QStringLiteral("ve400")});
+    LerConfiguracao();
+    FDm.FisNFCE.Configuracoes().WebServices().Salvar = true;
+}
+
+// Cancellation, queries and e-mail, the NF-e receipt and the settings
+// window come with their own operations; until then they do nothing.
+bool TfrmConfFIS::fConsultaNFCE(int, const QString &) { return false; }
+bool TfrmConfFIS::fEnviaEmail(int) { return false; }
+bool TfrmConfFIS::fImprimeDandeNFe(int) { return false; }
+void TfrmConfFIS::ShowModal() {}

@@ -1,0 +1,107 @@
+// TfrmConfFIS: the issuing service and the fiscal-document settings. Its
+// controls are value members named after the settings window's controls,
+// read at the moment of use; creating it reads the settings file into them
+// and applies them to the data module's NF-e component. It builds an
+// NFC-e from a stored sale, signs, validates and sends it, prints the
+// receipt, records the result in NFCE_CAPA and logs the send in NFCE_LOTE.
+//
+//   TfrmConfFIS conf(*dmConexao, programa + "/vnFiscor.ini", programa);
+//   frmConfFIS = &conf;
+//   if (conf.fEnviaNFCE(codigo, false, QString(), 0, QString()))
+//       chave = conf.vChaveEnvidada;                 // "3524..." (44 digits)
+#pragma once
+
+#include "issuing/conf/value_controls.h"
+#include "issuing/issuing_service.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class TdmConexao;
+class TFisNFeDANFEFR;
+class TMemIniFile;
+struct TNumeroNFCe;
+
+class TfrmConfFIS : public TIssuingService {
+public:
+    // Runs FormCreate: the choice lists, LerConfiguracao, SOAP envelopes saved.
+    // arquivoIni is the program's settings file, pastaPrograma the program
+    // folder (the default Logs and Schemas folders lie under it).
+    TfrmConfFIS(TdmConexao &dm, TFisNFeDANFEFR &danfe, QString arquivoIni, QString pastaPrograma);
+    // The same over the data module's own receipt component (fisDanfe).
+    TfrmConfFIS(TdmConexao &dm, QString arquivoIni, QString pastaPrograma);
+    ~TfrmConfFIS() override;
+    TfrmConfFIS(const TfrmConfFIS &) = delete;
+    TfrmConfFIS &operator=(const TfrmConfFIS &) = delete;
+
+    // --- the issuing service
+    bool fEnviaNFCE(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe) override;
+    bool fConsultaNFCE(int nNota, const QString &vChave) override;
+    bool fEnviaEmail(int nNota) override;
+    bool fImprimeDande(int nNota) override;
+    bool fImprimeDandeNFe(int nNota) override;
+    void ShowModal() override;
+
+    // An item's share of a note-level amount: tProd x tValor / tVenda,
+    // rounded to the cent with ties to the even cent.
+    static double fCalculaRateio(double tVenda, double tProd, double tValor);
+
+    // --- settings
+    void FormCreate();
+    void LerConfiguracao();
+    void GravarConfiguracao();
+    // "SALVAR CONFIGURAÇÃO": GravarConfiguracao, then LerConfiguracao.
+    void btnSalvarConfigClick();
+
+    // --- figures of the last built document
+    QString modelo;        // "65"
+    QString serie;         // decimal, no leading zeros
+    uint32_t numero = 0;   // nNF
+    int tpPgto = 0;        // 0 cash, 1 term
+    double vBaseICMS = 0, vlrICMS = 0, vlrPIS = 0, vlrCPFINS = 0;
+
+    // --- the controls (Certificado, Geral, WebService, Proxy, Arquivos, Email, DANFE)
+    TValueCombo cbSSLLib, cbCryptLib, cbHttpLib, cbXmlSignLib;
+    TValueEdit edtCaminho, edtSenha, edtNumSerie;
+    TValueCheck cbxAtualizarXML, cbxExibirErroSchema, cbxRetirarAcentos, ckSalvar;
+    TValueEdit edtFormatoAlerta, edtIdToken, edtToken, edtPathLogs, edtPathSchemas;
+    TValueCombo cbVersaoDF;
+    TValueCombo cbUF, rgTipoAmb, cbSSLType;
+    TValueCheck cbxVisualizar, cbxSalvarSOAP, cbxAjustarAut;
+    TValueEdit edtAguardar, edtTentativas, edtIntervalo;
+    TValueSpin seTimeOut;
+    TValueEdit edtProxyHost, edtProxyPorta, edtProxyUser, edtProxySenha;
+    TValueCheck cbxSalvarArqs, cbxPastaMensal, cbxAdicionaLiteral, cbxEmissaoPathNFe, cbxSalvaPathEvento,
+        cbxSepararPorCNPJ, cbxSepararPorModelo;
+    TValueEdit edtPathNFe, edtPathCan, edtPathInu, edtPathDPEC, edtPathCCe, edtPathEvento;
+    TValueEdit edtSmtpHost, edtSmtpPort, edtSmtpUser, edtSmtpPass, edtEmailAssunto;
+    TValueCheck cbEmailSSL;
+    TValueMemo mmEmailMsg;
+    TValueCombo rgTipoDanfe;
+    TValueEdit edtLogoMarca, edModImpressao, edModImpressaoNFe;
+
+    const QString &ArquivoIni() const { return FArquivoIni; }
+
+private:
+    friend class TfrmConfFISTeste;  // the tests reach the builder directly
+
+    bool fGerarNFCe(int NumNFe, bool contigencia);
+    // The document of the sale with its reserved number; false on failure.
+    bool fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &num);
+    int fGeraLote();
+    void pGravaNumNFe();
+    // Writes the outcome of a send into the NFCE_CAPA row (the columns of a
+    // new document, or only the answer's for a resend).
+    void pGravaResultado(int nNota, bool novo, bool contigencia, const QString &chave);
+    void pGravaLote(int nNota);
+
+    // The NFC-e template and the preview switch into the receipt component,
+    // then the print of the list.
+    void pImprimir(bool preview);
+
+    TdmConexao &FDm;
+    TFisNFeDANFEFR &FDanfe;
+    QString FArquivoIni;
+    QString FPastaPrograma;
+};
