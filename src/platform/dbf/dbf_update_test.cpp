@@ -16,34 +16,6 @@ using namespace dbf_test;
 
 namespace {
 
-// A process that holds one byte lock of a file (classic fcntl lock) until
-// its standard input closes.
-class LockHolder {
-public:
-    LockHolder(const QString &path, qint64 offset)
-    {
-        p_.start(kPython, {u"-c"_s, uR"(
-import sys, fcntl, os
-fd = os.open(sys.argv[1], os.O_RDWR)
-fcntl.lockf(fd, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, int(sys.argv[2]))
-print('locked', flush=True)
-sys.stdin.read()
-)"_s, path, QString::number(offset)});
-        p_.waitForReadyRead(10000);
-        locked_ = p_.readAllStandardOutput().startsWith("locked");
-    }
-    ~LockHolder()
-    {
-        p_.closeWriteChannel();
-        p_.waitForFinished(5000);
-    }
-    bool Locked() const { return locked_; }
-
-private:
-    QProcess p_;
-    bool locked_ = false;
-};
-
 QByteArray FieldBytes(const QString &path, const DbfTable &t, quint32 recno, const QString &field)
 {
     const DbfHeader h = t.Header();

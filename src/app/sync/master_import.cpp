@@ -1,0 +1,140 @@
+#include "app/sync/master_import.h"
+
+#include "app/sync/legacy_values.h"
+#include "app/sync/sync_progress.h"
+#include "platform/db/z_connection.h"
+#include "platform/db/z_query.h"
+#include "platform/dbf/dbf.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+constexpr TCampoCadastro kCamposClientes[] = {
+    {u"CODIGO", true}, {u"COMERC", true}, {u"CGC", true},    {u"UF", true},   {u"FANTASI", true},
+    {u"ENDERECO", true}, {u"NUMERO", true}, {u"COMPL", true}, {u"BAIRRO", true}, {u"MUN", true},
+    {u"CEP", true},    {u"FONE", true},   {u"IMUNI", true},  {u"IESTA", true},
+};
+
+constexpr TCampoCadastro kCamposProdutos[] = {
+    {u"CODIG", true},  {u"BARRAC", true}, {u"DESCR", true}, {u"UNITA", true},  {u"VENDA", false},
+    {u"COEFI", false}, {u"CLFISCAL", true}, {u"CFOP", true}, {u"CEST", true},  {u"CST", true},
+    {u"ICMG", false},  {u"CSTS", true},   {u"CSTPIS", true}, {u"CSTCOFINS", true},
+};
+
+QString Nome(const TCampoCadastro &c) { return QString::fromUtf16(c.nome); }
+
+// The code as Firebird compares it: trailing blanks do not count.
+QString ChaveComparada(const QString &codigo)
+{
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo[n - 1] == u' ')
+        --n;
+    return codigo.left(n);
+}
+
+QVariant Mapeado(const TCampoCadastro &campo, const QVariant &lido)
+{
+    return campo.texto ? QVariant(TextoLegado(lido).toUpper()) : lido;
+}
+
+QString Insercao(const TCadastroLegado &cad)
+{
+    QStringList colunas, parametros;
+    for (const TCampoCadastro &c : cad.campos) {
+        colunas << Nome(c);
+        parametros << u':' + Nome(c);
+    }
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(cad.tabela, colunas.join(u", "), parametros.join(u", "));
+}
+
+QString Atualizacao(const TCadastroLegado &cad)
+{
+    QStringList atribuicoes;
+    for (const TCampoCadastro &c : cad.campos.subspan(1))
+        atribuicoes << Nome(c) + QStringLiteral(" = :") + Nome(c);
+    return QStringLiteral("update %1 set %2 where %3 = :%3").arg(cad.tabela, atribuicoes.join(u", "), cad.Chave());
+}
+
+QSet<QString> CodigosExistentes(TZConnection &conexFDB, const TCadastroLegado &cad)
+{
+    TZQuery qryConsultaFB(&conexFDB);
+    qryConsultaFB.SQL.Add(QStringLiteral("select %1 from %2").arg(cad.Chave(), cad.tabela));
+    qryConsultaFB.Open();
+    QSet<QString> codigos;
+    codigos.reserve(qryConsultaFB.RecordCount());
+    for (qryConsultaFB.First(); !qryConsultaFB.Eof(); qryConsultaFB.Next())
+        codigos.insert(ChaveComparada(qryConsultaFB.FieldByName(cad.Chave()).AsString()));
+    return codigos;
+}
+
+} // namespace
+
+const TCadastroLegado kCadastroClientes{
+    QStringLiteral("arqclic.dbf"), QStringLiteral("ARQCLIC"), kCamposClientes, QStringLiteral("DATA_HORA_CLI"),
+    QStringLiteral("Deseja Importar Todos os Clientes?"), false};
+
+const TCadastroLegado kCadastroProdutos{
+    QStringLiteral("itens.dbf"), QStringLiteral("ITENS"), kCamposProdutos, QStringLiteral("DATA_HORA_PROD"),
+    QStringLiteral("Deseja Importar Todos os Produtos?"), true};
+
+bool TImportacaoCadastro::Alterado(const QVariant &carimboLegado) const
+{
+    TDateTime gravado, legado;
+    if (!LerDataHora(carimboGravado, gravado) || !LerDataHora(carimboLegado, legado))
+        return true;
+    return legado > gravado;
+}
+
+int TImportacaoCadastro::Executa(TZConnection &conexFDB, const dbf::DbfFolder &legado,
+                                 TProgressoSync &progresso) const
+{
+    dbf::DbfTable tabela = legado.Table(cadastro.tabelaLegado);
+    if (carimboGravado.isEmpty()) {
+        try {
+            tabela.Update({}, {dbf::DbfAssignment::Set(kCarimboLegado, CarimboDataHora(inicio))});
+        } catch (const std::exception &) {
+            // as the legacy statement's error: the rows keep their stamps
+        }
+    }
+    dbf::DbfFilter filtro;
+    if (cadastro.filtraGrupo && !grupo.isEmpty())
+        filtro.append({QStringLiteral("grupo"), grupo});
+    const QList<dbf::DbfRecord> linhas = tabela.Select(filtro);
+    progresso.Inicia(static_cast<int>(linhas.size()));
+
+    QSet<QString> existentes = CodigosExistentes(conexFDB, cadastro);
+    TZQuery qryAtuBD(&conexFDB);
+    int escritos = 0;
+    for (const dbf::DbfRecord &r : linhas) {
+        const QString codigo = ChaveComparada(TextoLegado(r.Value(cadastro.Chave())));
+        const bool existe = existentes.contains(codigo);
+        if (!existe || modo == TModoImportacao::Todos || Alterado(r.Value(kCarimboLegado))) {
+            qryAtuBD.Close();
+            qryAtuBD.SQL.Clear();
+            qryAtuBD.SQL.Add(existe ? Atualizacao(cadastro) : Insercao(cadastro));
+            for (const TCampoCadastro &c : cadastro.campos)
+                qryAtuBD.ParamByName(Nome(c)).SetValue(Mapeado(c, r.Value(Nome(c))));
+            qryAtuBD.ExecSQL();
+            existentes.insert(codigo);
+            ++escritos;
+        }
+        progresso.Avanca();
+    }
+
+    TZQuery qryComandoFB(&conexFDB);
+    qryComandoFB.SQL.Add(QStringLiteral("update NFCE_PARAM set %1 = :CARIMBO").arg(cadastro.colunaCarimbo));
+    qryComandoFB.ParamByName(QStringLiteral("CARIMBO")).SetAsString(CarimboDataHora(inicio));
+    qryComandoFB.ExecSQL();
+    return escritos;
+}
+
+QString fCarimboGravado(TZConnection &conexFDB, const TCadastroLegado &cadastro)
+{
+    TZQuery qryConsultaFB(&conexFDB);
+    qryConsultaFB.SQL.Add(QStringLiteral("select %1 as CARIMBO from NFCE_PARAM").arg(cadastro.colunaCarimbo));
+    qryConsultaFB.Open();
+    return qryConsultaFB.IsEmpty() ? QString() : qryConsultaFB.FieldByName(QStringLiteral("CARIMBO")).AsString();
+}
