@@ -45,15 +45,39 @@ inline constexpr LegacyTable kFilancaDbf{
                "NOMFOR C(42); CGC C(18); CUSTO N(12,4); CUSTOA N(12,4); VENDA N(12,4); CODVEN C(3); "
                "VENDA2 N(12,4); CFOP C(4); CODIC C(5); CST C(3); CSTS C(3); EMB C(5); MARCADOR C(1)"};
 
+inline QString LegacyFile(const QString &folder, const LegacyTable &t)
+{
+    return folder + u'/' + QString::fromLatin1(t.name) + QStringLiteral(".dbf");
+}
+
+// python3-dbf writes text left-aligned; the legacy store keeps product
+// codes right-aligned, so the field's bytes are moved right in every record.
+inline void RightAlign(const QString &file, const QString &field)
+{
+    dbf_test::RunPython(QStringLiteral(R"(
+import sys, struct
+path, name = sys.argv[1:]
+b = bytearray(open(path, 'rb').read())
+count, header, size = struct.unpack('<IHH', b[4:12])
+offset, pos = 1, 32
+while b[pos] != 0x0D:
+    fname, length = b[pos:pos+11].split(b'\0')[0].decode(), b[pos+16]
+    if fname.upper() == name.upper():
+        for r in range(count):
+            at = header + r * size + offset
+            b[at:at+length] = bytes(b[at:at+length]).strip().rjust(length)
+    offset, pos = offset + length, pos + 32
+open(path, 'wb').write(b)
+)"), {file, field});
+}
+
+// A dBase III table made by python3-dbf; product codes right-aligned.
 inline void MakeLegacy(const QString &folder, const LegacyTable &t, const QString &rows)
 {
     dbf_test::MakeTable(folder, QString::fromLatin1(t.name), QStringLiteral("db3"), QStringLiteral("cp1252"),
                         QString::fromLatin1(t.fields), rows);
-}
-
-inline QString LegacyFile(const QString &folder, const LegacyTable &t)
-{
-    return folder + u'/' + QString::fromLatin1(t.name) + QStringLiteral(".dbf");
+    if (QString::fromLatin1(t.fields).startsWith(u"CODIG "))
+        RightAlign(LegacyFile(folder, t), QStringLiteral("CODIG"));
 }
 
 inline void Exec(TZConnection &con, const QString &sql)
