@@ -6,10 +6,13 @@
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf.h"
 
-#include <QSet>
+#include <QHash>
+#include <optional>
 #include <QStringList>
 
 namespace {
+
+constexpr int kLinhasPorLote = 500;
 
 constexpr TCampoCadastro kCamposClientes[] = {
     {u"CODIGO", true}, {u"COMERC", true}, {u"CGC", true},    {u"UF", true},   {u"FANTASI", true},
@@ -50,24 +53,49 @@ QString Insercao(const TCadastroLegado &cad)
         .arg(cad.tabela, colunas.join(u", "), parametros.join(u", "));
 }
 
-QString Atualizacao(const TCadastroLegado &cad)
+// The update of the row(s) of the code; by record key it takes the record
+// straight away (the code has no index), the code checked again.
+QString Atualizacao(const TCadastroLegado &cad, bool porRegistro)
 {
     QStringList atribuicoes;
     for (const TCampoCadastro &c : cad.campos.subspan(1))
         atribuicoes << Nome(c) + QStringLiteral(" = :") + Nome(c);
-    return QStringLiteral("update %1 set %2 where %3 = :%3").arg(cad.tabela, atribuicoes.join(u", "), cad.Chave());
+    return QStringLiteral("update %1 set %2 where %3%4 = :%4")
+        .arg(cad.tabela, atribuicoes.join(u", "),
+             porRegistro ? QStringLiteral("RDB$DB_KEY = substring(char_to_uuid(:REGISTRO) from 1 for 8) and ")
+                         : QString(),
+             cad.Chave());
 }
 
-QSet<QString> CodigosExistentes(TZConnection &conexFDB, const TCadastroLegado &cad)
+// The codes of the program's rows, each with the keys of its records (as
+// text: the driver passes only text and numbers).
+QHash<QString, QStringList> CodigosExistentes(TZConnection &conexFDB, const TCadastroLegado &cad)
 {
     TZQuery qryConsultaFB(&conexFDB);
-    qryConsultaFB.SQL.Add(QStringLiteral("select %1 from %2").arg(cad.Chave(), cad.tabela));
+    qryConsultaFB.SQL.Add(QStringLiteral("select %1, uuid_to_char(RDB$DB_KEY || x'0000000000000000') as REGISTRO "
+                                         "from %2").arg(cad.Chave(), cad.tabela));
     qryConsultaFB.Open();
-    QSet<QString> codigos;
+    QHash<QString, QStringList> codigos;
     codigos.reserve(qryConsultaFB.RecordCount());
     for (qryConsultaFB.First(); !qryConsultaFB.Eof(); qryConsultaFB.Next())
-        codigos.insert(ChaveComparada(qryConsultaFB.FieldByName(cad.Chave()).AsString()));
+        codigos[ChaveComparada(qryConsultaFB.FieldByName(cad.Chave()).AsString())]
+            << qryConsultaFB.FieldByName(QStringLiteral("REGISTRO")).AsString().trimmed();
     return codigos;
+}
+
+// Writes the mapped fields with the statement and the record key given.
+int Grava(TZQuery &qry, const QString &sql, const TCadastroLegado &cad, const dbf::DbfRecord &r,
+          const QString &registro = {})
+{
+    qry.Close();
+    qry.SQL.Clear();
+    qry.SQL.Add(sql);
+    for (const TCampoCadastro &c : cad.campos)
+        qry.ParamByName(Nome(c)).SetValue(Mapeado(c, r.Value(Nome(c))));
+    if (!registro.isEmpty())
+        qry.ParamByName(QStringLiteral("REGISTRO")).SetAsString(registro);
+    qry.ExecSQL();
+    return qry.RowsAffected();
 }
 
 } // namespace
@@ -105,23 +133,46 @@ int TImportacaoCadastro::Executa(TZConnection &conexFDB, const dbf::DbfFolder &l
     const QList<dbf::DbfRecord> linhas = tabela.Select(filtro);
     progresso.Inicia(static_cast<int>(linhas.size()));
 
-    QSet<QString> existentes = CodigosExistentes(conexFDB, cadastro);
+    QHash<QString, QStringList> existentes = CodigosExistentes(conexFDB, cadastro);
+    const QString insercao = Insercao(cadastro);
+    const QString atualizacao = Atualizacao(cadastro, false), porRegistro = Atualizacao(cadastro, true);
     TZQuery qryAtuBD(&conexFDB);
     int escritos = 0;
-    for (const dbf::DbfRecord &r : linhas) {
-        const QString codigo = ChaveComparada(TextoLegado(r.Value(cadastro.Chave())));
-        const bool existe = existentes.contains(codigo);
-        if (!existe || modo == TModoImportacao::Todos || Alterado(r.Value(kCarimboLegado))) {
-            qryAtuBD.Close();
-            qryAtuBD.SQL.Clear();
-            qryAtuBD.SQL.Add(existe ? Atualizacao(cadastro) : Insercao(cadastro));
-            for (const TCampoCadastro &c : cadastro.campos)
-                qryAtuBD.ParamByName(Nome(c)).SetValue(Mapeado(c, r.Value(Nome(c))));
-            qryAtuBD.ExecSQL();
-            existentes.insert(codigo);
-            ++escritos;
+    // Rows are committed in batches (a commit a row waits for the disk each
+    // time); a failing statement is undone alone, so the rows before it are
+    // committed before its error goes on.
+    std::optional<TZTransaction> lote;
+    const auto fechaLote = [&] {
+        if (lote)
+            lote->Commit();
+        lote.reset();
+    };
+    try {
+        for (const dbf::DbfRecord &r : linhas) {
+            const QString codigo = ChaveComparada(TextoLegado(r.Value(cadastro.Chave())));
+            const bool existe = existentes.contains(codigo);
+            if (!existe || modo == TModoImportacao::Todos || Alterado(r.Value(kCarimboLegado))) {
+                if (!lote)
+                    lote.emplace(conexFDB);
+                if (!existe) {
+                    Grava(qryAtuBD, insercao, cadastro, r);
+                    existentes.insert(codigo, {});
+                } else {
+                    int gravados = 0;
+                    for (const QString &registro : existentes.value(codigo))
+                        gravados += Grava(qryAtuBD, porRegistro, cadastro, r, registro);
+                    if (gravados == 0) // a row inserted in this run, or moved meanwhile
+                        Grava(qryAtuBD, atualizacao, cadastro, r);
+                }
+                if (++escritos % kLinhasPorLote == 0)
+                    fechaLote();
+            }
+            progresso.Avanca();
         }
-        progresso.Avanca();
+        fechaLote();
+    } catch (...) {
+        fechaLote();
+        throw;
     }
 
     TZQuery qryComandoFB(&conexFDB);
