@@ -11,6 +11,7 @@
 
 #include "nfe/engine/fis_nfe.h"
 #include "platform/db/z_connection.h"
+#include "platform/dbf/dbf_connection.h"
 
 class TMemIniFile;
 
@@ -25,6 +26,9 @@ public:
     TFisNFe FisNFCE;
     // The program's database; starts closed.
     TZConnection conexFDB;
+    // The legacy DBF folder of the older management program; start-up sets
+    // its folder, the legacy operations open and close it.
+    dbf::DbfConnection adConexao;
 
     // Reads the database user (key UsuarioFDB, default "SYSDBA") and password
     // (key SenhaFDB, stored protected; a plain older value is still read) of
@@ -34,6 +38,10 @@ public:
     // Writes them back, the password protected.
     void pGravaCredenciaisFDB(TMemIniFile &ini) const;
 };
+
+// Gives an NF-e component the design values of FisNFCE (the main window's
+// reader of imported files starts from them too).
+void pAplicaValoresProjeto(TFisNFe &fis);
 
 // The one data module (null before it is created and after it ends).
 extern TdmConexao *dmConexao;

@@ -52,25 +52,43 @@ void TZConnection::Connect()
 {
     if (Connected())
         return;
+    const bool mysql = IsMySql();
+    const QString driver = mysql ? QStringLiteral("QMYSQL") : QStringLiteral("QIBASE");
+    if (QSqlDatabase::contains(connectionName_) &&
+        QSqlDatabase::database(connectionName_, false).driverName() != driver)
+        QSqlDatabase::removeDatabase(connectionName_);
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+                          : QSqlDatabase::addDatabase(driver, connectionName_);
     if (!db.isValid())
-        throw EZSQLException(QStringLiteral("Firebird driver (QIBASE) not available"));
-    // The attach name carries host and port itself; the driver adds nothing.
-    db.setHostName(QString());
-    db.setPort(-1);
-    db.setDatabaseName(AttachName());
+        throw EZSQLException(mysql ? QStringLiteral("MySQL driver (QMYSQL) not available")
+                                   : QStringLiteral("Firebird driver (QIBASE) not available"));
+    if (mysql) {
+        db.setHostName(HostName.trimmed());
+        db.setPort(Port > 0 ? Port : 3306);
+        db.setDatabaseName(Database);
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+    } else {
+        // The attach name carries host and port itself; the driver adds nothing.
+        db.setHostName(QString());
+        db.setPort(-1);
+        db.setDatabaseName(AttachName());
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") +
+                             (ClientCodepage.isEmpty() ? QStringLiteral("UTF8") : ClientCodepage));
+    }
     db.setUserName(User);
     db.setPassword(Password);
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") +
-                         (ClientCodepage.isEmpty() ? QStringLiteral("UTF8") : ClientCodepage));
     if (!db.open()) {
         const QString text = ErrorText(db.lastError());
         db.setPassword(QString());
         throw EZSQLException(text);
     }
     inTransaction_ = false;
+}
+
+bool TZConnection::IsMySql() const
+{
+    return Protocol.startsWith(QLatin1String("mysql"), Qt::CaseInsensitive);
 }
 
 void TZConnection::Disconnect()

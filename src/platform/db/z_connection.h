@@ -12,6 +12,13 @@
 // client's embedded engine opens the file in this process, or, when a local
 // server already holds it, the client reaches it through that server. Any
 // other host talks to a server as host/port:path.
+//
+// Protocol "mysql" talks to a MySQL or MariaDB server instead (Qt's QMYSQL
+// driver): host, port (3306 unless given) and the database's name.
+//
+//   TZConnection my;
+//   my.Protocol = "mysql"; my.HostName = "10.0.0.2"; my.Port = 3306;
+//   my.Database = "cadastro"; my.User = "fiscor"; my.Password = senha;
 #pragma once
 
 #include <QString>
@@ -54,6 +61,8 @@ public:
     QString AttachName() const;
     // True for an empty host or "LOCALHOST" in any case.
     bool IsLocalHost() const;
+    // True for the protocol "mysql" (any case, "mysql-5" too).
+    bool IsMySql() const;
 
     // Explicit transaction (TZTransaction is the guard); without one every
     // statement commits on its own.

@@ -4,6 +4,8 @@ namespace {
 
 QString Describe(TBoxRequest::Kind kind, const QString &title, const QString &text)
 {
+    if (kind == TBoxRequest::OpenFile)
+        return QStringLiteral("file ") + title;
     return (kind == TBoxRequest::Input ? QStringLiteral("input ") : QString()) + title + QStringLiteral(" | ") + text;
 }
 
@@ -23,13 +25,20 @@ void TBoxScript::ExpectInput(const QString &prompt, const QString &title, const 
     pending_.push_back({TBoxRequest::Input, prompt, title, typed, answer});
 }
 
+void TBoxScript::ExpectOpenFile(const QString &title, const QString &chosen, TModalResult answer)
+{
+    pending_.push_back({TBoxRequest::OpenFile, QString(), title, chosen, answer});
+}
+
 TBoxAnswer TBoxScript::Show(const TBoxRequest &r)
 {
     log_ << Describe(r.kind, r.title, r.text);
     if (!pending_.empty()) {
         const Step &s = pending_.front();
-        if (s.kind == r.kind && s.text == r.text && s.title == r.title) {
-            const TBoxAnswer a{s.answer, s.answer == mrOk ? s.typed : r.value};
+        const bool sameText = s.text == r.text || r.kind == TBoxRequest::OpenFile;
+        if (s.kind == r.kind && sameText && s.title == r.title) {
+            const QString unchanged = r.kind == TBoxRequest::OpenFile ? QString() : r.value;
+            const TBoxAnswer a{s.answer, s.answer == mrOk ? s.typed : unchanged};
             pending_.pop_front();
             return a;
         }

@@ -6,6 +6,7 @@
 //   TBoxScript script;
 //   script.Expect("Deseja enviar?", "Atenção", mrYes);
 //   script.ExpectInput("Sequencia", "Informe o numero", "16");
+//   script.ExpectOpenFile("Selecione o Certificado", "/srv/bd/NFCE.FDB");
 //   ... run the window ...
 //   EXPECT_TRUE(script.Failures().isEmpty());   // box_script_test_support.h does this
 #pragma once
@@ -28,6 +29,10 @@ public:
     // or cancelled (answer mrCancel).
     void ExpectInput(const QString &prompt, const QString &title, const QString &typed,
                      TModalResult answer = mrOk);
+
+    // A file dialog by its title, answered with the chosen file (mrOk) or
+    // cancelled (answer mrCancel).
+    void ExpectOpenFile(const QString &title, const QString &chosen, TModalResult answer = mrOk);
 
     TBoxAnswer Show(const TBoxRequest &request) override;
 

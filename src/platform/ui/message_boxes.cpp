@@ -1,6 +1,7 @@
 #include "platform/ui/message_boxes.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,6 +54,10 @@ public:
     TBoxAnswer Show(const TBoxRequest &r) override
     {
         QWidget *parent = QApplication::activeWindow();
+        if (r.kind == TBoxRequest::OpenFile) {
+            const QString f = QFileDialog::getOpenFileName(parent, r.title, r.value, r.text);
+            return f.isEmpty() ? TBoxAnswer{mrCancel, QString()} : TBoxAnswer{mrOk, f};
+        }
         if (r.kind == TBoxRequest::Input) {
             bool ok = false;
             const QString v = QInputDialog::getText(parent, r.title, r.text, QLineEdit::Normal, r.value, &ok);
@@ -77,15 +82,15 @@ QString &Title()
     return title;
 }
 
-TBoxAnswer Ask(const TBoxRequest &r)
+} // namespace
+
+TBoxAnswer AskBox(const TBoxRequest &r)
 {
     if (TBoxHandler *h = Installed())
         return h->Show(r);
     QtBoxHandler qt;
     return qt.Show(r);
 }
-
-} // namespace
 
 TBoxHandler *SetBoxHandler(TBoxHandler *handler)
 {
@@ -111,7 +116,7 @@ QString MsgDlgTitle(TMsgDlgType type)
 
 void ShowMessage(const QString &text)
 {
-    Ask({TBoxRequest::Message, text, ApplicationTitle(), mtCustom, {mbOK}, QString()});
+    AskBox({TBoxRequest::Message, text, ApplicationTitle(), mtCustom, {mbOK}, QString()});
 }
 
 TModalResult MessageDlg(const QString &text, TMsgDlgType type, std::initializer_list<TMsgDlgBtn> buttons)
@@ -122,12 +127,12 @@ TModalResult MessageDlg(const QString &text, TMsgDlgType type, std::initializer_
 TModalResult MessageBox(const QString &text, const QString &title, TMsgDlgType type,
                         std::initializer_list<TMsgDlgBtn> buttons)
 {
-    return Ask({TBoxRequest::Message, text, title, type, buttons, QString()}).result;
+    return AskBox({TBoxRequest::Message, text, title, type, buttons, QString()}).result;
 }
 
 bool InputQuery(const QString &title, const QString &prompt, QString &value)
 {
-    const TBoxAnswer a = Ask({TBoxRequest::Input, prompt, title, mtCustom, {mbOK, mbCancel}, value});
+    const TBoxAnswer a = AskBox({TBoxRequest::Input, prompt, title, mtCustom, {mbOK, mbCancel}, value});
     if (a.result != mrOk)
         return false;
     value = a.value;

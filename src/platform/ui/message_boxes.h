@@ -19,17 +19,17 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4
 
 // One box as the program asks for it.
 struct TBoxRequest {
-    enum Kind { Message, Input } kind = Message;
-    QString text;  // the message, or the input box's prompt
+    enum Kind { Message, Input, OpenFile } kind = Message;
+    QString text;  // the message, the input box's prompt, or the file dialog's filter
     QString title;
     TMsgDlgType type = mtCustom;
     std::vector<TMsgDlgBtn> buttons{mbOK};
-    QString value; // the input box's initial text
+    QString value; // the input box's initial text, or the file dialog's starting folder
 };
 
 struct TBoxAnswer {
     TModalResult result = mrOk;
-    QString value; // the input box's text when answered with mrOk
+    QString value; // the input box's text, or the chosen file, when answered with mrOk
 };
 
 class TBoxHandler {
@@ -37,6 +37,9 @@ public:
     virtual ~TBoxHandler() = default;
     virtual TBoxAnswer Show(const TBoxRequest &request) = 0;
 };
+
+// Shows one box through the installed handler (the file dialogs use it too).
+TBoxAnswer AskBox(const TBoxRequest &request);
 
 // Installs a handler (nullptr restores the Qt dialogs); returns the previous one.
 TBoxHandler *SetBoxHandler(TBoxHandler *handler);

@@ -1,0 +1,336 @@
+#include "app/parameters/frm_parametros.h"
+
+#include "app/data/dm_conexao.h"
+#include "app/parameters/legacy_company.h"
+#include "app/parameters/nfce_param.h"
+#include "app/parameters/parameter_keys.h"
+#include "app/parameters/printer_lists.h"
+#include "app/schema/param_table_step.h"
+#include "app/shell/program_folder.h"
+#include "fiscal/core/convert_error.h"
+#include "fiscal/core/ini_file.h"
+#include "fiscal/core/number_format.h"
+#include "issuing/issuing_service.h"
+#include "platform/db/z_query.h"
+#include "platform/ui/file_dialogs.h"
+#include "platform/ui/message_boxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+
+
+TfrmParametros *frmParametros = nullptr;
+
+std::function<void(QWidget *)> TfrmParametros::AbrirCorrigeNFCe;
+std::function<void(QWidget *)> TfrmParametros::AbrirVerifSeq;
+std::function<void(QWidget *)> TfrmParametros::AbrirImpXmlNFCe;
+
+namespace {
+
+QString FormatarTaxa(double valor) { return FormatFloat(QStringLiteral("0.00"), valor); }
+
+// A rate edit: empty gives 0, else the number in the workstation's format.
+double LerTaxa(const QLineEdit *ed)
+{
+    const QString t = ed->text().trimmed();
+    return t.isEmpty() ? 0.0 : StrToFloat(t);
+}
+
+void ReformatarTaxa(QLineEdit *ed)
+{
+    if (!ed->text().trimmed().isEmpty())
+        ed->setText(FormatarTaxa(StrToFloat(ed->text().trimmed())));
+}
+
+} // namespace
+
+TfrmParametros::TfrmParametros(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("TfrmParametros"));
+    frmParametros = this;
+    MontarJanela();
+    LigarEventos();
+    FormCreate();
+}
+
+TfrmParametros::~TfrmParametros()
+{
+    if (frmParametros == this)
+        frmParametros = nullptr;
+}
+
+void TfrmParametros::FormCreate()
+{
+    qryParametro = std::make_unique<TZQuery>(dmConexao ? &dmConexao->conexFDB : nullptr);
+    btCancAlteracaoClick();
+    if (edModeloNFCE->text().isEmpty() || edSerieNFCE->text().isEmpty() || edSequenciaNFCE->text().isEmpty())
+        tVerificaDadosNFCe->start();
+    CarregarImpressoras();
+}
+
+void TfrmParametros::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    formVisivel = true;
+    if (parentWidget())
+        move(parentWidget()->window()->geometry().center() - rect().center());
+}
+
+void TfrmParametros::hideEvent(QHideEvent *event)
+{
+    formVisivel = false;
+    QDialog::hideEvent(event);
+}
+
+// Load ----------------------------------------------------------------------
+
+void TfrmParametros::btCancAlteracaoClick()
+{
+    try {
+        CarregarIni();
+        try {
+            pCarregaGrupoProduto();
+        } catch (const std::exception &) {
+            // The legacy folder is optional here.
+        }
+        fCarregaDadosBD_FB();
+    } catch (const std::exception &) {
+        ShowMessage(QStringLiteral("ERRO AO CARREGAR PARAMETROS!"));
+    }
+}
+
+void TfrmParametros::CarregarIni()
+{
+    const TMemIniFile ini(SettingsFileName());
+    for (const TChaveParametro &k : ChavesParametros()) {
+        if (k.edit)
+            (this->*k.edit)->setText(k.tipo == TChaveParametro::Inteiro
+                                         ? QString::number(ini.ReadInteger(k.secao, k.chave, k.padrao.toInt()))
+                                         : ini.ReadString(k.secao, k.chave, k.padrao));
+        else
+            (this->*k.check)->setChecked(ini.ReadBool(k.secao, k.chave, k.padrao == u"1"));
+    }
+}
+
+void TfrmParametros::pCarregaGrupoProduto()
+{
+    if (!dmConexao)
+        return;
+    dbf::DbfConnection &ad = dmConexao->adConexao;
+    struct Fechar {
+        dbf::DbfConnection &c;
+        ~Fechar() { c.Close(); }
+    } fechar{ad};
+    ad.Close();
+    ad.Open();
+    const QStringList grupos = GruposProduto(ad);
+    cbGrupoProd->clear();
+    cbGrupoProd->addItem(QString());
+    cbGrupoProd->addItems(grupos);
+}
+
+bool TfrmParametros::fCarregaDadosBD_FB()
+{
+    try {
+        const std::optional<TNfceParam> p = LerNfceParam(*qryParametro);
+        if (!p) {
+            edModeloNFCE->setText(QStringLiteral("65"));
+            edSerieNFCE->setText(QStringLiteral("001"));
+            edSequenciaNFCE->setText(QStringLiteral("1"));
+            cbGrupoProd->setCurrentIndex(cbGrupoProd->count() > 0 ? 0 : -1);
+            vDataHoraAltProd.clear();
+            vDataHoraAltCli.clear();
+#define VNF_FLAG_CLEAR(column, control, cleared) \
+    if (cleared)                                 \
+        control->setChecked(false);
+            VNF_NFCE_PARAM_FLAGS(VNF_FLAG_CLEAR)
+#undef VNF_FLAG_CLEAR
+            return true;
+        }
+        edModeloNFCE->setText(p->MODELO_NF);
+        edSerieNFCE->setText(p->SERIE_NF);
+        edSequenciaNFCE->setText(QString::number(p->SEQUENCIA_NF));
+        edCfop->setText(p->PADRAO_CFOP);
+        edAliqIcms->setText(p->PADRAO_ALIQICMS);
+        edCstProd->setText(p->PADRAO_CST_PROD);
+        cbGrupoProd->setCurrentIndex(cbGrupoProd->findText(p->GRUPO_IMPORTAR, Qt::MatchFixedString));
+        edAliqPis->setText(FormatarTaxa(p->ALIQ_PIS));
+        edAliqCofins->setText(FormatarTaxa(p->ALIQ_COFINS));
+#define VNF_FLAG_SHOW(column, control, cleared) control->setChecked(p->column);
+        VNF_NFCE_PARAM_FLAGS(VNF_FLAG_SHOW)
+#undef VNF_FLAG_SHOW
+        vDataHoraAltCli = p->DATA_HORA_CLI;
+        vDataHoraAltProd = p->DATA_HORA_PROD;
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void TfrmParametros::tVerificaDadosNFCeTimer()
+{
+    tVerificaDadosNFCe->stop();
+    if (!fCarregaDadosBD_FB())
+        tVerificaDadosNFCe->start();
+}
+
+bool TfrmParametros::fVerificaCOnexao() const
+{
+    return !edCamDBF->text().isEmpty() && !edCamFDB->text().isEmpty() && !edHostFDB->text().isEmpty();
+}
+
+// Save ----------------------------------------------------------------------
+
+void TfrmParametros::btAtuParamClick()
+{
+    TfrmParametros *global = frmParametros ? frmParametros : this;
+    pAtualizaTabelaParametros(dmConexao->conexFDB, global->edHostFDB->text(), global->edCamFDB->text(),
+                              formVisivel);
+}
+
+void TfrmParametros::btnSalvarConfigClick()
+{
+    if (edCamDBF->text().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Deve ser informado caminho onde se encontra MEMO1.DBF"));
+        return;
+    }
+    btAtuParamClick();
+    // Fails with the connection's error when the database cannot be opened:
+    // then nothing at all is written.
+    const bool existe = ExisteNfceParam(*qryParametro);
+    GravarIni();
+    if (!edCrtEmp->text().isEmpty()) {
+        struct Fechar {
+            dbf::DbfConnection &c;
+            ~Fechar() { c.Close(); }
+        } fechar{dmConexao->adConexao};
+        pGravaCrtMemo1(dmConexao->adConexao, edCrtEmp->text());
+    }
+    TNfceParam p;
+    p.MODELO_NF = edModeloNFCE->text();
+    p.SERIE_NF = edSerieNFCE->text();
+    p.SEQUENCIA_NF = StrToInt(edSequenciaNFCE->text());
+    p.PADRAO_CFOP = edCfop->text();
+    p.PADRAO_ALIQICMS = edAliqIcms->text();
+    p.PADRAO_CST_PROD = edCstProd->text();
+    p.GRUPO_IMPORTAR = cbGrupoProd->currentText();
+    p.ALIQ_PIS = LerTaxa(edAliqPis);
+    p.ALIQ_COFINS = LerTaxa(edAliqCofins);
+#define VNF_FLAG_TAKE(column, control, cleared) p.column = control->isChecked();
+    VNF_NFCE_PARAM_FLAGS(VNF_FLAG_TAKE)
+#undef VNF_FLAG_TAKE
+    GravarNfceParam(*qryParametro, p, existe);
+}
+
+void TfrmParametros::GravarIni()
+{
+    // Each key is written at once, in the table's order: a value that does
+    // not convert stops the save there.
+    TIniFile ini(SettingsFileName());
+    ini.SetOwnerOnly(true);
+    for (const TChaveParametro &k : ChavesParametros()) {
+        if (k.check)
+            ini.WriteBool(k.secao, k.chave, (this->*k.check)->isChecked());
+        else if (k.tipo == TChaveParametro::Inteiro)
+            ini.WriteInteger(k.secao, k.chave, StrToInt((this->*k.edit)->text()));
+        else
+            ini.WriteString(k.secao, k.chave, (this->*k.edit)->text());
+    }
+}
+
+// Controls ------------------------------------------------------------------
+
+void TfrmParametros::edCamFDBChange()
+{
+    edModeloNFCE->clear();
+    edSerieNFCE->clear();
+    edSequenciaNFCE->clear();
+}
+
+void TfrmParametros::edCamFDBExit()
+{
+    btAtuParamClick();
+    if (dmConexao->conexFDB.Connected())
+        fCarregaDadosBD_FB();
+    else
+        ShowMessage(QStringLiteral("Banco FDB Desconectado!"));
+}
+
+void TfrmParametros::btPathFDBClick()
+{
+    TOpenDialog dlg;
+    dlg.Title = QStringLiteral("Selecione o Certificado");
+    dlg.DefaultExt = QStringLiteral("*.FDB");
+    dlg.Filter = QStringLiteral("Arquivos FDB (*.fdb)|*.fdb|Todos os Arquivos (*.*)|*.*");
+    dlg.InitialDir = ProgramFolder();
+    if (dlg.Execute())
+        edCamFDB->setText(dlg.FileName);
+}
+
+void TfrmParametros::chPisCofinsClick()
+{
+    const bool on = chPisCofins->isChecked();
+    edAliqPis->setEnabled(on);
+    edAliqCofins->setEnabled(on);
+    if (!on) {
+        edAliqPis->clear();
+        edAliqCofins->clear();
+    }
+}
+
+void TfrmParametros::edAliqPisExit() { ReformatarTaxa(edAliqPis); }
+void TfrmParametros::edAliqCofinsExit() { ReformatarTaxa(edAliqCofins); }
+void TfrmParametros::edAliqIcmsExit() { ReformatarTaxa(edAliqIcms); }
+
+void TfrmParametros::CarregarCrtClick()
+{
+    if (frmConfFIS)
+        edCrtEmp->setText(frmConfFIS->emitCRT);
+}
+
+void TfrmParametros::CarregarImpressoras()
+{
+    const TListasImpressoras l = SepararImpressoras(ImpressorasDoSistema());
+    lstImpLocal->clear();
+    lstImpLocal->addItems(l.local);
+    lstImpRede->clear();
+    lstImpRede->addItems(l.rede);
+}
+
+void TfrmParametros::lstImpLocalClick()
+{
+    if (lstImpLocal->currentItem())
+        edCamImpressora->setText(lstImpLocal->currentItem()->text());
+}
+
+void TfrmParametros::lstImpRedeClick()
+{
+    if (lstImpRede->currentItem())
+        edCamImpressora->setText(lstImpRede->currentItem()->text());
+}
+
+void TfrmParametros::btLimparImpressoraClick() { edCamImpressora->clear(); }
+
+void TfrmParametros::btCorrigeNFCeClick()
+{
+    if (AbrirCorrigeNFCe)
+        AbrirCorrigeNFCe(this);
+}
+
+void TfrmParametros::btVerificaSeqClick()
+{
+    if (AbrirVerifSeq)
+        AbrirVerifSeq(this);
+}
+
+void TfrmParametros::btNotasEnviadasClick()
+{
+    if (AbrirImpXmlNFCe)
+        AbrirImpXmlNFCe(this);
+}
+
+void TfrmParametros::btFecharClick() { close(); }

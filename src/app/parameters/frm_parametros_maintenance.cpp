@@ -1,0 +1,88 @@
+// The parameters window's maintenance buttons and the windows it opens.
+#include "app/parameters/frm_parametros.h"
+
+#include "app/company/frm_empresa.h"
+#include "app/data/dm_conexao.h"
+#include "app/parameters/maintenance.h"
+#include "app/parameters/parametros_marca.h"
+#include "app/shell/program_folder.h"
+#include "fiscal/core/ini_file.h"
+#include "fiscal/core/number_format.h"
+#include "platform/db/z_query.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/modal_windows.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace {
+
+double Taxa(const QLineEdit *ed)
+{
+    const QString t = ed->text().trimmed();
+    return t.isEmpty() ? 0.0 : StrToFloat(t);
+}
+
+} // namespace
+
+void TfrmParametros::btAtualizarFBClick()
+{
+    TZQuery qryAtuBD(&dmConexao->conexFDB);
+    TMarcaParametros marca(*this);
+    pAtualizaFB(qryAtuBD, marca);
+}
+
+void TfrmParametros::btCadEmpresaClick()
+{
+    TfrmEmpresa frm(this);
+    ShowModalWindow(frm);
+}
+
+void TfrmParametros::btAjusPisCofinsClick()
+{
+    pAjustaPisCofins(dmConexao->conexFDB, Taxa(edAliqPis), Taxa(edAliqCofins));
+    ShowMessage(QStringLiteral("AJUSTE PROCESSADO"));
+}
+
+void TfrmParametros::btNFExcluidaClick()
+{
+    try {
+        pAjustaNFExcluida(dmConexao->conexFDB);
+        ShowMessage(QStringLiteral("AJUSTE PROCESSADO"));
+    } catch (const std::exception &) {
+        ShowMessage(QStringLiteral("ERRO AO PROCESSAR CORREÇÃO"));
+    }
+}
+
+void TfrmParametros::btAjusProdCodBarraDuplClick()
+{
+    pAjustaCodBarraRepetido(dmConexao->conexFDB);
+    ShowMessage(QStringLiteral("AJUSTE REALIZADO!"));
+}
+
+void TfrmParametros::btAjusSemGTinClick()
+{
+    pRetiraSemGtin(dmConexao->conexFDB);
+    ShowMessage(QStringLiteral("CODIGO DE BARRA ATUALIZADOS"));
+}
+
+void TfrmParametros::btProdDupliClick()
+{
+    const int maior = pMesclaProdutosDuplicados(dmConexao->conexFDB);
+    TMemIniFile ini(SettingsFileName());
+    ini.WriteInteger(QStringLiteral("SEQ_PROD"), QStringLiteral("SEQ_PROD"), maior);
+    ini.SetOwnerOnly(true);
+    ini.UpdateFile();
+    ShowMessage(QStringLiteral("AJUSTE PROCESSADO"));
+}
+
+void TfrmParametros::btProdImpVendClick()
+{
+    pImportaProdutosVendas(dmConexao->conexFDB, [](const QString &erro) { ShowMessage(erro); });
+    ShowMessage(QStringLiteral("IMPORTADO PRODUTOS"));
+}
+
+void TfrmParametros::btRemoveAcentosProdClick()
+{
+    pRemoveAcentosProdutos(dmConexao->conexFDB, [](int, const QString &) { QApplication::processEvents(); });
+}

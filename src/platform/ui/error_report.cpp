@@ -1,0 +1,21 @@
+#include "platform/ui/error_report.h"
+
+#include "platform/ui/message_boxes.h"
+
+#include <QString>
+
+void ShowException(const std::exception &error)
+{
+    MessageBox(QString::fromUtf8(error.what()), ApplicationTitle(), mtError, {mbOK});
+}
+
+std::function<void()> Guarded(std::function<void()> handler)
+{
+    return [handler = std::move(handler)] {
+        try {
+            handler();
+        } catch (const std::exception &e) {
+            ShowException(e);
+        }
+    };
+}

@@ -1,0 +1,32 @@
+#include "platform/ui/file_dialogs.h"
+
+#include "platform/ui/message_boxes.h"
+
+#include <QStringList>
+
+bool TOpenDialog::Execute()
+{
+    TBoxRequest r;
+    r.kind = TBoxRequest::OpenFile;
+    r.title = Title;
+    r.text = QtFileFilter(Filter);
+    r.value = InitialDir;
+    r.buttons = {mbOK, mbCancel};
+    const TBoxAnswer a = AskBox(r);
+    if (a.result != mrOk || a.value.isEmpty())
+        return false;
+    FileName = a.value;
+    return true;
+}
+
+QString QtFileFilter(const QString &filter)
+{
+    // Qt reads the patterns from the parentheses of the description.
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString patterns = i + 1 < parts.size() ? QString(parts[i + 1]).replace(u';', u' ') : QString();
+        out << (patterns.isEmpty() || parts[i].contains(u'(') ? parts[i] : parts[i] + " (" + patterns + ")");
+    }
+    return out.join(QStringLiteral(";;"));
+}

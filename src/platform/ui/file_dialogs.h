@@ -1,0 +1,26 @@
+// The open-file dialog, shown through the box service (message_boxes.h) so
+// that tests choose the file from a script (TBoxScript::ExpectOpenFile).
+//
+//   TOpenDialog dlg;
+//   dlg.Title = "Selecione o Certificado";
+//   dlg.Filter = "Arquivos FDB (*.fdb)|*.fdb|Todos os Arquivos (*.*)|*.*";
+//   if (dlg.Execute()) edCamFDB->setText(dlg.FileName);
+#pragma once
+
+#include <QString>
+
+class TOpenDialog {
+public:
+    QString Title;
+    // Pairs of description and patterns, each separated by "|".
+    QString Filter;
+    QString DefaultExt;
+    QString InitialDir;
+    QString FileName; // the chosen file after Execute
+
+    // True and FileName set when a file was chosen.
+    bool Execute();
+};
+
+// The filter in the form of the Qt dialogs: "Arquivos FDB (*.fdb);;Todos os Arquivos (*.*)".
+QString QtFileFilter(const QString &filter);
