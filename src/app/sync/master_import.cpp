@@ -5,6 +5,7 @@
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf.h"
+#include "platform/dbf/dbf_connection.h"
 
 #include <QHash>
 #include <optional>
@@ -116,7 +117,7 @@ bool TImportacaoCadastro::Alterado(const QVariant &carimboLegado) const
     return legado > gravado;
 }
 
-int TImportacaoCadastro::Executa(TZConnection &conexFDB, const dbf::DbfFolder &legado,
+int TImportacaoCadastro::Executa(TZConnection &conexFDB, dbf::DbfConnection &legado,
                                  TProgressoSync &progresso) const
 {
     dbf::DbfTable tabela = legado.Table(cadastro.tabelaLegado);

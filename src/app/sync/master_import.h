@@ -5,7 +5,7 @@
 //
 //   TImportacaoCadastro imp{kCadastroClientes, TModoImportacao::Alterados};
 //   imp.carimboGravado = frmParametros->vDataHoraAltCli;   // "" on a first run
-//   imp.Executa(dmConexao->conexFDB, dbf::DbfFolder(edCamDBF), progresso);
+//   imp.Executa(dmConexao->conexFDB, dmConexao->adConexao, progresso);
 //   // then NFCE_PARAM.DATA_HORA_CLI holds the run's start ("DD/MM/YYYY HH:MM:SS")
 #pragma once
 
@@ -19,7 +19,7 @@ class TProgressoSync;
 class TZConnection;
 
 namespace dbf {
-class DbfFolder;
+class DbfConnection;
 }
 
 // One mapped field: the same name on both sides; text fields are written as
@@ -64,7 +64,7 @@ struct TImportacaoCadastro {
     // then inserts or updates row by row; after the last row stores the
     // start as the stamp. Rows written before an error stay written; the
     // error is raised. Returns the rows written.
-    int Executa(TZConnection &conexFDB, const dbf::DbfFolder &legado, TProgressoSync &progresso) const;
+    int Executa(TZConnection &conexFDB, dbf::DbfConnection &legado, TProgressoSync &progresso) const;
 
     // Whether the changes-only mode writes an existing row with this legacy
     // stamp: always with no stored stamp, and when either stamp cannot be

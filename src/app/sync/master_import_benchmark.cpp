@@ -65,9 +65,9 @@ void ImportProducts(benchmark::State &state)
         TSemProgresso progress;
         const TImportacaoCadastro imp{kCadastroProdutos, TModoImportacao::Todos, u"01/01/2024 00:00:00"_s, u"001"_s, Now()};
         if (state.range(0) == 1)
-            imp.Executa(db->connection, dbf::DbfFolder(legacy), progress);
+            imp.Executa(db->connection, Ad(legacy), progress);
         state.ResumeTiming();
-        const int written = imp.Executa(db->connection, dbf::DbfFolder(legacy), progress);
+        const int written = imp.Executa(db->connection, Ad(legacy), progress);
         state.PauseTiming();
         if (written != kRows)
             state.SkipWithError("not every row written");

@@ -23,6 +23,7 @@ struct Register {
     QString (*legacyRow)(const QString &code, const QString &name, const QString &stamp, const QString &group);
     QString insertExisting; // a program row with code :C and name "ANTIGO"
     int stampColumn;        // of the legacy stamp in the legacy row
+    int codeWidth;          // product codes are right-aligned in 13
 };
 
 QString CustomerRow(const QString &code, const QString &name, const QString &stamp, const QString &)
@@ -38,8 +39,8 @@ QString ProductRow(const QString &code, const QString &name, const QString &stam
 }
 
 const Register kRegisters[] = {
-    {kCadastroClientes, kArqclicDbf, u"COMERC"_s, CustomerRow, u"insert into ARQCLIC (CODIGO, COMERC) values (:C, 'ANTIGO')"_s, 14},
-    {kCadastroProdutos, kItensDbf, u"DESCR"_s, ProductRow, u"insert into ITENS (CODIG, DESCR) values (:C, 'ANTIGO')"_s, 15},
+    {kCadastroClientes, kArqclicDbf, u"COMERC"_s, CustomerRow, u"insert into ARQCLIC (CODIGO, COMERC) values (:C, 'ANTIGO')"_s, 14, 5},
+    {kCadastroProdutos, kItensDbf, u"DESCR"_s, ProductRow, u"insert into ITENS (CODIG, DESCR) values (:C, 'ANTIGO')"_s, 15, 13},
 };
 
 const QString kStored = u"10/05/2025 08:00:00"_s;
@@ -62,7 +63,7 @@ void MakeFixture(const Register &r, const QString &folder, TZConnection &con)
     for (const char *code : {"00002", "00003", "00004", "00005", "00006"}) {
         TZQuery q(&con);
         q.SQL.Add(r.insertExisting);
-        q.ParamByName("C").SetAsString(code);
+        q.ParamByName("C").SetAsString(QString(code).rightJustified(r.codeWidth, u' '));
         q.ExecSQL();
     }
 }
@@ -119,7 +120,7 @@ TEST(TImportacaoCadastro, ModesAndStamps)
 
             TImportacaoCadastro imp{r.cadastro, c.mode, c.stored, c.group, start};
             TSemProgresso progress;
-            const int written = imp.Executa(db.connection, dbf::DbfFolder(legacy.path()), progress);
+            const int written = imp.Executa(db.connection, Ad(legacy.path()), progress);
 
             QStringList names = c.names;
             int expectWritten = c.written;
@@ -154,9 +155,9 @@ TEST(TImportacaoCadastro, FieldMapping)
     MakeLegacy(legacy.path(), kArqclicDbf, u"["_s + CustomerRow(u"00012"_s, u"josé da silva"_s, kStored, {}) + u"]"_s);
     TSemProgresso progress;
     TImportacaoCadastro{kCadastroProdutos, TModoImportacao::Todos, kStored, {}, Now()}.Executa(
-        db.connection, dbf::DbfFolder(legacy.path()), progress);
+        db.connection, Ad(legacy.path()), progress);
     TImportacaoCadastro{kCadastroClientes, TModoImportacao::Todos, kStored, {}, Now()}.Executa(
-        db.connection, dbf::DbfFolder(legacy.path()), progress);
+        db.connection, Ad(legacy.path()), progress);
 
     EXPECT_EQ(Q(Rows(db.connection,
                      "select trim(CODIG) as C, trim(BARRAC) as B, trim(DESCR) as D, trim(UNITA) as U, cast(VENDA as varchar(20)) as V, "
@@ -183,7 +184,7 @@ TEST(TImportacaoCadastro, SecondChangesOnlyRunWritesOnlyTheChangedRows)
     TImportacaoCadastro run1{kCadastroClientes, TModoImportacao::Alterados,
                              fCarimboGravado(db.connection, kCadastroClientes), {}, first};
     EXPECT_EQ(run1.carimboGravado, u""_s);
-    EXPECT_EQ(run1.Executa(db.connection, dbf::DbfFolder(legacy.path()), progress), 2);
+    EXPECT_EQ(run1.Executa(db.connection, Ad(legacy.path()), progress), 2);
     EXPECT_EQ(fCarimboGravado(db.connection, kCadastroClientes), u"01/06/2025 09:00:00"_s);
 
     // The older program changes customer 2 a second later.
@@ -194,7 +195,7 @@ TEST(TImportacaoCadastro, SecondChangesOnlyRunWritesOnlyTheChangedRows)
 
     TImportacaoCadastro run2{kCadastroClientes, TModoImportacao::Alterados,
                              fCarimboGravado(db.connection, kCadastroClientes), {}, EncodeDateTime(2025, 6, 2, 8, 0, 0, 0)};
-    EXPECT_EQ(run2.Executa(db.connection, dbf::DbfFolder(legacy.path()), progress), 1);
+    EXPECT_EQ(run2.Executa(db.connection, Ad(legacy.path()), progress), 1);
     EXPECT_EQ(Q(Names(db.connection, kRegisters[0])), Q(QStringList{"00001|MEXIDO AQUI", "00002|DOIS NOVO"}));
     EXPECT_EQ(Q(LegacyStamps(LegacyFile(legacy.path(), kArqclicDbf), 14)),
               Q(QStringList{"01/06/2025 09:00:00", "01/06/2025 09:00:01"}));
@@ -212,7 +213,7 @@ TEST(TImportacaoCadastro, ErrorKeepsTheRowsBeforeAndStoresNoStamp)
     Exec(db.connection, "alter table ARQCLIC add constraint CK_COMERC check (COMERC <> 'RECUSADO')");
     TSemProgresso progress;
     TImportacaoCadastro imp{kCadastroClientes, TModoImportacao::Todos, kStored, {}, Now()};
-    EXPECT_THROW(imp.Executa(db.connection, dbf::DbfFolder(legacy.path()), progress), EZSQLException);
+    EXPECT_THROW(imp.Executa(db.connection, Ad(legacy.path()), progress), EZSQLException);
     EXPECT_EQ(Q(Names(db.connection, kRegisters[0])), Q(QStringList{"00001|UM"}));
     EXPECT_EQ(fCarimboGravado(db.connection, kCadastroClientes), u""_s);
 }

@@ -5,6 +5,7 @@
 #include "fiscal/core/number_format.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf.h"
+#include "platform/dbf/dbf_connection.h"
 
 #include <cmath>
 
@@ -81,7 +82,7 @@ void Marca(TZQuery &qryComandoFB, const QString &coluna, const TZQuery &item)
 
 } // namespace
 
-QString fProximaChave(const dbf::DbfFolder &legado)
+QString fProximaChave(dbf::DbfConnection &legado)
 {
     const QList<dbf::DbfRecord> linhas =
         legado.Table(kFilanca).Select({}, dbf::DbfOrder{QStringLiteral("chav"), true});
@@ -89,7 +90,7 @@ QString fProximaChave(const dbf::DbfFolder &legado)
     return QString::number(ultima + 1).rightJustified(7, u'0');
 }
 
-int TExportacaoEstoque::Executa(TZConnection &conexFDB, const dbf::DbfFolder &legado,
+int TExportacaoEstoque::Executa(TZConnection &conexFDB, dbf::DbfConnection &legado,
                                 TProgressoSync &progresso) const
 {
     TZQuery qryConsultaFB(&conexFDB);

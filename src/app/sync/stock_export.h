@@ -4,7 +4,7 @@
 // rows and gives the quantity back. NFCE_ITENS keeps what was exported.
 //
 //   TExportacaoEstoque exp;                          // dia: today
-//   exp.Executa(dmConexao->conexFDB, dbf::DbfFolder(edCamDBF), progresso);
+//   exp.Executa(dmConexao->conexFDB, dmConexao->adConexao, progresso);
 //   // filanca: chav "0000124", data the export day, quant "    1.5000"
 #pragma once
 
@@ -14,7 +14,7 @@ class TProgressoSync;
 class TZConnection;
 
 namespace dbf {
-class DbfFolder;
+class DbfConnection;
 }
 
 struct TExportacaoEstoque {
@@ -28,9 +28,9 @@ struct TExportacaoEstoque {
     // run that stops part-way leaves the rest for the next. A sold item
     // whose product cannot be written takes its filanca row back before the
     // error is raised. Returns the items exported.
-    int Executa(TZConnection &conexFDB, const dbf::DbfFolder &legado, TProgressoSync &progresso) const;
+    int Executa(TZConnection &conexFDB, dbf::DbfConnection &legado, TProgressoSync &progresso) const;
 };
 
 // The movement key that follows the highest chav of filanca ("0000001" when
 // it is empty), seven digits.
-QString fProximaChave(const dbf::DbfFolder &legado);
+QString fProximaChave(dbf::DbfConnection &legado);

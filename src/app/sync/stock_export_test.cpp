@@ -73,7 +73,7 @@ struct ExportFixture {
         TSemProgresso progress;
         TExportacaoEstoque exp;
         exp.dia = kExportDay;
-        return exp.Executa(db.connection, dbf::DbfFolder(legacy.path(), options), progress);
+        return exp.Executa(db.connection, Ad(legacy.path(), options), progress);
     }
 
     // python3-dbfread's live rows; dbview lists as many (neither shows deleted rows).

@@ -10,12 +10,12 @@
 #pragma once
 
 #include "app/schema/param_table_step.h"
-#include "app/schema/schema_upgrade.h"
+#include "app/window_test_support.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
+#include "platform/dbf/dbf_connection.h"
 #include "platform/dbf/testing/dbf_test_support.h"
-#include "platform/ui/message_boxes.h"
 
 #include <QFile>
 
@@ -80,6 +80,18 @@ inline void MakeLegacy(const QString &folder, const LegacyTable &t, const QStrin
         RightAlign(LegacyFile(folder, t), QStringLiteral("CODIG"));
 }
 
+// A legacy connection on a folder for one call: the work takes the
+// program's connection by reference.
+struct Ad {
+    explicit Ad(const QString &folder, dbf::DbfOptions options = {})
+    {
+        connection.Folder = folder;
+        connection.Options = options;
+    }
+    operator dbf::DbfConnection &() { return connection; }
+    dbf::DbfConnection connection;
+};
+
 inline void Exec(TZConnection &con, const QString &sql)
 {
     TZQuery q(&con);
@@ -103,42 +115,22 @@ inline QStringList Rows(TZConnection &con, const QString &sql)
     return rows;
 }
 
-// Answers every box with OK (the schema run reports its one failing step).
-class AnswerAllBoxes : public TBoxHandler {
-public:
-    AnswerAllBoxes() : previous_(SetBoxHandler(this)) {}
-    ~AnswerAllBoxes() override { SetBoxHandler(previous_); }
-    TBoxAnswer Show(const TBoxRequest &) override { return {}; }
-
-private:
-    TBoxHandler *previous_;
-};
-
-class MarkInMemory : public TMarcaAtualizacao {
-public:
-    QString edSeqAtuFB() const override { return mark; }
-    void SetEdSeqAtuFB(const QString &t) override { mark = t; }
-    void btnSalvarConfigClick() override {}
-    QString mark = QStringLiteral("0");
-};
-
-// The database file at the program's schema with one parameter row, made
-// on first use and kept for the test program's run.
+// The database file at the program's schema with the parameter table and
+// its one row, made on first use and kept for the test program's run.
 inline const QString &SchemaTemplate()
 {
-    static TempFirebirdDatabase *db = [] {
-        auto *made = new TempFirebirdDatabase;
-        AnswerAllBoxes boxes;
-        MarkInMemory mark;
-        TZQuery qryAtuBD(&made->connection);
-        pAtualizaFB(qryAtuBD, mark);
-        pAtualizaTabelaParametros(made->connection, QString(), made->path, false);
-        Exec(made->connection, QStringLiteral("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF) "
-                                              "values ('65', '1', 0)"));
-        made->connection.Disconnect();
-        return made;
+    static const QString path = [] {
+        static QTemporaryDir dir(TempTemplate("sync"));
+        const QString file = dir.filePath(QStringLiteral("SYNC.FDB"));
+        EXPECT_TRUE(QFile::copy(SchemaDatabaseTemplate(), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        TZConnection con;
+        pAtualizaTabelaParametros(con, QString(), file, false);
+        Exec(con, QStringLiteral("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF) values ('65', '1', 0)"));
+        con.Disconnect();
+        return file;
     }();
-    return db->path;
+    return path;
 }
 
 struct SyncDatabase {
@@ -146,6 +138,7 @@ struct SyncDatabase {
     {
         path = dir.filePath(QStringLiteral("NFCE.FDB"));
         EXPECT_TRUE(QFile::copy(SchemaTemplate(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         connection.HostName = QStringLiteral("LOCALHOST");
         connection.Database = path;
         connection.Connect();

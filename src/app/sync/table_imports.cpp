@@ -7,6 +7,7 @@
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf.h"
+#include "platform/dbf/dbf_connection.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int Inteiro(const QVariant &valor)
 
 } // namespace
 
-void pImportaCest(TZConnection &conexFDB, const dbf::DbfFolder &legado, TProgressoSync &progresso)
+void pImportaCest(TZConnection &conexFDB, dbf::DbfConnection &legado, TProgressoSync &progresso)
 {
     const QList<dbf::DbfRecord> linhas = legado.Table(QStringLiteral("CEST.dbf")).Select();
     progresso.Inicia(static_cast<int>(linhas.size()));
@@ -48,7 +49,7 @@ void pImportaCest(TZConnection &conexFDB, const dbf::DbfFolder &legado, TProgres
     transacao.Commit();
 }
 
-void pImportaCidades(TZConnection &conexFDB, const dbf::DbfFolder &legado, TProgressoSync &progresso)
+void pImportaCidades(TZConnection &conexFDB, dbf::DbfConnection &legado, TProgressoSync &progresso)
 {
     const QList<dbf::DbfRecord> linhas = legado.Table(QStringLiteral("codcid.dbf")).Select();
     progresso.Inicia(static_cast<int>(linhas.size()));

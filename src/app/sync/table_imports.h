@@ -4,23 +4,22 @@
 // replaced in one transaction, so a folder that cannot be read, or a row
 // the database refuses, leaves the table as it was.
 //
-//   dbf::DbfFolder legado(edCamDBF);
-//   pImportaCest(dmConexao->conexFDB, legado, progresso);
-//   pImportaCidades(dmConexao->conexFDB, legado, progresso);
+//   pImportaCest(dmConexao->conexFDB, dmConexao->adConexao, progresso);
+//   pImportaCidades(dmConexao->conexFDB, dmConexao->adConexao, progresso);
 #pragma once
 
 class TProgressoSync;
 class TZConnection;
 
 namespace dbf {
-class DbfFolder;
+class DbfConnection;
 }
 
 // CEST = cest and NCM = ncm_sh in upper case (a to z), DESCRICAO =
 // descricao as text. Raises the legacy or database error; nothing changes.
-void pImportaCest(TZConnection &conexFDB, const dbf::DbfFolder &legado, TProgressoSync &progresso);
+void pImportaCest(TZConnection &conexFDB, dbf::DbfConnection &legado, TProgressoSync &progresso);
 
 // UF and CIDADE in upper case, CODMUN = codigo as an integer. A row the
 // database refuses (the second of one state and city) is skipped, the first
 // wins; a legacy table that cannot be read raises and nothing changes.
-void pImportaCidades(TZConnection &conexFDB, const dbf::DbfFolder &legado, TProgressoSync &progresso);
+void pImportaCidades(TZConnection &conexFDB, dbf::DbfConnection &legado, TProgressoSync &progresso);

@@ -24,7 +24,7 @@ TEST(pImportaCest, ReplacesTheTableAndRunsTwiceAlike)
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         TSemProgresso progresso;
-        pImportaCest(db.connection, dbf::DbfFolder(legado.path()), progresso);
+        pImportaCest(db.connection, Ad(legado.path()), progresso);
         EXPECT_EQ(Q(Rows(db.connection, "select trim(CEST) as C, trim(NCM) as N, trim(DESCRICAO) as D from CEST order by 1")),
                   Q(expected));
         EXPECT_EQ(progresso.maximo, 2);
@@ -42,13 +42,13 @@ TEST(pImportaCest, FailureLeavesTheTableAsItWas)
 
     dbf_test::TempFolder vazio;
     TSemProgresso progresso;
-    EXPECT_THROW(pImportaCest(db.connection, dbf::DbfFolder(vazio.path()), progresso), dbf::DbfError);
+    EXPECT_THROW(pImportaCest(db.connection, Ad(vazio.path()), progresso), dbf::DbfError);
     EXPECT_EQ(Q(Rows(db.connection, "select * from CEST")), Q(before));
 
     dbf_test::TempFolder legado;
     MakeLegacy(legado.path(), kCestDbf, u"[('0100100', '1', 'ok'), ('0100200', '', 'sem ncm'), ('0100300', '2', 'x')]"_s);
     Exec(db.connection, "alter table CEST add constraint CK_NCM check (trim(NCM) <> '')");
-    EXPECT_THROW(pImportaCest(db.connection, dbf::DbfFolder(legado.path()), progresso), EZSQLException);
+    EXPECT_THROW(pImportaCest(db.connection, Ad(legado.path()), progresso), EZSQLException);
     EXPECT_EQ(Q(Rows(db.connection, "select * from CEST")), Q(before));
 }
 
@@ -63,13 +63,13 @@ TEST(pImportaCidades, FirstOfAPairWinsAndFailuresKeepTheTable)
 
     dbf_test::TempFolder vazio;
     TSemProgresso progresso;
-    EXPECT_THROW(pImportaCidades(db.connection, dbf::DbfFolder(vazio.path()), progresso), dbf::DbfError);
+    EXPECT_THROW(pImportaCidades(db.connection, Ad(vazio.path()), progresso), dbf::DbfError);
     EXPECT_EQ(Q(Rows(db.connection, "select * from CODIGO_CID")), Q(before));
 
     dbf_test::TempFolder legado;
     MakeLegacy(legado.path(), kCodcidDbf,
                u"[('sp', 'São Paulo', 3550308), ('SP', 'SÃO PAULO', 1), ('rj', 'niterói', 3303302)]"_s);
-    pImportaCidades(db.connection, dbf::DbfFolder(legado.path()), progresso);
+    pImportaCidades(db.connection, Ad(legado.path()), progresso);
     EXPECT_EQ(Q(Rows(db.connection, "select UF, trim(CIDADE) as CIDADE, CODMUN from CODIGO_CID order by CODMUN")),
               Q(QStringList{"RJ|NITERÓI|3303302", "SP|SÃO PAULO|3550308"}));
     EXPECT_EQ(progresso.passos, 3);
