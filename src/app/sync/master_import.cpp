@@ -84,15 +84,32 @@ QHash<QString, QStringList> CodigosExistentes(TZConnection &conexFDB, const TCad
     return codigos;
 }
 
-// Writes the mapped fields with the statement and the record key given.
-int Grava(TZQuery &qry, const QString &sql, const TCadastroLegado &cad, const dbf::DbfRecord &r,
+// The legacy fields found once in the header (a missing one raises its
+// error when it is read).
+struct TCamposLidos {
+    QList<int> indices;
+    QStringList nomes;
+
+    void Procura(const dbf::DbfHeader &h, const QString &nome)
+    {
+        indices << h.FieldIndex(nome);
+        nomes << nome;
+    }
+    QVariant Valor(const dbf::DbfRecord &r, qsizetype i) const
+    {
+        return indices[i] >= 0 ? r.Value(indices[i]) : r.Value(nomes[i]);
+    }
+};
+
+// Writes the mapped values with the statement and the record key given.
+int Grava(TZQuery &qry, const QString &sql, const TCadastroLegado &cad, const QList<QVariant> &valores,
           const QString &registro = {})
 {
     qry.Close();
     qry.SQL.Clear();
     qry.SQL.Add(sql);
-    for (const TCampoCadastro &c : cad.campos)
-        qry.ParamByName(Nome(c)).SetValue(Mapeado(c, r.Value(Nome(c))));
+    for (std::size_t i = 0; i < cad.campos.size(); ++i)
+        qry.ParamByName(Nome(cad.campos[i])).SetValue(valores[i]);
     if (!registro.isEmpty())
         qry.ParamByName(QStringLiteral("REGISTRO")).SetAsString(registro);
     qry.ExecSQL();
@@ -134,6 +151,13 @@ int TImportacaoCadastro::Executa(TZConnection &conexFDB, dbf::DbfConnection &leg
     const QList<dbf::DbfRecord> linhas = tabela.Select(filtro);
     progresso.Inicia(static_cast<int>(linhas.size()));
 
+    TCamposLidos campos;
+    const dbf::DbfHeader cabecalho = tabela.Header();
+    for (const TCampoCadastro &c : cadastro.campos)
+        campos.Procura(cabecalho, Nome(c));
+    const qsizetype carimbo = campos.indices.size();
+    campos.Procura(cabecalho, kCarimboLegado);
+
     QHash<QString, QStringList> existentes = CodigosExistentes(conexFDB, cadastro);
     const QString insercao = Insercao(cadastro);
     const QString atualizacao = Atualizacao(cadastro, false), porRegistro = Atualizacao(cadastro, true);
@@ -150,20 +174,23 @@ int TImportacaoCadastro::Executa(TZConnection &conexFDB, dbf::DbfConnection &leg
     };
     try {
         for (const dbf::DbfRecord &r : linhas) {
-            const QString codigo = ChaveComparada(TextoLegado(r.Value(cadastro.Chave())));
+            const QString codigo = ChaveComparada(TextoLegado(campos.Valor(r, 0)));
             const bool existe = existentes.contains(codigo);
-            if (!existe || modo == TModoImportacao::Todos || Alterado(r.Value(kCarimboLegado))) {
+            if (!existe || modo == TModoImportacao::Todos || Alterado(campos.Valor(r, carimbo))) {
+                QList<QVariant> valores;
+                for (std::size_t i = 0; i < cadastro.campos.size(); ++i)
+                    valores << Mapeado(cadastro.campos[i], campos.Valor(r, i));
                 if (!lote)
                     lote.emplace(conexFDB);
                 if (!existe) {
-                    Grava(qryAtuBD, insercao, cadastro, r);
+                    Grava(qryAtuBD, insercao, cadastro, valores);
                     existentes.insert(codigo, {});
                 } else {
                     int gravados = 0;
                     for (const QString &registro : existentes.value(codigo))
-                        gravados += Grava(qryAtuBD, porRegistro, cadastro, r, registro);
+                        gravados += Grava(qryAtuBD, porRegistro, cadastro, valores, registro);
                     if (gravados == 0) // a row inserted in this run, or moved meanwhile
-                        Grava(qryAtuBD, atualizacao, cadastro, r);
+                        Grava(qryAtuBD, atualizacao, cadastro, valores);
                 }
                 if (++escritos % kLinhasPorLote == 0)
                     fechaLote();

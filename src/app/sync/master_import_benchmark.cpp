@@ -44,11 +44,14 @@ void ScanLegacyRows(benchmark::State &state)
 {
     dbf::DbfFolder folder(Legacy());
     for (auto _ : state) {
-        const QList<dbf::DbfRecord> rows = folder.Table(u"itens.dbf"_s).Select({{u"grupo"_s, u"001"_s}});
+        const dbf::DbfTable itens = folder.Table(u"itens.dbf"_s);
+        QList<int> fields;
+        for (const TCampoCadastro &c : kCadastroProdutos.campos)
+            fields << itens.Header().FieldIndex(QString::fromUtf16(c.nome));
         qsizetype chars = 0;
-        for (const dbf::DbfRecord &r : rows)
-            for (const TCampoCadastro &c : kCadastroProdutos.campos)
-                chars += r.Value(QString::fromUtf16(c.nome)).toString().size();
+        for (const dbf::DbfRecord &r : itens.Select({{u"grupo"_s, u"001"_s}}))
+            for (int f : fields)
+                chars += r.Value(f).toString().size();
         benchmark::DoNotOptimize(chars);
     }
 }
