@@ -124,6 +124,22 @@ TEST(DbfRead, TablesByNameInAnyCase)
     EXPECT_THROW(DbfFolder(dir.file(u"none"_s)).Table(u"LINHA"_s), DbfError);
 }
 
+// A free table holds ten characters of a longer field name: the long name
+// finds that field; the exact name comes first, and other names find none.
+TEST(DbfRead, LongFieldNamesByTheirFirstTenCharacters)
+{
+    TempFolder dir;
+    MakeTable(dir.path(), u"arqclic"_s, u"db3"_s, u"cp1252"_s, u"CODIGO C(5); DATAHORAAL C(19)"_s,
+              u"[('00001', '01/02/2025 10:00:00')]"_s);
+    const DbfHeader h = DbfFolder(dir.path()).Table(u"arqclic"_s).Header();
+    EXPECT_EQ(h.FieldIndex(u"DataHoraAltInc"_s), 1);
+    EXPECT_EQ(h.FieldIndex(u"datahoraal"_s), 1);
+    EXPECT_EQ(h.FieldIndex(u"CODIGO"_s), 0);
+    EXPECT_EQ(h.FieldIndex(u"DataHora"_s), -1);
+    EXPECT_EQ(h.FieldIndex(u"CODIGOLONGO"_s), -1);
+    EXPECT_EQ(DbfFolder(dir.path()).Table(u"arqclic"_s).Select({{u"DataHoraAltInc"_s, u"01/02/2025 10:00:00"_s}}).size(), 1);
+}
+
 // The header's language driver picks the code page; the memo follows it.
 TEST(DbfRead, CodePageFromHeader)
 {

@@ -60,6 +60,9 @@ int DbfHeader::FieldIndex(const QString &name) const
     for (qsizetype i = 0; i < fields.size(); ++i)
         if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
+    // A table outside a database container holds ten characters of a longer name.
+    if (name.size() > kFieldNameLength)
+        return FieldIndex(name.left(kFieldNameLength));
     return -1;
 }
 

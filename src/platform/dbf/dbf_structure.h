@@ -40,8 +40,11 @@ struct DbfHeader {
     // The header's flag of a structural index (".cdx" for FoxPro tables);
     // a table that has one is written only with the index beside it.
     bool HasStructuralIndex() const { return tableFlags & 0x01; }
-    // Index of the field named name (compared without regard to case), or -1.
+    // Index of the field named name (compared without regard to case), or
+    // -1; a name longer than a field name's ten characters also finds the
+    // field holding its first ten ("DataHoraAltInc" finds DATAHORAAL).
     int FieldIndex(const QString &name) const;
+    static constexpr int kFieldNameLength = 10;
     qint64 RecordOffset(quint32 recno) const
     {
         return headerLength + qint64(recno - 1) * recordLength;

@@ -15,11 +15,11 @@ namespace {
 using Node = KeyExpression::Node;
 
 // A field named in an expression: tables of a database container keep long
-// names there and their first ten characters in the table's header.
+// names there and their first ten characters in the table's header, which
+// FieldIndex finds.
 int ExpressionField(const DbfHeader &header, const QString &name)
 {
-    const int i = header.FieldIndex(name);
-    return i >= 0 || name.size() <= 10 ? i : header.FieldIndex(name.left(10));
+    return header.FieldIndex(name);
 }
 
 Node Make(Node::Op op, KeyExpression::Type type, int field = -1)
