@@ -144,33 +144,4 @@ inline QByteArray FolderDigest(const QString &folder)
     }
     return h.result().toHex();
 }
-
-// A process that holds one byte lock of a file (classic fcntl lock) until
-// its standard input closes.
-class LockHolder {
-public:
-    LockHolder(const QString &path, qint64 offset)
-    {
-        p_.start(kPython, {QStringLiteral("-c"), QStringLiteral(R"(
-import sys, fcntl, os
-fd = os.open(sys.argv[1], os.O_RDWR)
-fcntl.lockf(fd, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, int(sys.argv[2]))
-print('locked', flush=True)
-sys.stdin.read()
-)"), path, QString::number(offset)});
-        p_.waitForReadyRead(10000);
-        locked_ = p_.readAllStandardOutput().startsWith("locked");
-    }
-    ~LockHolder()
-    {
-        p_.closeWriteChannel();
-        p_.waitForFinished(5000);
-    }
-    bool Locked() const { return locked_; }
-
-private:
-    QProcess p_;
-    bool locked_ = false;
-};
-
 } // namespace dbf_test
