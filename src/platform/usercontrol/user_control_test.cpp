@@ -4,9 +4,9 @@
 #include "platform/db/z_query.h"
 #include "platform/usercontrol/password_hash.h"
 #include "platform/usercontrol/uc_history.h"
+#include "testing/offscreen_app.h"
 #include "testing/qstring_printer.h"
 
-#include <QApplication>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -114,13 +114,7 @@ TEST_F(UserControlTest, ARightIsAddedOnlyWhenAbsent)
 
 TEST_F(UserControlTest, RightsHideMenuItemsAndPrivilegedUsersHoldThemAll)
 {
-    if (!qApp) {
-        static int argc = 1;
-        static char name[] = "uc_test";
-        static char *argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
+    OffscreenApp();
     QMenu menu;
     QMenu *sub = menu.addMenu("CADASTROS");
     sub->menuAction()->setObjectName("CADASTROS1");
