@@ -4,6 +4,8 @@
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/resize_kit.h"
 #include "platform/ui/window_registry.h"
+#include "platform/usercontrol/uc_history.h"
+#include "platform/usercontrol/user_control.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,6 +172,7 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
 
     ResizeKit = new TResizeKit(this, QSize(kDesignWidth, kDesignHeight));
 
+    LigarMenu();
     connect(btMenu, &QPushButton::clicked, this, &Tfrm_Principal::btMenuClick);
     connect(btClose, &QPushButton::clicked, this, &Tfrm_Principal::btCloseClick);
     qApp->installEventFilter(this);

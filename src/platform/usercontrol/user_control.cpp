@@ -9,6 +9,8 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <stdexcept>
+
 namespace {
 
 struct TableSpec {
@@ -82,6 +84,9 @@ void TUserControl::CriarTabelas()
     q.Open();
     if (q.FieldByName(QStringLiteral("N")).AsInteger() > 0)
         return;
+    if (Settings.InitialPassword.isEmpty())
+        throw std::runtime_error("A senha inicial do usuário " + Settings.InitialLogin.toStdString() +
+                                 " não está configurada (chave SenhaAdmin da seção CONTROLE_USUARIO).");
     TUserRecord admin;
     admin.UserName = Settings.InitialLogin;
     admin.UserLogin = Settings.InitialLogin;
@@ -272,7 +277,9 @@ int TUserControl::GravarUsuario(const TUserRecord &user, const QString &password
     int id = user.UserID;
     QString stored;
     if (id == 0) {
-        q.SQL.Add(QStringLiteral("select coalesce(max(UCIDUSER), 0) + 1 as N from UCTABUSERS"));
+        // The first user (the initial one) is user 2, as the rights of the
+        // initial user are granted to that id.
+        q.SQL.Add(QStringLiteral("select coalesce(max(UCIDUSER), 1) + 1 as N from UCTABUSERS"));
         q.Open();
         id = int(q.FieldByName(QStringLiteral("N")).AsInteger());
         stored = StoredForm(password.toUpper());

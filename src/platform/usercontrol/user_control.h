@@ -21,7 +21,7 @@ struct TUserControlSettings {
     QString ApplicationID = QStringLiteral("FISCOR");
     QString InitialLogin = QStringLiteral("ADMIN");
     QString InitialEmail;
-    QString InitialPassword;   // for the first user when the users table is made
+    QString InitialPassword;   // for the first user when the users table is made (required then)
     int Iterations = 600000;   // of the salted password form
     bool KeepLegacyForm = false;   // store the older form (shared with older workstations)
     int MinPasswordLength = 6;
@@ -53,7 +53,8 @@ public:
     TUserControlSettings Settings;
     TCurrentUser CurrentUser;
 
-    // The tables that are missing, and the initial user when there is no user.
+    // The tables that are missing, and the initial user (id 2) when there is
+    // no user. Raises std::runtime_error when the initial password is not set.
     void CriarTabelas();
 
     // True when the pair names an active user; that user becomes CurrentUser.
