@@ -303,7 +303,7 @@ void Tfrm_Principal::CriarCupomVisual()
     edVlrTotalVenda->setEnabled(false);
     edTotalRec->setEnabled(false);
 
-    pnlFormaOgto = Panel(pnlCupomVisual, "pnlFormaOgto", QRect(0, 190, w, 200));
+    pnlFormaOgto = Panel(pnlCupomVisual, "pnlFormaOgto", QRect(0, 190, w, 215));
     lbFormaPgto = Label(pnlFormaOgto, "lbFormaPgto", QStringLiteral("FORMA DE PAGAMENTO"), {10, 4});
     cbFormaPgto = new QComboBox(pnlFormaOgto);
     cbFormaPgto->setObjectName(QStringLiteral("cbFormaPgto"));
@@ -311,11 +311,11 @@ void Tfrm_Principal::CriarCupomVisual()
     rows(pnlFormaOgto,
          {{&Tfrm_Principal::lbValorFormaPgto, &Tfrm_Principal::edVlrPgto, "lbValorFormaPgto", "edVlrPgto", "VALOR"}},
          56, 38);
-    dbFormaPgto = Grid(pnlFormaOgto, "dbFormaPgto", {10, 94, w - 20, 100});
+    dbFormaPgto = Grid(pnlFormaOgto, "dbFormaPgto", {10, 110, w - 20, 100});
     dbFormaPgto->AddColumn(QStringLiteral("DESCRICAO"), QString(), 200);
     dbFormaPgto->AddColumn(QStringLiteral("VALOR"), QString(), 64);
 
-    pnlTroco = Panel(pnlCupomVisual, "pnlTroco", QRect(0, 390, w, 100));
+    pnlTroco = Panel(pnlCupomVisual, "pnlTroco", QRect(0, 405, w, 100));
     rows(pnlTroco,
          {{&Tfrm_Principal::lbVlrRecebido, &Tfrm_Principal::edVlrRecebido, "lbVlrRecebido", "edVlrRecebido", "VALOR RECEBIDO"},
           {&Tfrm_Principal::lbVlrTroco, &Tfrm_Principal::edTroco, "lbVlrTroco", "edTroco", "TROCO"}},
@@ -323,7 +323,8 @@ void Tfrm_Principal::CriarCupomVisual()
     edVlrRecebido->setEnabled(false);
     edTroco->setEnabled(false);
 
-    pnlImage = Panel(pnlCupomVisual, "pnlImage", QRect(0, 495, w, 112));
+    // Below the stacked panels at their tallest; shown on screens taller than the design.
+    pnlImage = Panel(pnlCupomVisual, "pnlImage", QRect(0, 650, w, 112));
     imgLogo = new QLabel(pnlImage);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(10, 6, 100, 100);

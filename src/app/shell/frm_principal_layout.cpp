@@ -153,6 +153,7 @@ void Tfrm_Principal::Realinhar()
         y += p->height();
     }
     pnlEncerramento->resize(w, pnlEncerramento->height());
+    dbProdVendidos->resize(pnlProduto->width() - 2 * dbProdVendidos->x(), dbProdVendidos->height());
     dbFormaPgto->resize(w - 2 * dbFormaPgto->x(), dbFormaPgto->height());
     pnlImage->resize(w, pnlImage->height());
 }
