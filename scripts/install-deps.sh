@@ -15,6 +15,7 @@ packages=(
   qt6-qpa-plugins libqt6sql6-ibase firebird-dev firebird3.0-server-core firebird3.0-utils
   python3 python3-dbf python3-dbfread dbview
   libqt6sql6-mysql mariadb-server libcups2-dev
+  xvfb
 )
 
 missing=()
