@@ -79,8 +79,14 @@ bool Tfrm_Principal::FormCreate()
     }
     // 4. to 6.
     pverificaMaqDesenv();
-    const TMemIniFile ini(SettingsFileName());
-    const TUserSettings us = LerUserSettings(ini);
+    TUserSettings us;
+    try {
+        us = LerUserSettings(TMemIniFile(SettingsFileName()));
+        ProtegerSenhaAdmin(SettingsFileName());
+    } catch (const std::exception &e) {
+        MessageDlg(QString::fromUtf8(e.what()), mtError, {mbOK});
+        return false;
+    }
     loginSuporte = us.loginSuporte;
     userCTRL = std::make_unique<TUserControl>(&dmConexao->conexFDB, us.controle);
     userCTRL->SetControlledMenu(pMenu);

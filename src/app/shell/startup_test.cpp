@@ -2,6 +2,7 @@
 
 #include "app/login/login_file.h"
 #include "app/shell/program.h"
+#include "fiscal/core/ini_file.h"
 #include "dfe/web_service.h"
 #include "platform/ui/window_registry.h"
 #include "platform/usercontrol/password_hash.h"
@@ -79,9 +80,18 @@ TEST_F(StartupTest, TwoStartsLeaveFiftyTwoRightsForUserTwo)
         ASSERT_TRUE(Start());
     }
     EXPECT_EQ(Column("select count(*) from UCTABRIGHTS where UCIDUSER = 2"), QStringList{"52"});
+    EXPECT_TRUE(TMemIniFile(SettingsFileName()).ReadString("CONTROLE_USUARIO", "SenhaAdmin", "").startsWith("PROT1:"));
     EXPECT_EQ(Column("select count(*) from UCTABRIGHTS where UCIDUSER = 2 and UCCOMPNAME in "
                      "('N5', 'PARAMETROS1', 'pacAtualizar')"),
               QStringList{"0"});
+}
+
+TEST_F(StartupTest, WithoutTheInitialPasswordTheFirstStartStopsNamingTheKey)
+{
+    WriteSettings("[PARAM_CONEXBD]\r\ncamDBF=" + legacy + "\r\ncamFDB=" + dbPath + "\r\nHostFDB=LOCALHOST\r\n");
+    boxes.Expect("A senha inicial do usuário ADMIN não está configurada (chave SenhaAdmin da seção CONTROLE_USUARIO).",
+                 MsgDlgTitle(mtError));
+    EXPECT_FALSE(Start());
 }
 
 TEST_F(StartupTest, TheUpdaterGetsItsArgumentAndFolderAndStartUpWaitsForIt)

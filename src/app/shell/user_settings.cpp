@@ -3,6 +3,8 @@
 #include "fiscal/core/ini_file.h"
 #include "platform/protect/protected_value.h"
 
+#include <QFile>
+
 namespace {
 
 const QString kEmail = QStringLiteral("EmailAdmin");
@@ -33,4 +35,16 @@ void GravarUserSettings(TMemIniFile &ini, const TUserSettings &s)
     ini.WriteInteger(kSecaoUsuarios, kIteracoes, c.Iterations);
     ini.WriteBool(kSecaoUsuarios, kFormaAntiga, c.KeepLegacyForm);
     ini.WriteString(kSecaoUsuarios, kSuporte, s.loginSuporte);
+}
+
+bool ProtegerSenhaAdmin(const QString &fileName)
+{
+    TMemIniFile ini(fileName);
+    const QString stored = ini.ReadString(kSecaoUsuarios, kSenha, QString());
+    if (stored.isEmpty() || Protect::IsProtected(stored))
+        return false;
+    ini.WriteString(kSecaoUsuarios, kSenha, Protect::ProtectValue(stored));
+    ini.UpdateFile();
+    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
 }
