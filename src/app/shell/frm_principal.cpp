@@ -2,6 +2,7 @@
 
 #include "app/data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
+#include "platform/ui/key_preview.h"
 #include "platform/ui/resize_kit.h"
 #include "platform/ui/window_registry.h"
 #include "platform/usercontrol/uc_history.h"
@@ -175,7 +176,7 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
     LigarMenu();
     connect(btMenu, &QPushButton::clicked, this, &Tfrm_Principal::btMenuClick);
     connect(btClose, &QPushButton::clicked, this, &Tfrm_Principal::btCloseClick);
-    qApp->installEventFilter(this);
+    SetKeyPreview(this, [this](QKeyEvent *key) { return FormKeyDown(key->key(), key->modifiers()); });
 
     pLigaBalcao();
     pLigaImportacoes();
@@ -407,20 +408,6 @@ void Tfrm_Principal::CriarTabelas()
 }
 
 // ---- Keys, menu, closing ----------------------------------------------------
-
-bool Tfrm_Principal::eventFilter(QObject *watched, QEvent *event)
-{
-    // Key preview: the window sees the keys of its own controls first.
-    if (event->type() == QEvent::KeyPress) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w->window() == this) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (FormKeyDown(key->key(), key->modifiers()))
-                return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 bool Tfrm_Principal::FormKeyDown(int key, Qt::KeyboardModifiers)
 {

@@ -154,7 +154,7 @@ public:
     // then never shown).
     bool FormCreate();
     void FormClose();
-    // The key map; true when the key was taken.
+    // The key map (the window sees every key first); true when the key was taken.
     bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
     void btMenuClick();
     void btCloseClick();
@@ -221,7 +221,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CriarBotoes();

@@ -141,7 +141,9 @@ bool Tfrm_Principal::pConectaBancos(TfrmParametros &p, bool &fechar)
     dmConexao->conexFDB.Database = p.edCamFDB->text();
     bool aberta = false;
     try {
-        dmConexao->pCarregaCredenciaisFDB(TMemIniFile(SettingsFileName()));
+        const TMemIniFile ini(SettingsFileName());
+        dmConexao->pCarregaCredenciaisFDB(ini);
+        dmConexao->pCarregaCreditosDANFE(ini);
         dmConexao->conexFDB.Connect();
         aberta = dmConexao->conexFDB.Connected();
         if (!aberta)
@@ -187,8 +189,8 @@ bool Tfrm_Principal::pConectaBancos(TfrmParametros &p, bool &fechar)
     vVerificaXML = p.chXmlValido->isChecked();
     enviaEmailAut = p.chEmailAut->isChecked();
     cadImport = p.chImportacao->isChecked();
-    // The receipt component's printer (edCamImpressora) is set by the
-    // issuing service, which owns the receipt component here.
+    if (!p.edCamImpressora->text().isEmpty())
+        dmConexao->fisDanfe.Impressora = p.edCamImpressora->text();
     return true;
 }
 
