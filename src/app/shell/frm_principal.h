@@ -5,7 +5,7 @@
 //
 //   TdmConexao dm;                       // the data module comes first
 //   Tfrm_Principal frm;                  // frm_Principal == &frm
-//   frm.FormCreate();                    // the start-up sequence
+//   if (frm.FormCreate())                // the start-up sequence; false: the program ends
 //   frm.show();
 //
 // The header has one section per concern. Handlers of the sale counter, the

@@ -2,7 +2,9 @@
 
 #include "app/data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
+#include "app/shell/frm_secondary.h"
 #include "app/window_test_support.h"
+#include "platform/ui/input_block.h"
 #include "platform/ui/modal_windows.h"
 #include "platform/ui/window_registry.h"
 #include "platform/usercontrol/user_control.h"
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -65,7 +68,7 @@ namespace {
 
 class MainWindow : public testing::Test {
 protected:
-    void SetUp() override { OffscreenApp(); }
+    QApplication &app = OffscreenApp();   // before the window
     TdmConexao dm;
     Tfrm_Principal frm;
 };
@@ -219,6 +222,39 @@ TEST_F(MainWindow, AlinharPanelCentresOrHidesThePanel)
     EXPECT_EQ(frm.pnlImpXML->pos(), QPoint(1594 / 2 - 450, 672 / 2 - 280));
     frm.AlinharPanel(&frm, frm.pnlImpXML, false);
     EXPECT_EQ(frm.pnlImpXML->pos(), QPoint(1594 + 100, 672 + 100));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SecondaryWindows, TheProgressWindowShowsOverTheMainWindowWhileInputIsBlocked)
+{
+    OffscreenApp();
+    TdmConexao dm;
+    Tfrm_Principal frm;
+    frm.show();
+    {
+        TInputBlock block;
+        TfrmProcessando p(&frm);
+        EXPECT_EQ(frmProcessando, &p);
+        p.show();
+        p.pgProgresso->setRange(0, 10);
+        p.pgProgresso->setValue(4);
+        p.pnlAviso->setText("0000000000012 - AGUA MINERAL");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(frm.isEnabled());
+        EXPECT_EQ(p.lbAguarde->text(), "AGUARDE!");
+        EXPECT_EQ(p.lbProcessando->text(), "PROCESSANDO INFORMAÇÃO");
+        EXPECT_TRUE(p.windowFlags() & Qt::FramelessWindowHint);
+        Screenshot(p, "frm_processando.png");
+    }
+    EXPECT_EQ(frmProcessando, nullptr);
+    EXPECT_TRUE(frm.isEnabled());
+
+    TfrmSelecionarCertificado c(&frm);
+    EXPECT_EQ(c.BitBtn1->text(), "Cancelar");
+    EXPECT_EQ(c.BitBtn2->text(), "OK");
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -196,6 +198,143 @@ TEST_F(StartupTest, TheEngineHooksShowTheirWindowsThroughTheWindowLayer)
     InstalarGanchos(frm.get());
     boxes.Expect("Lote recebido", ApplicationTitle());
     TDFeWebService::ExibirMensagem("Lote recebido");
+}
+
+} // namespace
+
+namespace {
+
+// The issuing service in tests: counts what the main window asks of it.
+class FakeIssuingService : public TIssuingService {
+public:
+    static inline int shown = 0, alive = 0;
+    FakeIssuingService() { ++alive; }
+    ~FakeIssuingService() override { --alive; }
+    bool fEnviaNFCE(int, bool, const QString &, int, const QString &) override { return false; }
+    bool fConsultaNFCE(int, const QString &) override { return false; }
+    bool fEnviaEmail(int) override { return false; }
+    bool fImprimeDande(int) override { return false; }
+    bool fImprimeDandeNFe(int) override { return false; }
+    void ShowModal() override { ++shown; }
+};
+
+class StartupWithService : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        Tfrm_Principal::CriarServicoEmissao = [](QWidget *) { return std::make_unique<FakeIssuingService>(); };
+        WriteStartSettings();
+        CompanyRow();
+    }
+    void TearDown() override
+    {
+        Tfrm_Principal::CriarServicoEmissao = nullptr;
+        StartupTest::TearDown();
+    }
+};
+
+TEST_F(StartupWithService, TheServiceGetsTheIssuerLivesUntilTheCloseAndItsWindowIsTheMenuItem)
+{
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+    ASSERT_NE(frmConfFIS, nullptr);
+    EXPECT_EQ(frmConfFIS->emitRazao, "MERCADO TESTE LTDA");
+    EXPECT_EQ(frmConfFIS->emitUF, "SP");
+    frm->NFCE1->trigger();
+    EXPECT_EQ(FakeIssuingService::shown, 1);
+    frm->show();
+    QTest::keyClick(frm->btMenu, Qt::Key_F10);
+    EXPECT_EQ(frmConfFIS, nullptr);
+    EXPECT_EQ(FakeIssuingService::alive, 0);
+}
+
+// Rights are checked again when an item is chosen, not only when the menu shows.
+TEST_F(StartupWithService, AnItemWithoutTheRightDoesNothingWhenChosen)
+{
+    int opened = 0;
+    RegisterWindow("TfrmCadCliente", [&opened](QWidget *owner) {
+        ++opened;
+        auto *d = new QDialog(owner);
+        d->setObjectName("TfrmCadCliente");
+        return d;
+    });
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+    TUserRecord caixa;
+    caixa.UserName = caixa.UserLogin = "CAIXA";
+    const int id = frm->userCTRL->GravarUsuario(caixa, "CAIXA1");
+    frm->userCTRL->DefinirDireitos(id, {"CADASTROS1"});
+    ASSERT_TRUE(frm->userCTRL->VerificaLogin("CAIXA", "CAIXA1"));
+    EXPECT_FALSE(frm->pacCadCliente->isVisible());
+    frm->pacCadCliente->trigger();   // e.g. a shortcut left over
+    EXPECT_EQ(opened, 0);
+    frm->userCTRL->DefinirDireitos(id, {"CADASTROS1", "pacCadCliente"});
+    modals.Expect("TfrmCadCliente", [](QDialog &d) { d.close(); });
+    frm->pacCadCliente->trigger();
+    EXPECT_EQ(opened, 1);
+    UnregisterWindow("TfrmCadCliente");
+}
+
+TEST_F(StartupWithService, UserManagementPasswordChangeAndLogOff)
+{
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+
+    // A new user with two rights, through the window.
+    modals.Expect("TfrmUsuarios", [&](QDialog &d) {
+        auto &u = static_cast<TfrmUsuarios &>(d);
+        EXPECT_EQ(u.grdUsuarios->rowCount(), 1);
+        QTest::keyClicks(u.edNome, "Maria");
+        QTest::keyClicks(u.edLogin, "maria");
+        QTest::keyClicks(u.edSenha, "12345");
+        for (int i = 0; i < u.lstDireitos->count(); ++i) {
+            const QString item = u.lstDireitos->item(i)->data(Qt::UserRole).toString();
+            if (item == "CADASTROS1" || item == "pacCadCliente")
+                u.lstDireitos->item(i)->setCheckState(Qt::Checked);
+        }
+        QTest::mouseClick(u.btGravar, Qt::LeftButton);   // five characters: refused
+        QTest::keyClicks(u.edSenha, "6");
+        QTest::mouseClick(u.btGravar, Qt::LeftButton);
+        EXPECT_EQ(u.grdUsuarios->rowCount(), 2);
+        Screenshot(u, "frm_usuarios.png");
+        QTest::mouseClick(u.btFechar, Qt::LeftButton);
+    });
+    boxes.Expect("A senha deve ter no mínimo 6 caracteres.", MsgDlgTitle(mtWarning));
+    frm->pacConfifUsuario->trigger();
+    EXPECT_EQ(Column("select UCLOGIN from UCTABUSERS where UCIDUSER = 3"), QStringList{"MARIA"});
+    EXPECT_EQ(Column("select count(*) from UCTABRIGHTS where UCIDUSER = 3"), QStringList{"2"});
+
+    // The password change.
+    modals.Expect("TfrmTrocaSenha", [](QDialog &d) {
+        auto &t = static_cast<TfrmTrocaSenha &>(d);
+        QTest::keyClicks(t.edSenhaAtual, kSenhaAdmin);
+        QTest::keyClicks(t.edNovaSenha, "NOVA12");
+        QTest::keyClicks(t.edConfirma, "NOVA12");
+        QTest::mouseClick(t.btOK, Qt::LeftButton);
+    });
+    boxes.Expect("Senha alterada.", MsgDlgTitle(mtInformation));
+    frm->pacConfigTrocaSenhaUser->trigger();
+
+    // Log-off: the login again, now as Maria, who sees only her items.
+    modals.Expect("TfrmLogin", LoginAs("MARIA", "123456"));
+    frm->pacFinalizaSessao->trigger();
+    EXPECT_EQ(frm->userCTRL->CurrentUser.UserLogin, "MARIA");
+    EXPECT_TRUE(frm->pacCadCliente->isVisible());
+    EXPECT_FALSE(frm->pacCadProdutos->isVisible());
+    EXPECT_FALSE(frm->CONFIGURAO1->isVisible());
+
+    frm->pacFinalizaSessao->trigger();   // not Maria's: nothing happens
+    EXPECT_EQ(frm->userCTRL->CurrentUser.UserLogin, "MARIA");
+
+    // A log-off whose login is cancelled ends the program.
+    ASSERT_TRUE(frm->userCTRL->VerificaLogin("ADMIN", "NOVA12"));
+    modals.Expect("TfrmLogin", [](QDialog &d) { d.reject(); });
+    frm->pacFinalizaSessao->trigger();
+    EXPECT_EQ(ended.Calls(), 1);
 }
 
 } // namespace
