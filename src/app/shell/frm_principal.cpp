@@ -1,5 +1,6 @@
 #include "app/shell/frm_principal.h"
 
+#include "app/company/frm_empresa.h"
 #include "app/data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"
@@ -187,6 +188,9 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
 
 Tfrm_Principal::~Tfrm_Principal()
 {
+    if (frmConfFIS == fConfFIS.get())
+        frmConfFIS = nullptr;
+    TfrmEmpresa::DefinirTituloPrincipal = nullptr;   // it points at this window
     if (frm_Principal == this)
         frm_Principal = nullptr;
 }
