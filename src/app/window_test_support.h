@@ -18,6 +18,7 @@
 #include "platform/db/z_query.h"
 #include "platform/protect/protected_value.h"
 #include "platform/ui/box_script_test_support.h"
+#include "testing/offscreen_app.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -34,18 +35,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-
-inline QApplication &OffscreenApp()
-{
-    static int argc = 1;
-    static char name[] = "app_test";
-    static char *argv[] = {name, nullptr};
-    if (!qApp) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-    return *static_cast<QApplication *>(qApp);
-}
 
 inline void Screenshot(QWidget &w, const char *name)
 {

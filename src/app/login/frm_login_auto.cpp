@@ -26,6 +26,7 @@ TfrmLiginAuto::TfrmLiginAuto(QWidget *owner)
       btLimpar(new QPushButton(QStringLiteral("LIMPAR"), this)),
       btFechar(new QPushButton(QStringLiteral("FECHAR"), this))
 {
+    setObjectName(QStringLiteral("TfrmLiginAuto"));
     setWindowTitle(QStringLiteral("DEFINIR USUARIO E SENHA PADRÃO"));
     SetUpperCase(edUser);
     SetUpperCase(edPass);

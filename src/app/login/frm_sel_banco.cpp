@@ -19,6 +19,7 @@ TfrmSelBanco::TfrmSelBanco(QWidget *owner)
       btSelecionar(new QPushButton(QStringLiteral("SELECIONAR BANCO"), this)),
       btFechar(new QPushButton(QStringLiteral("FECHAR"), this))
 {
+    setObjectName(QStringLiteral("TfrmSelBanco"));
     for (QPushButton *b : {btSelecionar, btFechar})
         b->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;

@@ -1,9 +1,13 @@
 #include "app/shell/frm_principal.h"
 
+#include "app/company/frm_empresa.h"
 #include "app/data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
+#include "platform/ui/key_preview.h"
 #include "platform/ui/resize_kit.h"
 #include "platform/ui/window_registry.h"
+#include "platform/usercontrol/uc_history.h"
+#include "platform/usercontrol/user_control.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,9 +174,10 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
 
     ResizeKit = new TResizeKit(this, QSize(kDesignWidth, kDesignHeight));
 
+    LigarMenu();
     connect(btMenu, &QPushButton::clicked, this, &Tfrm_Principal::btMenuClick);
     connect(btClose, &QPushButton::clicked, this, &Tfrm_Principal::btCloseClick);
-    qApp->installEventFilter(this);
+    SetKeyPreview(this, [this](QKeyEvent *key) { return FormKeyDown(key->key(), key->modifiers()); });
 
     pLigaBalcao();
     pLigaImportacoes();
@@ -183,6 +188,9 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
 
 Tfrm_Principal::~Tfrm_Principal()
 {
+    if (frmConfFIS == fConfFIS.get())
+        frmConfFIS = nullptr;
+    TfrmEmpresa::DefinirTituloPrincipal = nullptr;   // it points at this window
     if (frm_Principal == this)
         frm_Principal = nullptr;
 }
@@ -300,7 +308,7 @@ void Tfrm_Principal::CriarCupomVisual()
     edVlrTotalVenda->setEnabled(false);
     edTotalRec->setEnabled(false);
 
-    pnlFormaOgto = Panel(pnlCupomVisual, "pnlFormaOgto", QRect(0, 190, w, 200));
+    pnlFormaOgto = Panel(pnlCupomVisual, "pnlFormaOgto", QRect(0, 190, w, 215));
     lbFormaPgto = Label(pnlFormaOgto, "lbFormaPgto", QStringLiteral("FORMA DE PAGAMENTO"), {10, 4});
     cbFormaPgto = new QComboBox(pnlFormaOgto);
     cbFormaPgto->setObjectName(QStringLiteral("cbFormaPgto"));
@@ -308,11 +316,11 @@ void Tfrm_Principal::CriarCupomVisual()
     rows(pnlFormaOgto,
          {{&Tfrm_Principal::lbValorFormaPgto, &Tfrm_Principal::edVlrPgto, "lbValorFormaPgto", "edVlrPgto", "VALOR"}},
          56, 38);
-    dbFormaPgto = Grid(pnlFormaOgto, "dbFormaPgto", {10, 94, w - 20, 100});
+    dbFormaPgto = Grid(pnlFormaOgto, "dbFormaPgto", {10, 110, w - 20, 100});
     dbFormaPgto->AddColumn(QStringLiteral("DESCRICAO"), QString(), 200);
     dbFormaPgto->AddColumn(QStringLiteral("VALOR"), QString(), 64);
 
-    pnlTroco = Panel(pnlCupomVisual, "pnlTroco", QRect(0, 390, w, 100));
+    pnlTroco = Panel(pnlCupomVisual, "pnlTroco", QRect(0, 405, w, 100));
     rows(pnlTroco,
          {{&Tfrm_Principal::lbVlrRecebido, &Tfrm_Principal::edVlrRecebido, "lbVlrRecebido", "edVlrRecebido", "VALOR RECEBIDO"},
           {&Tfrm_Principal::lbVlrTroco, &Tfrm_Principal::edTroco, "lbVlrTroco", "edTroco", "TROCO"}},
@@ -320,7 +328,8 @@ void Tfrm_Principal::CriarCupomVisual()
     edVlrRecebido->setEnabled(false);
     edTroco->setEnabled(false);
 
-    pnlImage = Panel(pnlCupomVisual, "pnlImage", QRect(0, 495, w, 112));
+    // Below the stacked panels at their tallest; shown on screens taller than the design.
+    pnlImage = Panel(pnlCupomVisual, "pnlImage", QRect(0, 650, w, 112));
     imgLogo = new QLabel(pnlImage);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(10, 6, 100, 100);
@@ -403,20 +412,6 @@ void Tfrm_Principal::CriarTabelas()
 }
 
 // ---- Keys, menu, closing ----------------------------------------------------
-
-bool Tfrm_Principal::eventFilter(QObject *watched, QEvent *event)
-{
-    // Key preview: the window sees the keys of its own controls first.
-    if (event->type() == QEvent::KeyPress) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w->window() == this) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (FormKeyDown(key->key(), key->modifiers()))
-                return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 bool Tfrm_Principal::FormKeyDown(int key, Qt::KeyboardModifiers)
 {

@@ -5,7 +5,7 @@
 //
 //   TdmConexao dm;                       // the data module comes first
 //   Tfrm_Principal frm;                  // frm_Principal == &frm
-//   frm.FormCreate();                    // the start-up sequence
+//   if (frm.FormCreate())                // the start-up sequence; false: the program ends
 //   frm.show();
 //
 // The header has one section per concern. Handlers of the sale counter, the
@@ -22,10 +22,12 @@
 #include "platform/db/z_query.h"
 #include "platform/ui/file_dialogs.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -40,6 +42,7 @@ class QTimer;
 class QTreeWidget;
 class TDBGrid;
 class TResizeKit;
+class TfrmParametros;
 class TUserControl;
 class TUCHistory;
 
@@ -110,8 +113,8 @@ public:
     // ---- Components: timers, user control, NF-e reader, resizing ---------
     QTimer *tVerificaGravar;        // 1000 ms, off at start
     QTimer *tVerificaContigencia;   // 600000 ms, on at start
-    TUserControl *userCTRL = nullptr;
-    TUCHistory *userHist = nullptr;
+    std::unique_ptr<TUserControl> userCTRL;   // made at start-up, on dmConexao->conexFDB
+    std::unique_ptr<TUCHistory> userHist;
     TFisNFe Fis_ImpXML;             // reads imported NF-e files only
     TResizeKit *ResizeKit;
     TOpenDialog OpenDialog1;        // the imports' file dialog
@@ -139,9 +142,19 @@ public:
     QString vCST;
 
     // ---- Shell: start-up, keys, menu, layout -----------------------------
-    void FormCreate();
+    // Makes the issuing service window after the login (the program installs
+    // the real one; tests a fake). Without it frmConfFIS stays null.
+    static std::function<std::unique_ptr<TIssuingService>(QWidget *owner)> CriarServicoEmissao;
+    // The support login that keeps the support items of the menu (a setting).
+    QString loginSuporte = QStringLiteral("VARNEL");
+    bool loginAuto = false;   // chLoginAuto, remembered for the login step
+    bool maqDesenv = false;   // the developer database list exists: pacTrocaBD shows
+
+    // The start-up sequence; false when it ends the program (the window is
+    // then never shown).
+    bool FormCreate();
     void FormClose();
-    // The key map; true when the key was taken.
+    // The key map (the window sees every key first); true when the key was taken.
     bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
     void btMenuClick();
     void btCloseClick();
@@ -150,6 +163,18 @@ public:
     void pverificaMaqDesenv();
     void pAtualizaFB();
     void AlinharPanel(QWidget *form, QWidget *panel, bool centro);
+    // Runs the program with its arguments (no shell) in the folder and waits
+    // for it; its exit code, -1 when it could not start. The show mode is
+    // kept for the callers; there is no window to hide.
+    int ExecutaComando(const QString &programa, const QStringList &argumentos, const QString &pasta, int modo);
+    // Start-up steps of their own: menu visibility after the login, the
+    // layout by screen size, the payment list.
+    void pAjustaVisibilidadeMenu();
+    void pAjustaLayout(QSize tela);
+    void pPreencheFormaPgto();
+    // Connects a menu item to its action; the user's right to the item is
+    // checked again each time it is chosen.
+    void pLigaItemMenu(QAction *item, std::function<void()> acao);
 
     // ---- Sale counter: entering a sale (src/app/counter) -----------------
     // The counter's event handlers are declared here by the counter.
@@ -199,7 +224,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CriarBotoes();
@@ -208,6 +232,11 @@ private:
     void CriarImpXML();
     void CriarMenu();
     void CriarTabelas();
+    void LigarMenu();
+    void Realinhar();
+    bool pConectaBancos(TfrmParametros &p, bool &fechar);
+    bool pLogin();
+    void pDadosEmpresa();
 
     std::unique_ptr<TIssuingService> fConfFIS;   // frmConfFIS, from the login to the close
 };

@@ -1,5 +1,7 @@
 #include "platform/certstore/ui/cert_selection_dialog.h"
 
+#include "platform/ui/modal_windows.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,7 +100,7 @@ void InstalarDialogoSelecao(QWidget *parent)
     QPointer<QWidget> owner(parent);
     CertStore::DefinirSelecionador([owner](const CertStore::TPedidoSelecao &pedido) {
         TDialogoSelecaoCertificado dialog(pedido, owner.data());
-        return dialog.exec() == QDialog::Accepted ? dialog.Escolhido() : -1;
+        return ShowModalWindow(dialog) == QDialog::Accepted ? dialog.Escolhido() : -1;
     });
 }
 

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds vnFiscor and starts it. When the program
+# folder holds no settings file yet, it first sets up a demo installation
+# there (settings, embedded database with ADMIN, demo company, products and a
+# customer, a small legacy DBF folder) and prints the ADMIN password it made.
+#   VNFISCOR_HOME   the program folder (default: $XDG_DATA_HOME/vnFiscor,
+#                   that is ~/.local/share/vnFiscor)
+#   BUILD_DIR       build folder (default: ./build)
+#   VNF_SHARED_DIR  the shared folder of data, schemas and samples (default: ../shared)
+#   JOBS            parallel build jobs (default: the number of processors)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="${BUILD_DIR:-$here/build}"
+jobs="${JOBS:-$(nproc)}"
+export VNFISCOR_HOME="${VNFISCOR_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/vnFiscor}"
+
+bash "$here/scripts/install-deps.sh"
+shared=()
+[ -z "${VNF_SHARED_DIR:-}" ] || shared=(-DVNF_SHARED_DIR="$VNF_SHARED_DIR")
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${shared[@]}" >/dev/null
+cmake --build "$build" -j "$jobs" --target vnFiscor vnFiscorSetup
+
+if [ ! -f "$VNFISCOR_HOME/vnFiscor.ini" ]; then
+  mkdir -p "$VNFISCOR_HOME"
+  "$build/src/app/vnFiscorSetup"
+fi
+exec "$build/src/app/vnFiscor"

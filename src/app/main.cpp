@@ -1,0 +1,10 @@
+// vnFiscor: the point-of-sale and fiscal-document program.
+#include "app/shell/program.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    return ExecutarPrograma(app);
+}

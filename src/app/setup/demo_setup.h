@@ -1,0 +1,14 @@
+// The demo installation: in an empty program folder, the settings file
+// vnFiscor.ini, the embedded database BD/NFCE.FDB at schema step 227 with
+// the parameter row, the initial user ADMIN (a random password), a demo
+// company, products and a customer, and a small legacy DBF folder.
+//
+//   QString senha = CriarInstalacaoDemo("/home/ana/.local/share/vnFiscor");
+//   // prints nothing; the caller shows the ADMIN password
+#pragma once
+
+#include <QString>
+
+// Makes it and returns the ADMIN password; raises std::runtime_error (or the
+// database's error) with what failed. iteracoes: of the password form.
+QString CriarInstalacaoDemo(const QString &pasta, int iteracoes = 600000);

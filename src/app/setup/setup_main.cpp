@@ -1,0 +1,24 @@
+// vnFiscorSetup: makes a demo installation in the program folder
+// (VNFISCOR_HOME) and prints the ADMIN password it made.
+#include "app/setup/demo_setup.h"
+#include "app/shell/program_folder.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString pasta = ProgramFolder();
+    try {
+        const QString senha = CriarInstalacaoDemo(pasta);
+        std::printf("Instalação de demonstração criada em %s\n", qPrintable(pasta));
+        std::printf("Usuário: ADMIN\nSenha: %s\n", qPrintable(senha));
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "vnFiscorSetup: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,28 @@
+#include "app/shell/program.h"
+
+#include "app/data/dm_conexao.h"
+#include "app/shell/frm_principal.h"
+#include "dfe/web_service.h"
+#include "platform/certstore/ui/cert_selection_dialog.h"
+#include "platform/ui/message_boxes.h"
+
+#include <QApplication>
+
+void InstalarGanchos(QWidget *owner)
+{
+    CertStoreUi::InstalarDialogoSelecao(owner);
+    TDFeWebService::ExibirMensagem = [](const QString &msg) { ShowMessage(msg); };
+}
+
+int ExecutarPrograma(QApplication &app)
+{
+    const QString titulo = QStringLiteral("Gerar Enviar NFCE");
+    SetApplicationTitle(titulo);
+    TdmConexao dm;
+    Tfrm_Principal frm;
+    InstalarGanchos(&frm);
+    if (!frm.FormCreate())
+        return 0;
+    frm.show();
+    return app.exec();
+}

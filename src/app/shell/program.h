@@ -1,0 +1,16 @@
+// The program's entry, in the library so that tests run it as main does:
+// the application title, the engine's hooks (the certificate selection
+// window and the web-service message box through the window layer), the
+// data module, the main window and its start-up, the message loop.
+//
+//   QApplication app(argc, argv);
+//   return ExecutarPrograma(app);     // 0 when start-up ends the program
+#pragma once
+
+class QApplication;
+class QWidget;
+
+// Installs the engine's hooks: certificate selection and web-service messages.
+void InstalarGanchos(QWidget *owner);
+// Entry steps 1 to 4.
+int ExecutarPrograma(QApplication &app);

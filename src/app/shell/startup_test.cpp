@@ -1,0 +1,340 @@
+#include "app/shell/startup_test_support.h"
+
+#include "app/login/login_file.h"
+#include "app/shell/program.h"
+#include "fiscal/core/ini_file.h"
+#include "dfe/web_service.h"
+#include "platform/ui/window_registry.h"
+#include "platform/usercontrol/password_hash.h"
+#include "platform/usercontrol/user_control.h"
+#include "testing/qstring_printer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace {
+
+const QString kFechar = "Sietema Sera Fechado\rAbra novamente para carregar Configuração";
+
+TEST_F(StartupTest, WithoutSettingsTheParametersWindowThenTheClosingMessageAndNoMainWindow)
+{
+    modals.Expect("TfrmParametros", [](QDialog &d) { d.close(); });
+    boxes.Expect(kFechar, ApplicationTitle());
+    EXPECT_FALSE(Start());
+}
+
+TEST_F(StartupTest, ADatabaseThatCannotBeOpenedEndsTheStartUpTheSameWay)
+{
+    WriteSettings("[PARAM_CONEXBD]\r\ncamDBF=" + legacy + "\r\ncamFDB=" + home.filePath("nada/NFCE.FDB") +
+                  "\r\nHostFDB=LOCALHOST\r\n");
+    boxes.Expect("FDB - ERRO DE CONEXÃO", ApplicationTitle());
+    modals.Expect("TfrmParametros", [](QDialog &d) { d.close(); });
+    boxes.Expect(kFechar, ApplicationTitle());
+    EXPECT_FALSE(Start());
+}
+
+TEST_F(StartupTest, AMissingLegacyFolderIsReportedAndStartUpGoesOn)
+{
+    WriteStartSettings();
+    CompanyRow();
+    QDir(legacy).removeRecursively();
+    // Step 2 and step 13 each try the folder.
+    boxes.Expect("DBF - ERRO DE CONECAO", ApplicationTitle());
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    boxes.Expect("DBF - ERRO DE CONECAO", ApplicationTitle());
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+    EXPECT_EQ(frm->cbFormaPgto->count(), 13);
+    EXPECT_EQ(frm->cbFormaPgto->itemText(2), "03|Cartão de Crédito");
+    EXPECT_EQ(frm->cbFormaPgto->itemText(12), "99|Outro");
+    EXPECT_FALSE(frm->consultaNF);
+    EXPECT_FALSE(dm->adConexao.Connected());   // closed as the last step
+}
+
+TEST_F(StartupTest, AnEmptyCompanyTableOpensTheCompanyWindowARowSetsTheCaption)
+{
+    WriteStartSettings();
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    modals.Expect("TfrmEmpresa", [](QDialog &d) { d.close(); });
+    ASSERT_TRUE(Start());
+
+    CompanyRow("LOJA DO BAIRRO");
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+    const QString caption = frm->windowTitle();
+    EXPECT_TRUE(caption.startsWith("FISCOR [LOJA DO BAIRRO] VERSÃO.: ")) << caption.toStdString();
+    EXPECT_EQ(caption.size(), QString("FISCOR [LOJA DO BAIRRO] VERSÃO.: 16/12/2026 06:35:05").size());
+}
+
+TEST_F(StartupTest, TwoStartsLeaveFiftyTwoRightsForUserTwo)
+{
+    WriteStartSettings();
+    CompanyRow();
+    for (int start = 0; start < 2; ++start) {
+        modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+        ASSERT_TRUE(Start());
+    }
+    EXPECT_EQ(Column("select count(*) from UCTABRIGHTS where UCIDUSER = 2"), QStringList{"52"});
+    EXPECT_TRUE(TMemIniFile(SettingsFileName()).ReadString("CONTROLE_USUARIO", "SenhaAdmin", "").startsWith("PROT1:"));
+    EXPECT_EQ(Column("select count(*) from UCTABRIGHTS where UCIDUSER = 2 and UCCOMPNAME in "
+                     "('N5', 'PARAMETROS1', 'pacAtualizar')"),
+              QStringList{"0"});
+}
+
+TEST_F(StartupTest, WithoutTheInitialPasswordTheFirstStartStopsNamingTheKey)
+{
+    WriteSettings("[PARAM_CONEXBD]\r\ncamDBF=" + legacy + "\r\ncamFDB=" + dbPath + "\r\nHostFDB=LOCALHOST\r\n");
+    boxes.Expect("A senha inicial do usuário ADMIN não está configurada (chave SenhaAdmin da seção CONTROLE_USUARIO).",
+                 MsgDlgTitle(mtError));
+    EXPECT_FALSE(Start());
+}
+
+TEST_F(StartupTest, TheUpdaterGetsItsArgumentAndFolderAndStartUpWaitsForIt)
+{
+    WriteStartSettings();
+    CompanyRow();
+    Sql("update NFCE_PARAM set atualizarSistema = 1");
+    const QString updater = home.filePath("vnRenova");
+    const QString out = home.filePath("renova.txt");
+    {
+        QFile f(updater);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\nsleep 1\n{ pwd; printf '%s|' \"$@\"; echo $#; } > '" + out + "'\n").toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The login window comes only once the updater has ended.
+    modals.Expect("TfrmLogin", [&](QDialog &d) {
+        EXPECT_TRUE(QFile::exists(out));
+        LoginAs("ADMIN", kSenhaAdmin)(d);
+    });
+    ASSERT_TRUE(Start());
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), home.path() + "\n-FISCOR_NF|1\n");
+}
+
+TEST_F(StartupTest, WithoutTheUpdaterStartUpGoesOn)
+{
+    WriteStartSettings();
+    CompanyRow();
+    Sql("update NFCE_PARAM set atualizarSistema = 1");
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    EXPECT_TRUE(Start());
+}
+
+// The login: wrong and inactive pairs refused, a password of the older form
+// accepted once and stored salted.
+TEST_F(StartupTest, LoginRefusesWrongAndInactivePairsAndRenewsAnOlderPassword)
+{
+    WriteStartSettings();
+    CompanyRow();
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    ASSERT_TRUE(Start());
+    Sql("insert into UCTABUSERS (UCIDUSER, UCUSERNAME, UCLOGIN, UCPASSWORD, UCPRIVILEGED, UCTYPEREC, UCINATIVE) "
+        "values (7, 'CAIXA', 'CAIXA', '" + UserControl::LegacyMd5("123456") + "', 0, 'U', 0)");
+    Sql("insert into UCTABUSERS (UCIDUSER, UCUSERNAME, UCLOGIN, UCPASSWORD, UCPRIVILEGED, UCTYPEREC, UCINATIVE) "
+        "values (8, 'ANTIGO', 'ANTIGO', '" + UserControl::LegacyMd5("654321") + "', 0, 'U', 1)");
+
+    const auto tries = [](std::vector<std::pair<QString, QString>> pairs) {
+        return [pairs](QDialog &d) {
+            auto &login = static_cast<TfrmLogin &>(d);
+            for (const auto &[user, pass] : pairs) {
+                login.edUsuario->clear();
+                login.edSenha->clear();
+                LoginAs(user, pass)(d);
+            }
+        };
+    };
+    const QString refused = "Usuário ou senha inválidos.";
+    modals.Expect("TfrmLogin", tries({{"ADMIN", "ERRADA"}, {"ANTIGO", "654321"}, {"CAIXA", "123456"}}));
+    boxes.Expect(refused, MsgDlgTitle(mtWarning));
+    boxes.Expect(refused, MsgDlgTitle(mtWarning));
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+    EXPECT_EQ(frm->userCTRL->CurrentUser.UserLogin, "CAIXA");
+    EXPECT_TRUE(Column("select UCPASSWORD from UCTABUSERS where UCIDUSER = 7").first().startsWith("$pbkdf2-sha256$"));
+
+    // The other half of the password no longer matches; cancelling ends the program.
+    modals.Expect("TfrmLogin", [&](QDialog &d) {
+        tries({{"CAIXA", "123999"}})(d);
+        static_cast<TfrmLogin &>(d).btCancelar->click();
+    });
+    boxes.Expect(refused, MsgDlgTitle(mtWarning));
+    EXPECT_FALSE(Start());
+}
+
+TEST_F(StartupTest, ARefusedAutomaticLoginShowsTheMessageAndTheAutomaticLoginWindow)
+{
+    WriteStartSettings();
+    CompanyRow();
+    Sql("update NFCE_PARAM set loginauto = 1");
+    GravarLoginAuto(ProgramFile("VNLogin.INI"), fCriptografa("ADMIN", kChaveLogin), "ERRADA");
+    boxes.Expect("USUARIO E SENHA PADRÃO INFORMADO INCORRETAMENTE.", ApplicationTitle());
+    modals.Expect("TfrmLiginAuto", [](QDialog &d) { d.close(); });
+    EXPECT_FALSE(Start());
+
+    // The right pair logs in without a window.
+    GravarLoginAuto(ProgramFile("VNLogin.INI"), fCriptografa("ADMIN", kChaveLogin), kSenhaAdmin);
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+    EXPECT_EQ(frm->userCTRL->CurrentUser.UserLogin, "ADMIN");
+}
+
+TEST_F(StartupTest, TheEngineHooksShowTheirWindowsThroughTheWindowLayer)
+{
+    WriteStartSettings();
+    CompanyRow();
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+    InstalarGanchos(frm.get());
+    boxes.Expect("Lote recebido", ApplicationTitle());
+    TDFeWebService::ExibirMensagem("Lote recebido");
+}
+
+} // namespace
+
+namespace {
+
+// The issuing service in tests: counts what the main window asks of it.
+class FakeIssuingService : public TIssuingService {
+public:
+    static inline int shown = 0, alive = 0;
+    FakeIssuingService() { ++alive; }
+    ~FakeIssuingService() override { --alive; }
+    bool fEnviaNFCE(int, bool, const QString &, int, const QString &) override { return false; }
+    bool fConsultaNFCE(int, const QString &) override { return false; }
+    bool fEnviaEmail(int) override { return false; }
+    bool fImprimeDande(int) override { return false; }
+    bool fImprimeDandeNFe(int) override { return false; }
+    void ShowModal() override { ++shown; }
+};
+
+class StartupWithService : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        Tfrm_Principal::CriarServicoEmissao = [](QWidget *) { return std::make_unique<FakeIssuingService>(); };
+        WriteStartSettings();
+        CompanyRow();
+    }
+    void TearDown() override
+    {
+        Tfrm_Principal::CriarServicoEmissao = nullptr;
+        StartupTest::TearDown();
+    }
+};
+
+TEST_F(StartupWithService, TheServiceGetsTheIssuerLivesUntilTheCloseAndItsWindowIsTheMenuItem)
+{
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+    ASSERT_NE(frmConfFIS, nullptr);
+    EXPECT_EQ(frmConfFIS->emitRazao, "MERCADO TESTE LTDA");
+    EXPECT_EQ(frmConfFIS->emitUF, "SP");
+    frm->NFCE1->trigger();
+    EXPECT_EQ(FakeIssuingService::shown, 1);
+    frm->show();
+    QTest::keyClick(frm->btMenu, Qt::Key_F10);
+    EXPECT_EQ(frmConfFIS, nullptr);
+    EXPECT_EQ(FakeIssuingService::alive, 0);
+}
+
+// Rights are checked again when an item is chosen, not only when the menu shows.
+TEST_F(StartupWithService, AnItemWithoutTheRightDoesNothingWhenChosen)
+{
+    int opened = 0;
+    RegisterWindow("TfrmCadCliente", [&opened](QWidget *owner) {
+        ++opened;
+        auto *d = new QDialog(owner);
+        d->setObjectName("TfrmCadCliente");
+        return d;
+    });
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+    TUserRecord caixa;
+    caixa.UserName = caixa.UserLogin = "CAIXA";
+    const int id = frm->userCTRL->GravarUsuario(caixa, "CAIXA1");
+    frm->userCTRL->DefinirDireitos(id, {"CADASTROS1"});
+    ASSERT_TRUE(frm->userCTRL->VerificaLogin("CAIXA", "CAIXA1"));
+    EXPECT_FALSE(frm->pacCadCliente->isVisible());
+    frm->pacCadCliente->trigger();   // e.g. a shortcut left over
+    EXPECT_EQ(opened, 0);
+    frm->userCTRL->DefinirDireitos(id, {"CADASTROS1", "pacCadCliente"});
+    modals.Expect("TfrmCadCliente", [](QDialog &d) { d.close(); });
+    frm->pacCadCliente->trigger();
+    EXPECT_EQ(opened, 1);
+    UnregisterWindow("TfrmCadCliente");
+}
+
+TEST_F(StartupWithService, UserManagementPasswordChangeAndLogOff)
+{
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    auto frm = Start();
+    ASSERT_TRUE(frm);
+
+    // A new user with two rights, through the window.
+    modals.Expect("TfrmUsuarios", [&](QDialog &d) {
+        auto &u = static_cast<TfrmUsuarios &>(d);
+        EXPECT_EQ(u.grdUsuarios->rowCount(), 1);
+        QTest::keyClicks(u.edNome, "Maria");
+        QTest::keyClicks(u.edLogin, "maria");
+        QTest::keyClicks(u.edSenha, "12345");
+        for (int i = 0; i < u.lstDireitos->count(); ++i) {
+            const QString item = u.lstDireitos->item(i)->data(Qt::UserRole).toString();
+            if (item == "CADASTROS1" || item == "pacCadCliente")
+                u.lstDireitos->item(i)->setCheckState(Qt::Checked);
+        }
+        QTest::mouseClick(u.btGravar, Qt::LeftButton);   // five characters: refused
+        QTest::keyClicks(u.edSenha, "6");
+        QTest::mouseClick(u.btGravar, Qt::LeftButton);
+        EXPECT_EQ(u.grdUsuarios->rowCount(), 2);
+        Screenshot(u, "frm_usuarios.png");
+        QTest::mouseClick(u.btFechar, Qt::LeftButton);
+    });
+    boxes.Expect("A senha deve ter no mínimo 6 caracteres.", MsgDlgTitle(mtWarning));
+    frm->pacConfifUsuario->trigger();
+    EXPECT_EQ(Column("select UCLOGIN from UCTABUSERS where UCIDUSER = 3"), QStringList{"MARIA"});
+    EXPECT_EQ(Column("select count(*) from UCTABRIGHTS where UCIDUSER = 3"), QStringList{"2"});
+
+    // The password change.
+    modals.Expect("TfrmTrocaSenha", [](QDialog &d) {
+        auto &t = static_cast<TfrmTrocaSenha &>(d);
+        QTest::keyClicks(t.edSenhaAtual, kSenhaAdmin);
+        QTest::keyClicks(t.edNovaSenha, "NOVA12");
+        QTest::keyClicks(t.edConfirma, "NOVA12");
+        QTest::mouseClick(t.btOK, Qt::LeftButton);
+    });
+    boxes.Expect("Senha alterada.", MsgDlgTitle(mtInformation));
+    frm->pacConfigTrocaSenhaUser->trigger();
+
+    // Log-off: the login again, now as Maria, who sees only her items.
+    modals.Expect("TfrmLogin", LoginAs("MARIA", "123456"));
+    frm->pacFinalizaSessao->trigger();
+    EXPECT_EQ(frm->userCTRL->CurrentUser.UserLogin, "MARIA");
+    EXPECT_TRUE(frm->pacCadCliente->isVisible());
+    EXPECT_FALSE(frm->pacCadProdutos->isVisible());
+    EXPECT_FALSE(frm->CONFIGURAO1->isVisible());
+
+    frm->pacFinalizaSessao->trigger();   // not Maria's: nothing happens
+    EXPECT_EQ(frm->userCTRL->CurrentUser.UserLogin, "MARIA");
+
+    // A log-off whose login is cancelled ends the program.
+    ASSERT_TRUE(frm->userCTRL->VerificaLogin("ADMIN", "NOVA12"));
+    modals.Expect("TfrmLogin", [](QDialog &d) { d.reject(); });
+    frm->pacFinalizaSessao->trigger();
+    EXPECT_EQ(ended.Calls(), 1);
+}
+
+} // namespace

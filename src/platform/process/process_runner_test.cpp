@@ -1,0 +1,44 @@
+#include "platform/process/process_runner.h"
+
+#include "testing/temp_dir.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A script that writes its arguments, one a line, and its working folder.
+QString WriteEcho(const QString &folder)
+{
+    const QString path = folder + "/echo-args";
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\npwd > \"$OUT\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$OUT\"; done\nexit 7\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+TEST(RunAndWait, PassesTheArgumentsUnparsedInTheWorkingFolderAndGivesTheExitCode)
+{
+    const QString dir = vnftest::TempDir("run/args");
+    const QString out = dir + "/out.txt";
+    qputenv("OUT", out.toUtf8());
+    const QString prog = WriteEcho(dir);
+    EXPECT_EQ(Process::RunAndWait(prog, {"-FISCOR_NF", "a b; rm -rf x", "$(id)"}, dir), 7);
+    qunsetenv("OUT");
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), dir + "\n-FISCOR_NF\na b; rm -rf x\n$(id)\n");
+}
+
+TEST(RunAndWait, AMissingProgramGivesMinusOne)
+{
+    const QString dir = vnftest::TempDir("run/missing");
+    EXPECT_EQ(Process::RunAndWait(dir + "/nothing-here", {}, dir), -1);
+    EXPECT_EQ(Process::RunAndWait("/bin/true", {}, dir + "/no-such-folder"), -1);
+}
+
+} // namespace
