@@ -190,7 +190,6 @@ Tfrm_Principal::~Tfrm_Principal()
 {
     if (frmConfFIS == fConfFIS.get())
         frmConfFIS = nullptr;
-    TfrmEmpresa::DefinirTituloPrincipal = nullptr;   // it points at this window
     if (frm_Principal == this)
         frm_Principal = nullptr;
 }

@@ -248,7 +248,6 @@ int Tfrm_Principal::ExecutaComando(const QString &programa, const QStringList &a
 // Start-up step 14.
 void Tfrm_Principal::pDadosEmpresa()
 {
-    TfrmEmpresa::DefinirTituloPrincipal = [this](const QString &caption) { setWindowTitle(caption); };
     bool vazia = true;
     try {
         qryConsultaFB.Close();
