@@ -13,9 +13,9 @@ const QString kSenha = QStringLiteral("SenhaFDB");
 
 } // namespace
 
-TdmConexao::TdmConexao() : FisNFCE(nullptr)
+void pAplicaValoresProjeto(TFisNFe &fis)
 {
-    auto &conf = FisNFCE.Configuracoes();
+    auto &conf = fis.Configuracoes();
     conf.Geral().SetSSLLib(libNone);
     conf.Geral().SetSSLCryptLib(cryNone);
     conf.Geral().SetSSLHttpLib(httpNone);
@@ -33,6 +33,11 @@ TdmConexao::TdmConexao() : FisNFCE(nullptr)
     conf.WebServices().SetTimeOut(20000);
     conf.WebServices().QuebradeLinha = QStringLiteral("|");
     conf.RespTec().IdCSRT = 0;
+}
+
+TdmConexao::TdmConexao() : FisNFCE(nullptr)
+{
+    pAplicaValoresProjeto(FisNFCE);
 
     conexFDB.Protocol = QStringLiteral("firebird");
     conexFDB.HostName = QStringLiteral("LOCALHOST");

@@ -39,5 +39,9 @@ public:
     void pGravaCredenciaisFDB(TMemIniFile &ini) const;
 };
 
+// Gives an NF-e component the design values of FisNFCE (the main window's
+// reader of imported files starts from them too).
+void pAplicaValoresProjeto(TFisNFe &fis);
+
 // The one data module (null before it is created and after it ends).
 extern TdmConexao *dmConexao;

@@ -71,12 +71,7 @@ FIS_EFD_LIST_TABLE(C181, C170)
 FIS_EFD_LIST_TABLE(C185, C100)
 FIS_EFD_LIST_TABLE(C186, C100)
 
-namespace rC177 {
-using R = TRegistroC177;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_C177_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"C177", .Parent = u"C170", .Counter = &W::RegistroC177Count, .Gate = DeclarantePE, .Fields = Fields};
-} // namespace rC177
+FIS_EFD_LIST_TABLE(C177, C170, .Gate = DeclarantePE)
 
 namespace rC170 {
 using R = TRegistroC170;

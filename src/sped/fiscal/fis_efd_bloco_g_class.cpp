@@ -3,11 +3,10 @@
 
 #include "sped/fiscal/fis_efd_tables.h"
 
-#include <stdexcept>
-
 namespace FisEFDBloco_G_Class {
 
 using namespace SpedRecords;
+using FisEFDTables::UltimoDe;
 
 namespace {
 
@@ -81,22 +80,6 @@ constexpr TSpedField<W, R> Fields[] = {FIS_EFD_G990_FIELDS(SPED_FIELD_ROW)};
 constexpr TSpedRecordTable<W, R> Table{
     .Code = u"G990", .Parent = u"", .List = false, .Fields = Fields, .CountsLine = false};
 } // namespace rG990
-
-[[noreturn]] void PaiInexistente(QStringView code, QStringView parent)
-{
-    throw std::runtime_error(
-        QStringLiteral("O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!")
-            .arg(code, parent)
-            .toStdString());
-}
-
-template <class L>
-auto *UltimoDe(const L &list, QStringView code, QStringView parent)
-{
-    if (list.Count() == 0)
-        PaiInexistente(code, parent);
-    return list.Last();
-}
 
 } // namespace
 

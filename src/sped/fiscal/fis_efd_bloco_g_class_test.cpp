@@ -3,17 +3,16 @@
 
 #include "testing/qstring_printer.h"
 #include "sped/fiscal/fis_efd_test_support.h"
-#include "sped/testing/sped_checker.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace FisEFDBloco_G_Class;
 using namespace FisEFDTest;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+TTally Contadores(const TBloco_G &bloco) { return {FIS_EFD_BLOCO_G_COUNTERS(FIS_EFD_TEST_COUNTER)}; }
 
 struct BlocoG : ::testing::Test {
     TBloco_0 b0;
@@ -60,22 +59,8 @@ struct BlocoG : ::testing::Test {
     int FieldsOf(const QString &code) const { return Fields(g.Conteudo().filter(u'|' + code + u'|').value(0)); }
     QStringList CheckedFile()
     {
-        TTally rows{{u"G001"_s, 1}};
-        if (g.RegistroG001()->IND_MOV == imComDados) {
-#define TALLY_ROW(code)             \
-    if (g.Registro##code##Count > 0) \
-        rows.append({QStringLiteral(#code), g.Registro##code##Count});
-            FIS_EFD_BLOCO_G_COUNTERS(TALLY_ROW)
-#undef TALLY_ROW
-        }
-        rows.append({u"G990"_s, 1});
-        FisEFDBloco_9_Class::TBloco_9 b9;
-        SetUpBlock(b9, b0.DT_INI());
-        WriteBlock0(b0);
-        WriteBlock9(b0, b9, rows, g.RegistroG990()->QTD_LIN_G);
-        const QString path = TestFile(QStringLiteral("efd_bloco_g"));
-        WriteFile(path, {&b0, &g, &b9});
-        return SpedChecker::CheckFile(path, SpedChecker::TBytes::Check);
+        const TTally rows = TallyBlock(u"G"_s, g.RegistroG001()->IND_MOV == imComDados, Contadores(g));
+        return CheckedBlockFile(b0, g, rows, g.RegistroG990()->QTD_LIN_G, u"efd_bloco_g"_s);
     }
 };
 
@@ -146,31 +131,19 @@ TEST_F(BlocoG, BeforeLayout003OnlyTheChildrenHaveLines)
 
 TEST_F(BlocoG, CreatorsWithoutTheirParent)
 {
-    auto message = [](const std::function<void()> &create) -> QString {
-        try {
-            create();
-        } catch (const std::out_of_range &) {
-            return u"index"_s;
-        } catch (const EFisSPEDFiscalException &) {
-            return u"the SPED Fiscal class"_s;
-        } catch (const std::runtime_error &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
-    };
-    EXPECT_EQ(message([&] { g.RegistroG125New(); }),
+    EXPECT_EQ(Raised([&] { g.RegistroG125New(); }),
               u"O registro G125 deve ser filho do registro G110, e não existe nenhum G110 pai!"_s);
-    EXPECT_EQ(message([&] { g.RegistroG126New(); }), u"index"_s);
-    EXPECT_EQ(message([&] { g.RegistroG140New(); }), u"index"_s);
+    EXPECT_EQ(Raised([&] { g.RegistroG126New(); }), u"index"_s);
+    EXPECT_EQ(Raised([&] { g.RegistroG140New(); }), u"index"_s);
     g.RegistroG110New();
     g.RegistroG125New();
     g.RegistroG110New(); // an earlier G110 has a movement, the last has none
-    EXPECT_EQ(message([&] { g.RegistroG126New(); }),
+    EXPECT_EQ(Raised([&] { g.RegistroG126New(); }),
               u"O registro G126 deve ser filho do registro G125, e não existe nenhum G125 pai!"_s);
-    EXPECT_EQ(message([&] { g.RegistroG130New(); }),
+    EXPECT_EQ(Raised([&] { g.RegistroG130New(); }),
               u"O registro G130 deve ser filho do registro G125, e não existe nenhum G125 pai!"_s);
-    EXPECT_EQ(message([&] { g.RegistroG140New(); }), u"index"_s);
+    EXPECT_EQ(Raised([&] { g.RegistroG140New(); }), u"index"_s);
     g.RegistroG125New();
-    EXPECT_EQ(message([&] { g.RegistroG140New(); }),
+    EXPECT_EQ(Raised([&] { g.RegistroG140New(); }),
               u"O registro G140 deve ser filho do registro G130, e não existe nenhum G130 pai!"_s);
 }

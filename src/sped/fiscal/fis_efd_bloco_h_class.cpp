@@ -3,8 +3,6 @@
 
 #include "sped/fiscal/fis_efd_tables.h"
 
-#include <stdexcept>
-
 namespace FisEFDBloco_H {
 
 bool TRegistroH010List::LocalizaRegistro(const QString &ACOD_ITEM) const
@@ -17,6 +15,7 @@ bool TRegistroH010List::LocalizaRegistro(const QString &ACOD_ITEM) const
 namespace FisEFDBloco_H_Class {
 
 using namespace SpedRecords;
+using FisEFDTables::UltimoDe;
 
 namespace {
 
@@ -53,27 +52,11 @@ constexpr TSpedRecordTable<W, R> Table{
 
 FIS_EFD_PARENT_TABLE(H005, H001, H010)
 
-namespace rH010 {
-using R = TRegistroH010;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_H010_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedChild<W, R> Children[] = {{u"H020", &W::WriteRegistroH020}, {u"H030", &W::WriteRegistroH030}};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"H010", .Parent = u"H005", .Counter = &W::RegistroH010Count, .Fields = Fields, .Children = Children};
-} // namespace rH010
+FIS_EFD_PARENT2_TABLE(H010, H005, H020, H030)
 
-namespace rH020 {
-using R = TRegistroH020;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_H020_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"H020", .Parent = u"H010", .Counter = &W::RegistroH020Count, .Gate = ComICMS, .Fields = Fields};
-} // namespace rH020
+FIS_EFD_LIST_TABLE(H020, H010, .Gate = ComICMS)
 
-namespace rH030 {
-using R = TRegistroH030;
-constexpr TSpedField<W, R> Fields[] = {FIS_EFD_H030_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"H030", .Parent = u"H010", .Counter = &W::RegistroH030Count, .Gate = ComICMS, .Fields = Fields};
-} // namespace rH030
+FIS_EFD_LIST_TABLE(H030, H010, .Gate = ComICMS)
 
 namespace rH990 {
 using R = TRegistroH990;
@@ -81,14 +64,6 @@ constexpr TSpedField<W, R> Fields[] = {FIS_EFD_H990_FIELDS(SPED_FIELD_ROW)};
 constexpr TSpedRecordTable<W, R> Table{
     .Code = u"H990", .Parent = u"", .List = false, .Fields = Fields, .CountsLine = false};
 } // namespace rH990
-
-[[noreturn]] void PaiInexistente(QStringView code, QStringView parent)
-{
-    throw std::runtime_error(
-        QStringLiteral("O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!")
-            .arg(code, parent)
-            .toStdString());
-}
 
 } // namespace
 
@@ -122,25 +97,17 @@ TRegistroH005 *TBloco_H::RegistroH005New() { return fRegistroH001->RegistroH005.
 
 TRegistroH010 *TBloco_H::RegistroH010New()
 {
-    if (fRegistroH001->RegistroH005.Count() == 0)
-        PaiInexistente(u"H010", u"H005");
-    return fRegistroH001->RegistroH005.Last()->RegistroH010.New();
+    return UltimoDe(fRegistroH001->RegistroH005, u"H010", u"H005")->RegistroH010.New();
 }
 
 TRegistroH020 *TBloco_H::RegistroH020New()
 {
-    TRegistroH005 *inventario = fRegistroH001->RegistroH005.Last();
-    if (inventario->RegistroH010.Count() == 0)
-        PaiInexistente(u"H020", u"H010");
-    return inventario->RegistroH010.Last()->RegistroH020.New();
+    return UltimoDe(fRegistroH001->RegistroH005.Last()->RegistroH010, u"H020", u"H010")->RegistroH020.New();
 }
 
 TRegistroH030 *TBloco_H::RegistroH030New()
 {
-    TRegistroH005 *inventario = fRegistroH001->RegistroH005.Last();
-    if (inventario->RegistroH010.Count() == 0)
-        PaiInexistente(u"H030", u"H010");
-    return inventario->RegistroH010.Last()->RegistroH030.New();
+    return UltimoDe(fRegistroH001->RegistroH005.Last()->RegistroH010, u"H030", u"H010")->RegistroH030.New();
 }
 
 void TBloco_H::WriteRegistroH001()

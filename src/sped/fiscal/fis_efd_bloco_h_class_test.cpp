@@ -3,17 +3,16 @@
 
 #include "testing/qstring_printer.h"
 #include "sped/fiscal/fis_efd_test_support.h"
-#include "sped/testing/sped_checker.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace FisEFDBloco_H_Class;
 using namespace FisEFDTest;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+TTally Contadores(const TBloco_H &bloco) { return {FIS_EFD_BLOCO_H_COUNTERS(FIS_EFD_TEST_COUNTER)}; }
 
 struct BlocoH : ::testing::Test {
     TBloco_0 b0;
@@ -57,22 +56,8 @@ struct BlocoH : ::testing::Test {
     }
     QStringList CheckedFile()
     {
-        TTally rows{{u"H001"_s, 1}};
-        if (h.RegistroH001()->IND_MOV == imComDados) {
-#define TALLY_ROW(code)             \
-    if (h.Registro##code##Count > 0) \
-        rows.append({QStringLiteral(#code), h.Registro##code##Count});
-            FIS_EFD_BLOCO_H_COUNTERS(TALLY_ROW)
-#undef TALLY_ROW
-        }
-        rows.append({u"H990"_s, 1});
-        FisEFDBloco_9_Class::TBloco_9 b9;
-        SetUpBlock(b9, b0.DT_INI());
-        WriteBlock0(b0);
-        WriteBlock9(b0, b9, rows, h.RegistroH990()->QTD_LIN_H);
-        const QString path = TestFile(QStringLiteral("efd_bloco_h"));
-        WriteFile(path, {&b0, &h, &b9});
-        return SpedChecker::CheckFile(path, SpedChecker::TBytes::Check);
+        const TTally rows = TallyBlock(u"H"_s, h.RegistroH001()->IND_MOV == imComDados, Contadores(h));
+        return CheckedBlockFile(b0, h, rows, h.RegistroH990()->QTD_LIN_H, u"efd_bloco_h"_s);
     }
 };
 
@@ -146,25 +131,15 @@ TEST_F(BlocoH, DateGatesOnEitherSide)
 
 TEST_F(BlocoH, CreatorsWithoutTheirParent)
 {
-    auto message = [](const std::function<void()> &create) -> QString {
-        try {
-            create();
-        } catch (const EFisSPEDFiscalException &) {
-            return u"the SPED Fiscal class"_s;
-        } catch (const std::runtime_error &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
-    };
-    EXPECT_EQ(message([&] { h.RegistroH010New(); }),
+    EXPECT_EQ(Raised([&] { h.RegistroH010New(); }),
               u"O registro H010 deve ser filho do registro H005, e não existe nenhum H005 pai!"_s);
     EXPECT_THROW(h.RegistroH020New(), std::out_of_range); // no H005 at all
     h.RegistroH005New();
     h.RegistroH010New()->COD_ITEM = u"ABC"_s;
     h.RegistroH005New(); // the last H005 has no item
-    EXPECT_EQ(message([&] { h.RegistroH020New(); }),
+    EXPECT_EQ(Raised([&] { h.RegistroH020New(); }),
               u"O registro H020 deve ser filho do registro H010, e não existe nenhum H010 pai!"_s);
-    EXPECT_EQ(message([&] { h.RegistroH030New(); }),
+    EXPECT_EQ(Raised([&] { h.RegistroH030New(); }),
               u"O registro H030 deve ser filho do registro H010, e não existe nenhum H010 pai!"_s);
     const TRegistroH010List &itens = h.RegistroH001()->RegistroH005.Items(0)->RegistroH010;
     EXPECT_TRUE(itens.LocalizaRegistro(u"ABC"_s));

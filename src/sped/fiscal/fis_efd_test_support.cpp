@@ -1,7 +1,11 @@
 #include "sped/fiscal/fis_efd_test_support.h"
 
+#include "sped/testing/sped_checker.h"
+
 #include <QDir>
 #include <QFile>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,43 @@ void WriteBlock9(const TBloco_0 &b0, TBloco_9 &b9, const TTally &between, int li
     b9.WriteRegistro9990();
     b9.Registro9999()->QTD_LIN = b0.Registro0990()->QTD_LIN_0 + lines + b9.Registro9990()->QTD_LIN_9;
     b9.WriteRegistro9999();
+}
+
+TTally TallyBlock(const QString &letter, bool comDados, const TTally &counters)
+{
+    TTally rows{{letter + QStringLiteral("001"), 1}};
+    if (comDados)
+        for (const auto &[code, count] : counters)
+            if (count > 0)
+                rows.append({code, count});
+    rows.append({letter + QStringLiteral("990"), 1});
+    return rows;
+}
+
+QStringList CheckedBlockFile(TBloco_0 &b0, FisSped::TFisSPED &block, const TTally &rows, int lines,
+                             const QString &stem)
+{
+    TBloco_9 b9;
+    SetUpBlock(b9, b0.DT_INI());
+    WriteBlock0(b0);
+    WriteBlock9(b0, b9, rows, lines);
+    const QString path = TestFile(stem);
+    WriteFile(path, {&b0, &block, &b9});
+    return SpedChecker::CheckFile(path, SpedChecker::TBytes::Check);
+}
+
+QString Raised(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const std::out_of_range &) {
+        return QStringLiteral("index");
+    } catch (const FisEFDBlocos::EFisSPEDFiscalException &) {
+        return QStringLiteral("the SPED Fiscal class");
+    } catch (const std::runtime_error &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
 }
 
 QString TestFile(const QString &stem)

@@ -19,6 +19,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -43,6 +44,25 @@ TTally TallyBlockC(const FisEFDBloco_C_Class::TBloco_C &c);
 // it (9999: block 0's lines, `lines` of the blocks between, block 9's).
 void WriteBlock9(const FisEFDBloco_0_Class::TBloco_0 &b0, FisEFDBloco_9_Class::TBloco_9 &b9,
                  const TTally &between = {}, int lines = 0);
+
+// A tally row of a record type from the counter of the writer named
+// `bloco`, for a block's counter list:
+//   TTally Contadores(const TBloco_E &bloco) { return {FIS_EFD_BLOCO_E_COUNTERS(FIS_EFD_TEST_COUNTER)}; }
+#define FIS_EFD_TEST_COUNTER(code) {QStringLiteral(#code), bloco.Registro##code##Count},
+
+// The tally of a block X: X001, with data the rows of `counters` above 0
+// (record code and counter, in tally order), X990.
+TTally TallyBlock(const QString &letter, bool comDados, const TTally &counters);
+
+// Block 0, `block` with its tally rows and line count and block 9 written
+// to the test's own file <stem>_<suite>_<test>.txt; the checker's faults.
+QStringList CheckedBlockFile(FisEFDBloco_0_Class::TBloco_0 &b0, FisSped::TFisSPED &block, const TTally &rows,
+                             int lines, const QString &stem);
+
+// What a call raised: "index" for the list's index error, "the SPED
+// Fiscal class" for EFisSPEDFiscalException, else the message; empty when
+// it raised nothing.
+QString Raised(const std::function<void()> &call);
 
 // A file in the test folder of its own for the running test (tests run in
 // parallel processes): <stem>_<suite>_<test>.txt.

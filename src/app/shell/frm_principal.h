@@ -1,0 +1,212 @@
+// Tfrm_Principal: the main window, one instance (global frm_Principal) for the
+// whole run. It holds the button bar, the sale counter's panels, the popup
+// menu that opens the other windows, the queries and in-memory tables that
+// other windows borrow and the parameter fields read at start-up.
+//
+//   TdmConexao dm;                       // the data module comes first
+//   Tfrm_Principal frm;                  // frm_Principal == &frm
+//   frm.FormCreate();                    // the start-up sequence
+//   frm.show();
+//
+// The header has one section per concern. Handlers of the sale counter, the
+// imports and the synchronisations are declared here and defined in their
+// own folders (src/app/counter, src/app/imports, src/app/sync); each of those
+// folders also defines its pLiga... routine, which the constructor calls to
+// connect its handlers.
+#pragma once
+
+#include "app/shell/frm_principal_menu_table.h"
+#include "issuing/issuing_service.h"
+#include "nfe/engine/fis_nfe.h"
+#include "platform/dataset/client_data_set.h"
+#include "platform/db/z_query.h"
+#include "platform/ui/file_dialogs.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class TDBGrid;
+class TResizeKit;
+class TUserControl;
+class TUCHistory;
+
+class Tfrm_Principal : public QWidget {
+public:
+    explicit Tfrm_Principal(QWidget *owner = nullptr);
+    ~Tfrm_Principal() override;
+    Tfrm_Principal(const Tfrm_Principal &) = delete;
+    Tfrm_Principal &operator=(const Tfrm_Principal &) = delete;
+
+    // ---- Components: the button bar -------------------------------------
+    QFrame *pnlOpcao;
+    QPushButton *btGerar, *btGravaNFCE, *btLimpaNFCE, *btEnviaBFCE, *btMenu, *btConsultarNFCE, *btClose;
+
+    // ---- Components: the sale's data (left) ------------------------------
+    QFrame *pnlDadosVenda;
+    QLabel *lbCodCliente, *lbNomeCliente;
+    QLineEdit *edCodCliente, *edNomeCliente;
+    TDBGrid *dbListaCliente;
+    QFrame *pnlProduto;
+    QLabel *lbCodProd, *lbDescProd, *lbCodBarra, *lbUn, *lbIcms, *lbQuant, *lbPrVenda;
+    QLineEdit *edCodProd, *edDescProd, *edCodBarraProd, *edUnProd, *edIcms, *edQuantProd, *edPrVendaProd;
+    QPushButton *btConfirmaProd, *btCancProd;
+    TDBGrid *dbProdVendidos;
+    TDBGrid *dbListaProduto;
+    QPlainTextEdit *mmBat;
+
+    // ---- Components: the receipt view (right) ----------------------------
+    QFrame *pnlCupomVisual;
+    QFrame *pnlTotais;
+    QLabel *lbSubTotal, *lbDescValor, *lbDesPerc, *lbTotalRec;
+    QLineEdit *edVlrTotalVenda, *edDesValor, *edDescPerc, *edTotalRec;
+    QLabel *pnlEncerramento;
+    QFrame *pnlFormaOgto;
+    QLabel *lbFormaPgto, *lbValorFormaPgto;
+    QComboBox *cbFormaPgto;
+    QLineEdit *edVlrPgto;
+    TDBGrid *dbFormaPgto;
+    QFrame *pnlTroco;
+    QLabel *lbVlrRecebido, *lbVlrTroco;
+    QLineEdit *edVlrRecebido, *edTroco;
+    QFrame *pnlImage;
+    QLabel *imgLogo;
+    QLabel *lbImagem1, *lbImagem2, *lbImagem3, *lbImagem4;
+
+    // ---- Components: the imported-XML overlay ----------------------------
+    QFrame *pnlImpXML;
+    QTreeWidget *trvwNFeIni;
+    QLabel *pnlTitXML;
+    QPushButton *btFecharNFeImp;
+
+    // ---- Components: the popup menu (items as in frm_principal_menu_table.h)
+    QMenu *pMenu;
+#define VNF_MENU_MEMBER(item, parent, kind, caption, window) QAction *item = nullptr;
+    VNF_MENU_ITEMS(VNF_MENU_MEMBER)
+#undef VNF_MENU_MEMBER
+
+    // ---- Components: shared queries and in-memory tables -----------------
+    TZQuery qryComandoFB;   // shared command query (inserts, updates, deletes)
+    TZQuery qryConsultaFB;  // shared read query; the counter's customer and product lists
+    TZQuery qryAtuBD;       // schema steps and bulk imports
+    TZQuery qryTotaisMov;   // movement totals
+    TClientDataSet cdsItens;        // the items of the sale being entered
+    TClientDataSet cdsFormaPgto;    // the payments of the sale
+    TClientDataSet cdsItensImpXML;  // the items of an imported NF-e
+    TClientDataSet cdsNF_Imp;       // the header and totals of an imported NF-e
+
+    // ---- Components: timers, user control, NF-e reader, resizing ---------
+    QTimer *tVerificaGravar;        // 1000 ms, off at start
+    QTimer *tVerificaContigencia;   // 600000 ms, on at start
+    TUserControl *userCTRL = nullptr;
+    TUCHistory *userHist = nullptr;
+    TFisNFe Fis_ImpXML;             // reads imported NF-e files only
+    TResizeKit *ResizeKit;
+    TOpenDialog OpenDialog1;        // the imports' file dialog
+
+    // ---- Fields: parameters copied at start-up ---------------------------
+    QString cfop_Padrao, aliq_Padrao, cstProd_Padrao;
+    QString grupoProd;
+    double aliqPis = 0, aliqCofins = 0;
+    bool calcPisCofins = false;
+    bool control_estoque = false;
+    bool mod55 = false;
+    bool ajusAuto = false;
+    bool atuAutomatico = false;
+    bool vVerificaXML = false;
+    bool enviaEmailAut = false;
+    bool cadImport = false;
+    // ---- Fields: state of the run ----------------------------------------
+    bool consultaNF = false;
+    bool cupomContigencia = false;
+    int CodigoNota = 0;
+    QString vChaveEnvidada;
+    QString altDesconto;
+    double descPercAnterior = 0, descVlrAnterior = 0;
+    double vICMS = 0;
+    QString vCST;
+
+    // ---- Shell: start-up, keys, menu, layout -----------------------------
+    void FormCreate();
+    void FormClose();
+    // The key map; true when the key was taken.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void btMenuClick();
+    void btCloseClick();
+    void pAdicPermissaoADM();
+    void pVerificaAtualizacaoAuto();
+    void pverificaMaqDesenv();
+    void pAtualizaFB();
+    void AlinharPanel(QWidget *form, QWidget *panel, bool centro);
+
+    // ---- Sale counter: entering a sale (src/app/counter) -----------------
+    // The counter's event handlers are declared here by the counter.
+    void pLigaBalcao();   // connects the counter's handlers
+    void btGerarClick();
+    void btConsultarNFCEClick();
+    void pLimpaCampos();
+    void pLimpaCamposProd(const QString &cAtual);
+    void pCalculaSubTotal();
+    void pCalculoFinal();
+    void pAjustaTotal();
+    QString fGeraEspacoCodigo(const QString &cod, int quantMax, const QString &carac);
+    int fLocCodCidade(const QString &UF, const QString &Cidade);
+    QString fRemoveAcento(const QString &aText);
+
+    // ---- Sale counter: storing, sending and contingency (src/app/counter)
+    void btGravaNFCEClick();
+    void pGravaDadosTb();
+    void btEnviaBFCEClick();
+    void pTransContigencia();
+    void tVerificaContigenciaTimer();
+    void btLimpaNFCEClick();
+    void pacInutiNFCeClick();
+
+    // ---- Imports: spreadsheet, foreign store, XML files, document tree ---
+    // (src/app/imports)
+    void pLigaImportacoes();   // connects the imports' handlers
+    void impProdOrvaClick();
+    void impProdExcelClick();
+    void impDadosXMLEntClick();
+    void btFecharNFeImpClick();
+    void pLeituraXML(const QString &Arquivo, QTreeWidget *mostraXML);
+
+    // ---- Synchronisations: stock recomputation, CEST, legacy folder ------
+    // (src/app/sync)
+    void pLigaSincronizacao();   // connects the synchronisations' handlers
+    void REPROCESSAMENTO1Click();
+    void pacCestClick();
+    void ATUALIZAR_TODOSClick();
+    void ATUALIZAR_CLIClick();
+    void ATUALIZAR_PRODClick();
+    void ATUALIZAR_CIDADEClick();
+    void ATUALIZAR_ESTOQUEClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CriarBotoes();
+    void CriarDadosVenda();
+    void CriarCupomVisual();
+    void CriarImpXML();
+    void CriarMenu();
+    void CriarTabelas();
+
+    std::unique_ptr<TIssuingService> fConfFIS;   // frmConfFIS, from the login to the close
+};
+
+// The one main window (null before it is created and after it ends).
+extern Tfrm_Principal *frm_Principal;
