@@ -58,6 +58,7 @@ public:
         server_.setProcessEnvironment(Environment());
         server_.setProcessChannelMode(QProcess::MergedChannels);
         server_.start(QStringLiteral("/usr/sbin/firebird"), {});
+        server_.waitForStarted(10000);
         for (int i = 0; i < 200 && server_.state() != QProcess::NotRunning; ++i) {
             if (Listening()) {
                 running_ = true;

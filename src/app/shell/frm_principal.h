@@ -216,6 +216,7 @@ public:
     bool fConverteBarras();
     void pEsvaziaPagamentos();
     void pAdicionaPagamento();
+    bool fConfereSequencia();
 
     // ---- Sale counter: storing, sending and contingency (src/app/counter)
     void btGravaNFCEClick();
