@@ -183,6 +183,8 @@ void Tfrm_Principal::pBuscaProdutos(const QString &condicao, const QString &valo
     qryConsultaFB.Open();
 }
 
+void Tfrm_Principal::edCodProdEnter() { SelecionaTudo(edCodProd); }
+
 void Tfrm_Principal::edCodProdKeyDown()
 {
     if (edCodProd->text().isEmpty())
@@ -210,6 +212,8 @@ void Tfrm_Principal::edCodProdKeyDown()
     }
     pPreencheProduto(true);
 }
+
+void Tfrm_Principal::edDescProdEnter() { SelecionaTudo(edDescProd); }
 
 void Tfrm_Principal::edDescProdKeyDown()
 {

@@ -3,6 +3,7 @@
 // e-mail and query-back; the later transmission of the receipts issued in
 // contingency and its reminder; the voiding of unused numbers.
 #include "app/counter/counter_support.h"
+#include "app/counter/shared_routines.h"
 #include "app/data/dm_conexao.h"
 #include "app/parameters/frm_parametros.h"
 #include "app/shell/frm_principal.h"
@@ -20,28 +21,7 @@ using namespace Counter;
 
 namespace {
 
-// Letters a to z compared without case; every other character exactly.
-bool MesmoTextoAZ(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        auto maiuscula = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
-        if (maiuscula(x) != maiuscula(y))
-            return false;
-    }
-    return true;
-}
 
-QString MaiusculasAZ(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return out;
-}
 
 void FormaEmissao(pcnConversao::TpcnTipoEmissao forma)
 {

@@ -45,8 +45,8 @@ inline void ExecSql(TZConnection &con, const QString &sql)
 inline QString CopiaBancoModelo(const QString &destino)
 {
     static const QString modelo = [] {
-        const QString path = QStringLiteral(VNF_TEST_TMP "/counter-model.fdb");
-        QFile::remove(path);
+        static QTemporaryDir dir(TempTemplate("counter-model")); // one per test process
+        const QString path = dir.filePath(QStringLiteral("MODELO.FDB"));
         QFile::copy(SchemaDatabaseTemplate(), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         TZConnection con;

@@ -100,9 +100,9 @@ void Tfrm_Principal::pLigaBalcao()
     SetOnExit(dbListaCliente, [this] { dbListaClienteExit(); });
 
     // Product.
-    OnEnter(edCodProd, [this] { SelecionaTudo(edCodProd); });
+    OnEnter(edCodProd, [this] { edCodProdEnter(); });
     AoEnter(edCodProd, [this] { edCodProdKeyDown(); });
-    OnEnter(edDescProd, [this] { SelecionaTudo(edDescProd); });
+    OnEnter(edDescProd, [this] { edDescProdEnter(); });
     AoEnter(edDescProd, [this] { edDescProdKeyDown(); });
     OnDblClick(dbListaProduto, [this] { Protegido([this] { dbListaProdutoDblClick(); }); });
     OnKeyDown(dbListaProduto, [this](QKeyEvent *e) {
@@ -116,7 +116,7 @@ void Tfrm_Principal::pLigaBalcao()
     });
     SetOnExit(dbListaProduto, [this] { dbListaProdutoExit(); });
     connect(edCodBarraProd, &QLineEdit::textChanged, this, &Tfrm_Principal::edCodBarraProdChange);
-    OnEnter(edCodBarraProd, [this] { SelecionaTudo(edCodBarraProd); });
+    OnEnter(edCodBarraProd, [this] { edCodBarraProdEnter(); });
     AoEnter(edCodBarraProd, [this] { edCodBarraProdKeyDown(); });
     OnEnter(edIcms, [this] { edIcmsEnter(); });
     SetOnExit(edIcms, [this] { Protegido([this] { edIcmsExit(); }); });
@@ -124,7 +124,7 @@ void Tfrm_Principal::pLigaBalcao()
     OnEnter(edQuantProd, [this] { edQuantProdEnter(); });
     SetOnExit(edQuantProd, [this] { Protegido([this] { edQuantProdExit(); }); });
     AoEnter(edQuantProd, nullptr);
-    OnEnter(edPrVendaProd, [this] { SelecionaTudo(edPrVendaProd); });
+    OnEnter(edPrVendaProd, [this] { edPrVendaProdEnter(); });
     SetOnExit(edPrVendaProd, [this] { Protegido([this] { edPrVendaProdExit(); }); });
     AoEnter(edPrVendaProd, nullptr);
 

@@ -32,15 +32,6 @@ QString L(const char *s) { return QString::fromLatin1(s); }
 // An empty text is written as an empty text, never as null.
 QString T(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 
-// Letters a to z upper-cased; every other character as it is.
-QString MaiusculasAZ(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return out;
-}
 
 void Executa(TZConnection &con, const QString &sql, int codigo)
 {
