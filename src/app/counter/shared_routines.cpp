@@ -58,6 +58,17 @@ int fLocCodCidade(TZConnection &con, const QString &UF, const QString &Cidade)
     return int(qry.FieldByName(QStringLiteral("CODMUN")).AsInteger());
 }
 
+QString MaiusculasAZ(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return out;
+}
+
+bool MesmoTextoAZ(const QString &a, const QString &b) { return MaiusculasAZ(a) == MaiusculasAZ(b); }
+
 QString fRemoveAcento(const QString &aText)
 {
     QString out;

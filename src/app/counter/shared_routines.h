@@ -18,6 +18,10 @@ QString fGeraEspacoCodigo(const QString &cod, int quantMax, const QString &carac
 // CODMUN of the first CODIGO_CID row with that UF and CIDADE; 0 when none.
 // Raises EZSQLException on a database error.
 int fLocCodCidade(TZConnection &con, const QString &UF, const QString &Cidade);
+// The letters a to z upper-cased, every other character kept (accented
+// letters keep their case); and two texts equal but for the case of a to z.
+QString MaiusculasAZ(const QString &text);
+bool MesmoTextoAZ(const QString &a, const QString &b);
 // The text as US-ASCII with the best-fit mapping: an accented Latin letter
 // becomes its base letter, any other character outside ASCII "?".
 QString fRemoveAcento(const QString &aText);

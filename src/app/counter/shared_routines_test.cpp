@@ -50,3 +50,12 @@ TEST(CounterRoutines, LocCodCidadeReadsTheRegisterAndGivesZeroWhenMissing)
     EXPECT_EQ(Counter::fLocCodCidade(db.connection, "RJ", "CAMPINAS"), 0);
     EXPECT_EQ(Counter::fLocCodCidade(db.connection, "SP", "X' OR '1'='1"), 0);
 }
+
+TEST(CounterRoutines, OnlyLettersAToZChangeCase)
+{
+    EXPECT_EQ(Counter::MaiusculasAZ("são paulo"), "SãO PAULO");
+    EXPECT_TRUE(Counter::MesmoTextoAZ("Servico em OPERACAO", "SERVICO EM operacao"));
+    EXPECT_TRUE(Counter::MesmoTextoAZ("SERVIçO EM OPERAçãO", "Serviço em Operação"));
+    EXPECT_FALSE(Counter::MesmoTextoAZ("SERVIÇO EM OPERAÇÃO", "Serviço em Operação"));
+    EXPECT_FALSE(Counter::MesmoTextoAZ("", "Serviço em Operação"));
+}

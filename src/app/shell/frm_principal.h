@@ -189,6 +189,60 @@ public:
     QString fGeraEspacoCodigo(const QString &cod, int quantMax, const QString &carac);
     int fLocCodCidade(const QString &UF, const QString &Cidade);
     QString fRemoveAcento(const QString &aText);
+    // The handlers of the counter's controls.
+    void edCodClienteEnter();
+    void edCodClienteExit();
+    void edNomeClienteEnter();
+    void edNomeClienteKeyDown();
+    void dbListaClienteDblClick();
+    void dbListaClienteEsc();
+    void dbListaClienteExit();
+    void edCodProdEnter();
+    void edCodProdKeyDown();
+    void edDescProdEnter();
+    void edDescProdKeyDown();
+    void dbListaProdutoDblClick();
+    void dbListaProdutoEsc();
+    void dbListaProdutoExit();
+    void edCodBarraProdChange();
+    void edCodBarraProdEnter();
+    void edCodBarraProdKeyDown();
+    void edIcmsEnter();
+    void edIcmsExit();
+    void edQuantProdEnter();
+    void edQuantProdExit();
+    void edPrVendaProdEnter();
+    void edPrVendaProdExit();
+    void btConfirmaProdClick();
+    void btCancProdClick();
+    void cdsItensCalcFields(TClientDataSet &DataSet);
+    void cdsItensAfterPost();
+    void cdsItensAfterDelete();
+    void dbProdVendidosDblClick();
+    void dbProdVendidosKeyPress();
+    void edDesValorEnter();
+    void edDescPercEnter();
+    void edDesValorChange();
+    void edDescPercChange();
+    void edDesValorExit();
+    void edDescPercExit();
+    void cbFormaPgtoEnter();
+    void edVlrPgtoEnter();
+    void edVlrPgtoKeyDown();
+    void edVlrPgtoExit();
+    void dbFormaPgtoDblClick();
+    void edVlrRecebidoExit();
+    void edTrocoExit();
+    void tVerificaGravarTimer();
+    // The rows of qryConsultaFB that the pick lists show.
+    TClientDataSet cdsListaCliente, cdsListaProduto;
+    // Counter internals.
+    void pPreencheProduto(bool descricaoAparada);
+    void pBuscaProdutos(const QString &condicao, const QString &valor);
+    bool fConverteBarras();
+    void pEsvaziaPagamentos();
+    void pAdicionaPagamento();
+    bool fConfereSequencia();
 
     // ---- Sale counter: storing, sending and contingency (src/app/counter)
     void btGravaNFCEClick();

@@ -1,0 +1,219 @@
+// The counter's closing: the closing key (F8), the discount edits, the
+// final computation, the payments, the store timer and the clearing.
+#include "app/counter/counter_math.h"
+#include "app/counter/counter_support.h"
+#include "app/shell/frm_principal.h"
+#include "platform/ui/grid/db_grid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Counter;
+
+void Tfrm_Principal::pAjustaTotal()
+{
+    Protegido([this] {
+        const TFormatSettings fs = Regional();
+        edVlrTotalVenda->setText(Texto(SomaTotaisItens(cdsItens, fs), 2, fs));
+        pEsvaziaPagamentos();
+        edDescProd->clear();
+        pCalculoFinal();
+    });
+}
+
+// ---- Discount ----------------------------------------------------------------
+
+void Tfrm_Principal::edDesValorEnter()
+{
+    SelecionaTudo(edDesValor);
+    descVlrAnterior = edDesValor->text().isEmpty() ? 0 : Numero(edDesValor->text(), Regional());
+}
+
+void Tfrm_Principal::edDescPercEnter()
+{
+    SelecionaTudo(edDescPerc);
+    descPercAnterior = edDescPerc->text().isEmpty() ? 0 : Numero(edDescPerc->text(), Regional());
+}
+
+void Tfrm_Principal::edDesValorChange() { altDesconto = QStringLiteral("V"); }
+
+void Tfrm_Principal::edDescPercChange() { altDesconto = QStringLiteral("P"); }
+
+void Tfrm_Principal::edDesValorExit()
+{
+    if (edDesValor->text().isEmpty())
+        return;
+    const TFormatSettings fs = Regional();
+    edDesValor->setText(Arredonda(edDesValor->text(), 2, fs));
+    if (Numero(edDesValor->text(), fs) != descVlrAnterior) {
+        pEsvaziaPagamentos();
+        pCalculoFinal();
+    }
+}
+
+void Tfrm_Principal::edDescPercExit()
+{
+    if (edDescPerc->text().isEmpty())
+        return;
+    const TFormatSettings fs = Regional();
+    edDescPerc->setText(Arredonda(edDescPerc->text(), 2, fs));
+    if (Numero(edDescPerc->text(), fs) != descPercAnterior) {
+        pEsvaziaPagamentos();
+        pCalculoFinal();
+    }
+}
+
+void Tfrm_Principal::pCalculoFinal()
+{
+    if (consultaNF)
+        return;
+    const TFormatSettings fs = Regional();
+    const TCalculoFinal r = CalculoFinal(altDesconto, edVlrTotalVenda->text(), edDesValor->text(), edDescPerc->text(),
+                                         SomaPagamentos(cdsFormaPgto, fs), fs);
+    const QString modo = altDesconto;
+    if (modo == u"V")
+        edDescPerc->setText(r.descPerc);
+    else if (modo == u"P")
+        edDesValor->setText(r.descValor);
+    if (!modo.isEmpty())
+        altDesconto.clear();
+    edTotalRec->setText(r.total);
+    edVlrRecebido->setText(r.recebido);
+    edTroco->setText(r.troco);
+}
+
+// ---- Payments ----------------------------------------------------------------
+
+void Tfrm_Principal::pEsvaziaPagamentos()
+{
+    cdsFormaPgto.EmptyDataSet();
+    dbFormaPgto->Refresh();
+}
+
+void Tfrm_Principal::cbFormaPgtoEnter()
+{
+    Protegido([this] {
+        const TFormatSettings fs = Regional();
+        const double total = Numero(edTotalRec->text(), fs);
+        if (Numero(edVlrRecebido->text(), fs) < total && total > 0)
+            cbFormaPgto->showPopup();
+    });
+}
+
+void Tfrm_Principal::edVlrPgtoEnter() { SelecionaTudo(edVlrPgto); }
+
+void Tfrm_Principal::pAdicionaPagamento()
+{
+    const QString escolha = cbFormaPgto->currentText();
+    const QString codigo = escolha.left(2);
+    if (cdsFormaPgto.Locate(QStringLiteral("COD"), codigo)) {
+        ShowMessage(QStringLiteral("Forma de Pagamento ja Utilizada"));
+        return;
+    }
+    const QString valor = Arredonda(edVlrPgto->text(), 2, Regional());
+    cdsFormaPgto.Append();
+    cdsFormaPgto.FieldByName(QStringLiteral("COD")).SetAsString(codigo);
+    cdsFormaPgto.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(escolha);
+    cdsFormaPgto.FieldByName(QStringLiteral("VALOR")).SetAsString(valor);
+    cdsFormaPgto.Post();
+    dbFormaPgto->Refresh();
+    cbFormaPgto->setCurrentIndex(-1);
+    cbFormaPgto->clearEditText();
+    edVlrPgto->clear();
+    pCalculoFinal();
+}
+
+void Tfrm_Principal::edVlrPgtoKeyDown()
+{
+    if (!cbFormaPgto->currentText().isEmpty() && !edVlrPgto->text().isEmpty())
+        pAdicionaPagamento();
+}
+
+void Tfrm_Principal::edVlrPgtoExit()
+{
+    if (edVlrPgto->text().isEmpty())
+        return;
+    edVlrPgto->setText(Arredonda(edVlrPgto->text(), 2, Regional()));
+    if (!cbFormaPgto->currentText().isEmpty())
+        pAdicionaPagamento();
+}
+
+void Tfrm_Principal::dbFormaPgtoDblClick()
+{
+    if (!cdsFormaPgto.Active() || cdsFormaPgto.IsEmpty())
+        return;
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir Pagamento ?"), QStringLiteral("Atenção")))
+        return;
+    cdsFormaPgto.Delete();
+    dbFormaPgto->Refresh();
+    cbFormaPgto->setFocus();
+    pCalculoFinal();
+}
+
+void Tfrm_Principal::edVlrRecebidoExit()
+{
+    if (!edVlrRecebido->text().isEmpty())
+        edVlrRecebido->setText(Arredonda(edVlrRecebido->text(), 2, Regional()));
+}
+
+void Tfrm_Principal::edTrocoExit()
+{
+    if (!edTroco->text().isEmpty())
+        edTroco->setText(Arredonda(edTroco->text(), 2, Regional()));
+}
+
+// ---- Store timer -------------------------------------------------------------
+
+void Tfrm_Principal::tVerificaGravarTimer()
+{
+    bool cobre = false;
+    try {
+        const TFormatSettings fs = Regional();
+        const double total = Numero(edTotalRec->text(), fs);
+        cobre = Numero(edVlrRecebido->text(), fs) >= total && total > 0;
+    } catch (const std::exception &) {
+        cobre = false; // a total that is no number is never storable
+    }
+    if (cobre) {
+        btGravaNFCE->setEnabled(true);
+    } else {
+        btGravaNFCE->setEnabled(false);
+        btEnviaBFCE->setEnabled(false);
+    }
+}
+
+// ---- Clearing ----------------------------------------------------------------
+
+void Tfrm_Principal::pLimpaCamposProd(const QString &cAtual)
+{
+    if (cAtual != u"CODIG")
+        edCodProd->clear();
+    if (cAtual != u"DESCR")
+        edDescProd->clear();
+    if (cAtual != u"BARRAC")
+        edCodBarraProd->clear();
+    edUnProd->clear();
+    edIcms->clear();
+    edQuantProd->clear();
+    edPrVendaProd->clear();
+}
+
+void Tfrm_Principal::pLimpaCampos()
+{
+    const TFormatSettings fs = Regional();
+    edCodCliente->clear();
+    edNomeCliente->clear();
+    pLimpaCamposProd(QString());
+    for (QLineEdit *e : {edVlrTotalVenda, edDesValor, edDescPerc, edTotalRec, edVlrRecebido, edTroco})
+        e->setText(Texto(0, 2, fs));
+    cbFormaPgto->setCurrentIndex(-1);
+    cbFormaPgto->clearEditText();
+    edVlrPgto->clear();
+    for (TClientDataSet *cds : {&cdsItens, &cdsFormaPgto}) {
+        cds->Close();
+        cds->CreateDataSet();
+    }
+    dbProdVendidos->Refresh();
+    dbFormaPgto->Refresh();
+}

@@ -1,0 +1,171 @@
+// The counter's items: ICMS rate, quantity and price with the bar-to-
+// kilogram conversion, confirming a product, the line total and the
+// subtotal, removing an item and editing its quantity in the grid.
+#include "app/counter/counter_math.h"
+#include "app/counter/counter_support.h"
+#include "app/shell/frm_principal.h"
+#include "fiscal/core/convert_error.h"
+#include "platform/ui/grid/db_grid.h"
+
+#include <QLineEdit>
+
+using namespace Counter;
+
+// ---- ICMS rate, quantity, price ------------------------------------------
+
+void Tfrm_Principal::edIcmsEnter()
+{
+    if (edCodProd->text().isEmpty())
+        edCodProd->setFocus();
+    SelecionaTudo(edIcms);
+}
+
+void Tfrm_Principal::edIcmsExit()
+{
+    if (edIcms->text().isEmpty())
+        return;
+    const int aliquota = StrToInt(edIcms->text());
+    if (!AliquotaValida(aliquota)) {
+        ShowMessage(QStringLiteral("ALIQUOTA INVALIDA"));
+        edIcms->selectAll();
+        edIcms->setFocus();
+        return;
+    }
+    vICMS = Arredondado(edIcms->text(), 0, Regional());
+}
+
+void Tfrm_Principal::edQuantProdEnter()
+{
+    if (edCodProd->text().isEmpty())
+        edCodProd->setFocus();
+    SelecionaTudo(edQuantProd);
+}
+
+bool Tfrm_Principal::fConverteBarras()
+{
+    if (edUnProd->text().trimmed() != u"BR" ||
+        !Pergunta(QStringLiteral("DESEJA CONVERTER BARRAS EM QUILOS?"), QStringLiteral("ATENÇÃO")))
+        return false;
+    const TConversaoBarras c = ConverteBarras(edPrVendaProd->text(), edQuantProd->text(),
+                                              qryConsultaFB.FieldByName(QStringLiteral("COEFI")).AsFloat(), Regional());
+    edUnProd->setText(QStringLiteral("KG"));
+    edPrVendaProd->setText(c.preco);
+    edQuantProd->setText(c.quant);
+    return true;
+}
+
+void Tfrm_Principal::edQuantProdExit()
+{
+    if (edQuantProd->text().isEmpty())
+        return;
+    if (!edPrVendaProd->isEnabled())
+        fConverteBarras();
+    edQuantProd->setText(Arredonda(edQuantProd->text(), 3, Regional()));
+}
+
+void Tfrm_Principal::edPrVendaProdEnter() { SelecionaTudo(edPrVendaProd); }
+
+void Tfrm_Principal::edPrVendaProdExit()
+{
+    if (edPrVendaProd->text().isEmpty())
+        return;
+    fConverteBarras();
+    edPrVendaProd->setText(Arredonda(edPrVendaProd->text(), 2, Regional()));
+}
+
+// ---- Confirming a product ------------------------------------------------
+
+void Tfrm_Principal::btConfirmaProdClick()
+{
+    for (const QLineEdit *e : {edCodProd, edDescProd, edUnProd, edQuantProd, edPrVendaProd})
+        if (e->text().isEmpty()) {
+            ShowMessage(QStringLiteral("Campos Obrigatorio não informado"));
+            return;
+        }
+    if (!edIcms->isHidden() && edIcms->text().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("ICMS não Informado!"));
+        return;
+    }
+    if (vCST == u"060" && vICMS > 0) {
+        ShowMessage(QStringLiteral("CST INVALIDO!"));
+        return;
+    }
+    const TFormatSettings fs = Regional();
+    const QString quant = Arredonda(edQuantProd->text(), 4, fs);
+    const QString aliq = edIcms->text().isEmpty() ? Texto(0, 4, fs) : Arredonda(edIcms->text(), 4, fs);
+    cdsItens.Append();
+    try {
+        cdsItens.FieldByName(QStringLiteral("COD")).SetAsString(edCodProd->text());
+        cdsItens.FieldByName(QStringLiteral("QUANT")).SetAsString(quant);
+        cdsItens.FieldByName(QStringLiteral("VALOR")).SetAsString(edPrVendaProd->text());
+        cdsItens.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(edDescProd->text());
+        cdsItens.FieldByName(QStringLiteral("CODBARRAS")).SetAsString(edCodBarraProd->text());
+        cdsItens.FieldByName(QStringLiteral("UN")).SetAsString(edUnProd->text());
+        cdsItens.FieldByName(QStringLiteral("ALIQ_ICMS")).SetAsString(aliq);
+        cdsItens.Post();
+    } catch (...) {
+        if (cdsItens.State() == dsInsert)
+            cdsItens.Cancel();
+        dbProdVendidos->Refresh();
+        throw;
+    }
+    btCancProdClick();
+}
+
+void Tfrm_Principal::btCancProdClick()
+{
+    pLimpaCamposProd(QString());
+    edCodProd->setFocus();
+}
+
+// ---- Line total, subtotal --------------------------------------------------
+
+void Tfrm_Principal::cdsItensCalcFields(TClientDataSet &DataSet)
+{
+    DataSet.FieldByName(QStringLiteral("TOTAL"))
+        .SetAsString(TotalLinha(DataSet.FieldByName(QStringLiteral("QUANT")).AsString(),
+                                DataSet.FieldByName(QStringLiteral("VALOR")).AsString(), Regional()));
+}
+
+void Tfrm_Principal::cdsItensAfterPost()
+{
+    dbProdVendidos->Refresh();
+    pCalculaSubTotal();
+}
+
+void Tfrm_Principal::cdsItensAfterDelete()
+{
+    dbProdVendidos->Refresh();
+    pCalculaSubTotal();
+}
+
+void Tfrm_Principal::pCalculaSubTotal()
+{
+    if (consultaNF)
+        return;
+    try {
+        const TFormatSettings fs = Regional();
+        const double subTotal = SubTotalItens(cdsItens, fs);
+        edVlrTotalVenda->setText(Texto(subTotal, 2, fs));
+        edDesValor->setText(Texto(0, 2, fs));
+        edDescPerc->setText(Texto(0, 2, fs));
+        edTotalRec->setText(Texto(subTotal, 2, fs));
+        edVlrRecebido->setText(Texto(0, 2, fs));
+        edTroco->setText(Texto(0, 2, fs));
+        pEsvaziaPagamentos();
+    } catch (const std::exception &) {
+        // What was written stays; the next item change computes again.
+    }
+}
+
+// ---- Removing an item, editing its quantity -------------------------------
+
+void Tfrm_Principal::dbProdVendidosDblClick()
+{
+    if (!cdsItens.Active() || cdsItens.IsEmpty())
+        return;
+    if (Pergunta(QStringLiteral("Deseja realmente excluir Produto ?"), QStringLiteral("Atenção")))
+        cdsItens.Delete();
+}
+
+void Tfrm_Principal::dbProdVendidosKeyPress() { edCodProd->setFocus(); }

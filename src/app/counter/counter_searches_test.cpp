@@ -1,0 +1,274 @@
+#include "app/counter/counter_test_support.h"
+
+#include "platform/ui/grid/db_grid.h"
+
+#include <QFrame>
+#include <QLabel>
+
+class CounterSearches : public CounterTest {
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        Tecla(Qt::Key_F2);
+        ASSERT_TRUE(frm->pnlDadosVenda->isEnabled());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Regional, CounterSearches, CounterRegionals(), CounterRegionalName);
+
+TEST_P(CounterSearches, ProductCodesAreRightAlignedTo13UnlessThatLong)
+{
+    Produto("123", "ARROZ", 3.99);
+    Produto("1234567890123", "FEIJAO", 7.5);
+    Digita(frm->edCodProd, "123");
+    EXPECT_EQ(frm->edDescProd->text(), "ARROZ");
+    EXPECT_EQ(frm->edCodProd->text(), "123");
+    Digita(frm->edCodProd, "1234567890123");
+    EXPECT_EQ(frm->edDescProd->text(), "FEIJAO");
+    EXPECT_EQ(frm->edPrVendaProd->text(), N("7.50"));
+    {
+        ScriptedBoxes boxes; // "0123" is not "123"
+        boxes.Expect("Produto não Cadastrado!", ApplicationTitle());
+        Digita(frm->edCodProd, "0123");
+    }
+    EXPECT_EQ(frm->edCodProd->text(), "");
+    EXPECT_EQ(Foco(), frm->edCodProd);
+}
+
+TEST_P(CounterSearches, CustomerByCode)
+{
+    Cliente("00007", "MERCADO SETE", "SP");
+    Cliente("00008", "LOJA OITO", "MG");
+    Digita(frm->edCodCliente, "7");
+    EXPECT_EQ(frm->edCodCliente->text(), "00007");
+    EXPECT_EQ(frm->edNomeCliente->text(), "MERCADO SETE");
+    EXPECT_EQ(Foco(), frm->edNomeCliente);
+    {
+        ScriptedBoxes boxes; // unknown: both cleared, no message
+        Digita(frm->edCodCliente, "99");
+    }
+    EXPECT_EQ(frm->edCodCliente->text(), "");
+    EXPECT_EQ(frm->edNomeCliente->text(), "");
+    EXPECT_EQ(Foco(), frm->edCodCliente);
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("Cliente fora do UF do emitente\rEmita NFE para o mesmo.", ApplicationTitle());
+        Digita(frm->edCodCliente, "8");
+    }
+    EXPECT_EQ(frm->edCodCliente->text(), "");
+    EXPECT_EQ(frm->edNomeCliente->text(), "");
+    EXPECT_EQ(Foco(), frm->edCodCliente);
+}
+
+TEST_P(CounterSearches, CustomerByNameWithThePickList)
+{
+    Cliente("00001", "PADARIA 100% PAO", "SP", "11.111.111/0001-11");
+    Cliente("00002", "PADARIA BOM PAO", "SP", "22.222.222/0001-22");
+    Cliente("00003", "PADARIA 1000 PAES", "SP");
+    Cliente("00004", "PADARIA DE MINAS", "MG");
+    // "%" and "_" are matched as typed, never as wildcards.
+    Digita(frm->edNomeCliente, "100%");
+    EXPECT_EQ(frm->edCodCliente->text(), "00001");
+    EXPECT_EQ(frm->edNomeCliente->text(), "PADARIA 100% PAO");
+    Digita(frm->edNomeCliente, "222.222");
+    EXPECT_EQ(frm->edCodCliente->text(), "00002");
+    Digita(frm->edNomeCliente, "PADARIA_");
+    EXPECT_EQ(frm->edCodCliente->text(), "");
+    EXPECT_EQ(frm->edNomeCliente->text(), "");
+    EXPECT_EQ(Foco(), frm->edNomeCliente);
+
+    Digita(frm->edNomeCliente, "PADARIA"); // three of the state: the pick list
+    EXPECT_TRUE(frm->dbListaCliente->isVisible());
+    EXPECT_EQ(Foco(), frm->dbListaCliente);
+    EXPECT_EQ(frm->dbListaCliente->model()->rowCount(), 3);
+    EXPECT_EQ(frm->dbListaCliente->width(), 587);
+    frm->dbListaCliente->setCurrentIndex(frm->dbListaCliente->model()->index(1, 0));
+    const QString escolhido = frm->cdsListaCliente.FieldByName("CODIGO").AsString();
+    QTest::keyClick(frm->dbListaCliente, Qt::Key_Return);
+    EXPECT_FALSE(frm->dbListaCliente->isVisible());
+    EXPECT_EQ(Foco(), frm->edNomeCliente);
+    EXPECT_EQ(frm->edCodCliente->text(), escolhido);
+
+    Digita(frm->edNomeCliente, "PADARIA");
+    QTest::keyClick(frm->dbListaCliente, Qt::Key_Escape); // Esc: nothing chosen, the name cleared
+    EXPECT_FALSE(frm->dbListaCliente->isVisible());
+    EXPECT_EQ(frm->edCodCliente->text(), "");
+    EXPECT_EQ(frm->edNomeCliente->text(), "");
+}
+
+// The product checks, one row per refusal: the product, what the cashier
+// does, the message.
+TEST_P(CounterSearches, Refusals)
+{
+    Produto("10", "PRECO ZERO", 0);
+    Produto("11", "REFRIGERANTE ST", 5, "UN", "", "060", "");
+    Produto("12", "CERVEJA ST", 5, "UN", "", "060", "0302100", 0, 0);
+    Produto("13", "SABAO A", 2, "UN", "7890000000013");
+    Produto("14", "SABAO B", 2, "UN", "7890000000013");
+    Produto("15", "CERVEJA COM ICMS", 5, "UN", "", "060", "0302100", 0, 18);
+    struct Caso {
+        const char *nome;
+        std::function<void()> acao;
+        const char *mensagem;
+    } casos[] = {
+        {"unknown code", [&] { Digita(frm->edCodProd, "999"); }, "Produto não Cadastrado!"},
+        {"unknown description", [&] { Digita(frm->edDescProd, "NADA DISSO"); }, "Produto não Cadastrado!"},
+        {"zero price", [&] { Digita(frm->edCodProd, "10"); }, "PRECO NÃO PODE SER ZERO"},
+        {"ST without CEST", [&] { Digita(frm->edCodProd, "11"); },
+         "PRODUTO COM SUBSTITUIÇÃO TRIBUTARIA OBRIGATORIO TER CEST!"},
+        {"barcode of two products",
+         [&] {
+             frm->edCodBarraProd->setText("7890000000013");
+             frm->edCodBarraProd->setFocus();
+             QTest::keyClick(frm->edCodBarraProd, Qt::Key_Return);
+         },
+         "Mais de um produto com mesmo codigo de barra"},
+        {"required edit empty",
+         [&] {
+             Digita(frm->edCodProd, "12");
+             frm->btConfirmaProd->click();
+         },
+         "Campos Obrigatorio não informado"},
+        {"CST 060 with a rate",
+         [&] {
+             Digita(frm->edCodProd, "15");
+             Digita(frm->edQuantProd, "1");
+             frm->btConfirmaProd->click();
+         },
+         "CST INVALIDO!"},
+    };
+    for (Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        frm->btCancProdClick();
+        ScriptedBoxes boxes;
+        boxes.Expect(QString::fromUtf8(c.mensagem), ApplicationTitle());
+        c.acao();
+        EXPECT_EQ(frm->cdsItens.RecordCount(), 0);
+    }
+    // The regime "1" needs no CEST.
+    fiscal.emitCRT = "1";
+    Digita(frm->edCodProd, "11");
+    EXPECT_EQ(frm->edDescProd->text(), "REFRIGERANTE ST");
+
+    // With the rate edit shown: an empty rate, a rate off the list.
+    frm->edIcms->show();
+    frm->lbIcms->show();
+    frm->btCancProdClick();
+    Digita(frm->edCodProd, "12");
+    Digita(frm->edQuantProd, "1");
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("ICMS não Informado!", ApplicationTitle());
+        frm->btConfirmaProd->click();
+    }
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("ALIQUOTA INVALIDA", ApplicationTitle());
+        Digita(frm->edIcms, "19");
+        EXPECT_EQ(Foco(), frm->edIcms);
+    }
+    Digita(frm->edIcms, "18");
+    EXPECT_DOUBLE_EQ(frm->vICMS, 18);
+    {
+        ScriptedBoxes boxes; // the typed rate judges CST 060
+        boxes.Expect("CST INVALIDO!", ApplicationTitle());
+        frm->btConfirmaProd->click();
+    }
+    {
+        ScriptedBoxes boxes; // a rate that is no number: the conversion's error
+        boxes.Expect("'abc' is not a valid integer value", ApplicationTitle());
+        Digita(frm->edIcms, "abc");
+    }
+    EXPECT_EQ(frm->cdsItens.RecordCount(), 0);
+}
+
+// A product found by description, barcode or the pick list brings its own
+// CST and rate to the check at confirmation, as one found by its code does.
+TEST_P(CounterSearches, EveryFoundProductBringsItsOwnCstAndRate)
+{
+    Produto("20", "AGUA ST", 2, "UN", "7890000000020", "060", "0302100", 0, 0);
+    Produto("21", "SUCO TRIBUTADO", 4, "UN", "7890000000021", "000", "", 0, 18);
+    Produto("22", "SUCO ST", 4, "UN", "7890000000022", "060", "0302100", 0, 0);
+    Digita(frm->edCodProd, "21"); // CST 000 with 18 remembered
+    frm->btCancProdClick();
+
+    Digita(frm->edDescProd, "AGUA ST"); // one row by description
+    EXPECT_EQ(frm->vCST, "060");
+    EXPECT_DOUBLE_EQ(frm->vICMS, 0);
+    Digita(frm->edQuantProd, "1");
+    frm->btConfirmaProd->click();
+    EXPECT_EQ(frm->cdsItens.RecordCount(), 1);
+
+    Digita(frm->edCodProd, "21");
+    frm->edCodBarraProd->setText("7890000000022");
+    frm->edCodBarraProd->setFocus();
+    QTest::keyClick(frm->edCodBarraProd, Qt::Key_Return); // by barcode
+    EXPECT_EQ(frm->edDescProd->text(), "SUCO ST");
+    EXPECT_EQ(frm->vCST, "060");
+    EXPECT_DOUBLE_EQ(frm->vICMS, 0);
+
+    Digita(frm->edCodProd, "21");
+    Digita(frm->edDescProd, "SUCO"); // two rows: the pick list
+    EXPECT_TRUE(frm->dbListaProduto->isVisible());
+    EXPECT_EQ(frm->dbListaProduto->height(), 150);
+    EXPECT_EQ(Foco(), frm->dbListaProduto);
+    EXPECT_EQ(frm->cdsListaProduto.FieldByName("DESCR").AsString(), "SUCO ST"); // in order of DESCR
+    QTest::keyClick(frm->dbListaProduto, Qt::Key_Return);
+    EXPECT_FALSE(frm->dbListaProduto->isVisible());
+    EXPECT_EQ(frm->edCodProd->text(), "22");
+    EXPECT_EQ(frm->edCodBarraProd->text(), "7890000000022");
+    EXPECT_EQ(frm->vCST, "060");
+    Digita(frm->edQuantProd, "2");
+    frm->btConfirmaProd->click();
+    EXPECT_EQ(Coluna(frm->cdsItens, "COD"), QStringList({"20", "22"}));
+}
+
+TEST_P(CounterSearches, ANewSaleWaitsForTheLastStoredOneToBeSettled)
+{
+    Tecla(Qt::Key_F4);
+    Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF) VALUES (CURRENT_DATE, CURRENT_TIME, 'AUTORIZADA')");
+    Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF) VALUES (CURRENT_DATE, CURRENT_TIME, 'GERADA')");
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("NFCE Anterior Pendente!", ApplicationTitle());
+        Tecla(Qt::Key_F2);
+    }
+    EXPECT_TRUE(frm->btGerar->isEnabled());
+    EXPECT_FALSE(frm->pnlDadosVenda->isEnabled());
+    for (const char *status : {"AUTORIZADA", "CANCELADA", "EXCLUIDA", "CONTIGENCIA"}) {
+        SCOPED_TRACE(status);
+        Exec(QStringLiteral("UPDATE NFCE_CAPA SET STATUS_NF = '%1' WHERE CODIGO = 2").arg(status));
+        Tecla(Qt::Key_F2);
+        EXPECT_FALSE(frm->btGerar->isEnabled());
+        EXPECT_EQ(Foco(), frm->edCodCliente);
+        Tecla(Qt::Key_F4);
+    }
+}
+
+TEST_P(CounterSearches, ScreenshotOfASale)
+{
+    Cliente("00007", "MERCADO SETE", "SP");
+    Produto("123", "ARROZ TIPO 1 5KG", 23.90, "UN", "7891000100103");
+    Produto("124", "FEIJAO CARIOCA 1KG", 8.49, "UN", "7891000100110");
+    Produto("125", "OLEO DE SOJA 900ML", 7.99, "UN", "7891000100127");
+    Digita(frm->edCodCliente, "7");
+    Item("123", "2");
+    Item("124", "3");
+    Item("125", "1.5");
+    Tecla(Qt::Key_F8);
+    Digita(frm->edDesValor, N("5"));
+    frm->cbFormaPgto->hidePopup();
+    frm->cbFormaPgto->setCurrentText("01|Dinheiro");
+    Digita(frm->edVlrPgto, N("50"));
+    frm->cbFormaPgto->hidePopup();
+    frm->cbFormaPgto->setCurrentText("03|Cartão de Crédito");
+    Digita(frm->edVlrPgto, N("36"));
+    frm->cbFormaPgto->hidePopup();
+    frm->tVerificaGravarTimer();
+    EXPECT_EQ(frm->edVlrTotalVenda->text(), N("85.25")); // 7.99 x 1.5 is stored just below 11.985
+    EXPECT_EQ(frm->edTotalRec->text(), N("80.25"));
+    EXPECT_EQ(frm->edTroco->text(), N("5.75"));
+    QApplication::processEvents();
+    Screenshot(*frm, (std::string("counter_sale_") + GetParam() + ".png").c_str());
+}

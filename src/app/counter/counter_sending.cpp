@@ -1,0 +1,166 @@
+// Sending the stored sale (F5 and after storing): the number check, the
+// status service and the contingency flag, the issuing service's send,
+// e-mail and query-back; the later transmission of the receipts issued in
+// contingency and its reminder; the voiding of unused numbers.
+#include "app/counter/counter_support.h"
+#include "app/counter/shared_routines.h"
+#include "app/data/dm_conexao.h"
+#include "app/parameters/frm_parametros.h"
+#include "app/shell/frm_principal.h"
+#include "fiscal/core/convert_error.h"
+#include "fiscal/core/scope_guard.h"
+#include "nfe/engine/nfe_inutilizacao.h"
+#include "nfe/engine/nfe_status_servico.h"
+#include "nfe/engine/web_services.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QLineEdit>
+
+using namespace Counter;
+
+namespace {
+
+
+
+void FormaEmissao(pcnConversao::TpcnTipoEmissao forma)
+{
+    dmConexao->FisNFCE.Configuracoes().Geral().SetFormaEmissao(forma);
+}
+
+TNFeStatusServico &StatusServico() { return dmConexao->FisNFCE.WebServices()->StatusServico(); }
+
+const QString kTituloInutilizacao = QStringLiteral("WebServices Inutilização ");
+
+} // namespace
+
+// The number check before a send: false when the send must not go on.
+bool Tfrm_Principal::fConfereSequencia()
+{
+    TZQuery qry(&dmConexao->conexFDB);
+    qry.SQL.Add(QStringLiteral("select SERIE_NF, SEQUENCIA_NF from NFCE_PARAM"));
+    qry.Open();
+    qry.First();
+    const int serie = StrToInt(qry.FieldByName(QStringLiteral("SERIE_NF")).AsString().trimmed());
+    const qint64 proximo = qry.FieldByName(QStringLiteral("SEQUENCIA_NF")).AsInteger() + 1;
+
+    TZQuery usado(&dmConexao->conexFDB);
+    usado.SQL.Add(QStringLiteral("select first 1 CODIGO from NFCE_CAPA where NUMERO_NF = :NUMERO and SERIE_NF = :SERIE"));
+    usado.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(proximo);
+    usado.ParamByName(QStringLiteral("SERIE")).SetAsString(QString::number(serie));
+    usado.Open();
+    if (usado.IsEmpty())
+        return true;
+
+    if (!Pergunta(QStringLiteral("Deseja enviar NFCE agora?"), QStringLiteral("Atenção")))
+        return false;
+    TZQuery maior(&dmConexao->conexFDB);
+    maior.SQL.Add(QStringLiteral("select max(NUMERO_NF) as MAIOR from NFCE_CAPA"));
+    maior.Open();
+    maior.First();
+    const QString oferecido = QString::number(maior.FieldByName(QStringLiteral("MAIOR")).AsInteger());
+    QString texto = oferecido;
+    if (!InputQuery(QStringLiteral("CONFIRMAÇÃO VALOR SEQUENCIA NFCE"), QStringLiteral("SEQUENCIA NFCE.:"), texto))
+        texto = oferecido;
+    if (texto.trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("SEQUENCIA INVALIDA!\rREENVIE A NOTA E INFORME SEQUENCIA CORRETA"));
+        return false;
+    }
+    TZQuery grava(&dmConexao->conexFDB);
+    grava.SQL.Add(QStringLiteral("update NFCE_PARAM set SEQUENCIA_NF = :SEQUENCIA"));
+    grava.ParamByName(QStringLiteral("SEQUENCIA")).SetAsInteger(StrToInt(texto));
+    grava.ExecSQL();
+    return true;
+}
+
+void Tfrm_Principal::btEnviaBFCEClick()
+{
+    vChaveEnvidada.clear();
+    frmConfFIS->vChaveEnvidada.clear();
+    bool seguir = false;
+    if (!Protegido([&] { seguir = fConfereSequencia(); }) || !seguir)
+        return;
+
+    // The emission form is normal again when the send ends, however it ends.
+    TScopeExit normal([] { FormaEmissao(pcnConversao::teNormal); });
+    try {
+        TNFeStatusServico &status = StatusServico();
+        status.Executar();
+        if (QFileInfo::exists(QStringLiteral("LOG.TXT")))
+            ShowMessage(MaiusculasAZ(status.xMotivo()).trimmed());
+        // An authority in operation answers 107, whatever the wording of its reason.
+        const bool emOperacao =
+            status.cStat() == 107 || MesmoTextoAZ(status.xMotivo().trimmed(), QStringLiteral("Serviço em Operação"));
+        bool contigencia = false;
+        if (!emOperacao) {
+            FormaEmissao(pcnConversao::teOffLine);
+            ShowMessage(QStringLiteral("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS"));
+            contigencia = true;
+        }
+        if (frmConfFIS->fEnviaNFCE(CodigoNota, contigencia, QString(), 0, QString())) {
+            if (enviaEmailAut)
+                frmConfFIS->fEnviaEmail(CodigoNota);
+            btLimpaNFCEClick();
+        }
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("ERRO AO ENVIAR NOTA\r") + QString::fromUtf8(e.what()));
+    }
+    const QString chave = vChaveEnvidada.isEmpty() ? frmConfFIS->vChaveEnvidada : vChaveEnvidada;
+    if (vVerificaXML && chave.size() == 44)
+        frmConfFIS->fConsultaNFCE(CodigoNota, chave);
+}
+
+void Tfrm_Principal::pTransContigencia()
+{
+    Protegido([] {
+        TNFeStatusServico &status = StatusServico();
+        status.Executar();
+        if (status.cStat() != 107) {
+            ShowMessage(QStringLiteral("SERVIDOR FORA DO AR\rTENTE MAIS TARDE"));
+            return;
+        }
+        TZQuery qry(&dmConexao->conexFDB);
+        qry.SQL.Add(QStringLiteral(
+            "select CODIGO, CAM_XML, NUMERO_NF, CHAVE_NF from NFCE_CAPA where STATUS_NF = 'CONTIGENCIA'"));
+        qry.Open();
+        // Every document built after this one is normal again, also after a failure.
+        TScopeExit normal([] { FormaEmissao(pcnConversao::teNormal); });
+        for (qry.First(); !qry.Eof(); qry.Next()) {
+            FormaEmissao(pcnConversao::teOffLine);
+            if (!frmConfFIS->fEnviaNFCE(int(qry.FieldByName(QStringLiteral("CODIGO")).AsInteger()), true,
+                                        qry.FieldByName(QStringLiteral("CAM_XML")).AsString(),
+                                        int(qry.FieldByName(QStringLiteral("NUMERO_NF")).AsInteger()),
+                                        qry.FieldByName(QStringLiteral("CHAVE_NF")).AsString())) {
+                ShowMessage(QStringLiteral("ERRO AO ENVIAR NFCE: ") + qry.FieldByName(QStringLiteral("NUMERO_NF")).AsString());
+                return;
+            }
+            FormaEmissao(pcnConversao::teNormal);
+        }
+        ShowMessage(QStringLiteral("NOTAS TRANSMITIDAS COM SUCESSO"));
+    });
+}
+
+void Tfrm_Principal::tVerificaContigenciaTimer() { cupomContigencia = true; }
+
+void Tfrm_Principal::pacInutiNFCeClick()
+{
+    Protegido([this] {
+        const int ano = QDate::currentDate().year();
+        QString modelo, serie;
+        {
+            TfrmParametros frmParam(this);
+            modelo = frmParam.edModeloNFCE->text();
+            serie = frmParam.edSerieNFCE->text();
+        }
+        QString inicial, final_, justificativa;
+        if (!InputQuery(kTituloInutilizacao, QStringLiteral("Número Inicial"), inicial) ||
+            !InputQuery(kTituloInutilizacao, QStringLiteral("Número Final"), final_) ||
+            !InputQuery(kTituloInutilizacao, QStringLiteral("Justificativa"), justificativa))
+            return;
+        TWebServices &ws = *dmConexao->FisNFCE.WebServices();
+        ws.Inutiliza(frmConfFIS->emitCNPJ, justificativa, ano, StrToInt(modelo), StrToInt(serie), StrToInt(inicial),
+                     StrToInt(final_));
+        ShowMessage(ws.Inutilizacao().RetWS());
+        ShowMessage(ws.Inutilizacao().RetornoWS());
+    });
+}

@@ -1,0 +1,284 @@
+#include "app/counter/counter_test_support.h"
+
+#include "nfe/engine/local_authority_test_support.h"
+#include "nfe/engine/nfe_status_servico.h"
+#include "nfe/engine/web_services.h"
+#include "testing/test_certificates.h"
+
+#include <QTimer>
+
+using pcnConversao::teNormal;
+using pcnConversao::teOffLine;
+
+// The counter's sends against the local tax authority, the issuing service
+// a fake that records its calls.
+class CounterSending : public CounterTest {
+protected:
+    CounterSending() : cert(TestCertificados::Gerar()), sefaz(cert.caPem) {}
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+        TConfiguracoesNFe &c = dm->FisNFCE.Configuracoes();
+        c.Geral().SetSSLLib(libOpenSSL);
+        c.Geral().SetModeloDF(pcnConversao::moNFCe);
+        c.Geral().VersaoDF = pcnConversao::ve400;      // what the issuing service's settings give
+        c.Geral().SetFormaEmissao(pcnConversao::teNormal);
+        c.Certificados().SetDadosPFX(cert.pfx);
+        c.Certificados().SetSenha(cert.senha);
+        c.Arquivos().SetPathSchemas(QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4"));
+        c.Arquivos().PathInu = pasta.filePath("inu");
+        c.Arquivos().SetPathSalvar(pasta.filePath("docs"));
+        c.WebServices().SetUF(QStringLiteral("SP"));
+        c.WebServices().SetAmbiente(pcnConversao::taHomologacao);
+        c.WebServices().SetTimeOut(5000);
+        sefaz.Configurar(dm->FisNFCE, pasta.path(), QStringLiteral("SP"));
+        fiscal.aoEnviar = [this](int, bool) { formas.push_back(Forma()); };
+
+        // A stored sale on the counter, as storing leaves it before the send.
+        Produto("124", "FEIJAO 1KG", 10.00);
+        Tecla(Qt::Key_F2);
+        Item("124", "1");
+        Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF) VALUES (CURRENT_DATE, CURRENT_TIME, 'GERADA')");
+        frm->CodigoNota = 1;
+    }
+    static pcnConversao::TpcnTipoEmissao Forma()
+    {
+        return dmConexao->FisNFCE.Configuracoes().Geral().FormaEmissao();
+    }
+    int Chamadas(const char *servico) const
+    {
+        int n = 0;
+        for (const auto &c : sefaz.Chamadas())
+            n += c.servico == QLatin1String(servico);
+        return n;
+    }
+
+    TestCertificados::Certificado cert;
+    QTemporaryDir pasta{TempTemplate("sefaz")};
+    EngineTest::TAutoridadeLocal sefaz;
+    std::vector<pcnConversao::TpcnTipoEmissao> formas; // the emission form at each send
+};
+
+INSTANTIATE_TEST_SUITE_P(Regional, CounterSending, CounterRegionals(), CounterRegionalName);
+
+TEST_P(CounterSending, ANumberAlreadyUsedIsConfirmedAgainstTheHighestStored)
+{
+    Exec("UPDATE NFCE_PARAM SET SEQUENCIA_NF = 41, SERIE_NF = '1'");
+    Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF, NUMERO_NF, SERIE_NF) "
+         "VALUES (CURRENT_DATE, CURRENT_TIME, 'AUTORIZADA', 42, '1')");
+    Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF, NUMERO_NF, SERIE_NF) "
+         "VALUES (CURRENT_DATE, CURRENT_TIME, 'AUTORIZADA', 57, '2')");
+    struct Caso {
+        const char *nome;
+        TModalResult enviar, caixa;
+        const char *digitado;
+        const char *sequencia;
+        bool enviado;
+    } casos[] = {
+        {"confirmed", mrYes, mrOk, "57", "57", true},
+        {"cancelled: the offered number", mrYes, mrCancel, "99", "57", true},
+        {"empty", mrYes, mrOk, "  ", "41", false},
+        {"not now", mrNo, mrOk, "", "41", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Exec("UPDATE NFCE_PARAM SET SEQUENCIA_NF = 41");
+        fiscal.chamadas.clear();
+        const int antes = Chamadas("NFeStatusServico4");
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect("Deseja enviar NFCE agora?", "Atenção", c.enviar);
+            if (c.enviar == mrYes)
+                boxes.ExpectInput("SEQUENCIA NFCE.:", "CONFIRMAÇÃO VALOR SEQUENCIA NFCE", c.digitado, c.caixa);
+            if (c.enviar == mrYes && !c.enviado)
+                boxes.Expect("SEQUENCIA INVALIDA!\rREENVIE A NOTA E INFORME SEQUENCIA CORRETA", ApplicationTitle());
+            frm->btEnviaBFCEClick();
+        }
+        EXPECT_EQ(Valor("select SEQUENCIA_NF from NFCE_PARAM"), c.sequencia);
+        EXPECT_EQ(fiscal.chamadas.size(), c.enviado ? 1 : 0) << fiscal.chamadas.join(" | ").toStdString();
+        EXPECT_EQ(Chamadas("NFeStatusServico4") - antes, c.enviado ? 1 : 0);
+    }
+}
+
+// The status answer decides between online and contingency.
+TEST_P(CounterSending, TheStatusAnswerDecidesOnlineOrContingency)
+{
+    struct Caso {
+        int cStat;
+        const char *motivo;
+        bool contigencia;
+    } casos[] = {
+        {107, "Serviço em Operação", false},
+        {107, "Servico em Operacao", false}, // as one authority words it
+        {108, "Serviço Paralisado Momentaneamente (curto prazo)", true},
+        {109, "SERVIçO EM OPERAçãO", false}, // only a to z compared without case
+        {109, "SERVIÇO EM OPERAÇÃO", true},
+        {109, "", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.motivo);
+        sefaz.StatusCStat = c.cStat;
+        sefaz.StatusMotivo = QString::fromUtf8(c.motivo);
+        fiscal.chamadas.clear();
+        formas.clear();
+        fiscal.respostasEnvio = {false}; // the sale stays on the counter for the next case
+        {
+            ScriptedBoxes boxes;
+            if (c.contigencia)
+                boxes.Expect("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS", ApplicationTitle());
+            frm->btEnviaBFCEClick();
+        }
+        EXPECT_EQ(fiscal.chamadas,
+                  QStringList{QStringLiteral("fEnviaNFCE(1,%1,,0,)").arg(c.contigencia ? "true" : "false")});
+        EXPECT_EQ(formas, std::vector{c.contigencia ? teOffLine : teNormal});
+        EXPECT_EQ(Forma(), teNormal);
+        EXPECT_FALSE(frm->btGerar->isEnabled());
+    }
+}
+
+TEST_P(CounterSending, AnAuthorityOutOfReachIsAnErrorAndTheSaleStays)
+{
+    sefaz.Parar();
+    BoxRecorder boxes;
+    frm->btEnviaBFCEClick();
+    ASSERT_EQ(boxes.log.size(), 1);
+    EXPECT_TRUE(boxes.log[0].startsWith(ApplicationTitle() + " | ERRO AO ENVIAR NOTA\r")) << boxes.log[0].toStdString();
+    EXPECT_GT(boxes.log[0].size(), QString(ApplicationTitle() + " | ERRO AO ENVIAR NOTA\r").size());
+    EXPECT_TRUE(fiscal.chamadas.isEmpty());
+    EXPECT_FALSE(frm->btGerar->isEnabled());
+    EXPECT_EQ(frm->cdsItens.RecordCount(), 1);
+    EXPECT_EQ(Valor("select STATUS_NF from NFCE_CAPA where CODIGO = 1"), "GERADA");
+    EXPECT_EQ(Forma(), teNormal);
+}
+
+TEST_P(CounterSending, EmailAfterASuccessQueryBackWhenTheDocumentWasBuilt)
+{
+    frm->enviaEmailAut = true;
+    frm->vVerificaXML = true;
+    const QString chave = QStringLiteral("35261211222333000181650010000000421000000420");
+    ASSERT_EQ(chave.size(), 44);
+    struct Caso {
+        bool resultado;
+        QString chave;
+        QStringList chamadas;
+    } casos[] = {
+        {false, chave, {"fEnviaNFCE(1,false,,0,)", "fConsultaNFCE(1," + chave + ")"}},
+        {false, chave.left(43), {"fEnviaNFCE(1,false,,0,)"}},
+        {true, chave, {"fEnviaNFCE(1,false,,0,)", "fEnviaEmail(1)", "fConsultaNFCE(1," + chave + ")"}},
+    };
+    for (const Caso &c : casos) {
+        fiscal.chamadas.clear();
+        fiscal.respostasEnvio = {c.resultado};
+        fiscal.aoEnviar = [&](int, bool) { frm->vChaveEnvidada = c.chave; };
+        frm->btEnviaBFCEClick();
+        EXPECT_EQ(fiscal.chamadas, c.chamadas);
+        EXPECT_EQ(Forma(), teNormal);
+    }
+    EXPECT_TRUE(frm->btGerar->isEnabled()); // the successful send ends idle
+}
+
+TEST_P(CounterSending, ContingencyTransmissionStopsAtTheFirstFailure)
+{
+    for (int n : {101, 102, 103})
+        Exec(QStringLiteral("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF, NUMERO_NF, CAM_XML, CHAVE_NF) VALUES "
+                            "(CURRENT_DATE, CURRENT_TIME, 'CONTIGENCIA', %1, '/xml/%1.xml', 'K%1')")
+                 .arg(n));
+    fiscal.respostasEnvio = {true, false};
+    fiscal.aoEnviar = [this](int nNota, bool) {
+        formas.push_back(Forma());
+        if (fiscal.respostasEnvio.front())
+            Exec(QStringLiteral("UPDATE NFCE_CAPA SET STATUS_NF = 'AUTORIZADA' WHERE CODIGO = %1").arg(nNota));
+    };
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("ERRO AO ENVIAR NFCE: 102", ApplicationTitle());
+        frm->pTransContigencia();
+    }
+    EXPECT_EQ(fiscal.chamadas, QStringList({"fEnviaNFCE(2,true,/xml/101.xml,101,K101)",
+                                            "fEnviaNFCE(3,true,/xml/102.xml,102,K102)"}));
+    EXPECT_EQ(formas, std::vector({teOffLine, teOffLine}));
+    EXPECT_EQ(Forma(), teNormal); // the next document is built normal again
+    EXPECT_EQ(Valor("select list(NUMERO_NF) from NFCE_CAPA where STATUS_NF = 'CONTIGENCIA'"), "102,103");
+
+    Exec("UPDATE NFCE_CAPA SET STATUS_NF = 'AUTORIZADA'");
+    fiscal.chamadas.clear();
+    {
+        ScriptedBoxes boxes; // none left
+        boxes.Expect("NOTAS TRANSMITIDAS COM SUCESSO", ApplicationTitle());
+        frm->pTransContigencia();
+    }
+    EXPECT_TRUE(fiscal.chamadas.isEmpty());
+
+    Exec("UPDATE NFCE_CAPA SET STATUS_NF = 'CONTIGENCIA' WHERE NUMERO_NF = 103");
+    sefaz.StatusCStat = 108;
+    sefaz.StatusMotivo = "Serviço Paralisado Momentaneamente (curto prazo)";
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("SERVIDOR FORA DO AR\rTENTE MAIS TARDE", ApplicationTitle());
+        frm->pTransContigencia();
+    }
+    EXPECT_TRUE(fiscal.chamadas.isEmpty());
+}
+
+TEST_P(CounterSending, AfterTheFirstReminderTickEveryStoredSaleAsks)
+{
+    frm->tVerificaContigencia->setInterval(5);
+    frm->tVerificaContigencia->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frm->cupomContigencia; }, 5000));
+    frm->tVerificaContigencia->stop();
+    for (TModalResult transmitir : {mrNo, mrYes}) {
+        Tecla(Qt::Key_F4);
+        Exec("UPDATE NFCE_CAPA SET STATUS_NF = 'AUTORIZADA'");
+        Tecla(Qt::Key_F2);
+        Item("124", "1");
+        Tecla(Qt::Key_F8);
+        frm->cbFormaPgto->hidePopup();
+        frm->cbFormaPgto->setCurrentText("01|Dinheiro");
+        Digita(frm->edVlrPgto, N("10"));
+        frm->cbFormaPgto->hidePopup();
+        frm->tVerificaGravarTimer();
+        ScriptedBoxes boxes;
+        boxes.Expect("Deseja enviar NFCE agora?", "Atenção", mrNo);
+        boxes.Expect("EXISTE CUPOM EM MODO CONTIGENCIA\rDESEJA TRANSMITIR TODOS AGORA?", "Atenção", transmitir);
+        if (transmitir == mrYes)
+            boxes.Expect("NOTAS TRANSMITIDAS COM SUCESSO", ApplicationTitle());
+        Tecla(Qt::Key_F3);
+    }
+    EXPECT_EQ(Chamadas("NFeStatusServico4"), 1); // only the transmission asked the authority
+}
+
+TEST_P(CounterSending, VoidingAsksThreeTimesAndSendsTheRange)
+{
+    qputenv("VNFISCOR_HOME", pasta.path().toUtf8());
+    const QString titulo = QStringLiteral("WebServices Inutilização ");
+    for (int cancelado = 0; cancelado < 3; ++cancelado) {
+        SCOPED_TRACE(cancelado);
+        ScriptedBoxes boxes;
+        const char *prompts[] = {"Número Inicial", "Número Final", "Justificativa"};
+        for (int i = 0; i <= cancelado; ++i)
+            boxes.ExpectInput(QString::fromUtf8(prompts[i]), titulo, "10", i == cancelado ? mrCancel : mrOk);
+        frm->pacInutiNFCeClick();
+    }
+    EXPECT_EQ(Chamadas("NFeInutilizacao4"), 0);
+
+    BoxRecorder boxes;
+    boxes.respostas = {{mrOk, "10"}, {mrOk, "12"}, {mrOk, "Numeracao pulada por falha no sistema"}};
+    frm->pacInutiNFCeClick();
+    qunsetenv("VNFISCOR_HOME");
+    ASSERT_EQ(Chamadas("NFeInutilizacao4"), 1) << boxes.log.join(" | ").toStdString();
+    QString pedido;
+    for (const auto &c : sefaz.Chamadas())
+        if (c.servico == u"NFeInutilizacao4")
+            pedido = c.mensagem;
+    const QString ano = QString::number(QDate::currentDate().year() % 100);
+    for (const QString &parte : QStringList{"<CNPJ>11222333000181</CNPJ>", "<ano>" + ano + "</ano>", "<mod>65</mod>",
+                                 "<serie>1</serie>", "<nNFIni>10</nNFIni>", "<nNFFin>12</nNFFin>",
+                                 "<xJust>Numeracao pulada por falha no sistema</xJust>"})
+        EXPECT_TRUE(pedido.contains(parte)) << parte.toStdString() << "\n" << pedido.toStdString();
+    ASSERT_EQ(boxes.log.size(), 5) << boxes.log.join(" | ").toStdString();
+    EXPECT_EQ(boxes.log[0], titulo + " | Número Inicial");
+    EXPECT_EQ(boxes.log[2], titulo + " | Justificativa");
+    EXPECT_TRUE(boxes.log[3].contains("retInutNFe")) << boxes.log[3].toStdString();
+    EXPECT_TRUE(boxes.log[4].contains("Envelope")) << boxes.log[4].toStdString();
+}

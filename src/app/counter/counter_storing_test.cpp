@@ -1,0 +1,241 @@
+#include "app/counter/counter_test_support.h"
+#include "app/counter/sale_rows.h"
+
+#include "testing/firebird_server.h"
+
+#include <QRegularExpression>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// isql-fb's answer in list form with the blanks of its columns squeezed.
+QString Lista(QString out)
+{
+    out.replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" "));
+    return out;
+}
+
+} // namespace
+
+class CounterStoring : public CounterTest {
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        Produto("124", "FEIJAO 1KG", 10.00, "UN", "7891000100110");
+        Produto("125", "ARROZ 1KG", 5.00, "UN", "7891000100127");
+        Tecla(Qt::Key_F2);
+    }
+    // A sale of 30.00 closed for payment.
+    void Venda30()
+    {
+        Item("124", "3");
+        Tecla(Qt::Key_F8);
+        frm->cbFormaPgto->hidePopup();
+    }
+    void Paga(const QString &forma, const char *valorUs)
+    {
+        frm->cbFormaPgto->setCurrentText(forma);
+        Digita(frm->edVlrPgto, N(valorUs));
+        frm->cbFormaPgto->hidePopup();
+    }
+    // Stores with F3, answering No to sending now.
+    void GravaSemEnviar()
+    {
+        frm->tVerificaGravarTimer();
+        ScriptedBoxes boxes;
+        boxes.Expect("Deseja enviar NFCE agora?", "Atenção", mrNo);
+        Tecla(Qt::Key_F3);
+    }
+    // isql-fb on the database, the program's connection closed meanwhile.
+    QString Isql(const QString &script)
+    {
+        dm->conexFDB.Disconnect();
+        return Lista(RunIsql(dm->conexFDB.Database, QStringLiteral("SET LIST ON;\n") + script));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Regional, CounterStoring, CounterRegionals(), CounterRegionalName);
+
+TEST_P(CounterStoring, ReceivedEqualToTheTotalStoresOneCentBelowDoesNothing)
+{
+    Venda30();
+    Paga("01|Dinheiro", "29.99");
+    frm->tVerificaGravarTimer();
+    EXPECT_FALSE(frm->btGravaNFCE->isEnabled());
+    frm->btGravaNFCEClick(); // one cent short: nothing, no question
+    EXPECT_EQ(Valor("select count(*) from NFCE_CAPA"), "0");
+
+    frm->cdsFormaPgto.EmptyDataSet();
+    Paga("01|Dinheiro", "30");
+    GravaSemEnviar();
+    EXPECT_TRUE(frm->btGerar->isEnabled()); // idle again
+    EXPECT_FALSE(frm->pnlDadosVenda->isEnabled());
+    EXPECT_EQ(frm->cdsItens.RecordCount(), 0);
+
+    const QString out = Isql("select CODIGO, STATUS_NF, DEST_COD, DEST_CODCID, '[' || DEST_NOME || ']' as NOME, "
+                             "'[' || DEST_UF || ']' as UF, '[' || DEST_CPF_CNPJ || ']' as CGC, "
+                             "cast(SUBTOTAL as numeric(9,2)) as SUB, cast(TOTAL as numeric(9,2)) as TOT, "
+                             "cast(VLR_REC as numeric(9,2)) as REC, cast(VLR_TROCO as numeric(9,2)) as TROCO, "
+                             "iif(DATA_NF = current_date, 'HOJE', 'OUTRO') as DIA from NFCE_CAPA;\n"
+                             "select SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, cast(QUANT_VEND as numeric(9,4)) as Q, "
+                             "cast(PR_VENDA as numeric(9,4)) as P, cast(VLR_TOTAL as numeric(9,2)) as T, "
+                             "cast(ALIQICMS as numeric(9,2)) as A from NFCE_ITENS;\n"
+                             "select COD_FORMA, DESC_FORMA, cast(VLR_FORMA as numeric(9,2)) as V from NFCE_PGTO;\n");
+    for (const char *linha :
+         {"CODIGO 1\n", "STATUS_NF GERADA\n", "DEST_COD 0\n", "DEST_CODCID 0\n", "NOME []\n", "UF []\n", "CGC []\n",
+          "SUB 30.00\n", "TOT 30.00\n", "REC 30.00\n", "TROCO 0.00\n", "DIA HOJE", "SEQ 1\n", "COD_PROD 124\n",
+          "NOME_PROD FEIJAO 1KG\n", "COD_BARRA 7891000100110\n", "UN_PROD UN\n", "Q 3.0000\n", "P 10.0000\n",
+          "T 30.00\n", "A 0.00\n", "COD_FORMA 1\n", "DESC_FORMA 01|Dinheiro\n", "V 30.00\n"})
+        EXPECT_TRUE(out.contains(QString::fromLatin1(linha))) << linha << "\n" << out.toStdString();
+}
+
+TEST_P(CounterStoring, ASaleWithACustomerCopiesTheCustomer)
+{
+    Exec("INSERT INTO CODIGO_CID (UF, CIDADE, CODMUN) VALUES ('SP', 'CAMPINAS', 3509502)");
+    Exec("INSERT INTO ARQCLIC (CODIGO, COMERC, FANTASI, ENDERECO, NUMERO, COMPL, BAIRRO, MUN, UF, CEP, FONE, IMUNI, "
+         "IESTA, CGC) VALUES ('00007', 'MERCADO SETE LTDA', 'SETE', 'RUA A', '10', 'SALA 2', 'CENTRO', 'Campinas', "
+         "'SP', '13010000', '1932320000', '123', '244.111.222.333', '11.222.333/0001-81')");
+    Digita(frm->edCodCliente, "7");
+    ASSERT_EQ(frm->edNomeCliente->text(), "MERCADO SETE LTDA");
+    Venda30();
+    Paga("01|Dinheiro", "50");
+    GravaSemEnviar();
+    const QString out = Isql("select DEST_COD, DEST_CODCID, DEST_NOME, DEST_FANTASIA, DEST_ENDERECO, DEST_NUM, "
+                             "DEST_COMPL, DEST_BAIRRO, DEST_CIDADE, DEST_UF, DEST_CEP, DEST_FONE, DEST_INSCMUN, "
+                             "DEST_INSCESTADUAL, DEST_CPF_CNPJ, cast(VLR_TROCO as numeric(9,2)) as TROCO from NFCE_CAPA;");
+    for (const char *linha :
+         {"DEST_COD 7\n", "DEST_CODCID 3509502\n", "DEST_NOME MERCADO SETE LTDA\n", "DEST_FANTASIA SETE\n",
+          "DEST_ENDERECO RUA A\n", "DEST_NUM 10\n", "DEST_COMPL SALA 2\n", "DEST_BAIRRO CENTRO\n",
+          "DEST_CIDADE Campinas\n", "DEST_UF SP\n", "DEST_CEP 13010000\n", "DEST_FONE 1932320000\n",
+          "DEST_INSCMUN 123\n", "DEST_INSCESTADUAL 244.111.222.333\n", "DEST_CPF_CNPJ 11.222.333/0001-81\n",
+          "TROCO 20.00\n"})
+        EXPECT_TRUE(out.contains(QString::fromLatin1(linha))) << linha << "\n" << out.toStdString();
+}
+
+TEST_P(CounterStoring, StoringALoadedSaleKeepsItsDateTimeAndStatusAndRenumbersItsItems)
+{
+    Tecla(Qt::Key_F4);
+    Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF, TOTAL) VALUES ('2026-01-02', '10:11:12', 'GERADA', 5)");
+    Exec("INSERT INTO NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, "
+         "VLR_TOTAL) VALUES (1, 7, '125', 'ARROZ 1KG', '', 'UN', 1, 5, 5)");
+    // What the NFC-e list does when it loads the row back.
+    frm->pLimpaCampos();
+    frm->CodigoNota = 1;
+    frm->btGerar->setEnabled(false);
+    frm->pnlDadosVenda->setEnabled(true);
+    frm->pnlCupomVisual->setEnabled(true);
+    frm->consultaNF = true;
+    for (const char *cod : {"125", "124"}) {
+        frm->cdsItens.Append();
+        frm->cdsItens.FieldByName("COD").SetAsString(cod);
+        frm->cdsItens.FieldByName("QUANT").SetAsString(N("1.000"));
+        frm->cdsItens.FieldByName("VALOR").SetAsString(QString(cod) == "125" ? N("5.00") : N("10.00"));
+        frm->cdsItens.FieldByName("DESCRICAO").SetAsString(QString(cod) == "125" ? "ARROZ 1KG" : "FEIJAO 1KG");
+        frm->cdsItens.FieldByName("UN").SetAsString("UN");
+        frm->cdsItens.FieldByName("ALIQ_ICMS").SetAsString(N("0.00"));
+        frm->cdsItens.Post();
+    }
+    frm->consultaNF = false;
+    frm->pCalculaSubTotal();
+    Paga("01|Dinheiro", "15");
+    GravaSemEnviar();
+    EXPECT_EQ(frm->CodigoNota, 1);
+    const QString out = Isql("select count(*) as LINHAS from NFCE_CAPA;\n"
+                             "select DATA_NF, HORA_NF, STATUS_NF, cast(TOTAL as numeric(9,2)) as TOT from NFCE_CAPA;\n"
+                             "select SEQ, COD_PROD from NFCE_ITENS order by SEQ;");
+    for (const char *linha : {"LINHAS 1\n", "DATA_NF 2026-01-02\n", "HORA_NF 10:11:12.0000\n", "STATUS_NF GERADA\n",
+                              "TOT 15.00\n", "SEQ 1\nCOD_PROD 125\n", "SEQ 2\nCOD_PROD 124\n"})
+        EXPECT_TRUE(out.contains(QString::fromLatin1(linha))) << linha << "\n" << out.toStdString();
+}
+
+TEST_P(CounterStoring, APaymentCodeThatIsNoNumberStopsThereAndStoringAgainRewrites)
+{
+    Venda30();
+    Paga("01|Dinheiro", "10");
+    Paga("X1|Outro", "20");
+    frm->tVerificaGravarTimer();
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("'X1' is not a valid integer value", ApplicationTitle());
+        Tecla(Qt::Key_F3);
+    }
+    EXPECT_EQ(frm->CodigoNota, 1);
+    EXPECT_FALSE(frm->btGerar->isEnabled()); // the sale stays on the counter
+    EXPECT_EQ(Valor("select count(*) from NFCE_ITENS"), "1");
+    EXPECT_EQ(Valor("select list(COD_FORMA) from NFCE_PGTO"), "1");
+
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("Deseja realmente excluir Pagamento ?", "Atenção", mrYes);
+        ASSERT_TRUE(frm->cdsFormaPgto.Locate("COD", "X1"));
+        frm->dbFormaPgtoDblClick();
+        frm->cbFormaPgto->hidePopup();
+    }
+    Paga("99|Outro", "20");
+    GravaSemEnviar();
+    const QString out = Isql("select count(*) as LINHAS from NFCE_CAPA;\n"
+                             "select count(*) as ITENS from NFCE_ITENS;\n"
+                             "select count(*) as PGTOS from NFCE_PGTO;\n"
+                             "select COD_FORMA, cast(VLR_FORMA as numeric(9,2)) as V from NFCE_PGTO order by COD_FORMA;");
+    for (const char *linha : {"LINHAS 1\n", "ITENS 1\n", "PGTOS 2\n", "COD_FORMA 1\nV 10.00\n", "COD_FORMA 99\nV 20.00\n"})
+        EXPECT_TRUE(out.contains(QString::fromLatin1(linha))) << linha << "\n" << out.toStdString();
+}
+
+// Two counters storing at the same moment against one server: each sale
+// keeps its own key, items and payments.
+TEST(CounterStoringServer, TwoConnectionsStoringAtOnceEachGetTheirOwnSale)
+{
+    vnftest::FirebirdServer server("counter-server");
+    ASSERT_TRUE(server.Running()) << server.Diagnostics().toStdString();
+    ASSERT_TRUE(QFile::copy(SchemaDatabaseTemplate(), server.Path("NFCE.FDB")));
+    QFile::setPermissions(server.Path("NFCE.FDB"), QFile::ReadOwner | QFile::WriteOwner);
+
+    constexpr int kVendas = 20;
+    std::atomic<int> prontos{0};
+    QStringList erros[2];
+    auto balcao = [&](int n) {
+        try {
+            TZConnection con;
+            con.HostName = QStringLiteral("127.0.0.1");
+            con.Port = server.Port();
+            con.Password = server.Password();
+            con.Database = server.Path("NFCE.FDB");
+            con.Connect();
+            ++prontos;
+            while (prontos < 2)
+                std::this_thread::yield();
+            for (int v = 0; v < kVendas; ++v) {
+                Counter::TVendaBalcao venda;
+                const QString marca = QStringLiteral("CAIXA%1").arg(n);
+                venda.total = venda.subTotal = venda.recebido = 10.0 * (n + 1);
+                for (int i = 0; i <= n; ++i)
+                    venda.itens.push_back({QString::number(i), marca, QString(), "UN", 1, 10, 10, 0});
+                venda.pagamentos.push_back({n == 0 ? "01" : "03", marca, venda.total});
+                Counter::GravaVenda(con, venda);
+            }
+        } catch (const std::exception &e) {
+            erros[n] << QString::fromUtf8(e.what());
+        }
+    };
+    std::thread a(balcao, 0), b(balcao, 1);
+    a.join();
+    b.join();
+    ASSERT_TRUE(erros[0].isEmpty() && erros[1].isEmpty()) << (erros[0] + erros[1]).join(" | ").toStdString();
+
+    const QString out = Lista(server.Isql("NFCE.FDB", R"(SET LIST ON;
+select count(*) as VENDAS, count(distinct CODIGO) as CHAVES from NFCE_CAPA;
+select count(*) as MISTURADOS from NFCE_CAPA c where
+  exists (select 1 from NFCE_ITENS i join NFCE_PGTO p on p.COD_CAPA_NF = i.COD_CAPA_NF
+          where i.COD_CAPA_NF = c.CODIGO and i.NOME_PROD <> p.DESC_FORMA)
+  or (select count(*) from NFCE_ITENS i where i.COD_CAPA_NF = c.CODIGO) <>
+     (select iif(max(p.COD_FORMA) = 1, 1, 2) from NFCE_PGTO p where p.COD_CAPA_NF = c.CODIGO)
+  or (select count(*) from NFCE_PGTO p where p.COD_CAPA_NF = c.CODIGO) <> 1;
+select count(*) as CAIXA0 from NFCE_PGTO where DESC_FORMA = 'CAIXA0';
+select count(*) as CAIXA1 from NFCE_PGTO where DESC_FORMA = 'CAIXA1';
+)"));
+    for (const char *linha : {"VENDAS 40\n", "CHAVES 40\n", "MISTURADOS 0\n", "CAIXA0 20\n", "CAIXA1 20\n"})
+        EXPECT_TRUE(out.contains(QString::fromLatin1(linha))) << linha << "\n" << out.toStdString();
+}

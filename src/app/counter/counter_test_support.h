@@ -1,0 +1,264 @@
+// Test support of the counter: a database with the program's schema and
+// parameter row (made once per test program, copied for each test), an issuing service that
+// records its calls and answers from a script, and the main window on the
+// offscreen platform with a regional setting of the test's choosing.
+//
+//   class MyTest : public CounterTest {};
+//   TEST_P(MyTest, X) { Exec("insert into ITENS ..."); Tecla(Qt::Key_F2); Digita(frm->edCodProd, "123"); }
+//   INSTANTIATE_TEST_SUITE_P(Regional, MyTest, CounterRegionals(), CounterRegionalName);
+#pragma once
+
+#include "app/data/dm_conexao.h"
+#include "app/schema/param_table_step.h"
+#include "app/shell/frm_principal.h"
+#include "app/window_test_support.h"
+#include "issuing/issuing_service.h"
+#include "platform/db/db_error.h"
+#include "platform/db/db_test_support.h"
+#include "platform/db/z_query.h"
+#include "platform/ui/box_script_test_support.h"
+#include "testing/qstring_printer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+inline void ExecSql(TZConnection &con, const QString &sql)
+{
+    TZQuery q(&con);
+    q.SQL.Add(sql);
+    q.ExecSQL();
+}
+
+// The program's schema with the parameter table and its one row, made once
+// per test program; each call copies it to the path given.
+inline QString CopiaBancoModelo(const QString &destino)
+{
+    static const QString modelo = [] {
+        static QTemporaryDir dir(TempTemplate("counter-model")); // one per test process
+        const QString path = dir.filePath(QStringLiteral("MODELO.FDB"));
+        QFile::copy(SchemaDatabaseTemplate(), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        TZConnection con;
+        con.Database = path;
+        con.Connect();
+        for (const QString &sql : ComandosTabelaParametros()) {
+            try {
+                ExecSql(con, sql); // what exists already fails, as at start-up
+            } catch (const EZSQLException &) {
+            }
+        }
+        ExecSql(con, "DELETE FROM NFCE_PARAM");
+        ExecSql(con, "INSERT INTO NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF) VALUES ('65', '1', 0)");
+        con.Disconnect();
+        return path;
+    }();
+    QFile::remove(destino);
+    QFile::copy(modelo, destino);
+    QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+    return destino;
+}
+
+// An issuing service that records the calls and answers from its lists
+// (true when a list is empty).
+class FakeIssuing : public TIssuingService {
+public:
+    QStringList chamadas;
+    std::deque<bool> respostasEnvio, respostasConsulta, respostasEmail;
+    // Runs at each fEnviaNFCE before it answers (sets vChaveEnvidada, writes rows).
+    std::function<void(int nNota, bool contigencia)> aoEnviar;
+
+    bool fEnviaNFCE(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe) override
+    {
+        chamadas << QStringLiteral("fEnviaNFCE(%1,%2,%3,%4,%5)")
+                        .arg(nNota)
+                        .arg(contigencia ? "true" : "false", xml)
+                        .arg(nrNota)
+                        .arg(chaveNFe);
+        if (aoEnviar)
+            aoEnviar(nNota, contigencia);
+        return Proxima(respostasEnvio);
+    }
+    bool fConsultaNFCE(int nNota, const QString &vChave) override
+    {
+        chamadas << QStringLiteral("fConsultaNFCE(%1,%2)").arg(nNota).arg(vChave);
+        return Proxima(respostasConsulta);
+    }
+    bool fEnviaEmail(int nNota) override
+    {
+        chamadas << QStringLiteral("fEnviaEmail(%1)").arg(nNota);
+        return Proxima(respostasEmail);
+    }
+    bool fImprimeDande(int) override { return true; }
+    bool fImprimeDandeNFe(int) override { return true; }
+    void ShowModal() override {}
+
+private:
+    static bool Proxima(std::deque<bool> &lista)
+    {
+        if (lista.empty())
+            return true;
+        const bool r = lista.front();
+        lista.pop_front();
+        return r;
+    }
+};
+
+// The regional settings every number case runs with.
+inline auto CounterRegionals() { return testing::Values("pt_BR", "en_US"); }
+inline std::string CounterRegionalName(const testing::TestParamInfo<const char *> &info) { return info.param; }
+
+class CounterTest : public testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        OffscreenApp();
+        QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
+        ASSERT_TRUE(dir.isValid());
+        dm = std::make_unique<TdmConexao>();
+        dm->conexFDB.HostName = QStringLiteral("LOCALHOST");
+        dm->conexFDB.Database = CopiaBancoModelo(dir.filePath(QStringLiteral("NFCE.FDB")));
+        dm->conexFDB.Connect();
+        fiscal.emitUF = QStringLiteral("SP");
+        fiscal.emitCRT = QStringLiteral("3");
+        fiscal.emitCNPJ = QStringLiteral("11222333000181");
+        frmConfFIS = &fiscal;
+        frm = std::make_unique<Tfrm_Principal>();
+        frm->cbFormaPgto->addItems(kFormas);
+        frm->edPrVendaProd->setEnabled(false); // "ALTERAR PREÇO VENDA" off
+        frm->show();
+        QApplication::setActiveWindow(frm.get());
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        frmConfFIS = nullptr;
+        dm.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // A number written with "." as the US settings write it, in the test's settings.
+    QString N(const char *us) const
+    {
+        QString t = QString::fromLatin1(us);
+        if (QString::fromLatin1(GetParam()) == u"pt_BR")
+            t.replace(u'.', u',');
+        return t;
+    }
+    void Exec(const QString &sql) { ExecSql(dm->conexFDB, sql); }
+    // The first column of the first row of a query.
+    QString Valor(const QString &sql)
+    {
+        TZQuery q(&dm->conexFDB);
+        q.SQL.Add(sql);
+        q.Open();
+        return q.IsEmpty() ? QString() : q.FieldByName(q.FieldNames().first()).AsString();
+    }
+    // A key to the focused control (the window previews it).
+    void Tecla(int key)
+    {
+        QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : frm.get();
+        QTest::keyClick(w, Qt::Key(key));
+    }
+    // Focus to the edit, its text typed over, then Enter.
+    void Digita(QLineEdit *edit, const QString &text, bool enter = true)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        if (enter)
+            QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QWidget *Foco() const { return QApplication::focusWidget(); }
+    void Produto(const char *cod, const char *descr, double venda, const char *un = "UN", const char *barras = "",
+                 const char *cst = "000", const char *cest = "", double coefi = 0, double icmg = 18)
+    {
+        TZQuery q(&dm->conexFDB);
+        q.SQL.Add("INSERT INTO ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, COEFI, CST, CEST, ICMG) "
+                  "VALUES (:CODIG, :BARRAC, :DESCR, :UNITA, :VENDA, :COEFI, :CST, :CEST, :ICMG)");
+        const QString c = QString::fromUtf8(cod);
+        q.ParamByName("CODIG").SetAsString(c.size() >= 13 ? c : QString(13 - c.size(), u' ') + c);
+        q.ParamByName("BARRAC").SetAsString(QString::fromUtf8(barras));
+        q.ParamByName("DESCR").SetAsString(QString::fromUtf8(descr));
+        q.ParamByName("UNITA").SetAsString(QString::fromUtf8(un));
+        q.ParamByName("VENDA").SetAsFloat(venda);
+        q.ParamByName("COEFI").SetAsFloat(coefi);
+        q.ParamByName("CST").SetAsString(QString::fromUtf8(cst));
+        q.ParamByName("CEST").SetAsString(QString::fromUtf8(cest));
+        q.ParamByName("ICMG").SetAsFloat(icmg);
+        q.ExecSQL();
+    }
+    void Cliente(const char *codigo, const char *nome, const char *uf, const char *cgc = "")
+    {
+        TZQuery q(&dm->conexFDB);
+        q.SQL.Add("INSERT INTO ARQCLIC (CODIGO, COMERC, CGC, UF) VALUES (:C, :N, :G, :U)");
+        q.ParamByName("C").SetAsString(QString::fromUtf8(codigo));
+        q.ParamByName("N").SetAsString(QString::fromUtf8(nome));
+        q.ParamByName("G").SetAsString(QString::fromUtf8(cgc));
+        q.ParamByName("U").SetAsString(QString::fromUtf8(uf));
+        q.ExecSQL();
+    }
+    // A product by code with a quantity, confirmed.
+    void Item(const char *cod, const char *quantUs)
+    {
+        Digita(frm->edCodProd, QString::fromUtf8(cod));
+        Digita(frm->edQuantProd, N(quantUs));
+        frm->btConfirmaProd->click();
+    }
+    QStringList Coluna(TClientDataSet &cds, const char *campo)
+    {
+        QStringList out;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            out << cds.FieldByName(QString::fromLatin1(campo)).AsString();
+        return out;
+    }
+
+    inline static const QStringList kFormas = {
+        "01|Dinheiro", "02|Cheque", "03|Cartão de Crédito", "04|Cartão de Débito", "05|Crédito Loja",
+        "10|Vale Alimentação", "11|Vale Refeição", "12|Vale Presente", "13|Vale Combustível",
+        "14|Duplicata Mercantil", "15|Boleto Bancário", "90|Sem Pagamento", "99|Outro"};
+
+    // Any box a test does not expect is a failure, never a dialog that waits.
+    ScriptedBoxes semCaixas;
+    QTemporaryDir dir{TempTemplate("counter")};
+    std::unique_ptr<TdmConexao> dm;
+    FakeIssuing fiscal;
+    std::unique_ptr<Tfrm_Principal> frm;
+};
+
+// Answers every box with the next answer given (then OK) and records it as
+// "title | text", for boxes whose text comes from elsewhere (an error of
+// the engine, an authority's answer).
+class BoxRecorder : public TBoxHandler {
+public:
+    BoxRecorder() : previous_(SetBoxHandler(this)) {}
+    ~BoxRecorder() override { SetBoxHandler(previous_); }
+    BoxRecorder(const BoxRecorder &) = delete;
+    BoxRecorder &operator=(const BoxRecorder &) = delete;
+
+    QStringList log;
+    std::deque<TBoxAnswer> respostas; // then OK
+
+    TBoxAnswer Show(const TBoxRequest &request) override
+    {
+        log << request.title + QStringLiteral(" | ") + request.text;
+        if (respostas.empty())
+            return TBoxAnswer{};
+        TBoxAnswer a = respostas.front();
+        respostas.pop_front();
+        return a;
+    }
+
+private:
+    TBoxHandler *previous_;
+};
