@@ -19,6 +19,16 @@
 
 namespace ReceiptTest {
 
+// The Id the writer would give the document.
+inline void DarChave(TNFe &nfe)
+{
+    const TIde &ide = nfe.Ide;
+    nfe.infNFe.ID = QStringLiteral("NFe") +
+                    FisDFeUtil::GerarChaveAcesso(ide.cUF, ide.dEmi, nfe.Emit.CNPJCPF, ide.serie, ide.nNF,
+                                                 pcnConversao::TpEmisToStr(ide.tpEmis).toInt(), ide.cNF,
+                                                 ide.modelo);
+}
+
 // The fixture document of the model (one item), with the Id the writer
 // would give it.
 inline void Documento(TNFe &nfe, int modelo, int itens = 1)
@@ -29,11 +39,7 @@ inline void Documento(TNFe &nfe, int modelo, int itens = 1)
         modelo == 65 ? NFeFixtures::ImpostosSimples(item) : NFeFixtures::ImpostosNormal(item);
     }
     NFeFixtures::Fechar(nfe);
-    const TIde &ide = nfe.Ide;
-    nfe.infNFe.ID = QStringLiteral("NFe") +
-                    FisDFeUtil::GerarChaveAcesso(ide.cUF, ide.dEmi, nfe.Emit.CNPJCPF, ide.serie, ide.nNF,
-                                                 pcnConversao::TpEmisToStr(ide.tpEmis).toInt(), ide.cNF,
-                                                 ide.modelo);
+    DarChave(nfe);
 }
 
 inline void LerAmostra(TNFe &nfe, const QString &nome)

@@ -10,8 +10,12 @@ namespace {
 const QString kSecao = QStringLiteral("PARAM_CONEXBD");
 const QString kUsuario = QStringLiteral("UsuarioFDB");
 const QString kSenha = QStringLiteral("SenhaFDB");
+const QString kSecaoDANFE = QStringLiteral("DANFE");
 
 } // namespace
+
+const QString TdmConexao::kSistemaPadrao = QStringLiteral("vnFiscor - Sistema Fiscal para o Varejo");
+const QString TdmConexao::kSitePadrao = QStringLiteral("www.vnfiscor.example");
 
 void pAplicaValoresProjeto(TFisNFe &fis)
 {
@@ -35,7 +39,7 @@ void pAplicaValoresProjeto(TFisNFe &fis)
     conf.RespTec().IdCSRT = 0;
 }
 
-TdmConexao::TdmConexao() : FisNFCE(nullptr)
+TdmConexao::TdmConexao() : FisNFCE(nullptr), fisDanfe(nullptr)
 {
     pAplicaValoresProjeto(FisNFCE);
 
@@ -45,6 +49,20 @@ TdmConexao::TdmConexao() : FisNFCE(nullptr)
     conexFDB.Database = QStringLiteral("c:\\vn\\estoque\\nfce\\BD\\NFCE.FDB");
     conexFDB.User = QStringLiteral("SYSDBA");
     conexFDB.ClientCodepage = QStringLiteral("UTF8");
+
+    fisDanfe.SetFisNFe(&FisNFCE);
+    fisDanfe.SetTipoDANFE(pcnConversao::tiNFCe);
+    fisDanfe.MostraPreview = false;
+    fisDanfe.Sistema = kSistemaPadrao;
+    fisDanfe.Site = kSitePadrao;
+    fisDanfe.MargemSuperior = 0.8;
+    fisDanfe.MargemInferior = 0.8;
+    fisDanfe.MargemEsquerda = 0.9;
+    fisDanfe.MargemDireita = 0.51;
+    fisDanfe.ImprimeTributos = trbSeparadamente;
+    fisDanfe.ImprimeNomeFantasia = true;
+    // The receipt lists the means of payment.
+    fisDanfe.ExibeCampoDePagamento = eipQuadro;
 
     dmConexao = this;
 }
@@ -59,6 +77,12 @@ void TdmConexao::pCarregaCredenciaisFDB(const TMemIniFile &ini)
 {
     conexFDB.User = ini.ReadString(kSecao, kUsuario, QStringLiteral("SYSDBA"));
     conexFDB.Password = Protect::UnprotectValue(ini.ReadString(kSecao, kSenha, QString()), kSenha);
+}
+
+void TdmConexao::pCarregaCreditosDANFE(const TMemIniFile &ini)
+{
+    fisDanfe.Sistema = ini.ReadString(kSecaoDANFE, QStringLiteral("Sistema"), kSistemaPadrao);
+    fisDanfe.Site = ini.ReadString(kSecaoDANFE, QStringLiteral("Site"), kSitePadrao);
 }
 
 void TdmConexao::pGravaCredenciaisFDB(TMemIniFile &ini) const

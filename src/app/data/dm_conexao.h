@@ -1,10 +1,11 @@
 // TdmConexao: the data module, the first object of the program and alive for
-// the whole run. It holds the program's Firebird connection and its NF-e
-// component with their design values; windows reach them through the
-// global dmConexao.
+// the whole run. It holds the program's Firebird connection, its NF-e
+// component and the receipt component linked to it, with their design
+// values; windows reach them through the global dmConexao.
 //
 //   TdmConexao dm;                        // dmConexao == &dm
 //   dm.pCarregaCredenciaisFDB(ini);       // user and (protected) password
+//   dm.pCarregaCreditosDANFE(ini);        // fisDanfe.Sistema and Site
 //   dm.conexFDB.HostName = host;  dm.conexFDB.Database = path;
 //   dm.conexFDB.Connect();
 #pragma once
@@ -12,6 +13,7 @@
 #include "nfe/engine/fis_nfe.h"
 #include "platform/db/z_connection.h"
 #include "platform/dbf/dbf_connection.h"
+#include "receipt/fis_nfe_danfe_fr.h"
 
 class TMemIniFile;
 
@@ -29,6 +31,12 @@ public:
     // The legacy DBF folder of the older management program; start-up sets
     // its folder, the legacy operations open and close it.
     dbf::DbfConnection adConexao;
+    // Printing of receipts and DANFE; FisNFCE's DANFE.
+    TFisNFeDANFEFR fisDanfe;
+
+    // The credit line and web address printed on receipts.
+    static const QString kSistemaPadrao;
+    static const QString kSitePadrao;
 
     // Reads the database user (key UsuarioFDB, default "SYSDBA") and password
     // (key SenhaFDB, stored protected; a plain older value is still read) of
@@ -37,6 +45,9 @@ public:
     void pCarregaCredenciaisFDB(const TMemIniFile &ini);
     // Writes them back, the password protected.
     void pGravaCredenciaisFDB(TMemIniFile &ini) const;
+    // Reads fisDanfe's Sistema and Site (keys Sistema and Site of section
+    // DANFE; kSistemaPadrao and kSitePadrao when absent).
+    void pCarregaCreditosDANFE(const TMemIniFile &ini);
 };
 
 // Gives an NF-e component the design values of FisNFCE (the main window's

@@ -42,8 +42,48 @@ TEST(TdmConexao, DesignValues)
         EXPECT_EQ(conf.WebServices().TimeOut(), 20000);
         EXPECT_EQ(conf.WebServices().QuebradeLinha, "|");
         EXPECT_EQ(conf.RespTec().IdCSRT, 0);
+
+        const TFisNFeDANFEFR &d = dm.fisDanfe;
+        EXPECT_EQ(d.FisNFe(), &dm.FisNFCE);
+        EXPECT_EQ(dm.FisNFCE.DANFE(), &dm.fisDanfe);
+        EXPECT_EQ(d.TipoDANFE(), pcnConversao::tiNFCe);
+        EXPECT_FALSE(d.MostraPreview);
+        EXPECT_EQ(d.Sistema, TdmConexao::kSistemaPadrao);
+        EXPECT_EQ(d.Site, TdmConexao::kSitePadrao);
+        EXPECT_EQ(d.MargemSuperior, 0.8);
+        EXPECT_EQ(d.MargemInferior, 0.8);
+        EXPECT_EQ(d.MargemEsquerda, 0.9);
+        EXPECT_EQ(d.MargemDireita, 0.51);
+        const TExpandeLogoMarcaConfig &logo = d.ExpandeLogoMarcaConfig();
+        EXPECT_EQ(logo.Topo + logo.Esquerda + logo.Altura + logo.Largura, 0);
+        EXPECT_FALSE(logo.Dimensionar);
+        EXPECT_TRUE(logo.Esticar);
+        EXPECT_EQ(d.CasasDecimais().Formato, tdetInteger);
+        EXPECT_EQ(d.CasasDecimais().qCom(), 2);
+        EXPECT_EQ(d.CasasDecimais().vUnCom(), 2);
+        EXPECT_EQ(d.CasasDecimais().MaskqCom, ",0.00");
+        EXPECT_EQ(d.CasasDecimais().MaskvUnCom, ",0.00");
+        EXPECT_EQ(d.ImprimeTributos, trbSeparadamente);
+        EXPECT_TRUE(d.ImprimeNomeFantasia);
+        EXPECT_EQ(d.ExibeCampoDePagamento, eipQuadro);
+        EXPECT_EQ(d.BorderIcon(), unsigned(Report::biSystemMenu | Report::biMinimize | Report::biMaximize));
+        EXPECT_FALSE(d.ThreadSafe());
+        EXPECT_TRUE(d.Impressora.isEmpty());
     }
     EXPECT_EQ(dmConexao, nullptr);
+}
+
+TEST(TdmConexao, ReceiptCreditsAreSettings)
+{
+    TdmConexao dm;
+    TMemIniFile ini;
+    dm.pCarregaCreditosDANFE(ini);
+    EXPECT_EQ(dm.fisDanfe.Sistema, TdmConexao::kSistemaPadrao);
+    EXPECT_EQ(dm.fisDanfe.Site, TdmConexao::kSitePadrao);
+    ini.SetText("[DANFE]\r\nSistema=Loja Teste - sistema próprio\r\nSite=loja.example\r\n");
+    dm.pCarregaCreditosDANFE(ini);
+    EXPECT_EQ(dm.fisDanfe.Sistema, "Loja Teste - sistema próprio");
+    EXPECT_EQ(dm.fisDanfe.Site, "loja.example");
 }
 
 TEST(TdmConexao, TheDatabasePasswordIsStoredProtectedAndOlderPlainValuesRead)

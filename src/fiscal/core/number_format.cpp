@@ -57,6 +57,34 @@ Decimal FromDouble(double v)
     return d;
 }
 
+// Every digit of the decimal expansion of a finite double (at most 767
+// significant digits; the expansion of a binary fraction always ends).
+Decimal FromDoubleExact(double v)
+{
+    Decimal d;
+    if (v == 0.0)
+        return d;
+    char buf[800];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 766);
+    const char *p = buf;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            d.digits.push_back(*p);
+    int e = 0;
+    if (p < res.ptr)
+        ++p;
+    if (p < res.ptr && *p == '+')
+        ++p;
+    std::from_chars(p, res.ptr, e);
+    d.exponent = e + 1;
+    Strip(d);
+    return d;
+}
+
 Decimal FromCurrency(Currency c)
 {
     Decimal d;
@@ -393,6 +421,23 @@ QString FormatFloat(const QString &format, double value, const TFormatSettings &
 }
 
 QString FormatFloat(const QString &format, double value) { return FormatFloat(format, value, FormatSettings); }
+
+QString FormatFixed(double value, int decimals, const TFormatSettings &fs)
+{
+    if (!std::isfinite(value))
+        return Special(value);
+    QString mask = QStringLiteral("0");
+    if (decimals > 0)
+        mask += u'.' + QString(decimals, u'0');
+    return FormatDecimal(mask, FromDoubleExact(value), 15, fs);
+}
+
+double RoundFixed(double value, int decimals, const TFormatSettings &fs)
+{
+    if (!std::isfinite(value))
+        return value;
+    return StrToFloat(FormatFixed(value, decimals, fs), fs);
+}
 
 QString FormatCurr(const QString &format, Currency value, const TFormatSettings &fs)
 {

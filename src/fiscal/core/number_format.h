@@ -22,6 +22,12 @@ class Currency;
 // "1.01"). An empty mask gives the general format.
 QString FormatFloat(const QString &format, double value, const TFormatSettings &fs);
 QString FormatFloat(const QString &format, double value);
+// Exactly `decimals` decimals, no grouping, rounded half away from zero on
+// the exact decimal expansion of the binary value: 9.975 (stored as
+// 9.97500000000000042...) gives "9,98", 1.005 (1.00499999...) gives "1,00".
+QString FormatFixed(double value, int decimals, const TFormatSettings &fs);
+// The value formatted so and read back.
+double RoundFixed(double value, int decimals, const TFormatSettings &fs);
 // Same masks on the exact digits of the fixed-point value.
 QString FormatCurr(const QString &format, Currency value, const TFormatSettings &fs);
 QString FormatCurr(const QString &format, Currency value);

@@ -194,3 +194,28 @@ TEST(NumberFormat, RoundDecimal)
     EXPECT_EQ(RoundDecimal(1250, 2), 1300);
     EXPECT_EQ(RoundDecimal(2.9999999999, -9), 3);
 }
+
+// Fixed decimals judge the half on the binary value's own digits: 9.975 is
+// stored a little above the half, 1.005 and 2.675 a little below it.
+TEST(NumberFormat, FixedRoundsOnTheExactBinaryExpansion)
+{
+    const TFormatSettings en = EnglishSettings();
+    const TFormatSettings br;
+    struct Case {
+        double value;
+        int decimals;
+        const char *expected;
+    } cases[] = {
+        {2.5 * 3.99, 2, "9.98"}, {1.005, 2, "1.00"},  {2.675, 2, "2.67"},    {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"},    {2.5, 0, "3"},       {-2.5, 0, "-3"},       {100.0 / 9.0, 4, "11.1111"},
+        {9.0, 3, "9.000"},       {-0.001, 2, "0.00"}, {1234567.891, 2, "1234567.89"}, {0.0, 4, "0.0000"},
+        {10.0 * 100 / 30.0, 2, "33.33"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(FormatFixed(c.value, c.decimals, en), QString::fromLatin1(c.expected)) << c.value;
+        EXPECT_EQ(FormatFixed(c.value, c.decimals, br), QString::fromLatin1(c.expected).replace('.', ','))
+            << c.value;
+    }
+    EXPECT_DOUBLE_EQ(RoundFixed(2.5 * 3.99, 2, br), 9.98);
+    EXPECT_DOUBLE_EQ(RoundFixed(2.675, 2, en), 2.67);
+}

@@ -102,6 +102,8 @@ TEST(TFisDFeReport, PathPDF)
 {
     TFisDFeDANFeReport r(nullptr);
     EXPECT_EQ(r.PathPDF(), FisUtil::ApplicationPath() + u"pdf/"_s);
+    r.PastaPrograma = u"/opt/vnfiscor"_s;   // the program folder, as the program sets it
+    EXPECT_EQ(r.PathPDF(), u"/opt/vnfiscor/pdf/"_s);
     r.SetPathPDF(u"  /tmp/recibos  "_s);
     EXPECT_EQ(r.PathPDF(), u"/tmp/recibos"_s);
     r.UsaSeparadorPathPDF = true;   // no NF-e component: the folder as given, with delimiter

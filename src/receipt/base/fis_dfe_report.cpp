@@ -41,7 +41,9 @@ QString TFisDFeReport::PathPDF()
 {
     QString path = FPathPDF.trimmed();
     if (path.isEmpty())
-        path = FisUtil::PathWithDelim(FisUtil::ApplicationPath() + QStringLiteral("pdf"));
+        path = FisUtil::PathWithDelim(
+            (PastaPrograma.isEmpty() ? FisUtil::ApplicationPath() : FisUtil::PathWithDelim(PastaPrograma)) +
+            QStringLiteral("pdf"));
     if (UsaSeparadorPathPDF)
         path = FisUtil::PathWithDelim(GetSeparadorPathPDF(path));
     return path;

@@ -65,6 +65,9 @@ public:
     // The stored folder trimmed, else the program folder + "pdf/"; with
     // UsaSeparadorPathPDF passed through GetSeparadorPathPDF, with delimiter.
     QString PathPDF();
+    // The program folder that an empty PathPDF starts from, set by the
+    // program at start-up; empty: the executable's folder.
+    QString PastaPrograma;
     void SetPathPDF(const QString &AValue) { FPathPDF = AValue; }
     // The last PDF a derived class wrote.
     const QString &ArquivoPDF() const { return FArquivoPDF; }

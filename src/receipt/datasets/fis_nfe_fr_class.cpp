@@ -2,6 +2,8 @@
 
 #include "nfe/engine/nfe_exception.h"
 #include "nfe/model/nfe.h"
+#include "platform/report/report.h"
+#include "receipt/print/client_data_set_source.h"
 #include "receipt/text/fis_nfe_danfe_class.h"
 
 TFisNFeFRClass::TFisNFeFRClass(TFisDFeDANFeReport *AOwner) : FDANFEClassOwner(AOwner)
@@ -14,8 +16,11 @@ TFisNFeFRClass::TFisNFeFRClass(TFisDFeDANFeReport *AOwner) : FDANFEClassOwner(AO
             ds->FieldDefs().Add(QString::fromUtf16(c.Nome), c.Tipo, c.Tamanho);
         if (!d.Campos.empty())
             ds->CreateDataSet();
+        FFontes[size_t(d.Id)] = std::make_unique<TClientDataSetSource>(*ds);
         FDataSets[size_t(d.Id)] = std::move(ds);
     }
+    FReport = std::make_unique<Report::TReport>();
+    FReport->OnBeforePrint = [this](Report::TReportComponent &Sender) { frxReportBeforePrint(Sender); };
 }
 
 TFisNFeFRClass::~TFisNFeFRClass() = default;

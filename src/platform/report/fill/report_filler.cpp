@@ -43,6 +43,8 @@ private:
     // what is left of the page goes to a new page.
     void ImprimirBanda(TBand &banda, bool quebrar = true);
     TBandaMedida Medir(TBand &banda);
+    // Whether the band's printIf holds for the current rows.
+    bool Condicao(const TBand &banda);
     void Avisar(TReportComponent &c)
     {
         if (FAntes)
@@ -194,10 +196,19 @@ void TPreenchedor::FecharPagina()
         FPaginas.last().ContentHeight = FY;
 }
 
+bool TPreenchedor::Condicao(const TBand &banda)
+{
+    const TPrintCondition &c = banda.PrintIf;
+    if (c.Empty())
+        return true;
+    const bool igual = FormatarValor(Valor(c.DataSet, c.Field), QString()).trimmed() == c.Value;
+    return igual != c.Different;
+}
+
 void TPreenchedor::ImprimirBanda(TBand &banda, bool quebrar)
 {
     Avisar(banda);
-    if (!banda.Visible)
+    if (!banda.Visible || !Condicao(banda))
         return;
     TBandaMedida m = Medir(banda);
     if (quebrar && FY + m.Altura > FLimite + kEps && FCorpoNaPagina) {

@@ -256,3 +256,32 @@ TEST_F(ReportFiller, PictureFromADataFieldOrFromTheHandler)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportFiller, PrintIfComparesTheCurrentRowsFieldAsText)
+{
+    auto nota = ReportTest::Nota();   // vNF 1234.5, Emitente "Padaria São João Ltda"
+    const struct {
+        const char *condicao;
+        bool imprime;
+    } casos[] = {
+        {"Nota.vNF=1234.5", true},        {"Nota.vNF = 1234.5", true}, {"Nota.vNF!=1234.5", false},
+        {"Nota.Emitente=Padaria São João Ltda", true}, {"Nota.Emitente=Padaria", false},
+        {"Nota.Emitente!=", true},
+    };
+    for (const auto &c : casos) {
+        auto modelo = CarregarModeloDeTexto(
+            Pagina("<band type=\"reportTitle\" name=\"Canhoto\" height=\"5\" printIf=\"" + QByteArray(c.condicao) +
+                   "\"><text name=\"T\" left=\"0\" top=\"0\" width=\"50\" height=\"5\">stub</text></band>"));
+        const auto paginas = PrepararPaginas(modelo, {nota.get()}, {});
+        EXPECT_EQ(Item(paginas[0], u"T"_s) != nullptr, c.imprime) << c.condicao;
+    }
+    for (const char *ruim : {"Nota=1", "vNF", "Nota.vNF>1"})
+        EXPECT_THROW(CarregarModeloDeTexto(Pagina("<band type=\"reportTitle\" height=\"5\" printIf=\"" +
+                                                   QByteArray(ruim) + "\"/>")),
+                     EReport)
+            << ruim;
+}
+
+} // namespace

@@ -62,7 +62,10 @@ double TMedidorTexto::Largura(const TFontSpec &fonte, const QString &texto)
 QStringList TMedidorTexto::Quebrar(const TFontSpec &fonte, const QString &texto, double largura, bool quebrar)
 {
     QString t = texto;
+    // CR LF, LF CR and a lone CR each break the line, as LF does.
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
     const QStringList paragrafos = t.split(u'\n');
     if (!quebrar)
         return paragrafos;

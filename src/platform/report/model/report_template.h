@@ -114,9 +114,21 @@ public:
 
 enum class TBandType { ReportTitle, PageHeader, ColumnHeader, MasterData, Child, Footer, PageFooter, Summary };
 
+// A band's condition: the current row's DataSet.Field, as text and
+// trimmed, equal to Value (or, Different, not equal).
+struct TPrintCondition {
+    QString DataSet;
+    QString Field;
+    QString Value;
+    bool Different = false;
+    bool Empty() const { return DataSet.isEmpty(); }
+};
+
 class TBand : public TReportComponent {
 public:
     TBandType Type = TBandType::MasterData;
+    // Printed only when the condition holds (none: always).
+    TPrintCondition PrintIf;
     double Height = 0;
     // MasterData: the data set run row by row.
     QString DataSetName;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -234,7 +235,7 @@ std::unique_ptr<TReportPage> TLeitor::LerPagina()
 
 std::unique_ptr<TBand> TLeitor::LerBanda(bool filha)
 {
-    Conferir({"type", "name", "visible", "height", "dataset", "printOnFirstPage"});
+    Conferir({"type", "name", "visible", "height", "dataset", "printOnFirstPage", "printIf"});
     auto b = std::make_unique<TBand>();
     if (Texto("type").isNull())
         Falhar(QStringLiteral("<band> sem type"));
@@ -246,6 +247,13 @@ std::unique_ptr<TBand> TLeitor::LerBanda(bool filha)
     b->Height = Numero("height", 0);
     b->DataSetName = Texto("dataset");
     b->PrintOnFirstPage = Logico("printOnFirstPage", true);
+    if (const QString c = Texto("printIf"); !c.isNull()) {
+        static const QRegularExpression re(QStringLiteral("^\\s*(\\w+)\\.(\\w+)\\s*(=|!=)(.*)$"));
+        const QRegularExpressionMatch m = re.match(c);
+        if (!m.hasMatch())
+            Falhar(QStringLiteral("printIf=\"%1\" deve ser Conjunto.Campo=valor ou Conjunto.Campo!=valor").arg(c));
+        b->PrintIf = {m.captured(1), m.captured(2), m.captured(4).trimmed(), m.captured(3) == u"!="};
+    }
     if (b->Type == TBandType::MasterData && b->DataSetName.isEmpty())
         Falhar(QStringLiteral("banda masterData \"%1\" sem dataset").arg(b->Name));
     if (b->Type != TBandType::MasterData && !b->DataSetName.isEmpty())

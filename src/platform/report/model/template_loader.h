@@ -16,7 +16,7 @@
 //           width height margins="left top right bottom">
 //         A4 is 210 x 297 (297 x 210 landscape); roll80 is 80 wide and as
 //         tall as its content plus margins; custom takes width and height.
-//       <band type="..." name height dataset printOnFirstPage visible>
+//       <band type="..." name height dataset printOnFirstPage visible printIf>
 //           reportTitle   once, at the start (before the page header)
 //           pageHeader    at the top of every page (printOnFirstPage="false":
 //                         from the second page on)
@@ -27,6 +27,8 @@
 //                         (column header and footer only when it has rows)
 //           pageFooter    at the bottom of every page
 //           summary       once, at the end
+//         printIf="DataSet.Field=value" (or !=): the band prints only when
+//         the current row's field, as text and trimmed, equals the value.
 //         A band holds objects and nested <band type="child"> elements,
 //         printed right after it (a child's own children after the child).
 //         <text name left top width height font="Arial" size="8" bold italic

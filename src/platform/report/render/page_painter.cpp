@@ -115,7 +115,7 @@ private:
         // Small pictures (a QR bitmap of one pixel per module) are enlarged
         // pixel by pixel, so that their edges stay sharp in any output.
         QImage imagem = item.Picture;
-        const int fator = int(std::min(std::floor(tamanho.width() / imagem.width()), 2048.0 / imagem.width()));
+        const int fator = int(std::min(std::floor(tamanho.width() / imagem.width()), 512.0 / imagem.width()));
         if (fator >= 2)
             imagem = imagem.scaled(imagem.size() * fator, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         P.drawImage(QRectF(canto, tamanho), imagem);

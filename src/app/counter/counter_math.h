@@ -1,0 +1,60 @@
+// The counter's computations on number texts, with the separators of the
+// given format settings (the window passes the workstation's regional ones).
+// A value "rounded to n decimals" is formatted with n decimals (a half away
+// from zero on the binary value's exact expansion) and read back. Texts that
+// are not numbers raise EConvertError naming the text.
+//
+//   TFormatSettings fs;                              // "," decimal separator
+//   Counter::TotalLinha("2,5", "3,99", fs)           // "9,98"
+//   Counter::Arredonda("9,00001", 3, fs)             // "9,000"
+#pragma once
+
+#include "fiscal/core/fis_consts.h"
+
+#include <QString>
+
+class TClientDataSet;
+
+namespace Counter {
+
+// A number text read, and a value written, with fs.
+double Numero(const QString &text, const TFormatSettings &fs);
+QString Texto(double value, int decimals, const TFormatSettings &fs);
+// The text rounded to n decimals, as text; an empty text stays empty.
+QString Arredonda(const QString &text, int decimals, const TFormatSettings &fs);
+double Arredondado(const QString &text, int decimals, const TFormatSettings &fs);
+
+// (quant rounded to 4) x (valor rounded to 4), rounded to 2; the value, and
+// its text, empty when either text is empty.
+double ValorLinha(const QString &quant, const QString &valor, const TFormatSettings &fs);
+QString TotalLinha(const QString &quant, const QString &valor, const TFormatSettings &fs);
+// The sum of the line values of every row of the item list (QUANT, VALOR).
+double SubTotalItens(TClientDataSet &cdsItens, const TFormatSettings &fs);
+// The sum of the TOTAL texts of every row of the item list.
+double SomaTotaisItens(TClientDataSet &cdsItens, const TFormatSettings &fs);
+// The sum of the VALOR texts of every row of the payment list.
+double SomaPagamentos(TClientDataSet &cdsFormaPgto, const TFormatSettings &fs);
+
+// The closing: the discount edits as the final computation leaves them and
+// the three totals, each with 2 decimals.
+struct TCalculoFinal {
+    QString descValor, descPerc, total, recebido, troco;
+};
+// altDesconto "V": the percentage follows the value; "P": the value follows
+// the percentage; empty: both stay. A subtotal of zero gives a percentage
+// of zero (such a sale is never storable).
+TCalculoFinal CalculoFinal(const QString &altDesconto, const QString &subTotal, const QString &descValor,
+                           const QString &descPerc, double recebido, const TFormatSettings &fs);
+
+// Bars to kilograms: price and quantity of bars and the product's kilograms
+// per bar give the price per kilogram and the kilograms, 4 decimals each.
+struct TConversaoBarras {
+    QString preco, quant;
+};
+TConversaoBarras ConverteBarras(const QString &preco, const QString &quant, double coefi,
+                                const TFormatSettings &fs);
+
+// The ICMS rates a cashier may type.
+bool AliquotaValida(int aliquota);
+
+} // namespace Counter

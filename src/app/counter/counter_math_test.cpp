@@ -1,0 +1,108 @@
+#include "app/counter/counter_math.h"
+
+#include "fiscal/core/convert_error.h"
+#include "platform/dataset/client_data_set.h"
+#include "testing/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The Brazilian and the US regional settings; each case runs with both and
+// is written with "." and "," as the US settings write them.
+struct Regional {
+    const char *name;
+    TFormatSettings fs;
+    QString operator()(const char *us) const
+    {
+        QString t = QString::fromLatin1(us);
+        if (fs.DecimalSeparator == u',')
+            t.replace(u'.', u',');
+        return t;
+    }
+};
+
+std::vector<Regional> Regionais()
+{
+    TFormatSettings br;
+    TFormatSettings us;
+    us.DecimalSeparator = u'.';
+    us.ThousandSeparator = u',';
+    return {{"pt_BR", br}, {"en_US", us}};
+}
+
+} // namespace
+
+TEST(CounterMath, LineTotalsAndSubtotal)
+{
+    for (const Regional &r : Regionais()) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(Counter::TotalLinha(r("2.5"), r("3.99"), r.fs), r("9.98"));
+        EXPECT_EQ(Counter::TotalLinha("", r("3.99"), r.fs), "");
+        EXPECT_EQ(Counter::TotalLinha(r("1.00005"), r("1.00005"), r.fs), r("1.00"));
+
+        TClientDataSet cds;
+        cds.FieldDefs().Add("QUANT", ftString, 10);
+        cds.FieldDefs().Add("VALOR", ftString, 20);
+        cds.CreateDataSet();
+        for (int i = 0; i < 3; ++i) {
+            cds.Append();
+            cds.FieldByName("QUANT").SetAsString(r("2.5"));
+            cds.FieldByName("VALOR").SetAsString(r("3.99"));
+            cds.Post();
+        }
+        EXPECT_EQ(Counter::Texto(Counter::SubTotalItens(cds, r.fs), 2, r.fs), r("29.94"));
+    }
+}
+
+TEST(CounterMath, FinalComputationByDiscountMode)
+{
+    for (const Regional &r : Regionais()) {
+        SCOPED_TRACE(r.name);
+        struct Case {
+            const char *mode, *desc, *perc;
+            double recebido;
+            const char *descOut, *percOut, *total, *recebidoOut, *troco;
+        } cases[] = {
+            {"V", "10.00", "0.00", 0, "10.00", "33.33", "20.00", "0.00", "0.00"},
+            {"P", "0.00", "10.00", 0, "3.00", "10.00", "27.00", "0.00", "0.00"},
+            {"", "3.00", "10.00", 35, "3.00", "10.00", "27.00", "35.00", "8.00"},
+            {"", "0.00", "0.00", 35, "0.00", "0.00", "30.00", "35.00", "5.00"},
+            {"", "0.00", "0.00", 20, "0.00", "0.00", "30.00", "20.00", "0.00"},
+        };
+        for (const Case &c : cases) {
+            const Counter::TCalculoFinal f =
+                Counter::CalculoFinal(c.mode, r("30.00"), r(c.desc), r(c.perc), c.recebido, r.fs);
+            EXPECT_EQ(f.descValor, r(c.descOut)) << c.mode;
+            EXPECT_EQ(f.descPerc, r(c.percOut)) << c.mode;
+            EXPECT_EQ(f.total, r(c.total)) << c.mode;
+            EXPECT_EQ(f.recebido, r(c.recebidoOut)) << c.mode;
+            EXPECT_EQ(f.troco, r(c.troco)) << c.mode;
+        }
+        EXPECT_EQ(Counter::CalculoFinal("V", r("0.00"), r("5.00"), "", 0, r.fs).descPerc, r("0.00"));
+    }
+}
+
+TEST(CounterMath, BarsToKilograms)
+{
+    for (const Regional &r : Regionais()) {
+        SCOPED_TRACE(r.name);
+        const Counter::TConversaoBarras c = Counter::ConverteBarras(r("50.00"), r("2"), 4.5, r.fs);
+        EXPECT_EQ(c.preco, r("11.1111"));
+        EXPECT_EQ(c.quant, r("9.0000"));
+        EXPECT_EQ(Counter::Arredonda(c.quant, 3, r.fs), r("9.000"));
+        EXPECT_EQ(Counter::TotalLinha(r("9.000"), c.preco, r.fs), r("100.00"));
+    }
+}
+
+TEST(CounterMath, TextsThatAreNoNumbersAreRefused)
+{
+    for (const Regional &r : Regionais()) {
+        SCOPED_TRACE(r.name);
+        EXPECT_THROW(Counter::Numero("abc", r.fs), EConvertError);
+        EXPECT_THROW(Counter::Arredonda(r.fs.DecimalSeparator == u',' ? "2.5" : "2,5", 2, r.fs), EConvertError);
+        EXPECT_EQ(Counter::Arredonda("", 2, r.fs), "");
+    }
+    EXPECT_TRUE(Counter::AliquotaValida(18));
+    EXPECT_FALSE(Counter::AliquotaValida(19));
+}
