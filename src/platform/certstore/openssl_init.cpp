@@ -3,8 +3,6 @@
 #include <openssl/err.h>
 #include <openssl/provider.h>
 
-#include <mutex>
-
 #if OPENSSL_VERSION_NUMBER < 0x30000000L
 #error "OpenSSL 3 or later is required"
 #endif
@@ -13,14 +11,22 @@ namespace CertStore {
 
 void IniciarOpenSSL()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Loading one provider by hand stops the implicit load of the
-        // default one, so both are loaded; they stay for the process.
-        OSSL_PROVIDER_load(nullptr, "default");
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        ERR_clear_error();
-    });
+    // Loading one provider by hand stops the implicit load of the default
+    // one, so both are loaded; they stay until the process ends. OpenSSL's
+    // own clean-up was registered before this object, so it runs after it.
+    struct Providers {
+        OSSL_PROVIDER *padrao = OSSL_PROVIDER_load(nullptr, "default");
+        OSSL_PROVIDER *legado = OSSL_PROVIDER_load(nullptr, "legacy");
+        Providers() { ERR_clear_error(); }
+        ~Providers()
+        {
+            if (legado)
+                OSSL_PROVIDER_unload(legado);
+            if (padrao)
+                OSSL_PROVIDER_unload(padrao);
+        }
+    };
+    static const Providers providers;
 }
 
 QString TextoErroOpenSSL()
