@@ -70,6 +70,7 @@ void TFisDFe::Inicializar()
     // Named after the override file, but never read from or written to it.
     FIniParams.Rename(FConfiguracoes->Arquivos().IniServicos(), false);
     FIniParamsCarregado = false;
+    FURLsLidas.clear();
 }
 
 std::unique_ptr<TConfiguracoes> TFisDFe::CreateConfiguracoes()

@@ -29,6 +29,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TFisMail;
 class TFisIntegrador;
@@ -145,5 +146,13 @@ private:
     QString FPathDeSchemas;
     TMemIniFile FIniParams;
     bool FIniParamsCarregado = false;
+    // LerURLDeParams' answers while the services table stays as loaded.
+    struct TURLLida {
+        QString ModeloDFe, UF, NomeServico;
+        pcnConversao::TpcnTipoAmbiente TipoAmbiente;
+        double Versao;
+        QString URL;
+    };
+    std::vector<TURLLida> FURLsLidas;
     QString FSeparadorVersao = QStringLiteral("_v");
 };

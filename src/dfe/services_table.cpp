@@ -29,6 +29,7 @@ void TFisDFe::LerParamsIni(bool ApenasSeNaoLido)
         ws.LerParams();
     FIniParams.SetStrings(ws.Params);
     FIniParamsCarregado = true;
+    FURLsLidas.clear();
 }
 
 QString TFisDFe::LerChaveServico(const QString &Secao, const QString &NomeServico, double &Versao)
@@ -142,8 +143,17 @@ QString TFisDFe::LerURLDeParams(const QString &ModeloDFe, const QString &UF,
                                 pcnConversao::TpcnTipoAmbiente TipoAmbiente, const QString &NomeServico,
                                 double VersaoBase)
 {
+    // Without a schema to look for on disk the answer depends on the loaded
+    // table alone: each such question is asked of it once (the QR Code and
+    // its query address are asked for every document).
+    for (const TURLLida &lida : FURLsLidas)
+        if (FIniParamsCarregado && lida.TipoAmbiente == TipoAmbiente && lida.Versao == VersaoBase && lida.UF == UF &&
+            lida.NomeServico == NomeServico && lida.ModeloDFe == ModeloDFe)
+            return lida.URL;
     double versao = VersaoBase;
     QString url;
     LerServicoDeParams(ModeloDFe, UF, TipoAmbiente, NomeServico, versao, url);
+    if (NomeServicoToNomeSchema(NomeServico).isEmpty())
+        FURLsLidas.push_back(TURLLida{ModeloDFe, UF, NomeServico, TipoAmbiente, VersaoBase, url});
     return url;
 }

@@ -274,6 +274,28 @@ TEST_F(ServicesTable, VersionRulesAndRedirections)
               QStringLiteral("Redirecionamento circular detectado: Sessão \"NFe_A_P\" no arquivo \"FisNFeServicos\""));
 }
 
+// An address asked again comes from the table as loaded: the same until
+// the table is read anew, then the new one.
+TEST_F(ServicesTable, AddressAskedAgainFollowsTheLoadedTable)
+{
+    QStringList &params = dfe.Configuracoes().WebServices().Params;
+    params = QStringLiteral("[NFCe_SP_H]\nURL-QRCode_2.00=first\nURL-ConsultaNFCe_2.00=query\n").split(u'\n');
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", taHomologacao, "URL-QRCode", 2.00), "first");
+        EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", taHomologacao, "URL-ConsultaNFCe", 2.00), "query");
+    }
+    EXPECT_EQ(ErrorOf([&] { dfe.LerURLDeParams("NFCe", "SP", taProducao, "URL-QRCode", 2.00); }),
+              QStringLiteral("Sessão \"NFCe_SP_P\", não encontrada no arquivo \"FisNFeServicos\""));
+
+    params = QStringLiteral("[NFCe_SP_H]\nURL-QRCode_2.00=second\n").split(u'\n');
+    EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", taHomologacao, "URL-QRCode", 2.00), "first");
+    dfe.LerParamsIni();
+    EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", taHomologacao, "URL-QRCode", 2.00), "second");
+    EXPECT_EQ(ErrorOf([&] { dfe.LerURLDeParams("NFCe", "SP", taHomologacao, "URL-ConsultaNFCe", 2.00); }),
+              QStringLiteral("URL para o serviço \"URL-ConsultaNFCe\" não encontrada na sessão \"NFCe_SP_H\" no "
+                             "arquivo \"FisNFeServicos\""));
+}
+
 TEST_F(ServicesTable, SchemaVersionWins)
 {
     class WithSchema : public TFisDFe {

@@ -7,10 +7,12 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
-#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <sys/stat.h>
 
 #include <memory>
 #include <mutex>
@@ -24,9 +26,24 @@ struct SchemaDeleter {
 };
 using SchemaPtr = std::shared_ptr<xmlSchema>;
 
-struct SchemaCompilado {
-    QDateTime modificado;
+// The file as it was when compiled: its change time (ns) and size; -1 when
+// it could not be looked at.
+struct Versao {
+    qint64 modificado = -1;
     qint64 tamanho = -1;
+    bool operator==(const Versao &) const = default;
+};
+
+Versao VersaoDoArquivo(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return Versao();
+    return Versao{qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size)};
+}
+
+struct SchemaCompilado {
+    Versao versao;
     SchemaPtr schema;
 };
 
@@ -57,13 +74,13 @@ enum class Falha { Nenhuma, Contexto, Schema };
 // The compiled schema of the file, compiling it when new or changed.
 SchemaPtr Schema(const QString &path, Falha &falha)
 {
-    const QFileInfo info(path);
-    const QString key = info.absoluteFilePath();
-    const QDateTime modificado = info.lastModified();
-    const qint64 tamanho = info.size();
+    // One stat a call: the document is validated in far less time than the
+    // file's metadata takes through QFileInfo.
+    const QString key = QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath();
+    const Versao versao = VersaoDoArquivo(path);
     std::lock_guard<std::mutex> g(gCacheLock);
     auto it = gCache.constFind(key);
-    if (it != gCache.constEnd() && it->modificado == modificado && it->tamanho == tamanho)
+    if (it != gCache.constEnd() && versao.modificado >= 0 && it->versao == versao)
         return it->schema;
 
     ErrosSilenciados quiet;
@@ -79,7 +96,7 @@ SchemaPtr Schema(const QString &path, Falha &falha)
         falha = Falha::Schema;
         return nullptr;
     }
-    gCache.insert(key, SchemaCompilado{modificado, tamanho, schema});
+    gCache.insert(key, SchemaCompilado{versao, schema});
     return schema;
 }
 

@@ -60,14 +60,8 @@ QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Ver
 {
     const bool versao2 = Versao == pcnConversao::veqr200;
     const QString idNFe = FisUtil::OnlyNumber(AChaveNFe);
-    const QString cDest = Destinatario.trimmed();
     const QString ambiente = pcnConversao::TpAmbToStr(TipoAmbiente);
-
     const bool minusculo = HexMinusculo(CUF);
-    const QString dhEmi =
-        pcnAuxiliar::DateTimeTodh(DataHoraEmissao) + pcnConversao::GetUTC(pcnConversao::CUFtoUF(CUF), DataHoraEmissao);
-    const QString sdhEmi_HEX = Hex(dhEmi, minusculo);
-    const QString sdigVal_HEX = Hex(DigestValue, minusculo);
 
     const int idCSC = StrToIntDef(IdCSC, 0);
     const QString cIdCSC = versao2 ? QString::number(idCSC) : FisUtil::IntToStrZero(idCSC, 6);
@@ -75,34 +69,47 @@ QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Ver
     if (cCSC.isEmpty())
         cCSC = CSCSubstituto(idNFe, idCSC);
 
-    const QString sNF = Valor(ValorTotalNF);
-    const QString sICMS = Valor(ValorTotalICMS);
-
+    // Each piece is made only where the version and the issue put it in the
+    // text; the emission type is read only when its digit is a 9.
     QString sEntrada;
+    sEntrada.reserve(256);
     if (versao2) {
-        sEntrada = idNFe + QStringLiteral("|2|") + ambiente + u'|';
-        if (FisDFeUtil::ExtrairTipoEmissaoChaveAcesso(AChaveNFe) == 9) {
+        sEntrada += idNFe;
+        sEntrada += QLatin1String("|2|");
+        sEntrada += ambiente;
+        sEntrada += u'|';
+        if (idNFe.size() > 34 && idNFe.at(34) == u'9' && FisDFeUtil::ExtrairTipoEmissaoChaveAcesso(AChaveNFe) == 9) {
             int ano = 0, mes = 0, dia = 0;
             DecodeDate(DataHoraEmissao, ano, mes, dia);
-            sEntrada += FisUtil::IntToStrZero(dia, 2) + u'|' + sNF + u'|' + sdigVal_HEX + u'|';
+            sEntrada += FisUtil::IntToStrZero(dia, 2) + u'|' + Valor(ValorTotalNF) + u'|' +
+                        Hex(DigestValue, minusculo) + u'|';
         }
     } else {
+        const QString cDest = Destinatario.trimmed();
+        const QString dhEmi = pcnAuxiliar::DateTimeTodh(DataHoraEmissao) +
+                              pcnConversao::GetUTC(pcnConversao::CUFtoUF(CUF), DataHoraEmissao);
         sEntrada = QStringLiteral("chNFe=") + idNFe + QStringLiteral("&nVersao=100&tpAmb=") + ambiente;
         if (!cDest.isEmpty())
             sEntrada += QStringLiteral("&cDest=") + cDest;
-        sEntrada += QStringLiteral("&dhEmi=") + sdhEmi_HEX + QStringLiteral("&vNF=") + sNF +
-                    QStringLiteral("&vICMS=") + sICMS + QStringLiteral("&digVal=") + sdigVal_HEX +
-                    QStringLiteral("&cIdToken=");
+        sEntrada += QStringLiteral("&dhEmi=") + Hex(dhEmi, minusculo) + QStringLiteral("&vNF=") + Valor(ValorTotalNF) +
+                    QStringLiteral("&vICMS=") + Valor(ValorTotalICMS) + QStringLiteral("&digVal=") +
+                    Hex(DigestValue, minusculo) + QStringLiteral("&cIdToken=");
     }
 
     const QString cHashQRCode = FisUtil::AsciiToHex(
         QCryptographicHash::hash(ToCp1252(sEntrada + cIdCSC + cCSC), QCryptographicHash::Sha1));
 
     if (versao2) {
-        QString url = urlUF;
-        if (!url.contains(QLatin1String("?p=")))
-            url += QStringLiteral("?p=");
-        return url + sEntrada + cIdCSC + u'|' + cHashQRCode;
+        QString url;
+        url.reserve(urlUF.size() + 3 + sEntrada.size() + cIdCSC.size() + 1 + cHashQRCode.size());
+        url += urlUF;
+        if (!urlUF.contains(QLatin1String("?p=")))
+            url += QLatin1String("?p=");
+        url += sEntrada;
+        url += cIdCSC;
+        url += u'|';
+        url += cHashQRCode;
+        return url;
     }
     return urlUF + (urlUF.contains(u'?') ? u'&' : u'?') + sEntrada + cIdCSC + QStringLiteral("&cHashQRCode=") +
            cHashQRCode;

@@ -82,6 +82,11 @@ const QString &NotaFiscal::XMLAssinado()
 
 QString NotaFiscal::GerarXML()
 {
+    return Gerar(false);
+}
+
+QString NotaFiscal::Gerar(bool apenasFinal)
+{
     const QString idAnterior = FNFe->infNFe.ID;
     TConfiguracoesNFe &conf = Configuracoes();
     pcnNFeW::TNFeW &w = *FNFeW;
@@ -98,7 +103,10 @@ QString NotaFiscal::GerarXML()
     w.Opcoes.GerarTXTSimultaneamente = false;
     TimeZoneConf().Assign(conf.WebServices().TimeZoneConf);
 
-    w.GerarXml();
+    if (apenasFinal)
+        w.GerarXmlFinal();
+    else
+        w.GerarXml();
     SetXMLOriginal(w.Gerador.ArquivoFormatoXML);
 
     // A new key gives a new default name, in the same folder.
@@ -124,8 +132,11 @@ void NotaFiscal::Assinar()
 
     pcnSignature::TSignature &assinatura = FNFe->signature;
     {
+        // The values of the signature just appended, the document's last
+        // element: its text alone is searched.
+        const qsizetype inicio = FXMLAssinado.lastIndexOf(QLatin1String("<Signature "));
         pcnLeitor::TLeitor leitor;
-        leitor.Grupo = FXMLAssinado;
+        leitor.Grupo = inicio < 0 ? FXMLAssinado : FXMLAssinado.mid(inicio);
         assinatura.URI = leitor.rAtributo(QStringLiteral("Reference URI=")).AsString();
         assinatura.DigestValue = leitor.rCampo(tcStr, QStringLiteral("DigestValue")).AsString();
         assinatura.SignatureValue = leitor.rCampo(tcStr, QStringLiteral("SignatureValue")).AsString();
@@ -143,8 +154,9 @@ void NotaFiscal::Assinar()
         if (versao >= 4.00)
             FNFe->infNFeSupl.urlChave = fis.GetURLConsultaNFCe(ide.cUF, ide.tpAmb, versao);
         // The writer now adds infNFeSupl and the Signature element from the
-        // values read back: the signature covers infNFe only and holds.
-        GerarXML();
+        // values read back after the infNFe it wrote before: the signature
+        // covers infNFe only and holds.
+        Gerar(true);
     }
 
     TArquivosConfNFe &arquivos = Configuracoes().Arquivos();

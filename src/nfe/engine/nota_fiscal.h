@@ -111,6 +111,9 @@ public:
 
 private:
     TFisNFe &FisNFe() const;
+    // GerarXML; with apenasFinal, only what follows infNFe is written again
+    // (TNFeW::GerarXmlFinal).
+    QString Gerar(bool apenasFinal);
 
     TNotasFiscais &FCollection;
     // The model first: the writer and reader are bound to it.

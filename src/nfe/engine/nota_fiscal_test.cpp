@@ -136,6 +136,25 @@ TEST_F(NotaFiscalTest, SignedNFCeWithItsQRCodeStillVerifies)
     EXPECT_TRUE(nf.ErroValidacao().isEmpty());
 }
 
+// The supplement is written after the infNFe of the signed generation: the
+// stored text is the one a whole generation from the signed model gives,
+// indented or not; the unindented one verifies.
+TEST_F(NotaFiscalTest, SignedNFCeEqualsAWholeGenerationOfItsModel)
+{
+    for (bool identar : {false, true}) {
+        SCOPED_TRACE(identar);
+        conf().Geral().IdentarXML = identar;
+        NotaFiscal &nf = Nova(65);
+        nf.Assinar();
+        const QString assinado = nf.XMLOriginal();
+        ASSERT_TRUE(assinado.contains(u"<infNFeSupl>"_s));
+        EXPECT_EQ(nf.GerarXML(), assinado);
+    }
+    const QString arquivo = pasta + u"/inteira.xml"_s;
+    EngineTest::Gravar(arquivo, notas().Items(0).XMLOriginal());
+    EXPECT_EQ(Verificar(arquivo), QString());
+}
+
 // Which documents carry the supplement, and that each signature holds.
 TEST_F(NotaFiscalTest, SupplementByModelAndLayoutVersion)
 {

@@ -121,6 +121,39 @@ bool TNFeW::GerarXml()
     GerarInfNFe();
     Gerador.wGrupo(QStringLiteral("/infNFe"));
 
+    FFimInfNFe = TMarcaInfNFe{Gerador.ArquivoFormatoXML.size(), -1, Gerador.ListaDeAlertas.size(), -1,
+                              Gerador.Opcoes.NivelIdentacao, autorizada, Gerador.TagNivel, Gerador.IDNivel};
+    GerarFinal(autorizada);
+    if (Gerador.LayoutArquivoTXT.isEmpty()) {
+        FFimInfNFe.TextoTotal = Gerador.ArquivoFormatoXML.size();
+        FFimInfNFe.AlertasTotal = Gerador.ListaDeAlertas.size();
+    } else {
+        FFimInfNFe = TMarcaInfNFe();
+    }
+    return Gerador.ListaDeAlertas.isEmpty();
+}
+
+bool TNFeW::GerarXmlFinal()
+{
+    const TMarcaInfNFe &m = FFimInfNFe;
+    const bool autorizada = !NFe.procNFe.nProt.isEmpty();
+    if (m.Texto < 0 || Opcoes.GerarTXTSimultaneamente || m.Autorizada != autorizada ||
+        Gerador.ArquivoFormatoXML.size() != m.TextoTotal || Gerador.ListaDeAlertas.size() != m.AlertasTotal)
+        return GerarXml();
+
+    Gerador.ArquivoFormatoXML.truncate(m.Texto);
+    Gerador.ListaDeAlertas.erase(Gerador.ListaDeAlertas.begin() + m.Alertas, Gerador.ListaDeAlertas.end());
+    Gerador.Opcoes.NivelIdentacao = m.NivelIdentacao;
+    Gerador.TagNivel = m.TagNivel;
+    Gerador.IDNivel = m.IDNivel;
+    GerarFinal(autorizada);
+    FFimInfNFe.TextoTotal = Gerador.ArquivoFormatoXML.size();
+    FFimInfNFe.AlertasTotal = Gerador.ListaDeAlertas.size();
+    return Gerador.ListaDeAlertas.isEmpty();
+}
+
+void TNFeW::GerarFinal(bool autorizada)
+{
     if (!NFe.infNFeSupl.qrCode.isEmpty())
         GerarInfNFeSupl();
 
@@ -133,7 +166,6 @@ bool TNFeW::GerarXml()
     }
 
     Gerador.gtAjustarRegistros(NFe.infNFe.ID);
-    return Gerador.ListaDeAlertas.isEmpty();
 }
 
 void TNFeW::GerarInfNFe()

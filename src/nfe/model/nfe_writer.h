@@ -76,6 +76,14 @@ public:
     // Writes the whole document into Gerador.ArquivoFormatoXML; true when no
     // alert was raised.
     bool GerarXml();
+    // Writes again only what follows infNFe (infNFeSupl, the signature, the
+    // closing tags, the protocol of an authorised document) after the infNFe
+    // text of the last GerarXml, whose alerts stay: the same text and alerts
+    // as a whole GerarXml when nothing but infNFeSupl and the signature
+    // changed since. A whole GerarXml when there is no such text (none made
+    // yet, the text layout on, the protocol added or removed, the text or
+    // alerts changed since).
+    bool GerarXmlFinal();
 
     // The municipality normalisation of the address groups; writes nothing.
     void AjustarMunicipioUF(QString &xUF, QString &xMun, int &cMun, int cPais, const QString &vxUF,
@@ -92,6 +100,23 @@ public:
     QString CSRT;
 
 private:
+    // Where the last generation closed infNFe, for GerarXmlFinal: the
+    // text's and the alerts' sizes then and at the end, and the state of the
+    // XML writer then. Texto -1: nothing to build on.
+    struct TMarcaInfNFe {
+        qsizetype Texto = -1;
+        qsizetype TextoTotal = -1;
+        qsizetype Alertas = 0;
+        qsizetype AlertasTotal = -1;
+        int NivelIdentacao = 0;
+        bool Autorizada = false;
+        QString TagNivel;
+        QString IDNivel;
+    };
+    TMarcaInfNFe FFimInfNFe;
+    // What follows infNFe, from infNFeSupl to the end of the document.
+    void GerarFinal(bool autorizada);
+
     // Layout version of the document (2.00 when unset).
     double Versao() const;
     // Writes one field of a table; the second form overrides the occurrence.

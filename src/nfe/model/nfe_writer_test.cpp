@@ -455,6 +455,75 @@ TEST(NFeWriter, QrCodeAndUrl)
     EXPECT_FALSE(Tem(Gerar(nfe).xml, u"infNFeSupl"_s));
 }
 
+// Writing again only what follows infNFe, after the signature values and
+// the QR Code supplement changed, gives the text and alerts of a whole
+// generation: indented or not, authorised or not, with alerts inside infNFe
+// and inside the supplement; and a whole generation when there is nothing
+// to build on.
+TEST(NFeWriter, FinalPartWrittenAgainEqualsAWholeGeneration)
+{
+    FusoFixo fuso;
+    struct Caso {
+        bool identar, autorizada, alertaInfNFe, alertaSupl;
+    };
+    const Caso casos[] = {
+        {false, false, false, false}, {true, false, false, false}, {false, true, false, false},
+        {true, true, true, false},    {false, false, true, true},  {true, false, false, true},
+        {false, true, false, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.identar << c.autorizada << c.alertaInfNFe << c.alertaSupl);
+        TNFe nfe;
+        NFeFixtures::NFCeDinheiroCartao(nfe);
+        nfe.signature = pcnSignature::TSignature();
+        nfe.infNFeSupl = TinfNFeSupl();
+        if (c.alertaInfNFe)
+            nfe.Emit.xNome.clear();
+        if (c.autorizada) {
+            TProcNFe &p = nfe.procNFe;
+            p.tpAmb = taHomologacao;
+            p.verAplic = u"SP_NFCE_PL_009_V400"_s;
+            p.chNFe = u"35240311222333000181650010000015231000001238"_s;
+            p.dhRecbto = EncodeDateTime(2024, 3, 15, 10, 30, 5, 0);
+            p.nProt = u"135240000012345"_s;
+            p.digVal = u"q1KT8bV2hV8rU5m3u2b6Yx0pZ1A="_s;
+            p.cStat = 100;
+            p.xMotivo = u"Autorizado o uso da NF-e"_s;
+        }
+        auto opcoes = [&](TNFeW &w) { w.Gerador.Opcoes.IdentarXML = c.identar; };
+
+        TNFeW w(nfe);
+        opcoes(w);
+        ASSERT_EQ(w.GerarXml(), !c.alertaInfNFe);
+        // A short QR Code text is an alert of the supplement.
+        const QString qr = c.alertaSupl ? u"https://nfce.example/qr?p=1"_s
+                                        : u"https://nfce.example/qrcode?p="_s + nfe.infNFe.ID.mid(3) + u"|2|2|1|"_s;
+        for (const QString &url : {qr + QString(40, u'A'), qr + QString(40, u'B')}) {
+            NFeFixtures::AssinaturaFicticia(nfe);
+            nfe.infNFeSupl.qrCode = url;
+            nfe.infNFeSupl.urlChave = u"https://nfce.example/consulta"_s;
+            const bool ok = w.GerarXmlFinal();
+            const Gerado inteira = Gerar(nfe, opcoes);
+            EXPECT_EQ(ok, inteira.ok);
+            EXPECT_EQ(w.Gerador.ArquivoFormatoXML, inteira.xml);
+            EXPECT_EQ(w.Gerador.ListaDeAlertas, inteira.alertas);
+            EXPECT_TRUE(inteira.xml.contains(u"<qrCode>"_s + url + u"</qrCode>"_s));
+            EXPECT_EQ(inteira.alertas.isEmpty(), !c.alertaInfNFe && !c.alertaSupl) << inteira.alertas.join(u'\n').toStdString();
+        }
+    }
+
+    // Nothing to build on, or the protocol added since: a whole generation.
+    TNFe nfe;
+    NFeFixtures::NFCeDinheiroCartao(nfe);
+    TNFeW nova(nfe);
+    nova.GerarXmlFinal();
+    EXPECT_EQ(nova.Gerador.ArquivoFormatoXML, Gerar(nfe).xml);
+    nfe.procNFe.nProt = u"135240000012345"_s;
+    nova.GerarXmlFinal();
+    EXPECT_TRUE(nova.Gerador.ArquivoFormatoXML.startsWith(u"<nfeProc "_s));
+    EXPECT_EQ(nova.Gerador.ArquivoFormatoXML, Gerar(nfe).xml);
+}
+
 TEST(NFeWriter, SignatureBlockOption)
 {
     struct Caso {

@@ -1,0 +1,156 @@
+// The counter's path of a 10-item NFC-e, each step timed on its own so that
+// a change that slows one shows: building the model and writing it, signing
+// the written bytes, the QR Code text, validating the signed document, the
+// whole path (build, write, sign, QR Code, validate), reading a 100-item
+// authorised NF-e back into a model, and one RSA-2048 signature of the same
+// certificate as the floor. Run by hand, pinned to one core:
+//
+//   taskset -c 2 build/src/nfe/engine/nfce_path_benchmark --benchmark_repetitions=5
+#include "dfe/dfe_ssl.h"
+#include "nfe/engine/fis_nfe.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "nfe/model/nfe.h"
+#include "nfe/model/nfe_fixtures_test_support.h"
+#include "testing/test_certificates.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace pcnConversao;
+
+namespace {
+
+// The NF-e component as the counter has it: OpenSSL, a test certificate of
+// the fixtures' issuer, the official schemas, São Paulo, a CSC; nothing stored.
+TFisNFe &Componente()
+{
+    static TFisNFe *fis = [] {
+        static const TestCertificados::Certificado cert = TestCertificados::Gerar();
+        auto *f = new TFisNFe(nullptr);
+        TConfiguracoesNFe &c = f->Configuracoes();
+        c.Geral().SetSSLLib(libOpenSSL);
+        c.Certificados().SetDadosPFX(cert.pfx);
+        c.Certificados().SetSenha(cert.senha);
+        c.Arquivos().SetPathSchemas(QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4"));
+        c.Arquivos().Salvar = false;
+        c.WebServices().SetUF(QStringLiteral("SP"));
+        c.Geral().SetIdCSC(QStringLiteral("1"));
+        c.Geral().SetCSC(QStringLiteral("CSC-DE-TESTE-0001"));
+        return f;
+    }();
+    return *fis;
+}
+
+// A new document of the list filled by the fixture, as the counter leaves
+// it: never signed, no QR Code yet.
+NotaFiscal &Nova(int modelo, int itens)
+{
+    TFisNFe &fis = Componente();
+    fis.Configuracoes().Geral().SetModeloDF(modelo == 65 ? moNFCe : moNFe);
+    TNotasFiscais &notas = *fis.NotasFiscais();
+    notas.Clear();
+    NotaFiscal &nf = notas.Add();
+    TNFe &nfe = nf.NFe();
+    if (modelo == 65)
+        NFeFixtures::NFCeItens(nfe, itens);
+    else
+        NFeFixtures::NFeItens(nfe, itens);
+    nfe.signature = pcnSignature::TSignature();
+    nfe.infNFeSupl.qrCode.clear();
+    nfe.infNFeSupl.urlChave.clear();
+    return nf;
+}
+
+void BM_ConstruirGerarNFCe10Itens(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Nova(65, 10).GerarXML().size());
+}
+BENCHMARK(BM_ConstruirGerarNFCe10Itens)->Unit(benchmark::kMicrosecond);
+
+void BM_AssinarNFCe10Itens(benchmark::State &state)
+{
+    Nova(65, 10).Assinar(); // loads the certificate
+    const QByteArray xml = Nova(65, 10).GerarXML().toLatin1();
+    TDFeSSL &ssl = Componente().SSL();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")));
+}
+BENCHMARK(BM_AssinarNFCe10Itens)->Unit(benchmark::kMicrosecond);
+
+void BM_QRCodeNFCe(benchmark::State &state)
+{
+    NotaFiscal &nf = Nova(65, 10);
+    nf.Assinar();
+    TFisNFe &fis = Componente();
+    const TNFe &nfe = nf.NFe();
+    const QString chave = nf.NumID();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fis.GetURLQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, chave, QString(), nfe.Ide.dEmi,
+                                                  nfe.Total.ICMSTot.vNF, nfe.Total.ICMSTot.vICMS,
+                                                  nfe.signature.DigestValue, nfe.infNFe.GetVersao()));
+}
+BENCHMARK(BM_QRCodeNFCe)->Unit(benchmark::kMicrosecond);
+
+void BM_ValidarNFCe10Itens(benchmark::State &state)
+{
+    NotaFiscal &nf = Nova(65, 10);
+    nf.Assinar();
+    for (auto _ : state)
+        nf.Validar();
+}
+BENCHMARK(BM_ValidarNFCe10Itens)->Unit(benchmark::kMicrosecond);
+
+void BM_CaminhoCompletoNFCe10Itens(benchmark::State &state)
+{
+    for (auto _ : state) {
+        NotaFiscal &nf = Nova(65, 10);
+        nf.Assinar();
+        nf.Validar();
+        benchmark::DoNotOptimize(nf.XMLAssinado().size());
+    }
+}
+BENCHMARK(BM_CaminhoCompletoNFCe10Itens)->Unit(benchmark::kMicrosecond);
+
+void BM_LerNFeAutorizada100Itens(benchmark::State &state)
+{
+    NotaFiscal &origem = Nova(55, 100);
+    origem.Assinar();
+    TProcNFe &prot = origem.NFe().procNFe;
+    prot.tpAmb = taHomologacao;
+    prot.verAplic = QStringLiteral("SP_NFE_PL009_V4");
+    prot.chNFe = origem.NumID();
+    prot.dhRecbto = NFeFixtures::DataEmissao();
+    prot.nProt = QStringLiteral("135240000000001");
+    prot.digVal = origem.NFe().signature.DigestValue;
+    prot.cStat = 100;
+    prot.xMotivo = QStringLiteral("Autorizado o uso da NF-e");
+    const QString autorizada = origem.GerarXML();
+
+    TNotasFiscais &notas = *Componente().NotasFiscais();
+    int lidos = 0;
+    for (auto _ : state) {
+        notas.Clear();
+        NotaFiscal &nf = notas.Add();
+        nf.LerXML(autorizada);
+        lidos = nf.NFe().Det.Count();
+        benchmark::DoNotOptimize(lidos);
+    }
+    if (lidos != 100 || !autorizada.contains(QStringLiteral("<nfeProc")))
+        state.SkipWithError("the authorised document was not read back");
+    state.counters["bytes"] = double(autorizada.size());
+}
+BENCHMARK(BM_LerNFeAutorizada100Itens)->Unit(benchmark::kMicrosecond);
+
+void BM_RSA2048(benchmark::State &state)
+{
+    Nova(65, 10).Assinar(); // loads the certificate
+    TDFeSSL &ssl = Componente().SSL();
+    const QByteArray signedInfo(600, 'x');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.CalcHash(signedInfo, dgstSHA1, outBinary, true));
+}
+BENCHMARK(BM_RSA2048)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
