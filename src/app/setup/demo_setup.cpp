@@ -89,7 +89,7 @@ void CriarLegado(const QString &pasta)
 
 } // namespace
 
-QString CriarInstalacaoDemo(const QString &pasta, int iteracoes)
+QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &modelos)
 {
     const QString ini = pasta + "/vnFiscor.ini";
     if (QFile::exists(ini))
@@ -163,6 +163,17 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes)
     settings.WriteBool("PARAM_ATUFB", "Automatica", false);
     settings.WriteInteger("PARAM_ATUFB", "SeqAtu", 227);
     GravarUserSettings(settings, us);
+    if (!modelos.isEmpty()) {
+        const QString impressao = pasta + QStringLiteral("/ARQ. NFCE/IMPRESSAO");
+        QDir().mkpath(impressao);
+        for (const QString &f : QDir(modelos).entryList({QStringLiteral("*.fr3")}, QDir::Files)) {
+            QFile::remove(impressao + u'/' + f);
+            if (!QFile::copy(modelos + u'/' + f, impressao + u'/' + f))
+                throw std::runtime_error("não foi possível copiar o modelo " + f.toStdString());
+        }
+        settings.WriteString("DANFE", "ModImpressao", impressao + QStringLiteral("/nfce-80mm.fr3"));
+        settings.WriteString("DANFE", "ModImpressaoNFe", impressao + QStringLiteral("/danfe-retrato.fr3"));
+    }
     settings.UpdateFile();
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
     return us.controle.InitialPassword;

@@ -1,7 +1,8 @@
 // The demo installation: in an empty program folder, the settings file
 // vnFiscor.ini, the embedded database BD/NFCE.FDB at schema step 227 with
 // the parameter row, the initial user ADMIN (a random password), a demo
-// company, products and a customer, and a small legacy DBF folder.
+// company, products and a customer, a small legacy DBF folder, and the
+// receipt templates of a given folder copied into "ARQ. NFCE/IMPRESSAO".
 //
 //   QString senha = CriarInstalacaoDemo("/home/ana/.local/share/vnFiscor");
 //   // prints nothing; the caller shows the ADMIN password
@@ -10,5 +11,6 @@
 #include <QString>
 
 // Makes it and returns the ADMIN password; raises std::runtime_error (or the
-// database's error) with what failed. iteracoes: of the password form.
-QString CriarInstalacaoDemo(const QString &pasta, int iteracoes = 600000);
+// database's error) with what failed. iteracoes: of the password form;
+// modelos: the folder of the shipped templates (none copied when empty).
+QString CriarInstalacaoDemo(const QString &pasta, int iteracoes = 600000, const QString &modelos = QString());

@@ -26,12 +26,16 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
     QTemporaryDir home(TempTemplate("demo"));
     qputenv("VNFISCOR_HOME", home.path().toUtf8());
     Protect::SetKeyFilePath(home.filePath("protecao.key"));
-    const QString senha = CriarInstalacaoDemo(home.path(), 1000);
+    const QString senha = CriarInstalacaoDemo(home.path(), 1000, QStringLiteral(VNF_TEMPLATES_DIR));
     EXPECT_EQ(senha.size(), 12);
     EXPECT_THROW(CriarInstalacaoDemo(home.path(), 1000), std::runtime_error);   // never over an installation
 
     TMemIniFile ini(home.filePath("vnFiscor.ini"));
     EXPECT_EQ(ini.ReadString("PARAM_ATUFB", "SeqAtu", ""), "227");
+    const QString nfce = ini.ReadString("DANFE", "ModImpressao", "");
+    EXPECT_EQ(nfce, home.filePath("ARQ. NFCE/IMPRESSAO/nfce-80mm.fr3"));
+    EXPECT_TRUE(QFile::exists(nfce));
+    EXPECT_TRUE(QFile::exists(ini.ReadString("DANFE", "ModImpressaoNFe", "")));
     EXPECT_TRUE(ini.ReadString("CONTROLE_USUARIO", "SenhaAdmin", "").startsWith("PROT1:"));
     EXPECT_EQ(QFile::permissions(home.filePath("vnFiscor.ini")) & (QFile::ReadGroup | QFile::ReadOther), 0);
     const QString isql = RunIsql(home.filePath("BD/NFCE.FDB"),

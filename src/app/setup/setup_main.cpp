@@ -13,7 +13,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString pasta = ProgramFolder();
     try {
-        const QString senha = CriarInstalacaoDemo(pasta);
+        // The build puts the shipped templates beside this tool.
+        const QString modelos = QCoreApplication::applicationDirPath() + QStringLiteral("/ARQ. NFCE/IMPRESSAO");
+        const QString senha = CriarInstalacaoDemo(pasta, 600000, modelos);
         std::printf("Instalação de demonstração criada em %s\n", qPrintable(pasta));
         std::printf("Usuário: ADMIN\nSenha: %s\n", qPrintable(senha));
         return 0;

@@ -108,6 +108,14 @@ bool Tfrm_Principal::FormCreate()
     if (CriarServicoEmissao) {
         fConfFIS = CriarServicoEmissao(this);
         frmConfFIS = fConfFIS.get();
+        auto &p = fConfFIS->Principal;
+        p.cfop_Padrao = cfop_Padrao;
+        p.cstProd_Padrao = cstProd_Padrao;
+        p.aliq_Padrao = aliq_Padrao;
+        p.calcPisCofins = calcPisCofins;
+        p.aliqPis = aliqPis;
+        p.aliqCofins = aliqCofins;
+        p.edIcmsVisible = !edIcms->isHidden();
     }
     // 10. to 12.
     pAjustaVisibilidadeMenu();

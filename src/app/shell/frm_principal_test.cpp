@@ -78,8 +78,10 @@ protected:
 TEST_F(MainWindow, KeyMap)
 {
     std::map<QPushButton *, int> clicks;
-    for (QPushButton *b : {frm.btGerar, frm.btGravaNFCE, frm.btLimpaNFCE, frm.btEnviaBFCE, frm.btConsultarNFCE})
+    for (QPushButton *b : {frm.btGerar, frm.btGravaNFCE, frm.btLimpaNFCE, frm.btEnviaBFCE, frm.btConsultarNFCE}) {
+        QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);   // the keys alone, not the counter
         QObject::connect(b, &QPushButton::clicked, [&clicks, b] { ++clicks[b]; });
+    }
     frm.btLimpaNFCE->setEnabled(true);   // btEnviaBFCE stays disabled
     struct Case {
         Qt::Key key;

@@ -2,7 +2,9 @@
 
 #include "app/data/dm_conexao.h"
 #include "app/shell/frm_principal.h"
+#include "app/shell/program_folder.h"
 #include "dfe/web_service.h"
+#include "issuing/frm_conf_fis.h"
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
 
@@ -19,6 +21,10 @@ int ExecutarPrograma(QApplication &app)
     const QString titulo = QStringLiteral("Gerar Enviar NFCE");
     SetApplicationTitle(titulo);
     TdmConexao dm;
+    dm.fisDanfe.PastaPrograma = ProgramFolder();
+    Tfrm_Principal::CriarServicoEmissao = [&dm](QWidget *) {
+        return std::make_unique<TfrmConfFIS>(dm, SettingsFileName(), ProgramFolder());
+    };
     Tfrm_Principal frm;
     InstalarGanchos(&frm);
     if (!frm.FormCreate())
