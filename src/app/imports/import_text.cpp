@@ -1,5 +1,7 @@
 #include "app/imports/import_text.h"
 
+#include "app/counter/shared_routines.h"
+
 #include "fiscal/core/currency.h"
 #include "fiscal/core/fis_consts.h"
 #include "fiscal/core/number_format.h"
@@ -26,30 +28,6 @@ double TextoNumeroOuZero(const QString &text)
     return text.trimmed().isEmpty() ? 0.0 : TextoNumero(text);
 }
 
-QString fRemoveAcento(const QString &aText)
-{
-    QString out;
-    out.reserve(aText.size());
-    for (QChar c : aText) {
-        if (c.unicode() < 0x80) {
-            out += c;
-            continue;
-        }
-        // The base letter of a composed letter (é = e + accent).
-        const QString d = QString(c).normalized(QString::NormalizationForm_D);
-        const QChar base = d.isEmpty() ? c : d.at(0);
-        if (base.unicode() < 0x80 && base.isLetter())
-            out += base;
-        else if (c == u'Ø' || c == u'ø')
-            out += QChar(c == u'Ø' ? u'O' : u'o');
-        else if (c == u'Đ' || c == u'Ð')
-            out += u'D';
-        else
-            out += u'?';
-    }
-    return out;
-}
-
 QString MaiusculasAscii(const QString &text)
 {
     QString out = text;
@@ -59,21 +37,16 @@ QString MaiusculasAscii(const QString &text)
     return out;
 }
 
-QString fGeraEspacoCodigo(const QString &cod, int quantMax, const QString &carac)
-{
-    return cod.size() >= quantMax ? QString() : carac.repeated(quantMax - int(cod.size()));
-}
-
 QString CodigoProduto(qint64 numero)
 {
     const QString cod = QString::number(numero);
-    return fGeraEspacoCodigo(cod, 13, QStringLiteral(" ")) + cod;
+    return Counter::fGeraEspacoCodigo(cod, 13, QStringLiteral(" ")) + cod;
 }
 
 QString CodigoFornecedor(qint64 numero)
 {
     const QString cod = QString::number(numero);
-    return fGeraEspacoCodigo(cod, 5, QStringLiteral("0")) + cod;
+    return Counter::fGeraEspacoCodigo(cod, 5, QStringLiteral("0")) + cod;
 }
 
 } // namespace Importacao

@@ -4,7 +4,6 @@
 //
 //   Importacao::NumeroTexto(Currency::FromDouble(12.5))   // "12,5" (Brazilian settings)
 //   Importacao::TextoNumero("12,5")                       // 12.5
-//   Importacao::fRemoveAcento("Pão ação")                 // "Pao acao"
 //   Importacao::CodigoProduto(42)                         // 11 blanks + "42"
 #pragma once
 
@@ -23,14 +22,9 @@ double TextoNumero(const QString &text);
 // The same, an empty (or blank) text reading as 0.
 double TextoNumeroOuZero(const QString &text);
 
-// Accented Latin letters become their base letters; any other character
-// outside US-ASCII becomes "?".
-QString fRemoveAcento(const QString &aText);
 // Letters a to z in upper case; every other character as it is.
 QString MaiusculasAscii(const QString &text);
 
-// carac repeated (quantMax - length of cod) times; empty when cod is as long.
-QString fGeraEspacoCodigo(const QString &cod, int quantMax, const QString &carac);
 // A product code: the number right-aligned to 13 characters with blanks.
 QString CodigoProduto(qint64 numero);
 // A supplier code: the number in five digits with leading zeros.

@@ -1,3 +1,4 @@
+#include "app/counter/shared_routines.h"
 #include "app/imports/product_imports.h"
 
 #include "app/imports/code_counter.h"
@@ -91,7 +92,7 @@ void TImportaProdutos::ImportaLinha(const QString &a, const QString &b, const QS
                            "ICMG, CSTS, CSTPIS, CSTCOFINS) values (:CODIG, '', :DESCR, :UNITA, :VENDA, 1, '', '', '', "
                            "'000', 0, '', '', '')"),
             {{"CODIG", codigo},
-             {"DESCR", MaiusculasAscii(Importacao::fRemoveAcento(a))},
+             {"DESCR", MaiusculasAscii(Counter::fRemoveAcento(a))},
              {"UNITA", MaiusculasAscii(c)},
              {"VENDA", custo}});
     // The product just inserted has no stock yet: the adjustment is the whole count.
