@@ -2,6 +2,7 @@
 
 #include "app/company/frm_empresa.h"
 #include "app/data/dm_conexao.h"
+#include "app/imports/nfe_import_tables.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/resize_kit.h"
@@ -48,32 +49,6 @@ constexpr FieldSpec kItens[] = {
 
 constexpr FieldSpec kFormaPgto[] = {
     {"DESCRICAO", ftString, 100}, {"VALOR", ftString, 20}, {"COD", ftString, 3}};
-
-constexpr FieldSpec kItensImpXML[] = {
-    {"SEQ", ftString, 3},       {"CODPROD", ftString, 20},  {"CEAN", ftString, 20},
-    {"XPROD", ftString, 100},   {"NCM", ftString, 10},      {"CFOP", ftString, 4},
-    {"UNCOM", ftString, 3},     {"QCOM", ftString, 20},     {"VUNCOM", ftString, 20},
-    {"VPROD", ftString, 20},    {"vDesc", ftString, 20},    {"CST", ftString, 3},
-    {"CSOSN", ftString, 4},     {"ORIG", ftString, 1},      {"VBC", ftString, 20},
-    {"pICMS", ftString, 10},    {"vICMS", ftString, 20},    {"PIS_CST", ftString, 3},
-    {"PIS_BC", ftString, 20},   {"PIS_ALIQ", ftString, 10}, {"PIS_VALOR", ftString, 20},
-    {"COF_CST", ftString, 3},   {"COF_BC", ftString, 20},   {"COF_AKIQ", ftString, 10},
-    {"COF_VALOR", ftString, 20}, {"CEST", ftString, 10},    {"BICMS_ST", ftFloat, 0},
-    {"VLRICMS_ST", ftFloat, 0}, {"ALIQST", ftFloat, 0},     {"MVAST", ftFloat, 0},
-    {"ALIQ_IPI", ftFloat, 0},   {"BIPI", ftFloat, 0},       {"VLR_IPI", ftFloat, 0},
-    {"CST_IPI", ftString, 4},   {"FRETE", ftFloat, 0},      {"SEGURO", ftFloat, 0},
-    {"OUTROS", ftFloat, 0},     {"REDBC", ftFloat, 0},      {"REDBC_ST", ftFloat, 0},
-};
-
-constexpr FieldSpec kNF_Imp[] = {
-    {"TOTAL_PROD", ftFloat, 0}, {"FORNEC", ftString, 5},     {"NF_ENTRADA", ftString, 10},
-    {"XFORNEC", ftString, 200}, {"DATA_EMISSAO", ftDateTime, 0}, {"BICMS", ftFloat, 0},
-    {"VLRICMS", ftFloat, 0},    {"BIPI", ftFloat, 0},        {"VIPI", ftFloat, 0},
-    {"BCICMS_ST", ftFloat, 0},  {"VICMS_ST", ftFloat, 0},    {"FRETE", ftFloat, 0},
-    {"SEGURO", ftFloat, 0},     {"DESCONTO", ftFloat, 0},    {"VPIS", ftFloat, 0},
-    {"VCOFINS", ftFloat, 0},    {"OUTROS", ftFloat, 0},      {"TOTAL_NF", ftFloat, 0},
-    {"CHAVE_NF", ftString, 44},
-};
 
 template <size_t N>
 void CreateTable(TClientDataSet &cds, const FieldSpec (&fields)[N])
@@ -398,8 +373,10 @@ void Tfrm_Principal::CriarTabelas()
 {
     CreateTable(cdsItens, kItens);
     CreateTable(cdsFormaPgto, kFormaPgto);
-    CreateTable(cdsItensImpXML, kItensImpXML);
-    CreateTable(cdsNF_Imp, kNF_Imp);
+    DefineCamposItensImpXML(cdsItensImpXML.FieldDefs());   // the imports fill these two
+    cdsItensImpXML.CreateDataSet();
+    DefineCamposNF_Imp(cdsNF_Imp.FieldDefs());
+    cdsNF_Imp.CreateDataSet();
 
     dbProdVendidos->SetDataSet(&cdsItens);
     dbProdVendidos->AddColumn(QStringLiteral("COD"), QStringLiteral("COD. PROD"), 81, true);
