@@ -2,8 +2,6 @@
 
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl.h"
-#include "fiscal/core/date_format.h"
-#include "fiscal/util/str_crypt.h"
 
 TCertificadosConf::TCertificadosConf(TConfiguracoes &AConfiguracoes)
     : TComponent(&AConfiguracoes), fpConfiguracoes(AConfiguracoes)
@@ -12,53 +10,43 @@ TCertificadosConf::TCertificadosConf(TConfiguracoes &AConfiguracoes)
     SetSubComponent(true);
 }
 
+template <class T, class Setter>
+void TCertificadosConf::Repassar(T &campo, const T &value, Setter setter)
+{
+    if (value == campo)
+        return;
+    campo = value;
+    (fpConfiguracoes.SSL().*setter)(campo);
+}
+
 void TCertificadosConf::SetURLPFX(const QString &value)
 {
-    if (value == FURLPFX)
-        return;
-    FURLPFX = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->SetURLPFX(value);
+    Repassar(FURLPFX, value, &TDFeSSL::SetURLPFX);
 }
 
 void TCertificadosConf::SetArquivoPFX(const QString &value)
 {
-    if (value == FArquivoPFX)
-        return;
-    FArquivoPFX = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->SetArquivoPFX(value);
+    Repassar(FArquivoPFX, value, &TDFeSSL::SetArquivoPFX);
 }
 
 void TCertificadosConf::SetDadosPFX(const QByteArray &value)
 {
-    if (value == FDadosPFX)
-        return;
-    FDadosPFX = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->SetDadosPFX(value);
+    Repassar(FDadosPFX, value, &TDFeSSL::SetDadosPFX);
 }
 
 void TCertificadosConf::SetNumeroSerie(const QString &value)
 {
-    QString s = value;
-    s.remove(u' ');
-    FNumeroSerie = s.toUpper().trimmed();
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->SetNumeroSerie(FNumeroSerie);
+    // Passed on also when unchanged here: the facade may hold another source.
+    FNumeroSerie = TDFeSSL::NumeroSerieSemBrancos(value);
+    fpConfiguracoes.SSL().SetNumeroSerie(FNumeroSerie);
 }
 
 QByteArray TCertificadosConf::Senha() const
 {
-    return FisUtil::StrCrypt(FSenha, FK);
+    return fpConfiguracoes.SSL().Senha();
 }
 
 void TCertificadosConf::SetSenha(const QByteArray &value)
 {
-    if (!FK.isEmpty() && FisUtil::StrCrypt(value, FK) == FSenha)
-        return;
-    FK = FormatDateTime(QStringLiteral("hhnnsszzz"), Now()).toLatin1();
-    FSenha = FisUtil::StrCrypt(value, FK);
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->SetSenha(value);
+    fpConfiguracoes.SSL().SetSenha(value);
 }

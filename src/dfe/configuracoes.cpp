@@ -1,5 +1,6 @@
 #include "dfe/configuracoes.h"
 
+#include "dfe/dfe_ssl.h"
 #include "dfe/fis_dfe.h"
 #include "fiscal/xml/dfe_exception.h"
 
@@ -16,6 +17,10 @@ TConfiguracoes::TConfiguracoes(TComponent *AOwner, bool ACriarGrupos) : TCompone
         FDFe = dynamic_cast<TFisDFe *>(AOwner);
         if (!FDFe)
             throw EFisDFeException(QStringLiteral("Owner de TConfiguracoes deve ser do tipo TFisDFe"));
+        FSSL = &FDFe->SSL();
+    } else {
+        FSSLProprio = std::make_unique<TDFeSSL>();
+        FSSL = FSSLProprio.get();
     }
     if (ACriarGrupos)
         CriarGrupos();
@@ -40,11 +45,6 @@ void TConfiguracoes::CriarGrupos()
     FCertificados = CreateCertificadosConf();
     FArquivos = CreateArquivosConf();
     FRespTec = CreateRespTecConf();
-}
-
-TDFeSSL *TConfiguracoes::SSL() const
-{
-    return FDFe ? FDFe->SSLOuNulo() : nullptr;
 }
 
 std::unique_ptr<TGeralConf> TConfiguracoes::CreateGeralConf()

@@ -1,8 +1,11 @@
 // TConfiguracoes: the configuration of a document component, a root with
 // five groups (Geral, WebServices, Certificados, Arquivos, RespTec), each
 // made by a virtual factory so that a descendant supplies its own group
-// classes. Owned by its document component (or by nobody); the setters that
-// concern the security facade pass their values to the owner's facade.
+// classes. Owned by its document component (or by nobody). The settings the
+// security facade uses (password, back-end choices, proxy, time-outs, TLS
+// version, CA file) are held by the facade alone: the groups' getters and
+// setters reach it. A configuration without a component has a facade of its
+// own, so that it holds the same settings the same way.
 //
 // A descendant that overrides a factory builds the groups itself: it passes
 // `false` to the constructor and calls CriarGrupos() at the end of its own
@@ -55,8 +58,9 @@ public:
 
     // The owning document component, or nullptr.
     TFisDFe *DFe() const { return FDFe; }
-    // Its security facade, or nullptr (no owner, or the facade not yet built).
-    TDFeSSL *SSL() const;
+    // Its security facade, or this configuration's own one when it has no
+    // component.
+    TDFeSSL &SSL() const { return *FSSL; }
 
 protected:
     virtual std::unique_ptr<TGeralConf> CreateGeralConf();
@@ -67,6 +71,8 @@ protected:
 
 private:
     TFisDFe *FDFe = nullptr;
+    std::unique_ptr<TDFeSSL> FSSLProprio;  // without a component
+    TDFeSSL *FSSL = nullptr;
     std::unique_ptr<TGeralConf> FGeral;
     std::unique_ptr<TWebServicesConf> FWebServices;
     std::unique_ptr<TCertificadosConf> FCertificados;

@@ -234,9 +234,11 @@ TEST(Configuracoes, SettingsReachTheFacade)
     EXPECT_TRUE(ssl.TimeOutPorThread);
     EXPECT_EQ(ssl.SSLType, LT_TLSv1_2);
     EXPECT_EQ(ssl.ArquivoCA, "/etc/icp-brasil.pem");
-    // An unchanged value is not copied again.
+    // One value: the facade holds it, the group reads it there; setting it
+    // again through the group changes nothing.
     ssl.TimeOut = 1;
-    ws.SetTimeOut(9000);
+    EXPECT_EQ(ws.TimeOut(), 1);
+    ws.SetTimeOut(1);
     EXPECT_EQ(ssl.TimeOut, 1);
 
     TCertificadosConf &cert = conf.Certificados();
@@ -259,6 +261,78 @@ TEST(Configuracoes, SettingsReachTheFacade)
     dfe.SSL().CarregarCertificado();
     cert.SetSenha("segredo");  // the same value: nothing happens
     EXPECT_TRUE(ssl.CertificadoLido());
+}
+
+TEST(Configuracoes, TheFacadeHoldsEachSettingOnce)
+{
+    ScopedBackend crypt(ScopedBackend::Crypt, "TDFeOpenSSL");
+    TFisDFe dfe(nullptr);
+    TConfiguracoes &conf = dfe.Configuracoes();
+    TDFeSSL &ssl = dfe.SSL();
+
+    // Set on the facade, read through the groups.
+    ssl.ProxyHost = "h";
+    ssl.ProxyPort = "8080";
+    ssl.ProxyUser = "usr";
+    ssl.ProxyPass = "pwd";
+    ssl.TimeOut = 12000;
+    ssl.TimeOutPorThread = true;
+    ssl.SSLType = LT_TLSv1_3;
+    ssl.ArquivoCA = "/ca.pem";
+    const TWebServicesConf &ws = conf.WebServices();
+    EXPECT_EQ(ws.ProxyHost(), "h");
+    EXPECT_EQ(ws.ProxyPort(), "8080");
+    EXPECT_EQ(ws.ProxyUser(), "usr");
+    EXPECT_EQ(ws.ProxyPass(), "pwd");
+    EXPECT_EQ(ws.TimeOut(), 12000);
+    EXPECT_TRUE(ws.TimeOutPorThread());
+    EXPECT_EQ(ws.SSLType(), LT_TLSv1_3);
+    EXPECT_EQ(ws.ArquivoCA(), "/ca.pem");
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    EXPECT_EQ(conf.Geral().SSLCryptLib(), cryOpenSSL);
+
+    // The password: one scrambled value, whichever side sets it. Setting
+    // the held value from the other side keeps the loaded certificate.
+    TCertificadosConf &cert = conf.Certificados();
+    cert.SetDadosPFX("CN=X:11222333000181");
+    cert.SetSenha("um");
+    ssl.CarregarCertificado();
+    ssl.SetSenha("um");
+    EXPECT_TRUE(ssl.CertificadoLido());
+    ssl.SetSenha("dois");
+    EXPECT_EQ(cert.Senha(), "dois");
+    EXPECT_FALSE(ssl.CertificadoLido());
+
+    // A source change through either side unloads the certificate.
+    ssl.CarregarCertificado();
+    cert.SetArquivoPFX("/c/outro.pfx");
+    EXPECT_FALSE(ssl.CertificadoLido());
+    EXPECT_EQ(ssl.ArquivoPFX(), "/c/outro.pfx");
+    ssl.SetDadosPFX("CN=Y:11222333000181");
+    ssl.CarregarCertificado();
+    ssl.SetDadosPFX("CN=Z:11222333000181");
+    EXPECT_FALSE(ssl.CertificadoLido());
+    ssl.CarregarCertificado();
+    EXPECT_EQ(ssl.CertRazaoSocial(), "Z");
+    cert.SetNumeroSerie("0b");
+    EXPECT_FALSE(ssl.CertificadoLido());
+    EXPECT_EQ(ssl.NumeroSerie(), "0B");
+}
+
+TEST(Configuracoes, AConfigurationWithoutAComponentHasAFacadeOfItsOwn)
+{
+    TConfiguracoes conf(nullptr);
+    conf.Certificados().SetSenha("s");
+    conf.WebServices().SetTimeOut(7000);
+    conf.Certificados().SetNumeroSerie("0a 0b");
+    EXPECT_EQ(conf.SSL().Senha(), "s");
+    EXPECT_EQ(conf.SSL().TimeOut, 7000);
+    EXPECT_EQ(conf.SSL().NumeroSerie(), "0A0B");
+    EXPECT_EQ(conf.Certificados().Senha(), "s");
+
+    // A component's configuration uses the component's facade.
+    TFisDFe dfe(nullptr);
+    EXPECT_EQ(&dfe.Configuracoes().SSL(), &dfe.SSL());
 }
 
 TEST(Configuracoes, ConstructionCopiesTheSettingsIntoTheFacade)

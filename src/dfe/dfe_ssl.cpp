@@ -42,13 +42,6 @@ void Wipe(QByteArray &bytes)
     bytes.clear();
 }
 
-QString SemBrancos(const QString &value)
-{
-    QString s = value;
-    s.remove(u' ');
-    return s.toUpper().trimmed();
-}
-
 } // namespace
 
 TDFeSSL::TDFeSSL()
@@ -153,54 +146,51 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib value)
 
 // --- certificate sources
 
-void TDFeSSL::SetURLPFX(const QString &value)
+template <class T>
+void TDFeSSL::TrocarFonte(T &fonte, const T &valor, const T &guardado, unsigned esvazia)
 {
-    if (value == FURLPFX)
+    if (valor == fonte)
         return;
-    FURLPFX = value;
-    if (!value.isEmpty()) {
-        FNumeroSerie.clear();
-        FDadosPFX.clear();
+    fonte = guardado;
+    if (!fonte.isEmpty()) {
+        if (esvazia & fcURLPFX)
+            FURLPFX.clear();
+        if (esvazia & fcArquivoPFX)
+            FArquivoPFX.clear();
+        if (esvazia & fcDadosPFX)
+            FDadosPFX.clear();
+        if (esvazia & fcNumeroSerie)
+            FNumeroSerie.clear();
     }
     DescarregarCertificado();
+}
+
+void TDFeSSL::SetURLPFX(const QString &value)
+{
+    TrocarFonte(FURLPFX, value, value, fcNumeroSerie | fcDadosPFX);
 }
 
 void TDFeSSL::SetArquivoPFX(const QString &value)
 {
-    if (value == FArquivoPFX)
-        return;
-    FArquivoPFX = value;
-    if (!value.isEmpty()) {
-        FNumeroSerie.clear();
-        FDadosPFX.clear();
-    }
-    DescarregarCertificado();
+    TrocarFonte(FArquivoPFX, value, value, fcNumeroSerie | fcDadosPFX);
 }
 
 void TDFeSSL::SetDadosPFX(const QByteArray &value)
 {
-    if (value == FDadosPFX)
-        return;
-    FDadosPFX = value;
-    if (!value.isEmpty()) {
-        FArquivoPFX.clear();
-        FURLPFX.clear();
-        FNumeroSerie.clear();
-    }
-    DescarregarCertificado();
+    TrocarFonte(FDadosPFX, value, value, fcArquivoPFX | fcURLPFX | fcNumeroSerie);
 }
 
 void TDFeSSL::SetNumeroSerie(const QString &value)
 {
-    if (value == FNumeroSerie)
-        return;
-    FNumeroSerie = SemBrancos(value);
-    if (!FNumeroSerie.isEmpty()) {
-        FArquivoPFX.clear();
-        FDadosPFX.clear();
-        FURLPFX.clear();
-    }
-    DescarregarCertificado();
+    // Compared as passed in, stored without blanks.
+    TrocarFonte(FNumeroSerie, value, NumeroSerieSemBrancos(value), fcArquivoPFX | fcDadosPFX | fcURLPFX);
+}
+
+QString TDFeSSL::NumeroSerieSemBrancos(const QString &value)
+{
+    QString s = value;
+    s.remove(u' ');
+    return s.toUpper().trimmed();
 }
 
 QByteArray TDFeSSL::Senha() const

@@ -69,22 +69,27 @@ public:
     const TDFeSSLHttpClassRef &SSLHttpClassRef() const { return FSSLHttpClassRef; }
 
     // --- certificate sources: they exclude one another; a change unloads a
-    // loaded certificate.
+    // loaded certificate. The facade holds the source in effect; the
+    // configuration's certificate group keeps the values given to it.
     const QString &URLPFX() const { return FURLPFX; }
     void SetURLPFX(const QString &value);
     const QString &ArquivoPFX() const { return FArquivoPFX; }
     void SetArquivoPFX(const QString &value);
     const QByteArray &DadosPFX() const { return FDadosPFX; }
     void SetDadosPFX(const QByteArray &value);
-    // Stored upper-cased without blanks.
+    // Stored upper-cased without blanks (NumeroSerieSemBrancos).
     const QString &NumeroSerie() const { return FNumeroSerie; }
     void SetNumeroSerie(const QString &value);
-    // The password or PIN, held scrambled with a key of its own; reading
-    // unscrambles. Never logged or shown.
+    // " 0a 1b " gives "0A1B".
+    static QString NumeroSerieSemBrancos(const QString &value);
+    // The password or PIN, held scrambled with a key of its own, here only
+    // (the configuration's Certificados.Senha reads and sets this one);
+    // reading unscrambles. Never logged or shown.
     QByteArray Senha() const;
     void SetSenha(const QByteArray &value);
 
-    // --- plain settings
+    // --- plain settings; the configuration's WebServices group reads and
+    // sets the proxy, time-out, TLS and CA ones here.
     TSSLType SSLType = LT_all;
     TSSLDgst SSLDgst = dgstSHA1;
     TSSLStoreLocation StoreLocation = slCurrentUser;
@@ -151,6 +156,12 @@ private:
     friend class TDFeSendThread;
 
     void ReplaceHttpClass(const TDFeSSLHttpClassRef &ref);
+    // The certificate sources as bits, for what a non-empty one empties.
+    enum TFonteCertificado : unsigned { fcURLPFX = 1, fcArquivoPFX = 2, fcDadosPFX = 4, fcNumeroSerie = 8 };
+    // A changed `valor` makes `fonte` hold `guardado`; when that is not
+    // empty, the sources of `esvazia` become empty. Then unloads.
+    template <class T>
+    void TrocarFonte(T &fonte, const T &valor, const T &guardado, unsigned esvazia);
     void ReapAbandoned();
 
     TSSLCryptLib FSSLCryptLib = cryNone;

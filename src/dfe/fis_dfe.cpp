@@ -39,29 +39,11 @@ void TFisDFe::Inicializar()
     FConfiguracoes->SetSubComponent(true);
     FMAIL = nullptr;
     FIntegrador = nullptr;
-    FSSL = std::make_unique<TDFeSSL>();
     FListaDeSchemas.clear();
     FPathDeSchemas.clear();
-
-    TCertificadosConf &cert = FConfiguracoes->Certificados();
-    TWebServicesConf &ws = FConfiguracoes->WebServices();
-    TGeralConf &geral = FConfiguracoes->Geral();
-    FSSL->SetURLPFX(cert.URLPFX());
-    FSSL->SetArquivoPFX(cert.ArquivoPFX());
-    FSSL->SetDadosPFX(cert.DadosPFX());
+    // The configuration holds no copy of the facade's settings: it set them
+    // in the facade as it was given them.
     FSSL->NameSpaceURI = GetNameSpaceURI();
-    FSSL->SetNumeroSerie(cert.NumeroSerie());
-    FSSL->SetSenha(cert.Senha());
-    FSSL->ProxyHost = ws.ProxyHost();
-    FSSL->ProxyPort = ws.ProxyPort();
-    FSSL->ProxyUser = ws.ProxyUser();
-    FSSL->ProxyPass = ws.ProxyPass();
-    FSSL->TimeOut = ws.TimeOut();
-    FSSL->TimeOutPorThread = ws.TimeOutPorThread();
-    FSSL->ArquivoCA = ws.ArquivoCA();
-    FSSL->SetSSLCryptLib(geral.SSLCryptLib());
-    FSSL->SetSSLHttpLib(geral.SSLHttpLib());
-    FSSL->SetSSLXmlSignLib(geral.SSLXmlSignLib());
 
     OnGerarLog = nullptr;
     OnTransmit = nullptr;

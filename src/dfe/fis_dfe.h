@@ -52,8 +52,6 @@ public:
     ~TFisDFe() override;
 
     TDFeSSL &SSL() const { return *FSSL; }
-    // The facade, or nullptr while it is not yet built.
-    TDFeSSL *SSLOuNulo() const { return FSSL.get(); }
     TConfiguracoes &Configuracoes() const { return *FConfiguracoes; }
 
     // Linked components, not owned; a removal of any component of their
@@ -138,7 +136,9 @@ protected:
 private:
     QString LerChaveServico(const QString &Secao, const QString &NomeServico, double &Versao);
 
-    std::unique_ptr<TDFeSSL> FSSL;
+    // Built first: the configuration holds its settings in it from its
+    // own construction on.
+    std::unique_ptr<TDFeSSL> FSSL = std::make_unique<TDFeSSL>();
     std::unique_ptr<TConfiguracoes> FConfiguracoes;
     TFisMail *FMAIL = nullptr;
     TFisIntegrador *FIntegrador = nullptr;

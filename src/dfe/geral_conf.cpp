@@ -55,36 +55,27 @@ void TGeralConf::SetSSLLib(TSSLLib value)
     FSSLLib = value;
 }
 
-void TGeralConf::SetSSLCryptLib(TSSLCryptLib value)
+template <class T>
+void TGeralConf::Escolher(void (TDFeSSL::*setter)(T), T value)
 {
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->SetSSLCryptLib(value);
-    FSSLCryptLib = value;
+    (fpConfiguracoes.SSL().*setter)(value);
     AtualizarSSLLib();
 }
 
-void TGeralConf::SetSSLHttpLib(TSSLHttpLib value)
-{
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->SetSSLHttpLib(value);
-    FSSLHttpLib = value;
-    AtualizarSSLLib();
-}
-
-void TGeralConf::SetSSLXmlSignLib(TSSLXmlSignLib value)
-{
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->SetSSLXmlSignLib(value);
-    FSSLXmlSignLib = value;
-    AtualizarSSLLib();
-}
+TSSLCryptLib TGeralConf::SSLCryptLib() const { return fpConfiguracoes.SSL().SSLCryptLib(); }
+TSSLHttpLib TGeralConf::SSLHttpLib() const { return fpConfiguracoes.SSL().SSLHttpLib(); }
+TSSLXmlSignLib TGeralConf::SSLXmlSignLib() const { return fpConfiguracoes.SSL().SSLXmlSignLib(); }
+void TGeralConf::SetSSLCryptLib(TSSLCryptLib value) { Escolher(&TDFeSSL::SetSSLCryptLib, value); }
+void TGeralConf::SetSSLHttpLib(TSSLHttpLib value) { Escolher(&TDFeSSL::SetSSLHttpLib, value); }
+void TGeralConf::SetSSLXmlSignLib(TSSLXmlSignLib value) { Escolher(&TDFeSSL::SetSSLXmlSignLib, value); }
 
 void TGeralConf::AtualizarSSLLib()
 {
     if (FSetandoSSLLib)
         return;
+    const TDFeSSL &ssl = fpConfiguracoes.SSL();
     for (const LibRow &row : kLibs) {
-        if (row.crypt == FSSLCryptLib && row.http == FSSLHttpLib && row.xmlSign == FSSLXmlSignLib) {
+        if (row.crypt == ssl.SSLCryptLib() && row.http == ssl.SSLHttpLib() && row.xmlSign == ssl.SSLXmlSignLib()) {
             FSSLLib = row.lib;
             return;
         }

@@ -14,6 +14,7 @@
 #include <QString>
 
 class TConfiguracoes;
+class TDFeSSL;
 
 class TGeralConf : public TComponent {
 public:
@@ -23,13 +24,14 @@ public:
     // setters); libCustom changes none.
     TSSLLib SSLLib() const { return FSSLLib; }
     void SetSSLLib(TSSLLib value);
-    // Each passes the value to the facade first (which may refuse it; then
-    // nothing is stored), then recomputes SSLLib.
-    TSSLCryptLib SSLCryptLib() const { return FSSLCryptLib; }
+    // The facade's choices (TDFeSSL holds them): each setter passes the
+    // value to the facade, which may refuse it (then nothing changes), then
+    // recomputes SSLLib.
+    TSSLCryptLib SSLCryptLib() const;
     void SetSSLCryptLib(TSSLCryptLib value);
-    TSSLHttpLib SSLHttpLib() const { return FSSLHttpLib; }
+    TSSLHttpLib SSLHttpLib() const;
     void SetSSLHttpLib(TSSLHttpLib value);
-    TSSLXmlSignLib SSLXmlSignLib() const { return FSSLXmlSignLib; }
+    TSSLXmlSignLib SSLXmlSignLib() const;
     void SetSSLXmlSignLib(TSSLXmlSignLib value);
 
     pcnConversao::TpcnTipoEmissao FormaEmissao() const { return FFormaEmissao; }
@@ -53,12 +55,12 @@ protected:
     TConfiguracoes &fpConfiguracoes;
 
 private:
+    // Passes a choice to the facade's `setter`, then recomputes SSLLib.
+    template <class T>
+    void Escolher(void (TDFeSSL::*setter)(T), T value);
     void AtualizarSSLLib();
 
     TSSLLib FSSLLib = libNone;
-    TSSLCryptLib FSSLCryptLib = cryNone;
-    TSSLHttpLib FSSLHttpLib = httpNone;
-    TSSLXmlSignLib FSSLXmlSignLib = xsNone;
     bool FSetandoSSLLib = false;
     pcnConversao::TpcnTipoEmissao FFormaEmissao = pcnConversao::teNormal;
     QString FFormatoAlerta;

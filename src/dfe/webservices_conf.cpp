@@ -50,77 +50,21 @@ int TWebServicesConf::AmbienteCodigo() const
     return pcnConversao::TpAmbToStr(FAmbiente).toInt();
 }
 
-void TWebServicesConf::SetProxyHost(const QString &value)
-{
-    if (value == FProxyHost)
-        return;
-    FProxyHost = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->ProxyHost = value;
-}
+// The settings the facade holds, each a field of it.
+#define VNF_CAMPO_DA_FACHADA(Tipo, Nome)                                                     \
+    Tipo TWebServicesConf::Nome() const { return fpConfiguracoes.SSL().Nome; }              \
+    void TWebServicesConf::Set##Nome(Tipo value) { fpConfiguracoes.SSL().Nome = value; }
 
-void TWebServicesConf::SetProxyPort(const QString &value)
-{
-    if (value == FProxyPort)
-        return;
-    FProxyPort = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->ProxyPort = value;
-}
+VNF_CAMPO_DA_FACHADA(const QString &, ProxyHost)
+VNF_CAMPO_DA_FACHADA(const QString &, ProxyPort)
+VNF_CAMPO_DA_FACHADA(const QString &, ProxyUser)
+VNF_CAMPO_DA_FACHADA(const QString &, ProxyPass)
+VNF_CAMPO_DA_FACHADA(int, TimeOut)
+VNF_CAMPO_DA_FACHADA(bool, TimeOutPorThread)
+VNF_CAMPO_DA_FACHADA(TSSLType, SSLType)
+VNF_CAMPO_DA_FACHADA(const QString &, ArquivoCA)
 
-void TWebServicesConf::SetProxyUser(const QString &value)
-{
-    if (value == FProxyUser)
-        return;
-    FProxyUser = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->ProxyUser = value;
-}
-
-void TWebServicesConf::SetProxyPass(const QString &value)
-{
-    if (value == FProxyPass)
-        return;
-    FProxyPass = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->ProxyPass = value;
-}
-
-void TWebServicesConf::SetTimeOut(int value)
-{
-    if (value == FTimeOut)
-        return;
-    FTimeOut = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->TimeOut = value;
-}
-
-void TWebServicesConf::SetTimeOutPorThread(bool value)
-{
-    if (value == FTimeOutPorThread)
-        return;
-    FTimeOutPorThread = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->TimeOutPorThread = value;
-}
-
-void TWebServicesConf::SetSSLType(TSSLType value)
-{
-    if (value == FSSLType)
-        return;
-    FSSLType = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->SSLType = value;
-}
-
-void TWebServicesConf::SetArquivoCA(const QString &value)
-{
-    if (value == FArquivoCA)
-        return;
-    FArquivoCA = value;
-    if (TDFeSSL *ssl = fpConfiguracoes.SSL())
-        ssl->ArquivoCA = value;
-}
+#undef VNF_CAMPO_DA_FACHADA
 
 void TWebServicesConf::LerParams()
 {

@@ -36,24 +36,25 @@ public:
     virtual void SetAmbiente(pcnConversao::TpcnTipoAmbiente value) { FAmbiente = value; }
     int AmbienteCodigo() const;
 
-    // Each changed value is copied into the facade.
-    const QString &ProxyHost() const { return FProxyHost; }
+    // Held by the facade (TDFeSSL's fields of the same names): read and
+    // set there.
+    const QString &ProxyHost() const;
     void SetProxyHost(const QString &value);
-    const QString &ProxyPort() const { return FProxyPort; }
+    const QString &ProxyPort() const;
     void SetProxyPort(const QString &value);
-    const QString &ProxyUser() const { return FProxyUser; }
+    const QString &ProxyUser() const;
     void SetProxyUser(const QString &value);
-    const QString &ProxyPass() const { return FProxyPass; }
+    const QString &ProxyPass() const;
     void SetProxyPass(const QString &value);
-    int TimeOut() const { return FTimeOut; }
+    int TimeOut() const;
     void SetTimeOut(int value);
-    bool TimeOutPorThread() const { return FTimeOutPorThread; }
+    bool TimeOutPorThread() const;
     void SetTimeOutPorThread(bool value);
-    TSSLType SSLType() const { return FSSLType; }
+    TSSLType SSLType() const;
     void SetSSLType(TSSLType value);
     // PEM file of the CA certificates (the authorities' roots) the transports
     // trust besides the system's store.
-    const QString &ArquivoCA() const { return FArquivoCA; }
+    const QString &ArquivoCA() const;
     void SetArquivoCA(const QString &value);
 
     uint32_t AguardarConsultaRet = 0;  // milliseconds
@@ -83,14 +84,6 @@ private:
     QString FUF = QStringLiteral("SP");
     int FUFCodigo = 35;
     pcnConversao::TpcnTipoAmbiente FAmbiente = pcnConversao::taHomologacao;
-    QString FProxyHost;
-    QString FProxyPort;
-    QString FProxyUser;
-    QString FProxyPass;
-    int FTimeOut = 5000;
-    bool FTimeOutPorThread = false;
-    TSSLType FSSLType = LT_all;
-    QString FArquivoCA;
     int FTentativas = 5;
     uint32_t FIntervaloTentativas = 1000;
 };

@@ -34,8 +34,7 @@ void TNFeWebService::Clear()
     FPRetorno = TRetCabecalho();
     FPRetorno.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
     FPRetorno.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-    if (TDFeSSL *ssl = FPFisNFe.SSLOuNulo())
-        ssl->UseCertificateHTTP = true;
+    FPFisNFe.SSL().UseCertificateHTTP = true;
 }
 
 void TNFeWebService::InicializarServico()
