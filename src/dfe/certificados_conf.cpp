@@ -37,7 +37,7 @@ void TCertificadosConf::SetDadosPFX(const QByteArray &value)
 void TCertificadosConf::SetNumeroSerie(const QString &value)
 {
     // Passed on also when unchanged here: the facade may hold another source.
-    FNumeroSerie = TDFeSSL::NumeroSerieSemBrancos(value);
+    FNumeroSerie = NumeroSerieSemBrancos(value);
     fpConfiguracoes.SSL().SetNumeroSerie(FNumeroSerie);
 }
 

@@ -8,6 +8,7 @@
 //   conf.Certificados().SetSenha("1234");      // conf.SSL().Senha() is "1234"
 #pragma once
 
+#include "dfe/certificate_sources.h"
 #include "fiscal/core/fis_component.h"
 
 #include <QByteArray>
@@ -15,25 +16,22 @@
 
 class TConfiguracoes;
 
-class TCertificadosConf : public TComponent {
+class TCertificadosConf : public TComponent, public TFontesCertificado {
 public:
     explicit TCertificadosConf(TConfiguracoes &AConfiguracoes);
 
-    // Each changed value is kept here and passed to the facade's setter
-    // (which empties the sources it excludes there and unloads a loaded
-    // certificate); the values kept here stay as given.
-    const QString &URLPFX() const { return FURLPFX; }
-    void SetURLPFX(const QString &value);
-    const QString &ArquivoPFX() const { return FArquivoPFX; }
-    void SetArquivoPFX(const QString &value);
-    const QByteArray &DadosPFX() const { return FDadosPFX; }
-    void SetDadosPFX(const QByteArray &value);
-    // Kept without blanks, upper-cased, and passed on.
-    const QString &NumeroSerie() const { return FNumeroSerie; }
-    void SetNumeroSerie(const QString &value);
     // The facade's password (TDFeSSL::Senha): held scrambled there only.
     QByteArray Senha() const;
     void SetSenha(const QByteArray &value);
+
+    // The sources (read through TFontesCertificado): each changed value is
+    // kept here as given and passed to the facade's setter, which empties
+    // the sources it excludes there and unloads a loaded certificate.
+    void SetURLPFX(const QString &value);
+    void SetArquivoPFX(const QString &value);
+    void SetDadosPFX(const QByteArray &value);
+    // Kept without blanks, upper-cased, and passed on (also when unchanged).
+    void SetNumeroSerie(const QString &value);
 
     bool VerificarValidade = true;
 
@@ -44,9 +42,4 @@ private:
     // Keeps a changed `value` in `campo` and passes it to the facade's `setter`.
     template <class T, class Setter>
     void Repassar(T &campo, const T &value, Setter setter);
-
-    QString FURLPFX;
-    QString FArquivoPFX;
-    QByteArray FDadosPFX;
-    QString FNumeroSerie;
 };

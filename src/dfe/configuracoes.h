@@ -4,8 +4,10 @@
 // classes. Owned by its document component (or by nobody). The settings the
 // security facade uses (password, back-end choices, proxy, time-outs, TLS
 // version, CA file) are held by the facade alone: the groups' getters and
-// setters reach it. A configuration without a component has a facade of its
-// own, so that it holds the same settings the same way.
+// setters reach it. The certificate group keeps the certificate sources as
+// they were given, the facade the one in effect. A configuration without a
+// component has a facade of its own, so that it holds its settings the same
+// way.
 //
 // A descendant that overrides a factory builds the groups itself: it passes
 // `false` to the constructor and calls CriarGrupos() at the end of its own
@@ -13,6 +15,7 @@
 //
 //   TConfiguracoes conf(nullptr);               // standalone, groups built
 //   conf.WebServices().SetUF("RS");
+//   conf.WebServices().SetTimeOut(9000);        // conf.SSL().TimeOut is 9000
 //
 //   class TConfiguracoesNFe : public TConfiguracoes {
 //   public:

@@ -182,15 +182,7 @@ void TDFeSSL::SetDadosPFX(const QByteArray &value)
 
 void TDFeSSL::SetNumeroSerie(const QString &value)
 {
-    // Compared as passed in, stored without blanks.
     TrocarFonte(FNumeroSerie, value, NumeroSerieSemBrancos(value), fcArquivoPFX | fcDadosPFX | fcURLPFX);
-}
-
-QString TDFeSSL::NumeroSerieSemBrancos(const QString &value)
-{
-    QString s = value;
-    s.remove(u' ');
-    return s.toUpper().trimmed();
 }
 
 QByteArray TDFeSSL::Senha() const

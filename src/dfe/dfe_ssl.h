@@ -16,6 +16,7 @@
 //   QByteArray answer = ssl.Enviar(envelope, url, action);
 #pragma once
 
+#include "dfe/certificate_sources.h"
 #include "dfe/dados_certificado.h"
 #include "dfe/dfe_ssl_classes.h"
 #include "dfe/dfe_ssl_types.h"
@@ -42,7 +43,7 @@ using TDFeSSLAntesDeAssinar =
                        const QString &SignatureNode, const QString &SelectionNamespaces,
                        const QString &IdSignature)>;
 
-class TDFeSSL {
+class TDFeSSL : public TFontesCertificado {
 public:
     TDFeSSL();
     virtual ~TDFeSSL();
@@ -68,20 +69,15 @@ public:
     // The class of the current transport (the send thread makes its own object of it).
     const TDFeSSLHttpClassRef &SSLHttpClassRef() const { return FSSLHttpClassRef; }
 
-    // --- certificate sources: they exclude one another; a change unloads a
-    // loaded certificate. The facade holds the source in effect; the
-    // configuration's certificate group keeps the values given to it.
-    const QString &URLPFX() const { return FURLPFX; }
+    // --- certificate sources (read through TFontesCertificado): the one in
+    // effect. They exclude one another: a non-empty value empties the
+    // others (but an address and a file stand together); a change unloads a
+    // loaded certificate.
     void SetURLPFX(const QString &value);
-    const QString &ArquivoPFX() const { return FArquivoPFX; }
     void SetArquivoPFX(const QString &value);
-    const QByteArray &DadosPFX() const { return FDadosPFX; }
     void SetDadosPFX(const QByteArray &value);
-    // Stored upper-cased without blanks (NumeroSerieSemBrancos).
-    const QString &NumeroSerie() const { return FNumeroSerie; }
+    // Compared as given, stored without blanks.
     void SetNumeroSerie(const QString &value);
-    // " 0a 1b " gives "0A1B".
-    static QString NumeroSerieSemBrancos(const QString &value);
     // The password or PIN, held scrambled with a key of its own, here only
     // (the configuration's Certificados.Senha reads and sets this one);
     // reading unscrambles. Never logged or shown.
@@ -172,10 +168,6 @@ private:
     TDFeSSLHttpClassRef FSSLHttpClassRef;
     std::unique_ptr<TDFeSSLXmlSignClass> FSSLXmlSignClass;
 
-    QString FURLPFX;
-    QString FArquivoPFX;
-    QByteArray FDadosPFX;
-    QString FNumeroSerie;
     QByteArray FSenha;  // scrambled
     QByteArray FK;      // its key
 
