@@ -1,0 +1,245 @@
+// The group tables held against the writer and the text layout templates:
+// every tag the writer writes in a group is a field of the group's table,
+// every field of the group's template records is one the text reader reads,
+// and every field the text reader reads with the group is in one of those
+// records; the differences that are meant to be are listed here, so that a
+// new one fails.
+#include "nfe/model/nfe_group_tables.h"
+
+#include "nfe/model/nfe_fixtures_test_support.h"
+#include "nfe/model/nfe_txt_templates.h"
+#include "nfe/model/nfe_writer.h"
+#include "nfe/model/nfe_writer_items_test_support.h"
+#include "testing/qstring_printer.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace pcnNFeR::tabelas;
+using namespace pcnConversao;
+
+namespace {
+
+using TTags = QSet<QString>;
+
+// The tags of a table's rows that a reader reads in `versao`; all rows for
+// a negative version (the text reader's named reads take any row).
+template <class Tabela>
+TTags Tags(const Tabela &tabela, bool txt, double versao)
+{
+    TTags r;
+    for (const auto &c : tabela)
+        if (versao < 0 || (txt ? c.Txt : c.Xml).Admite(versao))
+            r.insert((txt ? c.TagDoTxt() : c.Tag).toString().toUpper());
+    return r;
+}
+
+struct TGrupo {
+    const char *nome;
+    std::function<TTags(bool txt, double versao)> tags;
+    QString elementos;     // the writer's elements holding the fields (a pattern)
+    QStringList registros; // the text layout's records of the group
+    // Meant differences: written but read apart; read but absent from the
+    // templates (4.00); in the templates but not read.
+    TTags lidosAParte, foraDosModelos, naoLidos;
+};
+
+template <class Tabela>
+std::function<TTags(bool, double)> De(const Tabela &tabela)
+{
+    return [&tabela](bool txt, double versao) { return Tags(tabela, txt, versao); };
+}
+
+TTags Conjunto(std::initializer_list<const char *> nomes)
+{
+    TTags r;
+    for (const char *n : nomes)
+        r.insert(QString::fromLatin1(n).toUpper());
+    return r;
+}
+
+const QList<TGrupo> &Grupos()
+{
+    static const QList<TGrupo> grupos = {
+        {"ide", De(kIde), u"ide"_qs, {u"B"_qs}, {}, {}, {}},
+        {"refNF", De(kRefNF), u"refNF"_qs, {u"B14"_qs, u"BA03"_qs}, {}, {}, {}},
+        {"refNFP", De(kRefNFP), u"refNFP"_qs, {u"B20A"_qs, u"BA10"_qs}, Conjunto({"CNPJ", "CPF"}), {}, Conjunto({"refCTe"})},
+        {"refECF", De(kRefECF), u"refECF"_qs, {u"B20J"_qs, u"BA20"_qs}, {}, {}, {}},
+        {"emit", De(kEmit), u"emit"_qs, {u"C"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}},
+        {"ender", De(kEndereco), u"enderEmit|enderDest"_qs, {u"C05"_qs, u"E05"_qs}, {}, {}, {}},
+        // 1.10 has the place's CNPJ in F and G too; the reader takes it from F02 and G02.
+        {"local", De(kLocal), u"retirada|entrega"_qs, {u"F"_qs, u"F02B"_qs, u"G"_qs, u"G02B"_qs},
+         Conjunto({"CNPJ", "CPF"}), {}, Conjunto({"CNPJ"})},
+        {"avulsa", De(kAvulsa), u"avulsa"_qs, {u"D"_qs}, {}, {}, {}},
+        {"dest", De(kDest), u"dest"_qs, {u"E"_qs, u"E03A"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}},
+        {"prod", De(kProd), u"prod"_qs, {u"I"_qs, u"I05C"_qs, u"LB"_qs}, {}, {}, Conjunto({"genero"})},
+        {"DI", De(kDI), u"DI"_qs, {u"I18"_qs}, Conjunto({"CNPJ"}), {}, {}},
+        {"adi", De(kAdi), u"adi"_qs, {u"I25"_qs}, {}, {}, {}},
+        {"exportInd", De(kExportInd), u"exportInd"_qs, {u"I52"_qs}, {}, {}, {}},
+        {"rastro", De(kRastro), u"rastro"_qs, {u"I80"_qs}, {}, {}, {}},
+        {"veicProd", De(kVeicProd), u"veicProd"_qs, {u"J"_qs, u"JA"_qs}, {}, {}, Conjunto({"CM3", "CMKG", "RENAVAM"})},
+        {"med", De(kMed), u"med"_qs, {u"K"_qs}, {}, {}, {}},
+        {"arma", De(kArma), u"arma"_qs, {u"L"_qs}, {}, {}, {}},
+        {"comb", De(kComb), u"comb"_qs, {u"L01"_qs, u"LA"_qs}, {}, {}, {}},
+        {"CIDE", De(kCIDE), u"CIDE"_qs, {u"L105"_qs, u"LA07"_qs}, {}, {}, {}},
+        {"encerrante", De(kEncerrante), u"encerrante"_qs, {u"LA11"_qs}, {}, {}, {}},
+        {"ICMSComb", De(kICMSComb), u"ICMSComb"_qs, {u"L109"_qs}, {}, {}, {}},
+        {"ICMSInter", De(kICMSInter), u"ICMSInter"_qs, {u"L114"_qs}, {}, {}, {}},
+        {"ICMSCons", De(kICMSCons), u"ICMSCons"_qs, {u"L117"_qs}, {}, {}, {}},
+        {"ICMS", De(kICMS), u"ICMS(\\d\\d|Part|ST|SN\\d+)"_qs,
+         {u"N02"_qs,  u"N03"_qs,  u"N04"_qs,  u"N05"_qs,  u"N06"_qs,  u"N07"_qs,  u"N08"_qs,  u"N09"_qs,  u"N10"_qs,
+          u"N10A"_qs, u"N10B"_qs, u"N10C"_qs, u"N10D"_qs, u"N10E"_qs, u"N10F"_qs, u"N10G"_qs, u"N10H"_qs},
+         {}, {}, {}},
+        {"ICMSUFDest", De(kICMSUFDest), u"ICMSUFDest"_qs, {u"NA"_qs}, {}, {}, {}},
+        {"IPI", De(kIPI), u"IPI"_qs, {u"O"_qs}, {}, {}, {}},
+        {"IPITrib", De(kIPITrib), u"IPITrib|IPINT"_qs, {u"O07"_qs, u"O08"_qs, u"O10"_qs, u"O11"_qs}, {}, {}, {}},
+        {"II", De(kII), u"II"_qs, {u"P"_qs}, {}, {}, {}},
+        {"PIS", De(kPIS), u"PISAliq|PISQtde|PISNT|PISOutr"_qs,
+         {u"Q02"_qs, u"Q03"_qs, u"Q04"_qs, u"Q05"_qs, u"Q07"_qs, u"Q10"_qs}, {}, {}, {}},
+        {"PISST", De(kPISST), u"PISST"_qs, {u"R"_qs, u"R02"_qs, u"R04"_qs}, {}, {}, {}},
+        {"COFINS", De(kCOFINS), u"COFINSAliq|COFINSQtde|COFINSNT|COFINSOutr"_qs,
+         {u"S02"_qs, u"S03"_qs, u"S04"_qs, u"S05"_qs, u"S07"_qs, u"S09"_qs}, {}, {}, {}},
+        {"COFINSST", De(kCOFINSST), u"COFINSST"_qs, {u"T"_qs, u"T02"_qs, u"T04"_qs}, {}, {}, {}},
+        // cSitTrib is read, as its table's value for an empty code, though no template has it.
+        {"ISSQN", De(kISSQN), u"ISSQN"_qs, {u"U"_qs}, {}, Conjunto({"cSitTrib"}), {}},
+        {"ICMSTot", De(kICMSTot), u"ICMSTot"_qs, {u"W02"_qs, u"W04C"_qs, u"W04E"_qs, u"W04G"_qs}, {}, {}, {}},
+        {"ISSQNtot", De(kISSQNtot), u"ISSQNtot"_qs, {u"W17"_qs}, {}, {}, {}},
+        {"retTrib", De(kRetTrib), u"retTrib"_qs, {u"W23"_qs}, {}, {}, {}},
+        {"transp", De(kTransp), u"transp"_qs, {u"X"_qs, u"X25A"_qs, u"X25B"_qs}, {}, {}, {}},
+        {"transporta", De(kTransporta), u"transporta"_qs, {u"X03"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}},
+        {"retTransp", De(kRetTransp), u"retTransp"_qs, {u"X11"_qs}, {}, {}, {}},
+        {"veicTransp", De(kVeiculo<TveicTransp>), u"veicTransp"_qs, {u"X18"_qs}, {}, {}, {}},
+        // The 3.10 trailer record's vagao and balsa come from X25A and X25B.
+        {"reboque", De(kVeiculo<TreboqueCollectionItem>), u"reboque"_qs, {u"X22"_qs}, {}, {}, Conjunto({"vagao", "balsa"})},
+        {"vol", De(kVol), u"vol"_qs, {u"X26"_qs}, {}, {}, {}},
+        {"fat", De(kFat), u"fat"_qs, {u"Y02"_qs}, {}, {}, {}},
+        {"dup", De(kDup), u"dup"_qs, {u"Y07"_qs}, {}, {}, {}},
+        {"detPag", De(kPag), u"detPag"_qs, {u"YA01"_qs}, {}, {}, {}},
+        // "card" is the integration type of the payment record below 4.00; YA04 sets it.
+        {"card", De(kCartao), u"card"_qs, {u"YA04"_qs}, {}, Conjunto({"card"}), {}},
+        {"infIntermed", De(kInfIntermed), u"infIntermed"_qs, {}, {}, {}, {}},
+        {"infAdic", De(kInfAdic), u"infAdic"_qs, {u"Z"_qs}, {}, {}, {}},
+        {"procRef", De(kProcRef), u"procRef"_qs, {u"Z10"_qs}, {}, {}, {}},
+        // All five are read in every version, the older versions' two as well.
+        {"exporta", De(kExporta), u"exporta"_qs, {u"ZA"_qs}, {}, Conjunto({"UFEmbarq", "xLocEmbarq"}), {}},
+        {"compra", De(kCompra), u"compra"_qs, {u"ZB"_qs}, {}, {}, {}},
+        {"cana", De(kCana), u"cana"_qs, {u"ZC"_qs}, {}, {}, {}},
+        {"forDia", De(kForDia), u"forDia"_qs, {u"ZC04"_qs}, {}, {}, {}},
+        {"deduc", De(kDeduc), u"deduc"_qs, {u"ZC10"_qs}, {}, {}, {}},
+        {"infRespTec", De(kRespTec), u"infRespTec"_qs, {u"ZD01"_qs, u"ZD07"_qs}, {}, {}, {}},
+        {"protNFe", De(kProtNFe), u"infProt"_qs, {}, {}, {}, {}},
+    };
+    return grupos;
+}
+
+// The field names of each record of the version's templates, upper case.
+QMap<QString, TTags> Modelos(const QString &versao)
+{
+    QMap<QString, TTags> r;
+    for (const QString &linha : CarregarLayoutTXT(versao).split(u"\r\n"_qs, Qt::SkipEmptyParts)) {
+        const QStringList partes = linha.mid(linha.indexOf(u'>') + 1).trimmed().split(u'|');
+        TTags campos;
+        for (qsizetype i = 1; i < partes.size(); ++i)
+            if (partes[i].endsWith(u'\u00A8'))
+                campos.insert(partes[i].chopped(1));
+        r.insert(partes[0], campos);
+    }
+    return r;
+}
+
+QString Lista(const TTags &tags)
+{
+    QStringList l(tags.begin(), tags.end());
+    l.sort();
+    return l.join(u' ');
+}
+
+// The leaf elements the writer writes, by the name of the element holding them.
+void FolhasEscritas(const QString &xml, QMap<QString, TTags> &folhas)
+{
+    QXmlStreamReader x(xml);
+    QStringList pilha;
+    bool temFilho = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            pilha.append(x.name().toString());
+            temFilho = false;
+        } else if (x.isEndElement()) {
+            const QString nome = pilha.takeLast();
+            if (!temFilho && !pilha.isEmpty())
+                folhas[pilha.last()].insert(nome.toUpper());
+            temFilho = true;
+        }
+    }
+    ASSERT_FALSE(x.hasError()) << Q(x.errorString());
+}
+
+TEST(TabelasDosGrupos, EveryFieldOfTheTextTemplatesIsReadAndEveryFieldReadIsInThem)
+{
+    for (const char *v : {"1.10", "2.00", "3.10", "4.00"}) {
+        const QString versao = QString::fromLatin1(v);
+        const double numero = versao.toDouble();
+        const QMap<QString, TTags> modelos = Modelos(versao);
+        for (const TGrupo &g : Grupos()) {
+            TTags doModelo;
+            for (const QString &registro : g.registros)
+                doModelo |= modelos.value(registro);
+            const TTags legiveis = g.tags(true, -1);
+            EXPECT_EQ(Lista(doModelo - legiveis - g.naoLidos), QString()) << g.nome << " " << v;
+            // What is read with the group, against the newest layout that has its records.
+            const bool temRegistros = std::any_of(g.registros.begin(), g.registros.end(),
+                                                  [&](const QString &r) { return modelos.contains(r); });
+            if (numero == 4.00 && temRegistros) {
+                EXPECT_EQ(Lista(g.tags(true, numero) - doModelo - g.foraDosModelos), QString()) << g.nome;
+            }
+        }
+    }
+}
+
+TEST(TabelasDosGrupos, EveryFieldTheWriterWritesIsReadFromTheGroupsTable)
+{
+    QMap<QString, TTags> folhas;
+    const auto escrever = [&](TNFe &nfe) {
+        TNFeW w(nfe);
+        w.GerarXml();
+        FolhasEscritas(w.Gerador.ArquivoFormatoXML, folhas);
+    };
+    {
+        TNFe nfe;
+        NFeFixtures::NFeCompleta(nfe);
+        escrever(nfe);
+    }
+    {
+        TNFe nfe;
+        NFeFixtures::NFCeDinheiroCartao(nfe);
+        escrever(nfe);
+    }
+    for (int cst = cst00; cst <= cstRep60; ++cst) {
+        TNFe nfe;
+        NFeItensTeste::DocumentoDeUmItem(nfe, [&](TNFe &, TDetCollectionItem &item) {
+            item.Imposto.ICMS.CST = TpcnCSTIcms(cst);
+            NFeFixtures::Veiculo(item.Prod.veicProd);
+            NFeFixtures::Combustivel(item.Prod.comb);
+        });
+        escrever(nfe);
+    }
+
+    for (const TGrupo &g : Grupos()) {
+        const QRegularExpression elemento(u"^("_qs + g.elementos + u")$"_qs, QRegularExpression::CaseInsensitiveOption);
+        TTags escritos;
+        for (auto it = folhas.cbegin(); it != folhas.cend(); ++it)
+            if (elemento.match(it.key()).hasMatch())
+                escritos |= it.value();
+        EXPECT_EQ(Lista(escritos - g.tags(false, 4.00) - g.lidosAParte), QString()) << g.nome;
+    }
+}
+
+} // namespace
