@@ -47,8 +47,9 @@ struct TGrupo {
     QString elementos;     // the writer's elements holding the fields (a pattern)
     QStringList registros; // the text layout's records of the group
     // Meant differences: written but read apart; read but absent from the
-    // templates (4.00); in the templates but not read.
-    TTags lidosAParte, foraDosModelos, naoLidos;
+    // templates (4.00); in the templates but not read; read but not written
+    // (in 4.00).
+    TTags lidosAParte, foraDosModelos, naoLidos, naoEscritos;
 };
 
 template <class Tabela>
@@ -68,73 +69,81 @@ TTags Conjunto(std::initializer_list<const char *> nomes)
 const QList<TGrupo> &Grupos()
 {
     static const QList<TGrupo> grupos = {
-        {"ide", De(kIde), u"ide"_qs, {u"B"_qs}, {}, {}, {}},
-        {"refNF", De(kRefNF), u"refNF"_qs, {u"B14"_qs, u"BA03"_qs}, {}, {}, {}},
-        {"refNFP", De(kRefNFP), u"refNFP"_qs, {u"B20A"_qs, u"BA10"_qs}, Conjunto({"CNPJ", "CPF"}), {}, Conjunto({"refCTe"})},
-        {"refECF", De(kRefECF), u"refECF"_qs, {u"B20J"_qs, u"BA20"_qs}, {}, {}, {}},
-        {"emit", De(kEmit), u"emit"_qs, {u"C"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}},
-        {"ender", De(kEndereco), u"enderEmit|enderDest"_qs, {u"C05"_qs, u"E05"_qs}, {}, {}, {}},
+        // dhCont and xJust only in contingency; indPag below 4.00.
+        {"ide", De(kIde), u"ide"_qs, {u"B"_qs}, {}, {}, {}, Conjunto({"dhCont", "xJust", "indPag"})},
+        {"refNF", De(kRefNF), u"refNF"_qs, {u"B14"_qs, u"BA03"_qs}, {}, {}, {}, {}},
+        {"refNFP", De(kRefNFP), u"refNFP"_qs, {u"B20A"_qs, u"BA10"_qs}, Conjunto({"CNPJ", "CPF"}), {}, Conjunto({"refCTe"}), {}},
+        {"refECF", De(kRefECF), u"refECF"_qs, {u"B20J"_qs, u"BA20"_qs}, {}, {}, {}, {}},
+        {"emit", De(kEmit), u"emit"_qs, {u"C"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}, {}},
+        {"ender", De(kEndereco), u"enderEmit|enderDest"_qs, {u"C05"_qs, u"E05"_qs}, {}, {}, {}, {}},
         // 1.10 has the place's CNPJ in F and G too; the reader takes it from F02 and G02.
         {"local", De(kLocal), u"retirada|entrega"_qs, {u"F"_qs, u"F02B"_qs, u"G"_qs, u"G02B"_qs},
-         Conjunto({"CNPJ", "CPF"}), {}, Conjunto({"CNPJ"})},
-        {"avulsa", De(kAvulsa), u"avulsa"_qs, {u"D"_qs}, {}, {}, {}},
-        {"dest", De(kDest), u"dest"_qs, {u"E"_qs, u"E03A"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}},
-        {"prod", De(kProd), u"prod"_qs, {u"I"_qs, u"I05C"_qs, u"LB"_qs}, {}, {}, Conjunto({"genero"})},
-        {"DI", De(kDI), u"DI"_qs, {u"I18"_qs}, Conjunto({"CNPJ"}), {}, {}},
-        {"adi", De(kAdi), u"adi"_qs, {u"I25"_qs}, {}, {}, {}},
-        {"exportInd", De(kExportInd), u"exportInd"_qs, {u"I52"_qs}, {}, {}, {}},
-        {"rastro", De(kRastro), u"rastro"_qs, {u"I80"_qs}, {}, {}, {}},
-        {"veicProd", De(kVeicProd), u"veicProd"_qs, {u"J"_qs, u"JA"_qs}, {}, {}, Conjunto({"CM3", "CMKG", "RENAVAM"})},
-        {"med", De(kMed), u"med"_qs, {u"K"_qs}, {}, {}, {}},
-        {"arma", De(kArma), u"arma"_qs, {u"L"_qs}, {}, {}, {}},
-        {"comb", De(kComb), u"comb"_qs, {u"L01"_qs, u"LA"_qs}, {}, {}, {}},
-        {"CIDE", De(kCIDE), u"CIDE"_qs, {u"L105"_qs, u"LA07"_qs}, {}, {}, {}},
-        {"encerrante", De(kEncerrante), u"encerrante"_qs, {u"LA11"_qs}, {}, {}, {}},
-        {"ICMSComb", De(kICMSComb), u"ICMSComb"_qs, {u"L109"_qs}, {}, {}, {}},
-        {"ICMSInter", De(kICMSInter), u"ICMSInter"_qs, {u"L114"_qs}, {}, {}, {}},
-        {"ICMSCons", De(kICMSCons), u"ICMSCons"_qs, {u"L117"_qs}, {}, {}, {}},
+         Conjunto({"CNPJ", "CPF"}), {}, Conjunto({"CNPJ"}), {}},
+        {"avulsa", De(kAvulsa), u"avulsa"_qs, {u"D"_qs}, {}, {}, {}, {}},
+        {"dest", De(kDest), u"dest"_qs, {u"E"_qs, u"E03A"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}, {}},
+        {"prod", De(kProd), u"prod"_qs, {u"I"_qs, u"I05C"_qs, u"LB"_qs}, {}, {}, Conjunto({"genero"}), {}},
+        {"DI", De(kDI), u"DI"_qs, {u"I18"_qs}, Conjunto({"CNPJ"}), {}, {}, {}},
+        {"adi", De(kAdi), u"adi"_qs, {u"I25"_qs}, {}, {}, {}, {}},
+        {"exportInd", De(kExportInd), u"exportInd"_qs, {u"I52"_qs}, {}, {}, {}, {}},
+        {"rastro", De(kRastro), u"rastro"_qs, {u"I80"_qs}, {}, {}, {}, {}},
+        {"veicProd", De(kVeicProd), u"veicProd"_qs, {u"J"_qs, u"JA"_qs}, {}, {}, Conjunto({"CM3", "CMKG", "RENAVAM"}), {}},
+        // The batch of a medicine below 4.00.
+        {"med", De(kMed), u"med"_qs, {u"K"_qs}, {}, {}, {}, Conjunto({"nLote", "qLote", "dFab", "dVal"})},
+        {"arma", De(kArma), u"arma"_qs, {u"L"_qs}, {}, {}, {}, {}},
+        // The gas mix below 4.00.
+        {"comb", De(kComb), u"comb"_qs, {u"L01"_qs, u"LA"_qs}, {}, {}, {}, Conjunto({"qMixGN"})},
+        {"CIDE", De(kCIDE), u"CIDE"_qs, {u"L105"_qs, u"LA07"_qs}, {}, {}, {}, {}},
+        {"encerrante", De(kEncerrante), u"encerrante"_qs, {u"LA11"_qs}, {}, {}, {}, {}},
+        // The fuel's ICMS groups below 3.10.
+        {"ICMSComb", De(kICMSComb), u"ICMSComb"_qs, {u"L109"_qs}, {}, {}, {}, Conjunto({"vBCICMS", "vICMS", "vBCICMSST", "vICMSST"})},
+        {"ICMSInter", De(kICMSInter), u"ICMSInter"_qs, {u"L114"_qs}, {}, {}, {}, Conjunto({"vBCICMSSTDest", "vICMSSTDest"})},
+        {"ICMSCons", De(kICMSCons), u"ICMSCons"_qs, {u"L117"_qs}, {}, {}, {}, Conjunto({"vBCICMSSTCons", "vICMSSTCons", "UFCons"})},
         {"ICMS", De(kICMS), u"ICMS(\\d\\d|Part|ST|SN\\d+)"_qs,
          {u"N02"_qs,  u"N03"_qs,  u"N04"_qs,  u"N05"_qs,  u"N06"_qs,  u"N07"_qs,  u"N08"_qs,  u"N09"_qs,  u"N10"_qs,
           u"N10A"_qs, u"N10B"_qs, u"N10C"_qs, u"N10D"_qs, u"N10E"_qs, u"N10F"_qs, u"N10G"_qs, u"N10H"_qs},
-         {}, {}, {}},
-        {"ICMSUFDest", De(kICMSUFDest), u"ICMSUFDest"_qs, {u"NA"_qs}, {}, {}, {}},
-        {"IPI", De(kIPI), u"IPI"_qs, {u"O"_qs}, {}, {}, {}},
-        {"IPITrib", De(kIPITrib), u"IPITrib|IPINT"_qs, {u"O07"_qs, u"O08"_qs, u"O10"_qs, u"O11"_qs}, {}, {}, {}},
-        {"II", De(kII), u"II"_qs, {u"P"_qs}, {}, {}, {}},
+         {}, {}, {}, {}},
+        {"ICMSUFDest", De(kICMSUFDest), u"ICMSUFDest"_qs, {u"NA"_qs}, {}, {}, {}, {}},
+        // The IPI class below 4.00.
+        {"IPI", De(kIPI), u"IPI"_qs, {u"O"_qs}, {}, {}, {}, Conjunto({"clEnq"})},
+        {"IPITrib", De(kIPITrib), u"IPITrib|IPINT"_qs, {u"O07"_qs, u"O08"_qs, u"O10"_qs, u"O11"_qs}, {}, {}, {}, {}},
+        {"II", De(kII), u"II"_qs, {u"P"_qs}, {}, {}, {}, {}},
         {"PIS", De(kPIS), u"PISAliq|PISQtde|PISNT|PISOutr"_qs,
-         {u"Q02"_qs, u"Q03"_qs, u"Q04"_qs, u"Q05"_qs, u"Q07"_qs, u"Q10"_qs}, {}, {}, {}},
-        {"PISST", De(kPISST), u"PISST"_qs, {u"R"_qs, u"R02"_qs, u"R04"_qs}, {}, {}, {}},
+         {u"Q02"_qs, u"Q03"_qs, u"Q04"_qs, u"Q05"_qs, u"Q07"_qs, u"Q10"_qs}, {}, {}, {}, {}},
+        {"PISST", De(kPISST), u"PISST"_qs, {u"R"_qs, u"R02"_qs, u"R04"_qs}, {}, {}, {}, {}},
         {"COFINS", De(kCOFINS), u"COFINSAliq|COFINSQtde|COFINSNT|COFINSOutr"_qs,
-         {u"S02"_qs, u"S03"_qs, u"S04"_qs, u"S05"_qs, u"S07"_qs, u"S09"_qs}, {}, {}, {}},
-        {"COFINSST", De(kCOFINSST), u"COFINSST"_qs, {u"T"_qs, u"T02"_qs, u"T04"_qs}, {}, {}, {}},
+         {u"S02"_qs, u"S03"_qs, u"S04"_qs, u"S05"_qs, u"S07"_qs, u"S09"_qs}, {}, {}, {}, {}},
+        {"COFINSST", De(kCOFINSST), u"COFINSST"_qs, {u"T"_qs, u"T02"_qs, u"T04"_qs}, {}, {}, {}, {}},
         // cSitTrib is read, as its table's value for an empty code, though no template has it.
-        {"ISSQN", De(kISSQN), u"ISSQN"_qs, {u"U"_qs}, {}, Conjunto({"cSitTrib"}), {}},
-        {"ICMSTot", De(kICMSTot), u"ICMSTot"_qs, {u"W02"_qs, u"W04C"_qs, u"W04E"_qs, u"W04G"_qs}, {}, {}, {}},
-        {"ISSQNtot", De(kISSQNtot), u"ISSQNtot"_qs, {u"W17"_qs}, {}, {}, {}},
-        {"retTrib", De(kRetTrib), u"retTrib"_qs, {u"W23"_qs}, {}, {}, {}},
-        {"transp", De(kTransp), u"transp"_qs, {u"X"_qs, u"X25A"_qs, u"X25B"_qs}, {}, {}, {}},
-        {"transporta", De(kTransporta), u"transporta"_qs, {u"X03"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}},
-        {"retTransp", De(kRetTransp), u"retTransp"_qs, {u"X11"_qs}, {}, {}, {}},
-        {"veicTransp", De(kVeiculo<TveicTransp>), u"veicTransp"_qs, {u"X18"_qs}, {}, {}, {}},
+        {"ISSQN", De(kISSQN), u"ISSQN"_qs, {u"U"_qs}, {}, Conjunto({"cSitTrib"}), {}, Conjunto({"cSitTrib"})},
+        {"ICMSTot", De(kICMSTot), u"ICMSTot"_qs, {u"W02"_qs, u"W04C"_qs, u"W04E"_qs, u"W04G"_qs}, {}, {}, {}, {}},
+        {"ISSQNtot", De(kISSQNtot), u"ISSQNtot"_qs, {u"W17"_qs}, {}, {}, {}, {}},
+        {"retTrib", De(kRetTrib), u"retTrib"_qs, {u"W23"_qs}, {}, {}, {}, {}},
+        // Wagon and ferry in place of a vehicle.
+        {"transp", De(kTransp), u"transp"_qs, {u"X"_qs, u"X25A"_qs, u"X25B"_qs}, {}, {}, {}, Conjunto({"vagao", "balsa"})},
+        {"transporta", De(kTransporta), u"transporta"_qs, {u"X03"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}, {}},
+        {"retTransp", De(kRetTransp), u"retTransp"_qs, {u"X11"_qs}, {}, {}, {}, {}},
+        {"veicTransp", De(kVeiculo<TveicTransp>), u"veicTransp"_qs, {u"X18"_qs}, {}, {}, {}, {}},
         // The 3.10 trailer record's vagao and balsa come from X25A and X25B.
-        {"reboque", De(kVeiculo<TreboqueCollectionItem>), u"reboque"_qs, {u"X22"_qs}, {}, {}, Conjunto({"vagao", "balsa"})},
-        {"vol", De(kVol), u"vol"_qs, {u"X26"_qs}, {}, {}, {}},
-        {"fat", De(kFat), u"fat"_qs, {u"Y02"_qs}, {}, {}, {}},
-        {"dup", De(kDup), u"dup"_qs, {u"Y07"_qs}, {}, {}, {}},
-        {"detPag", De(kPag), u"detPag"_qs, {u"YA01"_qs}, {}, {}, {}},
+        {"reboque", De(kVeiculo<TreboqueCollectionItem>), u"reboque"_qs, {u"X22"_qs}, {}, {}, Conjunto({"vagao", "balsa"}), {}},
+        {"vol", De(kVol), u"vol"_qs, {u"X26"_qs}, {}, {}, {}, {}},
+        {"fat", De(kFat), u"fat"_qs, {u"Y02"_qs}, {}, {}, {}, {}},
+        {"dup", De(kDup), u"dup"_qs, {u"Y07"_qs}, {}, {}, {}, {}},
+        // The description only for the payment type "other".
+        {"detPag", De(kPag), u"detPag"_qs, {u"YA01"_qs}, {}, {}, {}, Conjunto({"xPag"})},
         // "card" is the integration type of the payment record below 4.00; YA04 sets it.
-        {"card", De(kCartao), u"card"_qs, {u"YA04"_qs}, {}, Conjunto({"card"}), {}},
-        {"infIntermed", De(kInfIntermed), u"infIntermed"_qs, {}, {}, {}, {}},
-        {"infAdic", De(kInfAdic), u"infAdic"_qs, {u"Z"_qs}, {}, {}, {}},
-        {"procRef", De(kProcRef), u"procRef"_qs, {u"Z10"_qs}, {}, {}, {}},
+        {"card", De(kCartao), u"card"_qs, {u"YA04"_qs}, {}, Conjunto({"card"}), {}, {}},
+        {"infIntermed", De(kInfIntermed), u"infIntermed"_qs, {}, {}, {}, {}, {}},
+        {"infAdic", De(kInfAdic), u"infAdic"_qs, {u"Z"_qs}, {}, {}, {}, {}},
+        {"procRef", De(kProcRef), u"procRef"_qs, {u"Z10"_qs}, {}, {}, {}, {}},
         // All five are read in every version, the older versions' two as well.
-        {"exporta", De(kExporta), u"exporta"_qs, {u"ZA"_qs}, {}, Conjunto({"UFEmbarq", "xLocEmbarq"}), {}},
-        {"compra", De(kCompra), u"compra"_qs, {u"ZB"_qs}, {}, {}, {}},
-        {"cana", De(kCana), u"cana"_qs, {u"ZC"_qs}, {}, {}, {}},
-        {"forDia", De(kForDia), u"forDia"_qs, {u"ZC04"_qs}, {}, {}, {}},
-        {"deduc", De(kDeduc), u"deduc"_qs, {u"ZC10"_qs}, {}, {}, {}},
-        {"infRespTec", De(kRespTec), u"infRespTec"_qs, {u"ZD01"_qs, u"ZD07"_qs}, {}, {}, {}},
-        {"protNFe", De(kProtNFe), u"infProt"_qs, {}, {}, {}, {}},
+        {"exporta", De(kExporta), u"exporta"_qs, {u"ZA"_qs}, {}, Conjunto({"UFEmbarq", "xLocEmbarq"}), {}, Conjunto({"UFEmbarq", "xLocEmbarq"})},
+        {"compra", De(kCompra), u"compra"_qs, {u"ZB"_qs}, {}, {}, {}, {}},
+        {"cana", De(kCana), u"cana"_qs, {u"ZC"_qs}, {}, {}, {}, {}},
+        {"forDia", De(kForDia), u"forDia"_qs, {u"ZC04"_qs}, {}, {}, {}, {}},
+        {"deduc", De(kDeduc), u"deduc"_qs, {u"ZC10"_qs}, {}, {}, {}, {}},
+        // The CSRT only when the issuer has one.
+        {"infRespTec", De(kRespTec), u"infRespTec"_qs, {u"ZD01"_qs, u"ZD07"_qs}, {}, {}, {}, Conjunto({"hashCSRT", "idCSRT"})},
+        {"protNFe", De(kProtNFe), u"infProt"_qs, {}, {}, {}, {}, {}},
     };
     return grupos;
 }
@@ -204,6 +213,105 @@ TEST(TabelasDosGrupos, EveryFieldOfTheTextTemplatesIsReadAndEveryFieldReadIsInTh
     }
 }
 
+// A field source answering every field with one value: "1", 1, the
+// fixtures' date; read through a table, it fills each field of the group
+// that the XML reader reads in 4.00 (a code with its code "1").
+struct TFonteConstante {
+    static constexpr bool kTxt = false;
+    QString Texto(QStringView) { return u"1"_qs; }
+    QString Bruto(QStringView) { return u"1"_qs; }
+    int Inteiro(QStringView) { return 1; }
+    Currency Valor(QStringView) { return Currency(1); }
+    double Real(QStringView) { return 1; }
+    TDateTime Data(QStringView) { return NFeFixtures::DataEmissao(); }
+    TDateTime DataHora(QStringView) { return NFeFixtures::DataEmissao(); }
+    TDateTime Hora(QStringView) { return NFeFixtures::DataEmissao(); }
+};
+
+template <class G, class Tabela>
+void Preencher(G &grupo, const Tabela &tabela)
+{
+    TFonteConstante fonte;
+    typename std::remove_cvref_t<decltype(*std::begin(tabela))>::Grupo &g = grupo;
+    LerCampos(fonte, g, tabela, 4.00);
+}
+
+// An authorised NF-e holding the groups the fixtures leave out, each with every field.
+void TodosOsGrupos(TNFe &nfe)
+{
+    NFeFixtures::NFeItens(nfe, 1);
+    TRefNF &nota = nfe.Ide.NFref.New()->RefNF;
+    Preencher(nota, kRefNF);
+    nota.CNPJ = u"11222333000181"_qs;
+    Preencher(nfe.Ide.NFref.New()->RefNFP, kRefNFP);
+    Preencher(nfe.Ide.NFref.New()->RefECF, kRefECF);
+    Preencher(nfe.Emit, kEmit);
+    Preencher(nfe.Avulsa, kAvulsa);
+    for (TLocalNFe *local : std::initializer_list<TLocalNFe *>{&nfe.Retirada, &nfe.Entrega}) {
+        local->CNPJCPF = u"11222333000181"_qs;
+        Preencher(*local, kLocal);
+    }
+    Preencher(nfe.Dest, kDest);
+
+    const auto item = [&]() -> TDetCollectionItem & {
+        TDetCollectionItem &i = NFeFixtures::NovoItem(nfe, 1, 10.0);
+        NFeFixtures::ImpostosNormal(i);
+        return i;
+    };
+    TDetCollectionItem &importado = item();
+    Preencher(importado.Prod, kProd);
+    TDICollectionItem &di = *importado.Prod.DI.New();
+    Preencher(di, kDI);
+    Preencher(*di.adi.New(), kAdi);
+    TdetExportCollectionItem &exportado = *importado.Prod.detExport.New();
+    exportado.nDraw = u"1"_qs;
+    Preencher(exportado, kExportInd);
+    Preencher(*importado.Prod.rastro.New(), kRastro);
+    Preencher(importado.Imposto.II, kII);
+    Preencher(importado.Imposto.ICMSUFDest, kICMSUFDest);
+    Preencher(importado.Imposto.PISST, kPISST);
+    Preencher(importado.Imposto.COFINSST, kCOFINSST);
+    Preencher(importado.Imposto.IPI, kIPI);
+    Preencher(*item().Prod.med.New(), kMed);
+    Preencher(*item().Prod.arma.New(), kArma);
+    TComb &comb = item().Prod.comb;
+    Preencher(comb, kComb);
+    comb.cProdANP = 210203001;   // LPG: the gas shares are written
+    Preencher(comb.CIDE, kCIDE);
+    Preencher(comb.encerrante, kEncerrante);
+    // Taxes by quantity and unit value.
+    TImposto &porUnidade = item().Imposto;
+    porUnidade.IPI.CST = ipi50;
+    porUnidade.IPI.vBC = Currency();
+    porUnidade.IPI.qUnid = porUnidade.IPI.vUnid = Currency(1);
+    porUnidade.PIS.CST = pis03;
+    porUnidade.COFINS.CST = cof03;
+    porUnidade.PIS.qBCProd = porUnidade.PIS.vAliqProd = porUnidade.COFINS.qBCProd = porUnidade.COFINS.vAliqProd =
+        porUnidade.PISST.qBCProd = porUnidade.PISST.vAliqProd = porUnidade.COFINSST.qBCProd =
+            porUnidade.COFINSST.vAliqProd = Currency(1);
+    TDetCollectionItem &servico = item();
+    servico.Imposto.IPI = TIPI();
+    Preencher(servico.Imposto.ISSQN, kISSQN);
+
+    Preencher(nfe.Total.ICMSTot, kICMSTot);
+    Preencher(nfe.Total.ISSQNtot, kISSQNtot);
+    Preencher(nfe.Total.retTrib, kRetTrib);
+    Preencher(nfe.Transp.retTransp, kRetTransp);
+    Preencher(*nfe.Transp.Reboque.New(), kVeiculo<TreboqueCollectionItem>);
+    Preencher(nfe.infIntermed, kInfIntermed);
+    Preencher(nfe.InfAdic, kInfAdic);
+    Preencher(*nfe.InfAdic.procRef.New(), kProcRef);
+    Preencher(nfe.exporta, kExporta);
+    Preencher(nfe.compra, kCompra);
+    Preencher(nfe.cana, kCana);
+    TForDiaCollectionItem &dia = *nfe.cana.fordia.New();
+    dia.dia = 1;
+    dia.qtde = Currency(1);
+    Preencher(*nfe.cana.deduc.New(), kDeduc);
+    Preencher(nfe.infRespTec, kRespTec);
+    Preencher(nfe.procNFe, kProtNFe);
+}
+
 TEST(TabelasDosGrupos, EveryFieldTheWriterWritesIsReadFromTheGroupsTable)
 {
     QMap<QString, TTags> folhas;
@@ -222,13 +330,32 @@ TEST(TabelasDosGrupos, EveryFieldTheWriterWritesIsReadFromTheGroupsTable)
         NFeFixtures::NFCeDinheiroCartao(nfe);
         escrever(nfe);
     }
+    {
+        TNFe nfe;
+        TodosOsGrupos(nfe);
+        escrever(nfe);
+    }
+    // Every ICMS situation of both regimes with every field filled.
     for (int cst = cst00; cst <= cstRep60; ++cst) {
         TNFe nfe;
-        NFeItensTeste::DocumentoDeUmItem(nfe, [&](TNFe &, TDetCollectionItem &item) {
+        NFeItensTeste::DocumentoDeUmItem(nfe, [&](TNFe &n, TDetCollectionItem &item) {
+            n.Emit.CRT = crtRegimeNormal;
+            Preencher(item.Imposto.ICMS, kICMS);
             item.Imposto.ICMS.CST = TpcnCSTIcms(cst);
             NFeFixtures::Veiculo(item.Prod.veicProd);
-            NFeFixtures::Combustivel(item.Prod.comb);
         });
+        escrever(nfe);
+    }
+    for (int csosn = csosn101; csosn <= csosn900; ++csosn) {
+        TNFe nfe;
+        NFeItensTeste::DocumentoDeUmItem(
+            nfe,
+            [&](TNFe &n, TDetCollectionItem &item) {
+                n.Emit.CRT = crtSimplesNacional;
+                Preencher(item.Imposto.ICMS, kICMS);
+                item.Imposto.ICMS.CSOSN = TpcnCSOSNIcms(csosn);
+            },
+            65);
         escrever(nfe);
     }
 
@@ -239,6 +366,7 @@ TEST(TabelasDosGrupos, EveryFieldTheWriterWritesIsReadFromTheGroupsTable)
             if (elemento.match(it.key()).hasMatch())
                 escritos |= it.value();
         EXPECT_EQ(Lista(escritos - g.tags(false, 4.00) - g.lidosAParte), QString()) << g.nome;
+        EXPECT_EQ(Lista(g.tags(false, 4.00) - escritos - g.naoEscritos), QString()) << g.nome;
     }
 }
 
