@@ -1,9 +1,9 @@
 // The group tables held against the writer and the text layout templates:
-// every tag the writer writes in a group is a field of the group's table,
-// every field of the group's template records is one the text reader reads,
-// and every field the text reader reads with the group is in one of those
-// records; the differences that are meant to be are listed here, so that a
-// new one fails.
+// the tags the writer writes in a group are the fields the XML reader reads
+// from the group's table, every field of the group's template records is one
+// the text reader reads, and every field the text reader reads with the group
+// is in one of those records; the differences that are meant to be are
+// listed here, so that a new one fails.
 #include "nfe/model/nfe_group_tables.h"
 
 #include "nfe/model/nfe_fixtures_test_support.h"
@@ -24,6 +24,7 @@
 
 using namespace pcnNFeR::tabelas;
 using namespace pcnConversao;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -70,80 +71,81 @@ const QList<TGrupo> &Grupos()
 {
     static const QList<TGrupo> grupos = {
         // dhCont and xJust only in contingency; indPag below 4.00.
-        {"ide", De(kIde), u"ide"_qs, {u"B"_qs}, {}, {}, {}, Conjunto({"dhCont", "xJust", "indPag"})},
-        {"refNF", De(kRefNF), u"refNF"_qs, {u"B14"_qs, u"BA03"_qs}, {}, {}, {}, {}},
-        {"refNFP", De(kRefNFP), u"refNFP"_qs, {u"B20A"_qs, u"BA10"_qs}, Conjunto({"CNPJ", "CPF"}), {}, Conjunto({"refCTe"}), {}},
-        {"refECF", De(kRefECF), u"refECF"_qs, {u"B20J"_qs, u"BA20"_qs}, {}, {}, {}, {}},
-        {"emit", De(kEmit), u"emit"_qs, {u"C"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}, {}},
-        {"ender", De(kEndereco), u"enderEmit|enderDest"_qs, {u"C05"_qs, u"E05"_qs}, {}, {}, {}, {}},
+        {"ide", De(kIde), u"ide"_s, {u"B"_s}, {}, {}, {}, Conjunto({"dhCont", "xJust", "indPag"})},
+        {"refNF", De(kRefNF), u"refNF"_s, {u"B14"_s, u"BA03"_s}, {}, {}, {}, {}},
+        // The producer note's refCTe (3.10 on) belongs to the reference, not the note.
+        {"refNFP", De(kRefNFP), u"refNFP"_s, {u"B20A"_s, u"BA10"_s}, Conjunto({"CNPJ", "CPF"}), {}, Conjunto({"refCTe"}), {}},
+        {"refECF", De(kRefECF), u"refECF"_s, {u"B20J"_s, u"BA20"_s}, {}, {}, {}, {}},
+        {"emit", De(kEmit), u"emit"_s, {u"C"_s}, Conjunto({"CNPJ", "CPF"}), {}, {}, {}},
+        {"ender", De(kEndereco), u"enderEmit|enderDest"_s, {u"C05"_s, u"E05"_s}, {}, {}, {}, {}},
         // 1.10 has the place's CNPJ in F and G too; the reader takes it from F02 and G02.
-        {"local", De(kLocal), u"retirada|entrega"_qs, {u"F"_qs, u"F02B"_qs, u"G"_qs, u"G02B"_qs},
+        {"local", De(kLocal), u"retirada|entrega"_s, {u"F"_s, u"F02B"_s, u"G"_s, u"G02B"_s},
          Conjunto({"CNPJ", "CPF"}), {}, Conjunto({"CNPJ"}), {}},
-        {"avulsa", De(kAvulsa), u"avulsa"_qs, {u"D"_qs}, {}, {}, {}, {}},
-        {"dest", De(kDest), u"dest"_qs, {u"E"_qs, u"E03A"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}, {}},
-        {"prod", De(kProd), u"prod"_qs, {u"I"_qs, u"I05C"_qs, u"LB"_qs}, {}, {}, Conjunto({"genero"}), {}},
-        {"DI", De(kDI), u"DI"_qs, {u"I18"_qs}, Conjunto({"CNPJ"}), {}, {}, {}},
-        {"adi", De(kAdi), u"adi"_qs, {u"I25"_qs}, {}, {}, {}, {}},
-        {"exportInd", De(kExportInd), u"exportInd"_qs, {u"I52"_qs}, {}, {}, {}, {}},
-        {"rastro", De(kRastro), u"rastro"_qs, {u"I80"_qs}, {}, {}, {}, {}},
-        {"veicProd", De(kVeicProd), u"veicProd"_qs, {u"J"_qs, u"JA"_qs}, {}, {}, Conjunto({"CM3", "CMKG", "RENAVAM"}), {}},
+        {"avulsa", De(kAvulsa), u"avulsa"_s, {u"D"_s}, {}, {}, {}, {}},
+        {"dest", De(kDest), u"dest"_s, {u"E"_s, u"E03A"_s}, Conjunto({"CNPJ", "CPF"}), {}, {}, {}},
+        {"prod", De(kProd), u"prod"_s, {u"I"_s, u"I05C"_s, u"LB"_s}, {}, {}, Conjunto({"genero"}), {}},
+        {"DI", De(kDI), u"DI"_s, {u"I18"_s}, Conjunto({"CNPJ"}), {}, {}, {}},
+        {"adi", De(kAdi), u"adi"_s, {u"I25"_s}, {}, {}, {}, {}},
+        {"exportInd", De(kExportInd), u"exportInd"_s, {u"I52"_s}, {}, {}, {}, {}},
+        {"rastro", De(kRastro), u"rastro"_s, {u"I80"_s}, {}, {}, {}, {}},
+        {"veicProd", De(kVeicProd), u"veicProd"_s, {u"J"_s, u"JA"_s}, {}, {}, Conjunto({"CM3", "CMKG", "RENAVAM"}), {}},
         // The batch of a medicine below 4.00.
-        {"med", De(kMed), u"med"_qs, {u"K"_qs}, {}, {}, {}, Conjunto({"nLote", "qLote", "dFab", "dVal"})},
-        {"arma", De(kArma), u"arma"_qs, {u"L"_qs}, {}, {}, {}, {}},
+        {"med", De(kMed), u"med"_s, {u"K"_s}, {}, {}, {}, Conjunto({"nLote", "qLote", "dFab", "dVal"})},
+        {"arma", De(kArma), u"arma"_s, {u"L"_s}, {}, {}, {}, {}},
         // The gas mix below 4.00.
-        {"comb", De(kComb), u"comb"_qs, {u"L01"_qs, u"LA"_qs}, {}, {}, {}, Conjunto({"qMixGN"})},
-        {"CIDE", De(kCIDE), u"CIDE"_qs, {u"L105"_qs, u"LA07"_qs}, {}, {}, {}, {}},
-        {"encerrante", De(kEncerrante), u"encerrante"_qs, {u"LA11"_qs}, {}, {}, {}, {}},
+        {"comb", De(kComb), u"comb"_s, {u"L01"_s, u"LA"_s}, {}, {}, {}, Conjunto({"qMixGN"})},
+        {"CIDE", De(kCIDE), u"CIDE"_s, {u"L105"_s, u"LA07"_s}, {}, {}, {}, {}},
+        {"encerrante", De(kEncerrante), u"encerrante"_s, {u"LA11"_s}, {}, {}, {}, {}},
         // The fuel's ICMS groups below 3.10.
-        {"ICMSComb", De(kICMSComb), u"ICMSComb"_qs, {u"L109"_qs}, {}, {}, {}, Conjunto({"vBCICMS", "vICMS", "vBCICMSST", "vICMSST"})},
-        {"ICMSInter", De(kICMSInter), u"ICMSInter"_qs, {u"L114"_qs}, {}, {}, {}, Conjunto({"vBCICMSSTDest", "vICMSSTDest"})},
-        {"ICMSCons", De(kICMSCons), u"ICMSCons"_qs, {u"L117"_qs}, {}, {}, {}, Conjunto({"vBCICMSSTCons", "vICMSSTCons", "UFCons"})},
-        {"ICMS", De(kICMS), u"ICMS(\\d\\d|Part|ST|SN\\d+)"_qs,
-         {u"N02"_qs,  u"N03"_qs,  u"N04"_qs,  u"N05"_qs,  u"N06"_qs,  u"N07"_qs,  u"N08"_qs,  u"N09"_qs,  u"N10"_qs,
-          u"N10A"_qs, u"N10B"_qs, u"N10C"_qs, u"N10D"_qs, u"N10E"_qs, u"N10F"_qs, u"N10G"_qs, u"N10H"_qs},
+        {"ICMSComb", De(kICMSComb), u"ICMSComb"_s, {u"L109"_s}, {}, {}, {}, Conjunto({"vBCICMS", "vICMS", "vBCICMSST", "vICMSST"})},
+        {"ICMSInter", De(kICMSInter), u"ICMSInter"_s, {u"L114"_s}, {}, {}, {}, Conjunto({"vBCICMSSTDest", "vICMSSTDest"})},
+        {"ICMSCons", De(kICMSCons), u"ICMSCons"_s, {u"L117"_s}, {}, {}, {}, Conjunto({"vBCICMSSTCons", "vICMSSTCons", "UFCons"})},
+        {"ICMS", De(kICMS), u"ICMS(\\d\\d|Part|ST|SN\\d+)"_s,
+         {u"N02"_s,  u"N03"_s,  u"N04"_s,  u"N05"_s,  u"N06"_s,  u"N07"_s,  u"N08"_s,  u"N09"_s,  u"N10"_s,
+          u"N10A"_s, u"N10B"_s, u"N10C"_s, u"N10D"_s, u"N10E"_s, u"N10F"_s, u"N10G"_s, u"N10H"_s},
          {}, {}, {}, {}},
-        {"ICMSUFDest", De(kICMSUFDest), u"ICMSUFDest"_qs, {u"NA"_qs}, {}, {}, {}, {}},
+        {"ICMSUFDest", De(kICMSUFDest), u"ICMSUFDest"_s, {u"NA"_s}, {}, {}, {}, {}},
         // The IPI class below 4.00.
-        {"IPI", De(kIPI), u"IPI"_qs, {u"O"_qs}, {}, {}, {}, Conjunto({"clEnq"})},
-        {"IPITrib", De(kIPITrib), u"IPITrib|IPINT"_qs, {u"O07"_qs, u"O08"_qs, u"O10"_qs, u"O11"_qs}, {}, {}, {}, {}},
-        {"II", De(kII), u"II"_qs, {u"P"_qs}, {}, {}, {}, {}},
-        {"PIS", De(kPIS), u"PISAliq|PISQtde|PISNT|PISOutr"_qs,
-         {u"Q02"_qs, u"Q03"_qs, u"Q04"_qs, u"Q05"_qs, u"Q07"_qs, u"Q10"_qs}, {}, {}, {}, {}},
-        {"PISST", De(kPISST), u"PISST"_qs, {u"R"_qs, u"R02"_qs, u"R04"_qs}, {}, {}, {}, {}},
-        {"COFINS", De(kCOFINS), u"COFINSAliq|COFINSQtde|COFINSNT|COFINSOutr"_qs,
-         {u"S02"_qs, u"S03"_qs, u"S04"_qs, u"S05"_qs, u"S07"_qs, u"S09"_qs}, {}, {}, {}, {}},
-        {"COFINSST", De(kCOFINSST), u"COFINSST"_qs, {u"T"_qs, u"T02"_qs, u"T04"_qs}, {}, {}, {}, {}},
+        {"IPI", De(kIPI), u"IPI"_s, {u"O"_s}, {}, {}, {}, Conjunto({"clEnq"})},
+        {"IPITrib", De(kIPITrib), u"IPITrib|IPINT"_s, {u"O07"_s, u"O08"_s, u"O10"_s, u"O11"_s}, {}, {}, {}, {}},
+        {"II", De(kII), u"II"_s, {u"P"_s}, {}, {}, {}, {}},
+        {"PIS", De(kPIS), u"PISAliq|PISQtde|PISNT|PISOutr"_s,
+         {u"Q02"_s, u"Q03"_s, u"Q04"_s, u"Q05"_s, u"Q07"_s, u"Q10"_s}, {}, {}, {}, {}},
+        {"PISST", De(kPISST), u"PISST"_s, {u"R"_s, u"R02"_s, u"R04"_s}, {}, {}, {}, {}},
+        {"COFINS", De(kCOFINS), u"COFINSAliq|COFINSQtde|COFINSNT|COFINSOutr"_s,
+         {u"S02"_s, u"S03"_s, u"S04"_s, u"S05"_s, u"S07"_s, u"S09"_s}, {}, {}, {}, {}},
+        {"COFINSST", De(kCOFINSST), u"COFINSST"_s, {u"T"_s, u"T02"_s, u"T04"_s}, {}, {}, {}, {}},
         // cSitTrib is read, as its table's value for an empty code, though no template has it.
-        {"ISSQN", De(kISSQN), u"ISSQN"_qs, {u"U"_qs}, {}, Conjunto({"cSitTrib"}), {}, Conjunto({"cSitTrib"})},
-        {"ICMSTot", De(kICMSTot), u"ICMSTot"_qs, {u"W02"_qs, u"W04C"_qs, u"W04E"_qs, u"W04G"_qs}, {}, {}, {}, {}},
-        {"ISSQNtot", De(kISSQNtot), u"ISSQNtot"_qs, {u"W17"_qs}, {}, {}, {}, {}},
-        {"retTrib", De(kRetTrib), u"retTrib"_qs, {u"W23"_qs}, {}, {}, {}, {}},
+        {"ISSQN", De(kISSQN), u"ISSQN"_s, {u"U"_s}, {}, Conjunto({"cSitTrib"}), {}, Conjunto({"cSitTrib"})},
+        {"ICMSTot", De(kICMSTot), u"ICMSTot"_s, {u"W02"_s, u"W04C"_s, u"W04E"_s, u"W04G"_s}, {}, {}, {}, {}},
+        {"ISSQNtot", De(kISSQNtot), u"ISSQNtot"_s, {u"W17"_s}, {}, {}, {}, {}},
+        {"retTrib", De(kRetTrib), u"retTrib"_s, {u"W23"_s}, {}, {}, {}, {}},
         // Wagon and ferry in place of a vehicle.
-        {"transp", De(kTransp), u"transp"_qs, {u"X"_qs, u"X25A"_qs, u"X25B"_qs}, {}, {}, {}, Conjunto({"vagao", "balsa"})},
-        {"transporta", De(kTransporta), u"transporta"_qs, {u"X03"_qs}, Conjunto({"CNPJ", "CPF"}), {}, {}, {}},
-        {"retTransp", De(kRetTransp), u"retTransp"_qs, {u"X11"_qs}, {}, {}, {}, {}},
-        {"veicTransp", De(kVeiculo<TveicTransp>), u"veicTransp"_qs, {u"X18"_qs}, {}, {}, {}, {}},
+        {"transp", De(kTransp), u"transp"_s, {u"X"_s, u"X25A"_s, u"X25B"_s}, {}, {}, {}, Conjunto({"vagao", "balsa"})},
+        {"transporta", De(kTransporta), u"transporta"_s, {u"X03"_s}, Conjunto({"CNPJ", "CPF"}), {}, {}, {}},
+        {"retTransp", De(kRetTransp), u"retTransp"_s, {u"X11"_s}, {}, {}, {}, {}},
+        {"veicTransp", De(kVeiculo<TveicTransp>), u"veicTransp"_s, {u"X18"_s}, {}, {}, {}, {}},
         // The 3.10 trailer record's vagao and balsa come from X25A and X25B.
-        {"reboque", De(kVeiculo<TreboqueCollectionItem>), u"reboque"_qs, {u"X22"_qs}, {}, {}, Conjunto({"vagao", "balsa"}), {}},
-        {"vol", De(kVol), u"vol"_qs, {u"X26"_qs}, {}, {}, {}, {}},
-        {"fat", De(kFat), u"fat"_qs, {u"Y02"_qs}, {}, {}, {}, {}},
-        {"dup", De(kDup), u"dup"_qs, {u"Y07"_qs}, {}, {}, {}, {}},
+        {"reboque", De(kVeiculo<TreboqueCollectionItem>), u"reboque"_s, {u"X22"_s}, {}, {}, Conjunto({"vagao", "balsa"}), {}},
+        {"vol", De(kVol), u"vol"_s, {u"X26"_s}, {}, {}, {}, {}},
+        {"fat", De(kFat), u"fat"_s, {u"Y02"_s}, {}, {}, {}, {}},
+        {"dup", De(kDup), u"dup"_s, {u"Y07"_s}, {}, {}, {}, {}},
         // The description only for the payment type "other".
-        {"detPag", De(kPag), u"detPag"_qs, {u"YA01"_qs}, {}, {}, {}, Conjunto({"xPag"})},
+        {"detPag", De(kPag), u"detPag"_s, {u"YA01"_s}, {}, {}, {}, Conjunto({"xPag"})},
         // "card" is the integration type of the payment record below 4.00; YA04 sets it.
-        {"card", De(kCartao), u"card"_qs, {u"YA04"_qs}, {}, Conjunto({"card"}), {}, {}},
-        {"infIntermed", De(kInfIntermed), u"infIntermed"_qs, {}, {}, {}, {}, {}},
-        {"infAdic", De(kInfAdic), u"infAdic"_qs, {u"Z"_qs}, {}, {}, {}, {}},
-        {"procRef", De(kProcRef), u"procRef"_qs, {u"Z10"_qs}, {}, {}, {}, {}},
+        {"card", De(kCartao), u"card"_s, {u"YA04"_s}, {}, Conjunto({"card"}), {}, {}},
+        {"infIntermed", De(kInfIntermed), u"infIntermed"_s, {}, {}, {}, {}, {}},
+        {"infAdic", De(kInfAdic), u"infAdic"_s, {u"Z"_s}, {}, {}, {}, {}},
+        {"procRef", De(kProcRef), u"procRef"_s, {u"Z10"_s}, {}, {}, {}, {}},
         // All five are read in every version, the older versions' two as well.
-        {"exporta", De(kExporta), u"exporta"_qs, {u"ZA"_qs}, {}, Conjunto({"UFEmbarq", "xLocEmbarq"}), {}, Conjunto({"UFEmbarq", "xLocEmbarq"})},
-        {"compra", De(kCompra), u"compra"_qs, {u"ZB"_qs}, {}, {}, {}, {}},
-        {"cana", De(kCana), u"cana"_qs, {u"ZC"_qs}, {}, {}, {}, {}},
-        {"forDia", De(kForDia), u"forDia"_qs, {u"ZC04"_qs}, {}, {}, {}, {}},
-        {"deduc", De(kDeduc), u"deduc"_qs, {u"ZC10"_qs}, {}, {}, {}, {}},
+        {"exporta", De(kExporta), u"exporta"_s, {u"ZA"_s}, {}, Conjunto({"UFEmbarq", "xLocEmbarq"}), {}, Conjunto({"UFEmbarq", "xLocEmbarq"})},
+        {"compra", De(kCompra), u"compra"_s, {u"ZB"_s}, {}, {}, {}, {}},
+        {"cana", De(kCana), u"cana"_s, {u"ZC"_s}, {}, {}, {}, {}},
+        {"forDia", De(kForDia), u"forDia"_s, {u"ZC04"_s}, {}, {}, {}, {}},
+        {"deduc", De(kDeduc), u"deduc"_s, {u"ZC10"_s}, {}, {}, {}, {}},
         // The CSRT only when the issuer has one.
-        {"infRespTec", De(kRespTec), u"infRespTec"_qs, {u"ZD01"_qs, u"ZD07"_qs}, {}, {}, {}, Conjunto({"hashCSRT", "idCSRT"})},
-        {"protNFe", De(kProtNFe), u"infProt"_qs, {}, {}, {}, {}, {}},
+        {"infRespTec", De(kRespTec), u"infRespTec"_s, {u"ZD01"_s, u"ZD07"_s}, {}, {}, {}, Conjunto({"hashCSRT", "idCSRT"})},
+        {"protNFe", De(kProtNFe), u"infProt"_s, {}, {}, {}, {}, {}},
     };
     return grupos;
 }
@@ -152,7 +154,7 @@ const QList<TGrupo> &Grupos()
 QMap<QString, TTags> Modelos(const QString &versao)
 {
     QMap<QString, TTags> r;
-    for (const QString &linha : CarregarLayoutTXT(versao).split(u"\r\n"_qs, Qt::SkipEmptyParts)) {
+    for (const QString &linha : CarregarLayoutTXT(versao).split(u"\r\n"_s, Qt::SkipEmptyParts)) {
         const QStringList partes = linha.mid(linha.indexOf(u'>') + 1).trimmed().split(u'|');
         TTags campos;
         for (qsizetype i = 1; i < partes.size(); ++i)
@@ -218,8 +220,8 @@ TEST(TabelasDosGrupos, EveryFieldOfTheTextTemplatesIsReadAndEveryFieldReadIsInTh
 // that the XML reader reads in 4.00 (a code with its code "1").
 struct TFonteConstante {
     static constexpr bool kTxt = false;
-    QString Texto(QStringView) { return u"1"_qs; }
-    QString Bruto(QStringView) { return u"1"_qs; }
+    QString Texto(QStringView) { return u"1"_s; }
+    QString Bruto(QStringView) { return u"1"_s; }
     int Inteiro(QStringView) { return 1; }
     Currency Valor(QStringView) { return Currency(1); }
     double Real(QStringView) { return 1; }
@@ -242,13 +244,13 @@ void TodosOsGrupos(TNFe &nfe)
     NFeFixtures::NFeItens(nfe, 1);
     TRefNF &nota = nfe.Ide.NFref.New()->RefNF;
     Preencher(nota, kRefNF);
-    nota.CNPJ = u"11222333000181"_qs;
+    nota.CNPJ = u"11222333000181"_s;
     Preencher(nfe.Ide.NFref.New()->RefNFP, kRefNFP);
     Preencher(nfe.Ide.NFref.New()->RefECF, kRefECF);
     Preencher(nfe.Emit, kEmit);
     Preencher(nfe.Avulsa, kAvulsa);
     for (TLocalNFe *local : std::initializer_list<TLocalNFe *>{&nfe.Retirada, &nfe.Entrega}) {
-        local->CNPJCPF = u"11222333000181"_qs;
+        local->CNPJCPF = u"11222333000181"_s;
         Preencher(*local, kLocal);
     }
     Preencher(nfe.Dest, kDest);
@@ -264,7 +266,7 @@ void TodosOsGrupos(TNFe &nfe)
     Preencher(di, kDI);
     Preencher(*di.adi.New(), kAdi);
     TdetExportCollectionItem &exportado = *importado.Prod.detExport.New();
-    exportado.nDraw = u"1"_qs;
+    exportado.nDraw = u"1"_s;
     Preencher(exportado, kExportInd);
     Preencher(*importado.Prod.rastro.New(), kRastro);
     Preencher(importado.Imposto.II, kII);
@@ -360,7 +362,7 @@ TEST(TabelasDosGrupos, EveryFieldTheWriterWritesIsReadFromTheGroupsTable)
     }
 
     for (const TGrupo &g : Grupos()) {
-        const QRegularExpression elemento(u"^("_qs + g.elementos + u")$"_qs, QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression elemento(u"^("_s + g.elementos + u")$"_s, QRegularExpression::CaseInsensitiveOption);
         TTags escritos;
         for (auto it = folhas.cbegin(); it != folhas.cend(); ++it)
             if (elemento.match(it.key()).hasMatch())
