@@ -37,14 +37,6 @@ xmlParserInputPtr CarregarEntidade(const char *url, const char *id, xmlParserCtx
     return gLoaderPadrao ? gLoaderPadrao(url, id, ctxt) : nullptr;
 }
 
-// The last part of a name given with a prefix.
-QByteArray NomeLocal(const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    const qsizetype colon = trimmed.indexOf(u':');
-    return (colon >= 0 ? trimmed.mid(colon + 1) : trimmed).toUtf8();
-}
-
 bool Confere(const xmlNode *node, const char *name, const char *nsUri)
 {
     if (node->type != XML_ELEMENT_NODE || std::strcmp(reinterpret_cast<const char *>(node->name), name) != 0)
@@ -155,6 +147,13 @@ bool LerXmlEventos(const QByteArray &xml, ConsumidorDeEventos &consumidor)
     if (gViuDoctype)
         throw EFisDFeException(QString::fromUtf8(kErroDoctype));
     return ok;
+}
+
+QByteArray NomeLocal(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    const qsizetype colon = trimmed.indexOf(u':');
+    return (colon >= 0 ? trimmed.mid(colon + 1) : trimmed).toUtf8();
 }
 
 _xmlNode *BuscarElemento(_xmlNode *start, const QString &name, const char *nsUri)

@@ -68,6 +68,9 @@ protected:
 // when the text is well-formed; raises kErroDoctype at a DOCTYPE.
 bool LerXmlEventos(const QByteArray &xml, ConsumidorDeEventos &consumidor);
 
+// The part of a name after a prefix's ":" (trimmed), as the lookups use it.
+QByteArray NomeLocal(const QString &name);
+
 // Pre-order search from `start` (itself included) for the first element
 // called `name` (the part after a prefix's ":"), in namespace `nsUri` when
 // one is given; a blank name gives `start`.
