@@ -127,36 +127,49 @@ void NotaFiscal::Assinar()
         ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
 
     const QString xmlUTF8 = FisUtil::ConverteXMLtoUTF8(GerarXML());
-    SetXMLOriginal(FisUtil::ByteTextOf(ssl.Assinar(FisUtil::Utf8Bytes(xmlUTF8), QStringLiteral("NFe"), QStringLiteral("infNFe"))));
-    FXMLAssinado = FXMLOriginal;
+    const QByteArray assinado =
+        ssl.Assinar(FisUtil::Utf8Bytes(xmlUTF8), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    auto guardarAssinado = [&] {
+        SetXMLOriginal(FisUtil::ByteTextOf(assinado));
+        FXMLAssinado = FXMLOriginal;
+    };
 
     pcnSignature::TSignature &assinatura = FNFe->signature;
     {
         // The values of the signature just appended, the document's last
         // element: its text alone is searched.
-        const qsizetype inicio = FXMLAssinado.lastIndexOf(QLatin1String("<Signature "));
+        const qsizetype inicio = assinado.lastIndexOf("<Signature ");
         pcnLeitor::TLeitor leitor;
-        leitor.Grupo = inicio < 0 ? FXMLAssinado : FXMLAssinado.mid(inicio);
+        leitor.Grupo = FisUtil::ByteTextOf(inicio < 0 ? assinado : assinado.mid(inicio));
         assinatura.URI = leitor.rAtributo(QStringLiteral("Reference URI=")).AsString();
         assinatura.DigestValue = leitor.rCampo(tcStr, QStringLiteral("DigestValue")).AsString();
         assinatura.SignatureValue = leitor.rCampo(tcStr, QStringLiteral("SignatureValue")).AsString();
         assinatura.X509Certificate = leitor.rCampo(tcStr, QStringLiteral("X509Certificate")).AsString();
     }
 
-    if (FNFe->Ide.modelo == 65) {
-        const TIde &ide = FNFe->Ide;
-        const double versao = FNFe->infNFe.GetVersao();
-        const QString destinatario =
-            Trim(FNFe->Dest.idEstrangeiro.isEmpty() ? FNFe->Dest.CNPJCPF : FNFe->Dest.idEstrangeiro);
-        FNFe->infNFeSupl.qrCode =
-            fis.GetURLQRCode(ide.cUF, ide.tpAmb, NumID(), destinatario, ide.dEmi, FNFe->Total.ICMSTot.vNF,
-                             FNFe->Total.ICMSTot.vICMS, assinatura.DigestValue, versao);
-        if (versao >= 4.00)
-            FNFe->infNFeSupl.urlChave = fis.GetURLConsultaNFCe(ide.cUF, ide.tpAmb, versao);
-        // The writer now adds infNFeSupl and the Signature element from the
-        // values read back after the infNFe it wrote before: the signature
-        // covers infNFe only and holds.
-        Gerar(true);
+    if (FNFe->Ide.modelo != 65) {
+        guardarAssinado();
+    } else {
+        // The signed text is replaced at once by the one written with the
+        // supplement below; it is kept only when that cannot be done.
+        try {
+            const TIde &ide = FNFe->Ide;
+            const double versao = FNFe->infNFe.GetVersao();
+            const QString destinatario =
+                Trim(FNFe->Dest.idEstrangeiro.isEmpty() ? FNFe->Dest.CNPJCPF : FNFe->Dest.idEstrangeiro);
+            FNFe->infNFeSupl.qrCode =
+                fis.GetURLQRCode(ide.cUF, ide.tpAmb, NumID(), destinatario, ide.dEmi, FNFe->Total.ICMSTot.vNF,
+                                 FNFe->Total.ICMSTot.vICMS, assinatura.DigestValue, versao);
+            if (versao >= 4.00)
+                FNFe->infNFeSupl.urlChave = fis.GetURLConsultaNFCe(ide.cUF, ide.tpAmb, versao);
+            // The writer now adds infNFeSupl and the Signature element from
+            // the values read back after the infNFe it wrote before: the
+            // signature covers infNFe only and holds.
+            Gerar(true);
+        } catch (...) {
+            guardarAssinado();
+            throw;
+        }
     }
 
     TArquivosConfNFe &arquivos = Configuracoes().Arquivos();
