@@ -1,6 +1,7 @@
 #include "nfe/engine/nota_fiscal.h"
 
 #include "dfe/dfe_ssl.h"
+#include "dfe/dfe_ssl_xmlsign.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/validation/dfe_util.h"
 #include "fiscal/util/fis_util_encoding.h"
@@ -20,6 +21,9 @@
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_writer.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace pcnConversao;
 
 namespace {
@@ -27,6 +31,44 @@ namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 
 QString PastaDe(const QString &arquivo) { return arquivo.left(arquivo.lastIndexOf(u'/') + 1); }
+
+bool Ascii(QStringView texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// FisUtil::Utf8Bytes(texto), given bytesAntes = Utf8Bytes(antes) of a text
+// that differs from it only in an ASCII end: the common start keeps its
+// bytes (one a character, when bytesAntes has as many as antes has
+// characters), the new end is ASCII. Empty when it cannot be told so.
+QByteArray BytesPorPrefixo(const QString &texto, const QString &antes, const QByteArray &bytesAntes)
+{
+    if (bytesAntes.size() != antes.size())
+        return QByteArray();
+    const qsizetype comum = std::mismatch(antes.cbegin(), antes.cend(), texto.cbegin(), texto.cend()).first -
+                            antes.cbegin();
+    const QStringView fim = QStringView(texto).sliced(comum);
+    if (!Ascii(QStringView(antes).sliced(comum)) || !Ascii(fim))
+        return QByteArray();
+    return bytesAntes.first(comum) + fim.toLatin1();
+}
+
+// FisDFeUtil::ObterDFeXML(texto, "NFe", ...) as UTF-8 bytes, from the bytes
+// of a text converted one byte a character: the same search on the bytes.
+// Nothing when the element is not written with its namespace (the text
+// search then looks further).
+std::optional<QByteArray> ElementoNFe(const QByteArray &bytes)
+{
+    const qsizetype inicio = bytes.indexOf("<NFe xmlns");
+    if (inicio < 0)
+        return std::nullopt;
+    const QByteArray fechamento("</NFe>");
+    const qsizetype fim = bytes.indexOf(fechamento, inicio);
+    if (fim < 0)
+        return QByteArray();
+    const auto [declaracao, tamanho] = TDFeSSLXmlSignClass::PosicaoDeclaracao(bytes);
+    return bytes.mid(declaracao, tamanho) + bytes.mid(inicio, fim + fechamento.size() - inicio);
+}
 
 } // namespace
 
@@ -127,8 +169,8 @@ void NotaFiscal::Assinar()
         ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
 
     const QString xmlUTF8 = FisUtil::ConverteXMLtoUTF8(GerarXML());
-    const QByteArray assinado =
-        ssl.Assinar(FisUtil::Utf8Bytes(xmlUTF8), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    const QByteArray entrada = FisUtil::Utf8Bytes(xmlUTF8);
+    const QByteArray assinado = ssl.Assinar(entrada, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     auto guardarAssinado = [&] {
         SetXMLOriginal(FisUtil::ByteTextOf(assinado));
         FXMLAssinado = FXMLOriginal;
@@ -166,6 +208,8 @@ void NotaFiscal::Assinar()
             // the values read back after the infNFe it wrote before: the
             // signature covers infNFe only and holds.
             Gerar(true);
+            FBytesAssinado = BytesPorPrefixo(FXMLAssinado, xmlUTF8, entrada);
+            FBytesDe = FBytesAssinado.isEmpty() ? QString() : FXMLAssinado;
         } catch (...) {
             guardarAssinado();
             throw;
@@ -194,11 +238,15 @@ void NotaFiscal::Validar()
 
     QString mensagem;
     bool valido = false;
-    const QString elemento = FisDFeUtil::ObterDFeXML(xml, QStringLiteral("NFe"), NFeNamespace());
-    if (elemento.isEmpty())
+    std::optional<QByteArray> elemento;
+    if (!FBytesAssinado.isEmpty() && xml.isSharedWith(FBytesDe))
+        elemento = ElementoNFe(FBytesAssinado);
+    if (!elemento)
+        elemento = FisUtil::Utf8Bytes(FisDFeUtil::ObterDFeXML(xml, QStringLiteral("NFe"), NFeNamespace()));
+    if (elemento->isEmpty())
         mensagem = QStringLiteral("NFe não encontrada no XML");
     else
-        valido = fis.SSL().Validar(FisUtil::Utf8Bytes(elemento), schema, mensagem);
+        valido = fis.SSL().Validar(*elemento, schema, mensagem);
 
     if (valido)
         return;

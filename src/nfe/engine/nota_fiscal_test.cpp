@@ -240,6 +240,23 @@ TEST_F(NotaFiscalTest, ValidationErrorsAreKeptOnTheDocument)
     EXPECT_EQ(ErroDe([&] { notas().Validar(); }), nf.ErroValidacaoCompleto());
 }
 
+// Validation reads the signed XML as it is when called: a text set after
+// signing is validated, not the one signing left.
+TEST_F(NotaFiscalTest, ValidationReadsTheSignedXMLAsItIsNow)
+{
+    conf().Arquivos().Salvar = false;
+    NotaFiscal &nf = Nova(65);
+    nf.NFe().Emit.xNome = u"PADARIA SÃO JOÃO & FILHOS"_s;
+    nf.Assinar();
+    nf.Validar();
+
+    QString alterado = nf.XMLAssinado();
+    alterado.replace(u"<modFrete>9</modFrete>"_s, u"<modFrete>7</modFrete>"_s);
+    ASSERT_NE(alterado, nf.XMLAssinado());
+    nf.SetXMLOriginal(alterado);
+    EXPECT_TRUE(ErroDe([&] { nf.Validar(); }).contains(u"modFrete"_s));
+}
+
 TEST_F(NotaFiscalTest, FileNamesAndFolders)
 {
     NotaFiscal &nf = Nova(55);
