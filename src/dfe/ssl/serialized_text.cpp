@@ -8,14 +8,52 @@ namespace DFeTextoSerializado {
 
 namespace {
 
+// What each byte is to the reader, looked up in one table.
+enum Classe : unsigned char {
+    kTexto,     // taken as it is in text
+    kInicio,    // starts and continues a name (also text)
+    kNome,      // continues a name (also text)
+    kMenor,     // "<"
+    kReferencia, // "&"
+    kUtf8,      // starts or continues a multi-byte character
+    kProibido,  // not in text as written by the library
+};
+
+constexpr std::array<Classe, 256> kClasses = [] {
+    std::array<Classe, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        Classe k = kTexto;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+            k = kInicio;
+        else if ((c >= '0' && c <= '9') || c == '.' || c == '-')
+            k = kNome;
+        else if (c == '<')
+            k = kMenor;
+        else if (c == '&')
+            k = kReferencia;
+        else if (c >= 0x80)
+            k = kUtf8;
+        else if ((c < 0x20 && c != '\t') || c == '>' || c == 0x7F)
+            k = kProibido;
+        t[std::size_t(c)] = k;
+    }
+    return t;
+}();
+
+Classe ClasseDe(char c)
+{
+    return kClasses[static_cast<unsigned char>(c)];
+}
+
 bool InicioDeNome(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return ClasseDe(c) == kInicio;
 }
 
 bool ParteDeNome(char c)
 {
-    return InicioDeNome(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    const Classe k = ClasseDe(c);
+    return k == kInicio || k == kNome;
 }
 
 // A default namespace the library keeps as written and canonicalises
@@ -285,11 +323,18 @@ private:
             if (copiar)
                 FR.c14n.append(FTexto.sliced(inicioSimples, ate - inicioSimples));
         };
-        while (FPos < FTexto.size()) {
-            const unsigned char c = dados[FPos];
-            if (c == '<')
+        const qsizetype n = FTexto.size();
+        while (FPos < n) {
+            switch (kClasses[dados[FPos]]) {
+            case kTexto:
+            case kInicio:
+            case kNome:
+                ++FPos;
                 break;
-            if (c == '&') {
+            case kMenor:
+                copiarAte(FPos);
+                return true;
+            case kReferencia: {
                 const Referencia *r = BuscarReferencia(FTexto.sliced(FPos), kRefsTexto);
                 if (!r)
                     return false;
@@ -298,15 +343,18 @@ private:
                     FR.c14n.append(r->canonica);
                 FPos += r->escrita.size();
                 inicioSimples = FPos;
-            } else if (c >= 0x80) {
-                const qsizetype n = Utf8Valido(dados + FPos, fim);
-                if (n == 0)
+                break;
+            }
+            case kUtf8: {
+                const qsizetype len = Utf8Valido(dados + FPos, fim);
+                if (len == 0)
                     return false;
-                FPos += n;
-            } else if ((c < 0x20 && c != '\t') || c == '>' || c == 0x7F) {
+                FPos += len;
+                break;
+            }
+            case kProibido:
                 return false;
-            } else
-                ++FPos;
+            }
         }
         copiarAte(FPos);
         return true;
