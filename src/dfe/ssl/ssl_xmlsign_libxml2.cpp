@@ -138,13 +138,16 @@ bool EhBase64(const QByteArray &value)
     return true;
 }
 
-// Puts `value` as the content of the first empty element `name` of the text.
-void Preencher(QByteArray &text, QByteArrayView name, const QByteArray &value)
+// Puts `value` as the content of the first empty element `name` of the
+// text; false when there is none.
+bool Preencher(QByteArray &text, QByteArrayView name, const QByteArray &value)
 {
     const QByteArray vazio = '<' + name.toByteArray() + "></" + name.toByteArray() + '>';
     const qsizetype at = text.indexOf(vazio);
-    if (at >= 0)
-        text.insert(at + name.size() + 2, value);
+    if (at < 0)
+        return false;
+    text.insert(at + name.size() + 2, value);
+    return true;
 }
 
 } // namespace
@@ -164,7 +167,10 @@ std::optional<QByteArray> TDFeSSLXmlSignLibXml2::AssinarTexto(const QByteArray &
             return std::nullopt;
         corpo = corpo.sliced(qsizetype(sizeof(kDeclaracaoUTF8) - 1));
     }
-    const std::optional<QByteArray> uri = UriAscii(xml, docElement, IdAttr);
+    // The library's way looks for the URI with the UTF-8 declaration it put
+    // in front.
+    const std::optional<QByteArray> uri =
+        UriAscii(declarouUTF8 ? xml : kDeclaracaoUTF8 + xml, docElement, IdAttr);
     if (!uri)
         return std::nullopt;
 
@@ -177,16 +183,16 @@ std::optional<QByteArray> TDFeSSLXmlSignLibXml2::AssinarTexto(const QByteArray &
     const QString idAttribute = IdSignature.isEmpty() ? QString() : QStringLiteral(" Id=\"") + IdSignature + u'"';
     QByteArray assinatura = DFeTextoSerializado::SemTagsVazias(
         FisDFeUtil::SignatureElement(QString::fromLatin1(*uri), true, idAttribute, FpDFeSSL.SSLDgst).toUtf8());
-    Preencher(assinatura, "DigestValue", FpDFeSSL.CalcHash(doc.c14n, FpDFeSSL.SSLDgst, outBase64, false));
     DFeTextoSerializado::Leitura sig;
-    if (!DFeTextoSerializado::Ler(assinatura, "SignedInfo", QByteArrayView(), sig) || sig.c14n.isEmpty())
+    if (!Preencher(assinatura, "DigestValue", FpDFeSSL.CalcHash(doc.c14n, FpDFeSSL.SSLDgst, outBase64, false)) ||
+        !DFeTextoSerializado::Ler(assinatura, "SignedInfo", QByteArrayView(), sig) || sig.c14n.isEmpty() ||
+        !assinatura.contains("<SignatureValue></SignatureValue>"))
         return std::nullopt;
     Preencher(assinatura, "SignatureValue", FpDFeSSL.CalcHash(sig.c14n, FpDFeSSL.SSLDgst, outBase64, true));
     // Read once signing has loaded the certificate.
     const QByteArray certificado = FpDFeSSL.DadosCertificado().DERBase64.toLatin1();
-    if (!EhBase64(certificado))
+    if (!EhBase64(certificado) || !Preencher(assinatura, "X509Certificate", certificado))
         return std::nullopt;
-    Preencher(assinatura, "X509Certificate", certificado);
 
     QByteArray result;
     result.reserve(xml.size() + assinatura.size());

@@ -171,6 +171,8 @@ void NotaFiscal::Assinar()
     const QString xmlUTF8 = FisUtil::ConverteXMLtoUTF8(GerarXML());
     const QByteArray entrada = FisUtil::Utf8Bytes(xmlUTF8);
     const QByteArray assinado = ssl.Assinar(entrada, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    FBytesDe.clear();
+    FBytesAssinado.clear();
     auto guardarAssinado = [&] {
         SetXMLOriginal(FisUtil::ByteTextOf(assinado));
         FXMLAssinado = FXMLOriginal;
@@ -208,8 +210,10 @@ void NotaFiscal::Assinar()
             // the values read back after the infNFe it wrote before: the
             // signature covers infNFe only and holds.
             Gerar(true);
-            FBytesAssinado = BytesPorPrefixo(FXMLAssinado, xmlUTF8, entrada);
-            FBytesDe = FBytesAssinado.isEmpty() ? QString() : FXMLAssinado;
+            if (!FXMLAssinado.isEmpty()) {
+                FBytesDe = FXMLAssinado;
+                FBytesAssinado = BytesPorPrefixo(FXMLAssinado, xmlUTF8, entrada);
+            }
         } catch (...) {
             guardarAssinado();
             throw;
