@@ -44,13 +44,11 @@ QStringView Copy(QStringView s, qsizetype inicio, qsizetype quantidade = -1)
 
 bool Aparado(QChar c) { return c.unicode() <= u' '; }
 
-// Trim and TrimRight on a view.
-QStringView Aparar(QStringView s)
+// Trim, TrimLeft and TrimRight on a view.
+QStringView ApararEsquerda(QStringView s)
 {
     while (!s.isEmpty() && Aparado(s.front()))
         s = s.mid(1);
-    while (!s.isEmpty() && Aparado(s.back()))
-        s.chop(1);
     return s;
 }
 
@@ -60,6 +58,8 @@ QStringView ApararDireita(QStringView s)
         s.chop(1);
     return s;
 }
+
+QStringView Aparar(QStringView s) { return ApararDireita(ApararEsquerda(s)); }
 
 // ASCII letters raised, as the error message names the tag.
 QString Maiusculas(const QString &s)
@@ -154,12 +154,16 @@ QString TLeitor::rExtrai(int nivel, const QString &TagInicio_, const QString &Ta
         base = inicio > limite - base ? limite : base + std::max<qsizetype>(inicio, 1) - 1;
     };
     const auto cortarFim = [&](qsizetype quantidade) { limite = std::min(limite, base + quantidade); };
-    // 1-based position, counted from base, of the first "<" + prefixo + nome
-    // + c for the first c of `fins` that occurs there; 0 when none does.
-    const auto pos = [&](QStringView prefixo, QStringView nome, QStringView fins) -> qsizetype {
+    // 1-based position, counted from base, of the first "<" (+ "/" for an
+    // end tag) + nome + c for the first c of `fins` that occurs there; 0 when
+    // none does.
+    const TIndiceTags &indice = *origem.Indice;
+    const TIndiceTags::TNomeProcurado nomeFim(indice, TagFim);
+    const TIndiceTags::TNomeProcurado nomeInicio = TagInicio == TagFim ? nomeFim : TIndiceTags::TNomeProcurado(indice, TagInicio);
+    const auto pos = [&](const TIndiceTags::TNomeProcurado &nome, bool fechamento, QStringView fins) -> qsizetype {
         for (QChar fim : fins) {
-            const qsizetype p = origem.Indice->Procurar(prefixo, nome, fim, origem.Inicio + base,
-                                                        origem.Inicio + limite, true);
+            const qsizetype p =
+                indice.Procurar(nome, fechamento, fim, origem.Inicio + base, origem.Inicio + limite, true);
             if (p >= 0)
                 return p - origem.Inicio - base + 1;
         }
@@ -167,18 +171,18 @@ QString TLeitor::rExtrai(int nivel, const QString &TagInicio_, const QString &Ta
     };
 
     for (int i = 1; i < item; ++i)
-        cortarInicio(pos(u"/", TagFim, u">") + tamFim + 3);
+        cortarInicio(pos(nomeFim, true, u">") + tamFim + 3);
 
     // The end tag "</tag>", else "</tag:".
-    cortarFim(pos(u"/", TagFim, u">:") + tamFim + 3);
+    cortarFim(pos(nomeFim, true, u">:") + tamFim + 3);
 
     // "<tag>", else "<tag " (with attributes), else "<tag:".
-    const qsizetype inicio = pos({}, TagInicio, u"> :");
+    const qsizetype inicio = pos(nomeInicio, false, u"> :");
     if (inicio == 0)
         return QString();
 
     cortarInicio(inicio);
-    cortarFim(pos(u"/", TagFim, u">:") + tamFim + 2);
+    cortarFim(pos(nomeFim, true, u">:") + tamFim + 2);
     const QString resultado = ApararDireita(QStringView(fonte).mid(base, limite - base)).toString();
 
     Nivel(nivel) = resultado;
@@ -235,24 +239,26 @@ FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &TAG_, const QStrin
     // Names are matched with ASCII letters in any case.
     const QStringView TAG = Aparar(TAG_);
     const QStringView TAGparada = Aparar(TAGparada_);
-    // 1-based position in Grupo of the first "<" + prefixo + nome + ">"; 0
-    // when absent.
+    // 1-based position in Grupo of the first "<" (+ "/" for an end tag) +
+    // nome + ">"; 0 when absent.
     const TOrigem *origem = Grupo.isEmpty() ? nullptr : &OrigemDoGrupo();
-    const auto pos = [&](QStringView prefixo, QStringView nome) -> qsizetype {
-        if (!origem)
-            return 0;
+    const auto pos = [&](const TIndiceTags::TNomeProcurado &nome, bool fechamento) -> qsizetype {
         const qsizetype p =
-            origem->Indice->Procurar(prefixo, nome, u'>', origem->Inicio, origem->Inicio + Grupo.size(), false);
+            origem->Indice->Procurar(nome, fechamento, u'>', origem->Inicio, origem->Inicio + Grupo.size(), false);
         return p < 0 ? 0 : p - origem->Inicio + 1;
     };
 
-    const qsizetype inicioTag = pos({}, TAG);
-    const qsizetype fimTag = pos(u"/", TAG);
-    qsizetype fim = fimTag;
-    if (!TAGparada.isEmpty()) {
-        fim = pos({}, TAGparada);
-        if (fim == 0)
-            fim = inicioTag;
+    qsizetype inicioTag = 0, fimTag = 0, fim = 0;
+    if (origem) {
+        const TIndiceTags::TNomeProcurado nome(*origem->Indice, TAG);
+        inicioTag = pos(nome, false);
+        fimTag = pos(nome, true);
+        fim = fimTag;
+        if (!TAGparada.isEmpty()) {
+            fim = pos(TIndiceTags::TNomeProcurado(*origem->Indice, TAGparada), false);
+            if (fim == 0)
+                fim = inicioTag;
+        }
     }
 
     QString conteudo;
@@ -374,20 +380,19 @@ FieldValue TLeitor::rAtributo(const QString &Atributo_, const QString &Tag_)
     if (inicioAtr == 0)
         return QString();
 
-    const QString resto = Aparar(Copy(Grupo, inicioAtr + Atributo.size())).toString();
+    const QStringView resto = Aparar(Copy(Grupo, inicioAtr + Atributo.size()));
+    // The first quote of either kind opens the value.
     const qsizetype dupla = resto.indexOf(u'"');
-    const qsizetype simples = resto.indexOf(u'\'');
-    qsizetype abertura = dupla;
-    if (abertura < 0 || (simples >= 0 && simples < dupla))
-        abertura = simples;
+    const qsizetype simples = (dupla < 0 ? resto : resto.left(dupla)).indexOf(u'\'');
+    const qsizetype abertura = simples >= 0 ? simples : dupla;
     if (abertura < 0)
         return QString();
 
-    const QString depois = TrimLeft(resto.mid(abertura + 1));
+    const QStringView depois = ApararEsquerda(resto.mid(abertura + 1));
     const qsizetype fechamento = depois.indexOf(resto[abertura]);
     if (fechamento <= 0)
         return QString();
-    return pcnAuxiliar::ReverterFiltroTextoXML(depois.left(fechamento));
+    return pcnAuxiliar::ReverterFiltroTextoXML(depois.left(fechamento).toString());
 }
 
 int TLeitor::PosLast(const QString &SubStr, const QString &S) const { return FisUtil::PosLast(SubStr, S); }

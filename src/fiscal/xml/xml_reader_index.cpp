@@ -15,38 +15,70 @@ char16_t Maiuscula(char16_t c) { return char16_t(c - u'a') < 26 ? char16_t(c - 3
 // lie above all three).
 int Fim(char16_t c) { return c > u'>' ? -1 : c == u'>' ? 0 : c == u' ' ? 1 : c == u':' ? 2 : -1; }
 
-// FNV-1a over the characters with bit 5 cleared: the same for both cases of
-// an ASCII letter.
-constexpr uint32_t kHashInicial = 2166136261u;
-constexpr uint32_t kHashPrimo = 16777619u;
-
-uint32_t Hash(uint32_t h, char16_t c) { return (h ^ (c & 0xFFDFu)) * kHashPrimo; }
-
-// Adds s to the hash; false when s holds a character that ends names.
-bool HashDoNome(QStringView s, uint32_t &hash)
+// Whether s holds a character that ends names.
+inline bool TerminaNome(QStringView s)
 {
-    for (QChar c : s) {
+    for (QChar c : s)
         if (c.unicode() <= u'>' && Fim(c.unicode()) >= 0)
-            return false;
-        hash = Hash(hash, c.unicode());
-    }
-    return true;
+            return true;
+    return false;
 }
 
-bool Igual(const QChar *a, const QChar *b, qsizetype n) { return std::memcmp(a, b, size_t(n) * sizeof(QChar)) == 0; }
-
-// a and b, of n characters each, equal with ASCII letters in any case.
-bool IgualSemCaixa(const QChar *a, const QChar *b, qsizetype n)
+// The hash of a name: its length and its first and last four characters,
+// bit 5 cleared so that both cases of an ASCII letter hash alike.
+inline uint32_t Hash(const QChar *s, qsizetype n)
 {
-    if (Igual(a, b, n))
-        return true;
-    for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i] && Maiuscula(a[i].unicode()) != Maiuscula(b[i].unicode()))
+    constexpr uint64_t kSemCaixa = 0xFFDFFFDFFFDFFFDFull;
+    uint64_t primeiros = 0, ultimos = 0;
+    if (n >= 4) {
+        std::memcpy(&primeiros, s, sizeof primeiros);
+        std::memcpy(&ultimos, s + n - 4, sizeof ultimos);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            primeiros |= uint64_t(s[i].unicode()) << (16 * i);
+    }
+    const uint64_t h = (primeiros & kSemCaixa) * 0x9E3779B97F4A7C15ull ^ (ultimos & kSemCaixa) * 0xC2B2AE3D27D4EB4Full ^
+                       uint64_t(n) * 0x165667B19E3779F9ull;
+    return uint32_t(h >> 32);
+}
+
+// a and b, of n characters each, equal: as they are, or with ASCII letters
+// in any case. Four characters at a time while they are the same.
+template <bool semCaixa>
+bool Iguais(const QChar *a, const QChar *b, qsizetype n)
+{
+    qsizetype i = 0;
+    for (uint64_t x, y; i + 4 <= n; i += 4) {
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y)
+            break;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i] && (!semCaixa || Maiuscula(a[i].unicode()) != Maiuscula(b[i].unicode())))
             return false;
     return true;
 }
+
+inline bool Igual(const QChar *a, const QChar *b, qsizetype n) { return Iguais<false>(a, b, n); }
+inline bool IgualSemCaixa(const QChar *a, const QChar *b, qsizetype n) { return Iguais<true>(a, b, n); }
 
 } // namespace
+
+TIndiceTags::TNomeProcurado::TNomeProcurado(const TIndiceTags &indice, QStringView nome)
+    : Nome(nome), NoIndice(!TerminaNome(nome))
+{
+    if (!NoIndice)
+        return;
+    if (nome.startsWith(u'/')) { // "<" + nome is an end tag too
+        Abertura = {indice.Achar(nome.mid(1)), true};
+        Fechamento = {indice.Achar(nome), true};
+    } else {
+        const int32_t id = indice.Achar(nome);
+        Abertura = {id, false};
+        Fechamento = {id, true};
+    }
+}
 
 void TIndiceTags::Indexar(const QString &texto)
 {
@@ -62,23 +94,21 @@ void TIndiceTags::Indexar(const QString &texto)
             ++p;
         if (p == n)
             break;
-        qsizetype i = p + 1, proximo = -1; // the next "<" when inside the name
-        uint32_t hash = kHashInicial;
+        const bool fechamento = p + 1 < n && d[p + 1] == u'/';
+        const qsizetype inicio = p + 1 + fechamento;
+        qsizetype i = inicio, proximo = -1; // the next "<" when inside the name
         int fim = -1;
-        for (; i < n && (fim = Fim(d[i])) < 0; ++i) {
+        for (; i < n && (fim = Fim(d[i])) < 0; ++i)
             if (d[i] == u'<' && proximo < 0)
                 proximo = i;
-            hash = Hash(hash, d[i]);
-        }
         if (i == n)
             break; // no name ends after this "<", nor after any later one
-        const int32_t id = Id(hash, p + 1, i - p - 1);
-        fTags.push_back({p, uint32_t(id) * 3 + uint32_t(fim)});
+        fTags.push_back({p, Chave(Id(inicio, i - inicio), fechamento, fim)});
         p = proximo >= 0 ? proximo : i;
     }
 
     // The positions by key, each key's in text order (a counting sort).
-    const size_t chaves = size_t(fQuantidade) * 3;
+    const size_t chaves = Chave(fQuantidade, false, 0);
     fInicio.assign(chaves + 1, 0);
     for (const TTag &t : fTags)
         ++fInicio[t.Chave + 1];
@@ -92,9 +122,10 @@ void TIndiceTags::Indexar(const QString &texto)
     fInicio[0] = 0;
 }
 
-int32_t TIndiceTags::Id(uint32_t hash, qsizetype inicio, qsizetype tamanho)
+int32_t TIndiceTags::Id(qsizetype inicio, qsizetype tamanho)
 {
     const QChar *d = fTexto.constData();
+    const uint32_t hash = Hash(d + inicio, tamanho);
     const size_t mascara = fNomes.size() - 1;
     size_t i = hash & mascara;
     for (; fNomes[i].Id >= 0; i = (i + 1) & mascara) {
@@ -123,54 +154,53 @@ size_t TIndiceTags::Livre(uint32_t hash) const
     return i;
 }
 
-const TIndiceTags::TNome *TIndiceTags::Achar(uint32_t hash, QStringView prefixo, QStringView nome) const
+int32_t TIndiceTags::Achar(QStringView nome) const
 {
     if (fNomes.empty())
-        return nullptr; // never indexed
+        return -1; // never indexed
     const QChar *d = fTexto.constData();
+    const uint32_t hash = Hash(nome.data(), nome.size());
     const size_t mascara = fNomes.size() - 1;
     for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
         const TNome &e = fNomes[i];
         if (e.Id < 0)
-            return nullptr;
-        if (e.Hash == hash && e.Tamanho == prefixo.size() + nome.size() &&
-            IgualSemCaixa(d + e.Inicio, prefixo.data(), prefixo.size()) &&
-            IgualSemCaixa(d + e.Inicio + prefixo.size(), nome.data(), nome.size()))
-            return &e;
+            return -1;
+        if (e.Hash == hash && e.Tamanho == nome.size() && IgualSemCaixa(d + e.Inicio, nome.data(), nome.size()))
+            return e.Id;
     }
 }
 
-qsizetype TIndiceTags::Procurar(QStringView prefixo, QStringView nome, QChar fim, qsizetype inicio,
-                                qsizetype limite, bool exato) const
+qsizetype TIndiceTags::ProcurarNaChave(const TNomeProcurado &nome, bool fechamento, QChar fim, qsizetype inicio,
+                                       qsizetype limite, bool exato) const
 {
     const int tipo = Fim(fim.unicode());
-    uint32_t hash = kHashInicial;
-    if (tipo < 0 || !HashDoNome(prefixo, hash) || !HashDoNome(nome, hash))
-        return ProcurarNoTexto(prefixo, nome, fim, inicio, limite, exato);
-
-    const TNome *e = Achar(hash, prefixo, nome);
-    if (!e)
+    if (!nome.NoIndice || tipo < 0)
+        return ProcurarNoTexto(fechamento, nome.Nome, fim, inicio, limite, exato);
+    const TNomeProcurado::TForma &forma = fechamento ? nome.Fechamento : nome.Abertura;
+    if (forma.Id < 0)
         return -1;
-    const size_t chave = size_t(e->Id) * 3 + size_t(tipo);
+
+    const uint32_t chave = Chave(forma.Id, forma.Fim, tipo);
     const auto fimDaChave = fPosicoes.begin() + fInicio[chave + 1];
-    const qsizetype tamanho = 1 + prefixo.size() + nome.size() + 1;
+    const qsizetype depois = 1 + fechamento; // the "<" and the "/" the key holds
+    const qsizetype tamanho = depois + nome.Nome.size() + 1;
     const QChar *d = fTexto.constData();
     for (auto p = std::lower_bound(fPosicoes.begin() + fInicio[chave], fimDaChave, inicio); p != fimDaChave; ++p) {
         if (*p + tamanho > limite)
             return -1; // and so do the later ones
-        if (!exato || (Igual(d + *p + 1, prefixo.data(), prefixo.size()) &&
-                       Igual(d + *p + 1 + prefixo.size(), nome.data(), nome.size())))
+        if (!exato || Igual(d + *p + depois, nome.Nome.data(), nome.Nome.size()))
             return *p;
     }
     return -1;
 }
 
-qsizetype TIndiceTags::ProcurarNoTexto(QStringView prefixo, QStringView nome, QChar fim, qsizetype inicio,
+qsizetype TIndiceTags::ProcurarNoTexto(bool fechamento, QStringView nome, QChar fim, qsizetype inicio,
                                        qsizetype limite, bool exato) const
 {
     QVarLengthArray<QChar, 64> agulha;
     agulha.append(u'<');
-    agulha.append(prefixo.data(), prefixo.size());
+    if (fechamento)
+        agulha.append(u'/');
     agulha.append(nome.data(), nome.size());
     agulha.append(fim);
     const QStringView procurada(agulha.data(), agulha.size());
