@@ -234,7 +234,12 @@ const TLeitor::TOrigem &TLeitor::OrigemDoGrupo()
     return fOrigemGrupo;
 }
 
-FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &TAG_, const QString &TAGparada_)
+FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &TAG, const QString &TAGparada)
+{
+    return rCampo(Tipo, QStringView(TAG), QStringView(TAGparada));
+}
+
+FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, QStringView TAG_, QStringView TAGparada_)
 {
     // Names are matched with ASCII letters in any case.
     const QStringView TAG = Aparar(TAG_);

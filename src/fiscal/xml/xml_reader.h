@@ -45,6 +45,8 @@ public:
     // content gives 0). tcBoolStr, tcStrOrig and tcNumStr raise
     // std::runtime_error; malformed dates raise EConvertError.
     FieldValue rCampo(pcnConversao::TpcnTipoCampo Tipo, const QString &TAG, const QString &TAGparada = QString());
+    // The same for names held as views (no text made for the name).
+    FieldValue rCampo(pcnConversao::TpcnTipoCampo Tipo, QStringView TAG, QStringView TAGparada = {});
     // Field CNPJ of Grupo, or field CPF when CNPJ is blank.
     QString rCampoCNPJCPF(const QString &TAGparada = QString());
     // The first value of the attribute in Grupo, searched again from the
