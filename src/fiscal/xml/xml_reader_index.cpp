@@ -45,7 +45,7 @@ inline uint32_t Hash(const QChar *s, qsizetype n)
 // a and b, of n characters each, equal: as they are, or with ASCII letters
 // in any case. Four characters at a time while they are the same.
 template <bool semCaixa>
-bool Iguais(const QChar *a, const QChar *b, qsizetype n)
+inline bool Iguais(const QChar *a, const QChar *b, qsizetype n)
 {
     qsizetype i = 0;
     for (uint64_t x, y; i + 4 <= n; i += 4) {
@@ -89,6 +89,12 @@ void TIndiceTags::Indexar(const QString &texto)
 
     const char16_t *d = reinterpret_cast<const char16_t *>(fTexto.constData());
     const qsizetype n = fTexto.size();
+    // The start tag met last: the end tag that follows a field's content
+    // has its name, found without the table.
+    struct {
+        qsizetype Inicio = 0, Tamanho = -1;
+        int32_t Id = -1;
+    } ultima;
     for (qsizetype p = 0;;) {
         while (p < n && d[p] != u'<')
             ++p;
@@ -103,7 +109,16 @@ void TIndiceTags::Indexar(const QString &texto)
                 proximo = i;
         if (i == n)
             break; // no name ends after this "<", nor after any later one
-        fTags.push_back({p, Chave(Id(inicio, i - inicio), fechamento, fim)});
+        const qsizetype tamanho = i - inicio;
+        int32_t id;
+        if (fechamento && tamanho == ultima.Tamanho && Igual(fTexto.constData() + inicio, fTexto.constData() + ultima.Inicio, tamanho)) {
+            id = ultima.Id;
+        } else {
+            id = Id(inicio, tamanho);
+            if (!fechamento)
+                ultima = {inicio, tamanho, id};
+        }
+        fTags.push_back({p, Chave(id, fechamento, fim)});
         p = proximo >= 0 ? proximo : i;
     }
 
