@@ -1,7 +1,8 @@
 // The one XML reader of the document engine. It builds no tree and checks
 // no well-formedness: groups and fields are found by searching the text for
 // their start and end tags, level by level (level n is cut out of the group
-// of level n-1; level 0 is the whole text).
+// of level n-1; level 0 is the whole text). The tags of a text are indexed
+// once, so that each search is a look-up.
 //
 //   pcnLeitor::TLeitor l;
 //   l.Arquivo = xml;

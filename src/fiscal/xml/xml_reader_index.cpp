@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace pcnLeitor {
 
@@ -66,7 +67,7 @@ inline bool IgualSemCaixa(const QChar *a, const QChar *b, qsizetype n) { return 
 } // namespace
 
 TIndiceTags::TNomeProcurado::TNomeProcurado(const TIndiceTags &indice, QStringView nome)
-    : Nome(nome), NoIndice(!TerminaNome(nome))
+    : Nome(nome), NoIndice(indice.fIndexado && !TerminaNome(nome))
 {
     if (!NoIndice)
         return;
@@ -86,9 +87,13 @@ void TIndiceTags::Indexar(const QString &texto)
     fNomes.assign(std::max<size_t>(fNomes.size(), 64), TNome());
     fQuantidade = 0;
     fTags.clear();
+    fIndexado = fTexto.size() < qsizetype(std::numeric_limits<TPosicao>::max());
+    if (!fIndexado)
+        return;
 
     const char16_t *d = reinterpret_cast<const char16_t *>(fTexto.constData());
     const qsizetype n = fTexto.size();
+    fTags.reserve(size_t(n / 8)); // about the tags of a document, so that it seldom grows
     // The start tag met last: the end tag that follows a field's content
     // has its name, found without the table.
     struct {
@@ -118,7 +123,7 @@ void TIndiceTags::Indexar(const QString &texto)
             if (!fechamento)
                 ultima = {inicio, tamanho, id};
         }
-        fTags.push_back({p, Chave(id, fechamento, fim)});
+        fTags.push_back({TPosicao(p), Chave(id, fechamento, fim)});
         p = proximo >= 0 ? proximo : i;
     }
 
@@ -200,8 +205,9 @@ qsizetype TIndiceTags::ProcurarNaChave(const TNomeProcurado &nome, bool fechamen
     const qsizetype depois = 1 + fechamento; // the "<" and the "/" the key holds
     const qsizetype tamanho = depois + nome.Nome.size() + 1;
     const QChar *d = fTexto.constData();
-    for (auto p = std::lower_bound(fPosicoes.begin() + fInicio[chave], fimDaChave, inicio); p != fimDaChave; ++p) {
-        if (*p + tamanho > limite)
+    for (auto p = std::lower_bound(fPosicoes.begin() + fInicio[chave], fimDaChave, TPosicao(inicio));
+         p != fimDaChave; ++p) {
+        if (qsizetype(*p) + tamanho > limite)
             return -1; // and so do the later ones
         if (!exato || Igual(d + *p + depois, nome.Nome.data(), nome.Nome.size()))
             return *p;

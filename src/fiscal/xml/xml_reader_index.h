@@ -35,7 +35,7 @@ public:
             bool Fim = false;
         };
         QStringView Nome;
-        bool NoIndice = false; // false: nome holds a character that ends names
+        bool NoIndice = false; // false: searched in the text (a name-ending character in nome, or no index)
         TForma Abertura, Fechamento;
     };
 
@@ -68,18 +68,22 @@ private:
         qsizetype Inicio = 0;
         qsizetype Tamanho = 0;
     };
+    // Positions in 32 bits, so that the index of a document stays small; a
+    // longer text is searched as it is.
+    using TPosicao = uint32_t;
     struct TTag {
-        qsizetype Posicao; // of the "<"
-        uint32_t Chave;    // see Chave()
+        TPosicao Posicao; // of the "<"
+        uint32_t Chave;   // see Chave()
     };
     static uint32_t Chave(int32_t id, bool fim, int tipo) { return (uint32_t(id) * 2 + fim) * 3 + uint32_t(tipo); }
 
     QString fTexto;
+    bool fIndexado = false;
     std::vector<TNome> fNomes; // open addressing, a power of two in size
     int32_t fQuantidade = 0;
     std::vector<TTag> fTags;          // in text order, while indexing
     std::vector<uint32_t> fInicio;    // per key: its first position in fPosicoes
-    std::vector<qsizetype> fPosicoes; // by key, in text order within a key
+    std::vector<TPosicao> fPosicoes;  // by key, in text order within a key
 
     // The id of the name, -1 when the text has none.
     int32_t Achar(QStringView nome) const;
