@@ -158,9 +158,10 @@ QString TLeitor::rExtrai(int nivel, const QString &TagInicio_, const QString &Ta
     // end tag) + nome + c for the first c of `fins` that occurs there; 0 when
     // none does.
     const TIndiceTags &indice = *origem.Indice;
-    const TIndiceTags::TNomeProcurado nomeFim(indice, TagFim);
-    const TIndiceTags::TNomeProcurado nomeInicio = TagInicio == TagFim ? nomeFim : TIndiceTags::TNomeProcurado(indice, TagInicio);
-    const auto pos = [&](const TIndiceTags::TNomeProcurado &nome, bool fechamento, QStringView fins) -> qsizetype {
+    using TNome = TIndiceTags::TNomeProcurado;
+    const TNome nomeFim(indice, TagFim);
+    const TNome nomeInicio = TagInicio == TagFim ? nomeFim : TNome(indice, TagInicio);
+    const auto pos = [&](const TNome &nome, bool fechamento, QStringView fins) -> qsizetype {
         for (QChar fim : fins) {
             const qsizetype p =
                 indice.Procurar(nome, fechamento, fim, origem.Inicio + base, origem.Inicio + limite, true);
@@ -289,8 +290,8 @@ FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, QStringView TAG_, QStringView TAG
     case tcStrOrig:
     case tcNumStr:
         throw std::runtime_error(
-            FisUtil::FisStr(QStringLiteral("Tag <") + Maiusculas(TAG.toString()) + QStringLiteral("> com conteúdo inválido. ") +
-                            conteudo)
+            FisUtil::FisStr(QStringLiteral("Tag <") + Maiusculas(TAG.toString()) +
+                            QStringLiteral("> com conteúdo inválido. ") + conteudo)
                 .toStdString());
     default:
         break;

@@ -91,7 +91,8 @@ void TIndiceTags::Indexar(const QString &texto)
     if (!fIndexado)
         return;
 
-    const char16_t *d = reinterpret_cast<const char16_t *>(fTexto.constData());
+    const QChar *texto = fTexto.constData();
+    const char16_t *d = reinterpret_cast<const char16_t *>(texto);
     const qsizetype n = fTexto.size();
     fTags.reserve(size_t(n / 8)); // about the tags of a document, so that it seldom grows
     // The start tag met last: the end tag that follows a field's content
@@ -116,7 +117,7 @@ void TIndiceTags::Indexar(const QString &texto)
             break; // no name ends after this "<", nor after any later one
         const qsizetype tamanho = i - inicio;
         int32_t id;
-        if (fechamento && tamanho == ultima.Tamanho && Igual(fTexto.constData() + inicio, fTexto.constData() + ultima.Inicio, tamanho)) {
+        if (fechamento && tamanho == ultima.Tamanho && Igual(texto + inicio, texto + ultima.Inicio, tamanho)) {
             id = ultima.Id;
         } else {
             id = Id(inicio, tamanho);

@@ -440,7 +440,7 @@ TEST(XmlReader, SearchesAcrossTextsMatchTheRule)
                 const int item = int(g(3));
                 const QString esperado = ExtraiRef(niveis[nivel - 1], inicio, fim, item);
                 ASSERT_EQ(l.rExtrai(nivel, inicio, fim, item), esperado)
-                    << Q(niveis[nivel - 1]) << " level " << nivel << " " << Q(inicio) << " " << Q(fim) << " item " << item;
+                    << Q(niveis[nivel - 1]) << " level " << nivel << " " << Q(inicio) << " " << Q(fim) << " " << item;
                 if (!esperado.isEmpty())
                     niveis[nivel] = esperado;
             } else {
