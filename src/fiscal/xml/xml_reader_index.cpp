@@ -91,8 +91,8 @@ void TIndiceTags::Indexar(const QString &texto)
     if (!fIndexado)
         return;
 
-    const QChar *texto = fTexto.constData();
-    const char16_t *d = reinterpret_cast<const char16_t *>(texto);
+    const QChar *letras = fTexto.constData();
+    const char16_t *d = reinterpret_cast<const char16_t *>(letras);
     const qsizetype n = fTexto.size();
     fTags.reserve(size_t(n / 8)); // about the tags of a document, so that it seldom grows
     // The start tag met last: the end tag that follows a field's content
@@ -117,7 +117,7 @@ void TIndiceTags::Indexar(const QString &texto)
             break; // no name ends after this "<", nor after any later one
         const qsizetype tamanho = i - inicio;
         int32_t id;
-        if (fechamento && tamanho == ultima.Tamanho && Igual(texto + inicio, texto + ultima.Inicio, tamanho)) {
+        if (fechamento && tamanho == ultima.Tamanho && Igual(letras + inicio, letras + ultima.Inicio, tamanho)) {
             id = ultima.Id;
         } else {
             id = Id(inicio, tamanho);
