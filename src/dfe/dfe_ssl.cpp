@@ -284,8 +284,13 @@ QByteArray TDFeSSL::Assinar(const QByteArray &ConteudoXML, const QString &docEle
                             const QString &SignatureNode, const QString &SelectionNamespaces,
                             const QString &IdSignature, const QString &IdAttr)
 {
-    const QString input = FisUtil::ByteTextOf(ConteudoXML);
-    const QString declaracao = FisUtil::XmlEhUTF8(input) ? FisUtil::ObtemDeclaracaoXML(input) : QString();
+    // The declaration is looked for on the bytes: the byte text has the same
+    // ASCII at the same places.
+    QByteArray declaracao;
+    if (FisUtil::XmlEhUTF8(FisUtil::ByteTextOf(ConteudoXML.left(50)))) {
+        const auto [inicio, tamanho] = TDFeSSLXmlSignClass::PosicaoDeclaracao(ConteudoXML);
+        declaracao = ConteudoXML.mid(inicio, tamanho);
+    }
 
     if (AntesDeAssinar) {
         QByteArray copy = ConteudoXML;
@@ -297,12 +302,11 @@ QByteArray TDFeSSL::Assinar(const QByteArray &ConteudoXML, const QString &docEle
     QByteArray result = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
                                                   SelectionNamespaces, IdSignature, IdAttr);
     if (!declaracao.isEmpty()) {
-        const QString signedText = FisUtil::ByteTextOf(result);
-        const QString own = FisUtil::ObtemDeclaracaoXML(signedText);
-        if (own.isEmpty())
-            result = FisUtil::BytesOfByteText(declaracao) + result;
-        else if (own != declaracao)
-            result = FisUtil::BytesOfByteText(declaracao + FisUtil::RemoverDeclaracaoXML(signedText));
+        const auto [inicio, tamanho] = TDFeSSLXmlSignClass::PosicaoDeclaracao(result);
+        if (tamanho == 0)
+            result.prepend(declaracao);
+        else if (QByteArrayView(result).sliced(inicio, tamanho) != declaracao)
+            result = declaracao + result.remove(inicio, tamanho);
     }
     return result;
 }

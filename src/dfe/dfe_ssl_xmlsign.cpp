@@ -115,6 +115,15 @@ QByteArray TDFeSSLXmlSignClass::AjustarXMLAssinado(const QByteArray &ConteudoXML
     return xml;
 }
 
+std::pair<qsizetype, qsizetype> TDFeSSLXmlSignClass::PosicaoDeclaracao(const QByteArray &xml)
+{
+    const qsizetype start = xml.indexOf("<?");
+    const qsizetype end = start < 0 ? -1 : xml.indexOf("?>", start + 2);
+    if (end < 0)
+        return {0, 0};
+    return {start, end + 2 - start};
+}
+
 TSSLDgst TDFeSSLXmlSignClass::GetSignDigestAlgorithm(const QByteArray &SignatureNode)
 {
     static const QByteArray kDSig("http://www.w3.org/2000/09/xmldsig#");

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+
 class TDFeSSL;
 
 class TDFeSSLXmlSignClass {
@@ -51,6 +53,10 @@ public:
     // DER) or keeps only the last one, and removes the blanks of the
     // signature value and key info.
     QByteArray AjustarXMLAssinado(const QByteArray &ConteudoXML, const QByteArray &X509DER = QByteArray());
+    // The XML declaration of the bytes as ObtemDeclaracaoXML finds it in
+    // their byte text (the first "<?" through the next "?>"): its start and
+    // length; a length of 0 when there is none.
+    static std::pair<qsizetype, qsizetype> PosicaoDeclaracao(const QByteArray &xml);
     // The digest of the SignatureMethod algorithm of a signature text.
     TSSLDgst GetSignDigestAlgorithm(const QByteArray &SignatureNode);
 

@@ -37,14 +37,6 @@ xmlParserInputPtr CarregarEntidade(const char *url, const char *id, xmlParserCtx
     return gLoaderPadrao ? gLoaderPadrao(url, id, ctxt) : nullptr;
 }
 
-// The last part of a name given with a prefix.
-QByteArray NomeLocal(const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    const qsizetype colon = trimmed.indexOf(u':');
-    return (colon >= 0 ? trimmed.mid(colon + 1) : trimmed).toUtf8();
-}
-
 bool Confere(const xmlNode *node, const char *name, const char *nsUri)
 {
     if (node->type != XML_ELEMENT_NODE || std::strcmp(reinterpret_cast<const char *>(node->name), name) != 0)
@@ -100,11 +92,12 @@ void PararNoDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *
     xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
 }
 
+constexpr int kOpcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
 } // namespace
 
 _xmlDoc *LerXml(const QByteArray &xml)
 {
-    constexpr int kOpcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         return nullptr;
@@ -117,6 +110,50 @@ _xmlDoc *LerXml(const QByteArray &xml)
         throw EFisDFeException(QString::fromUtf8(kErroDoctype));
     }
     return doc;
+}
+
+bool LerXmlEventos(const QByteArray &xml, ConsumidorDeEventos &consumidor)
+{
+    // No handler of its own but the stop at a DOCTYPE: the consumer's are
+    // the only ones called, and no node is made.
+    static const xmlSAXHandler kSemArvore = [] {
+        xmlSAXHandler sax{};
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.internalSubset = PararNoDoctype;
+        return sax;
+    }();
+    if (xml.isEmpty())
+        return false;
+    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(xml.constData(), static_cast<int>(xml.size()));
+    if (!ctxt)
+        return false;
+    xmlCtxtUseOptions(ctxt, kOpcoes);
+    xmlSAXHandler sax = kSemArvore;
+    xmlSAXHandler *proprio = ctxt->sax;
+    ctxt->sax = &sax;
+    ctxt->userData = ctxt;
+    gViuDoctype = false;
+    consumidor.Ligar(ctxt);
+    {
+        ErrosSilenciados quiet;
+        xmlParseDocument(ctxt);
+    }
+    consumidor.Desligar(ctxt);
+    const bool ok = ctxt->wellFormed != 0;
+    ctxt->sax = proprio;
+    xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt);
+    if (gViuDoctype)
+        throw EFisDFeException(QString::fromUtf8(kErroDoctype));
+    return ok;
+}
+
+QByteArray NomeLocal(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    const qsizetype colon = trimmed.indexOf(u':');
+    return (colon >= 0 ? trimmed.mid(colon + 1) : trimmed).toUtf8();
 }
 
 _xmlNode *BuscarElemento(_xmlNode *start, const QString &name, const char *nsUri)

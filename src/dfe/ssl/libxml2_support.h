@@ -16,6 +16,7 @@
 
 struct _xmlDoc;
 struct _xmlNode;
+struct _xmlParserCtxt;
 
 namespace DFeLibXml2 {
 
@@ -50,6 +51,25 @@ inline constexpr char kErroDoctype[] = "Erro: documento com declaração DOCTYPE
 // network, and without printing errors; nullptr when not well-formed.
 // Raises kErroDoctype at a DOCTYPE, before anything it names is read.
 _xmlDoc *LerXml(const QByteArray &xml);
+
+// What takes the events of a parse that builds no tree (the schema
+// validator): `Ligar` puts its handlers on the parser before the parse,
+// `Desligar` takes them off after it.
+class ConsumidorDeEventos {
+public:
+    virtual void Ligar(_xmlParserCtxt *ctxt) = 0;
+    virtual void Desligar(_xmlParserCtxt *ctxt) = 0;
+
+protected:
+    ~ConsumidorDeEventos() = default;
+};
+// Reads XML bytes as LerXml does (same options, the same stop at a DOCTYPE,
+// nothing printed) with no tree: the events go to `consumidor` alone. True
+// when the text is well-formed; raises kErroDoctype at a DOCTYPE.
+bool LerXmlEventos(const QByteArray &xml, ConsumidorDeEventos &consumidor);
+
+// The part of a name after a prefix's ":" (trimmed), as the lookups use it.
+QByteArray NomeLocal(const QString &name);
 
 // Pre-order search from `start` (itself included) for the first element
 // called `name` (the part after a prefix's ":"), in namespace `nsUri` when

@@ -102,42 +102,91 @@ SchemaPtr Schema(const QString &path, Falha &falha)
 
 } // namespace
 
+namespace {
+
+// The validator plugged into the parse: the document is validated as it is
+// read, with no tree built.
+class ValidacaoEmFluxo final : public ConsumidorDeEventos {
+public:
+    explicit ValidacaoEmFluxo(xmlSchemaValidCtxtPtr valid) : FValid(valid) {}
+
+    void Ligar(_xmlParserCtxt *ctxt) override
+    {
+        FPlug = xmlSchemaSAXPlug(FValid, &ctxt->sax, &ctxt->userData);
+        FLigou = FPlug != nullptr;
+    }
+    void Desligar(_xmlParserCtxt *) override
+    {
+        if (FPlug)
+            xmlSchemaSAXUnplug(FPlug);
+        FPlug = nullptr;
+    }
+    // The validator saw the parse (else nothing was validated).
+    bool Ligou() const { return FLigou; }
+
+private:
+    xmlSchemaValidCtxtPtr FValid;
+    xmlSchemaSAXPlugPtr FPlug = nullptr;
+    bool FLigou = false;
+};
+
+const QString kErroXml = QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+
+// Why a document that could not be validated is refused: the parse (a
+// DOCTYPE, not well-formed) before the schema.
+QString ErroDoDocumento(const QByteArray &xml)
+{
+    try {
+        XmlDoc doc(LerXml(xml));
+        if (!doc || !xmlDocGetRootElement(doc.get()))
+            return kErroXml;
+    } catch (const EFisDFeException &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
 bool ValidarSchema(const QByteArray &xml, const QString &arqSchema, QString &msgErro)
 {
     IniciarLibXml2();
     msgErro.clear();
 
-    XmlDoc doc;
+    Falha falha = Falha::Nenhuma;
+    const SchemaPtr schema = Schema(arqSchema, falha);
+    if (!schema) {
+        msgErro = ErroDoDocumento(xml);
+        if (msgErro.isEmpty())
+            msgErro = falha == Falha::Contexto
+                          ? QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema")
+                          : QStringLiteral("Erro: Schema inválido");
+        return false;
+    }
+
+    std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> valid(xmlSchemaNewValidCtxt(schema.get()),
+                                                                               xmlSchemaFreeValidCtxt);
+    if (!valid) {
+        msgErro = ErroDoDocumento(xml);
+        if (msgErro.isEmpty())
+            msgErro = QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema");
+        return false;
+    }
+    UltimoErro erro;
+    xmlSchemaSetValidStructuredErrors(valid.get(), UltimoErro::Guardar, &erro);
+    ValidacaoEmFluxo validacao(valid.get());
+    bool bemFormado = false;
     try {
-        doc.reset(LerXml(xml));
+        bemFormado = LerXmlEventos(xml, validacao);
     } catch (const EFisDFeException &e) {
         msgErro = e.Message();
         return false;
     }
-    if (!doc || !xmlDocGetRootElement(doc.get())) {
-        msgErro = QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    if (!bemFormado) {
+        msgErro = kErroXml;
         return false;
     }
-
-    Falha falha = Falha::Nenhuma;
-    const SchemaPtr schema = Schema(arqSchema, falha);
-    if (!schema) {
-        msgErro = falha == Falha::Contexto
-                      ? QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema")
-                      : QStringLiteral("Erro: Schema inválido");
-        return false;
-    }
-
-    xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema.get());
-    if (!valid) {
-        msgErro = QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema");
-        return false;
-    }
-    UltimoErro erro;
-    xmlSchemaSetValidStructuredErrors(valid, UltimoErro::Guardar, &erro);
-    const int rc = xmlSchemaValidateDoc(valid, doc.get());
-    xmlSchemaFreeValidCtxt(valid);
-    if (rc == 0)
+    if (validacao.Ligou() && xmlSchemaIsValid(valid.get()) == 1)
         return true;
     if (erro.presente)
         msgErro = QString::number(erro.code) + QStringLiteral(" - ") + erro.message;

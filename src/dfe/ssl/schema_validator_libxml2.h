@@ -1,7 +1,8 @@
 // XSD validation over libxml2 for the libxml2 signer. A schema file is
 // compiled once and kept while the file stays the same (the NF-e schema
 // takes far longer to compile than a document to validate); each call has
-// its own validation context.
+// its own validation context, and validates the document as it is read,
+// without building its tree.
 //
 //   QString why;
 //   if (!DFeLibXml2::ValidarSchema(xml, "/opt/vnfiscor/Schemas/nfe_v4.00.xsd", why))

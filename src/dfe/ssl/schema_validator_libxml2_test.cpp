@@ -29,6 +29,25 @@ protected:
         ssl.SetSenha(cert.senha);
     }
 
+    // The last schema error xmllint (which validates the parsed tree) gives
+    // for the document.
+    QString UltimoErroXmllint(const QByteArray &xml)
+    {
+        QProcess xmllint;
+        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                                  kSchemas + QStringLiteral("nfe_v4.00.xsd"), Gravar("nfe.xml", xml)});
+        if (!xmllint.waitForFinished(30000)) {
+            ADD_FAILURE() << "xmllint did not run (is it installed?)";
+            return QString();
+        }
+        const QList<QByteArray> lines = xmllint.readAllStandardError().split('\n');
+        QByteArray lastError;
+        for (const QByteArray &line : lines)
+            if (line.contains("Schemas validity error"))
+                lastError = line;
+        return QString::fromUtf8(lastError);
+    }
+
     QString Gravar(const QString &name, const QByteArray &content)
     {
         const QString path = dir.filePath(name);
@@ -82,17 +101,40 @@ TEST_F(DFeSchemaLibXml2Test, BrokenDocumentGivesTheLastError)
         << msg.toStdString();
     EXPECT_FALSE(msg.contains(QStringLiteral("CFOP")));
 
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                                              kSchemas + QStringLiteral("nfe_v4.00.xsd"), Gravar("nfe.xml", nfe)});
-    ASSERT_TRUE(xmllint.waitForFinished(30000)) << "xmllint did not run (is it installed?)";
-    const QList<QByteArray> lines = xmllint.readAllStandardError().split('\n');
-    QByteArray lastError;
-    for (const QByteArray &line : lines)
-        if (line.contains("Schemas validity error"))
-            lastError = line;
+    const QString lastError = UltimoErroXmllint(nfe);
     const QString message = msg.mid(msg.indexOf(QStringLiteral(" - ")) + 3).trimmed();
-    EXPECT_TRUE(QString::fromUtf8(lastError).endsWith(message)) << lastError.constData() << "\n" << message.toStdString();
+    EXPECT_TRUE(lastError.endsWith(message)) << lastError.toStdString() << "\n" << message.toStdString();
+}
+
+// The document is validated as it is read: each kind of error is the one
+// xmllint finds on the parsed tree, with the same message.
+TEST_F(DFeSchemaLibXml2Test, ErrorsAsTheTreeValidatorGivesThem)
+{
+    const QByteArray nfe = ssl.Assinar(TestDocumentos::NFe(65, 2), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    const struct {
+        const char *what, *from, *to;
+    } cases[] = {
+        {"facet", "<modFrete>9</modFrete>", "<modFrete>7</modFrete>"},
+        {"pattern", "<CFOP>5102</CFOP>", "<CFOP>51X2</CFOP>"},
+        {"element out of place", "<mod>65</mod><serie>", "<serie>"},
+        {"unknown attribute", "<infNFe ", "<infNFe x=\"1\" "},
+        {"missing attribute", " versao=\"4.00\"", ""},
+        {"unknown element at the end", "</infAdic>", "</infAdic><extra/>"},
+        {"text where an element goes", "<emit>", "<emit>texto"},
+        {"pattern of a date", "<dhEmi>", "<dhEmi>x"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray broken = nfe;
+        ASSERT_TRUE(broken.contains(c.from));
+        broken.replace(broken.indexOf(c.from), qsizetype(qstrlen(c.from)), c.to);
+        QString msg;
+        ASSERT_FALSE(ssl.Validar(broken, kSchemas + QStringLiteral("nfe_v4.00.xsd"), msg));
+        const qsizetype dash = msg.indexOf(QStringLiteral(" - "));
+        ASSERT_GT(dash, 0) << msg.toStdString();
+        const QString lastError = UltimoErroXmllint(broken);
+        EXPECT_TRUE(lastError.endsWith(msg.mid(dash + 3).trimmed())) << lastError.toStdString() << "\n" << msg.toStdString();
+    }
 }
 
 TEST_F(DFeSchemaLibXml2Test, DocumentAndSchemaProblems)
@@ -106,6 +148,9 @@ TEST_F(DFeSchemaLibXml2Test, DocumentAndSchemaProblems)
     EXPECT_EQ(msg, QStringLiteral("Erro: Schema inválido"));
     EXPECT_FALSE(ssl.Validar("<NFe/>", Gravar("nem.xsd", "isto não é XML"), msg));
     EXPECT_EQ(msg, QStringLiteral("Erro: Schema inválido"));
+    // A document that does not parse is told first, whatever the schema.
+    EXPECT_FALSE(ssl.Validar("<NFe><aberto></NFe>", dir.filePath(QStringLiteral("nem.xsd")), msg));
+    EXPECT_EQ(msg, QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
     // The facade checks the file first.
     try {
         ssl.Validar("<NFe/>", dir.filePath(QStringLiteral("falta.xsd")), msg);

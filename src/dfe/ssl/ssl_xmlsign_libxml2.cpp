@@ -3,6 +3,7 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/libxml2_support.h"
 #include "dfe/ssl/schema_validator_libxml2.h"
+#include "dfe/ssl/serialized_text.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/util/fis_util_xml.h"
@@ -11,6 +12,7 @@
 #include <libxml/tree.h>
 
 #include <cstring>
+#include <optional>
 
 using DFeLibXml2::BuscarElemento;
 using DFeLibXml2::XmlDoc;
@@ -98,7 +100,106 @@ xmlNode *InserirModelo(xmlDoc *doc, xmlNode *target, const QByteArray &templateT
     return signature;
 }
 
+// EncontrarURI on the bytes, for ASCII names and an ASCII value; nothing
+// where the text search over the byte text is left to tell (it may raise).
+std::optional<QByteArray> UriAscii(const QByteArray &xml, const QString &docElement, const QString &IdAttr)
+{
+    const QString atributo = IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr;
+    const QByteArray elemento = docElement.toLatin1();
+    const QByteArray procurado = atributo.toLatin1() + '=';
+    if (QString::fromLatin1(elemento) != docElement || QString::fromLatin1(procurado).chopped(1) != atributo)
+        return std::nullopt;
+    qsizetype inicio = 0;
+    if (!elemento.isEmpty()) {
+        inicio = xml.indexOf('<' + elemento);
+        if (inicio < 0)
+            return QByteArray();
+    }
+    const qsizetype posAtributo = xml.indexOf(procurado, inicio);
+    if (posAtributo < 0)
+        return QByteArray();
+    const qsizetype aspaInicial = xml.indexOf('"', posAtributo + 2);
+    const qsizetype aspaFinal = aspaInicial < 0 ? -1 : xml.indexOf('"', aspaInicial + 1);
+    if (aspaFinal < 0)
+        return std::nullopt;
+    const QByteArray uri = xml.mid(aspaInicial + 1, aspaFinal - aspaInicial - 1);
+    for (char c : uri)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+    return uri;
+}
+
+bool EhBase64(const QByteArray &value)
+{
+    for (char c : value)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+              c == '='))
+            return false;
+    return true;
+}
+
+// Puts `value` as the content of the first empty element `name` of the
+// text; false when there is none.
+bool Preencher(QByteArray &text, QByteArrayView name, const QByteArray &value)
+{
+    const QByteArray vazio = '<' + name.toByteArray() + "></" + name.toByteArray() + '>';
+    const qsizetype at = text.indexOf(vazio);
+    if (at < 0)
+        return false;
+    text.insert(at + name.size() + 2, value);
+    return true;
+}
+
 } // namespace
+
+// The signed text of a document already in the library's own form (no line
+// breaks, no signature yet): the very bytes the parse, canonicalisation and
+// serialisation would give, read and placed on the text itself. Nothing when
+// the text is not in that form, or when a value would not be written as
+// given: the library's way then signs it.
+std::optional<QByteArray> TDFeSSLXmlSignLibXml2::AssinarTexto(const QByteArray &xml, bool declarouUTF8,
+                                                              const QString &docElement, const QString &infElement,
+                                                              const QString &IdSignature, const QString &IdAttr)
+{
+    QByteArrayView corpo = xml;
+    if (declarouUTF8) {
+        if (!corpo.startsWith(kDeclaracaoUTF8))
+            return std::nullopt;
+        corpo = corpo.sliced(qsizetype(sizeof(kDeclaracaoUTF8) - 1));
+    }
+    // The library's way looks for the URI with the UTF-8 declaration it put
+    // in front.
+    const std::optional<QByteArray> uri =
+        UriAscii(declarouUTF8 ? xml : kDeclaracaoUTF8 + xml, docElement, IdAttr);
+    if (!uri)
+        return std::nullopt;
+
+    DFeTextoSerializado::Leitura doc;
+    const QByteArray nomeInf = uri->isEmpty() ? QByteArray() : DFeLibXml2::NomeLocal(infElement);
+    if (!DFeTextoSerializado::Ler(corpo, nomeInf, DFeLibXml2::NomeLocal(docElement), doc) || doc.temAssinatura ||
+        doc.c14n.isEmpty() || doc.fimDestino < 0)
+        return std::nullopt;
+
+    const QString idAttribute = IdSignature.isEmpty() ? QString() : QStringLiteral(" Id=\"") + IdSignature + u'"';
+    QByteArray assinatura = DFeTextoSerializado::SemTagsVazias(
+        FisDFeUtil::SignatureElement(QString::fromLatin1(*uri), true, idAttribute, FpDFeSSL.SSLDgst).toUtf8());
+    DFeTextoSerializado::Leitura sig;
+    if (!Preencher(assinatura, "DigestValue", FpDFeSSL.CalcHash(doc.c14n, FpDFeSSL.SSLDgst, outBase64, false)) ||
+        !DFeTextoSerializado::Ler(assinatura, "SignedInfo", QByteArrayView(), sig) || sig.c14n.isEmpty() ||
+        !assinatura.contains("<SignatureValue></SignatureValue>"))
+        return std::nullopt;
+    Preencher(assinatura, "SignatureValue", FpDFeSSL.CalcHash(sig.c14n, FpDFeSSL.SSLDgst, outBase64, true));
+    // Read once signing has loaded the certificate.
+    const QByteArray certificado = FpDFeSSL.DadosCertificado().DERBase64.toLatin1();
+    if (!EhBase64(certificado) || !Preencher(assinatura, "X509Certificate", certificado))
+        return std::nullopt;
+
+    QByteArray result;
+    result.reserve(xml.size() + assinatura.size());
+    const qsizetype fim = (xml.size() - corpo.size()) + doc.fimDestino;
+    result.append(QByteArrayView(xml).first(fim)).append(assinatura).append(QByteArrayView(xml).sliced(fim));
+    return result;
+}
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL &ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
 
@@ -135,6 +236,8 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray &ConteudoXML, const Q
     // digest keeps the signature true to that text.
     QByteArray xml = SemQuebrasDeLinha(ConteudoXML);
     const bool declarouUTF8 = FisUtil::XmlEhUTF8(FisUtil::ByteTextOf(xml.left(50)));
+    if (std::optional<QByteArray> pronto = AssinarTexto(xml, declarouUTF8, docElement, infElement, IdSignature, IdAttr))
+        return *pronto;
     if (!declarouUTF8)
         xml = kDeclaracaoUTF8 + FisUtil::BytesOfByteText(FisUtil::RemoverDeclaracaoXML(FisUtil::ByteTextOf(xml)));
     const QString uri = FisDFeUtil::EncontrarURI(FisUtil::ByteTextOf(xml), docElement, IdAttr);

@@ -3,6 +3,8 @@
 // without comments; the digest and the RSA value come from the facade's
 // CalcHash, so from whichever certificate back-end is chosen; the
 // certificate is the facade's DERBase64) and validates against an XSD file.
+// A text already in the form the library writes is signed on the text
+// itself (serialized_text.h), to the same bytes.
 //
 //   TDFeSSL ssl;  // with a certificate back-end and its certificate
 //   ssl.SetSSLXmlSignLib(xsLibXml2);
@@ -12,6 +14,8 @@
 #pragma once
 
 #include "dfe/dfe_ssl_xmlsign.h"
+
+#include <optional>
 
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 public:
@@ -34,6 +38,9 @@ public:
 
 private:
     void IniciarLibXml2();
+    std::optional<QByteArray> AssinarTexto(const QByteArray &xml, bool declarouUTF8, const QString &docElement,
+                                           const QString &infElement, const QString &IdSignature,
+                                           const QString &IdAttr);
 
     bool FLibXml2Iniciada = false;
 };

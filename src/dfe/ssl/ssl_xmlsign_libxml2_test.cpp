@@ -1,6 +1,7 @@
 #include "dfe/ssl/ssl_xmlsign_libxml2.h"
 
 #include "dfe/dfe_ssl.h"
+#include "dfe/ssl/serialized_text.h"
 #include "testing/test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
 #include "fiscal/xml/dfe_exception.h"
@@ -95,7 +96,7 @@ TEST_F(DFeXmlSignLibXml2Test, SignaturesVerifyWithXmlsec1)
 // scratch, with one signature and the same digest.
 TEST_F(DFeXmlSignLibXml2Test, SigningIsRepeatable)
 {
-    const QByteArray nfe = TestDocumentos::NFe(65, 2);
+    const QByteArray nfe = DFeTextoSerializado::SemTagsVazias(TestDocumentos::NFe(65, 2));
     const QByteArray first = Assinar(nfe);
     EXPECT_EQ(Assinar(nfe), first);
     EXPECT_EQ(Assinar(first), first);
@@ -257,4 +258,44 @@ TEST_F(DFeXmlSignLibXml2Test, DoctypeIsRefused)
     close(escuta);
     // The same document without the DOCTYPE signs.
     EXPECT_EQ(Erro(corpo), QString());
+}
+
+// A text already in the form the library writes is signed on the text; the
+// same document in another form (a blank before the root's ">") goes
+// through the library's parse, canonicalisation and serialisation, and
+// both come out as the same bytes, which xmlsec1 verifies.
+TEST_F(DFeXmlSignLibXml2Test, TextInTheLibrarysFormSignsToTheSameBytes)
+{
+    const Documento docs[] = {
+        {"NF-e", DFeTextoSerializado::SemTagsVazias(TestDocumentos::NFe(55, 3)), "NFe", "infNFe"},
+        {"NFC-e", DFeTextoSerializado::SemTagsVazias(TestDocumentos::NFe(65, 10)), "NFe", "infNFe"},
+        {"evento", TestDocumentos::Evento(), "evento", "infEvento"},
+        {"inutilização", TestDocumentos::Inutilizacao(), "inutNFe", "infInut"},
+        {"no declaration, escapes, UTF-8",
+         "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe1\" a=\"&lt;&quot;\">"
+         "<x>P&amp;D &lt;Ação&gt; \xE2\x82\xAC&#13;</x></infNFe></NFe>",
+         "NFe", "infNFe"},
+        {"whole document", "<raiz><dados>abc</dados></raiz>", "raiz", "dados"},
+    };
+    for (TSSLDgst dgst : {dgstSHA1, dgstSHA256}) {
+        ssl.SSLDgst = dgst;
+        for (const Documento &d : docs) {
+            SCOPED_TRACE(std::string(d.nome) + (dgst == dgstSHA1 ? " sha1" : " sha256"));
+            QByteArray outraForma = d.xml;
+            const qsizetype raiz = outraForma.indexOf('<', outraForma.startsWith("<?") ? 2 : 0);
+            outraForma.insert(outraForma.indexOf('>', raiz), ' ');
+            const QByteArray corpo = d.xml.startsWith("<?") ? d.xml.sliced(d.xml.indexOf("?>") + 2) : d.xml;
+            DFeTextoSerializado::Leitura forma;
+            EXPECT_TRUE(DFeTextoSerializado::Ler(corpo, d.infElement, d.docElement, forma)); // signed on the text
+            const QByteArray rapido = Assinar(d.xml, d.docElement, d.infElement);
+            EXPECT_EQ(rapido, Assinar(outraForma, d.docElement, d.infElement));
+            EXPECT_EQ(Xmlsec1(rapido, d.infElement), "OK");
+        }
+    }
+    // An Id for the signature, as given.
+    const QByteArray nfe = DFeTextoSerializado::SemTagsVazias(TestDocumentos::NFe(65, 2));
+    QByteArray outraForma = nfe;
+    outraForma.replace("<NFe ", "<NFe  ");
+    EXPECT_EQ(ssl.Assinar(nfe, u"NFe"_qs, u"infNFe"_qs, QString(), QString(), u"Ass1"_qs),
+              ssl.Assinar(outraForma, u"NFe"_qs, u"infNFe"_qs, QString(), QString(), u"Ass1"_qs));
 }

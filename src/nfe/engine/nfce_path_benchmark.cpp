@@ -2,19 +2,27 @@
 // a change that slows one shows: building the model and writing it, signing
 // the written bytes, the QR Code text, validating the signed document, the
 // whole path (build, write, sign, QR Code, validate), reading a 100-item
-// authorised NF-e back into a model, and one RSA-2048 signature of the same
-// certificate as the floor. Run by hand, pinned to one core:
+// authorised NF-e back into a model, and the floors: one RSA-2048 signature
+// of the same certificate, and the same document validated by libxml2 alone
+// (parsed into a tree, then validated against the schema compiled once).
+// Run by hand, pinned to one core:
 //
 //   taskset -c 2 build/src/nfe/engine/nfce_path_benchmark --benchmark_repetitions=5
 #include "dfe/dfe_ssl.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/notas_fiscais.h"
+#include "fiscal/util/fis_util_encoding.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "testing/test_certificates.h"
 #include "testing/test_paths.h"
 
+#include <QFile>
+
 #include <benchmark/benchmark.h>
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 
 using namespace pcnConversao;
 
@@ -100,6 +108,33 @@ void BM_ValidarNFCe10Itens(benchmark::State &state)
         nf.Validar();
 }
 BENCHMARK(BM_ValidarNFCe10Itens)->Unit(benchmark::kMicrosecond);
+
+void Calar(void *, xmlErrorPtr) {}
+
+void BM_ValidarLibXml2Simples(benchmark::State &state)
+{
+    NotaFiscal &nf = Nova(65, 10);
+    nf.Assinar();
+    const QString &xml = nf.XMLAssinado();
+    const QByteArray nfe = FisUtil::BytesOfByteText(xml.mid(xml.indexOf(QLatin1String("<NFe "))));
+    const QByteArray xsd = QFile::encodeName(vnftest::SharedDir() + "/schemas/PL_009_V4/nfe_v4.00.xsd");
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsd.constData());
+    xmlSchemaPtr schema = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+    int rc = 0;
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(nfe.constData(), int(nfe.size()), nullptr, nullptr, XML_PARSE_NONET);
+        xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
+        xmlSchemaSetValidStructuredErrors(valid, Calar, nullptr);
+        rc |= xmlSchemaValidateDoc(valid, doc);
+        xmlSchemaFreeValidCtxt(valid);
+        xmlFreeDoc(doc);
+    }
+    xmlSchemaFree(schema);
+    if (rc != 0)
+        state.SkipWithError("the signed document is not valid");
+}
+BENCHMARK(BM_ValidarLibXml2Simples)->Unit(benchmark::kMicrosecond);
 
 void BM_CaminhoCompletoNFCe10Itens(benchmark::State &state)
 {

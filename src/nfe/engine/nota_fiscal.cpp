@@ -1,6 +1,7 @@
 #include "nfe/engine/nota_fiscal.h"
 
 #include "dfe/dfe_ssl.h"
+#include "dfe/dfe_ssl_xmlsign.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/validation/dfe_util.h"
 #include "fiscal/util/fis_util_encoding.h"
@@ -20,6 +21,9 @@
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_writer.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace pcnConversao;
 
 namespace {
@@ -27,6 +31,44 @@ namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 
 QString PastaDe(const QString &arquivo) { return arquivo.left(arquivo.lastIndexOf(u'/') + 1); }
+
+bool Ascii(QStringView texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// FisUtil::Utf8Bytes(texto), given bytesAntes = Utf8Bytes(antes) of a text
+// that differs from it only in an ASCII end: the common start keeps its
+// bytes (one a character, when bytesAntes has as many as antes has
+// characters), the new end is ASCII. Empty when it cannot be told so.
+QByteArray BytesPorPrefixo(const QString &texto, const QString &antes, const QByteArray &bytesAntes)
+{
+    if (bytesAntes.size() != antes.size())
+        return QByteArray();
+    const qsizetype comum = std::mismatch(antes.cbegin(), antes.cend(), texto.cbegin(), texto.cend()).first -
+                            antes.cbegin();
+    const QStringView fim = QStringView(texto).sliced(comum);
+    if (!Ascii(QStringView(antes).sliced(comum)) || !Ascii(fim))
+        return QByteArray();
+    return bytesAntes.first(comum) + fim.toLatin1();
+}
+
+// FisDFeUtil::ObterDFeXML(texto, "NFe", ...) as UTF-8 bytes, from the bytes
+// of a text converted one byte a character: the same search on the bytes.
+// Nothing when the element is not written with its namespace (the text
+// search then looks further).
+std::optional<QByteArray> ElementoNFe(const QByteArray &bytes)
+{
+    const qsizetype inicio = bytes.indexOf("<NFe xmlns");
+    if (inicio < 0)
+        return std::nullopt;
+    const QByteArray fechamento("</NFe>");
+    const qsizetype fim = bytes.indexOf(fechamento, inicio);
+    if (fim < 0)
+        return QByteArray();
+    const auto [declaracao, tamanho] = TDFeSSLXmlSignClass::PosicaoDeclaracao(bytes);
+    return bytes.mid(declaracao, tamanho) + bytes.mid(inicio, fim + fechamento.size() - inicio);
+}
 
 } // namespace
 
@@ -127,36 +169,55 @@ void NotaFiscal::Assinar()
         ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
 
     const QString xmlUTF8 = FisUtil::ConverteXMLtoUTF8(GerarXML());
-    SetXMLOriginal(FisUtil::ByteTextOf(ssl.Assinar(FisUtil::Utf8Bytes(xmlUTF8), QStringLiteral("NFe"), QStringLiteral("infNFe"))));
-    FXMLAssinado = FXMLOriginal;
+    const QByteArray entrada = FisUtil::Utf8Bytes(xmlUTF8);
+    const QByteArray assinado = ssl.Assinar(entrada, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    FBytesDe.clear();
+    FBytesAssinado.clear();
+    auto guardarAssinado = [&] {
+        SetXMLOriginal(FisUtil::ByteTextOf(assinado));
+        FXMLAssinado = FXMLOriginal;
+    };
 
     pcnSignature::TSignature &assinatura = FNFe->signature;
     {
         // The values of the signature just appended, the document's last
         // element: its text alone is searched.
-        const qsizetype inicio = FXMLAssinado.lastIndexOf(QLatin1String("<Signature "));
+        const qsizetype inicio = assinado.lastIndexOf("<Signature ");
         pcnLeitor::TLeitor leitor;
-        leitor.Grupo = inicio < 0 ? FXMLAssinado : FXMLAssinado.mid(inicio);
+        leitor.Grupo = FisUtil::ByteTextOf(inicio < 0 ? assinado : assinado.mid(inicio));
         assinatura.URI = leitor.rAtributo(QStringLiteral("Reference URI=")).AsString();
         assinatura.DigestValue = leitor.rCampo(tcStr, QStringLiteral("DigestValue")).AsString();
         assinatura.SignatureValue = leitor.rCampo(tcStr, QStringLiteral("SignatureValue")).AsString();
         assinatura.X509Certificate = leitor.rCampo(tcStr, QStringLiteral("X509Certificate")).AsString();
     }
 
-    if (FNFe->Ide.modelo == 65) {
-        const TIde &ide = FNFe->Ide;
-        const double versao = FNFe->infNFe.GetVersao();
-        const QString destinatario =
-            Trim(FNFe->Dest.idEstrangeiro.isEmpty() ? FNFe->Dest.CNPJCPF : FNFe->Dest.idEstrangeiro);
-        FNFe->infNFeSupl.qrCode =
-            fis.GetURLQRCode(ide.cUF, ide.tpAmb, NumID(), destinatario, ide.dEmi, FNFe->Total.ICMSTot.vNF,
-                             FNFe->Total.ICMSTot.vICMS, assinatura.DigestValue, versao);
-        if (versao >= 4.00)
-            FNFe->infNFeSupl.urlChave = fis.GetURLConsultaNFCe(ide.cUF, ide.tpAmb, versao);
-        // The writer now adds infNFeSupl and the Signature element from the
-        // values read back after the infNFe it wrote before: the signature
-        // covers infNFe only and holds.
-        Gerar(true);
+    if (FNFe->Ide.modelo != 65) {
+        guardarAssinado();
+    } else {
+        // The signed text is replaced at once by the one written with the
+        // supplement below; it is kept only when that cannot be done.
+        try {
+            const TIde &ide = FNFe->Ide;
+            const double versao = FNFe->infNFe.GetVersao();
+            const QString destinatario =
+                Trim(FNFe->Dest.idEstrangeiro.isEmpty() ? FNFe->Dest.CNPJCPF : FNFe->Dest.idEstrangeiro);
+            FNFe->infNFeSupl.qrCode =
+                fis.GetURLQRCode(ide.cUF, ide.tpAmb, NumID(), destinatario, ide.dEmi, FNFe->Total.ICMSTot.vNF,
+                                 FNFe->Total.ICMSTot.vICMS, assinatura.DigestValue, versao);
+            if (versao >= 4.00)
+                FNFe->infNFeSupl.urlChave = fis.GetURLConsultaNFCe(ide.cUF, ide.tpAmb, versao);
+            // The writer now adds infNFeSupl and the Signature element from
+            // the values read back after the infNFe it wrote before: the
+            // signature covers infNFe only and holds.
+            Gerar(true);
+            if (!FXMLAssinado.isEmpty()) {
+                FBytesDe = FXMLAssinado;
+                FBytesAssinado = BytesPorPrefixo(FXMLAssinado, xmlUTF8, entrada);
+            }
+        } catch (...) {
+            guardarAssinado();
+            throw;
+        }
     }
 
     TArquivosConfNFe &arquivos = Configuracoes().Arquivos();
@@ -181,11 +242,15 @@ void NotaFiscal::Validar()
 
     QString mensagem;
     bool valido = false;
-    const QString elemento = FisDFeUtil::ObterDFeXML(xml, QStringLiteral("NFe"), NFeNamespace());
-    if (elemento.isEmpty())
+    std::optional<QByteArray> elemento;
+    if (!FBytesAssinado.isEmpty() && xml.isSharedWith(FBytesDe))
+        elemento = ElementoNFe(FBytesAssinado);
+    if (!elemento)
+        elemento = FisUtil::Utf8Bytes(FisDFeUtil::ObterDFeXML(xml, QStringLiteral("NFe"), NFeNamespace()));
+    if (elemento->isEmpty())
         mensagem = QStringLiteral("NFe não encontrada no XML");
     else
-        valido = fis.SSL().Validar(FisUtil::Utf8Bytes(elemento), schema, mensagem);
+        valido = fis.SSL().Validar(*elemento, schema, mensagem);
 
     if (valido)
         return;

@@ -127,4 +127,9 @@ private:
     QString FAlertas;
     QString FErroValidacao;
     QString FErroValidacaoCompleto;
+    // The UTF-8 bytes (FisUtil::Utf8Bytes) of the text FBytesDe, kept when
+    // signing had them for less than a conversion; Validar uses them while
+    // the signed XML is still that text.
+    QString FBytesDe;
+    QByteArray FBytesAssinado;
 };

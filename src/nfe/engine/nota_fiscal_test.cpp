@@ -2,6 +2,7 @@
 
 #include "dfe/fis_mail.h"
 #include "testing/test_certificates.h"
+#include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/xml/signature_template.h"
 #include "nfe/engine/engine_test_support.h"
@@ -239,6 +240,31 @@ TEST_F(NotaFiscalTest, ValidationErrorsAreKeptOnTheDocument)
     NotaFiscal &valida = Nova(65);
     valida.Assinar();
     EXPECT_EQ(ErroDe([&] { notas().Validar(); }), nf.ErroValidacaoCompleto());
+}
+
+// Validation reads the signed XML as it is when called: a text set after
+// signing is validated, not the one signing left. A name of the most
+// letters the schema allows, accented, passes: each letter is validated as
+// one character.
+TEST_F(NotaFiscalTest, ValidationReadsTheSignedXMLAsItIsNow)
+{
+    conf().Arquivos().Salvar = false;
+    conf().Geral().RetirarAcentos = false;
+    NotaFiscal &nf = Nova(65);
+    nf.NFe().Emit.xNome = u"PADARIA SÃO JOÃO & FILHOS "_s.leftJustified(60, u'Ç');
+    nf.Assinar();
+    ASSERT_TRUE(nf.XMLAssinado().contains(FisUtil::ByteTextOf(u"Ç"_s.toUtf8())));
+    nf.Validar();
+    NotaFiscal &longo = Nova(65);
+    longo.NFe().Emit.xNome = u"PADARIA SÃO JOÃO & FILHOS "_s.leftJustified(61, u'Ç');
+    longo.Assinar();
+    EXPECT_TRUE(ErroDe([&] { longo.Validar(); }).contains(u"xNome"_s));
+
+    QString alterado = nf.XMLAssinado();
+    alterado.replace(u"<modFrete>9</modFrete>"_s, u"<modFrete>7</modFrete>"_s);
+    ASSERT_NE(alterado, nf.XMLAssinado());
+    nf.SetXMLOriginal(alterado);
+    EXPECT_TRUE(ErroDe([&] { nf.Validar(); }).contains(u"modFrete"_s));
 }
 
 TEST_F(NotaFiscalTest, FileNamesAndFolders)

@@ -1,22 +1,21 @@
 // Field reading for the NF-e reader's source files: one call per field kind
-// of the layout, and tables that read a run of fields of one kind into the
-// members of a group. Internal to the reader.
+// of the layout, and the reading of a group by its field table
+// (nfe_group_tables.h). Internal to the reader.
 //
 //   using namespace pcnNFeR::campos;
 //   nfe.Ide.natOp = Texto(leitor, u"natOp");
 //   nfe.Ide.tpNF = Codigo(leitor, u"tpNF", pcnConversao::StrToTpNF);
-//   static constexpr CampoValor<TICMSTot> kTot[] = {{u"vNF", &TICMSTot::vNF}};
-//   LerValores(leitor, nfe.Total.ICMSTot, kTot);
+//   LerCampos(leitor, nfe.Total.ICMSTot, pcnNFeR::tabelas::kICMSTot, versao);
 #pragma once
 
 #include "fiscal/core/currency.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/xml/xml_reader.h"
+#include "nfe/model/nfe_field_tables.h"
 
 #include <QString>
 #include <QStringView>
 
-#include <cstddef>
 #include <type_traits>
 
 namespace pcnNFeR::campos {
@@ -55,43 +54,27 @@ E CodigoInteiro(pcnLeitor::TLeitor &l, QStringView tag, E (*converter)(bool &, c
     return converter(ok, QString::number(Inteiro(l, tag)));
 }
 
-template <class G>
-struct CampoTexto {
-    QStringView Tag;
-    QString G::*Membro;
+// The XML reader's field source for the group tables (nfe_group_tables.h).
+struct TFonteXml {
+    static constexpr bool kTxt = false;
+    pcnLeitor::TLeitor &l;
+    QString Texto(QStringView tag) { return campos::Texto(l, tag); }
+    QString Bruto(QStringView tag) { return campos::Bruto(l, tag); }
+    int Inteiro(QStringView tag) { return campos::Inteiro(l, tag); }
+    Currency Valor(QStringView tag) { return campos::Valor(l, tag); }
+    double Real(QStringView tag) { return campos::Real(l, tag); }
+    TDateTime Data(QStringView tag) { return campos::Data(l, tag); }
+    TDateTime DataHora(QStringView tag) { return campos::DataHora(l, tag); }
+    TDateTime Hora(QStringView tag) { return campos::Hora(l, tag); }
 };
 
+// The fields of the group's table that the XML reader reads in `versao`,
+// from Leitor.Grupo.
 template <class G>
-struct CampoInteiro {
-    QStringView Tag;
-    int G::*Membro;
-};
-
-template <class G>
-struct CampoValor {
-    QStringView Tag;
-    Currency G::*Membro;
-};
-
-template <class G, std::size_t N>
-void LerTextos(pcnLeitor::TLeitor &l, std::type_identity_t<G> &grupo, const CampoTexto<G> (&tabela)[N])
+void LerCampos(pcnLeitor::TLeitor &l, G &grupo, std::type_identity_t<tabelas::TTabela<G>> tabela, double versao)
 {
-    for (const CampoTexto<G> &c : tabela)
-        grupo.*c.Membro = Texto(l, c.Tag);
-}
-
-template <class G, std::size_t N>
-void LerInteiros(pcnLeitor::TLeitor &l, std::type_identity_t<G> &grupo, const CampoInteiro<G> (&tabela)[N])
-{
-    for (const CampoInteiro<G> &c : tabela)
-        grupo.*c.Membro = Inteiro(l, c.Tag);
-}
-
-template <class G, std::size_t N>
-void LerValores(pcnLeitor::TLeitor &l, std::type_identity_t<G> &grupo, const CampoValor<G> (&tabela)[N])
-{
-    for (const CampoValor<G> &c : tabela)
-        grupo.*c.Membro = Valor(l, c.Tag);
+    TFonteXml fonte{l};
+    tabelas::LerCampos(fonte, grupo, tabela, versao);
 }
 
 // The occurrences 1, 2, ... of a repeated group at a level, until one is

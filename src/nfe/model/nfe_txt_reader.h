@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <initializer_list>
 #include <span>
 #include <variant>
 
@@ -90,6 +91,15 @@ private:
     void LerDocumento(TNFe &alvo, const QString &id, double versao);
     // The field names of the current record's template, by position - 1.
     const QStringList &CamposDoModelo();
+
+    // The fields of a group's table (nfe_group_tables.h) that the text layout
+    // reads in this version, or the named ones whatever the version; defined
+    // in nfe_txt_reader_tables.h.
+    struct Fonte;
+    template <class G, class T>
+    void Ler(G &grupo, const T &tabela);
+    template <class G, class T>
+    void Ler(G &grupo, const T &tabela, std::initializer_list<QStringView> tags);
 
     // Field readers of the handlers (text, as is, int, double, amount, date,
     // date-time, time, code).
