@@ -7,15 +7,16 @@
 #include "fiscal/util/fis_util_text.h"
 #include "fiscal/util/pcn_auxiliar.h"
 #include "fiscal/core/text_trim.h"
+#include "fiscal/xml/xml_reader_index.h"
 #include "fiscal/xml/xml_text_filter.h"
 
 #include <QFile>
 #include <QStringDecoder>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 using namespace pcnConversao;
 
@@ -43,13 +44,11 @@ QStringView Copy(QStringView s, qsizetype inicio, qsizetype quantidade = -1)
 
 bool Aparado(QChar c) { return c.unicode() <= u' '; }
 
-// Trim and TrimRight on a view.
-QStringView Aparar(QStringView s)
+// Trim, TrimLeft and TrimRight on a view.
+QStringView ApararEsquerda(QStringView s)
 {
     while (!s.isEmpty() && Aparado(s.front()))
         s = s.mid(1);
-    while (!s.isEmpty() && Aparado(s.back()))
-        s.chop(1);
     return s;
 }
 
@@ -60,22 +59,7 @@ QStringView ApararDireita(QStringView s)
     return s;
 }
 
-// 1-based position of the first abertura + nome + c in texto, for the first
-// character c of `fins` with which it occurs at all; 0 when none does.
-qsizetype PosTag(QStringView texto, QStringView abertura, QStringView nome, QStringView fins)
-{
-    QVarLengthArray<QChar, 64> agulha;
-    agulha.append(abertura.data(), abertura.size());
-    agulha.append(nome.data(), nome.size());
-    agulha.append(QChar());
-    for (QChar fim : fins) {
-        agulha.back() = fim;
-        const qsizetype p = texto.indexOf(QStringView(agulha.data(), agulha.size()));
-        if (p >= 0)
-            return p + 1;
-    }
-    return 0;
-}
+QStringView Aparar(QStringView s) { return ApararDireita(ApararEsquerda(s)); }
 
 // ASCII letters raised, as the error message names the tag.
 QString Maiusculas(const QString &s)
@@ -91,40 +75,6 @@ QString Maiusculas(const QString &s)
         if (d[i] >= u'a' && d[i] <= u'z')
             d[i] = QChar(d[i].unicode() - 32);
     return r;
-}
-
-char16_t Maiuscula(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
-
-// FNV-1a over the characters, as they are or with ASCII letters in upper case.
-constexpr uint32_t kHashInicial = 2166136261u;
-constexpr uint32_t kHashPrimo = 16777619u;
-
-uint32_t Hash(QStringView s, uint32_t h = kHashInicial)
-{
-    for (QChar c : s)
-        h = (h ^ c.unicode()) * kHashPrimo;
-    return h;
-}
-
-uint32_t HashSemCaixa(QStringView s, uint32_t h = kHashInicial)
-{
-    for (QChar c : s)
-        h = (h ^ Maiuscula(c.unicode())) * kHashPrimo;
-    return h;
-}
-
-// texto equals a + b, ASCII letters in any case.
-bool IgualSemCaixa(QStringView texto, QStringView a, QStringView b)
-{
-    if (texto.size() != a.size() + b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (Maiuscula(texto[i].unicode()) != Maiuscula(a[i].unicode()))
-            return false;
-    for (qsizetype i = 0; i < b.size(); ++i)
-        if (Maiuscula(texto[a.size() + i].unicode()) != Maiuscula(b[i].unicode()))
-            return false;
-    return true;
 }
 
 int Parte(const QString &conteudo, qsizetype inicio, qsizetype tamanho)
@@ -187,12 +137,15 @@ bool TLeitor::CarregarArquivo(const QString &CaminhoArquivo)
 QString TLeitor::rExtrai(int nivel, const QString &TagInicio_, const QString &TagFim_, int item)
 {
     Nivel(0) = Arquivo;
-    const QString TagInicio = Trim(TagInicio_);
-    const QString TagFim = Trim(TagFim_).isEmpty() ? TagInicio : Trim(TagFim_);
+    const QStringView TagInicio = Aparar(TagInicio_);
+    const QStringView TagFim = Aparar(TagFim_).isEmpty() ? TagInicio : Aparar(TagFim_);
     const qsizetype tamFim = TagFim.size();
 
     const QString fonte = Nivel(nivel - 1);
     Grupo.clear();
+    if (fonte.isEmpty())
+        return QString();
+    const TOrigem &origem = OrigemDoNivel(nivel - 1, fonte);
 
     // The text searched is fonte from base to limite, narrowed as the
     // platform's Copy cuts it.
@@ -201,249 +154,117 @@ QString TLeitor::rExtrai(int nivel, const QString &TagInicio_, const QString &Ta
         base = inicio > limite - base ? limite : base + std::max<qsizetype>(inicio, 1) - 1;
     };
     const auto cortarFim = [&](qsizetype quantidade) { limite = std::min(limite, base + quantidade); };
-    TNomesDoNivel *nomes = IndiceDoNivel(nivel - 1, fonte);
-    const auto pos = [&](QStringView abertura, QStringView nome, QStringView fins) {
-        return PosTagNoNivel(nomes, fonte, base, limite, abertura, nome, fins);
+    // 1-based position, counted from base, of the first "<" (+ "/" for an
+    // end tag) + nome + c for the first c of `fins` that occurs there; 0 when
+    // none does.
+    const TIndiceTags &indice = *origem.Indice;
+    using TNome = TIndiceTags::TNomeProcurado;
+    const TNome nomeFim(indice, TagFim);
+    const TNome nomeInicio = TagInicio == TagFim ? nomeFim : TNome(indice, TagInicio);
+    const auto pos = [&](const TNome &nome, bool fechamento, QStringView fins) -> qsizetype {
+        for (QChar fim : fins) {
+            const qsizetype p =
+                indice.Procurar(nome, fechamento, fim, origem.Inicio + base, origem.Inicio + limite, true);
+            if (p >= 0)
+                return p - origem.Inicio - base + 1;
+        }
+        return 0;
     };
 
     for (int i = 1; i < item; ++i)
-        cortarInicio(pos(u"</", TagFim, u">") + tamFim + 3);
+        cortarInicio(pos(nomeFim, true, u">") + tamFim + 3);
 
     // The end tag "</tag>", else "</tag:".
-    cortarFim(pos(u"</", TagFim, u">:") + tamFim + 3);
+    cortarFim(pos(nomeFim, true, u">:") + tamFim + 3);
 
     // "<tag>", else "<tag " (with attributes), else "<tag:".
-    const qsizetype inicio = pos(u"<", TagInicio, u"> :");
+    const qsizetype inicio = pos(nomeInicio, false, u"> :");
     if (inicio == 0)
         return QString();
 
     cortarInicio(inicio);
-    cortarFim(pos(u"</", TagFim, u">:") + tamFim + 2);
+    cortarFim(pos(nomeFim, true, u">:") + tamFim + 2);
     const QString resultado = ApararDireita(QStringView(fonte).mid(base, limite - base)).toString();
 
     Nivel(nivel) = resultado;
+    fOrigens[nivel] = {origem.Indice, origem.Inicio + base};
     Grupo = resultado;
+    fGrupoOrigem = Grupo;
+    fOrigemGrupo = fOrigens[nivel];
     return resultado;
 }
 
-TLeitor::TNomesDoNivel *TLeitor::IndiceDoNivel(int nivel, const QString &texto)
+const std::shared_ptr<TIndiceTags> &TLeitor::Origem(const QString &texto)
 {
-    if (fNomes.empty())
-        fNomes.resize(kNiveis);
-    TNomesDoNivel &nomes = fNomes[nivel];
-    if (texto.constData() != nomes.Texto.constData() || texto.size() != nomes.Texto.size()) {
-        nomes.Texto = texto;
-        nomes.Pronto = false;
-        return nullptr; // first extraction from this text: no index yet
+    for (const std::shared_ptr<TIndiceTags> &indice : fIndices)
+        if (indice->Indexa(texto))
+            return indice;
+    if (fIndices.size() < kIndices) {
+        fIndices.push_back(std::make_shared<TIndiceTags>());
+        fIndices.back()->Indexar(texto);
+        return fIndices.back();
     }
-    if (!nomes.Pronto)
-        IndexarNomes(nomes);
-    return &nomes;
-}
-
-qsizetype TLeitor::PosTagNoNivel(TNomesDoNivel *nomes, const QString &texto, qsizetype base, qsizetype limite,
-                                 QStringView abertura, QStringView nome, QStringView fins)
-{
-    const QStringView regiao = QStringView(texto).mid(base, limite - base);
-    for (QChar c : nome)
-        if (c == u' ' || c == u':' || c == u'>')
-            nomes = nullptr; // not a name of the index
-    if (!nomes)
-        return PosTag(regiao, abertura, nome, fins);
-
-    // The name in the index is what follows the "<".
-    const QStringView prefixo = abertura.mid(1);
-    const TNomeTag *entrada = AcharNome(*nomes, Hash(nome, Hash(prefixo)), prefixo, nome);
-    const qsizetype tamanho = abertura.size() + nome.size() + 1;
-    for (QChar fim : fins) {
-        const int k = fim == u'>' ? 0 : fim == u' ' ? 1 : 2;
-        const qsizetype primeira = entrada ? entrada->Primeira[k] : -1;
-        if (primeira < 0)
-            continue; // nowhere in the text
-        if (primeira >= base) {
-            if (primeira + tamanho <= limite)
-                return primeira - base + 1;
-            continue; // the first lies beyond the region, and so do the others
-        }
-        const qsizetype p = PosTag(regiao, abertura, nome, QStringView(&fim, 1));
-        if (p != 0)
-            return p;
-    }
-    return 0;
-}
-
-void TLeitor::IndexarNomes(TNomesDoNivel &nomes)
-{
-    nomes.Tabela.assign(64, TNomeTag());
-    nomes.Quantidade = 0;
-    const QString &texto = nomes.Texto;
-    const QChar *d = texto.constData();
-    const qsizetype n = texto.size();
-    for (qsizetype p = texto.indexOf(u'<'); p >= 0; p = texto.indexOf(u'<', p + 1)) {
-        qsizetype i = p + 1;
-        uint32_t hash = kHashInicial;
-        while (i < n && d[i] != u' ' && d[i] != u':' && d[i] != u'>')
-            hash = (hash ^ d[i++].unicode()) * kHashPrimo;
-        const QStringView nome(d + p + 1, i - p - 1);
-        TNomeTag *entrada = AcharNome(nomes, hash, {}, nome);
-        if (!entrada) {
-            if ((nomes.Quantidade + 1) * 2 > qsizetype(nomes.Tabela.size())) {
-                std::vector<TNomeTag> antigas(nomes.Tabela.size() * 2);
-                antigas.swap(nomes.Tabela);
-                for (const TNomeTag &e : antigas)
-                    if (e.Tamanho >= 0)
-                        *Livre(nomes.Tabela, e.Hash) = e;
-            }
-            entrada = Livre(nomes.Tabela, hash);
-            entrada->Hash = hash;
-            entrada->Inicio = p;
-            entrada->Tamanho = nome.size();
-            ++nomes.Quantidade;
-        }
-        if (i < n) {
-            const int k = d[i] == u'>' ? 0 : d[i] == u' ' ? 1 : 2;
-            if (entrada->Primeira[k] < 0)
-                entrada->Primeira[k] = p;
-        }
-    }
-    nomes.Pronto = true;
-}
-
-TLeitor::TNomeTag *TLeitor::AcharNome(TNomesDoNivel &nomes, uint32_t hash, QStringView abertura, QStringView nome)
-{
-    const size_t mascara = nomes.Tabela.size() - 1;
-    const QStringView texto(nomes.Texto);
-    for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
-        TNomeTag &e = nomes.Tabela[i];
-        if (e.Tamanho < 0)
-            return nullptr;
-        if (e.Hash == hash && e.Tamanho == abertura.size() + nome.size() &&
-            texto.mid(e.Inicio + 1, abertura.size()) == abertura &&
-            texto.mid(e.Inicio + 1 + abertura.size(), nome.size()) == nome)
-            return &e;
-    }
-}
-
-TLeitor::TNomeTag *TLeitor::Livre(std::vector<TNomeTag> &tabela, uint32_t hash)
-{
-    const size_t mascara = tabela.size() - 1;
-    size_t i = hash & mascara;
-    while (tabela[i].Tamanho >= 0)
-        i = (i + 1) & mascara;
-    return &tabela[i];
-}
-
-void TLeitor::PrepararBusca()
-{
-    if (Grupo.constData() == fGrupoBusca.constData() && Grupo.size() == fGrupoBusca.size() && fGeracao != 0)
-        return;
-    fGrupoBusca = Grupo;
-    if (++fGeracao == 0) { // wrapped: no entry may look current
-        for (TMarca &m : fMarcas)
-            m.Geracao = 0;
-        fGeracao = 1;
-    }
-    fQuantidade = 0;
-    fVarredura = 0;
-    fFimMarca = -1;
-    if (fMarcas.empty())
-        fMarcas.resize(64);
-}
-
-qsizetype TLeitor::PosMarca(QStringView prefixo, QStringView nome)
-{
-    const QStringView grupo(Grupo);
-    // A name holding a bracket is no tag text: searched for plainly.
-    if (nome.contains(u'<') || nome.contains(u'>') || prefixo.contains(u'<') || prefixo.contains(u'>')) {
-        const qsizetype tamanho = prefixo.size() + nome.size();
-        for (qsizetype p = grupo.indexOf(u'<'); p >= 0 && p + tamanho + 1 < grupo.size(); p = grupo.indexOf(u'<', p + 1))
-            if (grupo[p + tamanho + 1] == u'>' && IgualSemCaixa(grupo.mid(p + 1, tamanho), prefixo, nome))
-                return p;
-        return -1;
-    }
-
-    const uint32_t hash = HashSemCaixa(nome, HashSemCaixa(prefixo));
-    const size_t mascara = fMarcas.size() - 1;
-    const auto procurar = [&](size_t i) -> const TMarca * {
-        for (;; i = (i + 1) & mascara) {
-            const TMarca &m = fMarcas[i];
-            if (m.Geracao != fGeracao)
-                return nullptr;
-            if (m.Hash == hash && IgualSemCaixa(grupo.mid(m.Inicio + 1, m.Tamanho), prefixo, nome))
-                return &m;
-        }
+    // The smallest gives way, one no level holds first: its memory is used
+    // again.
+    const auto antes = [](const std::shared_ptr<TIndiceTags> &a, const std::shared_ptr<TIndiceTags> &b) {
+        return std::pair(a.use_count() > 1, a->Texto().size()) < std::pair(b.use_count() > 1, b->Texto().size());
     };
-    if (const TMarca *m = procurar(hash & mascara))
-        return m->Inicio;
-
-    while (fVarredura >= 0) {
-        const qsizetype p = grupo.indexOf(u'<', fVarredura);
-        if (p >= 0 && fFimMarca <= p)
-            fFimMarca = grupo.indexOf(u'>', p + 1);
-        if (p < 0 || fFimMarca < 0) {
-            fVarredura = -1;
-            break;
-        }
-        fVarredura = p + 1;
-        const QStringView marca = grupo.mid(p + 1, fFimMarca - p - 1);
-        if (Guardar(marca, p) && marca.size() == prefixo.size() + nome.size() &&
-            IgualSemCaixa(marca, prefixo, nome))
-            return p;
-    }
-    return -1;
+    std::shared_ptr<TIndiceTags> &cede = *std::min_element(fIndices.begin(), fIndices.end(), antes);
+    if (cede.use_count() > 1) // the origin of a level: theirs now
+        cede = std::make_shared<TIndiceTags>();
+    cede->Indexar(texto);
+    return cede;
 }
 
-bool TLeitor::Guardar(QStringView marca, qsizetype inicio)
+const TLeitor::TOrigem &TLeitor::OrigemDoNivel(int nivel, const QString &texto)
 {
-    if ((fQuantidade + 1) * 2 > qsizetype(fMarcas.size())) {
-        // Twice the room, the entries of this group carried over.
-        std::vector<TMarca> antigas(fMarcas.size() * 2);
-        antigas.swap(fMarcas);
-        fQuantidade = 0;
-        for (const TMarca &m : antigas)
-            if (m.Geracao == fGeracao)
-                Inserir(m);
-    }
-    const uint32_t hash = HashSemCaixa(marca);
-    const size_t mascara = fMarcas.size() - 1;
-    const QStringView grupo(Grupo);
-    for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
-        TMarca &m = fMarcas[i];
-        if (m.Geracao != fGeracao) {
-            m = {hash, fGeracao, inicio, marca.size()};
-            ++fQuantidade;
-            return true;
-        }
-        if (m.Hash == hash && IgualSemCaixa(grupo.mid(m.Inicio + 1, m.Tamanho), marca, {}))
-            return false; // the first one stays
-    }
+    TOrigem &origem = fOrigens[nivel];
+    // Level 0 is Arquivo, as it is now; another level has its origin from
+    // the extraction that found it.
+    if (!origem.Indice || (nivel == 0 && !origem.Indice->Indexa(texto)))
+        origem = {Origem(texto), 0};
+    return origem;
 }
 
-void TLeitor::Inserir(const TMarca &marca)
+const TLeitor::TOrigem &TLeitor::OrigemDoGrupo()
 {
-    const size_t mascara = fMarcas.size() - 1;
-    for (size_t i = marca.Hash & mascara;; i = (i + 1) & mascara)
-        if (fMarcas[i].Geracao != fGeracao) {
-            fMarcas[i] = marca;
-            ++fQuantidade;
-            return;
-        }
+    if (!fOrigemGrupo.Indice || Grupo.constData() != fGrupoOrigem.constData() || Grupo.size() != fGrupoOrigem.size()) {
+        fOrigemGrupo = {Origem(Grupo), 0};
+        fGrupoOrigem = Grupo;
+    }
+    return fOrigemGrupo;
 }
 
-FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &TAG_, const QString &TAGparada_)
+FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &TAG, const QString &TAGparada)
+{
+    return rCampo(Tipo, QStringView(TAG), QStringView(TAGparada));
+}
+
+FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, QStringView TAG_, QStringView TAGparada_)
 {
     // Names are matched with ASCII letters in any case.
-    const QString TAG = Trim(TAG_);
-    const QString TAGparada = Trim(TAGparada_);
-    PrepararBusca();
+    const QStringView TAG = Aparar(TAG_);
+    const QStringView TAGparada = Aparar(TAGparada_);
+    // 1-based position in Grupo of the first "<" (+ "/" for an end tag) +
+    // nome + ">"; 0 when absent.
+    const TOrigem *origem = Grupo.isEmpty() ? nullptr : &OrigemDoGrupo();
+    const auto pos = [&](const TIndiceTags::TNomeProcurado &nome, bool fechamento) -> qsizetype {
+        const qsizetype p =
+            origem->Indice->Procurar(nome, fechamento, u'>', origem->Inicio, origem->Inicio + Grupo.size(), false);
+        return p < 0 ? 0 : p - origem->Inicio + 1;
+    };
 
-    const qsizetype inicioTag = PosMarca({}, TAG) + 1;
-    const qsizetype fimTag = PosMarca(u"/", TAG) + 1;
-    qsizetype fim = fimTag;
-    if (!TAGparada.isEmpty()) {
-        fim = PosMarca({}, TAGparada) + 1;
-        if (fim == 0)
-            fim = inicioTag;
+    qsizetype inicioTag = 0, fimTag = 0, fim = 0;
+    if (origem) {
+        const TIndiceTags::TNomeProcurado nome(*origem->Indice, TAG);
+        inicioTag = pos(nome, false);
+        fimTag = pos(nome, true);
+        fim = fimTag;
+        if (!TAGparada.isEmpty()) {
+            fim = pos(TIndiceTags::TNomeProcurado(*origem->Indice, TAGparada), false);
+            if (fim == 0)
+                fim = inicioTag;
+        }
     }
 
     QString conteudo;
@@ -458,6 +279,10 @@ FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &TAG_, const QStrin
 
     switch (Tipo) {
     case tcStr:
+        // Without "&" there is no entity, without "<" no CDATA: the trimmed
+        // content is the text.
+        if (!conteudo.contains(u'&') && !conteudo.contains(u'<'))
+            return conteudo;
         return pcnAuxiliar::ReverterFiltroTextoXML(conteudo);
     case tcEsp:
         return conteudo;
@@ -465,8 +290,8 @@ FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &TAG_, const QStrin
     case tcStrOrig:
     case tcNumStr:
         throw std::runtime_error(
-            FisUtil::FisStr(QStringLiteral("Tag <") + Maiusculas(TAG) + QStringLiteral("> com conteúdo inválido. ") +
-                            conteudo)
+            FisUtil::FisStr(QStringLiteral("Tag <") + Maiusculas(TAG.toString()) +
+                            QStringLiteral("> com conteúdo inválido. ") + conteudo)
                 .toStdString());
     default:
         break;
@@ -561,20 +386,19 @@ FieldValue TLeitor::rAtributo(const QString &Atributo_, const QString &Tag_)
     if (inicioAtr == 0)
         return QString();
 
-    const QString resto = Aparar(Copy(Grupo, inicioAtr + Atributo.size())).toString();
+    const QStringView resto = Aparar(Copy(Grupo, inicioAtr + Atributo.size()));
+    // The first quote of either kind opens the value.
     const qsizetype dupla = resto.indexOf(u'"');
-    const qsizetype simples = resto.indexOf(u'\'');
-    qsizetype abertura = dupla;
-    if (abertura < 0 || (simples >= 0 && simples < dupla))
-        abertura = simples;
+    const qsizetype simples = (dupla < 0 ? resto : resto.left(dupla)).indexOf(u'\'');
+    const qsizetype abertura = simples >= 0 ? simples : dupla;
     if (abertura < 0)
         return QString();
 
-    const QString depois = TrimLeft(resto.mid(abertura + 1));
+    const QStringView depois = ApararEsquerda(resto.mid(abertura + 1));
     const qsizetype fechamento = depois.indexOf(resto[abertura]);
     if (fechamento <= 0)
         return QString();
-    return pcnAuxiliar::ReverterFiltroTextoXML(depois.left(fechamento));
+    return pcnAuxiliar::ReverterFiltroTextoXML(depois.left(fechamento).toString());
 }
 
 int TLeitor::PosLast(const QString &SubStr, const QString &S) const { return FisUtil::PosLast(SubStr, S); }

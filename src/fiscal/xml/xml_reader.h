@@ -1,7 +1,8 @@
 // The one XML reader of the document engine. It builds no tree and checks
 // no well-formedness: groups and fields are found by searching the text for
 // their start and end tags, level by level (level n is cut out of the group
-// of level n-1; level 0 is the whole text).
+// of level n-1; level 0 is the whole text). The tags of a text are indexed
+// once, so that each search is a look-up.
 //
 //   pcnLeitor::TLeitor l;
 //   l.Arquivo = xml;
@@ -19,10 +20,12 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pcnLeitor {
+
+class TIndiceTags;
 
 class TLeitor {
 public:
@@ -43,6 +46,8 @@ public:
     // content gives 0). tcBoolStr, tcStrOrig and tcNumStr raise
     // std::runtime_error; malformed dates raise EConvertError.
     FieldValue rCampo(pcnConversao::TpcnTipoCampo Tipo, const QString &TAG, const QString &TAGparada = QString());
+    // The same for names held as views (no text made for the name).
+    FieldValue rCampo(pcnConversao::TpcnTipoCampo Tipo, QStringView TAG, QStringView TAGparada = {});
     // Field CNPJ of Grupo, or field CPF when CNPJ is blank.
     QString rCampoCNPJCPF(const QString &TAGparada = QString());
     // The first value of the attribute in Grupo, searched again from the
@@ -61,63 +66,24 @@ private:
 
     QStringList fNiveis;
 
-    // rExtrai's search in the text of a level: the tag names (what follows
-    // a "<" up to the first " ", ":" or ">"), each with the first position
-    // at which it is followed by ">", " " and ":", in an open-addressing
-    // table. Made when a second extraction reads the same text.
-    struct TNomeTag {
-        uint32_t Hash = 0;
-        qsizetype Inicio = 0;   // of the "<"
-        qsizetype Tamanho = -1; // -1: free entry
-        qsizetype Primeira[3] = {-1, -1, -1};
-    };
-    struct TNomesDoNivel {
-        QString Texto; // shares the text of the level
-        bool Pronto = false;
-        std::vector<TNomeTag> Tabela;
-        qsizetype Quantidade = 0;
-    };
-    std::vector<TNomesDoNivel> fNomes; // one a level, made when first needed
-
-    // The index of a level's text, or null at the first extraction from it.
-    TNomesDoNivel *IndiceDoNivel(int nivel, const QString &texto);
-    // 1-based position, within [base, limite) of the level's text and
-    // counted from base, of the first abertura + nome + c for the first c
-    // of `fins` that occurs there; 0 when none does. Without an index (null)
-    // the text is searched.
-    static qsizetype PosTagNoNivel(TNomesDoNivel *nomes, const QString &texto, qsizetype base, qsizetype limite,
-                                   QStringView abertura, QStringView nome, QStringView fins);
-    static void IndexarNomes(TNomesDoNivel &nomes);
-    static TNomeTag *AcharNome(TNomesDoNivel &nomes, uint32_t hash, QStringView abertura, QStringView nome);
-    static TNomeTag *Livre(std::vector<TNomeTag> &tabela, uint32_t hash);
-
-    // rCampo's search in Grupo: each tag text (what lies between a "<" and
-    // the first ">" after it) met by a scan that goes on from fVarredura (-1
-    // when done), with the position of its first "<", in an open-addressing
-    // table whose entries of older groups are told apart by their
-    // generation. fGrupoBusca shares Grupo's text, so that any change of
-    // Grupo shows as another buffer.
-    struct TMarca {
-        uint32_t Hash = 0;
-        uint32_t Geracao = 0;
+    // Where a text lies: in the text of an index, from Inicio. The texts of
+    // the levels are cut out of Arquivo, so the one index of Arquivo serves
+    // every level's search; Grupo is searched in its level's.
+    struct TOrigem {
+        std::shared_ptr<const TIndiceTags> Indice;
         qsizetype Inicio = 0;
-        qsizetype Tamanho = 0;
     };
-    QString fGrupoBusca;
-    std::vector<TMarca> fMarcas;
-    qsizetype fQuantidade = 0;
-    uint32_t fGeracao = 0;
-    qsizetype fVarredura = 0;
-    qsizetype fFimMarca = -1; // the ">" that closes the tag text met last
+    TOrigem fOrigens[kNiveis]; // of the levels' texts; none for a level never found
+    QString fGrupoOrigem;      // shares the text of Grupo whose origin fOrigemGrupo holds
+    TOrigem fOrigemGrupo;
+    // The last texts indexed, at most kIndices; the smallest gives way.
+    std::vector<std::shared_ptr<TIndiceTags>> fIndices;
+    static constexpr size_t kIndices = 3;
 
-    // Starts rCampo's search afresh when Grupo is another text.
-    void PrepararBusca();
-    // 0-based position in Grupo of the first "<" + prefixo + nome + ">",
-    // ASCII letters in any case; -1 when absent.
-    qsizetype PosMarca(QStringView prefixo, QStringView nome);
-    // Adds a tag text at `inicio` unless it is there; true when added.
-    bool Guardar(QStringView marca, qsizetype inicio);
-    void Inserir(const TMarca &marca);
+    // Texto as a text of its own, indexed when none of fIndices holds it.
+    const std::shared_ptr<TIndiceTags> &Origem(const QString &texto);
+    const TOrigem &OrigemDoNivel(int nivel, const QString &texto);
+    const TOrigem &OrigemDoGrupo();
 };
 
 } // namespace pcnLeitor

@@ -393,6 +393,66 @@ TEST(XmlReader, GroupSearchMatchesTheRule)
     }
 }
 
+// One reader over several texts (more than it keeps indexed at once):
+// Arquivo replaced, given back, or the same text in another buffer; Grupo
+// as an extraction left it, as Arquivo, or copied with the reader. Levels
+// cut from an earlier text are searched as they were cut.
+TEST(XmlReader, SearchesAcrossTextsMatchTheRule)
+{
+    {
+        TLeitor l;
+        l.Arquivo = u"<a><b><x>1</x></b></a>"_s;
+        ASSERT_FALSE(l.rExtrai(1, u"b"_s).isEmpty());
+        l.Arquivo = u"<b><x>2</x></b>"_s;
+        EXPECT_EQ(Q(l.rExtrai(2, u"x"_s)), Q(u"<x>1</x>"_s));
+        EXPECT_EQ(Q(l.rExtrai(1, u"x"_s)), Q(u"<x>2</x>"_s));
+        l.Grupo = l.Arquivo;
+        EXPECT_EQ(l.rCampo(tcInt, u"X"_s).AsInteger(), 2);
+    }
+
+    Gerador g;
+    const auto nome = [&] {
+        switch (g(10)) {
+        case 0: return u"/a"_s; // a name that is itself an end tag
+        case 1: return u"a:z"_s;
+        default: return g.Nome();
+        }
+    };
+    for (int documento = 0; documento < 1500; ++documento) {
+        QString textos[5];
+        for (QString &t : textos)
+            t = g.Texto() + g.Texto() + g.Texto();
+        TLeitor l;
+        QString niveis[4];
+        for (int chamada = 0; chamada < 30; ++chamada) {
+            switch (g(5)) {
+            case 0: l.Arquivo = textos[g(5)]; break;
+            case 1: l.Arquivo = QString(l.Arquivo.constData(), l.Arquivo.size()); break;
+            case 2: l.Grupo = l.Arquivo; break;
+            case 3: l = TLeitor(l); break;
+            default: break;
+            }
+            niveis[0] = l.Arquivo;
+            if (g(2) == 0) {
+                const int nivel = int(g(3)) + 1;
+                const QString inicio = nome();
+                const QString fim = g(4) == 0 ? nome() : inicio;
+                const int item = int(g(3));
+                const QString esperado = ExtraiRef(niveis[nivel - 1], inicio, fim, item);
+                ASSERT_EQ(l.rExtrai(nivel, inicio, fim, item), esperado)
+                    << Q(niveis[nivel - 1]) << " level " << nivel << " " << Q(inicio) << " " << Q(fim) << " " << item;
+                if (!esperado.isEmpty())
+                    niveis[nivel] = esperado;
+            } else {
+                const QString tag = nome();
+                const QString parada = g(3) == 0 ? nome() : QString();
+                ASSERT_EQ(l.rCampo(tcEsp, tag, parada).AsString(), ConteudoRef(l.Grupo, tag, parada))
+                    << Q(l.Grupo) << " tag " << Q(tag) << " stop " << Q(parada);
+            }
+        }
+    }
+}
+
 // The parts of a date are read in the order they are written: with two bad
 // parts, the error names the first.
 TEST(XmlReader, DateErrorNamesTheFirstBadPart)
