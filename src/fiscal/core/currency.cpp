@@ -39,6 +39,8 @@ Currency Currency::FromDouble(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 9.3e14)
         throw EConvertError(QStringLiteral("Value out of the currency range"));
+    if (value == 0)
+        return Currency();
     // Digits of the 15-significant-digit form: d.dddddddddddddde±XX
     char buf[40];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);

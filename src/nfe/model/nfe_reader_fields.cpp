@@ -7,11 +7,11 @@ using pcnLeitor::TLeitor;
 
 namespace pcnNFeR::campos {
 
-QString Texto(TLeitor &l, QStringView tag) { return l.rCampo(tcStr, tag.toString()).AsString(); }
+QString Texto(TLeitor &l, QStringView tag) { return l.rCampo(tcStr, tag).AsString(); }
 
-QString Bruto(TLeitor &l, QStringView tag) { return l.rCampo(tcEsp, tag.toString()).AsString(); }
+QString Bruto(TLeitor &l, QStringView tag) { return l.rCampo(tcEsp, tag).AsString(); }
 
-int Inteiro(TLeitor &l, QStringView tag) { return l.rCampo(tcInt, tag.toString()).AsInteger(); }
+int Inteiro(TLeitor &l, QStringView tag) { return l.rCampo(tcInt, tag).AsInteger(); }
 
 Currency Valor(TLeitor &l, QStringView tag)
 {
@@ -23,12 +23,12 @@ Currency Valor(TLeitor &l, QStringView tag)
     }
 }
 
-double Real(TLeitor &l, QStringView tag) { return l.rCampo(tcDe2, tag.toString()).AsFloat(); }
+double Real(TLeitor &l, QStringView tag) { return l.rCampo(tcDe2, tag).AsFloat(); }
 
-TDateTime Data(TLeitor &l, QStringView tag) { return l.rCampo(tcDat, tag.toString()).AsDateTime(); }
+TDateTime Data(TLeitor &l, QStringView tag) { return l.rCampo(tcDat, tag).AsDateTime(); }
 
-TDateTime DataHora(TLeitor &l, QStringView tag) { return l.rCampo(tcDatHor, tag.toString()).AsDateTime(); }
+TDateTime DataHora(TLeitor &l, QStringView tag) { return l.rCampo(tcDatHor, tag).AsDateTime(); }
 
-TDateTime Hora(TLeitor &l, QStringView tag) { return l.rCampo(tcHor, tag.toString()).AsDateTime(); }
+TDateTime Hora(TLeitor &l, QStringView tag) { return l.rCampo(tcHor, tag).AsDateTime(); }
 
 } // namespace pcnNFeR::campos
