@@ -19,6 +19,7 @@
 #include "platform/protect/protected_value.h"
 #include "platform/ui/box_script_test_support.h"
 #include "testing/offscreen_app.h"
+#include "testing/test_paths.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -38,14 +39,14 @@
 
 inline void Screenshot(QWidget &w, const char *name)
 {
-    QDir().mkpath(VNF_TEST_TMP);
-    EXPECT_TRUE(w.grab().save(QStringLiteral(VNF_TEST_TMP "/") + name, "PNG"));
+    QDir().mkpath(vnftest::TestTmp());
+    EXPECT_TRUE(w.grab().save((vnftest::TestTmp() + "/") + name, "PNG"));
 }
 
 inline QString TempTemplate(const char *prefix)
 {
-    QDir().mkpath(VNF_TEST_TMP);
-    return QStringLiteral(VNF_TEST_TMP "/") + prefix + "-XXXXXX";
+    QDir().mkpath(vnftest::TestTmp());
+    return (vnftest::TestTmp() + "/") + prefix + "-XXXXXX";
 }
 
 // The database of the full schema, made by the upgrade from mark 0 and
@@ -60,9 +61,9 @@ inline QString SchemaDatabaseTemplate()
         QCryptographicHash digest(QCryptographicHash::Sha1);
         for (int n = 1; n <= 1000; ++n)
             digest.addData(uBancoFB::ComSql.Texto(n).toUtf8() + '\n');
-        QDir().mkpath(VNF_TEST_TMP "/schema");
-        const QString file = QStringLiteral(VNF_TEST_TMP "/schema/") + digest.result().toHex().left(16) + ".FDB";
-        const int lock = ::open(VNF_TEST_TMP "/schema/lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QDir().mkpath(vnftest::TestTmp() + "/schema");
+        const QString file = (vnftest::TestTmp() + "/schema/") + digest.result().toHex().left(16) + ".FDB";
+        const int lock = ::open((vnftest::TestTmpPath() + "/schema/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ::flock(lock, LOCK_EX);
         if (!QFile::exists(file)) {
             const QString partial = file + ".part";

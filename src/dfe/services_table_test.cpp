@@ -6,6 +6,7 @@
 #include "testing/qstring_printer.h"
 #include "testing/error_of.h"
 #include "testing/temp_dir.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ using pcnConversao::taProducao;
 
 namespace {
 
-const QString kData = QStringLiteral(VNF_SERVICES_DATA_DIR "/");
+const QString kData = (vnftest::ServicesDataDir() + "/");
 
 // The authorities' lists read on their own: (sigla, "homologacao"/"producao",
 // element) -> address.
@@ -86,7 +87,7 @@ protected:
     void SetUp() override
     {
         dfe.Configuracoes().WebServices().ResourceName = QStringLiteral("FisNFeServicos");
-        dfe.Configuracoes().Arquivos().SetIniServicos(QStringLiteral(VNF_TEST_TMP "/services/none.ini"));
+        dfe.Configuracoes().Arquivos().SetIniServicos((vnftest::TestTmp() + "/services/none.ini"));
     }
 
     struct Found {
@@ -307,7 +308,7 @@ TEST_F(ServicesTable, SchemaVersionWins)
         }
     } nfe;
     nfe.Configuracoes().WebServices().ResourceName = QStringLiteral("FisNFeServicos");
-    nfe.Configuracoes().Arquivos().SetIniServicos(QStringLiteral(VNF_TEST_TMP "/services/none.ini"));
+    nfe.Configuracoes().Arquivos().SetIniServicos((vnftest::TestTmp() + "/services/none.ini"));
     const QString schemas = TempDir(QStringLiteral("schemas"));
     WriteFile(schemas + "consStatServ_v3.10.xsd", "<x/>");
     nfe.Configuracoes().Arquivos().SetPathSchemas(schemas);
@@ -359,7 +360,7 @@ TEST(ServicesTableResource, OnlyTheNFeTableIsBuiltIn)
 {
     EXPECT_TRUE(ExisteRecursoInterno(QStringLiteral("fisnfeservicos")));
     TFisDFe dfe(nullptr);
-    dfe.Configuracoes().Arquivos().SetIniServicos(QStringLiteral(VNF_TEST_TMP "/services/none.ini"));
+    dfe.Configuracoes().Arquivos().SetIniServicos((vnftest::TestTmp() + "/services/none.ini"));
     EXPECT_EQ(ErrorOf([&] { dfe.LerURLDeParams("NFe", "SP", taProducao, "NfeStatusServico", 4.00); }),
               QStringLiteral("Recurso \"FisServicos\" não encontrado"));
 }

@@ -10,6 +10,7 @@
 #include "fiscal/util/fis_util_search.h"
 #include "testing/https_test_server.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 
@@ -62,9 +63,9 @@ protected:
     }
     static std::string CaServidor()
     {
-        QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
+        QDir().mkpath(vnftest::TestTmp());
         static int n = 0;
-        return VNF_TEST_TMP "/web_service_https_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) +
+        return vnftest::TestTmpPath() + "/web_service_https_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) +
                ".pem";
     }
 

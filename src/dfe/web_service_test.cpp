@@ -10,6 +10,7 @@
 #include "fiscal/xml/xml_writer.h"
 #include "testing/qstring_printer.h"
 #include "testing/error_of.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,7 @@ protected:
         dfe.Configuracoes().Geral().SetSSLHttpLib(httpWinHttp);
         dfe.SSL().UseCertificateHTTP = false;
         dfe.Configuracoes().WebServices().SetUF(QStringLiteral("SP"));
-        pasta = QStringLiteral(VNF_TEST_TMP "/web_service/") +
+        pasta = (vnftest::TestTmp() + "/web_service/") +
                 QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + u'/';
         QDir(pasta).removeRecursively();
         QDir().mkpath(pasta);

@@ -16,6 +16,7 @@
 #include "dfe/dfe_ssl_crypt.h"
 #include "dfe/dfe_ssl_http.h"
 #include "fiscal/core/date_time.h"
+#include "testing/test_paths.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -108,7 +109,7 @@ private:
 // A file of the shared answers folder (samples/sefaz), whole.
 inline QByteArray ReadSefazSample(const QString &name)
 {
-    QFile f(QStringLiteral(VNF_SHARED_DIR "/samples/sefaz/") + name);
+    QFile f((vnftest::SharedDir() + "/samples/sefaz/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

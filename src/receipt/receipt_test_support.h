@@ -14,6 +14,7 @@
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "nfe/model/nfe_reader.h"
 #include "receipt/datasets/fis_nfe_fr_class.h"
+#include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ inline void Documento(TNFe &nfe, int modelo, int itens = 1)
 inline void LerAmostra(TNFe &nfe, const QString &nome)
 {
     pcnNFeR::TNFeR r(nfe);
-    ASSERT_TRUE(r.Leitor.CarregarArquivo(QStringLiteral(VNF_SHARED_DIR "/samples/nfe/") + nome)) << Q(nome);
+    ASSERT_TRUE(r.Leitor.CarregarArquivo((vnftest::SharedDir() + "/samples/nfe/") + nome)) << Q(nome);
     ASSERT_TRUE(r.LerXml());
 }
 

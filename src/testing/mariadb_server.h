@@ -10,6 +10,7 @@
 #pragma once
 
 #include "testing/free_port.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +42,8 @@ public:
             why_ = QStringLiteral("the MariaDB server (mariadb-server) is not installed");
             return;
         }
-        QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
-        dir_ = std::make_unique<QTemporaryDir>(QStringLiteral(VNF_TEST_TMP "/mariadb-XXXXXX"));
+        QDir().mkpath(vnftest::TestTmp());
+        dir_ = std::make_unique<QTemporaryDir>((vnftest::TestTmp() + "/mariadb-XXXXXX"));
         data_ = dir_->filePath(QStringLiteral("data"));
         socket_ = dir_->filePath(QStringLiteral("mysqld.sock"));
         // The server runs as the user running the test.

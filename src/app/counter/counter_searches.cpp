@@ -2,7 +2,7 @@
 // code, description or barcode, and the two pick lists.
 #include "app/counter/counter_math.h"
 #include "app/counter/counter_support.h"
-#include "app/counter/shared_routines.h"
+#include "app/data/shared_routines.h"
 #include "app/shell/frm_principal.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/ui/grid/db_grid.h"
@@ -59,7 +59,7 @@ void Tfrm_Principal::edCodClienteExit()
         return;
     const int numero = StrToInt(edCodCliente->text());
     const QString codigo = QString::number(numero);
-    const QString cinco = fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo;
+    const QString cinco = SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo;
     qryConsultaFB.Close();
     qryConsultaFB.SQL.Clear();
     qryConsultaFB.SQL.Add(QStringLiteral("select CODIGO, COMERC, CGC, UF from ARQCLIC where CODIGO = :CODIGO"));
@@ -111,7 +111,7 @@ void Tfrm_Principal::edNomeClienteKeyDown()
             return;
         }
         const QString codigo = QString::number(StrToInt(Campo(qryConsultaFB, "CODIGO")));
-        edCodCliente->setText(fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
+        edCodCliente->setText(SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
         edNomeCliente->setText(Campo(qryConsultaFB, "COMERC"));
     } else {
         edCodCliente->clear();
@@ -136,7 +136,7 @@ void Tfrm_Principal::dbListaClienteDblClick()
             Protegido([this] {
                 const QString codigo =
                     QString::number(StrToInt(cdsListaCliente.FieldByName(QStringLiteral("CODIGO")).AsString()));
-                edCodCliente->setText(fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
+                edCodCliente->setText(SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
                 edNomeCliente->setText(cdsListaCliente.FieldByName(QStringLiteral("COMERC")).AsString());
             });
         }
@@ -191,7 +191,7 @@ void Tfrm_Principal::edCodProdKeyDown()
         return;
     pLimpaCamposProd(QStringLiteral("CODIG"));
     const QString texto = edCodProd->text();
-    pBuscaProdutos(QStringLiteral("CODIG = :VALOR"), fGeraEspacoCodigo(texto, 13, QStringLiteral(" ")) + texto);
+    pBuscaProdutos(QStringLiteral("CODIG = :VALOR"), SharedRoutines::fGeraEspacoCodigo(texto, 13, QStringLiteral(" ")) + texto);
     if (qryConsultaFB.IsEmpty()) {
         edCodProd->clear();
         ShowMessage(QStringLiteral("Produto não Cadastrado!"));

@@ -4,6 +4,7 @@
 #include "nfe/engine/nfe_status_servico.h"
 #include "nfe/engine/web_services.h"
 #include "testing/test_certificates.h"
+#include "testing/test_paths.h"
 
 #include <QTimer>
 
@@ -26,7 +27,7 @@ protected:
         c.Geral().SetFormaEmissao(pcnConversao::teNormal);
         c.Certificados().SetDadosPFX(cert.pfx);
         c.Certificados().SetSenha(cert.senha);
-        c.Arquivos().SetPathSchemas(QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4"));
+        c.Arquivos().SetPathSchemas((vnftest::SharedDir() + "/schemas/PL_009_V4"));
         c.Arquivos().PathInu = pasta.filePath("inu");
         c.Arquivos().SetPathSalvar(pasta.filePath("docs"));
         c.WebServices().SetUF(QStringLiteral("SP"));

@@ -1,7 +1,7 @@
 // The sale counter on the main window: its controls' connections, starting
 // a sale, the NFC-e list and the routines other windows borrow.
 #include "app/counter/counter_support.h"
-#include "app/counter/shared_routines.h"
+#include "app/data/shared_routines.h"
 #include "app/data/dm_conexao.h"
 #include "app/shell/frm_principal.h"
 #include "platform/ui/control_events.h"
@@ -222,12 +222,12 @@ void Tfrm_Principal::btConsultarNFCEClick()
 
 QString Tfrm_Principal::fGeraEspacoCodigo(const QString &cod, int quantMax, const QString &carac)
 {
-    return Counter::fGeraEspacoCodigo(cod, quantMax, carac);
+    return SharedRoutines::fGeraEspacoCodigo(cod, quantMax, carac);
 }
 
 int Tfrm_Principal::fLocCodCidade(const QString &UF, const QString &Cidade)
 {
-    return Counter::fLocCodCidade(dmConexao->conexFDB, UF, Cidade);
+    return SharedRoutines::fLocCodCidade(dmConexao->conexFDB, UF, Cidade);
 }
 
-QString Tfrm_Principal::fRemoveAcento(const QString &aText) { return Counter::fRemoveAcento(aText); }
+QString Tfrm_Principal::fRemoveAcento(const QString &aText) { return SharedRoutines::fRemoveAcento(aText); }

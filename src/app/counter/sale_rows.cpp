@@ -1,6 +1,6 @@
 #include "app/counter/sale_rows.h"
 
-#include "app/counter/shared_routines.h"
+#include "app/data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/z_query.h"
 
@@ -53,14 +53,14 @@ void GravaVenda(TZConnection &con, TVendaBalcao &venda)
         const QString codigo = QString::number(destCod);
         TZQuery cli(&con);
         cli.SQL.Add(QStringLiteral("select * from ARQCLIC where CODIGO = :CODIGO"));
-        cli.ParamByName(QStringLiteral("CODIGO")).SetAsString(fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
+        cli.ParamByName(QStringLiteral("CODIGO")).SetAsString(SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
         cli.Open();
         if (!cli.IsEmpty()) {
             cli.First();
             for (size_t i = 0; i < std::size(kColunasCliente); ++i)
                 cliente[qsizetype(i)] = cli.FieldByName(L(kColunasCliente[i].cliente)).AsString();
-            destCodCid = fLocCodCidade(con, MaiusculasAZ(cli.FieldByName(QStringLiteral("UF")).AsString()),
-                                       MaiusculasAZ(cli.FieldByName(QStringLiteral("MUN")).AsString()));
+            destCodCid = SharedRoutines::fLocCodCidade(con, SharedRoutines::MaiusculasAZ(cli.FieldByName(QStringLiteral("UF")).AsString()),
+                                       SharedRoutines::MaiusculasAZ(cli.FieldByName(QStringLiteral("MUN")).AsString()));
         }
     }
     const double valores[] = {venda.subTotal, venda.descValor, venda.descPerc,

@@ -3,6 +3,7 @@
 #include "fiscal/core/ini_file.h"
 #include "testing/qstring_printer.h"
 #include "platform/protect/protected_value.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -88,8 +89,8 @@ TEST(TdmConexao, ReceiptCreditsAreSettings)
 
 TEST(TdmConexao, TheDatabasePasswordIsStoredProtectedAndOlderPlainValuesRead)
 {
-    QDir().mkpath(VNF_TEST_TMP);
-    QTemporaryDir dir(VNF_TEST_TMP "/dm-XXXXXX");
+    QDir().mkpath(vnftest::TestTmp());
+    QTemporaryDir dir(vnftest::TestTmp() + "/dm-XXXXXX");
     Protect::SetKeyFilePath(dir.filePath("protecao.key"));
     TdmConexao dm;
     TMemIniFile ini;

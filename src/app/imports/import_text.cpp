@@ -1,6 +1,6 @@
 #include "app/imports/import_text.h"
 
-#include "app/counter/shared_routines.h"
+#include "app/data/shared_routines.h"
 
 #include "fiscal/core/currency.h"
 #include "fiscal/core/fis_consts.h"
@@ -40,13 +40,13 @@ QString MaiusculasAscii(const QString &text)
 QString CodigoProduto(qint64 numero)
 {
     const QString cod = QString::number(numero);
-    return Counter::fGeraEspacoCodigo(cod, 13, QStringLiteral(" ")) + cod;
+    return SharedRoutines::fGeraEspacoCodigo(cod, 13, QStringLiteral(" ")) + cod;
 }
 
 QString CodigoFornecedor(qint64 numero)
 {
     const QString cod = QString::number(numero);
-    return Counter::fGeraEspacoCodigo(cod, 5, QStringLiteral("0")) + cod;
+    return SharedRoutines::fGeraEspacoCodigo(cod, 5, QStringLiteral("0")) + cod;
 }
 
 } // namespace Importacao

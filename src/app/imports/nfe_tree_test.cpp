@@ -5,6 +5,7 @@
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nota_fiscal.h"
 #include "nfe/engine/notas_fiscais.h"
+#include "testing/test_paths.h"
 
 #include <QTreeWidget>
 
@@ -14,7 +15,7 @@ using namespace importtest;
 
 namespace {
 
-const QString kSample = QStringLiteral(VNF_SHARED_DIR "/samples/nfe/sped-nfe__nfe_layout4_com_prot.xml");
+const QString kSample = (vnftest::SharedDir() + "/samples/nfe/sped-nfe__nfe_layout4_com_prot.xml");
 
 // The regional settings of a US workstation.
 void UsSettings()
@@ -37,7 +38,7 @@ QString SampleTree()
 // Compares with the golden file; VNF_UPDATE_GOLDEN=1 writes it instead.
 void ExpectGolden(const QString &text, const QString &name)
 {
-    const QString path = QStringLiteral(VNF_IMPORTS_TESTDATA "/") + name;
+    const QString path = (vnftest::SourceDir() + "/src/app/imports/testdata/") + name;
     if (qEnvironmentVariableIsSet("VNF_UPDATE_GOLDEN"))
         WriteFile(path, text.toUtf8());
     EXPECT_EQ(text, ReadFile(path)) << name.toStdString();

@@ -1,4 +1,4 @@
-#include "app/counter/shared_routines.h"
+#include "app/data/shared_routines.h"
 #include "app/imports/product_imports.h"
 
 #include "app/imports/code_counter.h"
@@ -92,7 +92,7 @@ void TImportaProdutos::ImportaLinha(const QString &a, const QString &b, const QS
                            "ICMG, CSTS, CSTPIS, CSTCOFINS) values (:CODIG, '', :DESCR, :UNITA, :VENDA, 1, '', '', '', "
                            "'000', 0, '', '', '')"),
             {{"CODIG", codigo},
-             {"DESCR", MaiusculasAscii(Counter::fRemoveAcento(a))},
+             {"DESCR", MaiusculasAscii(SharedRoutines::fRemoveAcento(a))},
              {"UNITA", MaiusculasAscii(c)},
              {"VENDA", custo}});
     // The product just inserted has no stock yet: the adjustment is the whole count.

@@ -5,6 +5,7 @@
 #include "app/imports/nfe_file_reader.h"
 #include "nfe/engine/fis_nfe.h"
 #include "platform/dataset/client_data_set.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QTreeWidget>
@@ -200,7 +201,7 @@ TEST_F(PurchaseImport, AFolderNameWithASemicolonIsSearchedAsTwoMasks)
 
 TEST(fListarArquivos, FlagsChooseFoldersDotsAndPaths)
 {
-    const QString dir = QStringLiteral(VNF_TEST_TMP "/list");
+    const QString dir = (vnftest::TestTmp() + "/list");
     QDir(dir).removeRecursively();
     QDir().mkpath(dir + "/sub.xml");
     WriteFile(dir + "/x.Xml", "");

@@ -2,6 +2,7 @@
 
 #include "fiscal/core/cp1252.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +34,8 @@ TEST(DeveloperDatabases, LinesGiveHostAndPath)
 
 TEST(DeveloperDatabases, TheListSkipsBlankLinesAndWritingKeepsTheRest)
 {
-    QDir().mkpath(VNF_TEST_TMP);
-    QTemporaryDir dir(VNF_TEST_TMP "/bancos-XXXXXX");
+    QDir().mkpath(vnftest::TestTmp());
+    QTemporaryDir dir(vnftest::TestTmp() + "/bancos-XXXXXX");
     const QString list = dir.filePath("lista.txt");
     {
         QFile f(list);

@@ -2,6 +2,7 @@
 
 #include "platform/protect/protected_value.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,8 @@ protected:
     }
     static QString Template()
     {
-        QDir().mkpath(VNF_TEST_TMP);
-        return VNF_TEST_TMP "/login-XXXXXX";
+        QDir().mkpath(vnftest::TestTmp());
+        return vnftest::TestTmp() + "/login-XXXXXX";
     }
     void TearDown() override { Protect::SetKeyFilePath(QString()); }
     QByteArray Bytes() const

@@ -1,6 +1,6 @@
 #include "app/parameters/maintenance.h"
 
-#include "app/counter/shared_routines.h"
+#include "app/data/shared_routines.h"
 
 #include "fiscal/core/convert_error.h"
 #include "platform/db/db_error.h"
@@ -111,7 +111,7 @@ void pImportaProdutosVendas(TZConnection &con, const std::function<void(const QS
     for (itens.First(); !itens.Eof(); itens.Next()) {
         auto v = [&](const char *c) { return itens.FieldByName(QString::fromLatin1(c)).Value(); };
         const QString numero = QString::number(StrToInt(itens.FieldByName("COD_PROD").AsString().trimmed()));
-        const QString codigo = Counter::fGeraEspacoCodigo(numero, 13, QStringLiteral(" ")) + numero;
+        const QString codigo = SharedRoutines::fGeraEspacoCodigo(numero, 13, QStringLiteral(" ")) + numero;
         TZQuery existe(&con);
         existe.SQL.Add("select CODIG from ITENS where CODIG = :c");
         existe.ParamByName("c").SetAsString(codigo);
@@ -142,7 +142,7 @@ void pRemoveAcentosProdutos(TZConnection &con, const std::function<void(int, con
     for (itens.First(); !itens.Eof(); itens.Next()) {
         const QString codigo = itens.FieldByName("CODIG").AsString();
         const QString descr = itens.FieldByName("DESCR").AsString();
-        Exec(con, "update ITENS set DESCR = :d where CODIG = :c", {{"d", Counter::fRemoveAcento(descr).toUpper()}, {"c", codigo}});
+        Exec(con, "update ITENS set DESCR = :d where CODIG = :c", {{"d", SharedRoutines::fRemoveAcento(descr).toUpper()}, {"c", codigo}});
         progresso(1, codigo + " - " + descr);
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/protect/protected_value.h"
 #include "platform/usercontrol/user_control.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -26,7 +27,7 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
     QTemporaryDir home(TempTemplate("demo"));
     qputenv("VNFISCOR_HOME", home.path().toUtf8());
     Protect::SetKeyFilePath(home.filePath("protecao.key"));
-    const QString senha = CriarInstalacaoDemo(home.path(), 1000, QStringLiteral(VNF_TEMPLATES_DIR));
+    const QString senha = CriarInstalacaoDemo(home.path(), 1000, vnftest::TemplatesDir());
     EXPECT_EQ(senha.size(), 12);
     EXPECT_THROW(CriarInstalacaoDemo(home.path(), 1000), std::runtime_error);   // never over an installation
 

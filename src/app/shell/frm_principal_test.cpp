@@ -9,6 +9,7 @@
 #include "platform/ui/window_registry.h"
 #include "platform/usercontrol/user_control.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -58,8 +59,8 @@ TEST(MainWindowFrame, HoldsItsComponentsAtTheirDesignPlaces)
     EXPECT_TRUE(frm.N1->isSeparator());
 
     frm.show();
-    QDir().mkpath(VNF_TEST_TMP);
-    EXPECT_TRUE(frm.grab().save(VNF_TEST_TMP "/main_window_frame.png", "PNG"));
+    QDir().mkpath(vnftest::TestTmp());
+    EXPECT_TRUE(frm.grab().save(vnftest::TestTmp() + "/main_window_frame.png", "PNG"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/modal_windows.h"
 #include "platform/usercontrol/ui/login_dialogs.h"
 #include "testing/offscreen_app.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,8 @@ namespace {
 void BM_StartUpToTheMainWindow(benchmark::State &state)
 {
     OffscreenApp();
-    QDir().mkpath(VNF_TEST_TMP);
-    QTemporaryDir home(VNF_TEST_TMP "/bench-XXXXXX");
+    QDir().mkpath(vnftest::TestTmp());
+    QTemporaryDir home(vnftest::TestTmp() + "/bench-XXXXXX");
     qputenv("VNFISCOR_HOME", home.path().toUtf8());
     Protect::SetKeyFilePath(home.filePath("protecao.key"));
     const QString senha = CriarInstalacaoDemo(home.path());

@@ -28,15 +28,6 @@ QString TextoLegado(const QVariant &valor)
     }
 }
 
-QString MaiusculasAZ(const QString &texto)
-{
-    QString r = texto;
-    for (QChar &c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return r;
-}
-
 bool LerDataHora(const QVariant &valor, TDateTime &resultado)
 {
     switch (valor.typeId()) {

@@ -1,9 +1,8 @@
 // Values between the legacy tables and the program's database: a legacy
-// value as text, the upper case of the CEST import, and the change stamps
+// value as text and the change stamps
 // ("DD/MM/YYYY HH:MM:SS") that both sides keep as text.
 //
 //   TextoLegado(QVariant())                         // ""
-//   MaiusculasAZ(u"abç"_s)                          // "ABç"
 //   TDateTime t; LerDataHora(u"01/02/2025 10:00:00"_s, t)   // true
 //   CarimboDataHora(EncodeDateTime(2025, 2, 1, 10, 0, 5, 0)) // "01/02/2025 10:00:05"
 #pragma once
@@ -16,9 +15,6 @@
 // The value as text: null gives "", numbers and dates in the workstation's
 // formats, text as read (its padding kept).
 QString TextoLegado(const QVariant &valor);
-
-// Upper case of the letters a to z only.
-QString MaiusculasAZ(const QString &texto);
 
 // A stamp read with the workstation's date-time conversion (text), or a
 // date or date-time value; false when it is empty or cannot be read.

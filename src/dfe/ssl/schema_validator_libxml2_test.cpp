@@ -5,6 +5,7 @@
 #include "dfe/ssl/ssl_test_documents.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QString kSchemas = QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/");
+const QString kSchemas = (vnftest::SharedDir() + "/schemas/PL_009_V4/");
 
 class DFeSchemaLibXml2Test : public ::testing::Test {
 protected:

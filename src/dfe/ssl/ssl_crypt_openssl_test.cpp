@@ -5,6 +5,7 @@
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/util/fis_util_date.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString kSamples = QStringLiteral(VNF_SHARED_DIR "/samples/certs/");
+const QString kSamples = (vnftest::SharedDir() + "/samples/certs/");
 const QString kMsgSenha = QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
 
 class DFeOpenSSLTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "testing/https_test_server.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QFile>
 
@@ -35,9 +36,9 @@ class LibraryChoice : public ::testing::TestWithParam<Escolha> {};
 
 std::string CaServidor()
 {
-    QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
+    QDir().mkpath(vnftest::TestTmp());
     static int n = 0;
-    return VNF_TEST_TMP "/choices_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
+    return vnftest::TestTmpPath() + "/choices_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "fiscal/xml/dfe_exception.h"
 #include "testing/qstring_printer.h"
 #include "testing/xmlsec1.h"
+#include "testing/test_paths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -240,7 +241,7 @@ TEST_F(DFeXmlSignLibXml2Test, DoctypeIsRefused)
         "<!DOCTYPE NFe SYSTEM \"file://" + dtd.toUtf8() + "\">",
         "<!DOCTYPE NFe [<!ENTITY % p SYSTEM \"" + url + "/p.dtd\"> %p;]>",
     };
-    const QString schema = QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/nfe_v4.00.xsd");
+    const QString schema = (vnftest::SharedDir() + "/schemas/PL_009_V4/nfe_v4.00.xsd");
     const QString kErro = QStringLiteral("Erro: documento com declaração DOCTYPE não é aceito");
     for (const QByteArray &doctype : doctypes) {
         SCOPED_TRACE(doctype.toStdString());

@@ -11,6 +11,7 @@
 #include "fiscal/codes/codes_tax_situation_tables.h"
 #include "fiscal/codes/states.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ namespace {
 
 QString SchemaDir()
 {
-    return QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/");
+    return (vnftest::SharedDir() + "/schemas/PL_009_V4/");
 }
 
 // An xs: element of a schema, with the attributes the lookups need.

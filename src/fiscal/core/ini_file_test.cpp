@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ namespace {
 
 QString TempFile(const QString &name)
 {
-    QDir().mkpath(QStringLiteral(VNF_TEST_TMP "/ini"));
-    const QString path = QStringLiteral(VNF_TEST_TMP "/ini/") + name;
+    QDir().mkpath((vnftest::TestTmp() + "/ini"));
+    const QString path = (vnftest::TestTmp() + "/ini/") + name;
     QFile::remove(path);
     return path;
 }

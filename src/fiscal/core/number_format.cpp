@@ -30,14 +30,16 @@ void Strip(Decimal &d)
     }
 }
 
-// The 15-significant-digit decimal form of a finite double.
-Decimal FromDouble(double v)
+// The decimal form of a finite double with `significant` digits at most
+// (std::to_chars rounds to nearest).
+template <int significant>
+Decimal FromDoubleDigits(double v)
 {
     Decimal d;
     if (v == 0.0)
         return d;
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    char buf[significant + 32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, significant - 1);
     const char *p = buf;
     if (*p == '-') {
         d.negative = true;
@@ -57,33 +59,12 @@ Decimal FromDouble(double v)
     return d;
 }
 
+// The 15-significant-digit decimal form of a finite double.
+Decimal FromDouble(double v) { return FromDoubleDigits<15>(v); }
+
 // Every digit of the decimal expansion of a finite double (at most 767
 // significant digits; the expansion of a binary fraction always ends).
-Decimal FromDoubleExact(double v)
-{
-    Decimal d;
-    if (v == 0.0)
-        return d;
-    char buf[800];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 766);
-    const char *p = buf;
-    if (*p == '-') {
-        d.negative = true;
-        ++p;
-    }
-    for (; p < res.ptr && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            d.digits.push_back(*p);
-    int e = 0;
-    if (p < res.ptr)
-        ++p;
-    if (p < res.ptr && *p == '+')
-        ++p;
-    std::from_chars(p, res.ptr, e);
-    d.exponent = e + 1;
-    Strip(d);
-    return d;
-}
+Decimal FromDoubleExact(double v) { return FromDoubleDigits<767>(v); }
 
 Decimal FromCurrency(Currency c)
 {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -83,7 +84,7 @@ public:
 
     FakeIbge()
     {
-        QFile csv(QStringLiteral(VNF_SHARED_DIR "/data/municipios.csv"));
+        QFile csv((vnftest::SharedDir() + "/data/municipios.csv"));
         if (!csv.open(QIODevice::ReadOnly))
             throw std::runtime_error("municipios.csv not readable");
         csv.readLine();

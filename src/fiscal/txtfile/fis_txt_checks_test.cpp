@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +77,8 @@ TEST(FisTXTChecks, ConsumptionClassByDocumentModel)
 // The built-in table must hold exactly the codes of the list it was built from.
 TEST(FisTXTChecks, MunicipalityTableMatchesTheIbgeList)
 {
-    QFile csv(QStringLiteral(VNF_MUNICIPIOS_CSV));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << VNF_MUNICIPIOS_CSV;
+    QFile csv(vnftest::MunicipiosCsv());
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << vnftest::MunicipiosCsv().toStdString();
     csv.readLine(); // header
     std::set<int> codes;
     while (!csv.atEnd()) {

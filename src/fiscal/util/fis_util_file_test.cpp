@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = QStringLiteral(VNF_TEST_TMP "/fis_util_file/") + QString::fromLatin1(info->name()) + u'/';
+        dir_ = (vnftest::TestTmp() + "/fis_util_file/") + QString::fromLatin1(info->name()) + u'/';
         QDir(dir_).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(dir_));
     }

@@ -2,6 +2,7 @@
 #include "fiscal/xml/signature_template.h"
 #include "testing/qstring_printer.h"
 #include "fiscal/xml/xml_reader.h"
+#include "testing/test_paths.h"
 
 #include <QFile>
 #include <QProcess>
@@ -69,7 +70,7 @@ TEST(Signature, WritesTheElementAsStored)
     QString erro;
     EXPECT_EQ(Executar(u"xmllint"_s,
                        {u"--noout"_s, u"--schema"_s,
-                        QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/xmldsig-core-schema_v1.01.xsd"),
+                        (vnftest::SharedDir() + "/schemas/PL_009_V4/xmldsig-core-schema_v1.01.xsd"),
                         dir.filePath(u"s.xml"_s)},
                        &erro),
               0)
@@ -93,7 +94,7 @@ TEST(Signature, BoundsFitRealCertificates)
 {
     // The certificate of a real signed document is well above 999 characters.
     pcnLeitor::TLeitor l;
-    ASSERT_TRUE(l.CarregarArquivo(QStringLiteral(VNF_SHARED_DIR "/samples/nfe/sped-nfe__nfce_com_qrcode.xml")));
+    ASSERT_TRUE(l.CarregarArquivo((vnftest::SharedDir() + "/samples/nfe/sped-nfe__nfce_com_qrcode.xml")));
     l.Grupo = l.Arquivo;
     TSignature s;
     s.URI = l.rAtributo(u"Reference URI="_s).AsString();

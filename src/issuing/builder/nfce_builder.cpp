@@ -4,6 +4,7 @@
 #include "issuing/frm_conf_fis.h"
 
 #include "app/data/dm_conexao.h"
+#include "app/data/shared_routines.h"
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "fiscal/codes/codes_payment_transport.h"
@@ -77,23 +78,6 @@ double NumeroDoTexto(const QString &texto)
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
     return v;
-}
-
-// fGeraEspacoCodigo: the blanks that right-align a code to the width.
-QString CodigoAlinhado(const QString &codigo, int largura)
-{
-    return QString(std::max(0, largura - int(codigo.size())), u' ') + codigo;
-}
-
-// fLocCodCidade: the municipality code of a state and city, 0 when unknown.
-int CodigoCidade(TZConnection &con, const QString &uf, const QString &cidade)
-{
-    TZQuery q(&con);
-    q.SQL.Add(QStringLiteral("select CODMUN from CODIGO_CID where UF = :UF and CIDADE = :CIDADE"));
-    q.ParamByName(QStringLiteral("UF")).SetAsString(uf);
-    q.ParamByName(QStringLiteral("CIDADE")).SetAsString(cidade);
-    q.Open();
-    return q.IsEmpty() ? 0 : int(q.FieldByName(QStringLiteral("CODMUN")).AsInteger());
 }
 
 // A CST of PIS or COFINS from the product's number; nullopt for a number
@@ -201,7 +185,7 @@ bool TfrmConfFIS::fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &nu
         nfe.Ide.tpEmis = teNormal;
         nfe.Ide.tpAmb = rgTipoAmb.ItemIndex == 1 ? taHomologacao : taProducao;
         nfe.Ide.cUF = UFtoCUF(emitUF);
-        const int cMun = CodigoCidade(con, emitUF.toUpper(), emitCidade.toUpper());
+        const int cMun = SharedRoutines::fLocCodCidade(con, emitUF.toUpper(), emitCidade.toUpper());
         nfe.Ide.cMunFG = cMun;
         nfe.Ide.finNFe = fnNormal;
         nfe.Ide.tpImp = tiNFCe;
@@ -270,7 +254,7 @@ bool TfrmConfFIS::fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &nu
                 FDm.adConexao.Close();
                 FDm.adConexao.Open();
 
-                const auto achado = produtos.constFind(CodigoAlinhado(codProd, 13));
+                const auto achado = produtos.constFind(SharedRoutines::fGeraEspacoCodigo(codProd, 13, QStringLiteral(" ")) + codProd);
                 if (achado == produtos.constEnd()) {
                     ShowMessage(QStringLiteral("CADASTRO DO PRODUTO NÃO ENCONTRADO!"));
                     return false;

@@ -4,6 +4,7 @@
 #include "fiscal/validation/access_key.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "platform/report/report_test_support.h"
+#include "testing/test_paths.h"
 
 #include <QDate>
 #include <QDir>
@@ -98,7 +99,7 @@ TEST_F(RoadTest, TheAuthorisedReceiptIsOnePdfWhoseQrCodeReads)
     ReportTest::App();
     recibo.pdf = true;
     recibo.SetPathPDF(pasta + u"/pdf"_s);
-    conf().edModImpressao.Text = QStringLiteral(VNF_TEMPLATES_DIR "/nfce-80mm.fr3");
+    conf().edModImpressao.Text = (vnftest::TemplatesDir() + "/nfce-80mm.fr3");
     EXPECT_TRUE(Enviar(Venda10()));
     EXPECT_EQ(caixas.textos, QStringList());
     ASSERT_EQ(recibo.pdfs.size(), 1);

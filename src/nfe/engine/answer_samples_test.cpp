@@ -13,6 +13,7 @@
 
 #include "engine_test_support.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -326,7 +327,7 @@ TEST(AnswerSamples, EveryAnswerReadsIntoItsFields)
         EXPECT_EQ(Q(it->second), l.valor) << Q(leitores[arquivo]) << " " << Q(arquivo) << " " << l.campo;
     }
     // Every answer of the samples but the recipient query, which no reader here reads.
-    const QStringList todos = QDir(QStringLiteral(VNF_SHARED_DIR "/samples/sefaz")).entryList({u"*.xml"_qs});
+    const QStringList todos = QDir((vnftest::SharedDir() + "/samples/sefaz")).entryList({u"*.xml"_qs});
     for (const QString &f : todos) {
         if (!f.contains(u"retConsNFeDest"_qs)) {
             EXPECT_TRUE(lidos.count(f)) << "not in the table: " << Q(f);

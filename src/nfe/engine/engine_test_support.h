@@ -5,6 +5,7 @@
 
 #include "fiscal/util/fis_util_search.h"
 #include "fiscal/util/fis_util_xml.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,14 +19,14 @@ namespace EngineTest {
 
 inline std::string Q(const QString &s) { return s.toStdString(); }
 
-inline QString Schema(const QString &nome) { return QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/") + nome; }
+inline QString Schema(const QString &nome) { return (vnftest::SharedDir() + "/schemas/PL_009_V4/") + nome; }
 
-inline QString AmostraSefaz(const QString &nome) { return QStringLiteral(VNF_SHARED_DIR "/samples/sefaz/") + nome; }
+inline QString AmostraSefaz(const QString &nome) { return (vnftest::SharedDir() + "/samples/sefaz/") + nome; }
 
 // A fresh, empty folder under the build's test folder.
 inline QString PastaTemporaria(const QString &nome)
 {
-    const QString pasta = QStringLiteral(VNF_TEST_TMP "/nfe_engine/") + nome;
+    const QString pasta = (vnftest::TestTmp() + "/nfe_engine/") + nome;
     QDir(pasta).removeRecursively();
     QDir().mkpath(pasta);
     return pasta;

@@ -6,6 +6,7 @@
 #include "nfe/model/nfe_writer.h"
 #include "testing/qstring_printer.h"
 #include "testing/error_of.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
 
-const QString kSchemas = QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/");
+const QString kSchemas = (vnftest::SharedDir() + "/schemas/PL_009_V4/");
 
 class FisNFeTest : public ::testing::Test {
 protected:
@@ -78,7 +79,7 @@ TEST_F(FisNFeTest, SecurityCodeAndItsIdentifier)
 TEST_F(FisNFeTest, DocumentEventAndVoidingFolders)
 {
     TArquivosConfNFe &arq = nfe.Configuracoes().Arquivos();
-    const QString base = QStringLiteral(VNF_TEST_TMP "/fis_nfe_paths/");
+    const QString base = (vnftest::TestTmp() + "/fis_nfe_paths/");
     QDir(base).removeRecursively();
     arq.PathNFe = base + QStringLiteral("docs");
     arq.PathEvento = base + QStringLiteral("eventos");

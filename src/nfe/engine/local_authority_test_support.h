@@ -22,6 +22,7 @@
 #include "testing/https_test_server.h"
 #include "nfe/engine/engine_test_support.h"
 #include "nfe/engine/fis_nfe.h"
+#include "testing/test_paths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -207,9 +208,9 @@ private:
 
     static std::string ArquivoCaServidor()
     {
-        QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
+        QDir().mkpath(vnftest::TestTmp());
         static int n = 0;
-        return VNF_TEST_TMP "/autoridade_local_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
+        return vnftest::TestTmpPath() + "/autoridade_local_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
     }
 
     static QString Ns() { return QStringLiteral("http://www.portalfiscal.inf.br/nfe"); }

@@ -12,6 +12,7 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "testing/test_certificates.h"
+#include "testing/test_paths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ TFisNFe &Componente()
         c.Geral().SetSSLLib(libOpenSSL);
         c.Certificados().SetDadosPFX(cert.pfx);
         c.Certificados().SetSenha(cert.senha);
-        c.Arquivos().SetPathSchemas(QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4"));
+        c.Arquivos().SetPathSchemas((vnftest::SharedDir() + "/schemas/PL_009_V4"));
         c.Arquivos().Salvar = false;
         c.WebServices().SetUF(QStringLiteral("SP"));
         c.Geral().SetIdCSC(QStringLiteral("1"));

@@ -4,6 +4,7 @@
 #include "fiscal/codes/states.h"
 #include "nfe/engine/fis_nfe.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -117,7 +118,7 @@ TEST_F(NFCeQRCodeTest, MatchesThePublishedOfflineSample)
 {
     // An NFC-e of BA issued offline with its QR Code, as published; its
     // CSC is unknown, and it writes the hex digest in lower case.
-    QFile f(QStringLiteral(VNF_SHARED_DIR "/samples/nfe/sped-nfe__nfce_com_qrcode.xml"));
+    QFile f((vnftest::SharedDir() + "/samples/nfe/sped-nfe__nfce_com_qrcode.xml"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(f.readAll());
     const qsizetype ini = xml.indexOf(QLatin1String("<qrCode>")) + 8;
@@ -181,7 +182,7 @@ TEST(NFCeQRCodeText, VersionByLayout)
 
 TEST(NFCeConsultationAddress, EveryStateAsTheAuthoritiesPublishIt)
 {
-    QFile f(QStringLiteral(VNF_SHARED_DIR "/data/sped-nfe__uri_consulta_nfce.json"));
+    QFile f((vnftest::SharedDir() + "/data/sped-nfe__uri_consulta_nfce.json"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonObject publicado = QJsonDocument::fromJson(f.readAll()).object();
     TFisNFe nfe(nullptr);

@@ -12,6 +12,7 @@
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "testing/qstring_printer.h"
 #include "testing/error_of.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,7 @@ protected:
         c.Geral().SetSSLLib(libOpenSSL);
         c.Certificados().SetDadosPFX(cert.pfx);
         c.Certificados().SetSenha(cert.senha);
-        c.Arquivos().SetPathSchemas(QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4"));
+        c.Arquivos().SetPathSchemas((vnftest::SharedDir() + "/schemas/PL_009_V4"));
         c.Arquivos().PathNFe = pasta;
         c.Arquivos().SetPathSalvar(pasta + u"/docs"_s);
         c.WebServices().SetUF(u"SP"_s);

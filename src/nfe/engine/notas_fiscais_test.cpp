@@ -9,6 +9,7 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QFile>
 
@@ -24,7 +25,7 @@ namespace {
 
 const QString kDeclaracao = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
 
-QString Amostra(const QString &nome) { return QStringLiteral(VNF_SHARED_DIR "/samples/nfe/") + nome; }
+QString Amostra(const QString &nome) { return (vnftest::SharedDir() + "/samples/nfe/") + nome; }
 
 class NotasFiscaisTest : public ::testing::Test {
 protected:

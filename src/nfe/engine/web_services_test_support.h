@@ -22,6 +22,7 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "testing/error_of.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QString>
@@ -46,7 +47,7 @@ protected:
         c.Geral().SetCSC(QStringLiteral("CSC-DE-TESTE-0001"));
         c.Certificados().SetDadosPFX(cert.pfx);
         c.Certificados().SetSenha(cert.senha);
-        c.Arquivos().SetPathSchemas(QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4"));
+        c.Arquivos().SetPathSchemas((vnftest::SharedDir() + "/schemas/PL_009_V4"));
         c.Arquivos().PathNFe = pasta + QStringLiteral("/nfe");
         c.Arquivos().PathInu = pasta + QStringLiteral("/inu");
         c.Arquivos().PathEvento = pasta + QStringLiteral("/evento");

@@ -3,6 +3,7 @@
 #include "nfe/model/nfe.h"
 
 #include "fiscal/validation/access_key.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -358,7 +359,7 @@ void NFeItens(TNFe &nfe, int itens)
 
 QString ValidateWithXsd(const QString &xml)
 {
-    const QString pasta = QStringLiteral(VNF_TEST_TMP);
+    const QString pasta = vnftest::TestTmp();
     QDir().mkpath(pasta);
     QTemporaryFile arquivo(pasta + u"/nfe_XXXXXX.xml"_s);
     if (!arquivo.open())
@@ -366,7 +367,7 @@ QString ValidateWithXsd(const QString &xml)
     arquivo.write(xml.toUtf8());
     arquivo.close();
 
-    const QString esquema = QStringLiteral(VNF_SHARED_DIR) + u"/schemas/PL_009_V4/nfe_v4.00.xsd"_s;
+    const QString esquema = vnftest::SharedDir() + u"/schemas/PL_009_V4/nfe_v4.00.xsd"_s;
     QProcess xmllint;
     xmllint.setProcessChannelMode(QProcess::MergedChannels);
     xmllint.start(u"xmllint"_s, {u"--noout"_s, u"--nonet"_s, u"--schema"_s, esquema, arquivo.fileName()});

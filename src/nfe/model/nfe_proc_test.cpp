@@ -11,6 +11,7 @@
 #include "fiscal/core/local_time_offset.h"
 #include "fiscal/xml/signature_template.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 using namespace pcnConversao;
 using namespace NFeReaderTest;
@@ -295,7 +296,7 @@ TEST_F(TProcNFeArquivos, SituationAnswerRebuildsTheProtocol)
     for (const Caso &c : casos) {
         TProcNFe p;
         p.PathNFe = Arquivo(u"nfe.xml"_s, Nota());
-        p.PathRetConsSitNFe = QStringLiteral(VNF_SHARED_DIR "/samples/sefaz/") + QString::fromLatin1(c.arquivo);
+        p.PathRetConsSitNFe = (vnftest::SharedDir() + "/samples/sefaz/") + QString::fromLatin1(c.arquivo);
         p.Versao = u"4.00"_s;
         EXPECT_TRUE(pcnProcNFe::GerarXML(p)) << Q(p.Gerador.ListaDeAlertas.join(u'\n'));
         EXPECT_EQ(Q(p.XML_prot), Q(QString::fromUtf16(c.protocolo))) << c.arquivo;
@@ -305,7 +306,7 @@ TEST_F(TProcNFeArquivos, SituationAnswerRebuildsTheProtocol)
     TProcNFe p;
     p.PathNFe = Arquivo(u"nfe.xml"_s, Nota());
     p.PathRetConsSitNFe =
-        QStringLiteral(VNF_SHARED_DIR "/samples/sefaz/OCA-l10n-brazil__mock__retConsSitNFe__nao_consta_na_base.xml");
+        (vnftest::SharedDir() + "/samples/sefaz/OCA-l10n-brazil__mock__retConsSitNFe__nao_consta_na_base.xml");
     p.Versao = u"4.00"_s;
     EXPECT_FALSE(pcnProcNFe::GerarXML(p));
     EXPECT_EQ(Q(p.Gerador.ListaDeAlertas), Q(QStringList{kAlertaProtocolo}));
@@ -404,7 +405,7 @@ TEST(TProcNFeAssinado, ValidatesAndKeepsTheSignature)
 
     EXPECT_EQ(Executar(u"xmllint"_s,
                        {u"--noout"_s, u"--schema"_s,
-                        QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/procNFe_v4.00.xsd"), autorizado},
+                        (vnftest::SharedDir() + "/schemas/PL_009_V4/procNFe_v4.00.xsd"), autorizado},
                        &saida),
               0)
         << Q(saida);

@@ -12,6 +12,7 @@
 
 #include "fiscal/core/date_time.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ inline TDateTime DataHora(int a, int m, int d, int h = 0, int n = 0, int s = 0)
 // The folder for this test's files, created empty.
 inline QString PastaTemporaria(const QString &nome)
 {
-    QDir dir(QStringLiteral(VNF_TEST_TMP) + u'/' + nome);
+    QDir dir(vnftest::TestTmp() + u'/' + nome);
     dir.removeRecursively();
     QDir().mkpath(dir.path());
     return dir.path();
@@ -101,7 +102,7 @@ inline int Executar(const QString &programa, const QStringList &argumentos, QStr
 // A sample document of ../shared/samples/nfe.
 inline QString Amostra(const QString &arquivo)
 {
-    return QStringLiteral(VNF_SHARED_DIR "/samples/nfe/") + arquivo;
+    return (vnftest::SharedDir() + "/samples/nfe/") + arquivo;
 }
 
 } // namespace NFeReaderTest

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/db/z_connection.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QProcess>
@@ -25,8 +26,8 @@ struct TempFirebirdDatabase {
     }
     static QString Template()
     {
-        QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
-        return QStringLiteral(VNF_TEST_TMP "/fdb-XXXXXX");
+        QDir().mkpath(vnftest::TestTmp());
+        return (vnftest::TestTmp() + "/fdb-XXXXXX");
     }
     QTemporaryDir dir{Template()};
     QString path;

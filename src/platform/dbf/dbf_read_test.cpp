@@ -2,6 +2,7 @@
 
 #include "testing/qstring_printer.h"
 #include "platform/dbf/testing/dbf_test_support.h"
+#include "testing/test_paths.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -74,7 +75,7 @@ TEST(DbfRead, SamplesAgreeWithOutsideReader)
                  {"dbase_f5", 975, CodePage::Dos850, u"cp850"_s},
                  {"calls", 16, CodePage::Windows1252, u"cp1252"_s},
                  {"contacts", 5, CodePage::Windows1252, u"cp1252"_s}};
-    const QString samples = QStringLiteral(VNF_SHARED_DIR "/samples/dbf");
+    const QString samples = (vnftest::SharedDir() + "/samples/dbf");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table);
         DbfOptions options;

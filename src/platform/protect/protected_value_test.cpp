@@ -1,6 +1,7 @@
 #include "platform/protect/protected_value.h"
 
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,8 +26,8 @@ struct KeyFileFixture : ::testing::Test {
     // a relative key path that tests running side by side share.
     static QString Template()
     {
-        QDir().mkpath(VNF_TEST_TMP);
-        return VNF_TEST_TMP "/protect-XXXXXX";
+        QDir().mkpath(vnftest::TestTmp());
+        return vnftest::TestTmp() + "/protect-XXXXXX";
     }
     QTemporaryDir dir{Template()};
 };

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/report/data/data_source.h"
+#include "testing/test_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +38,7 @@ inline QApplication &App()
 // A fresh folder under the build's scratch folder.
 inline QString Pasta(const QString &nome)
 {
-    const QString p = QStringLiteral(VNF_TEST_TMP "/report/") + nome;
+    const QString p = (vnftest::TestTmp() + "/report/") + nome;
     QDir(p).removeRecursively();
     QDir().mkpath(p);
     return p;

@@ -10,6 +10,7 @@
 #include "nfe/engine/notas_fiscais.h"
 #include "receipt/receipt_test_support.h"
 #include "receipt/text/fis_nfe_danfe_class.h"
+#include "testing/test_paths.h"
 
 #include <functional>
 
@@ -112,7 +113,7 @@ TEST(TFisDFeReport, PathPDF)
     // With a linked component holding a document: its folder rule.
     TFisNFe fis(nullptr);
     r.SetFisNFe(&fis);
-    const QString pasta = QStringLiteral(VNF_TEST_TMP "/pathpdf");
+    const QString pasta = (vnftest::TestTmp() + "/pathpdf");
     r.SetPathPDF(pasta);
     fis.Configuracoes().Arquivos().AdicionarLiteral = true;
     NotaFiscal &nf = fis.NotasFiscais()->Add();
@@ -268,7 +269,7 @@ public:
     void ImprimirDANFEPDF(TNFe *NFE) override
     {
         impressos.push_back(NFE);
-        SetArquivoPDF(QStringLiteral(VNF_TEST_TMP "/recibo.pdf"));
+        SetArquivoPDF((vnftest::TestTmp() + "/recibo.pdf"));
     }
     std::vector<TNFe *> impressos;
     bool cancelada = false;
@@ -299,7 +300,7 @@ TEST(TFisDFeDANFeReport, TheComponentPrintsAndAttachesThroughItsReceipt)
     fis.SetMAIL(&mail);
     nf.EnviarEmail(u"a@b.c"_s, u"NF-e"_s, {u"segue"_s}, true);
     ASSERT_EQ(mail.anexos.size(), 2u);
-    EXPECT_EQ(mail.anexos[1].FileName, QStringLiteral(VNF_TEST_TMP "/recibo.pdf"));
+    EXPECT_EQ(mail.anexos[1].FileName, (vnftest::TestTmp() + "/recibo.pdf"));
     EXPECT_EQ(recibo.impressos.back(), &nf.NFe());
     nf.EnviarEmail(u"a@b.c"_s, u"NF-e"_s, {u"segue"_s}, false);
     EXPECT_EQ(mail.anexos.size(), 1u);

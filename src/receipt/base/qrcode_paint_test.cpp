@@ -3,6 +3,7 @@
 #include "receipt/base/qrcode_paint.h"
 
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QImage>
@@ -24,8 +25,8 @@ QString LidoPorZbar(const QImage &bitmap, const QString &nome)
     QPainter p(&impresso);
     p.drawImage(QRect(32, 32, bitmap.width() * 8, bitmap.height() * 8), bitmap);
     p.end();
-    QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
-    const QString arquivo = QStringLiteral(VNF_TEST_TMP "/") + nome + u".png"_s;
+    QDir().mkpath(vnftest::TestTmp());
+    const QString arquivo = (vnftest::TestTmp() + "/") + nome + u".png"_s;
     EXPECT_TRUE(impresso.save(arquivo));
     QProcess zbar;
     zbar.start(u"zbarimg"_s, {u"--quiet"_s, u"--raw"_s, u"-Sbinary"_s, arquivo});

@@ -6,6 +6,7 @@
 #include "nfe/engine/fis_nfe.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 #include "receipt/receipt_test_support.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,8 +139,8 @@ TEST_F(Parametros, Logo)
     EXPECT_EQ(P("Imagem"), ausente);
     EXPECT_EQ(Campo(danfe.FisNFeFRClass(), drParametros, "LogoCarregado").AsBytes(), ausente.toLatin1());
 
-    QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
-    const QString arquivo = QStringLiteral(VNF_TEST_TMP "/logo.bin");
+    QDir().mkpath(vnftest::TestTmp());
+    const QString arquivo = (vnftest::TestTmp() + "/logo.bin");
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray("\x89PNG\r\n\x1a\n\0\1", 10));

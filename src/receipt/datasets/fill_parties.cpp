@@ -47,6 +47,22 @@ QString MensagemFiscal(const TNFe &nfe)
     return msg.mid(inicio, fim - inicio);
 }
 
+// The address fields the issuer's and the recipient's rows share.
+TLinhaRecibo &Endereco(TLinhaRecibo &r, const TEnderecoNFe &end)
+{
+    return r.Texto(u"XLgr"_s, end.xLgr)
+        .Texto(u"Nro"_s, end.nro)
+        .Texto(u"XCpl"_s, end.xCpl)
+        .Texto(u"XBairro"_s, end.xBairro)
+        .Texto(u"CMun"_s, QString::number(end.cMun))
+        .Texto(u"XMun"_s, TFisNFeFRClass::CollateBr(end.xMun))
+        .Texto(u"UF"_s, end.UF)
+        .Texto(u"CEP"_s, FisValidador::FormatarCEP(end.CEP))
+        .Texto(u"CPais"_s, QString::number(end.cPais))
+        .Texto(u"XPais"_s, end.xPais)
+        .Texto(u"Fone"_s, FisValidador::FormatarFone(end.fone));
+}
+
 } // namespace
 
 void TFisNFeFRClass::CarregaIdentificacao()
@@ -101,18 +117,8 @@ void TFisNFeFRClass::CarregaEmitente()
     TLinhaRecibo r(Recria(drEmitente));
     r.Texto(u"CNPJ"_s, FisValidador::FormatarCNPJouCPF(emitente.CNPJCPF))
         .Texto(u"XNome"_s, FDANFEClassOwner->ManterNomeImpresso(emitente.xNome, emitente.xFant))
-        .Texto(u"XFant"_s, emitente.xFant)
-        .Texto(u"XLgr"_s, end.xLgr)
-        .Texto(u"Nro"_s, end.nro)
-        .Texto(u"XCpl"_s, end.xCpl)
-        .Texto(u"XBairro"_s, end.xBairro)
-        .Texto(u"CMun"_s, QString::number(end.cMun))
-        .Texto(u"XMun"_s, CollateBr(end.xMun))
-        .Texto(u"UF"_s, end.UF)
-        .Texto(u"CEP"_s, FisValidador::FormatarCEP(end.CEP))
-        .Texto(u"CPais"_s, QString::number(end.cPais))
-        .Texto(u"XPais"_s, end.xPais)
-        .Texto(u"Fone"_s, FisValidador::FormatarFone(end.fone))
+        .Texto(u"XFant"_s, emitente.xFant);
+    Endereco(r, end)
         .Texto(u"IE"_s, emitente.IE)
         .Texto(u"IM"_s, emitente.IM)
         .Texto(u"IEST"_s, emitente.IEST)
@@ -146,19 +152,8 @@ void TFisNFeFRClass::CarregaDestinatario()
     TLinhaRecibo r(Recria(drDestinatario));
     r.Texto(u"CNPJCPF"_s, !dest.idEstrangeiro.isEmpty() ? dest.idEstrangeiro
                                                          : FisValidador::FormatarCNPJouCPF(dest.CNPJCPF))
-        .Texto(u"XNome"_s, dest.xNome)
-        .Texto(u"XLgr"_s, end.xLgr)
-        .Texto(u"Nro"_s, end.nro)
-        .Texto(u"XCpl"_s, end.xCpl)
-        .Texto(u"XBairro"_s, end.xBairro)
-        .Texto(u"CMun"_s, QString::number(end.cMun))
-        .Texto(u"XMun"_s, CollateBr(end.xMun))
-        .Texto(u"UF"_s, end.UF)
-        .Texto(u"CEP"_s, FisValidador::FormatarCEP(end.CEP))
-        .Texto(u"CPais"_s, QString::number(end.cPais))
-        .Texto(u"XPais"_s, end.xPais)
-        .Texto(u"Fone"_s, FisValidador::FormatarFone(end.fone))
-        .Texto(u"IE"_s, dest.IE);
+        .Texto(u"XNome"_s, dest.xNome);
+    Endereco(r, end).Texto(u"IE"_s, dest.IE);
 
     QString consumidor;
     if (nfce) {

@@ -9,13 +9,14 @@
 #include "platform/report/report_test_support.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 #include "receipt/receipt_test_support.h"
+#include "testing/test_paths.h"
 
 #include <QFile>
 
 namespace ReceiptTest {
 
 // A shipped template by file name ("nfce-80mm.fr3").
-inline QString Modelo(const QString &nome) { return QStringLiteral(VNF_TEMPLATES_DIR "/") + nome; }
+inline QString Modelo(const QString &nome) { return (vnftest::TemplatesDir() + "/") + nome; }
 
 inline QByteArray ConteudoModelo(const QString &nome)
 {

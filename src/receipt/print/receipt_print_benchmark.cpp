@@ -7,6 +7,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_test_support.h"
 #include "receipt/fis_nfe_danfe_fr.h"
+#include "testing/test_paths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@ void Pdf(benchmark::State &state, void (*fixture)(TNFe &, int), const char *mode
     fixture(nfe, int(state.range(0)));
     TFisNFeDANFEFR danfe(nullptr);
     danfe.ExibeCampoDePagamento = eipQuadro;
-    danfe.SetFastFile(QStringLiteral(VNF_TEMPLATES_DIR "/") + QString::fromLatin1(modelo));
+    danfe.SetFastFile((vnftest::TemplatesDir() + "/") + QString::fromLatin1(modelo));
     danfe.SetPathPDF(ReportTest::Pasta(QStringLiteral("benchmark")));
     for (auto _ : state)
         danfe.ImprimirDANFEPDF(&nfe);
@@ -39,7 +40,7 @@ void BM_VisualizacaoPrimeiraPaginaNFCe(benchmark::State &state)
     NFeFixtures::NFCeItens(nfe, int(state.range(0)));
     TFisNFeDANFEFR danfe(nullptr);
     danfe.ExibeCampoDePagamento = eipQuadro;
-    danfe.SetFastFile(QStringLiteral(VNF_TEMPLATES_DIR "/nfce-80mm.fr3"));
+    danfe.SetFastFile((vnftest::TemplatesDir() + "/nfce-80mm.fr3"));
     TFisNFeFRClass &fr = danfe.FisNFeFRClass();
     for (auto _ : state) {
         fr.PrepareReport(&nfe);

@@ -1,6 +1,7 @@
 #include "sped/fiscal/fis_efd_test_support.h"
 
 #include "sped/testing/sped_checker.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,9 +144,9 @@ QString Raised(const std::function<void()> &call)
 
 QString TestFile(const QString &stem)
 {
-    QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
+    QDir().mkpath(vnftest::TestTmp());
     const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return QStringLiteral(VNF_TEST_TMP "/%1_%2_%3.txt")
+    return (vnftest::TestTmp() + "/%1_%2_%3.txt")
         .arg(stem, QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
 }
 

@@ -1,5 +1,6 @@
 // The checker passes on the public samples and finds each fault in mutated copies.
 #include "sped/testing/sped_checker.h"
+#include "testing/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@ using namespace SpedChecker;
 
 namespace {
 
-const QString kSamples = QStringLiteral(VNF_SHARED_DIR "/samples/sped");
+const QString kSamples = (vnftest::SharedDir() + "/samples/sped");
 
 QStringList Samples()
 {

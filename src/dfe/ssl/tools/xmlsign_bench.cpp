@@ -5,12 +5,13 @@
 #include "dfe/dfe_ssl.h"
 #include "testing/test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
+#include "testing/test_paths.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-const QString kSchema = QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/nfe_v4.00.xsd");
+const QString kSchema = (vnftest::SharedDir() + "/schemas/PL_009_V4/nfe_v4.00.xsd");
 
 TDFeSSL &Facade()
 {

@@ -5,6 +5,7 @@
 #include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "testing/https_test_server.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@ namespace {
 
 std::string CaServidor()
 {
-    QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
+    QDir().mkpath(vnftest::TestTmp());
     static int n = 0;
-    return VNF_TEST_TMP "/indy_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
+    return vnftest::TestTmpPath() + "/indy_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
 }
 
 class IndyTest : public ::testing::Test {

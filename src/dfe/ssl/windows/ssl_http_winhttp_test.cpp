@@ -6,6 +6,7 @@
 #include "dfe/ssl/windows/win_req_resp_variants.h"
 #include "testing/https_test_server.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ using Clock = std::chrono::steady_clock;
 
 std::string CaServidor()
 {
-    QDir().mkpath(QStringLiteral(VNF_TEST_TMP));
+    QDir().mkpath(vnftest::TestTmp());
     static int n = 0;
-    return VNF_TEST_TMP "/winhttp_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
+    return vnftest::TestTmpPath() + "/winhttp_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
 }
 
 bool Tem(const std::vector<std::string> &headers, const std::string &line)

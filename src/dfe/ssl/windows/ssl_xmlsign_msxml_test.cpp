@@ -4,6 +4,7 @@
 #include "dfe/ssl/ssl_test_documents.h"
 #include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST_F(MsXmlTest, DefaultsOfTheSignatureNode)
 
 TEST_F(MsXmlTest, Validation)
 {
-    const QString schema = QStringLiteral(VNF_SHARED_DIR "/schemas/PL_009_V4/nfe_v4.00.xsd");
+    const QString schema = (vnftest::SharedDir() + "/schemas/PL_009_V4/nfe_v4.00.xsd");
     QString msg;
     const QByteArray signedXml = ssl.Assinar(TestDocumentos::NFe(55, 2), "NFe", "infNFe");
     EXPECT_TRUE(ssl.Validar(signedXml, schema, msg)) << msg.toStdString();

@@ -10,6 +10,8 @@
 //   LockHolder held(dir.path() + u"/memo1.dbf"_s, 0x7FFFFFFE - 1); // record 1 (Visual FoxPro)
 #pragma once
 
+#include "testing/test_paths.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
@@ -98,7 +100,7 @@ inline QString DbView(const QString &path)
 // renames maps a sample file name to the copy's name.
 inline void CopySample(const QString &folder, const QString &file, const QString &as = {})
 {
-    const QString from = QStringLiteral(VNF_SHARED_DIR "/samples/dbf/") + file;
+    const QString from = (vnftest::SharedDir() + "/samples/dbf/") + file;
     const QString to = folder + u'/' + (as.isEmpty() ? file : as);
     ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);

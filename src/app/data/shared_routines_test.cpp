@@ -1,4 +1,4 @@
-#include "app/counter/shared_routines.h"
+#include "app/data/shared_routines.h"
 
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
@@ -8,11 +8,11 @@
 
 TEST(CounterRoutines, GeraEspacoCodigoFillsUpToTheWidth)
 {
-    EXPECT_EQ(Counter::fGeraEspacoCodigo("123", 13, " "), QString(10, u' '));
-    EXPECT_EQ(Counter::fGeraEspacoCodigo("7", 5, "0") + "7", "00007");
-    EXPECT_EQ(Counter::fGeraEspacoCodigo("1234567890123", 13, " "), "");
-    EXPECT_EQ(Counter::fGeraEspacoCodigo("12345678901234", 13, " "), "");
-    EXPECT_EQ(Counter::fGeraEspacoCodigo("", 3, "ab"), "ababab");
+    EXPECT_EQ(SharedRoutines::fGeraEspacoCodigo("123", 13, " "), QString(10, u' '));
+    EXPECT_EQ(SharedRoutines::fGeraEspacoCodigo("7", 5, "0") + "7", "00007");
+    EXPECT_EQ(SharedRoutines::fGeraEspacoCodigo("1234567890123", 13, " "), "");
+    EXPECT_EQ(SharedRoutines::fGeraEspacoCodigo("12345678901234", 13, " "), "");
+    EXPECT_EQ(SharedRoutines::fGeraEspacoCodigo("", 3, "ab"), "ababab");
 }
 
 TEST(CounterRoutines, RemoveAcentoKeepsBaseLettersAndMarksTheRest)
@@ -29,7 +29,7 @@ TEST(CounterRoutines, RemoveAcentoKeepsBaseLettersAndMarksTheRest)
         {"\xF0\x9F\x98\x80", "?"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Counter::fRemoveAcento(QString::fromUtf8(c.in)), QString::fromLatin1(c.out)) << c.in;
+        EXPECT_EQ(SharedRoutines::fRemoveAcento(QString::fromUtf8(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
 TEST(CounterRoutines, LocCodCidadeReadsTheRegisterAndGivesZeroWhenMissing)
@@ -44,18 +44,18 @@ TEST(CounterRoutines, LocCodCidadeReadsTheRegisterAndGivesZeroWhenMissing)
     exec("INSERT INTO CODIGO_CID VALUES ('SP', 'CAMPINAS', 3509502)");
     exec("INSERT INTO CODIGO_CID VALUES ('MG', 'CAMPINAS', 1)");
     exec("INSERT INTO CODIGO_CID VALUES ('SP', 'SÃO PAULO', 3550308)");
-    EXPECT_EQ(Counter::fLocCodCidade(db.connection, "SP", "CAMPINAS"), 3509502);
-    EXPECT_EQ(Counter::fLocCodCidade(db.connection, "SP", "SÃO PAULO"), 3550308);
-    EXPECT_EQ(Counter::fLocCodCidade(db.connection, "SP", "Campinas"), 0);
-    EXPECT_EQ(Counter::fLocCodCidade(db.connection, "RJ", "CAMPINAS"), 0);
-    EXPECT_EQ(Counter::fLocCodCidade(db.connection, "SP", "X' OR '1'='1"), 0);
+    EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "SP", "CAMPINAS"), 3509502);
+    EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "SP", "SÃO PAULO"), 3550308);
+    EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "SP", "Campinas"), 0);
+    EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "RJ", "CAMPINAS"), 0);
+    EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "SP", "X' OR '1'='1"), 0);
 }
 
 TEST(CounterRoutines, OnlyLettersAToZChangeCase)
 {
-    EXPECT_EQ(Counter::MaiusculasAZ("são paulo"), "SãO PAULO");
-    EXPECT_TRUE(Counter::MesmoTextoAZ("Servico em OPERACAO", "SERVICO EM operacao"));
-    EXPECT_TRUE(Counter::MesmoTextoAZ("SERVIçO EM OPERAçãO", "Serviço em Operação"));
-    EXPECT_FALSE(Counter::MesmoTextoAZ("SERVIÇO EM OPERAÇÃO", "Serviço em Operação"));
-    EXPECT_FALSE(Counter::MesmoTextoAZ("", "Serviço em Operação"));
+    EXPECT_EQ(SharedRoutines::MaiusculasAZ("são paulo"), "SãO PAULO");
+    EXPECT_TRUE(SharedRoutines::MesmoTextoAZ("Servico em OPERACAO", "SERVICO EM operacao"));
+    EXPECT_TRUE(SharedRoutines::MesmoTextoAZ("SERVIçO EM OPERAçãO", "Serviço em Operação"));
+    EXPECT_FALSE(SharedRoutines::MesmoTextoAZ("SERVIÇO EM OPERAÇÃO", "Serviço em Operação"));
+    EXPECT_FALSE(SharedRoutines::MesmoTextoAZ("", "Serviço em Operação"));
 }

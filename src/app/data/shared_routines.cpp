@@ -1,11 +1,11 @@
-#include "app/counter/shared_routines.h"
+#include "app/data/shared_routines.h"
 
 #include "platform/db/z_query.h"
 
 #include <array>
 #include <string_view>
 
-namespace Counter {
+namespace SharedRoutines {
 
 namespace {
 
@@ -78,4 +78,4 @@ QString fRemoveAcento(const QString &aText)
     return out;
 }
 
-} // namespace Counter
+} // namespace SharedRoutines

@@ -1,17 +1,17 @@
-// The counter's routines that other windows borrow: the fill text of a
-// right-aligned code, the municipality code of a city and accent removal.
-// The main window's methods of the same names call these.
+// Routines the windows and the issuing service share: the fill text of a
+// right-aligned code, the municipality code of a city, upper case of a to z
+// and accent removal. The main window's methods of the same names call these.
 //
-//   Counter::fGeraEspacoCodigo("123", 13, " ")   // ten blanks, put before "123"
-//   Counter::fRemoveAcento("AÇÃO ÓTIMA")         // "ACAO OTIMA"
-//   Counter::fLocCodCidade(con, "SP", "CAMPINAS") // 3509502, 0 when not listed
+//   SharedRoutines::fGeraEspacoCodigo("123", 13, " ")   // ten blanks, put before "123"
+//   SharedRoutines::fRemoveAcento("AÇÃO ÓTIMA")         // "ACAO OTIMA"
+//   SharedRoutines::fLocCodCidade(con, "SP", "CAMPINAS") // 3509502, 0 when not listed
 #pragma once
 
 #include <QString>
 
 class TZConnection;
 
-namespace Counter {
+namespace SharedRoutines {
 
 // carac repeated (quantMax - length of cod) times; empty when cod is that long.
 QString fGeraEspacoCodigo(const QString &cod, int quantMax, const QString &carac);
@@ -26,4 +26,4 @@ bool MesmoTextoAZ(const QString &a, const QString &b);
 // becomes its base letter, any other character outside ASCII "?".
 QString fRemoveAcento(const QString &aText);
 
-} // namespace Counter
+} // namespace SharedRoutines
