@@ -257,14 +257,18 @@ TEST_F(DFeHttpOpenSSLTest, AbortEndsTheExchange)
 {
     Porta muda(true);
     ssl.TimeOut = 30000;
-    std::thread stopper([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Aborts once the exchange runs: its connection waits at the silent port.
+    std::atomic<Clock::rep> abortou{0};
+    std::thread stopper([&] {
+        pollfd p{muda.Fd(), POLLIN, 0};
+        poll(&p, 1, 20000);
+        abortou = Clock::now().time_since_epoch().count();
         ssl.SSLHttpClass().Abortar();
     });
-    const auto start = Clock::now();
     const QString erro = Erro(muda.Url());
+    const auto fim = Clock::now();
     stopper.join();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(fim - Clock::time_point(Clock::duration(abortou.load())), std::chrono::seconds(3));
     EXPECT_TRUE(erro.contains(QStringLiteral("Envio cancelado"))) << erro.toStdString();
 
     ssl.TimeOut = 1000;

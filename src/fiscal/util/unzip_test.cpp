@@ -1,5 +1,6 @@
 #include "fiscal/util/unzip.h"
 #include "testing/qstring_printer.h"
+#include "testing/sanitizer.h"
 
 #include <QBuffer>
 
@@ -271,7 +272,7 @@ TEST(UnZip, BombsStopAtTheLimit)
             EXPECT_STREQ(e.what(), "Erro ao descompactar: o conteúdo passa do limite de 64 MB") << c.label;
         }
         if (before > 0) {   // the first case alone: freed memory may stay with the process
-            EXPECT_LT(PeakMemory() - before, 3 * kLimiteDescompactado) << c.label;
+            EXPECT_LT(PeakMemory() - before, 3 * kLimiteDescompactado + vnftest::kMemoriaRetida) << c.label;
             before = 0;
         }
     }
