@@ -25,7 +25,9 @@
 
 namespace SpedRecords {
 
-enum class TSpedFmtKind : uint8_t { Text, Zero, Int, Money, Dec, Date, Var };
+// Held as int: clang 14 miscomputes an immediate invocation of SpedFmt whose
+// result starts with a one-byte enumeration.
+enum class TSpedFmtKind : int { Text, Zero, Int, Money, Dec, Date, Var };
 
 struct TSpedFmt {
     TSpedFmtKind Kind = TSpedFmtKind::Text;
