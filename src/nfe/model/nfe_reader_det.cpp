@@ -6,6 +6,7 @@
 #include "nfe/model/nfe_group_tables.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "nfe/model/nfe_reader_icms.h"
+#include "nfe/model/nfe_reader_items.h"
 
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/text_trim.h"
@@ -19,20 +20,6 @@ namespace pcnNFeR {
 namespace {
 
 const QString kInicioItem = QStringLiteral("<det nItem=");
-const QString kFimItem = QStringLiteral("</det>");
-
-// The region's first item, from "<det nItem=" through its first "</det>";
-// empty when either is missing.
-QString PrimeiroItem(const QString &regiao)
-{
-    const qsizetype inicio = regiao.indexOf(kInicioItem);
-    if (inicio < 0)
-        return QString();
-    const qsizetype fim = regiao.indexOf(kFimItem);
-    if (fim < inicio)
-        return QString();
-    return regiao.mid(inicio, fim + kFimItem.size() - inicio);
-}
 
 } // namespace
 
@@ -46,7 +33,8 @@ void TNFeR::LerDet()
     QString regiao = inicio >= 0 && fim > inicio ? documento.mid(inicio, fim - inicio) : QString();
     regiao.remove(QStringLiteral("\r\n"));
 
-    QString item = PrimeiroItem(regiao);
+    TItensRegiao itens(std::move(regiao));
+    QString item = itens.Proximo();
     NFe.Det.Clear();
     while (item.contains(kInicioItem)) {
         Leitor.Arquivo = QStringLiteral("Item ") + item;
@@ -58,9 +46,7 @@ void TNFeR::LerDet()
         const QString numero = fimNumero < 0 ? QString() : item.mid(inicioNumero, fimNumero - inicioNumero);
         const int nItem = StrToInt(numero);
 
-        regiao.remove(regiao.indexOf(item), item.size());
-        const QString atual = item;
-        item = PrimeiroItem(regiao);
+        item = itens.Proximo();
 
         // The start tag as written, so that "01" or " 1" still finds it.
         Leitor.rExtrai(1, QStringLiteral("det nItem=") + FAspas + numero + FAspas, QStringLiteral("det"));

@@ -1,0 +1,55 @@
+// The NF-e reader's walk over the items of a document: each "<det nItem="
+// through its first "</det>", in turn, exactly as cutting each item found out
+// of the region and looking for the first again would give them, without
+// moving the rest of the region for every item. Internal to the reader.
+//
+//   TItensRegiao itens(regiao);
+//   for (QString item = itens.Proximo(); !item.isEmpty(); item = itens.Proximo())
+//       ...
+#pragma once
+
+#include <QString>
+
+#include <utility>
+
+namespace pcnNFeR {
+
+class TItensRegiao {
+public:
+    explicit TItensRegiao(QString regiao) : FRegiao(std::move(regiao)) {}
+
+    // The next item, or empty when there is none (no start tag, or the first
+    // end tag stands before the first start tag).
+    QString Proximo()
+    {
+        // The region left is FAntes followed by FRegiao from FDesde. While
+        // FAntes holds no '<', no tag can begin in it or across its end, so
+        // both searches run on FRegiao alone.
+        if (FAntes.contains(u'<')) {
+            FAntes += QStringView(FRegiao).mid(FDesde);
+            FRegiao = std::move(FAntes);
+            FDesde = 0;
+            FAntes = QString();
+        }
+        const qsizetype inicio = FRegiao.indexOf(kInicio, FDesde);
+        if (inicio < 0)
+            return QString();
+        const qsizetype fim = FRegiao.indexOf(kFim, FDesde);
+        if (fim < inicio)
+            return QString();
+        const qsizetype tamanho = fim + kFim.size() - inicio;
+        FAntes += QStringView(FRegiao).mid(FDesde, inicio - FDesde);
+        FDesde = inicio + tamanho;
+        return FRegiao.mid(inicio, tamanho);
+    }
+
+private:
+    static constexpr QStringView kInicio = u"<det nItem=";
+    static constexpr QStringView kFim = u"</det>";
+
+    QString FRegiao;
+    qsizetype FDesde = 0;
+    QString FAntes;
+};
+
+} // namespace pcnNFeR

@@ -1,0 +1,56 @@
+// The walk over a document's items against cutting each item out of the
+// region, the rule it keeps.
+#include "nfe/model/nfe_reader_items.h"
+
+#include "testing/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using pcnNFeR::TItensRegiao;
+
+namespace {
+
+// Cuts the first item out of the region and looks for the first again.
+QStringList ItensPorCorte(QString regiao)
+{
+    QStringList itens;
+    for (;;) {
+        const qsizetype inicio = regiao.indexOf(u"<det nItem=");
+        const qsizetype fim = regiao.indexOf(u"</det>");
+        if (inicio < 0 || fim < inicio)
+            return itens;
+        const QString item = regiao.mid(inicio, fim + 6 - inicio);
+        itens << item;
+        regiao.remove(regiao.indexOf(item), item.size());
+    }
+}
+
+QStringList ItensPorPasseio(const QString &regiao)
+{
+    QStringList itens;
+    TItensRegiao passeio(regiao);
+    for (QString item = passeio.Proximo(); !item.isEmpty(); item = passeio.Proximo())
+        itens << item;
+    return itens;
+}
+
+} // namespace
+
+TEST(ItensRegiao, GiveTheItemsCuttingThemOutWouldGive)
+{
+    const char *regioes[] = {
+        "",
+        "<det nItem=\"1\"><prod/></det><det nItem=\"2\"><prod/></det>",
+        "<det nItem=\"1\">a</det>\n  <det nItem=\"2\">b</det>\n  ",
+        "<det nItem=\"1\">a</det></det><det nItem=\"2\">b</det>",          // a stray end tag stops the walk
+        "<det nItem=\"1\">a</det><!-- x --><det nItem=\"2\">b</det>",      // text with a tag between items
+        "<det nItem=\"1\">a</det><det nI<det nItem=\"2\">b</det>tem=\"3\">c</det>", // a tag formed where items are cut
+        "<det nItem=\"1\">a</det></de<det nItem=\"2\">b</det>t>",          // an end tag formed the same way
+        "<det nItem=\"1\">a<det nItem=\"2\">b</det>c</det>",                // nested start tags
+        "<det nItem=\"1\">no end",
+    };
+    for (const char *regiao : regioes)
+        EXPECT_EQ(ItensPorPasseio(QString::fromUtf8(regiao)), ItensPorCorte(QString::fromUtf8(regiao))) << regiao;
+}
