@@ -91,6 +91,34 @@ std::optional<Cst> CstDoNumero(const QString &texto)
     return ok ? std::optional<Cst>(cst) : std::nullopt;
 }
 
+// The fields of a contribution group: the member pointers of PIS or COFINS.
+template <class G, class Cst>
+struct TCamposContribuicao {
+    Cst G::*CST;
+    Currency G::*Valor;
+    Currency G::*Aliquota;
+};
+
+// A PIS or COFINS group from the product's CST text and the parameters'
+// rate: nothing without a CST; the value adds to the sale's total.
+template <class G, class Cst, Cst (*Conv)(bool &, const QString &)>
+void Contribuicao(G &g, const TCamposContribuicao<G, Cst> &campos, const QString &cstTexto, bool calcular,
+                  double aliquota, double base, Currency &total)
+{
+    if (cstTexto.isEmpty())
+        return;
+    if (auto cst = CstDoNumero<Cst, Conv>(cstTexto))
+        g.*campos.CST = *cst;
+    if (!calcular)
+        return;
+    if (aliquota > 0) {
+        g.vBC = Moeda(base);
+        g.*campos.Valor = Moeda(ArredondaCentavoPar(base * aliquota / 100));
+    }
+    g.*campos.Aliquota = Moeda(aliquota);
+    total += g.*campos.Valor;
+}
+
 // The register's row of a product, as the builder reads it.
 struct TProdutoCadastro {
     QString CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS;
@@ -332,32 +360,14 @@ bool TfrmConfFIS::fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &nu
 
                 const QString cstPis = prod.CSTPIS;
                 const QString cstCofins = prod.CSTCOFINS;
-                TPIS &pis = item.Imposto.PIS;
-                if (!cstPis.isEmpty()) {
-                    if (auto cst = CstDoNumero<TpcnCstPis, StrToCSTPIS>(cstPis))
-                        pis.CST = *cst;
-                    if (Principal.calcPisCofins) {
-                        if (Principal.aliqPis > 0) {
-                            pis.vBC = Moeda(base);
-                            pis.vPIS = Moeda(ArredondaCentavoPar(base * Principal.aliqPis / 100));
-                        }
-                        pis.pPIS = Moeda(Principal.aliqPis);
-                        s.vTotPis += pis.vPIS;
-                    }
-                }
-                TCOFINS &cofins = item.Imposto.COFINS;
-                if (!cstCofins.isEmpty()) {
-                    if (auto cst = CstDoNumero<TpcnCstCofins, StrToCSTCOFINS>(cstCofins))
-                        cofins.CST = *cst;
-                    if (Principal.calcPisCofins) {
-                        if (Principal.aliqCofins > 0) {
-                            cofins.vBC = Moeda(base);
-                            cofins.vCOFINS = Moeda(ArredondaCentavoPar(base * Principal.aliqCofins / 100));
-                        }
-                        cofins.pCOFINS = Moeda(Principal.aliqCofins);
-                        s.vTotCofins += cofins.vCOFINS;
-                    }
-                }
+                const TPIS &pis = item.Imposto.PIS;
+                const TCOFINS &cofins = item.Imposto.COFINS;
+                Contribuicao<TPIS, TpcnCstPis, StrToCSTPIS>(
+                    item.Imposto.PIS, {&TPIS::CST, &TPIS::vPIS, &TPIS::pPIS}, cstPis, Principal.calcPisCofins,
+                    Principal.aliqPis, base, s.vTotPis);
+                Contribuicao<TCOFINS, TpcnCstCofins, StrToCSTCOFINS>(
+                    item.Imposto.COFINS, {&TCOFINS::CST, &TCOFINS::vCOFINS, &TCOFINS::pCOFINS}, cstCofins,
+                    Principal.calcPisCofins, Principal.aliqCofins, base, s.vTotCofins);
 
                 TZQuery qryComando(&con);
                 qryComando.SQL.Add(QStringLiteral(
