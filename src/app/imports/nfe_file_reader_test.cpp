@@ -1,6 +1,6 @@
 #include "app/imports/nfe_file_reader.h"
 
-#include "app/imports/imports_test_support.h"
+#include "app/imports/nfe_reader_test_fixture.h"
 #include "app/imports/nfe_import_tables.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nota_fiscal.h"
@@ -39,11 +39,10 @@ void SupplierDocument(TNFe &nfe, const QString &cnpj = QStringLiteral("112223330
     NFeFixtures::Fechar(nfe);
 }
 
-class NFeFileReader : public testing::Test {
+class NFeFileReader : public NFeReaderFixture {
 protected:
     NFeFileReader()
     {
-        ConfiguraFisImpXML(fis);
         DefineCamposItensImpXML(itens.FieldDefs());
         itens.CreateDataSet();
     }
@@ -55,16 +54,6 @@ protected:
         itens.SetRecNo(recNo);
         return itens.FieldByName(field).AsString();
     }
-
-    QApplication &app = App();
-    ScriptedBoxes noBoxes;
-    ImportDatabase db;
-    TFisNFe fis{nullptr};
-    TClientDataSet cab{"cdsNF_Imp"};
-    TClientDataSet itens{"cdsItensImpXML"};
-    QTreeWidget tree;
-    TRecordingUI ui;
-    TLeituraXML reader{fis, cab, itens, db.connection, db.ini, ui};
 };
 
 } // namespace

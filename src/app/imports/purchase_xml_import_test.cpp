@@ -1,8 +1,7 @@
 #include "app/imports/purchase_xml_import.h"
 
 #include "app/imports/file_list.h"
-#include "app/imports/imports_test_support.h"
-#include "app/imports/nfe_file_reader.h"
+#include "app/imports/nfe_reader_test_fixture.h"
 #include "nfe/engine/fis_nfe.h"
 #include "platform/dataset/client_data_set.h"
 #include "testing/test_paths.h"
@@ -40,9 +39,8 @@ void Purchase(TNFe &nfe, int number, std::initializer_list<ItemSpec> items,
     NFeFixtures::Fechar(nfe);
 }
 
-class PurchaseImport : public testing::Test {
+class PurchaseImport : public NFeReaderFixture {
 protected:
-    PurchaseImport() { ConfiguraFisImpXML(fis); }
     QString Folder(const QString &name) const
     {
         const QString f = db.dir.filePath(name);
@@ -52,15 +50,6 @@ protected:
     void Write(const QString &folder, const QString &name, TNFe &nfe) { WriteNFeFile(nfe, folder + u'/' + name); }
     void Run(const QString &folder) { import.Importa(folder, tree); }
 
-    QApplication &app = App();
-    ScriptedBoxes noBoxes;
-    ImportDatabase db;
-    TFisNFe fis{nullptr};
-    TClientDataSet cab{"cdsNF_Imp"};
-    TClientDataSet itens{"cdsItensImpXML"};
-    QTreeWidget tree;
-    TRecordingUI ui;
-    TLeituraXML reader{fis, cab, itens, db.connection, db.ini, ui};
     TImportaXMLEntrada import{reader, cab, itens, db.connection, db.ini, ui};
 };
 
