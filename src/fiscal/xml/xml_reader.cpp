@@ -134,22 +134,38 @@ bool TLeitor::CarregarArquivo(const QString &CaminhoArquivo)
     return true;
 }
 
-QString TLeitor::rExtrai(int nivel, const QString &TagInicio_, const QString &TagFim_, int item)
+QString TLeitor::rExtrai(int nivel, const QString &TagInicio, const QString &TagFim, int item)
 {
     Nivel(0) = Arquivo;
-    const QStringView TagInicio = Aparar(TagInicio_);
-    const QStringView TagFim = Aparar(TagFim_).isEmpty() ? TagInicio : Aparar(TagFim_);
-    const qsizetype tamFim = TagFim.size();
-
     const QString fonte = Nivel(nivel - 1);
     Grupo.clear();
     if (fonte.isEmpty())
         return QString();
-    const TOrigem &origem = OrigemDoNivel(nivel - 1, fonte);
+    return Extrair(nivel, fonte, 0, fonte.size(), OrigemDoNivel(nivel - 1, fonte), TagInicio, TagFim, item);
+}
+
+QString TLeitor::rExtraiDaParte(qsizetype inicio, qsizetype tamanho, const QString &TagInicio, const QString &TagFim,
+                                int item)
+{
+    Nivel(0) = Arquivo;
+    Grupo.clear();
+    inicio = std::clamp<qsizetype>(inicio, 0, Arquivo.size());
+    tamanho = std::clamp<qsizetype>(tamanho, 0, Arquivo.size() - inicio);
+    if (tamanho == 0)
+        return QString();
+    return Extrair(1, Arquivo, inicio, inicio + tamanho, OrigemDoNivel(0, Arquivo), TagInicio, TagFim, item);
+}
+
+QString TLeitor::Extrair(int nivel, const QString &fonte, qsizetype desde, qsizetype ate, const TOrigem &origem,
+                         const QString &TagInicio_, const QString &TagFim_, int item)
+{
+    const QStringView TagInicio = Aparar(TagInicio_);
+    const QStringView TagFim = Aparar(TagFim_).isEmpty() ? TagInicio : Aparar(TagFim_);
+    const qsizetype tamFim = TagFim.size();
 
     // The text searched is fonte from base to limite, narrowed as the
     // platform's Copy cuts it.
-    qsizetype base = 0, limite = fonte.size();
+    qsizetype base = desde, limite = ate;
     const auto cortarInicio = [&](qsizetype inicio) { // Copy(texto, inicio)
         base = inicio > limite - base ? limite : base + std::max<qsizetype>(inicio, 1) - 1;
     };

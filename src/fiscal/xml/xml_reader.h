@@ -40,6 +40,10 @@ public:
     // the group of level nivel-1; stored in slot nivel and in Grupo. Empty
     // when not found. Levels outside 1..10 raise std::out_of_range.
     QString rExtrai(int nivel, const QString &TagInicio, const QString &TagFim = QString(), int item = 1);
+    // rExtrai(1, ...) as if Arquivo were only its part of tamanho characters
+    // from inicio (from 0), without a text of that part made and indexed.
+    QString rExtraiDaParte(qsizetype inicio, qsizetype tamanho, const QString &TagInicio,
+                           const QString &TagFim = QString(), int item = 1);
     // The content of field TAG in Grupo (case-insensitive), converted by Tipo:
     // tcStr and tcEsp give text, tcInt an integer, the decimal types a
     // floating-point number, the date and time types a date-time (an empty
@@ -84,6 +88,10 @@ private:
     const std::shared_ptr<TIndiceTags> &Origem(const QString &texto);
     const TOrigem &OrigemDoNivel(int nivel, const QString &texto);
     const TOrigem &OrigemDoGrupo();
+    // The extraction for level nivel from fonte's part [desde, ate), whose
+    // origin is origem.
+    QString Extrair(int nivel, const QString &fonte, qsizetype desde, qsizetype ate, const TOrigem &origem,
+                    const QString &TagInicio, const QString &TagFim, int item);
 };
 
 } // namespace pcnLeitor

@@ -1,5 +1,5 @@
-// The items of the NF-e reader: each det is cut out of the document as a
-// text of its own and read with its product, details and taxes.
+// The items of the NF-e reader: each det is cut out of the document and read
+// with its product, details and taxes.
 #include "nfe/model/nfe_reader.h"
 
 #include "nfe/model/nfe.h"
@@ -9,6 +9,7 @@
 #include "nfe/model/nfe_reader_items.h"
 
 #include "fiscal/core/convert_error.h"
+#include "fiscal/core/scope_guard.h"
 #include "fiscal/core/text_trim.h"
 
 using namespace pcnConversao;
@@ -31,13 +32,25 @@ void TNFeR::LerDet()
     const qsizetype inicio = documento.indexOf(kInicioItem);
     const qsizetype fim = documento.indexOf(QStringLiteral("<total"));
     QString regiao = inicio >= 0 && fim > inicio ? documento.mid(inicio, fim - inicio) : QString();
-    regiao.remove(QStringLiteral("\r\n"));
+    // Without line breaks to drop, an item is a part of the document and is
+    // read there, in the document's index.
+    const bool semQuebras = !regiao.contains(u'\r') || !regiao.contains(QStringLiteral("\r\n"));
+    if (!semQuebras)
+        regiao.remove(QStringLiteral("\r\n"));
 
     TItensRegiao itens(std::move(regiao));
     QString item = itens.Proximo();
     NFe.Det.Clear();
     while (item.contains(kInicioItem)) {
-        Leitor.Arquivo = QStringLiteral("Item ") + item;
+        const QString texto = QStringLiteral("Item ") + item;
+        const qsizetype posicao = semQuebras && itens.Posicao() >= 0 ? inicio + itens.Posicao() : -1;
+        if (posicao < 0)
+            Leitor.Arquivo = texto;
+        // Read in the document, the item still is the text left when it raises.
+        const TScopeFail deixaItem([&] {
+            if (posicao >= 0)
+                Leitor.Arquivo = texto;
+        });
 
         // The number runs from behind the opening quote to the document's
         // quote; another quote makes it no number.
@@ -46,10 +59,15 @@ void TNFeR::LerDet()
         const QString numero = fimNumero < 0 ? QString() : item.mid(inicioNumero, fimNumero - inicioNumero);
         const int nItem = StrToInt(numero);
 
+        const qsizetype tamanho = item.size();
         item = itens.Proximo();
 
         // The start tag as written, so that "01" or " 1" still finds it.
-        Leitor.rExtrai(1, QStringLiteral("det nItem=") + FAspas + numero + FAspas, QStringLiteral("det"));
+        const QString tagInicio = QStringLiteral("det nItem=") + FAspas + numero + FAspas;
+        if (posicao < 0)
+            Leitor.rExtrai(1, tagInicio, QStringLiteral("det"));
+        else
+            Leitor.rExtraiDaParte(posicao, tamanho, tagInicio, QStringLiteral("det"));
         TDetCollectionItem &det = *NFe.Det.New();
         det.Prod.nItem = nItem;
         LerItem(det);

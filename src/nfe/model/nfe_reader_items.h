@@ -5,7 +5,7 @@
 //
 //   TItensRegiao itens(regiao);
 //   for (QString item = itens.Proximo(); !item.isEmpty(); item = itens.Proximo())
-//       ...
+//       itens.Posicao();   // where the item lies in regiao, -1 when it is no part of it
 #pragma once
 
 #include <QString>
@@ -22,6 +22,7 @@ public:
     // end tag stands before the first start tag).
     QString Proximo()
     {
+        FPosicao = -1;
         // The region left is FAntes followed by FRegiao from FDesde. While
         // FAntes holds no '<', no tag can begin in it or across its end, so
         // both searches run on FRegiao alone.
@@ -30,6 +31,7 @@ public:
             FRegiao = std::move(FAntes);
             FDesde = 0;
             FAntes = QString();
+            FOriginal = false;
         }
         const qsizetype inicio = FRegiao.indexOf(kInicio, FDesde);
         if (inicio < 0)
@@ -40,8 +42,14 @@ public:
         const qsizetype tamanho = fim + kFim.size() - inicio;
         FAntes += QStringView(FRegiao).mid(FDesde, inicio - FDesde);
         FDesde = inicio + tamanho;
+        if (FOriginal)
+            FPosicao = inicio;
         return FRegiao.mid(inicio, tamanho);
     }
+
+    // The position (from 0) of the last item in the region given, while it
+    // is the very part of it that lies there; else -1.
+    qsizetype Posicao() const { return FPosicao; }
 
 private:
     static constexpr QStringView kInicio = u"<det nItem=";
@@ -50,6 +58,8 @@ private:
     QString FRegiao;
     qsizetype FDesde = 0;
     QString FAntes;
+    bool FOriginal = true;  // FRegiao is still the region given
+    qsizetype FPosicao = -1;
 };
 
 } // namespace pcnNFeR
