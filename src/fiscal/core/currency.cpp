@@ -79,6 +79,51 @@ Currency Currency::FromDouble(double value)
     return FromRaw(static_cast<int64_t>(negative ? -raw : raw));
 }
 
+std::optional<Currency> Currency::FromPlainDecimal(std::u16string_view text)
+{
+    const auto digito = [&](size_t i) { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
+    const bool negativo = text.starts_with(u'-');
+    size_t i = negativo ? 1 : 0;
+    size_t primeiro = i; // the first whole digit that is not a leading zero
+    while (digito(i))
+        ++i;
+    const size_t fimInteiros = i;
+    if (fimInteiros == primeiro)
+        return std::nullopt;
+    size_t fracao = i, fimFracao = i;
+    if (i < text.size() && text[i] == u'.') {
+        fracao = ++i;
+        while (digito(i))
+            ++i;
+        if (i == fracao)
+            return std::nullopt;
+        fimFracao = i;
+    }
+    if (i != text.size())
+        return std::nullopt;
+
+    // The significant digits: no leading zeros, no trailing zeros of the fraction.
+    while (primeiro < fimInteiros && text[primeiro] == u'0')
+        ++primeiro;
+    while (fimFracao > fracao && text[fimFracao - 1] == u'0')
+        --fimFracao;
+    size_t primeiroDaFracao = fracao;
+    if (primeiro == fimInteiros)
+        while (primeiroDaFracao < fimFracao && text[primeiroDaFracao] == u'0')
+            ++primeiroDaFracao;
+    if (fimInteiros - primeiro > 14 || (fimInteiros - primeiro) + (fimFracao - primeiroDaFracao) > 15)
+        return std::nullopt;
+
+    int64_t raw = 0;
+    for (size_t k = primeiro; k < fimInteiros; ++k)
+        raw = raw * 10 + (text[k] - u'0');
+    for (size_t k = fracao; k < fracao + 4; ++k)
+        raw = raw * 10 + (k < fimFracao ? text[k] - u'0' : 0);
+    if (fracao + 4 < fimFracao && text[fracao + 4] >= u'5')
+        ++raw;
+    return FromRaw(negativo ? -raw : raw);
+}
+
 Currency Currency::Rounded(int decimals) const
 {
     if (decimals >= 4)

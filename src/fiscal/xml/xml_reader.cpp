@@ -14,6 +14,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
@@ -75,6 +76,67 @@ QString Maiusculas(const QString &s)
         if (d[i] >= u'a' && d[i] <= u'z')
             d[i] = QChar(d[i].unicode() - 32);
     return r;
+}
+
+bool Decimal(TpcnTipoCampo tipo)
+{
+    switch (tipo) {
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe6:
+    case tcDe8:
+    case tcDe10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Digito(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+// Up to nine digits and nothing else: the number they give, as the digits
+// of any content do.
+bool InteiroSimples(QStringView s, int &valor)
+{
+    if (s.isEmpty() || s.size() > 9)
+        return false;
+    int n = 0;
+    for (QChar c : s) {
+        if (!Digito(c))
+            return false;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    valor = n;
+    return true;
+}
+
+// A plain decimal of at most 40 characters (an optional "-", digits, and
+// an optional "." with digits): the double nearest to it, as
+// FisUtil::StringToFloat reads it.
+bool DecimalSimples(QStringView s, double &valor)
+{
+    char texto[40];
+    if (s.isEmpty() || s.size() > qsizetype(sizeof texto))
+        return false;
+    qsizetype i = s.front() == u'-' ? 1 : 0;
+    const qsizetype inteiros = i;
+    for (; i < s.size() && Digito(s[i]); ++i)
+        ;
+    if (i == inteiros)
+        return false;
+    if (i < s.size() && s[i] == u'.') {
+        const qsizetype fracao = ++i;
+        for (; i < s.size() && Digito(s[i]); ++i)
+            ;
+        if (i == fracao)
+            return false;
+    }
+    if (i != s.size())
+        return false;
+    for (qsizetype k = 0; k < s.size(); ++k)
+        texto[k] = char(s[k].unicode());
+    return std::from_chars(texto, texto + s.size(), valor).ec == std::errc();
 }
 
 int Parte(const QString &conteudo, qsizetype inicio, qsizetype tamanho)
@@ -256,42 +318,58 @@ FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &TAG, const QString
     return rCampo(Tipo, QStringView(TAG), QStringView(TAGparada));
 }
 
-FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, QStringView TAG_, QStringView TAGparada_)
+QStringView TLeitor::rConteudo(QStringView TAG) { return Conteudo(Aparar(TAG), {}); }
+
+QStringView TLeitor::Conteudo(QStringView TAG, QStringView TAGparada)
 {
+    if (Grupo.isEmpty())
+        return {};
     // Names are matched with ASCII letters in any case.
-    const QStringView TAG = Aparar(TAG_);
-    const QStringView TAGparada = Aparar(TAGparada_);
     // 1-based position in Grupo of the first "<" (+ "/" for an end tag) +
     // nome + ">"; 0 when absent.
-    const TOrigem *origem = Grupo.isEmpty() ? nullptr : &OrigemDoGrupo();
+    const TOrigem &origem = OrigemDoGrupo();
     const auto pos = [&](const TIndiceTags::TNomeProcurado &nome, bool fechamento) -> qsizetype {
         const qsizetype p =
-            origem->Indice->Procurar(nome, fechamento, u'>', origem->Inicio, origem->Inicio + Grupo.size(), false);
-        return p < 0 ? 0 : p - origem->Inicio + 1;
+            origem.Indice->Procurar(nome, fechamento, u'>', origem.Inicio, origem.Inicio + Grupo.size(), false);
+        return p < 0 ? 0 : p - origem.Inicio + 1;
     };
 
-    qsizetype inicioTag = 0, fimTag = 0, fim = 0;
-    if (origem) {
-        const TIndiceTags::TNomeProcurado nome(*origem->Indice, TAG);
-        inicioTag = pos(nome, false);
-        fimTag = pos(nome, true);
-        fim = fimTag;
-        if (!TAGparada.isEmpty()) {
-            fim = pos(TIndiceTags::TNomeProcurado(*origem->Indice, TAGparada), false);
-            if (fim == 0)
-                fim = inicioTag;
-        }
+    const TIndiceTags::TNomeProcurado nome(*origem.Indice, TAG);
+    const qsizetype inicioTag = pos(nome, false);
+    const qsizetype fimTag = pos(nome, true);
+    qsizetype fim = fimTag;
+    if (!TAGparada.isEmpty()) {
+        fim = pos(TIndiceTags::TNomeProcurado(*origem.Indice, TAGparada), false);
+        if (fim == 0)
+            fim = inicioTag;
     }
+    if (fim < inicioTag)
+        return {};
+    // Without "<TAG>" (a start tag with attributes, or no field): after
+    // the last ">" among the first `fim` characters.
+    const qsizetype inicio =
+        inicioTag > 0 ? inicioTag + TAG.size() + 2 : (fim > 0 ? Grupo.lastIndexOf(u'>', fim - 1) + 1 : 0) + 1;
+    if (fimTag <= inicio)
+        return {};
+    return Aparar(Copy(Grupo, inicio, fimTag - inicio));
+}
 
-    QString conteudo;
-    if (fim >= inicioTag) {
-        // Without "<TAG>" (a start tag with attributes, or no field): after
-        // the last ">" among the first `fim` characters.
-        const qsizetype inicio =
-            inicioTag > 0 ? inicioTag + TAG.size() + 2 : (fim > 0 ? Grupo.lastIndexOf(u'>', fim - 1) + 1 : 0) + 1;
-        if (fimTag > inicio)
-            conteudo = Aparar(Copy(Grupo, inicio, fimTag - inicio)).toString();
+FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, QStringView TAG_, QStringView TAGparada_)
+{
+    const QStringView TAG = Aparar(TAG_);
+    const QStringView texto = Conteudo(TAG, Aparar(TAGparada_));
+
+    // Numbers in their plain form, read straight from the text.
+    if (Tipo == tcInt) {
+        int n = 0;
+        if (InteiroSimples(texto, n))
+            return FieldValue(n);
+    } else if (Decimal(Tipo)) {
+        double d = 0;
+        if (DecimalSimples(texto, d))
+            return FieldValue(d);
     }
+    const QString conteudo = texto.toString();
 
     switch (Tipo) {
     case tcStr:

@@ -52,6 +52,9 @@ public:
     FieldValue rCampo(pcnConversao::TpcnTipoCampo Tipo, const QString &TAG, const QString &TAGparada = QString());
     // The same for names held as views (no text made for the name).
     FieldValue rCampo(pcnConversao::TpcnTipoCampo Tipo, QStringView TAG, QStringView TAGparada = {});
+    // The content of field TAG in Grupo that rCampo converts (trimmed, as
+    // found): a view of Grupo, valid while Grupo is unchanged.
+    QStringView rConteudo(QStringView TAG);
     // Field CNPJ of Grupo, or field CPF when CNPJ is blank.
     QString rCampoCNPJCPF(const QString &TAGparada = QString());
     // The first value of the attribute in Grupo, searched again from the
@@ -88,6 +91,8 @@ private:
     const std::shared_ptr<TIndiceTags> &Origem(const QString &texto);
     const TOrigem &OrigemDoNivel(int nivel, const QString &texto);
     const TOrigem &OrigemDoGrupo();
+    // The content of TAG (trimmed) up to TAGparada, in Grupo.
+    QStringView Conteudo(QStringView TAG, QStringView TAGparada);
     // The extraction for level nivel from fonte's part [desde, ate), whose
     // origin is origem.
     QString Extrair(int nivel, const QString &fonte, qsizetype desde, qsizetype ate, const TOrigem &origem,

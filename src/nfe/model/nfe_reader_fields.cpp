@@ -2,6 +2,8 @@
 
 #include "fiscal/core/convert_error.h"
 
+#include <optional>
+
 using namespace pcnConversao;
 using pcnLeitor::TLeitor;
 
@@ -15,6 +17,12 @@ int Inteiro(TLeitor &l, QStringView tag) { return l.rCampo(tcInt, tag).AsInteger
 
 Currency Valor(TLeitor &l, QStringView tag)
 {
+    // A plain decimal gives its amount at once, exactly as through the double.
+    const QStringView conteudo = l.rConteudo(tag);
+    if (conteudo.isEmpty())
+        return Currency();
+    if (const std::optional<Currency> valor = Currency::FromPlainDecimal({conteudo.utf16(), size_t(conteudo.size())}))
+        return *valor;
     // Amounts never raise: a value beyond the fixed-point range reads as zero.
     try {
         return Currency::FromDouble(Real(l, tag));
