@@ -5,6 +5,9 @@
 
 #include <QStringDecoder>
 
+#include <cstdint>
+#include <cstring>
+
 namespace FisUtil {
 
 namespace {
@@ -13,6 +16,22 @@ namespace {
 constexpr char AccentTable[] = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbB"
                                "aaaaaaaceeeeiiiionooooo/0uuuuyby";
 static_assert(sizeof AccentTable == 65);
+
+// Whether every character is below 128, looked at four at a time.
+bool EhAscii(QStringView text)
+{
+    const char16_t *c = text.utf16();
+    const qsizetype n = text.size();
+    uint64_t todos = 0;
+    qsizetype i = 0;
+    for (uint64_t quatro; i + 4 <= n; i += 4) {
+        std::memcpy(&quatro, c + i, sizeof quatro);
+        todos |= quatro;
+    }
+    for (; i < n; ++i)
+        todos |= c[i];
+    return (todos & 0xFF80FF80FF80FF80ull) == 0;
+}
 
 } // namespace
 
@@ -26,6 +45,10 @@ QByteArray BytesOfByteText(const QString &byteText) { return ToCp1252(byteText);
 
 QByteArray Utf8Bytes(const QString &text)
 {
+    // ASCII is its own UTF-8.
+    if (EhAscii(text))
+        return text.toLatin1();
+
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
