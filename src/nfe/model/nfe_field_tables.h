@@ -103,12 +103,25 @@ template <class G, class M>
 G ClasseDe(M G::*);
 
 // Converts a code's text into its member; the found flag is not looked at,
-// so an unknown code gives the table's value for not found.
+// so an unknown code gives the table's value for not found. A document
+// repeats its codes item after item, and a table's conversion depends on
+// the text alone: the last text converted is kept with its value.
 template <auto Membro, auto Conversor>
 void Converter(decltype(ClasseDe(Membro)) &grupo, const QString &texto)
 {
-    bool ok = false;
-    grupo.*Membro = Conversor(ok, texto);
+    using E = std::remove_cvref_t<decltype(grupo.*Membro)>;
+    thread_local struct {
+        bool Feita = false;
+        QString Texto;
+        E Valor{};
+    } ultima;
+    if (!ultima.Feita || texto != ultima.Texto) {
+        bool ok = false;
+        ultima.Valor = Conversor(ok, texto);
+        ultima.Texto = texto;
+        ultima.Feita = true;
+    }
+    grupo.*Membro = ultima.Valor;
 }
 
 template <auto Membro, auto Conversor>
