@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <charconv>
+#include <optional>
+#include <random>
 #include <stdexcept>
+#include <string>
 
 TEST(Currency, HeaderExample)
 {
@@ -45,4 +51,47 @@ TEST(Currency, ArithmeticRoundsAndGuardsTheRange)
     EXPECT_THROW(Currency(int64_t{922337203685478}), std::overflow_error);
     EXPECT_EQ(Currency(int64_t{922337203685477}).Raw(), 9223372036854770000);
     EXPECT_THROW(Currency::FromDouble(0.0 / 0.0), EConvertError);
+}
+
+// A plain decimal's amount is the one of the double nearest to it; other
+// texts, and those of more digits than a double keeps, are left to it.
+TEST(Currency, FromPlainDecimalGivesWhatTheNearestDoubleGives)
+{
+    const char16_t *nenhum[] = {u"", u"-", u"+1", u" 1", u"1 ", u"1.", u".5", u"1,5", u"1e3", u"0x1", u"1.2.3",
+                                u"--1", u"1-", u"\u0661", u"1234567890123456", u"123456789012345.5",
+                                u"1.0000000000000001", u"100000000000000"};
+    for (const char16_t *t : nenhum)
+        EXPECT_FALSE(Currency::FromPlainDecimal(t).has_value()) << QString::fromUtf16(t).toStdString();
+
+    const auto porDouble = [](const std::string &t) {
+        double d = 0;
+        std::from_chars(t.data(), t.data() + t.size(), d);
+        return Currency::FromDouble(d);
+    };
+    const auto comoTexto = [](const std::string &t) { return std::u16string(t.begin(), t.end()); };
+    const std::string casos[] = {"0",       "-0",          "007.50",          "1.00005",        "-1.00005",
+                                 "2.67499", "0.00005",     "0.000049999",     "-0.00005",       "1.99995",
+                                 "0.99995", "12.3450000000000000", "99999999999999", "99999999999999.9",
+                                 "-99999999999999.9", "0.000000000000000000000001", "12345678901.2345"};
+    for (const std::string &t : casos)
+        EXPECT_EQ(Currency::FromPlainDecimal(comoTexto(t)), porDouble(t)) << t;
+
+    std::mt19937 gerador(20241);
+    int exatos = 0;
+    for (int i = 0; i < 100000; ++i) {
+        std::string t = gerador() % 4 == 0 ? "-" : "";
+        const int inteiros = 1 + int(gerador() % 15), decimais = int(gerador() % 10);
+        for (int k = 0; k < inteiros; ++k)
+            t += char('0' + gerador() % 10);
+        if (decimais > 0)
+            t += '.';
+        for (int k = 0; k < decimais; ++k)
+            t += char('0' + (gerador() % 3 == 0 ? 0 : gerador() % 10));
+        const std::optional<Currency> valor = Currency::FromPlainDecimal(comoTexto(t));
+        if (valor) {
+            ASSERT_EQ(*valor, porDouble(t)) << t;
+            ++exatos;
+        }
+    }
+    EXPECT_GT(exatos, 50000);
 }

@@ -81,6 +81,9 @@ TEST(FisUtilEncoding, Utf8Bytes)
     EXPECT_EQ(Utf8Bytes(QString::fromLatin1("\xC3")), QByteArray("\xC3\x83"));
     EXPECT_EQ(Utf8Bytes(QString::fromLatin1("a\xE2\x82")), QByteArray("a\xC3\xA2\xC2\x82"));
     EXPECT_EQ(Utf8Bytes(QStringLiteral("<a>x</a>")), QByteArray("<a>x</a>"));
+    // One character above ASCII among four-character blocks, and in the tail.
+    EXPECT_EQ(Utf8Bytes(QString::fromUtf8("<a>xç</a>")), QByteArray("<a>x\xC3\xA7</a>"));
+    EXPECT_EQ(Utf8Bytes(QString::fromUtf8("<a>x</a>ç")), QByteArray("<a>x</a>\xC3\xA7"));
     EXPECT_EQ(Utf8Bytes(QString()), QByteArray());
 }
 

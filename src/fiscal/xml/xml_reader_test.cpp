@@ -1,4 +1,6 @@
 #include "fiscal/core/convert_error.h"
+#include "fiscal/util/fis_util_number.h"
+#include "fiscal/util/fis_util_text.h"
 #include "fiscal/util/pcn_auxiliar.h"
 #include "testing/qstring_printer.h"
 #include "fiscal/xml/xml_reader.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -474,4 +477,55 @@ TEST(XmlReader, DateErrorNamesTheFirstBadPart)
     EXPECT_EQ(erro(u"<d>05/0x/2021ab:07:06</d>"_s, tcDatHor), u"'0x' is not a valid integer value"_s);
     EXPECT_EQ(erro(u"<d>2021030a08070b</d>"_s, tcDatHorCFe), u"'0a' is not a valid integer value"_s);
     EXPECT_EQ(erro(u"<d>0a0b06</d>"_s, tcHorCFe), u"'0a' is not a valid integer value"_s);
+}
+
+// An extraction from a part of Arquivo, and the levels below it, give what
+// they give with that part as Arquivo; the field contents of what it found
+// are those of the rule.
+TEST(XmlReader, ExtractionFromAPartMatchesThePartAlone)
+{
+    Gerador g;
+    for (int documento = 0; documento < 3000; ++documento) {
+        TLeitor l;
+        l.Arquivo = g.Texto() + g.Texto() + g.Texto();
+        const qsizetype inicio = qsizetype(g(uint32_t(l.Arquivo.size() + 2))) - 1;
+        const qsizetype tamanho = qsizetype(g(uint32_t(l.Arquivo.size() + 2)));
+        const QString parte = CopyRef(l.Arquivo, std::max<qsizetype>(inicio, 0) + 1, std::max<qsizetype>(tamanho, 0));
+        const QString tag = g.Nome(), fim = g(4) == 0 ? g.Nome() : tag;
+        const int item = int(g(3));
+        const QString esperado = ExtraiRef(parte, tag, fim, item);
+        ASSERT_EQ(l.rExtraiDaParte(inicio, tamanho, tag, fim, item), esperado)
+            << Q(l.Arquivo) << " from " << inicio << " size " << tamanho << " " << Q(tag) << " " << Q(fim);
+        ASSERT_EQ(l.Grupo, esperado);
+        if (esperado.isEmpty())
+            continue;
+        const QString campo = g.Nome();
+        ASSERT_EQ(l.rConteudo(campo).toString(), ConteudoRef(esperado, campo, QString())) << Q(esperado);
+        const QString abaixo = g.Nome();
+        ASSERT_EQ(l.rExtrai(2, abaixo), ExtraiRef(esperado, abaixo, abaixo, 1)) << Q(esperado) << " " << Q(abaixo);
+    }
+}
+
+// Plain numbers are read from the text; every other content goes through
+// the conversions of any text, with the same results.
+TEST(XmlReader, NumbersReadAsTheirTextsConvert)
+{
+    const char16_t *conteudos[] = {
+        u"0",     u"007",   u"123456789", u"1234567890", u"-5",    u"+5",     u" 12 ",    u"1.5",
+        u"-1.5",  u"12.",   u".5",        u"1,5",        u"1.2.3", u"1e3",    u"abc",     u"",
+        u"0.1",   u"-0",    u"2147483648", u"1.000000000000000000000000000000000000001", u"\u0661",
+    };
+    for (const char16_t *c : conteudos) {
+        const QString conteudo = QString::fromUtf16(c);
+        const QString grupo = u"<v>"_s + conteudo + u"</v>"_s;
+        TLeitor l;
+        l.Grupo = grupo;
+        const QString texto = conteudo.trimmed();
+        bool ok = false;
+        const int inteiro = FisUtil::OnlyNumber(texto).toInt(&ok);
+        EXPECT_EQ(l.rCampo(tcInt, u"v"_s).AsInteger(), ok ? inteiro : 0) << Q(conteudo);
+        const double decimal = texto.isEmpty() ? 0 : FisUtil::StringToFloatDef(texto, 0);
+        EXPECT_EQ(l.rCampo(tcDe2, u"v"_s).AsFloat(), decimal) << Q(conteudo);
+        EXPECT_EQ(l.rConteudo(u"v").toString(), texto) << Q(conteudo);
+    }
 }

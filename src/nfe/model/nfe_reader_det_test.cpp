@@ -357,4 +357,19 @@ TEST(TNFeRDet, ItemRegionAndItemNumbers)
     EXPECT_THROW(r.LerXml(), EConvertError);
 }
 
+// The same codes met again, alternating from item to item, each read as its own.
+TEST(TNFeRDet, CodesRepeatedAcrossItems)
+{
+    const char *csts[] = {"01", "49", "49", "01", "99", "01"};
+    QString itens;
+    for (int i = 0; i < 6; ++i)
+        itens += Item(i + 1, u"<prod/><imposto><PIS><PISAliq><CST>"_s + QString::fromLatin1(csts[i]) +
+                                 u"</CST></PISAliq></PIS></imposto>"_s);
+    TNFe nfe;
+    LerDocumento(nfe, ComItens(itens));
+    ASSERT_EQ(nfe.Det.Count(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Q(CSTPISToStr(nfe.Det[i].Imposto.PIS.CST)), csts[i]) << i;
+}
+
 } // namespace

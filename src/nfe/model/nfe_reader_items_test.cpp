@@ -9,6 +9,7 @@
 #include <QStringList>
 
 using pcnNFeR::TItensRegiao;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -36,21 +37,45 @@ QStringList ItensPorPasseio(const QString &regiao)
     return itens;
 }
 
+const char *const kRegioes[] = {
+    "",
+    "<det nItem=\"1\"><prod/></det><det nItem=\"2\"><prod/></det>",
+    "<det nItem=\"1\">a</det>\n  <det nItem=\"2\">b</det>\n  ",
+    "<det nItem=\"1\">a</det></det><det nItem=\"2\">b</det>",          // a stray end tag stops the walk
+    "<det nItem=\"1\">a</det><!-- x --><det nItem=\"2\">b</det>",      // text with a tag between items
+    "<det nItem=\"1\">a</det><det nI<det nItem=\"2\">b</det>tem=\"3\">c</det>", // a tag formed where items are cut
+    "<det nItem=\"1\">a</det></de<det nItem=\"2\">b</det>t>",          // an end tag formed the same way
+    "<det nItem=\"1\">a<det nItem=\"2\">b</det>c</det>",                // nested start tags
+    "<det nItem=\"1\">no end",
+};
+
 } // namespace
 
 TEST(ItensRegiao, GiveTheItemsCuttingThemOutWouldGive)
 {
-    const char *regioes[] = {
-        "",
-        "<det nItem=\"1\"><prod/></det><det nItem=\"2\"><prod/></det>",
-        "<det nItem=\"1\">a</det>\n  <det nItem=\"2\">b</det>\n  ",
-        "<det nItem=\"1\">a</det></det><det nItem=\"2\">b</det>",          // a stray end tag stops the walk
-        "<det nItem=\"1\">a</det><!-- x --><det nItem=\"2\">b</det>",      // text with a tag between items
-        "<det nItem=\"1\">a</det><det nI<det nItem=\"2\">b</det>tem=\"3\">c</det>", // a tag formed where items are cut
-        "<det nItem=\"1\">a</det></de<det nItem=\"2\">b</det>t>",          // an end tag formed the same way
-        "<det nItem=\"1\">a<det nItem=\"2\">b</det>c</det>",                // nested start tags
-        "<det nItem=\"1\">no end",
-    };
-    for (const char *regiao : regioes)
+    for (const char *regiao : kRegioes)
         EXPECT_EQ(ItensPorPasseio(QString::fromUtf8(regiao)), ItensPorCorte(QString::fromUtf8(regiao))) << regiao;
+}
+
+// Each item's position is where it lies in the region given, until the walk
+// has had to join what it left; then there is none.
+TEST(ItensRegiao, PositionsOfTheItemsInTheRegion)
+{
+    const QString simples = u"<det nItem=\"1\"><prod/></det><det nItem=\"2\"><prod/></det>"_s;
+    TItensRegiao itens(simples);
+    EXPECT_FALSE(itens.Proximo().isEmpty());
+    EXPECT_EQ(itens.Posicao(), 0);
+    EXPECT_FALSE(itens.Proximo().isEmpty());
+    EXPECT_EQ(itens.Posicao(), 28);
+    EXPECT_TRUE(itens.Proximo().isEmpty());
+    EXPECT_EQ(itens.Posicao(), -1);
+
+    for (const char *texto : kRegioes) {
+        const QString regiao = QString::fromUtf8(texto);
+        TItensRegiao passeio(regiao);
+        for (QString item = passeio.Proximo(); !item.isEmpty(); item = passeio.Proximo())
+            if (passeio.Posicao() >= 0) {
+                EXPECT_EQ(Q(regiao.mid(passeio.Posicao(), item.size())), Q(item)) << texto;
+            }
+    }
 }
