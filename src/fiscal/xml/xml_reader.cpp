@@ -237,8 +237,8 @@ QString TLeitor::Extrair(int nivel, const QString &fonte, qsizetype desde, qsize
     // none does.
     const TIndiceTags &indice = *origem.Indice;
     using TNome = TIndiceTags::TNomeProcurado;
-    const TNome nomeFim(indice, TagFim);
-    const TNome nomeInicio = TagInicio == TagFim ? nomeFim : TNome(indice, TagInicio);
+    const TNome nomeFim = fNomesVistos.Procurado(indice, TagFim);
+    const TNome nomeInicio = TagInicio == TagFim ? nomeFim : fNomesVistos.Procurado(indice, TagInicio);
     const auto pos = [&](const TNome &nome, bool fechamento, QStringView fins) -> qsizetype {
         for (QChar fim : fins) {
             const qsizetype p =
@@ -334,12 +334,12 @@ QStringView TLeitor::Conteudo(QStringView TAG, QStringView TAGparada)
         return p < 0 ? 0 : p - origem.Inicio + 1;
     };
 
-    const TIndiceTags::TNomeProcurado nome(*origem.Indice, TAG);
+    const TIndiceTags::TNomeProcurado nome = fNomesVistos.Procurado(*origem.Indice, TAG);
     const qsizetype inicioTag = pos(nome, false);
     const qsizetype fimTag = pos(nome, true);
     qsizetype fim = fimTag;
     if (!TAGparada.isEmpty()) {
-        fim = pos(TIndiceTags::TNomeProcurado(*origem.Indice, TAGparada), false);
+        fim = pos(fNomesVistos.Procurado(*origem.Indice, TAGparada), false);
         if (fim == 0)
             fim = inicioTag;
     }

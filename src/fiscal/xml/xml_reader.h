@@ -15,6 +15,7 @@
 
 #include "fiscal/xml/field_value.h"
 #include "fiscal/xml/tipo_campo.h"
+#include "fiscal/xml/xml_reader_index.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,6 @@
 #include <vector>
 
 namespace pcnLeitor {
-
-class TIndiceTags;
 
 class TLeitor {
 public:
@@ -86,6 +85,7 @@ private:
     // The last texts indexed, at most kIndices; the smallest gives way.
     std::vector<std::shared_ptr<TIndiceTags>> fIndices;
     static constexpr size_t kIndices = 3;
+    TNomesVistos fNomesVistos;
 
     // Texto as a text of its own, indexed when none of fIndices holds it.
     const std::shared_ptr<TIndiceTags> &Origem(const QString &texto);

@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -81,9 +82,41 @@ TIndiceTags::TNomeProcurado::TNomeProcurado(const TIndiceTags &indice, QStringVi
     }
 }
 
+TIndiceTags::TNomeProcurado TNomesVistos::Procurado(const TIndiceTags &indice, QStringView nome)
+{
+    if (nome.size() > TVisto::kCopia)
+        return TIndiceTags::TNomeProcurado(indice, nome);
+    if (fVistos.empty())
+        fVistos.resize(kVistos);
+    // Open addressing by the indexing and the text's place, a few entries
+    // from home; when all of them hold others, home gives way.
+    const uint64_t chave = indice.Geracao() ^ uint64_t(reinterpret_cast<uintptr_t>(nome.data()));
+    const size_t casa = size_t((chave * 0x9E3779B97F4A7C15ull) >> 55);
+    TVisto *visto = &fVistos[casa];
+    for (size_t passo = 0; passo < 8; ++passo) {
+        TVisto &v = fVistos[(casa + passo) % kVistos];
+        if (v.Tamanho < 0 || (v.Geracao == indice.Geracao() && v.Nome.Nome.data() == nome.data() &&
+                              v.Tamanho == nome.size())) {
+            visto = &v;
+            break;
+        }
+    }
+    const size_t bytes = size_t(nome.size()) * sizeof(char16_t);
+    if (visto->Tamanho != nome.size() || visto->Geracao != indice.Geracao() ||
+        visto->Nome.Nome.data() != nome.data() || std::memcmp(visto->Copia, nome.utf16(), bytes) != 0) {
+        visto->Geracao = indice.Geracao();
+        visto->Tamanho = nome.size();
+        std::memcpy(visto->Copia, nome.utf16(), bytes);
+        visto->Nome = TIndiceTags::TNomeProcurado(indice, nome);
+    }
+    return visto->Nome;
+}
+
 void TIndiceTags::Indexar(const QString &texto)
 {
+    static std::atomic<uint64_t> indexacoes{0};
     fTexto = texto;
+    fGeracao = ++indexacoes;
     fNomes.assign(std::max<size_t>(fNomes.size(), 64), TNome());
     fQuantidade = 0;
     fTags.clear();

@@ -30,6 +30,8 @@ public:
 
     private:
         friend class TIndiceTags;
+        friend class TNomesVistos;
+        TNomeProcurado() = default;
         struct TForma {
             int32_t Id = -1; // -1: no tag of this name in the text
             bool Fim = false;
@@ -43,6 +45,9 @@ public:
     void Indexar(const QString &texto);
     // The text indexed.
     const QString &Texto() const { return fTexto; }
+    // The indexing: a number of the last Indexar, unique in the process; 0
+    // before the first.
+    uint64_t Geracao() const { return fGeracao; }
     // Whether s is the very text indexed (the same buffer: the index holds a
     // copy, so a change of s shows as another buffer).
     bool Indexa(const QString &s) const { return s.constData() == fTexto.constData() && s.size() == fTexto.size(); }
@@ -78,6 +83,7 @@ private:
     static uint32_t Chave(int32_t id, bool fim, int tipo) { return (uint32_t(id) * 2 + fim) * 3 + uint32_t(tipo); }
 
     QString fTexto;
+    uint64_t fGeracao = 0;
     bool fIndexado = false;
     std::vector<TNome> fNomes; // open addressing, a power of two in size
     int32_t fQuantidade = 0;
@@ -94,6 +100,27 @@ private:
                               qsizetype limite, bool exato) const;
     qsizetype ProcurarNoTexto(bool fechamento, QStringView nome, QChar fim, qsizetype inicio, qsizetype limite,
                               bool exato) const;
+};
+
+// The names a reader looked up last, in the indexings it searched: found
+// again by where their text lies, without a look-up in the index. An entry
+// keeps a copy of its name and answers only for that very text in that very
+// indexing. Internal to TLeitor.
+class TNomesVistos {
+public:
+    // What TNomeProcurado(indice, nome) gives.
+    TIndiceTags::TNomeProcurado Procurado(const TIndiceTags &indice, QStringView nome);
+
+private:
+    struct TVisto {
+        static constexpr qsizetype kCopia = 16;
+        uint64_t Geracao = 0;
+        qsizetype Tamanho = -1; // -1: free entry
+        char16_t Copia[kCopia];
+        TIndiceTags::TNomeProcurado Nome;
+    };
+    static constexpr size_t kVistos = 512; // the top nine bits of a 64-bit product
+    std::vector<TVisto> fVistos;           // made at the first look-up
 };
 
 } // namespace pcnLeitor

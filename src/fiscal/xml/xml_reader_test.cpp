@@ -529,3 +529,20 @@ TEST(XmlReader, NumbersReadAsTheirTextsConvert)
         EXPECT_EQ(l.rConteudo(u"v").toString(), texto) << Q(conteudo);
     }
 }
+
+// A name's text changed in place, in the same buffer, is the new name.
+TEST(XmlReader, ANameChangedInItsBufferIsTheNewName)
+{
+    TLeitor l;
+    l.Grupo = u"<a>1</a><b>2</b><ab>3</ab>"_s;
+    char16_t nome[] = u"a";
+    EXPECT_EQ(Q(l.rCampo(tcStr, QStringView(nome, 1)).AsString()), "1");
+    nome[0] = u'b';
+    EXPECT_EQ(Q(l.rCampo(tcStr, QStringView(nome, 1)).AsString()), "2");
+    EXPECT_EQ(Q(l.rCampo(tcStr, QStringView(nome, 1)).AsString()), "2");
+    nome[0] = u'x';
+    EXPECT_EQ(Q(l.rCampo(tcStr, QStringView(nome, 1)).AsString()), "");
+    char16_t dois[] = u"ab";
+    EXPECT_EQ(Q(l.rCampo(tcStr, QStringView(dois, 2)).AsString()), "3");
+    EXPECT_EQ(Q(l.rCampo(tcStr, QStringView(dois, 1)).AsString()), "1");
+}
