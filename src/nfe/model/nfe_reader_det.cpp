@@ -31,25 +31,24 @@ void TNFeR::LerDet()
     // The items lie between the first item start tag and the first "<total".
     const qsizetype inicio = documento.indexOf(kInicioItem);
     const qsizetype fim = documento.indexOf(QStringLiteral("<total"));
-    QString regiao = inicio >= 0 && fim > inicio ? documento.mid(inicio, fim - inicio) : QString();
+    const bool temItens = inicio >= 0 && fim > inicio;
     // Without line breaks to drop, an item is a part of the document and is
     // read there, in the document's index.
-    const bool semQuebras = !regiao.contains(u'\r') || !regiao.contains(QStringLiteral("\r\n"));
-    if (!semQuebras)
-        regiao.remove(QStringLiteral("\r\n"));
-
-    TItensRegiao itens(std::move(regiao));
+    const QStringView parte = temItens ? QStringView(documento).mid(inicio, fim - inicio) : QStringView();
+    const bool semQuebras = !parte.contains(u'\r') || !parte.contains(u"\r\n");
+    TItensRegiao itens = semQuebras ? TItensRegiao(documento, temItens ? inicio : 0, temItens ? fim : 0)
+                                    : TItensRegiao(parte.toString().remove(QStringLiteral("\r\n")));
     QString item = itens.Proximo();
     NFe.Det.Clear();
     while (item.contains(kInicioItem)) {
-        const QString texto = QStringLiteral("Item ") + item;
+        const QString atual = item;
         const qsizetype posicao = semQuebras && itens.Posicao() >= 0 ? inicio + itens.Posicao() : -1;
         if (posicao < 0)
-            Leitor.Arquivo = texto;
+            Leitor.Arquivo = QStringLiteral("Item ") + atual;
         // Read in the document, the item still is the text left when it raises.
         const TScopeFail deixaItem([&] {
             if (posicao >= 0)
-                Leitor.Arquivo = texto;
+                Leitor.Arquivo = QStringLiteral("Item ") + atual;
         });
 
         // The number runs from behind the opening quote to the document's

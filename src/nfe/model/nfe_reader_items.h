@@ -16,7 +16,12 @@ namespace pcnNFeR {
 
 class TItensRegiao {
 public:
-    explicit TItensRegiao(QString regiao) : FRegiao(std::move(regiao)) {}
+    explicit TItensRegiao(QString regiao) : FRegiao(std::move(regiao)), FFim(FRegiao.size()) {}
+    // The region of texto from inicio up to fim, not copied.
+    TItensRegiao(QString texto, qsizetype inicio, qsizetype fim)
+        : FRegiao(std::move(texto)), FInicio(inicio), FDesde(inicio), FFim(fim)
+    {
+    }
 
     // The next item, or empty when there is none (no start tag, or the first
     // end tag stands before the first start tag).
@@ -27,23 +32,25 @@ public:
         // FAntes holds no '<', no tag can begin in it or across its end, so
         // both searches run on FRegiao alone.
         if (FAntes.contains(u'<')) {
-            FAntes += QStringView(FRegiao).mid(FDesde);
+            FAntes += QStringView(FRegiao).mid(FDesde, FFim - FDesde);
             FRegiao = std::move(FAntes);
-            FDesde = 0;
+            FInicio = FDesde = 0;
+            FFim = FRegiao.size();
             FAntes = QString();
             FOriginal = false;
         }
-        const qsizetype inicio = FRegiao.indexOf(kInicio, FDesde);
+        const QStringView regiao = QStringView(FRegiao).first(FFim);
+        const qsizetype inicio = regiao.indexOf(kInicio, FDesde);
         if (inicio < 0)
             return QString();
-        const qsizetype fim = FRegiao.indexOf(kFim, FDesde);
+        const qsizetype fim = regiao.indexOf(kFim, FDesde);
         if (fim < inicio)
             return QString();
         const qsizetype tamanho = fim + kFim.size() - inicio;
-        FAntes += QStringView(FRegiao).mid(FDesde, inicio - FDesde);
+        FAntes += regiao.mid(FDesde, inicio - FDesde);
         FDesde = inicio + tamanho;
         if (FOriginal)
-            FPosicao = inicio;
+            FPosicao = inicio - FInicio;
         return FRegiao.mid(inicio, tamanho);
     }
 
@@ -55,8 +62,10 @@ private:
     static constexpr QStringView kInicio = u"<det nItem=";
     static constexpr QStringView kFim = u"</det>";
 
-    QString FRegiao;
+    QString FRegiao;       // the region left lies in it up to FFim
+    qsizetype FInicio = 0; // where the region given begins in it
     qsizetype FDesde = 0;
+    qsizetype FFim = 0;
     QString FAntes;
     bool FOriginal = true;  // FRegiao is still the region given
     qsizetype FPosicao = -1;

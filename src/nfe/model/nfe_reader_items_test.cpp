@@ -79,3 +79,22 @@ TEST(ItensRegiao, PositionsOfTheItemsInTheRegion)
             }
     }
 }
+
+// A region given as a part of a longer text walks as the part alone, with
+// the positions counted from where the part begins.
+TEST(ItensRegiao, APartOfATextWalksAsThePartAlone)
+{
+    const QString antes = u"<det nItem=\"8\">x</det><det nI"_s, depois = u"tem=\"9\">y</det>"_s;
+    for (const char *texto : kRegioes) {
+        const QString regiao = QString::fromUtf8(texto);
+        TItensRegiao parte(antes + regiao + depois, antes.size(), antes.size() + regiao.size());
+        QStringList itens;
+        for (QString item = parte.Proximo(); !item.isEmpty(); item = parte.Proximo()) {
+            itens << item;
+            if (parte.Posicao() >= 0) {
+                EXPECT_EQ(Q(regiao.mid(parte.Posicao(), item.size())), Q(item)) << texto;
+            }
+        }
+        EXPECT_EQ(itens, ItensPorCorte(regiao)) << texto;
+    }
+}
