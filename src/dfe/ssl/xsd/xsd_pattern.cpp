@@ -214,6 +214,40 @@ private:
     }
 };
 
+// Where libxml2's matcher is known to refuse values a pattern matches, at one
+// of its states, between two steps that may leave it. The positions that may
+// follow one same position are what one of its states may read next, so
+// each such set is searched for two classes:
+// - written alone as the same character with different counts: libxml2
+//   keeps only one of the steps (a|a{2} refuses "a");
+// - in brackets, one of them negated, that share a character: libxml2 takes
+//   them for disjoint and does not come back to try the other
+//   ([a-c]+[^a] refuses "ab").
+bool LibXml2Erra(const TArvore& arvore, const std::vector<TConjunto>& conjuntos, const TPosicoes& pos)
+{
+    using Forma = Sintaxe::TAtomo::Forma;
+    for (const std::vector<std::uint32_t>& seguintes : pos.segue) {
+        std::map<char32_t, const Sintaxe::TAtomo*> literal;
+        std::vector<std::uint32_t> colchetes;
+        for (std::uint32_t q : seguintes) {
+            const std::uint32_t folha = pos.folhaDe[q];
+            const Sintaxe::TAtomo& a = arvore.atomos[folha];
+            if (a.forma == Forma::Literal) {
+                const auto [it, novo] = literal.emplace(a.codigo, &a);
+                if (!novo && *it->second != a)
+                    return true;
+            } else if (a.forma == Forma::Colchetes) {
+                for (std::uint32_t outra : colchetes)
+                    if (outra != folha && (a.negada || arvore.atomos[outra].negada)
+                        && !conjuntos[folha].Intersecao(conjuntos[outra]).Faixas().empty())
+                        return true;
+                colchetes.push_back(folha);
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<TPadrao> TPadrao::Compilar(std::string_view padrao)
@@ -225,7 +259,7 @@ std::optional<TPadrao> TPadrao::Compilar(std::string_view padrao)
     if (!alfabeto)
         return std::nullopt;
     const TPosicoes pos(arvore->raiz);
-    if (pos.estourou)
+    if (pos.estourou || LibXml2Erra(*arvore, arvore->folhas, pos))
         return std::nullopt;
 
     // Subset construction: a state is the set of positions just read.

@@ -144,6 +144,24 @@ std::optional<TClasse> EscapeMultiplo(char letra)
     }
 }
 
+bool Anulavel(const TNo& no)
+{
+    switch (no.tipo) {
+    case TNo::Tipo::Classe: return false;
+    case TNo::Tipo::Repeticao: return no.minimo == 0 || Anulavel(no.filhos.front());
+    case TNo::Tipo::Alternativa: return std::any_of(no.filhos.begin(), no.filhos.end(), Anulavel);
+    case TNo::Tipo::Sequencia: return std::all_of(no.filhos.begin(), no.filhos.end(), Anulavel);
+    }
+    return false;
+}
+
+// Whether every part of the node reads at least one character and none
+// repeats: branches and sequences of classes only.
+bool Fixo(const TNo& no)
+{
+    return no.tipo != TNo::Tipo::Repeticao && !Anulavel(no) && std::all_of(no.filhos.begin(), no.filhos.end(), Fixo);
+}
+
 bool RepeticaoVariavel(const TNo& no)
 {
     if (no.tipo == TNo::Tipo::Repeticao && no.minimo != no.maximo)
@@ -224,6 +242,15 @@ private:
         no.tipo = TNo::Tipo::Classe;
         no.folha = static_cast<std::uint32_t>(arvore_.folhas.size());
         arvore_.folhas.push_back(conjunto);
+        arvore_.atomos.emplace_back();
+        return no;
+    }
+
+    TNo Literal(char32_t c)
+    {
+        TNo no = Folha(TConjunto(c, c));
+        arvore_.atomos.back().forma = TAtomo::Forma::Literal;
+        arvore_.atomos.back().codigo = c;
         return no;
     }
 
@@ -257,6 +284,7 @@ private:
     // piece ::= atom quantifier?
     TNo Peca()
     {
+        const bool grupo = Atual() == '(';
         TNo atomo = Atomo();
         std::uint32_t minimo = 1;
         std::uint32_t maximo = 1;
@@ -264,7 +292,14 @@ private:
         case '?': ++pos_; minimo = 0; break;
         case '*': ++pos_; minimo = 0; maximo = kSemLimite; break;
         case '+': ++pos_; maximo = kSemLimite; break;
-        case '{': ++pos_; Contagem(minimo, maximo); break;
+        case '{':
+            ++pos_;
+            Contagem(minimo, maximo);
+            if (grupo)
+                ContagemDeGrupo(atomo, maximo);
+            else if (maximo > 1)
+                ContagemDeClasse(atomo, minimo, maximo);
+            break;
         default: break;
         }
         if (falhou_ || (minimo == 1 && maximo == 1))
@@ -280,6 +315,24 @@ private:
         repeticao.maximo = maximo;
         repeticao.filhos.push_back(std::move(atomo));
         return repeticao;
+    }
+
+    // libxml2 counts the repeats of a group with a counter that a repeat or
+    // an empty part inside the group upsets, and keeps the steps of a group
+    // counted {0}, which mislead it beside others: it then refuses values
+    // the pattern matches. Such patterns are left to it.
+    void ContagemDeGrupo(const TNo& grupo, std::uint32_t maximo)
+    {
+        if (maximo == 0 || !Fixo(grupo))
+            Falhar();
+    }
+
+    // libxml2 reads a counted class in one step, x{0,m} as x{1,m} beside a
+    // way round it.
+    void ContagemDeClasse(const TNo& classe, std::uint32_t minimo, std::uint32_t maximo)
+    {
+        arvore_.atomos[classe.folha].minimo = std::max<std::uint32_t>(minimo, 1);
+        arvore_.atomos[classe.folha].maximo = maximo;
     }
 
     // '{' n ( ',' m? )? '}' with n <= m.
@@ -314,7 +367,13 @@ private:
     {
         switch (Atual()) {
         case '(': return Grupo();
-        case '[': return Folha(Colchetes());
+        case '[': {
+            bool negada = false;
+            TNo no = Folha(Colchetes(negada));
+            arvore_.atomos.back().forma = TAtomo::Forma::Colchetes;
+            arvore_.atomos.back().negada = negada;
+            return no;
+        }
         case '.': {
             ++pos_;
             TConjunto quebras('\n', '\n');
@@ -326,7 +385,7 @@ private:
             const char letra = Atual();
             ++pos_;
             if (const char32_t c = EscapeSimples(letra))
-                return Folha(TConjunto(c, c));
+                return Literal(c);
             if (const auto classe = EscapeMultiplo(letra))
                 return Folha(classe->certo);
             Falhar();
@@ -337,10 +396,8 @@ private:
         case '?': case '*': case '+': case '{': case '}': case ']':
             Falhar();
             return {};
-        default: {
-            const char32_t c = Codigo();
-            return Folha(TConjunto(c, c));
-        }
+        default:
+            return Literal(Codigo());
         }
     }
 
@@ -363,10 +420,10 @@ private:
     // subtraction. A '-' that is not between the ends of a range stands for
     // itself only first or last; the schema engine reads any other such '-'
     // (and a range opened by an escape) differently, so those are refused.
-    TConjunto Colchetes()
+    TConjunto Colchetes(bool& negada)
     {
         ++pos_;
-        const bool negada = Atual() == '^';
+        negada = Atual() == '^';
         if (negada)
             ++pos_;
         TClasse classe;

@@ -63,11 +63,27 @@ struct TNo {
     std::uint32_t maximo = 1;
 };
 
+// How libxml2 keeps a character class, where its matcher is known to go
+// wrong (see xsd_pattern.cpp): a character written alone, or a class in
+// brackets, and how many times one step of its matcher reads it (a count in
+// braces; once otherwise).
+struct TAtomo {
+    enum class Forma { Literal, Colchetes, Outra };
+    Forma forma = Forma::Outra;
+    char32_t codigo = 0; // Literal: the character
+    bool negada = false; // Colchetes: "[^...]"
+    std::uint32_t minimo = 1;
+    std::uint32_t maximo = 1;
+    friend bool operator==(const TAtomo&, const TAtomo&) = default;
+};
+
 struct TArvore {
     TNo raiz;
     // The code points each character class of the pattern matches, in the
     // order they appear.
     std::vector<TConjunto> folhas;
+    // For each class, how libxml2 keeps it.
+    std::vector<TAtomo> atomos;
 };
 
 // The pattern (UTF-8) read; nothing when the engine does not take it.

@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -368,9 +369,10 @@ TEST(TPadrao, SyntaxCasesAgreeWithLibxml2)
         {"abc", "abc", true}, {"abc", "abcd", false}, {"abc", "xabc", false}, {"", "", true}, {"", "a", false},
         {"^a$", "^a$", true}, {"^a$", "a", false},
         // Nested groups with counts, {0}, {n,}, empty branches.
-        {"(a(bc){2}){1,2}d", "abcbcd", true}, {"(a(bc){2}){1,2}d", "abcbcabcbcd", true},
-        {"(a(bc){2}){1,2}d", "abcd", false}, {"(a(bc){2}){1,2}d", "abcbcabcbcabcbcd", false},
-        {"a{0}b", "b", true}, {"a{0}b", "ab", false}, {"(ab){0}c", "c", true}, {"(ab){0}c", "abc", false},
+        {"(a(bc){2})+d", "abcbcd", true}, {"(a(bc){2})+d", "abcbcabcbcd", true}, {"(a(bc){2})+d", "abcd", false},
+        {"((ab|c){2,3}d)?", "", true}, {"((ab|c){2,3}d)?", "abcd", true}, {"((ab|c){2,3}d)?", "ccabd", true},
+        {"((ab|c){2,3}d)?", "cd", false}, {"((ab|c){2,3}d)?", "abababcd", false},
+        {"a{0}b", "b", true}, {"a{0}b", "ab", false}, {"[0-9]{0}|[0-9]{2}", "", true}, {"[0-9]{0}|[0-9]{2}", "1", false},
         {"a{2,}", "a", false}, {"a{2,}", "aa", true}, {"a{2,}", "aaaaaaa", true}, {"a{0,0}", "", true},
         {"a|", "", true}, {"a|", "a", true}, {"a|", "b", false}, {"|a", "", true}, {"()", "", true},
         {"(a|bc)+d", "abcad", true}, {"[0-9]{2}|[0-9]{3}", "1234", false, true}, {"(a|bc)+d", "d", false}, {"x(y?)z", "xz", true},
@@ -427,6 +429,12 @@ TEST(TPadrao, RefusesWhatItDoesNotKnow)
         // Plain errors.
         "(a", "a)", "[a", "[]", "[^]", "[a[b]", "a**", "*a", "+", "a{2,1}", "a{,2}", "a{", "a{1", "[z-a]", "\\",
         "\\x", "a\\", "\xC3", "\xC0\xA1", "a\0b"s, "\x01",
+        // Where libxml2's matcher refuses values the pattern matches: a count
+        // on a group holding a repeat or an empty part, one character with
+        // two counts at one step, a negated class beside a class sharing a
+        // character.
+        "(a?){2}", "(ab?){1}", "(a|){1,2}", "(ab){0}c", "([^a]){0}[a-c]{2,}", "(a(bc){2}){1,2}d", "(){2}", "a|a{2}", "b{1,}|b{1}", "x(a|b?a{2})",
+        "[a-c]+[^a]", "[^a]|[ab]c", "[^ab]{1,3}[a-z]",
         // Unbounded repeats of varying parts, too large an automaton.
         "(a*)*", "(a?b)+", "([0-9]{1,3})*", "a{100001}", "(a{1000}){1000}", "(a|b)*a(a|b){20}",
         fundo + "a" + fundoFim,
@@ -434,6 +442,50 @@ TEST(TPadrao, RefusesWhatItDoesNotKnow)
     for (const std::string& p : recusados)
         EXPECT_FALSE(TPadrao::Compilar(p).has_value()) << "pattern '" << p << "'";
     EXPECT_TRUE(TPadrao::Compilar(std::string(49, '(') + "a" + std::string(49, ')')).has_value());
+}
+
+// Small random patterns of every form the engine takes (counts on classes
+// and groups, branches, negated classes, '.', escapes), over every value of
+// up to five characters: what compiles never accepts what libxml2 refuses.
+TEST(TPadrao, RandomPatternsAreNeverWiderThanLibxml2)
+{
+    std::mt19937 rng(4019);
+    const auto sorteio = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const char* const atomos[] = {"a", "b", "c", "[ab]", "[bc]", "[^a]", ".", "\\.", "[a-c]", "\\s"};
+    const char* const contagens[] = {"?", "*", "+", "{0}", "{1}", "{2}", "{3}", "{0,2}", "{1,3}", "{2,}", "{0,}"};
+    std::function<std::string(int)> expressao = [&](int nivel) {
+        std::string r;
+        do {
+            if (!r.empty() || sorteio(4) == 0)
+                r += '|';
+            for (int n = sorteio(4); n > 0; --n) {
+                r += nivel < 3 && sorteio(4) == 0 ? "(" + expressao(nivel + 1) + ")" : atomos[sorteio(10)];
+                if (sorteio(2) == 0)
+                    r += contagens[sorteio(11)];
+            }
+        } while (sorteio(3) == 0);
+        return r;
+    };
+    std::vector<std::string> valores{""};
+    for (std::size_t de = 0, ate = 1; valores.back().size() < 5; de = ate, ate = valores.size())
+        for (std::size_t i = de; i < ate; ++i)
+            for (char c : std::string("ab.c"))
+                valores.push_back(valores[i] + c);
+
+    int compilados = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string padrao = expressao(0);
+        const auto nosso = TPadrao::Compilar(padrao);
+        if (!nosso)
+            continue;
+        ++compilados;
+        const TJuiz juiz(padrao);
+        ASSERT_TRUE(juiz.Compilou()) << padrao;
+        for (const std::string& v : valores)
+            if (nosso->Aceita(v) && !juiz.Aceita(v))
+                ADD_FAILURE() << "pattern '" << padrao << "' accepts '" << v << "', libxml2 refuses it";
+    }
+    EXPECT_GT(compilados, 1000);
 }
 
 // Every pattern of the NF-e layout compiles, and over many values accepts
