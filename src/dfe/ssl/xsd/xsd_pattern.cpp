@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace DFeXsd {
 
@@ -46,19 +47,23 @@ std::optional<TAlfabeto> Particionar(const std::vector<TConjunto>& folhas)
     std::sort(pontos.begin(), pontos.end());
     pontos.erase(std::unique(pontos.begin(), pontos.end()), pontos.end());
 
+    // Which classes of the pattern take each elementary range.
+    std::vector<std::vector<bool>> contem(pontos.size() - 1, std::vector<bool>(folhas.size(), false));
+    for (std::size_t f = 0; f < xml.size(); ++f)
+        for (const Sintaxe::TFaixa& faixa : xml[f].Faixas())
+            for (auto k = std::lower_bound(pontos.begin(), pontos.end(), faixa.de); *k <= faixa.ate; ++k)
+                contem[static_cast<std::size_t>(k - pontos.begin())][f] = true;
+
     TAlfabeto a;
     std::map<std::vector<bool>, std::uint16_t> classeDe;
     classeDe.emplace(std::vector<bool>(folhas.size(), false), 0);
     std::vector<std::vector<bool>> assinaturas{std::vector<bool>(folhas.size(), false)};
     for (std::size_t k = 0; k + 1 < pontos.size(); ++k) {
-        std::vector<bool> assinatura(folhas.size());
-        for (std::size_t f = 0; f < xml.size(); ++f)
-            assinatura[f] = xml[f].Contem(pontos[k]);
-        auto [it, nova] = classeDe.emplace(assinatura, static_cast<std::uint16_t>(assinaturas.size()));
+        auto [it, nova] = classeDe.emplace(contem[k], static_cast<std::uint16_t>(assinaturas.size()));
         if (nova) {
             if (assinaturas.size() >= kMaiorClasses)
                 return std::nullopt;
-            assinaturas.push_back(std::move(assinatura));
+            assinaturas.push_back(std::move(contem[k]));
         }
         a.inicio.push_back(pontos[k]);
         a.classe.push_back(it->second);
@@ -248,6 +253,119 @@ bool LibXml2Erra(const TArvore& arvore, const std::vector<TConjunto>& conjuntos,
     return false;
 }
 
+struct TAutomato {
+    std::vector<std::uint32_t> proximo;
+    std::vector<std::uint8_t> final;
+    std::uint32_t inicio = 0;
+};
+
+struct THashPosicoes {
+    std::size_t operator()(const std::vector<std::uint32_t>& v) const
+    {
+        std::size_t h = 14695981039346656037u;
+        for (std::uint32_t p : v)
+            h = (h ^ p) * 1099511628211u;
+        return h;
+    }
+};
+
+// Subset construction: a state is the set of positions just read, kept as
+// the offset of its row in the table (see TPadrao).
+std::optional<TAutomato> Determinizar(const TPosicoes& pos, const TAlfabeto& alfabeto)
+{
+    const std::size_t classes = alfabeto.classes;
+    std::vector<std::vector<std::uint16_t>> classesDaFolha(alfabeto.aceita.size() / classes);
+    for (std::size_t f = 0; f < classesDaFolha.size(); ++f)
+        for (std::size_t c = 1; c < classes; ++c)
+            if (alfabeto.aceita[f * classes + c])
+                classesDaFolha[f].push_back(static_cast<std::uint16_t>(c));
+
+    TAutomato a;
+    a.proximo.assign(classes, 0);
+    a.final.assign(1, 0);
+    std::unordered_map<std::vector<std::uint32_t>, std::uint32_t, THashPosicoes> estadoDe;
+    std::vector<const std::vector<std::uint32_t>*> conjuntos;
+    const auto estado = [&](const std::vector<std::uint32_t>& s) -> std::uint32_t {
+        if (s.empty())
+            return 0;
+        const auto [it, novo] = estadoDe.try_emplace(s, static_cast<std::uint32_t>(conjuntos.size() + 1));
+        if (novo)
+            conjuntos.push_back(&it->first);
+        return it->second * static_cast<std::uint32_t>(classes);
+    };
+    a.inicio = estado({0});
+    std::vector<std::uint32_t> candidatos;
+    std::vector<std::vector<std::uint32_t>> seguinte(classes);
+    std::vector<std::size_t> vistos;
+    for (std::size_t i = 0; i < conjuntos.size(); ++i) {
+        if (conjuntos.size() > kMaiorEstados || (conjuntos.size() + 1) * classes > kMaiorTabela)
+            return std::nullopt;
+        candidatos.clear();
+        bool aceitaAqui = false;
+        for (std::uint32_t p : *conjuntos[i]) {
+            candidatos.insert(candidatos.end(), pos.segue[p].begin(), pos.segue[p].end());
+            aceitaAqui = aceitaAqui || pos.finais[p];
+        }
+        std::sort(candidatos.begin(), candidatos.end());
+        candidatos.erase(std::unique(candidatos.begin(), candidatos.end()), candidatos.end());
+        for (std::vector<std::uint32_t>& s : seguinte)
+            s.clear();
+        for (std::uint32_t q : candidatos)
+            for (std::uint16_t c : classesDaFolha[pos.folhaDe[q]])
+                seguinte[c].push_back(q);
+        a.final.push_back(aceitaAqui);
+        a.proximo.resize(a.proximo.size() + classes, 0);
+        // Most classes of a state lead to one of few sets: each set is
+        // looked up once.
+        vistos.clear();
+        for (std::size_t c = 1; c < classes; ++c) {
+            const auto igual = std::find_if(vistos.begin(), vistos.end(),
+                                            [&](std::size_t v) { return seguinte[v] == seguinte[c]; });
+            std::uint32_t& destino = a.proximo[(i + 1) * classes + c];
+            if (igual != vistos.end()) {
+                destino = a.proximo[(i + 1) * classes + *igual];
+            } else {
+                destino = estado(seguinte[c]);
+                vistos.push_back(c);
+            }
+        }
+    }
+    return a;
+}
+
+// Completes the code point `c` whose first byte (0x80 or above) was read, `p`
+// moved past the rest. False when the bytes are not strict UTF-8: cut short,
+// overlong, above U+10FFFF. (Surrogates and the other code points XML
+// forbids are in class 0, which refuses.)
+inline bool Utf8(std::uint32_t& c, const unsigned char*& p, const unsigned char* fim)
+{
+    std::size_t n;
+    std::uint32_t menor;
+    if (c >= 0xC2 && c < 0xE0) {
+        n = 1;
+        menor = 0x80;
+        c &= 0x1F;
+    } else if (c >= 0xE0 && c < 0xF0) {
+        n = 2;
+        menor = 0x800;
+        c &= 0x0F;
+    } else if (c >= 0xF0 && c < 0xF5) {
+        n = 3;
+        menor = 0x10000;
+        c &= 0x07;
+    } else {
+        return false;
+    }
+    if (static_cast<std::size_t>(fim - p) < n)
+        return false;
+    for (; n != 0; --n, ++p) {
+        if ((*p & 0xC0) != 0x80)
+            return false;
+        c = (c << 6) | (*p & 0x3Fu);
+    }
+    return c >= menor && c <= Sintaxe::kMaiorCodigo;
+}
+
 } // namespace
 
 std::optional<TPadrao> TPadrao::Compilar(std::string_view padrao)
@@ -262,45 +380,14 @@ std::optional<TPadrao> TPadrao::Compilar(std::string_view padrao)
     if (pos.estourou || LibXml2Erra(*arvore, arvore->folhas, pos))
         return std::nullopt;
 
-    // Subset construction: a state is the set of positions just read.
-    const std::size_t classes = alfabeto->classes;
+    std::optional<TAutomato> automato = Determinizar(pos, *alfabeto);
+    if (!automato)
+        return std::nullopt;
     TPadrao r;
-    r.classes_ = static_cast<std::uint32_t>(classes);
-    r.proximo_.assign(classes, 0);
-    r.final_.assign(1, 0);
-    std::map<std::vector<std::uint32_t>, std::uint16_t> estadoDe;
-    std::vector<std::vector<std::uint32_t>> conjuntos;
-    const auto estado = [&](std::vector<std::uint32_t> s) -> std::uint16_t {
-        if (s.empty())
-            return 0;
-        auto [it, novo] = estadoDe.emplace(std::move(s), static_cast<std::uint16_t>(conjuntos.size() + 1));
-        if (novo)
-            conjuntos.push_back(it->first);
-        return it->second;
-    };
-    r.inicio_ = static_cast<std::uint32_t>(estado({0}) * classes);
-    for (std::size_t i = 0; i < conjuntos.size(); ++i) {
-        if (conjuntos.size() > kMaiorEstados || (conjuntos.size() + 1) * classes > kMaiorTabela)
-            return std::nullopt;
-        std::vector<std::uint32_t> candidatos;
-        bool aceitaAqui = false;
-        for (std::uint32_t p : conjuntos[i]) {
-            candidatos.insert(candidatos.end(), pos.segue[p].begin(), pos.segue[p].end());
-            aceitaAqui = aceitaAqui || pos.finais[p];
-        }
-        std::sort(candidatos.begin(), candidatos.end());
-        candidatos.erase(std::unique(candidatos.begin(), candidatos.end()), candidatos.end());
-        r.final_.push_back(aceitaAqui);
-        r.proximo_.resize(r.proximo_.size() + classes, 0);
-        for (std::size_t c = 1; c < classes; ++c) {
-            std::vector<std::uint32_t> seguinte;
-            for (std::uint32_t q : candidatos)
-                if (alfabeto->aceita[pos.folhaDe[q] * classes + c])
-                    seguinte.push_back(q);
-            r.proximo_[(i + 1) * classes + c] = static_cast<std::uint32_t>(estado(std::move(seguinte)) * classes);
-        }
-    }
-
+    r.classes_ = static_cast<std::uint32_t>(alfabeto->classes);
+    r.proximo_ = std::move(automato->proximo);
+    r.final_ = std::move(automato->final);
+    r.inicio_ = automato->inicio;
     r.classeBaixa_.assign(256, 0);
     for (std::size_t k = 0; k < alfabeto->inicio.size(); ++k) {
         const char32_t de = alfabeto->inicio[k];
@@ -333,27 +420,7 @@ bool TPadrao::Aceita(std::string_view valor) const
     while (p != fim) {
         std::uint32_t c = *p++;
         if (c >= 0x80) {
-            // Strict UTF-8: no overlong forms, no surrogates, nothing above
-            // U+10FFFF; anything else refuses the value.
-            std::size_t n;
-            char32_t menor;
-            if (c >= 0xC2 && c < 0xE0) {
-                n = 1, menor = 0x80, c &= 0x1F;
-            } else if (c >= 0xE0 && c < 0xF0) {
-                n = 2, menor = 0x800, c &= 0x0F;
-            } else if (c >= 0xF0 && c < 0xF5) {
-                n = 3, menor = 0x10000, c &= 0x07;
-            } else {
-                return false;
-            }
-            if (static_cast<std::size_t>(fim - p) < n)
-                return false;
-            for (; n != 0; --n, ++p) {
-                if ((*p & 0xC0) != 0x80)
-                    return false;
-                c = (c << 6) | (*p & 0x3Fu);
-            }
-            if (c < menor || c > Sintaxe::kMaiorCodigo)
+            if (!Utf8(c, p, fim))
                 return false;
             c = c < 256 ? baixa[c] : ClasseAlta(c);
         } else {

@@ -10,11 +10,21 @@
 //
 // The pattern becomes a deterministic automaton over code points: a value is
 // read once, each character looked up in a table of character classes and
-// then in the table of transitions, with no allocation. Compiling refuses
-// \p{..}, \P{..}, \i, \I, \c, \C, \w, \W, class subtraction, an unbounded
-// repeat of a part that repeats a varying number of times, and patterns whose
-// automaton would be too large. \d is taken as [0-9] and \D as the other
-// characters below U+0660: digits of other scripts are refused either way.
+// then in the table of transitions, with no allocation.
+//
+// Compiling refuses \p{..}, \P{..}, \i, \I, \c, \C, \w, \W, class
+// subtraction, automata too large, and the forms where libxml2 reads or
+// matches a pattern otherwise than written, so that what this engine accepts
+// libxml2 accepts too: a '-' inside brackets that is neither an end nor a
+// range, a range opened by an escape, an unbounded repeat of a part that
+// repeats a varying number of times, a count on a group that holds a repeat
+// or may be empty, or is {0}, one character written with two counts where
+// both may come next (a|a{2}), a negated bracket class beside a class that
+// shares a character with it ([a-c]+[^a]). \d is taken as [0-9] and \D as
+// the other characters below U+0660: digits of other scripts are refused
+// either way. libxml2 is wider than written on some patterns of the layout
+// ([0-9]{2}|[0-9]{8} takes 9 digits): those values are refused here and so
+// still go to libxml2.
 #pragma once
 
 #include <cstdint>

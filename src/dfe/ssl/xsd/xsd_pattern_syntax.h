@@ -1,8 +1,8 @@
 // The syntax of a schema pattern: the pattern read into a tree of character
 // classes, sequences, branches and counted repeats, ready to be compiled into
 // an automaton (xsd_pattern.cpp). Reading refuses what the engine does not
-// know or where the schema validator's own engine reads the pattern
-// differently; the caller then leaves the pattern to that engine.
+// know, or where libxml2 reads or matches the pattern otherwise than written;
+// the caller then leaves the pattern to libxml2.
 //
 //   const auto a = DFeXsd::Sintaxe::Analisar("[0-9]{2}|ISENTO");
 //   // a->raiz.tipo == TNo::Tipo::Alternativa, a->folhas.size() == 7
