@@ -375,10 +375,14 @@ TEST(TPadrao, SyntaxCasesAgreeWithLibxml2)
         {"a{0}b", "b", true}, {"a{0}b", "ab", false}, {"[0-9]{0}|[0-9]{2}", "", true}, {"[0-9]{0}|[0-9]{2}", "1", false},
         {"a{2,}", "a", false}, {"a{2,}", "aa", true}, {"a{2,}", "aaaaaaa", true}, {"a{0,0}", "", true},
         {"a|", "", true}, {"a|", "a", true}, {"a|", "b", false}, {"|a", "", true}, {"()", "", true},
-        {"(a|bc)+d", "abcad", true}, {"[0-9]{2}|[0-9]{3}", "1234", false, true}, {"(a|bc)+d", "d", false}, {"x(y?)z", "xz", true},
+        {"(a|bc)+d", "abcad", true}, {"(a|bc)+d", "d", false}, {"x(y?)z", "xz", true},
+        // libxml2 lets the count of one branch run on into another.
+        {"[0-9]{2}|[0-9]{3}", "1234", false, true},
         // Classes: '-' at the ends, ranges, negation.
         {"[-a]", "-", true}, {"[a-]", "-", true}, {"[a-c-]", "b", true}, {"[^-a]", "-", false},
-        {"[^-a]", "b", true}, {"[^a-]", "b", true}, {"[^a-]", "-", false, true},
+        {"[^-a]", "b", true}, {"[^a-]", "b", true},
+        // libxml2 takes a last '-' of a negated class as a character it accepts.
+        {"[^a-]", "-", false, true},
         {"[+-/]", ".", true}, {"[+-/]", "0", false}, {"[+-\\-]", ",", true}, {"[1,3-9]", ",", true},
         {"[1,3-9]", "2", false}, {"[^0-9]", "a", true}, {"[^0-9]", "5", false}, {"[^0-9]", "\n", true},
         // Single-character escapes, in and out of classes.
