@@ -454,18 +454,18 @@ TEST(TPadrao, RefusesWhatItDoesNotKnow)
 TEST(TPadrao, RandomPatternsAreNeverWiderThanLibxml2)
 {
     std::mt19937 rng(4019);
-    const auto sorteio = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    const char* const atomos[] = {"a", "b", "c", "[ab]", "[bc]", "[^a]", ".", "\\.", "[a-c]", "\\s"};
+    const auto sorteio = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    const char* const atomos[] = {"a", "b", "c", "1", "[ab]", "[bc]", "[^a]", "[^\\s]", ".", "\\.", "[a-c]", "\\s", "\\S", "\\d"};
     const char* const contagens[] = {"?", "*", "+", "{0}", "{1}", "{2}", "{3}", "{0,2}", "{1,3}", "{2,}", "{0,}"};
     std::function<std::string(int)> expressao = [&](int nivel) {
         std::string r;
         do {
             if (!r.empty() || sorteio(4) == 0)
                 r += '|';
-            for (int n = sorteio(4); n > 0; --n) {
-                r += nivel < 3 && sorteio(4) == 0 ? "(" + expressao(nivel + 1) + ")" : atomos[sorteio(10)];
+            for (std::size_t n = sorteio(4); n > 0; --n) {
+                r += nivel < 3 && sorteio(4) == 0 ? "(" + expressao(nivel + 1) + ")" : atomos[sorteio(std::size(atomos))];
                 if (sorteio(2) == 0)
-                    r += contagens[sorteio(11)];
+                    r += contagens[sorteio(std::size(contagens))];
             }
         } while (sorteio(3) == 0);
         return r;
@@ -473,7 +473,7 @@ TEST(TPadrao, RandomPatternsAreNeverWiderThanLibxml2)
     std::vector<std::string> valores{""};
     for (std::size_t de = 0, ate = 1; valores.back().size() < 5; de = ate, ate = valores.size())
         for (std::size_t i = de; i < ate; ++i)
-            for (char c : std::string("ab.c"))
+            for (char c : std::string("ab.c 1"))
                 valores.push_back(valores[i] + c);
 
     int compilados = 0;
@@ -493,7 +493,8 @@ TEST(TPadrao, RandomPatternsAreNeverWiderThanLibxml2)
 }
 
 // Every pattern of the NF-e layout compiles, and over many values accepts
-// exactly what libxml2 accepts.
+// what libxml2 accepts, save where libxml2 is wider than the pattern, and
+// nothing else.
 TEST(TPadrao, NFePatternsAgreeWithLibxml2)
 {
     const std::set<std::string> padroes = PadroesDosEsquemas(kArquivosNFe);
