@@ -450,7 +450,8 @@ TEST(TPadrao, RefusesWhatItDoesNotKnow)
 
 // Small random patterns of every form the engine takes (counts on classes
 // and groups, branches, negated classes, '.', escapes), over every value of
-// up to five characters: what compiles never accepts what libxml2 refuses.
+// up to five characters: what compiles never accepts what libxml2 refuses,
+// and means what its tree means.
 TEST(TPadrao, RandomPatternsAreNeverWiderThanLibxml2)
 {
     std::mt19937 rng(4019);
@@ -485,9 +486,15 @@ TEST(TPadrao, RandomPatternsAreNeverWiderThanLibxml2)
         ++compilados;
         const TJuiz juiz(padrao);
         ASSERT_TRUE(juiz.Compilou()) << padrao;
-        for (const std::string& v : valores)
-            if (nosso->Aceita(v) && !juiz.Aceita(v))
+        const auto arvore = DFeXsd::Sintaxe::Analisar(padrao);
+        const TOraculo oraculo(*arvore);
+        for (const std::string& v : valores) {
+            const bool aceita = nosso->Aceita(v);
+            if (aceita && !juiz.Aceita(v))
                 ADD_FAILURE() << "pattern '" << padrao << "' accepts '" << v << "', libxml2 refuses it";
+            if (v.size() <= 4 && aceita != oraculo.Aceita(Codigos(v)))
+                ADD_FAILURE() << "pattern '" << padrao << "': the automaton and the pattern differ on '" << v << "'";
+        }
     }
     EXPECT_GT(compilados, 1000);
 }
