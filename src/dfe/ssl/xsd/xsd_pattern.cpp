@@ -281,6 +281,8 @@ std::optional<TAutomato> Determinizar(const TPosicoes& pos, const TAlfabeto& alf
                 classesDaFolha[f].push_back(static_cast<std::uint16_t>(c));
 
     TAutomato a;
+    // Position automata mostly have about as many states as positions.
+    a.proximo.reserve(std::min(pos.folhaDe.size() + 1, kMaiorEstados) * classes);
     a.proximo.assign(classes, 0);
     a.final.assign(1, 0);
     std::unordered_map<std::vector<std::uint32_t>, std::uint32_t, THashPosicoes> estadoDe;
