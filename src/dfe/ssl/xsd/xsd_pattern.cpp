@@ -46,6 +46,8 @@ std::optional<TAlfabeto> Particionar(const std::vector<TConjunto>& folhas)
     }
     std::sort(pontos.begin(), pontos.end());
     pontos.erase(std::unique(pontos.begin(), pontos.end()), pontos.end());
+    if (folhas.size() > kMaiorPosicoes || (pontos.size() - 1) * folhas.size() > kMaiorTrabalho)
+        return std::nullopt;
 
     // Which classes of the pattern take each elementary range.
     std::vector<std::vector<bool>> contem(pontos.size() - 1, std::vector<bool>(folhas.size(), false));

@@ -443,8 +443,13 @@ TEST(TPadrao, RefusesWhatItDoesNotKnow)
         "(a*)*", "(a?b)+", "([0-9]{1,3})*", "a{100001}", "(a{1000}){1000}", "(a|b)*a(a|b){20}",
         fundo + "a" + fundoFim,
     };
+    // More classes than an automaton may hold, though none reads anything.
+    std::string muitasClasses;
+    for (int i = 0; i < 30000; ++i)
+        muitasClasses += "[a-b]{0}";
     for (const std::string& p : recusados)
         EXPECT_FALSE(TPadrao::Compilar(p).has_value()) << "pattern '" << p << "'";
+    EXPECT_FALSE(TPadrao::Compilar(muitasClasses).has_value());
     EXPECT_TRUE(TPadrao::Compilar(std::string(49, '(') + "a" + std::string(49, ')')).has_value());
 }
 
