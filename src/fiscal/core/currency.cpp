@@ -1,6 +1,7 @@
 #include "fiscal/core/currency.h"
 
 #include "fiscal/core/convert_error.h"
+#include "fiscal/core/plain_decimal.h"
 
 #include <charconv>
 #include <cmath>
@@ -81,47 +82,29 @@ Currency Currency::FromDouble(double value)
 
 std::optional<Currency> Currency::FromPlainDecimal(std::u16string_view text)
 {
-    const auto digito = [&](size_t i) { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
-    const bool negativo = text.starts_with(u'-');
-    size_t i = negativo ? 1 : 0;
-    size_t primeiro = i; // the first whole digit that is not a leading zero
-    while (digito(i))
-        ++i;
-    const size_t fimInteiros = i;
-    if (fimInteiros == primeiro)
+    const std::optional<TPlainDecimal> d = ParsePlainDecimal(text);
+    if (!d)
         return std::nullopt;
-    size_t fracao = i, fimFracao = i;
-    if (i < text.size() && text[i] == u'.') {
-        fracao = ++i;
-        while (digito(i))
-            ++i;
-        if (i == fracao)
-            return std::nullopt;
-        fimFracao = i;
-    }
-    if (i != text.size())
-        return std::nullopt;
-
     // The significant digits: no leading zeros, no trailing zeros of the fraction.
-    while (primeiro < fimInteiros && text[primeiro] == u'0')
-        ++primeiro;
-    while (fimFracao > fracao && text[fimFracao - 1] == u'0')
-        --fimFracao;
-    size_t primeiroDaFracao = fracao;
-    if (primeiro == fimInteiros)
-        while (primeiroDaFracao < fimFracao && text[primeiroDaFracao] == u'0')
-            ++primeiroDaFracao;
-    if (fimInteiros - primeiro > 14 || (fimInteiros - primeiro) + (fimFracao - primeiroDaFracao) > 15)
+    std::u16string_view inteiros = d->Whole, fracao = d->Fraction;
+    while (!inteiros.empty() && inteiros.front() == u'0')
+        inteiros.remove_prefix(1);
+    while (!fracao.empty() && fracao.back() == u'0')
+        fracao.remove_suffix(1);
+    std::u16string_view significativosDaFracao = fracao;
+    while (inteiros.empty() && !significativosDaFracao.empty() && significativosDaFracao.front() == u'0')
+        significativosDaFracao.remove_prefix(1);
+    if (inteiros.size() > 14 || inteiros.size() + significativosDaFracao.size() > 15)
         return std::nullopt;
 
     int64_t raw = 0;
-    for (size_t k = primeiro; k < fimInteiros; ++k)
-        raw = raw * 10 + (text[k] - u'0');
-    for (size_t k = fracao; k < fracao + 4; ++k)
-        raw = raw * 10 + (k < fimFracao ? text[k] - u'0' : 0);
-    if (fracao + 4 < fimFracao && text[fracao + 4] >= u'5')
+    for (char16_t c : inteiros)
+        raw = raw * 10 + (c - u'0');
+    for (size_t k = 0; k < 4; ++k)
+        raw = raw * 10 + (k < fracao.size() ? fracao[k] - u'0' : 0);
+    if (fracao.size() > 4 && fracao[4] >= u'5')
         ++raw;
-    return FromRaw(negativo ? -raw : raw);
+    return FromRaw(d->Negative ? -raw : raw);
 }
 
 Currency Currency::Rounded(int decimals) const

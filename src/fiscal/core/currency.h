@@ -36,9 +36,8 @@ public:
     // 15-significant-digit decimal form (1.00005 gives 1.0001). Raises
     // EConvertError for NaN, infinities and values out of range.
     static Currency FromDouble(double value);
-    // The amount of a plain decimal text (an optional "-", digits, and an
-    // optional "." with digits) of at most 15 significant digits and 14
-    // whole ones, rounded half away from zero to four places: exactly what
+    // The amount of a plain decimal text (plain_decimal.h) of at most 15
+    // significant digits and 14 whole ones, rounded half away from zero to four places: exactly what
     // FromDouble gives for the double nearest to it, without the double.
     // Empty for any other text.
     static std::optional<Currency> FromPlainDecimal(std::u16string_view text);

@@ -2,6 +2,7 @@
 
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/cp1252.h"
+#include "fiscal/core/plain_decimal.h"
 #include "fiscal/util/fis_util_number.h"
 #include "fiscal/util/fis_util_search.h"
 #include "fiscal/util/fis_util_text.h"
@@ -14,7 +15,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <charconv>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
@@ -109,34 +109,6 @@ bool InteiroSimples(QStringView s, int &valor)
     }
     valor = n;
     return true;
-}
-
-// A plain decimal of at most 40 characters (an optional "-", digits, and
-// an optional "." with digits): the double nearest to it, as
-// FisUtil::StringToFloat reads it.
-bool DecimalSimples(QStringView s, double &valor)
-{
-    char texto[40];
-    if (s.isEmpty() || s.size() > qsizetype(sizeof texto))
-        return false;
-    qsizetype i = s.front() == u'-' ? 1 : 0;
-    const qsizetype inteiros = i;
-    for (; i < s.size() && Digito(s[i]); ++i)
-        ;
-    if (i == inteiros)
-        return false;
-    if (i < s.size() && s[i] == u'.') {
-        const qsizetype fracao = ++i;
-        for (; i < s.size() && Digito(s[i]); ++i)
-            ;
-        if (i == fracao)
-            return false;
-    }
-    if (i != s.size())
-        return false;
-    for (qsizetype k = 0; k < s.size(); ++k)
-        texto[k] = char(s[k].unicode());
-    return std::from_chars(texto, texto + s.size(), valor).ec == std::errc();
 }
 
 int Parte(const QString &conteudo, qsizetype inicio, qsizetype tamanho)
@@ -366,7 +338,7 @@ FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, QStringView TAG_, QStringView TAG
             return FieldValue(n);
     } else if (Decimal(Tipo)) {
         double d = 0;
-        if (DecimalSimples(texto, d))
+        if (PlainDecimalToFloat({texto.utf16(), size_t(texto.size())}, d))
             return FieldValue(d);
     }
     const QString conteudo = texto.toString();
