@@ -90,25 +90,27 @@ TIndiceTags::TNomeProcurado TNomesVistos::Procurado(const TIndiceTags &indice, Q
         fVistos.resize(kVistos);
     // Open addressing by the indexing and the text's place, a few entries
     // from home; when all of them hold others, home gives way.
-    const uint64_t chave = indice.Geracao() ^ uint64_t(reinterpret_cast<uintptr_t>(nome.data()));
-    const size_t casa = size_t((chave * 0x9E3779B97F4A7C15ull) >> 55);
+    const uint64_t geracao = indice.Geracao();
+    const size_t casa = size_t(((geracao ^ reinterpret_cast<uintptr_t>(nome.data())) * 0x9E3779B97F4A7C15ull) >> 55);
+    const size_t bytes = size_t(nome.size()) * sizeof(char16_t);
     TVisto *visto = &fVistos[casa];
     for (size_t passo = 0; passo < 8; ++passo) {
         TVisto &v = fVistos[(casa + passo) % kVistos];
-        if (v.Tamanho < 0 || (v.Geracao == indice.Geracao() && v.Nome.Nome.data() == nome.data() &&
-                              v.Tamanho == nome.size())) {
+        if (v.Tamanho < 0) {
             visto = &v;
             break;
         }
+        if (v.Geracao == geracao && v.Nome.Nome.data() == nome.data() && v.Tamanho == nome.size()) {
+            if (std::memcmp(v.Copia, nome.utf16(), bytes) == 0)
+                return v.Nome;
+            visto = &v; // the same place, another text now
+            break;
+        }
     }
-    const size_t bytes = size_t(nome.size()) * sizeof(char16_t);
-    if (visto->Tamanho != nome.size() || visto->Geracao != indice.Geracao() ||
-        visto->Nome.Nome.data() != nome.data() || std::memcmp(visto->Copia, nome.utf16(), bytes) != 0) {
-        visto->Geracao = indice.Geracao();
-        visto->Tamanho = nome.size();
-        std::memcpy(visto->Copia, nome.utf16(), bytes);
-        visto->Nome = TIndiceTags::TNomeProcurado(indice, nome);
-    }
+    visto->Geracao = geracao;
+    visto->Tamanho = nome.size();
+    std::memcpy(visto->Copia, nome.utf16(), bytes);
+    visto->Nome = TIndiceTags::TNomeProcurado(indice, nome);
     return visto->Nome;
 }
 
