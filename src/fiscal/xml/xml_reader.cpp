@@ -131,6 +131,13 @@ QString &TLeitor::Nivel(int indice)
     return fNiveis[indice];
 }
 
+void TLeitor::NivelZero()
+{
+    QString &zero = Nivel(0);
+    if (zero.constData() != Arquivo.constData() || zero.size() != Arquivo.size())
+        zero = Arquivo;
+}
+
 bool TLeitor::CarregarArquivo(const QString &CaminhoArquivo)
 {
     QFile f(CaminhoArquivo);
@@ -170,8 +177,8 @@ bool TLeitor::CarregarArquivo(const QString &CaminhoArquivo)
 
 QString TLeitor::rExtrai(int nivel, const QString &TagInicio, const QString &TagFim, int item)
 {
-    Nivel(0) = Arquivo;
-    const QString fonte = Nivel(nivel - 1);
+    NivelZero();
+    const QString &fonte = Nivel(nivel - 1);
     Grupo.clear();
     if (fonte.isEmpty())
         return QString();
@@ -181,7 +188,7 @@ QString TLeitor::rExtrai(int nivel, const QString &TagInicio, const QString &Tag
 QString TLeitor::rExtraiDaParte(qsizetype inicio, qsizetype tamanho, const QString &TagInicio, const QString &TagFim,
                                 int item)
 {
-    Nivel(0) = Arquivo;
+    NivelZero();
     Grupo.clear();
     inicio = std::clamp<qsizetype>(inicio, 0, Arquivo.size());
     tamanho = std::clamp<qsizetype>(tamanho, 0, Arquivo.size() - inicio);
@@ -234,7 +241,7 @@ QString TLeitor::Extrair(int nivel, const QString &fonte, qsizetype desde, qsize
 
     cortarInicio(inicio);
     cortarFim(pos(nomeFim, true, u">:") + tamFim + 2);
-    const QString resultado = ApararDireita(QStringView(fonte).mid(base, limite - base)).toString();
+    QString resultado = ApararDireita(QStringView(fonte).mid(base, limite - base)).toString();
 
     Nivel(nivel) = resultado;
     fOrigens[nivel] = {origem.Indice, origem.Inicio + base};

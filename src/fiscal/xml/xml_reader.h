@@ -69,6 +69,8 @@ public:
 
 private:
     QString &Nivel(int indice);
+    // Level 0 made Arquivo, as it is now.
+    void NivelZero();
 
     QStringList fNiveis;
 
