@@ -125,7 +125,10 @@ struct Nivel {
 
 class Leitor {
 public:
-    Leitor(QByteArrayView texto, Visitante &visitante) : FTexto(texto), FVisitante(visitante) {}
+    Leitor(QByteArrayView texto, Visitante &visitante, bool tagsVazias)
+        : FTexto(texto), FVisitante(visitante), FTagsVazias(tagsVazias)
+    {
+    }
 
     bool Ler()
     {
@@ -167,13 +170,24 @@ private:
         tag.nome = FTexto.sliced(inicioNome, fimNome - inicioNome);
         std::size_t quantos = 0;
         qsizetype p = fimNome;
+        bool vazia = false;
         for (;;) {
             if (p >= FTexto.size())
                 return false;
             if (FTexto[p] == '>')
                 break;
+            if (FTagsVazias && FTexto.sliced(p).startsWith("/>")) {
+                vazia = true;
+                ++p;
+                break;
+            }
             if (FTexto[p] != ' ')
                 return false;
+            if (FTagsVazias && FTexto.sliced(p).startsWith(" />")) {
+                vazia = true;
+                p += 2;
+                break;
+            }
             const qsizetype fimAtributo = LerNome(p + 1);
             if (fimAtributo < 0 || fimAtributo + 1 >= FTexto.size() || FTexto[fimAtributo] != '=' ||
                 FTexto[fimAtributo + 1] != '"')
@@ -206,7 +220,12 @@ private:
         tag.atributos = std::span<const Atributo>(FAtributos.data(), quantos);
         tag.nivel = int(FNiveis.size());
         FNiveis.push_back(Nivel{tag.nome, tag.ns});
-        return FVisitante.Abertura(tag);
+        if (!FVisitante.Abertura(tag))
+            return false;
+        if (!vazia)
+            return true;
+        FNiveis.pop_back();
+        return FVisitante.Fechamento(tag.nome, p - 1);
     }
 
     bool Fechamento()
@@ -263,6 +282,7 @@ private:
 
     QByteArrayView FTexto;
     Visitante &FVisitante;
+    bool FTagsVazias;
     qsizetype FPos = 0;
     std::vector<Nivel> FNiveis;
     std::array<Atributo, 16> FAtributos;
@@ -276,9 +296,9 @@ bool ParteDeNome(char c)
     return k == kInicio || k == kNome;
 }
 
-bool Percorrer(QByteArrayView texto, Visitante &visitante)
+bool Percorrer(QByteArrayView texto, Visitante &visitante, bool tagsVazias)
 {
-    Leitor leitor(texto, visitante);
+    Leitor leitor(texto, visitante, tagsVazias);
     return leitor.Ler();
 }
 

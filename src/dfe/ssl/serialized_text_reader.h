@@ -90,7 +90,9 @@ protected:
 bool ParteDeNome(char c);
 
 // True when `texto` is in the form above and the visitor went through it.
-bool Percorrer(QByteArrayView texto, Visitante &visitante);
+// With `tagsVazias`, an empty-element tag ("<a x=\"1\"/>" or "<a />") is
+// taken too, reported as a start and an end tag.
+bool Percorrer(QByteArrayView texto, Visitante &visitante, bool tagsVazias = false);
 
 // The value of a text or attribute as written by the walk, with its
 // references replaced: `escrito` itself when it holds none, else decoded
