@@ -48,6 +48,12 @@ bool InicioDeNome(char c)
     return ClasseDe(c) == kInicio;
 }
 
+bool ContinuaNome(char c)
+{
+    const Classe k = ClasseDe(c);
+    return k == kInicio || k == kNome;
+}
+
 // A default namespace the library keeps as written and canonicalises
 // without complaint: an absolute http(s) URI of plain characters, not one
 // of the two reserved ones.
@@ -58,7 +64,7 @@ bool NamespaceAceito(QByteArrayView uri)
     if (uri == "http://www.w3.org/XML/1998/namespace" || uri == "http://www.w3.org/2000/xmlns/")
         return false;
     for (char c : uri) {
-        const bool simples = ParteDeNome(c) || c == ':' || c == '/' || c == '#' || c == '~' || c == '?' ||
+        const bool simples = ContinuaNome(c) || c == ':' || c == '/' || c == '#' || c == '~' || c == '?' ||
                              c == '=' || c == '+' || c == ',' || c == ';' || c == '%' || c == '!' || c == '*' ||
                              c == '(' || c == ')' || c == '@' || c == '$';
         if (!simples)
@@ -155,7 +161,7 @@ private:
         if (p >= FTexto.size() || !InicioDeNome(FTexto[p]))
             return -1;
         qsizetype q = p + 1;
-        while (q < FTexto.size() && ParteDeNome(FTexto[q]))
+        while (q < FTexto.size() && ContinuaNome(FTexto[q]))
             ++q;
         return q;
     }
@@ -292,8 +298,7 @@ private:
 
 bool ParteDeNome(char c)
 {
-    const Classe k = ClasseDe(c);
-    return k == kInicio || k == kNome;
+    return ContinuaNome(c);
 }
 
 bool Percorrer(QByteArrayView texto, Visitante &visitante, bool tagsVazias)

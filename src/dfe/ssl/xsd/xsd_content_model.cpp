@@ -1,6 +1,7 @@
 #include "dfe/ssl/xsd/xsd_content_model.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace DFeXsd {
 
@@ -72,10 +73,14 @@ private:
     }
 };
 
+bool Igual(const std::string &a, QByteArrayView b)
+{
+    return qsizetype(a.size()) == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 bool Casa(const TPosicao &p, QByteArrayView nome, QByteArrayView ns)
 {
-    return QByteArrayView(p.nome.data(), qsizetype(p.nome.size())) == nome &&
-           QByteArrayView(p.ns.data(), qsizetype(p.ns.size())) == ns;
+    return Igual(p.nome, nome) && Igual(p.ns, ns);
 }
 
 } // namespace

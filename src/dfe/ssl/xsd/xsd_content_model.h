@@ -58,7 +58,7 @@ private:
 
     bool Acrescentar(std::array<TEstado, kMaxEstados> &novos, int &quantos, TEstado e) const;
 
-    std::array<TEstado, kMaxEstados> FEstados{};
+    std::array<TEstado, kMaxEstados> FEstados; // the first FQuantos
     int FQuantos = 0;
     bool FInicio = true;
 };

@@ -308,8 +308,18 @@ private:
             } else
                 Recusar(f, "faceta xs:" + std::string(nome));
         }
+        std::sort(passo.enumeracao.begin(), passo.enumeracao.end());
         if (temFacetas)
             t.passos.push_back(&passo);
+        t.validos.reset();
+        for (const TPasso *p : t.passos)
+            if (!p->enumeracao.empty()) {
+                t.validos.emplace();
+                for (const std::string &v : p->enumeracao)
+                    if (t.Verificar(v))
+                        t.validos->push_back(v);
+                break;
+            }
         return &FSchema.FSimples.emplace_back(std::move(t));
     }
 
@@ -379,6 +389,7 @@ private:
             Recusar(a, "use=\"" + uso + "\"");
         atributo.obrigatorio = uso == "required";
         atributo.fixo = Atributo(a, "fixed");
+        atributo.fixoValido = atributo.fixo && atributo.tipo->Aceita(*atributo.fixo);
         for (const TAtributo &outro : t.atributos)
             if (outro.nome == atributo.nome)
                 Recusar(a, "atributo repetido " + atributo.nome);

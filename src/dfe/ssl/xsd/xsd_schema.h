@@ -32,7 +32,7 @@ enum class TEspaco : unsigned char { Preservar, Substituir, Colapsar };
 
 // The facets of one restriction step; a value must pass those of every step.
 struct TPasso {
-    std::vector<std::string> enumeracao; // any one, compared exactly
+    std::vector<std::string> enumeracao; // any one, compared exactly; sorted
     // Patterns of the step: any one must match; nothing where one did not
     // compile (a value no compiled one matches is then unsure).
     std::vector<std::optional<TPadrao>> padroes;
@@ -46,10 +46,15 @@ struct TTipoSimples {
     TEspaco espaco = TEspaco::Preservar;
     std::vector<const TPasso *> passos; // from the built-in down
     bool ehId = false; // derives from xs:ID: values unique in the document
+    // Where a step enumerates the values: those of them the type accepts,
+    // found once (sorted).
+    std::optional<std::vector<std::string>> validos;
 
     // True when the value (UTF-8, as it stands in the document) is surely
     // valid: false when invalid or unsure.
     bool Aceita(std::string_view valor) const;
+    // The same, always by the whole check.
+    bool Verificar(std::string_view valor) const;
 };
 
 struct TElemento;
@@ -78,6 +83,7 @@ struct TAtributo {
     const TTipoSimples *tipo = nullptr;
     bool obrigatorio = false;
     std::optional<std::string> fixo;
+    bool fixoValido = false; // the fixed value is of the type
 };
 
 enum class TConteudo : unsigned char { Vazio, Elementos, Simples };

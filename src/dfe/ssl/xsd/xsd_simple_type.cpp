@@ -3,6 +3,7 @@
 #include <libxml/xmlschemastypes.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <string>
 
@@ -60,13 +61,16 @@ long long ContarOctetos(std::string_view valor)
     return 3 * (letras / 4) + (iguais == 1 ? 2 : iguais == 2 ? 1 : 0);
 }
 
-bool PassaNoPasso(const TPasso &passo, std::string_view valor, long long tamanho)
+bool PassaNoPasso(const TPasso &passo, const TEmbutido &tipo, std::string_view valor)
 {
-    if ((passo.comprimento >= 0 && tamanho != passo.comprimento) || (passo.minimo >= 0 && tamanho < passo.minimo) ||
-        (passo.maximo >= 0 && tamanho > passo.maximo))
-        return false;
+    if (passo.comprimento >= 0 || passo.minimo >= 0 || passo.maximo >= 0) {
+        const long long tamanho = Medida(tipo, valor);
+        if ((passo.comprimento >= 0 && tamanho != passo.comprimento) || (passo.minimo >= 0 && tamanho < passo.minimo) ||
+            (passo.maximo >= 0 && tamanho > passo.maximo))
+            return false;
+    }
     if (!passo.enumeracao.empty() &&
-        std::find(passo.enumeracao.begin(), passo.enumeracao.end(), valor) == passo.enumeracao.end())
+        !std::binary_search(passo.enumeracao.begin(), passo.enumeracao.end(), valor, std::less<>()))
         return false;
     if (passo.padroes.empty())
         return true;
@@ -96,11 +100,16 @@ bool Normalizado(std::string_view valor, TEspaco espaco)
 {
     if (espaco == Preservar)
         return true;
-    if (valor.find_first_of("\t\n\r") != std::string_view::npos)
+    const bool colapsar = espaco == Colapsar;
+    if (colapsar && !valor.empty() && (valor.front() == ' ' || valor.back() == ' '))
         return false;
-    if (espaco == Substituir || valor.empty())
-        return true;
-    return valor.front() != ' ' && valor.back() != ' ' && valor.find("  ") == std::string_view::npos;
+    char anterior = 0;
+    for (char c : valor) {
+        if (c == '\t' || c == '\n' || c == '\r' || (colapsar && c == ' ' && anterior == ' '))
+            return false;
+        anterior = c;
+    }
+    return true;
 }
 
 long long Medida(const TEmbutido &tipo, std::string_view valor)
@@ -115,12 +124,17 @@ long long Medida(const TEmbutido &tipo, std::string_view valor)
 
 bool TTipoSimples::Aceita(std::string_view valor) const
 {
+    if (validos)
+        return std::binary_search(validos->begin(), validos->end(), valor, std::less<>());
+    return Verificar(valor);
+}
+
+bool TTipoSimples::Verificar(std::string_view valor) const
+{
     const TEmbutido &tipo = Embutido(base);
     if (!Normalizado(valor, espaco) || !LexicoValido(tipo, valor))
         return false;
-    const long long tamanho = Medida(tipo, valor);
-    return std::all_of(passos.begin(), passos.end(),
-                       [&](const TPasso *p) { return PassaNoPasso(*p, valor, tamanho); });
+    return std::all_of(passos.begin(), passos.end(), [&](const TPasso *p) { return PassaNoPasso(*p, tipo, valor); });
 }
 
 } // namespace DFeXsd

@@ -43,10 +43,10 @@ struct TChave {
 };
 
 struct TQuadro {
-    const TElemento *elemento;
+    const TElemento *elemento = nullptr;
     TCursor cursor;
-    std::size_t inicioChaves; // its children's keys from here
-    QByteArrayView texto;     // as written
+    std::size_t inicioChaves = 0; // its children's keys from here
+    QByteArrayView texto;         // as written
 };
 
 class TValidacao final : public DFeTextoSerializado::Visitante {
@@ -77,7 +77,9 @@ public:
         }
         if (!e || !Atributos(*e, tag))
             return false;
-        FPilha.push_back(TQuadro{e, TCursor(), FChaves.size(), QByteArrayView()});
+        TQuadro &q = FPilha.emplace_back();
+        q.elemento = e;
+        q.inicioChaves = FChaves.size();
         return true;
     }
 
@@ -143,7 +145,7 @@ private:
             if (d == declarados.end())
                 return false;
             const QByteArrayView valor = DFeTextoSerializado::Decodificado(a.valor, FBuffer);
-            if ((d->fixo && Vista(*d->fixo) != valor) || !d->tipo->Aceita(DFeXsd::Texto(valor)))
+            if (d->fixo ? Vista(*d->fixo) != valor || !d->fixoValido : !d->tipo->Aceita(DFeXsd::Texto(valor)))
                 return false;
             if (d->tipo->ehId)
                 FIds.push_back(Guardar(a.valor));
