@@ -1,5 +1,7 @@
 #include "dfe/ssl/serialized_text_reader.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace DFeTextoSerializado {
@@ -52,6 +54,20 @@ bool ContinuaNome(char c)
 {
     const Classe k = ClasseDe(c);
     return k == kInicio || k == kNome;
+}
+
+// Eight bytes of plain text at once (printable ASCII other than < & >), the
+// common run between two references or tags.
+bool OitoSimples(const unsigned char *p)
+{
+    constexpr std::uint64_t uns = 0x0101010101010101u, altos = 0x8080808080808080u;
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    auto temZero = [&](std::uint64_t v) { return ((v - uns) & ~v & altos) != 0; };
+    const bool menorQueEspaco = ((w - 0x20 * uns) & ~w & altos) != 0;
+    const bool acimaDoTil = (((w + uns) | w) & altos) != 0; // 0x7F and up
+    return !menorQueEspaco && !acimaDoTil && !temZero(w ^ ('<' * uns)) && !temZero(w ^ ('&' * uns)) &&
+           !temZero(w ^ ('>' * uns));
 }
 
 // A default namespace the library keeps as written and canonicalises
@@ -257,6 +273,10 @@ private:
         const qsizetype inicio = FPos;
         const qsizetype n = FTexto.size();
         while (FPos < n) {
+            if (n - FPos >= 8 && OitoSimples(dados + FPos)) {
+                FPos += 8;
+                continue;
+            }
             switch (kClasses[dados[FPos]]) {
             case kTexto:
             case kInicio:

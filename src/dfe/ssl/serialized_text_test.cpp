@@ -135,3 +135,18 @@ TEST(SerializedText, EmptyElementTags)
     EXPECT_EQ(DFeTextoSerializado::SemTagsVazias("<a><b x=\"1\" /><c/><d></d></a>"),
               "<a><b x=\"1\"></b><c></c><d></d></a>");
 }
+
+// A byte the form does not take is found wherever it stands in a longer
+// text (read eight bytes at a time where the text is plain).
+TEST(SerializedText, ForbiddenBytesAreFoundAnywhereInALongText)
+{
+    const QByteArray simples = "abcdefghijklmnopqrstuvwxyz 0123456789~!";
+    Leitura r;
+    ASSERT_TRUE(DFeTextoSerializado::Ler("<a>" + simples + "</a>", "", "", r));
+    for (const char proibido : {'\x01', '\x1F', '\n', '>', '\x7F', '\xC3', '\xFF', '&'})
+        for (qsizetype i = 0; i < simples.size(); ++i) {
+            QByteArray texto = simples;
+            texto[i] = proibido;
+            EXPECT_FALSE(DFeTextoSerializado::Ler("<a>" + texto + "</a>", "", "", r)) << int(proibido) << " at " << i;
+        }
+}

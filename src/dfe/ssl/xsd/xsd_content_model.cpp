@@ -1,6 +1,7 @@
 #include "dfe/ssl/xsd/xsd_content_model.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace DFeXsd {
@@ -30,7 +31,9 @@ public:
             return TParte{};
         if (p.tipo == TParticula::Elemento) {
             const int i = int(FModelo.posicoes.size());
-            FModelo.posicoes.push_back(TPosicao{p.nome, p.ns, p.elemento, p.minimo, p.maximo, false, {}});
+            FModelo.posicoes.push_back(
+                TPosicao{p.nome, p.ns, Prefixo(QByteArrayView(p.nome.data(), qsizetype(p.nome.size()))), p.elemento,
+                         p.minimo, p.maximo, false, {}});
             return TParte{p.minimo == 0, {i}, {i}};
         }
         if (p.minimo > 1 || (p.maximo != 1 && p.maximo != -1))
@@ -78,9 +81,16 @@ bool Igual(const std::string &a, QByteArrayView b)
     return qsizetype(a.size()) == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-bool Casa(const TPosicao &p, QByteArrayView nome, QByteArrayView ns)
+// A child's name, and its first bytes as one word to tell most others from
+// it at once.
+struct TNome {
+    QByteArrayView nome, ns;
+    std::uint64_t prefixo;
+};
+
+bool Casa(const TPosicao &p, const TNome &n)
 {
-    return Igual(p.nome, nome) && Igual(p.ns, ns);
+    return p.prefixo == n.prefixo && Igual(p.nome, n.nome) && Igual(p.ns, n.ns);
 }
 
 } // namespace
@@ -121,13 +131,21 @@ bool TCursor::Acrescentar(std::array<TEstado, kMaxEstados> &novos, int &quantos,
     return true;
 }
 
+std::uint64_t Prefixo(QByteArrayView nome)
+{
+    std::uint64_t p = 0;
+    std::memcpy(&p, nome.data(), std::size_t(std::min<qsizetype>(nome.size(), 8)));
+    return p;
+}
+
 bool TCursor::Avancar(const TModelo &modelo, QByteArrayView nome, QByteArrayView ns, const TElemento *&elemento)
 {
     std::array<TEstado, kMaxEstados> novos;
     int quantos = 0;
+    const TNome filho{nome, ns, Prefixo(nome)};
     auto seguir = [&](const std::vector<int> &posicoes) {
         for (int q : posicoes)
-            if (Casa(modelo.posicoes[std::size_t(q)], nome, ns) && !Acrescentar(novos, quantos, TEstado{q, 1}))
+            if (Casa(modelo.posicoes[std::size_t(q)], filho) && !Acrescentar(novos, quantos, TEstado{q, 1}))
                 return false;
         return true;
     };
@@ -138,7 +156,7 @@ bool TCursor::Avancar(const TModelo &modelo, QByteArrayView nome, QByteArrayView
         for (int i = 0; i < FQuantos; ++i) {
             const TEstado s = FEstados[std::size_t(i)];
             const TPosicao &p = modelo.posicoes[std::size_t(s.posicao)];
-            if ((p.maximo < 0 || s.vezes < p.maximo) && Casa(p, nome, ns)) {
+            if ((p.maximo < 0 || s.vezes < p.maximo) && Casa(p, filho)) {
                 // Past minOccurs, an unbounded count matters no more.
                 const int teto = p.maximo < 0 ? std::max(p.minimo, 1) : p.maximo;
                 if (!Acrescentar(novos, quantos, TEstado{s.posicao, std::min(s.vezes + 1, teto)}))

@@ -16,6 +16,7 @@
 #include "dfe/ssl/xsd/xsd_schema.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct TParticula {
 
     static TParticula De(std::string nome, std::string ns, const TElemento *e, int minimo = 1, int maximo = 1);
 };
+
+// The first bytes of a name (up to eight) as one word, zeros after it.
+std::uint64_t Prefixo(QByteArrayView nome);
 
 // The automaton of the particle; nothing when the model holds what it does
 // not take (a group repeated a bounded number of times other than once, or

@@ -525,7 +525,7 @@ std::shared_ptr<const TSchema> TSchema::Compilar(const QString &arquivo, std::st
         TCompilador c(*schema);
         c.Carregar(arquivo, nullptr);
         c.CompilarTudo();
-    } catch (const TForaDoSubconjunto &e) {
+    } catch (const std::exception &e) { // outside the subset, or unreadable
         if (motivo)
             *motivo = e.what();
         return nullptr;

@@ -18,6 +18,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -63,6 +64,7 @@ struct TElemento;
 struct TPosicao {
     std::string nome;
     std::string ns;
+    std::uint64_t prefixo = 0; // Prefixo(nome)
     const TElemento *elemento = nullptr;
     int minimo = 1;
     int maximo = 1;          // -1: unbounded
