@@ -4,9 +4,9 @@
 // walk is exact: it follows every way the children may match at once, so
 // it accepts exactly the child sequences the model describes.
 //
-//   TParticula seq{TParticula::Sequencia};
+//   TParticula seq;                            // a sequence
 //   seq.filhos = {TParticula::De("a", "", &a), TParticula::De("b", "", &b, 0, -1)};
-//   TModelo m = CompilarModelo(seq);           // a b*
+//   TModelo m = *CompilarModelo(seq);          // a b*
 //   TCursor c;
 //   const TElemento *e;
 //   c.Avancar(m, "a", "", e);                  // true, e == &a
