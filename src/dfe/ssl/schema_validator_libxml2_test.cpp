@@ -66,16 +66,7 @@ protected:
 // The signed documents are valid against the official schemas.
 TEST_F(DFeSchemaLibXml2Test, SignedDocumentsValidate)
 {
-    const struct {
-        QByteArray xml;
-        const char *doc, *inf, *schema;
-    } cases[] = {
-        {TestDocumentos::NFe(55, 3), "NFe", "infNFe", "nfe_v4.00.xsd"},
-        {TestDocumentos::NFe(65, 10), "NFe", "infNFe", "nfe_v4.00.xsd"},
-        {TestDocumentos::Evento(), "evento", "infEvento", "eventoCancNFe_v1.00.xsd"},
-        {TestDocumentos::Inutilizacao(), "inutNFe", "infInut", "inutNFe_v4.00.xsd"},
-    };
-    for (const auto &k : cases) {
+    for (const TestDocumentos::Assinavel &k : TestDocumentos::Assinaveis()) {
         SCOPED_TRACE(k.doc);
         const QByteArray signedXml = ssl.Assinar(k.xml, QLatin1String(k.doc), QLatin1String(k.inf));
         QString msg = QStringLiteral("stale");
