@@ -175,7 +175,8 @@ public:
         if (Atributo(raiz, "attributeFormDefault").value_or("unqualified") != "unqualified")
             Recusar(raiz, "attributeFormDefault");
 
-        const QString pasta = QFileInfo(caminho).absolutePath() + u'/';
+        // Relative to the file as named, as libxml2 takes it (a link's own folder).
+        const QString pasta = QFileInfo(arquivo).absolutePath() + u'/';
         for (const xmlNode *c : Filhos(raiz)) {
             const std::string_view nome = Nome(c);
             if (nome == "include") {
