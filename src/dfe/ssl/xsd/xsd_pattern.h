@@ -7,10 +7,20 @@
 //   const auto p = DFeXsd::TPadrao::Compilar("[0-9]{1,3}(\\.[0-9]{2})?");
 //   if (p && p->Aceita("12.50"))
 //       ...;
+//
+// The pattern becomes a deterministic automaton over code points: a value is
+// read once, each character looked up in a table of character classes and
+// then in the table of transitions, with no allocation. Compiling refuses
+// \p{..}, \P{..}, \i, \I, \c, \C, \w, \W, class subtraction, an unbounded
+// repeat of a part that repeats a varying number of times, and patterns whose
+// automaton would be too large. \d is taken as [0-9] and \D as the other
+// characters below U+0660: digits of other scripts are refused either way.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace DFeXsd {
 
@@ -20,8 +30,29 @@ public:
     // uses what the engine does not know.
     static std::optional<TPadrao> Compilar(std::string_view padrao);
 
-    // True when the whole value (valid UTF-8) matches the pattern.
+    // True when the whole value (valid UTF-8) matches the pattern. A default
+    // constructed pattern accepts nothing.
     bool Aceita(std::string_view valor) const;
+
+private:
+    // The class of a code point above U+00FF: the class of the last range
+    // starting at or below it.
+    std::uint16_t ClasseAlta(char32_t c) const;
+
+    // Class of each code point up to U+00FF; 0 is the class of the code
+    // points no part of the pattern takes (nor of any character XML forbids).
+    std::vector<std::uint16_t> classeBaixa_;
+    // From U+0100 on: where each range of one class starts, and its class.
+    std::vector<char32_t> inicioFaixa_;
+    std::vector<std::uint16_t> classeFaixa_;
+    // The transitions, a row of classes_ entries a state: a state is kept as
+    // the offset of its row, proximo_[estado + classe] the next one. The row
+    // at 0 is the state that refuses everything.
+    std::vector<std::uint32_t> proximo_;
+    // Whether a state (numbered by row) ends a match.
+    std::vector<std::uint8_t> final_;
+    std::uint32_t classes_ = 1;
+    std::uint32_t inicio_ = 0;
 };
 
 } // namespace DFeXsd
