@@ -302,8 +302,9 @@ TEST(FastSchemaValidator, AcceptsOnlyWhatLibXml2Accepts)
         // Only forms the walk does not take (comments, blanks between
         // elements, xmlns after other attributes) leave a valid one to libxml2.
         const std::string_view tipo = kTipos[t];
-        if (tipo != "comment or blanks" && tipo != "new attribute" && tipo != "two changes")
+        if (tipo != "comment or blanks" && tipo != "new attribute" && tipo != "two changes") {
             EXPECT_EQ(porTipo[t].recusados, 0) << tipo;
+        }
     }
     EXPECT_GT(validos, mutantes / 4);
 }
