@@ -148,7 +148,7 @@ const QByteArray kTextos[] = {"",          " ",         "1",           "1 ",    
                               "1.234.56",  "12.5",      "-1",          "1e5",       "99999999999999999",
                               "ABC",       "S\xC3\xA3o \xE2\x82\xAC", "a\tb",   "x&amp;y",  "&lt;",
                               "2024-03-15T10:30:00-03:00", "35",       "NFe1",      "ABCDEFGH",
-                              QByteArray(300, 'A'),        "1  2",      "\xC3\xA7"};
+                              QByteArray(300, 'A'),        "1  2",      "\xC3\xA7",  "\xE7o" /* Latin-1 */};
 
 // The kinds of change, in the order of TMutador's cases.
 const char *const kTipos[] = {"delete",           "duplicate",         "swap or move before", "move into",

@@ -127,11 +127,6 @@ struct TDocumento {
     bool qualificado = false; // elementFormDefault="qualified"
 };
 
-struct TGlobal {
-    const xmlNode *no;
-    const TDocumento *doc;
-};
-
 struct TTipo {
     const TTipoSimples *simples = nullptr;
     const TTipoComplexo *complexo = nullptr;
@@ -194,7 +189,7 @@ public:
                                                         : FSimplesGlobais.count(chave) + FComplexosGlobais.count(chave) > 0;
                 if (repetido)
                     Recusar(c, "declarado de novo: " + chave);
-                globais.emplace(chave, TGlobal{c, &doc});
+                globais.emplace(chave, c);
             } else
                 Recusar(c, "xs:" + std::string(nome));
         }
@@ -203,11 +198,11 @@ public:
     void CompilarTudo()
     {
         for (const auto &[chave, g] : FSimplesGlobais)
-            SimplesGlobal(chave, g.no);
+            SimplesGlobal(chave, g);
         for (const auto &[chave, g] : FComplexosGlobais)
-            ComplexoGlobal(chave, g.no);
+            ComplexoGlobal(chave, g);
         for (const auto &[chave, g] : FElementosGlobais)
-            FSchema.FGlobais.push_back(ElementoGlobal(chave, g.no));
+            FSchema.FGlobais.push_back(ElementoGlobal(chave, g));
         for (const auto &[e, no] : FComUnicos)
             VerificarUnicos(*e, no);
     }
@@ -238,9 +233,9 @@ private:
         }
         const std::string chave = q.Chave();
         if (auto it = FSimplesGlobais.find(chave); it != FSimplesGlobais.end())
-            return TTipo{SimplesGlobal(chave, it->second.no), nullptr};
+            return TTipo{SimplesGlobal(chave, it->second), nullptr};
         if (auto it = FComplexosGlobais.find(chave); it != FComplexosGlobais.end())
-            return TTipo{nullptr, ComplexoGlobal(chave, it->second.no)};
+            return TTipo{nullptr, ComplexoGlobal(chave, it->second)};
         Recusar(n, "tipo desconhecido " + chave);
     }
 
@@ -410,7 +405,7 @@ private:
                 auto it = FElementosGlobais.find(chave);
                 if (it == FElementosGlobais.end())
                     Recusar(n, "elemento desconhecido " + chave);
-                const TElemento *e = ElementoGlobal(chave, it->second.no);
+                const TElemento *e = ElementoGlobal(chave, it->second);
                 return TParticula::De(e->nome, e->ns, e, minimo, maximo);
             }
             TElemento &e = FSchema.FElementos.emplace_back();
@@ -509,7 +504,8 @@ private:
     TSchema &FSchema;
     std::set<QString> FVistos;
     std::deque<TDocumento> FDocumentos;
-    std::map<std::string, TGlobal> FSimplesGlobais, FComplexosGlobais, FElementosGlobais;
+    // The global components by "{namespace}name".
+    std::map<std::string, const xmlNode *> FSimplesGlobais, FComplexosGlobais, FElementosGlobais;
     std::map<std::string, const TTipoSimples *> FSimplesCompilados;
     std::map<std::string, const TTipoComplexo *> FComplexosCompilados;
     std::map<std::string, const TElemento *> FElementosCompilados;

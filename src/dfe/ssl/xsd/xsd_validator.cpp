@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <vector>
 
@@ -162,7 +162,7 @@ private:
     {
         if (!escrito.contains('&'))
             return DFeXsd::Texto(escrito);
-        std::string &s = FGuardados.emplace_back();
+        std::string &s = FGuardados.emplace_front();
         return DFeXsd::Texto(DFeTextoSerializado::Decodificado(escrito, s));
     }
 
@@ -170,7 +170,7 @@ private:
     std::vector<TQuadro> FPilha;
     std::vector<TChave> FChaves;
     std::vector<std::string_view> FIds;
-    std::deque<std::string> FGuardados;
+    std::forward_list<std::string> FGuardados; // decoded values, where they stay put
     std::string FBuffer;
 };
 
