@@ -264,6 +264,27 @@ TEST_F(XsdValidatorTest, OtherFormsOfAValidDocumentAreLeftToLibXml2)
     }
 }
 
+// Nesting stays well below what libxml2 parses at all (256 levels without
+// its "huge" option): deeper documents are left to it.
+TEST_F(XsdValidatorTest, DeepDocumentsAreLeftToLibXml2)
+{
+    const QString esquema = Esquema("<xs:complexType name=\"T\"><xs:sequence><xs:element name=\"r\" type=\"T\" "
+                                    "minOccurs=\"0\"/></xs:sequence></xs:complexType><xs:element name=\"r\" type=\"T\"/>");
+    const auto schema = TSchema::Compilar(esquema);
+    ASSERT_TRUE(schema);
+    auto aninhado = [](int niveis) {
+        QByteArray x = Raiz("r", "", "");
+        for (int i = 1; i < niveis; ++i)
+            x.insert(x.indexOf("</r>"), "<r></r>");
+        return x;
+    };
+    EXPECT_TRUE(DFeXsd::Aceita(*schema, aninhado(50)));
+    EXPECT_TRUE(LibXml2Aceita(aninhado(150), esquema));
+    EXPECT_FALSE(DFeXsd::Aceita(*schema, aninhado(150)));
+    EXPECT_FALSE(LibXml2Aceita(aninhado(300), esquema));
+    EXPECT_FALSE(DFeXsd::Aceita(*schema, aninhado(300)));
+}
+
 // Schemas using what the model does not take have no fast form (libxml2
 // compiles each of them).
 TEST_F(XsdValidatorTest, SchemasOutsideTheSubsetHaveNoFastForm)
