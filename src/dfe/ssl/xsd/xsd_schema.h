@@ -10,7 +10,16 @@
 //   if (schema)
 //       schema->Raiz("NFe", "http://www.portalfiscal.inf.br/nfe");  // the global element
 //   else
-//       motivo;  // "xs:any em ..."
+//       motivo;  // "xs:any num modelo de conteúdo (.../leiauteEvento_v1.00.xsd, linha 85)"
+//
+// Taken: xs:include and xs:import with a schemaLocation; element
+// declarations, global and local (name, a named or an inline type, ref=,
+// minOccurs, maxOccurs), with xs:unique over "./*" by one attribute; complex
+// types of xs:sequence, xs:choice and elements (a group once or unbounded),
+// attributes (use optional or required, fixed) and xs:simpleContent
+// xs:extension of a simple type; simple types as xs:restriction chains down
+// to a built-in of xsd_simple_type.cpp, with xs:enumeration, xs:length,
+// xs:minLength, xs:maxLength, xs:pattern and xs:whiteSpace.
 #pragma once
 
 #include "dfe/ssl/xsd/xsd_pattern.h"
