@@ -1,6 +1,7 @@
 #include "dfe/ssl/schema_validator_libxml2.h"
 
 #include "dfe/ssl/libxml2_support.h"
+#include "dfe/ssl/xsd/xsd_validator.h"
 #include "fiscal/xml/dfe_exception.h"
 
 #include <libxml/tree.h>
@@ -45,6 +46,8 @@ Versao VersaoDoArquivo(const QString &path)
 struct SchemaCompilado {
     Versao versao;
     SchemaPtr schema;
+    // The fast form beside it; null when the schema is outside its subset.
+    std::shared_ptr<const DFeXsd::TSchema> rapido;
 };
 
 std::mutex gCacheLock;
@@ -71,8 +74,9 @@ void Calar(void *, xmlErrorPtr) {}
 
 enum class Falha { Nenhuma, Contexto, Schema };
 
-// The compiled schema of the file, compiling it when new or changed.
-SchemaPtr Schema(const QString &path, Falha &falha)
+// The compiled schema of the file, compiling it when new or changed; no
+// schema when it does not compile.
+SchemaCompilado Schema(const QString &path, Falha &falha)
 {
     // One stat a call: the document is validated in far less time than the
     // file's metadata takes through QFileInfo.
@@ -81,23 +85,24 @@ SchemaPtr Schema(const QString &path, Falha &falha)
     std::lock_guard<std::mutex> g(gCacheLock);
     auto it = gCache.constFind(key);
     if (it != gCache.constEnd() && versao.modificado >= 0 && it->versao == versao)
-        return it->schema;
+        return *it;
 
     ErrosSilenciados quiet;
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(QFile::encodeName(path).constData());
     if (!parser) {
         falha = Falha::Contexto;
-        return nullptr;
+        return SchemaCompilado();
     }
     xmlSchemaSetParserStructuredErrors(parser, Calar, nullptr);
     SchemaPtr schema(xmlSchemaParse(parser), SchemaDeleter());
     xmlSchemaFreeParserCtxt(parser);
     if (!schema) {
         falha = Falha::Schema;
-        return nullptr;
+        return SchemaCompilado();
     }
-    gCache.insert(key, SchemaCompilado{versao, schema});
-    return schema;
+    const SchemaCompilado compilado{versao, schema, DFeXsd::TSchema::Compilar(path)};
+    gCache.insert(key, compilado);
+    return compilado;
 }
 
 } // namespace
@@ -146,15 +151,10 @@ QString ErroDoDocumento(const QByteArray &xml)
     return QString();
 }
 
-} // namespace
-
-bool ValidarSchema(const QByteArray &xml, const QString &arqSchema, QString &msgErro)
+// The verdict of libxml2 on the document against the compiled schema (null
+// when it did not compile, for `falha`).
+bool PelaBiblioteca(const QByteArray &xml, const SchemaPtr &schema, Falha falha, QString &msgErro)
 {
-    IniciarLibXml2();
-    msgErro.clear();
-
-    Falha falha = Falha::Nenhuma;
-    const SchemaPtr schema = Schema(arqSchema, falha);
     if (!schema) {
         msgErro = ErroDoDocumento(xml);
         if (msgErro.isEmpty())
@@ -193,6 +193,36 @@ bool ValidarSchema(const QByteArray &xml, const QString &arqSchema, QString &msg
     else
         msgErro = QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
     return false;
+}
+
+} // namespace
+
+bool ValidarSchema(const QByteArray &xml, const QString &arqSchema, QString &msgErro)
+{
+    IniciarLibXml2();
+    msgErro.clear();
+    Falha falha = Falha::Nenhuma;
+    const SchemaCompilado compilado = Schema(arqSchema, falha);
+    // The common valid document needs no more; libxml2 has the last word on
+    // every other.
+    if (compilado.rapido && DFeXsd::Aceita(*compilado.rapido, xml))
+        return true;
+    return PelaBiblioteca(xml, compilado.schema, falha, msgErro);
+}
+
+bool ValidarSchemaLibXml2(const QByteArray &xml, const QString &arqSchema, QString &msgErro)
+{
+    IniciarLibXml2();
+    msgErro.clear();
+    Falha falha = Falha::Nenhuma;
+    return PelaBiblioteca(xml, Schema(arqSchema, falha).schema, falha, msgErro);
+}
+
+bool TemFormaRapida(const QString &arqSchema)
+{
+    IniciarLibXml2();
+    Falha falha = Falha::Nenhuma;
+    return Schema(arqSchema, falha).rapido != nullptr;
 }
 
 void LimparCacheSchemas()

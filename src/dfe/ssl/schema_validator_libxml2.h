@@ -2,7 +2,9 @@
 // compiled once and kept while the file stays the same (the NF-e schema
 // takes far longer to compile than a document to validate); each call has
 // its own validation context, and validates the document as it is read,
-// without building its tree.
+// without building its tree. Beside it a fast form of the schema
+// (xsd/xsd_validator.h) is compiled where the schema allows: it accepts the
+// common valid document by itself, and leaves every other to libxml2.
 //
 //   QString why;
 //   if (!DFeLibXml2::ValidarSchema(xml, "/opt/vnfiscor/Schemas/nfe_v4.00.xsd", why))
@@ -19,6 +21,10 @@ namespace DFeLibXml2 {
 // document ("Erro: Falha ao interpretar o XML \"xmlParseDoc\"") or the schema
 // ("Erro: Schema inválido", ...) could not be used. Never raises for them.
 bool ValidarSchema(const QByteArray &xml, const QString &arqSchema, QString &msgErro);
+// The same by libxml2 alone, never the fast form: the judge it is held to.
+bool ValidarSchemaLibXml2(const QByteArray &xml, const QString &arqSchema, QString &msgErro);
+// The schema file compiles to a fast form too.
+bool TemFormaRapida(const QString &arqSchema);
 // Forgets the compiled schemas.
 void LimparCacheSchemas();
 

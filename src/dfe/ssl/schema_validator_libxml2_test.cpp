@@ -66,16 +66,7 @@ protected:
 // The signed documents are valid against the official schemas.
 TEST_F(DFeSchemaLibXml2Test, SignedDocumentsValidate)
 {
-    const struct {
-        QByteArray xml;
-        const char *doc, *inf, *schema;
-    } cases[] = {
-        {TestDocumentos::NFe(55, 3), "NFe", "infNFe", "nfe_v4.00.xsd"},
-        {TestDocumentos::NFe(65, 10), "NFe", "infNFe", "nfe_v4.00.xsd"},
-        {TestDocumentos::Evento(), "evento", "infEvento", "eventoCancNFe_v1.00.xsd"},
-        {TestDocumentos::Inutilizacao(), "inutNFe", "infInut", "inutNFe_v4.00.xsd"},
-    };
-    for (const auto &k : cases) {
+    for (const TestDocumentos::Assinavel &k : TestDocumentos::Assinaveis()) {
         SCOPED_TRACE(k.doc);
         const QByteArray signedXml = ssl.Assinar(k.xml, QLatin1String(k.doc), QLatin1String(k.inf));
         QString msg = QStringLiteral("stale");
@@ -173,4 +164,56 @@ TEST_F(DFeSchemaLibXml2Test, ChangedSchemaFileIsReadAgain)
     Gravar("troca.xsd", b);  // another size
     EXPECT_TRUE(ssl.Validar("<bb/>", path, msg)) << msg.toStdString();
     EXPECT_FALSE(ssl.Validar("<a/>", path, msg));
+}
+
+// The fast form takes the signed document by itself; what it refuses gets
+// libxml2's own verdict and message, a valid document in another form too.
+TEST_F(DFeSchemaLibXml2Test, WhatTheFastFormRefusesGetsLibXml2sVerdict)
+{
+    const QString xsd = kSchemas + QStringLiteral("nfe_v4.00.xsd");
+    ASSERT_TRUE(DFeLibXml2::TemFormaRapida(xsd));
+    const QByteArray nfe = ssl.Assinar(TestDocumentos::NFe(65, 2), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    QString msg = QStringLiteral("stale");
+    EXPECT_TRUE(ssl.Validar(nfe, xsd, msg));
+    EXPECT_TRUE(msg.isEmpty());
+
+    for (const char *outraForma : {"<!-- emitente -->", "\n"}) {
+        QByteArray valido = nfe;
+        valido.insert(valido.indexOf("<emit>"), outraForma);
+        EXPECT_TRUE(ssl.Validar(valido, xsd, msg)) << msg.toStdString();
+    }
+
+    const struct {
+        const char *de, *para, *codigo;
+    } quebras[] = {
+        {"<mod>65</mod><serie>", "<serie>", "1871 - "},
+        {"<CRT>1</CRT>", "<CRT>7</CRT>", "1840 - "},
+        {"<CFOP>5102</CFOP>", "<CFOP>51X2</CFOP>", "1839 - "},
+    };
+    for (const auto &q : quebras) {
+        SCOPED_TRACE(q.para);
+        QByteArray quebrado = nfe;
+        quebrado.replace(q.de, q.para);
+        QString daBiblioteca;
+        ASSERT_FALSE(DFeLibXml2::ValidarSchemaLibXml2(quebrado, xsd, daBiblioteca));
+        EXPECT_FALSE(ssl.Validar(quebrado, xsd, msg));
+        EXPECT_EQ(msg, daBiblioteca);
+        EXPECT_TRUE(msg.startsWith(QLatin1String(q.codigo))) << msg.toStdString();
+    }
+}
+
+// A schema outside the fast form's subset is validated by libxml2 alone.
+TEST_F(DFeSchemaLibXml2Test, SchemaOutsideTheFastSubsetValidatesThroughLibXml2)
+{
+    EXPECT_FALSE(DFeLibXml2::TemFormaRapida(kSchemas + QStringLiteral("envEvento_v1.00.xsd")));
+    const QString xsd = Gravar("qualquer.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                               "<xs:element name=\"r\"><xs:complexType><xs:sequence>"
+                                               "<xs:element name=\"a\" type=\"xs:string\"/>"
+                                               "<xs:any processContents=\"skip\" minOccurs=\"0\"/>"
+                                               "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    EXPECT_FALSE(DFeLibXml2::TemFormaRapida(xsd));
+    QString msg;
+    EXPECT_TRUE(ssl.Validar("<r><a>1</a><livre x=\"1\"/></r>", xsd, msg)) << msg.toStdString();
+    EXPECT_FALSE(ssl.Validar("<r><b>1</b></r>", xsd, msg));
+    EXPECT_EQ(msg, QStringLiteral("1871 - Element 'b': This element is not expected. Expected is ( a ).\n"));
 }

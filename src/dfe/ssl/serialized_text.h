@@ -11,15 +11,8 @@
 //       r.c14n;        // "<infNFe xmlns=\"u\" Id=\"NFe1\" versao=\"4.00\">...</infNFe>"
 //       r.fimDestino;  // where "</NFe>" starts
 //
-// The form accepted (anything else is refused, and the caller takes the
-// library's way): no XML declaration (the caller handles one), one root
-// element, names without prefixes, namespaces only as a default `xmlns`
-// with an absolute http(s) URI written first in its tag, attributes in
-// double quotes separated by one blank, no blank before ">", no
-// empty-element tag, no comment, processing instruction, CDATA or DOCTYPE,
-// valid UTF-8, and references only where the library writes them (text:
-// &lt; &gt; &amp; &#13;; attributes, which are ASCII: those, &quot; &#9;
-// &#10;). The text holds no line break.
+// The form accepted is the walk's (serialized_text_reader.h); anything else
+// is refused.
 #pragma once
 
 #include <QByteArray>

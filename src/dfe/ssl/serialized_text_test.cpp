@@ -1,4 +1,5 @@
 #include "dfe/ssl/serialized_text.h"
+#include "dfe/ssl/serialized_text_reader.h"
 
 #include "dfe/ssl/libxml2_support.h"
 #include "fiscal/xml/dfe_exception.h"
@@ -134,4 +135,62 @@ TEST(SerializedText, EmptyElementTags)
 {
     EXPECT_EQ(DFeTextoSerializado::SemTagsVazias("<a><b x=\"1\" /><c/><d></d></a>"),
               "<a><b x=\"1\"></b><c></c><d></d></a>");
+}
+
+// A byte the form does not take is found wherever it stands in a longer
+// text (read eight bytes at a time where the text is plain).
+TEST(SerializedText, ForbiddenBytesAreFoundAnywhereInALongText)
+{
+    const QByteArray simples = "abcdefghijklmnopqrstuvwxyz 0123456789~!";
+    Leitura r;
+    ASSERT_TRUE(DFeTextoSerializado::Ler("<a>" + simples + "</a>", "", "", r));
+    for (const char proibido : {'\x01', '\x1F', '\n', '>', '\x7F', '\xC3', '\xFF', '&'})
+        for (qsizetype i = 0; i < simples.size(); ++i) {
+            QByteArray texto = simples;
+            texto[i] = proibido;
+            EXPECT_FALSE(DFeTextoSerializado::Ler("<a>" + texto + "</a>", "", "", r)) << int(proibido) << " at " << i;
+        }
+}
+
+namespace {
+
+// Writes down what the walk reports.
+struct Registro final : DFeTextoSerializado::Visitante {
+    QByteArray eventos;
+    bool Abertura(const DFeTextoSerializado::TagAberta &tag) override
+    {
+        eventos += '<' + tag.nome.toByteArray() + '{' + tag.ns.toByteArray() + '}';
+        for (const DFeTextoSerializado::Atributo &a : tag.atributos)
+            eventos += ' ' + a.nome.toByteArray() + '=' + a.valor.toByteArray();
+        eventos += '>';
+        return true;
+    }
+    bool Texto(QByteArrayView escrito) override
+    {
+        std::string buffer;
+        eventos += '[' + DFeTextoSerializado::Decodificado(escrito, buffer).toByteArray() + ']';
+        return true;
+    }
+    bool Fechamento(QByteArrayView nome, qsizetype) override
+    {
+        eventos += "</" + nome.toByteArray() + '>';
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(SerializedTextReader, HeaderExampleAndEmptyElementTags)
+{
+    Registro r;
+    ASSERT_TRUE(DFeTextoSerializado::Percorrer("<a xmlns=\"http://u\"><b x=\"1&amp;&#10;\">t&lt;</b></a>", r));
+    EXPECT_EQ(r.eventos, "<a{http://u}><b{http://u} x=1&amp;&#10;>[t<]</b></a>");
+    std::string buffer;
+    EXPECT_EQ(DFeTextoSerializado::Decodificado("1&amp;&#10;", buffer), "1&\n");
+
+    const QByteArray vazias = "<a><b x=\"1\"/><c /></a>";
+    Registro semVazias, comVazias;
+    EXPECT_FALSE(DFeTextoSerializado::Percorrer(vazias, semVazias));
+    ASSERT_TRUE(DFeTextoSerializado::Percorrer(vazias, comVazias, true));
+    EXPECT_EQ(comVazias.eventos, "<a{}><b{} x=1></b><c{}></c></a>");
 }

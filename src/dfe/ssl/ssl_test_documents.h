@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace TestDocumentos {
 
 inline constexpr char kDeclaracao[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -106,6 +108,22 @@ inline QByteArray Inutilizacao()
            "55001000000100000000110\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>26</ano>"
            "<CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie><nNFIni>100</nNFIni><nNFFin>110</nNFFin>"
            "<xJust>Numeração pulada por falha do sistema</xJust></infInut></inutNFe>";
+}
+
+// A document above with the element to sign and the schema it is valid
+// against once signed.
+struct Assinavel {
+    QByteArray xml;
+    const char *doc, *inf, *schema;
+};
+inline std::vector<Assinavel> Assinaveis()
+{
+    return {
+        {NFe(55, 3), "NFe", "infNFe", "nfe_v4.00.xsd"},
+        {NFe(65, 10), "NFe", "infNFe", "nfe_v4.00.xsd"},
+        {Evento(), "evento", "infEvento", "eventoCancNFe_v1.00.xsd"},
+        {Inutilizacao(), "inutNFe", "infInut", "inutNFe_v4.00.xsd"},
+    };
 }
 
 } // namespace TestDocumentos
