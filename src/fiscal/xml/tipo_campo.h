@@ -28,4 +28,25 @@ enum TpcnTipoCampo : int {
     tcNumStr,
 };
 
+// The decimal places of a decimal type (tcDe2 ... tcDe10); -1 for the others.
+constexpr int CasasDecimais(TpcnTipoCampo tipo)
+{
+    switch (tipo) {
+    case tcDe2:
+        return 2;
+    case tcDe3:
+        return 3;
+    case tcDe4:
+        return 4;
+    case tcDe6:
+        return 6;
+    case tcDe8:
+        return 8;
+    case tcDe10:
+        return 10;
+    default:
+        return -1;
+    }
+}
+
 } // namespace pcnConversao

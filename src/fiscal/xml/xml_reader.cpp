@@ -78,21 +78,6 @@ QString Maiusculas(const QString &s)
     return r;
 }
 
-bool Decimal(TpcnTipoCampo tipo)
-{
-    switch (tipo) {
-    case tcDe2:
-    case tcDe3:
-    case tcDe4:
-    case tcDe6:
-    case tcDe8:
-    case tcDe10:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool Digito(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
 // Up to nine digits and nothing else: the number they give, as the digits
@@ -343,7 +328,7 @@ FieldValue TLeitor::rCampo(TpcnTipoCampo Tipo, QStringView TAG_, QStringView TAG
         int n = 0;
         if (InteiroSimples(texto, n))
             return FieldValue(n);
-    } else if (Decimal(Tipo)) {
+    } else if (CasasDecimais(Tipo) >= 0) {
         double d = 0;
         if (PlainDecimalToFloat({texto.utf16(), size_t(texto.size())}, d))
             return FieldValue(d);

@@ -23,26 +23,6 @@ const QString kTamanhoMenor = QStringLiteral("Tamanho menor que o mínimo permit
 const QString kTamanhoMaior = QStringLiteral("Tamanho maior que o máximo permitido");
 const QString kInvalido = QStringLiteral("Conteúdo inválido");
 
-int CasasDecimais(TpcnTipoCampo tipo)
-{
-    switch (tipo) {
-    case tcDe2:
-        return 2;
-    case tcDe3:
-        return 3;
-    case tcDe4:
-        return 4;
-    case tcDe6:
-        return 6;
-    case tcDe8:
-        return 8;
-    case tcDe10:
-        return 10;
-    default:
-        return -1;
-    }
-}
-
 // The text as Trim leaves it, without copying.
 QStringView Aparar(QStringView s)
 {

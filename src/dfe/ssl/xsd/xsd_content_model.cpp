@@ -32,7 +32,7 @@ public:
         if (p.tipo == TParticula::Elemento) {
             const int i = int(FModelo.posicoes.size());
             FModelo.posicoes.push_back(
-                TPosicao{p.nome, p.ns, Prefixo(QByteArrayView(p.nome.data(), qsizetype(p.nome.size()))), p.elemento,
+                TPosicao{p.nome, p.ns, Prefixo(QByteArrayView(p.nome)), p.elemento,
                          p.minimo, p.maximo, false, {}});
             return TParte{p.minimo == 0, {i}, {i}};
         }
@@ -76,11 +76,6 @@ private:
     }
 };
 
-bool Igual(const std::string &a, QByteArrayView b)
-{
-    return qsizetype(a.size()) == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
 // A child's name, and its first bytes as one word to tell most others from
 // it at once.
 struct TNome {
@@ -90,7 +85,7 @@ struct TNome {
 
 bool Casa(const TPosicao &p, const TNome &n)
 {
-    return p.prefixo == n.prefixo && Igual(p.nome, n.nome) && Igual(p.ns, n.ns);
+    return p.prefixo == n.prefixo && QByteArrayView(p.nome) == n.nome && QByteArrayView(p.ns) == n.ns;
 }
 
 } // namespace

@@ -533,8 +533,7 @@ std::shared_ptr<const TSchema> TSchema::Compilar(const QString &arquivo, std::st
 const TElemento *TSchema::Raiz(QByteArrayView nome, QByteArrayView ns) const
 {
     for (const TElemento *e : FGlobais)
-        if (QByteArrayView(e->nome.data(), qsizetype(e->nome.size())) == nome &&
-            QByteArrayView(e->ns.data(), qsizetype(e->ns.size())) == ns)
+        if (QByteArrayView(e->nome) == nome && QByteArrayView(e->ns) == ns)
             return e;
     return nullptr;
 }

@@ -25,11 +25,6 @@ constexpr std::array<QByteArrayView, 3> kDeclaracoes{"<?xml version=\"1.0\" enco
                                                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
                                                        "<?xml version=\"1.0\"?>"};
 
-QByteArrayView Vista(const std::string &s)
-{
-    return QByteArrayView(s.data(), qsizetype(s.size()));
-}
-
 std::string_view Texto(QByteArrayView v)
 {
     return std::string_view(v.data(), std::size_t(v.size()));
@@ -72,7 +67,7 @@ public:
             const std::vector<std::string> &unicos = pai.elemento->unicos;
             for (std::size_t k = 0; k < unicos.size(); ++k)
                 for (const DFeTextoSerializado::Atributo &a : tag.atributos)
-                    if (a.nome == Vista(unicos[k]))
+                    if (a.nome == QByteArrayView(unicos[k]))
                         FChaves.push_back(TChave{k, Guardar(a.valor)});
         }
         if (!e || !Atributos(*e, tag))
@@ -141,11 +136,11 @@ private:
         std::uint64_t vistos = 0;
         for (const DFeTextoSerializado::Atributo &a : tag.atributos) {
             const auto d = std::find_if(declarados.begin(), declarados.end(),
-                                        [&](const TAtributo &x) { return Vista(x.nome) == a.nome; });
+                                        [&](const TAtributo &x) { return QByteArrayView(x.nome) == a.nome; });
             if (d == declarados.end())
                 return false;
             const QByteArrayView valor = DFeTextoSerializado::Decodificado(a.valor, FBuffer);
-            if (d->fixo ? Vista(*d->fixo) != valor || !d->fixoValido : !d->tipo->Aceita(DFeXsd::Texto(valor)))
+            if (d->fixo ? QByteArrayView(*d->fixo) != valor || !d->fixoValido : !d->tipo->Aceita(DFeXsd::Texto(valor)))
                 return false;
             if (d->tipo->ehId)
                 FIds.push_back(Guardar(a.valor));
