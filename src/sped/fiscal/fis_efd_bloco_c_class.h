@@ -77,11 +77,12 @@ public:
     X(C185, C100, SemChecagem) X(C186, C100, SemChecagem)
 // The groups under C001 beside C100, in the files fis_efd_bloco_c_consumer,
 // _printer, _utilities and _sat.
-#define FIS_EFD_BLOCO_C_GROUPS_NEW(X) \
-    FIS_EFD_BLOCO_C_CONSUMER_NEW(X) FIS_EFD_BLOCO_C_PRINTER_NEW(X) FIS_EFD_BLOCO_C_UTILITIES_NEW(X) FIS_EFD_BLOCO_C_SAT_NEW(X)
+#define FIS_EFD_BLOCO_C_GROUPS_NEW(X)                                                                    \
+    FIS_EFD_BLOCO_C_CONSUMER_NEW(X) FIS_EFD_BLOCO_C_PRINTER_NEW(X) FIS_EFD_BLOCO_C_UTILITIES_NEW(X)     \
+    FIS_EFD_BLOCO_C_SAT_NEW(X)
 #define FIS_EFD_BLOCO_C_GROUPS_WRITERS(X)                                                                \
-    FIS_EFD_BLOCO_C_CONSUMER_WRITERS(X) FIS_EFD_BLOCO_C_PRINTER_WRITERS(X) FIS_EFD_BLOCO_C_UTILITIES_WRITERS(X) \
-    FIS_EFD_BLOCO_C_SAT_WRITERS(X)
+    FIS_EFD_BLOCO_C_CONSUMER_WRITERS(X) FIS_EFD_BLOCO_C_PRINTER_WRITERS(X)                              \
+    FIS_EFD_BLOCO_C_UTILITIES_WRITERS(X) FIS_EFD_BLOCO_C_SAT_WRITERS(X)
 
 class TBloco_C : public FisSped::TFisSPED {
 public:

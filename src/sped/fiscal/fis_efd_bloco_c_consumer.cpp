@@ -22,7 +22,11 @@ void ForaDoPerfil(W &w, int count, QStringView code, TFisIndPerfil perfil, QStri
 
 namespace {
 
-[[noreturn]] void SemPai(const char16_t *message) { throw std::runtime_error(QString::fromUtf16(message).toStdString()); }
+// The platform's general exception class, as FisEFDTables::PaiInexistente raises.
+[[noreturn]] void SemPai(const char16_t *message)
+{
+    throw std::runtime_error(QString::fromUtf16(message).toStdString());
+}
 
 TRegistroC350 *UltimoC350(const W &w) { return w.RegistroC001()->RegistroC350.Last(); }
 TRegistroC370 *UltimoC370(const W &w) { return UltimoC350(w)->RegistroC370.Last(); }

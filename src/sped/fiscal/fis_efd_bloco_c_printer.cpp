@@ -30,11 +30,11 @@ void NaoObrigatorioPerfilA(W &w, const P &, const L &list, QStringView code)
 }
 
 // From 2014 on, declarants in Bahia report their items in C425: said at
-// every write of the list, empty or not.
+// every write of the list, empty or not (a writer without block 0 knows no state).
 template <class L>
 void DeclaranteBahia(W &w, const TRegistroC001 &, const L &, QStringView)
 {
-    if (DesdeDia(w, 2014, 1, 1) && Registro0000(w).UF == u"BA")
+    if (DesdeDia(w, 2014, 1, 1) && w.Bloco_0() && Registro0000(w).UF == u"BA")
         w.Check(false, QStringLiteral("A partir de 01/01/2014, os contribuintes situados na Bahia obrigados a este "
                                       "registro devem apresentar o registro C425."));
 }

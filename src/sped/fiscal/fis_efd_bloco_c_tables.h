@@ -77,7 +77,8 @@ inline TRegistroC001 *UltimoC001(const W &w) { return w.RegistroC001(); }
 // A list of a record type that the declarant's profile should not have:
 // "O Registro<code>" and `resto`, whose "%s" names the profile.
 void ForaDoPerfil(W &w, int count, QStringView code, TFisIndPerfil perfil, QStringView resto);
-inline constexpr QStringView kSaida = u", não deve ser gerado em movimentações de saída, no %s, conforme ATO COTEPE 09/08";
+inline constexpr QStringView kSaida =
+    u", não deve ser gerado em movimentações de saída, no %s, conforme ATO COTEPE 09/08";
 inline constexpr QStringView kEntradaSaida =
     u", não deve ser gerado em movimentações de entrada nem saída, no %s , conforme ATO COTEPE 09/08";
 template <class P, class L>
