@@ -213,7 +213,7 @@ TRegistro60M *TFisSintegra::GetRegistro60M(const QString &NumSerie, TDateTime Em
 namespace {
 
 // Hands every record of a flat list to the list of its 60M, which owns it
-// from then on. A record without its 60M raises before any is handed over.
+// from then on. A record without its 60M raises before any of the list is handed over.
 template <class List, class Own, class Find>
 void Distribuir(List &flat, Own TRegistro60M::*own, const QString &tipo, const Find &find)
 {
