@@ -92,6 +92,7 @@ void TfrmPrincipal::FormCreate()
         return;
     }
     edDiretorio->setText(pasta_);
+    edDiretorio->setCursorPosition(0);
 }
 
 void TfrmPrincipal::FormShow()
