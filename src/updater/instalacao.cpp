@@ -37,6 +37,7 @@ std::vector<fs::path> Arquivos(const fs::path &pasta)
 }
 
 struct Movido {
+    fs::path origem;
     fs::path alvo;
     fs::path reserva;    // the replaced file, when there was one
     bool novoNoLugar = false;
@@ -47,7 +48,7 @@ void Desfaz(const std::vector<Movido> &movidos)
     for (auto it = movidos.rbegin(); it != movidos.rend(); ++it) {
         std::error_code ec;
         if (it->novoNoLugar)
-            fs::remove(it->alvo, ec);
+            fs::rename(it->alvo, it->origem, ec);
         if (!it->reserva.empty())
             fs::rename(it->reserva, it->alvo, ec);
     }
@@ -70,7 +71,7 @@ void MoveParaPasta(const QString &origem, const QString &destino, const QString 
     std::vector<Movido> movidos;
     try {
         for (const fs::path &rel : Arquivos(de)) {
-            Movido m{para / rel, {}, false};
+            Movido m{de / rel, para / rel, {}, false};
             fs::create_directories(m.alvo.parent_path());
             const fs::file_status atual = fs::symlink_status(m.alvo);
             if (fs::is_directory(atual))
@@ -81,7 +82,7 @@ void MoveParaPasta(const QString &origem, const QString &destino, const QString 
                 fs::rename(m.alvo, m.reserva);
             }
             movidos.push_back(m);
-            fs::rename(de / rel, m.alvo);
+            fs::rename(m.origem, m.alvo);
             movidos.back().novoNoLugar = true;
         }
     } catch (const fs::filesystem_error &e) {
