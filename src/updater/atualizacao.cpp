@@ -97,14 +97,15 @@ bool TAtualizacao::CarregaLista()
         if (!nova)
             texto = textoMantido;
     }
-    if (nova) {
-        Renomeia(temp, mantida);
-        log_(QStringLiteral("CARREGANDO LISTA ATUALIZADA"));
-    }
+    // The text first: a list taken over always has its text in the folder.
     Renomeia(texto, ArquivoTexto());
-    if (!nova)
+    if (!nova) {
         log_(QStringLiteral("LISTA ATUAL JA ATUALIZADA"));
-    return nova;
+        return false;
+    }
+    Renomeia(temp, mantida);
+    log_(QStringLiteral("CARREGANDO LISTA ATUALIZADA"));
+    return true;
 }
 
 TListaVersoes TAtualizacao::LeLista() const
@@ -151,5 +152,6 @@ void TAtualizacao::AtualizaProduto()
     arquivador_.Extrai(pacote, desempacotado);
     ConfereArvore(desempacotado);
     MoveParaPasta(desempacotado, pasta_, trabalho.Subpasta(QStringLiteral("reserva")));
-    Renomeia(pacote, pasta_ + u'/' + recente);
+    // The package is kept beside the program; the installation does not depend on it.
+    std::rename(QFile::encodeName(pacote).constData(), QFile::encodeName(pasta_ + u'/' + recente).constData());
 }

@@ -56,7 +56,7 @@ protected:
     // A program folder whose first run took the list over; the window is left open.
     std::unique_ptr<TfrmPrincipal> PrimeiraVez(const QString &pasta, const QStringList &pacotes = kUmPacote)
     {
-        s.PublicaAssinado(kLista, ListaZip(pasta + "/../", Lista(pacotes), Quando(16)));
+        s.PublicaAssinado(kLista, ListaZip(Lista(pacotes), Quando(16)));
         auto frm = Inicia(pasta);
         EXPECT_TRUE(frm->atualizado);
         s.LimpaCaminhos();
@@ -89,7 +89,7 @@ TEST_F(Renova, FirstRunOffersTheNewVersionWithItsHistoryASecondRunEndsAndIgnorin
         f.open(QIODevice::ReadWrite);
         f.setFileTime(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 30)), QFileDevice::FileModificationTime);
     }
-    s.PublicaAssinado(kLista, ListaZip(pasta + "/..", Lista(kUmPacote), Quando(16)));
+    s.PublicaAssinado(kLista, ListaZip(Lista(kUmPacote), Quando(16)));
     {
         ScriptedBoxes boxes;
         auto frm = Inicia(pasta);
@@ -142,14 +142,14 @@ TEST_F(Renova, LaterBringsTheOfferBackAndOnlyANewerListIsTakenOver)
 
     // An older list, then one as old as the kept one, are not taken over.
     for (const QDateTime &t : {Quando(15), Quando(16)}) {
-        s.PublicaAssinado(kLista, ListaZip(pasta + "/..", Lista({"VNFISC_NF202612150000.7z"}), t));
+        s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612150000.7z"}), t));
         frm = Inicia(pasta);
         EXPECT_FALSE(frm->atualizado) << Q(t.toString());
         EXPECT_EQ(frm->lbVersaoNova->text(), QStringLiteral("VERSÃO NOVA: 202612161030"));
     }
     EXPECT_EQ(encerrou.Calls(), 2);
 
-    s.PublicaAssinado(kLista, ListaZip(pasta + "/..", Lista({"VNFISC_NF202612170900.7z"}), Quando(16, 11)));
+    s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612170900.7z"}), Quando(16, 11)));
     frm = Inicia(pasta);
     EXPECT_EQ(Log(*frm),
               QStringList({"ACESSANDO LISTA WEB", "VERIFICANDO SE LISTA ESTA ATUALIZADA", "CARREGANDO LISTA ATUALIZADA"}));
@@ -183,8 +183,7 @@ TEST_F(Renova, AtualizarEndsTheRunningCopyAndInstallsTheNewestOfTheListedPackage
     Grava(pasta + "/BD/NFCE.FDB", "banco");
     const QStringList tres{"VNFISC_NF202601010000.7z", "VNFISC_NF202602010000.7z", "VNFISC_NF202612161030.7z"};
     auto frm = PrimeiraVez(pasta, tres);
-    s.PublicaAssinado(kPacote, Compacta(outra, "pacote.7z",
-                                        {{"vnFiscor", {"#!/bin/sh\necho nova\n", {}, true}},
+    s.PublicaAssinado(kPacote, Compacta({{"vnFiscor", {"#!/bin/sh\necho nova\n", {}, true}},
                                          {"templates/NFCe.xml", {"<novo/>", {}, false}}}));
     StandIn daPasta(pasta + "/vnFiscor"), deOutra(outra + "/vnFiscor");
     EXPECT_EQ(Process::ProcessesOfProgram(pasta + "/vnFiscor").size(), 1u);
@@ -218,7 +217,6 @@ TEST_F(Renova, AtualizarEndsTheRunningCopyAndInstallsTheNewestOfTheListedPackage
 TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
 {
     const QString fora = vnftest::TempDir("programa/fora");
-    auto pacote = [&](const QMap<QString, TArquivoTeste> &arquivos) { return Compacta(fora, "p.7z", arquivos); };
     // Archives 7-Zip would not make: tar keeps ".." and absolute names with -P.
     auto tar = [&](const QStringList &nomes) {
         Grava(fora + "/a/x.txt", "x");
@@ -234,7 +232,7 @@ TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
         Executa(LocalizaArquivador(), {"a", "-bd", "-snl", fora + "/l.zip", "vnFiscor"}, fora + "/l");
         return Le(fora + "/l.zip");
     };
-    const QByteArray bom = pacote({{"vnFiscor", {"novo", {}, true}}});
+    const QByteArray bom = Compacta({{"vnFiscor", {"novo", {}, true}}});
 
     struct Caso {
         const char *nome;
@@ -283,7 +281,7 @@ TEST_F(Renova, AfterAFailedDownloadAtualizarRepeatsTheWholeInstallation)
     EXPECT_TRUE(frm->erroAtu);
     EXPECT_TRUE(Log(*frm).last().startsWith("Erro HTTP 404 ao baixar ")) << Q(Log(*frm).last());
 
-    s.PublicaAssinado(kPacote, Compacta(pasta + "/..", "repete.7z", {{"vnFiscor", {"nova", {}, true}}}));
+    s.PublicaAssinado(kPacote, Compacta({{"vnFiscor", {"nova", {}, true}}}));
     ScriptedBoxes boxes;
     boxes.Expect(kSucesso, ApplicationTitle());
     frm->btAtuNow->click();
@@ -299,7 +297,7 @@ TEST_F(Renova, AListThatFailsItsDownloadIsNotTakenOver)
     PrimeiraVez(pasta)->btIgVersao->click();
 
     const QString nova = "Erro ao Conectar no Servidor\rAssinatura inválida do arquivo FISC_NF.zip: o arquivo não foi aceito";
-    s.Publica(kLista, ListaZip(pasta + "/..", Lista({"VNFISC_NF202612300000.7z"}), Quando(20)));
+    s.Publica(kLista, ListaZip(Lista({"VNFISC_NF202612300000.7z"}), Quando(20)));
     auto antes = Retrato(pasta);
     {
         ScriptedBoxes boxes;
@@ -310,7 +308,7 @@ TEST_F(Renova, AListThatFailsItsDownloadIsNotTakenOver)
     EXPECT_EQ(Retrato(pasta), antes);
 
     // An untrusted server: the CA setting names a CA that did not sign its certificate.
-    s.PublicaAssinado(kLista, ListaZip(pasta + "/..", Lista({"VNFISC_NF202612300000.7z"}), Quando(20)));
+    s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612300000.7z"}), Quando(20)));
     Grava(pasta + "/vnRenova.ini", QStringLiteral("[ATUALIZACAO]\r\nServidor=%1\r\nArquivoCA=%2\r\nChavePublica=%3\r\n")
                                        .arg(s.Base(), s.OutraCa(), s.ChavePublica())
                                        .toUtf8());

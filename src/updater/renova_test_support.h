@@ -5,7 +5,7 @@
 // that a failure changed nothing.
 //
 //   ServidorRenova &s = ServidorRenova::Unico();
-//   s.PublicaAssinado("/sistemas/automatica/FISC_NF.zip", Zip(dir, {{"FISC_NF.TXT", texto}}));
+//   s.PublicaAssinado("/sistemas/automatica/FISC_NF.zip", ListaZip(texto, quando));
 //   const QString pasta = PastaDePrograma("principal/primeira");
 //   const auto antes = Retrato(pasta);  ...  EXPECT_EQ(Retrato(pasta), antes);
 #pragma once
@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ public:
 private:
     ServidorRenova()
         : server_([this](const HttpsTestServer::Request &r) { return Responde(r); }),
-          pasta_(vnftest::TempDir("servidor")), privada_(pasta_ + "/assina.pem"), publica_(pasta_ + "/vnRenova.pem")
+          pasta_(tmp_.path()), privada_(pasta_ + "/assina.pem"), publica_(pasta_ + "/vnRenova.pem")
     {
         Executa("/usr/bin/openssl", {"genpkey", "-algorithm", "ed25519", "-out", privada_}, pasta_);
         Executa("/usr/bin/openssl", {"pkey", "-in", privada_, "-pubout", "-out", publica_}, pasta_);
@@ -150,6 +151,7 @@ private:
     std::string lento_;
     bool liberado_ = false;
     HttpsTestServer server_;
+    QTemporaryDir tmp_;   // of this test process alone
     QString pasta_, privada_, publica_;
     QString outraCa_ = pasta_ + "/outra_ca.pem";
 };
@@ -160,12 +162,12 @@ struct TArquivoTeste {
     bool executavel = false;
 };
 
-// Writes the files under `pasta` and archives them with 7-Zip (the archive
-// type from the extension); returns the archive's bytes.
-inline QByteArray Compacta(const QString &pasta, const QString &nomeArquivo, const QMap<QString, TArquivoTeste> &arquivos)
+// Writes the files into a fresh folder and archives them with 7-Zip (the
+// archive type from the extension, ".7z" or ".zip"); returns the archive's bytes.
+inline QByteArray Compacta(const QMap<QString, TArquivoTeste> &arquivos, const QString &extensao = ".7z")
 {
-    const QString fonte = pasta + "/fonte-" + nomeArquivo;
-    QDir(fonte).removeRecursively();
+    QTemporaryDir tmp;
+    const QString fonte = tmp.filePath("fonte");
     QStringList nomes;
     for (auto it = arquivos.begin(); it != arquivos.end(); ++it) {
         const QString arq = fonte + u'/' + it.key();
@@ -179,16 +181,15 @@ inline QByteArray Compacta(const QString &pasta, const QString &nomeArquivo, con
             f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
         nomes << it.key();
     }
-    const QString saida = pasta + u'/' + nomeArquivo;
-    QFile::remove(saida);
+    const QString saida = tmp.filePath("arquivo" + extensao);
     Executa(LocalizaArquivador(), QStringList{"a", "-bd", saida} + nomes, fonte);
     return Le(saida);
 }
 
 // The list text of the product, Windows-1252 with CR LF, archived as the server publishes it.
-inline QByteArray ListaZip(const QString &pasta, const QString &texto, const QDateTime &modificado)
+inline QByteArray ListaZip(const QString &texto, const QDateTime &modificado)
 {
-    return Compacta(pasta, "FISC_NF.zip", {{"FISC_NF.TXT", {ToCp1252(texto), modificado}}});
+    return Compacta({{"FISC_NF.TXT", {ToCp1252(texto), modificado}}}, ".zip");
 }
 
 // Every entry under the folder (hidden ones included) with its kind, size,

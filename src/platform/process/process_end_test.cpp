@@ -3,6 +3,7 @@
 #include "testing/temp_dir.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -114,10 +115,11 @@ TEST(EndProgram, ProcessesOfAnotherUserAreLeftAlone)
 {
     if (getuid() != 0)
         GTEST_SKIP() << "needs root to start a process as another user";
-    const QString dir = vnftest::TempDir("end/user");
-    const QString program = StandIn(dir + "/vnFiscor");
-    for (QString d = dir; d.length() > 1; d = QFileInfo(d).path())
-        chmod(QFile::encodeName(d).constData(), 0755);
+    // A folder of the system's temporary one, which every user can reach.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    chmod(QFile::encodeName(tmp.path()).constData(), 0755);
+    const QString program = StandIn(tmp.filePath("vnFiscor"));
     const pid_t mine = Start(program);
     const pid_t theirs = Start(program, {.uid = 65534});
     ASSERT_TRUE(Running(theirs)) << "the stand-in could not run as nobody";
