@@ -39,7 +39,8 @@ TAjustesRenova LerAjustesRenova(const QString &pasta)
     while (a.servidor.endsWith(u'/'))
         a.servidor.chop(1);
     a.arquivoCA = NaPasta(pasta, ini.ReadString(kSecao, QStringLiteral("ArquivoCA"), QString()));
-    a.chavePublica = NaPasta(pasta, ini.ReadString(kSecao, QStringLiteral("ChavePublica"), QStringLiteral("vnRenova.pem")));
+    a.chavePublica
+        = NaPasta(pasta, ini.ReadString(kSecao, QStringLiteral("ChavePublica"), QStringLiteral("vnRenova.pem")));
     a.tempoLimite = ini.ReadInteger(kSecao, QStringLiteral("TempoLimite"), 30);
     if (a.tempoLimite <= 0)
         a.tempoLimite = 30;

@@ -15,10 +15,10 @@
 QString PastaDoAtualizador();
 
 struct TAjustesRenova {
-    QString servidor;       // without "/" at its end
-    QString arquivoCA;      // absolute; empty: the system's CAs alone
-    QString chavePublica;   // absolute
-    int tempoLimite = 30;   // seconds
+    QString servidor; // without "/" at its end
+    QString arquivoCA; // absolute; empty: the system's CAs alone
+    QString chavePublica; // absolute
+    int tempoLimite = 30; // seconds
 };
 
 // The settings file of the folder: "<pasta>/vnRenova.ini".

@@ -84,7 +84,8 @@ QString RecusaDaEntrada(const TEntradaPacote &e)
     const QString &c = e.caminho;
     if (c.isEmpty())
         return QStringLiteral("item sem nome");
-    if (c.startsWith(u'/') || c.startsWith(u'\\') || QRegularExpression(QStringLiteral("^[A-Za-z]:")).match(c).hasMatch())
+    if (c.startsWith(u'/') || c.startsWith(u'\\')
+        || QRegularExpression(QStringLiteral("^[A-Za-z]:")).match(c).hasMatch())
         return QStringLiteral("caminho absoluto: %1").arg(c);
     if (c.split(QRegularExpression(QStringLiteral("[/\\\\]"))).contains(QStringLiteral("..")))
         return QStringLiteral("caminho com \"..\": %1").arg(c);
@@ -112,9 +113,9 @@ QByteArray TArquivador::Executa(const QStringList &argumentos, const QString &pa
 QList<TEntradaPacote> TArquivador::Lista(const QString &arquivo) const
 {
     const QString pasta = QFileInfo(arquivo).absolutePath();
-    return LerListagem(Executa({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba"), QStringLiteral("--"),
-                                arquivo},
-                               pasta, arquivo));
+    return LerListagem(
+        Executa({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba"), QStringLiteral("--"), arquivo},
+                pasta, arquivo));
 }
 
 void TArquivador::Extrai(const QString &arquivo, const QString &destino, const QStringList &entradas) const
@@ -124,8 +125,9 @@ void TArquivador::Extrai(const QString &arquivo, const QString &destino, const Q
         if (!recusa.isEmpty() && (entradas.isEmpty() || entradas.contains(e.caminho)))
             throw ERenova(QStringLiteral("Arquivo %1 recusado: %2").arg(QFileInfo(arquivo).fileName(), recusa));
     }
-    QStringList argumentos{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bd"), QStringLiteral("-o") + destino,
-                           QStringLiteral("--"), arquivo};
+    QStringList argumentos{QStringLiteral("x"),   QStringLiteral("-y"),
+                           QStringLiteral("-bd"), QStringLiteral("-o") + destino,
+                           QStringLiteral("--"),  arquivo};
     argumentos += entradas;
     Executa(argumentos, destino, arquivo);
 }

@@ -21,11 +21,11 @@ QString LocalizaArquivador();
 struct TEntradaPacote {
     QString caminho;
     bool pasta = false;
-    QString modo;         // the Unix mode as "-rw-r--r--", when the archive keeps one
-    QString atributos;    // the Windows attribute letters ("A", "D", ...)
-    QString link;         // target of a symbolic link
-    QString hardLink;     // target of a hard link
-    QString dispositivo;  // device major number
+    QString modo; // the Unix mode as "-rw-r--r--", when the archive keeps one
+    QString atributos; // the Windows attribute letters ("A", "D", ...)
+    QString link; // target of a symbolic link
+    QString hardLink; // target of a hard link
+    QString dispositivo; // device major number
 };
 
 // The entries of the output of "7z l -slt -ba".
@@ -36,7 +36,10 @@ QString RecusaDaEntrada(const TEntradaPacote &entrada);
 
 class TArquivador {
 public:
-    explicit TArquivador(QString programa) : programa_(std::move(programa)) {}
+    explicit TArquivador(QString programa)
+        : programa_(std::move(programa))
+    {
+    }
     const QString &Programa() const { return programa_; }
 
     // The entries of the archive; raises ERenova when it cannot be read.

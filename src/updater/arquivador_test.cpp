@@ -25,9 +25,12 @@ TEST(Arquivador, TheListingOfRealArchivesGivesEachEntryItsVerdict)
     Grava(dir + "/a/bin/vnFiscor", "x");
     QFile::link("/etc/passwd", dir + "/a/senhas");
     ASSERT_EQ(mkfifo(QFile::encodeName(dir + "/a/fila").constData(), 0644), 0);
-    ASSERT_EQ(link(QFile::encodeName(dir + "/a/bin/vnFiscor").constData(), QFile::encodeName(dir + "/a/outro").constData()), 0);
-    Executa("/usr/bin/tar", {"-cPf", dir + "/t.tar", "--no-recursion", "bin", "bin/vnFiscor", "outro", "senhas", "fila",
-                             "../a/bin/vnFiscor", dir + "/a/bin/vnFiscor"},
+    ASSERT_EQ(
+        link(QFile::encodeName(dir + "/a/bin/vnFiscor").constData(), QFile::encodeName(dir + "/a/outro").constData()),
+        0);
+    Executa("/usr/bin/tar",
+            {"-cPf", dir + "/t.tar", "--no-recursion", "bin", "bin/vnFiscor", "outro", "senhas", "fila",
+             "../a/bin/vnFiscor", dir + "/a/bin/vnFiscor"},
             dir + "/a");
     const TArquivador arq(LocalizaArquivador());
 
@@ -49,8 +52,8 @@ TEST(Arquivador, TheListingOfRealArchivesGivesEachEntryItsVerdict)
     EXPECT_EQ(veredictos(dir + "/t.tar"), tar);
 
     Executa(LocalizaArquivador(), {"a", "-bd", "-snl", dir + "/l.zip", "bin", "senhas"}, dir + "/a");
-    const std::vector<std::pair<QString, QString>> zip = {
-        {"bin", ""}, {"bin/vnFiscor", ""}, {"senhas", "link: senhas"}};
+    const std::vector<std::pair<QString, QString>> zip
+        = {{"bin", ""}, {"bin/vnFiscor", ""}, {"senhas", "link: senhas"}};
     EXPECT_EQ(veredictos(dir + "/l.zip"), zip);
 }
 
@@ -73,8 +76,8 @@ TEST(Arquivador, EntriesOfTheListingAndTheirRules)
     struct Caso {
         const char *caminho;
         bool aceito;
-    } casos[] = {{"sub/a.txt", true}, {"a..b", true}, {"", false}, {"/a", false}, {"\\a", false},
-                 {"C:a", false}, {"a/../../b", false}, {"a\\..\\b", false}, {"..", false}};
+    } casos[] = {{"sub/a.txt", true}, {"a..b", true},       {"", false},         {"/a", false}, {"\\a", false},
+                 {"C:a", false},      {"a/../../b", false}, {"a\\..\\b", false}, {"..", false}};
     for (const Caso &c : casos) {
         TEntradaPacote p;
         p.caminho = QString::fromUtf8(c.caminho);
@@ -110,7 +113,8 @@ TEST(Assinatura, AnUnusableKeyIsNamedAndABadSignatureRefused)
                   + QStringLiteral("/nao.pem (chave ChavePublica da seção ATUALIZACAO de vnRenova.ini)"));
     // A CA certificate is no Ed25519 public key.
     EXPECT_EQ(ErrorOf([&] { VerificaAssinatura(dir + "/arq", boa, s.Ca(), "arq"); }),
-              QStringLiteral("A chave pública de atualização ") + s.Ca() + QStringLiteral(" não é uma chave Ed25519 em PEM"));
+              QStringLiteral("A chave pública de atualização ") + s.Ca()
+                  + QStringLiteral(" não é uma chave Ed25519 em PEM"));
 }
 
 TEST(Instalacao, AFileThatCannotBePutInPlaceTakesBackTheOthers)
@@ -120,13 +124,13 @@ TEST(Instalacao, AFileThatCannotBePutInPlaceTakesBackTheOthers)
     Grava(dir + "/novo/b/c.txt", "novo c");
     Grava(dir + "/novo/z.txt", "novo z");
     Grava(dir + "/programa/a.txt", "velho a");
-    QDir().mkpath(dir + "/programa/z.txt");   // a folder where a file goes
+    QDir().mkpath(dir + "/programa/z.txt"); // a folder where a file goes
     QDir().mkpath(dir + "/reserva");
     const auto antes = Retrato(dir + "/programa");
     EXPECT_EQ(ErrorOf([&] { MoveParaPasta(dir + "/novo", dir + "/programa", dir + "/reserva"); }),
               QStringLiteral("Há uma pasta com o nome do arquivo ") + dir + "/programa/z.txt");
     auto depois = Retrato(dir + "/programa");
-    depois.remove("b");   // the folder made on the way stays, empty
+    depois.remove("b"); // the folder made on the way stays, empty
     EXPECT_EQ(depois, antes);
 
     QDir(dir + "/programa/z.txt").removeRecursively();

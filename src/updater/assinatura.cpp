@@ -32,7 +32,8 @@ std::unique_ptr<EVP_PKEY, PkeyDeleter> LerChave(const QString &arquivoChave)
                                                   &BIO_free);
     std::unique_ptr<EVP_PKEY, PkeyDeleter> chave(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
     if (!chave || EVP_PKEY_get_base_id(chave.get()) != EVP_PKEY_ED25519)
-        throw ERenova(QStringLiteral("A chave pública de atualização %1 não é uma chave Ed25519 em PEM").arg(arquivoChave));
+        throw ERenova(
+            QStringLiteral("A chave pública de atualização %1 não é uma chave Ed25519 em PEM").arg(arquivoChave));
     return chave;
 }
 

@@ -24,10 +24,12 @@ const QString kCaminhoServidor = QStringLiteral("/sistemas/automatica/");
 // files move into place by renaming), removed with everything it holds.
 class TPastaTrabalho {
 public:
-    explicit TPastaTrabalho(const QString &pasta) : dir_(pasta + QStringLiteral("/.vnRenova-XXXXXX"))
+    explicit TPastaTrabalho(const QString &pasta)
+        : dir_(pasta + QStringLiteral("/.vnRenova-XXXXXX"))
     {
         if (!dir_.isValid())
-            throw ERenova(QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: %2").arg(pasta, dir_.errorString()));
+            throw ERenova(QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: %2")
+                              .arg(pasta, dir_.errorString()));
     }
     QString Caminho(const QString &nome) const { return dir_.filePath(nome); }
     QString Subpasta(const QString &nome) const
@@ -51,8 +53,11 @@ void Renomeia(const QString &de, const QString &para)
 } // namespace
 
 TAtualizacao::TAtualizacao(QString pasta, QString codigo, TAjustesRenova ajustes, TArquivador arquivador, TLog log)
-    : pasta_(std::move(pasta)), codigo_(std::move(codigo)), ajustes_(std::move(ajustes)),
-      arquivador_(std::move(arquivador)), log_(std::move(log))
+    : pasta_(std::move(pasta)),
+      codigo_(std::move(codigo)),
+      ajustes_(std::move(ajustes)),
+      arquivador_(std::move(arquivador)),
+      log_(std::move(log))
 {
 }
 
@@ -70,7 +75,8 @@ QString TAtualizacao::ExtraiTexto(const QString &arquivo, const QString &para) c
             ConfereArvore(para);
             const QString texto = para + u'/' + e.caminho;
             if (!QFileInfo(texto).isFile())
-                throw ERenova(QStringLiteral("O 7-Zip não desempacotou %1 de %2").arg(e.caminho, QFileInfo(arquivo).fileName()));
+                throw ERenova(
+                    QStringLiteral("O 7-Zip não desempacotou %1 de %2").arg(e.caminho, QFileInfo(arquivo).fileName()));
             return texto;
         }
     }
@@ -93,7 +99,7 @@ bool TAtualizacao::CarregaLista()
         log_(QStringLiteral("VERIFICANDO SE LISTA ESTA ATUALIZADA"));
         const QString textoMantido = ExtraiTexto(mantida, trabalho.Subpasta(QStringLiteral("mantida")));
         nova = QFileInfo(textoMantido).lastModified().toSecsSinceEpoch()
-             < QFileInfo(textoNovo).lastModified().toSecsSinceEpoch();
+            < QFileInfo(textoNovo).lastModified().toSecsSinceEpoch();
         if (!nova)
             texto = textoMantido;
     }
@@ -112,7 +118,8 @@ TListaVersoes TAtualizacao::LeLista() const
 {
     QFile f(ArquivoTexto());
     if (!f.open(QIODevice::ReadOnly))
-        throw ERenova(QStringLiteral("Não foi possível abrir a lista de versões %1: %2").arg(f.fileName(), f.errorString()));
+        throw ERenova(
+            QStringLiteral("Não foi possível abrir a lista de versões %1: %2").arg(f.fileName(), f.errorString()));
     return LerListaVersoes(FromCp1252(f.readAll()));
 }
 
@@ -144,9 +151,10 @@ void TAtualizacao::AtualizaProduto()
 
     const TPastaTrabalho trabalho(pasta_);
     const QString pacote = trabalho.Caminho(recente);
-    fDownloadVerificado(UrlDoServidor(ajustes_, kCaminhoServidor + codigo_ + u'/'
-                                                    + QString::fromLatin1(QUrl::toPercentEncoding(recente))),
-                        pacote, ajustes_);
+    fDownloadVerificado(
+        UrlDoServidor(ajustes_,
+                      kCaminhoServidor + codigo_ + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(recente))),
+        pacote, ajustes_);
     log_(QStringLiteral("VERIFICANDO SE LISTA ESTA ATUALIZADA"));
     const QString desempacotado = trabalho.Subpasta(QStringLiteral("pacote"));
     arquivador_.Extrai(pacote, desempacotado);

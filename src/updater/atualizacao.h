@@ -53,5 +53,5 @@ private:
     TAjustesRenova ajustes_;
     TArquivador arquivador_;
     TLog log_;
-    std::chrono::milliseconds espera_{std::chrono::seconds(5)};   // before running copies are ended by force
+    std::chrono::milliseconds espera_{std::chrono::seconds(5)}; // before running copies are ended by force
 };

@@ -104,11 +104,11 @@ void fDownloadArquivo(const QString &url, QIODevice &destino, const TAjustesReno
     if (rc == CURLE_HTTP_RETURNED_ERROR || (rc == CURLE_OK && status != 200))
         throw ERenova(QStringLiteral("Erro HTTP %1 ao baixar %2").arg(status).arg(url));
     if (FisCurl::ErroDeCertificado(rc))
-        throw ERenova(QStringLiteral("Certificado do servidor de atualização não confiável ao baixar %1: %2. "
-                                     "Autoridades certificadoras aceitas: as do sistema e as do arquivo da chave "
-                                     "ArquivoCA da seção ATUALIZACAO de vnRenova.ini (%3)")
-                          .arg(url, detalhe,
-                               ajustes.arquivoCA.isEmpty() ? QStringLiteral("não informado") : ajustes.arquivoCA));
+        throw ERenova(
+            QStringLiteral("Certificado do servidor de atualização não confiável ao baixar %1: %2. "
+                           "Autoridades certificadoras aceitas: as do sistema e as do arquivo da chave "
+                           "ArquivoCA da seção ATUALIZACAO de vnRenova.ini (%3)")
+                .arg(url, detalhe, ajustes.arquivoCA.isEmpty() ? QStringLiteral("não informado") : ajustes.arquivoCA));
     if (rc == CURLE_OPERATION_TIMEDOUT)
         throw ERenova(QStringLiteral("Tempo esgotado ao baixar %1: %2 s sem resposta (chave TempoLimite da seção "
                                      "ATUALIZACAO de vnRenova.ini)")

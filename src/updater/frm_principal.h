@@ -25,10 +25,10 @@ public:
     explicit TfrmPrincipal(const QString &pasta, QWidget *parent = nullptr);
     ~TfrmPrincipal() override;
 
-    QString sistema;          // the product code
-    bool atualizado = false;  // a newer list was taken over in this run
-    QString nomeArquivo;      // the newest package of the list
-    bool erroAtu = false;     // the installation failed
+    QString sistema; // the product code
+    bool atualizado = false; // a newer list was taken over in this run
+    QString nomeArquivo; // the newest package of the list
+    bool erroAtu = false; // the installation failed
 
     QLabel *pnlTitulo;
     QPlainTextEdit *rcHistorico;
@@ -60,7 +60,7 @@ public:
     bool Encerrado() const { return encerrado_; }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;   // FormClose
+    void closeEvent(QCloseEvent *event) override; // FormClose
 
 private:
     TAtualizacao Atualizacao(const QString &codigo);

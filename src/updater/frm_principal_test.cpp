@@ -35,7 +35,7 @@ const QString kSucesso = QStringLiteral("SISTEMA ATUALIZADO COM SUCESSO!\rABRA O
 QString Lista(const QStringList &pacotes)
 {
     return "LISTA DE VERSOES\r\n[HISTORICO ARQUIVO VERSAO]\r\n" + pacotes.join("\r\n")
-         + "\r\n\r\n[REG 001] 16/12/2026\r\n- CORREÇÃO DO CUPOM\r\n";
+        + "\r\n\r\n[REG 001] 16/12/2026\r\n- CORREÇÃO DO CUPOM\r\n";
 }
 
 const QStringList kUmPacote{"VNFISC_NF202601020304.7z", "VNFISC_NF202612161030.7z"};
@@ -122,8 +122,9 @@ TEST_F(Renova, FirstRunOffersTheNewVersionWithItsHistoryASecondRunEndsAndIgnorin
 
     // The same list again: nothing new, the updater ends.
     auto frm = Inicia(pasta);
-    EXPECT_EQ(Log(*frm),
-              QStringList({"ACESSANDO LISTA WEB", "VERIFICANDO SE LISTA ESTA ATUALIZADA", "LISTA ATUAL JA ATUALIZADA"}));
+    EXPECT_EQ(
+        Log(*frm),
+        QStringList({"ACESSANDO LISTA WEB", "VERIFICANDO SE LISTA ESTA ATUALIZADA", "LISTA ATUAL JA ATUALIZADA"}));
     EXPECT_FALSE(frm->atualizado);
     EXPECT_EQ(encerrou.Calls(), 1);
     EXPECT_FALSE(frm->isVisible());
@@ -151,8 +152,9 @@ TEST_F(Renova, LaterBringsTheOfferBackAndOnlyANewerListIsTakenOver)
 
     s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612170900.7z"}), Quando(16, 11)));
     frm = Inicia(pasta);
-    EXPECT_EQ(Log(*frm),
-              QStringList({"ACESSANDO LISTA WEB", "VERIFICANDO SE LISTA ESTA ATUALIZADA", "CARREGANDO LISTA ATUALIZADA"}));
+    EXPECT_EQ(
+        Log(*frm),
+        QStringList({"ACESSANDO LISTA WEB", "VERIFICANDO SE LISTA ESTA ATUALIZADA", "CARREGANDO LISTA ATUALIZADA"}));
     EXPECT_EQ(frm->lbVersaoNova->text(), QStringLiteral("VERSÃO NOVA: 202612170900"));
     EXPECT_EQ(encerrou.Calls(), 2);
 }
@@ -183,8 +185,9 @@ TEST_F(Renova, AtualizarEndsTheRunningCopyAndInstallsTheNewestOfTheListedPackage
     Grava(pasta + "/BD/NFCE.FDB", "banco");
     const QStringList tres{"VNFISC_NF202601010000.7z", "VNFISC_NF202602010000.7z", "VNFISC_NF202612161030.7z"};
     auto frm = PrimeiraVez(pasta, tres);
-    s.PublicaAssinado(kPacote, Compacta({{"vnFiscor", {"#!/bin/sh\necho nova\n", {}, true}},
-                                         {"templates/NFCe.xml", {"<novo/>", {}, false}}}));
+    s.PublicaAssinado(
+        kPacote,
+        Compacta({{"vnFiscor", {"#!/bin/sh\necho nova\n", {}, true}}, {"templates/NFCe.xml", {"<novo/>", {}, false}}}));
     StandIn daPasta(pasta + "/vnFiscor"), deOutra(outra + "/vnFiscor");
     EXPECT_EQ(Process::ProcessesOfProgram(pasta + "/vnFiscor").size(), 1u);
 
@@ -193,10 +196,10 @@ TEST_F(Renova, AtualizarEndsTheRunningCopyAndInstallsTheNewestOfTheListedPackage
     frm->btAtuNow->click();
     EXPECT_FALSE(frm->erroAtu);
     EXPECT_FALSE(frm->isVisible());
-    EXPECT_EQ(Log(*frm).mid(2), QStringList({"FINALIZANDO EXECUTAVEIS", "BAIXANDO ARQUIVO: VNFISC_NF202601010000.7Z",
-                                             "BAIXANDO ARQUIVO: VNFISC_NF202602010000.7Z",
-                                             "BAIXANDO ARQUIVO: VNFISC_NF202612161030.7Z",
-                                             "VERIFICANDO SE LISTA ESTA ATUALIZADA"}));
+    EXPECT_EQ(Log(*frm).mid(2),
+              QStringList({"FINALIZANDO EXECUTAVEIS", "BAIXANDO ARQUIVO: VNFISC_NF202601010000.7Z",
+                           "BAIXANDO ARQUIVO: VNFISC_NF202602010000.7Z", "BAIXANDO ARQUIVO: VNFISC_NF202612161030.7Z",
+                           "VERIFICANDO SE LISTA ESTA ATUALIZADA"}));
     EXPECT_EQ(s.Caminhos(), Pedidos(kPacote));
 
     // The window's painting between steps may already have seen it end.
@@ -238,18 +241,34 @@ TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
         const char *nome;
         QStringList pacotes;
         std::function<void()> publica;
-        const char *motivo;   // in the log's last line
+        const char *motivo; // in the log's last line
     } casos[] = {
-        {"assinatura inválida", kUmPacote, [&] { s.Publica(kPacote, bom); s.Publica(kPacote + ".sig", s.Assina("outro")); },
+        {"assinatura inválida", kUmPacote,
+         [&] {
+             s.Publica(kPacote, bom);
+             s.Publica(kPacote + ".sig", s.Assina("outro"));
+         },
          "Assinatura inválida do arquivo VNFISC_NF202612161030.7z"},
         {"sem assinatura", kUmPacote, [&] { s.Publica(kPacote, bom); }, "Erro HTTP 404 ao baixar https://127.0.0.1:"},
-        {"404", kUmPacote, [&] { s.Publica(kPacote + ".sig", s.Assina(bom)); }, "Erro HTTP 404 ao baixar https://127.0.0.1:"},
-        {"tempo esgotado", kUmPacote, [&] { s.PublicaAssinado(kPacote, bom); s.Retem(kPacote); }, "Tempo esgotado ao baixar"},
-        {"nome com &", {"VNFISC_NF2026&1.7z"}, [&] { s.PublicaAssinado("/sistemas/automatica/FISC_NF/VNFISC_NF2026&1.7z", bom); },
+        {"404", kUmPacote, [&] { s.Publica(kPacote + ".sig", s.Assina(bom)); },
+         "Erro HTTP 404 ao baixar https://127.0.0.1:"},
+        {"tempo esgotado", kUmPacote,
+         [&] {
+             s.PublicaAssinado(kPacote, bom);
+             s.Retem(kPacote);
+         },
+         "Tempo esgotado ao baixar"},
+        {"nome com &",
+         {"VNFISC_NF2026&1.7z"},
+         [&] { s.PublicaAssinado("/sistemas/automatica/FISC_NF/VNFISC_NF2026&1.7z", bom); },
          "Nome de pacote recusado: VNFISC_NF2026&1.7z"},
-        {"nome com /", {"../VNFISC_NF202612161030.7z"}, [&] { s.PublicaAssinado(kPacote, bom); }, "Nome de pacote recusado"},
+        {"nome com /",
+         {"../VNFISC_NF202612161030.7z"},
+         [&] { s.PublicaAssinado(kPacote, bom); },
+         "Nome de pacote recusado"},
         {"entrada com ..", kUmPacote, [&] { s.PublicaAssinado(kPacote, tar({"../a/x.txt"})); }, "caminho com \"..\""},
-        {"caminho absoluto", kUmPacote, [&] { s.PublicaAssinado(kPacote, tar({fora + "/a/x.txt"})); }, "caminho absoluto"},
+        {"caminho absoluto", kUmPacote, [&] { s.PublicaAssinado(kPacote, tar({fora + "/a/x.txt"})); },
+         "caminho absoluto"},
         {"link", kUmPacote, [&] { s.PublicaAssinado(kPacote, link()); }, "recusado: link: vnFiscor"},
     };
     int n = 0;
@@ -296,7 +315,8 @@ TEST_F(Renova, AListThatFailsItsDownloadIsNotTakenOver)
     const QString pasta = PastaDePrograma("principal/lista");
     PrimeiraVez(pasta)->btIgVersao->click();
 
-    const QString nova = "Erro ao Conectar no Servidor\rAssinatura inválida do arquivo FISC_NF.zip: o arquivo não foi aceito";
+    const QString nova
+        = "Erro ao Conectar no Servidor\rAssinatura inválida do arquivo FISC_NF.zip: o arquivo não foi aceito";
     s.Publica(kLista, ListaZip(Lista({"VNFISC_NF202612300000.7z"}), Quando(20)));
     auto antes = Retrato(pasta);
     {
@@ -309,15 +329,17 @@ TEST_F(Renova, AListThatFailsItsDownloadIsNotTakenOver)
 
     // An untrusted server: the CA setting names a CA that did not sign its certificate.
     s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612300000.7z"}), Quando(20)));
-    Grava(pasta + "/vnRenova.ini", QStringLiteral("[ATUALIZACAO]\r\nServidor=%1\r\nArquivoCA=%2\r\nChavePublica=%3\r\n")
-                                       .arg(s.Base(), s.OutraCa(), s.ChavePublica())
-                                       .toUtf8());
+    Grava(pasta + "/vnRenova.ini",
+          QStringLiteral("[ATUALIZACAO]\r\nServidor=%1\r\nArquivoCA=%2\r\nChavePublica=%3\r\n")
+              .arg(s.Base(), s.OutraCa(), s.ChavePublica())
+              .toUtf8());
     antes = Retrato(pasta);
     TBoxScript boxes;
     auto frm = Inicia(pasta);
     ASSERT_EQ(boxes.Log().size(), 1);
-    EXPECT_TRUE(boxes.Log()[0].startsWith(ApplicationTitle() + " | Erro ao Conectar no Servidor\rCertificado do servidor "
-                                                               "de atualização não confiável ao baixar "))
+    EXPECT_TRUE(boxes.Log()[0].startsWith(ApplicationTitle()
+                                          + " | Erro ao Conectar no Servidor\rCertificado do servidor "
+                                            "de atualização não confiável ao baixar "))
         << Q(boxes.Log()[0]);
     EXPECT_TRUE(boxes.Log()[0].contains(s.OutraCa())) << Q(boxes.Log()[0]);
     EXPECT_FALSE(frm->atualizado);

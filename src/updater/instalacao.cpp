@@ -39,7 +39,7 @@ std::vector<fs::path> Arquivos(const fs::path &pasta)
 struct Movido {
     fs::path origem;
     fs::path alvo;
-    fs::path reserva;    // the replaced file, when there was one
+    fs::path reserva; // the replaced file, when there was one
     bool novoNoLugar = false;
 };
 
@@ -61,7 +61,8 @@ void ConfereArvore(const QString &pasta)
     try {
         Arquivos(Caminho(pasta));
     } catch (const fs::filesystem_error &e) {
-        throw ERenova(QStringLiteral("Não foi possível ler o pacote desempacotado: %1").arg(QString::fromLocal8Bit(e.what())));
+        throw ERenova(
+            QStringLiteral("Não foi possível ler o pacote desempacotado: %1").arg(QString::fromLocal8Bit(e.what())));
     }
 }
 

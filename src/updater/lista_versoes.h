@@ -16,8 +16,8 @@
 #include <QStringList>
 
 struct TListaVersoes {
-    QStringList pacotes;     // the package names of the section, oldest first
-    QStringList historico;   // the change history
+    QStringList pacotes; // the package names of the section, oldest first
+    QStringList historico; // the change history
 
     // The newest package name; empty when the section names none.
     QString Recente() const { return pacotes.isEmpty() ? QString() : pacotes.last(); }

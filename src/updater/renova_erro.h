@@ -11,6 +11,9 @@
 
 class ERenova : public std::runtime_error {
 public:
-    explicit ERenova(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit ERenova(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
     QString Message() const { return QString::fromUtf8(what()); }
 };

@@ -98,8 +98,8 @@ public:
         const QString arq = pasta_ + "/assinar.bin";
         Grava(arq, conteudo);
         QFile::remove(arq + ".sig");
-        Executa("/usr/bin/openssl", {"pkeyutl", "-sign", "-inkey", privada_, "-rawin", "-in", arq, "-out", arq + ".sig"},
-                pasta_);
+        Executa("/usr/bin/openssl",
+                {"pkeyutl", "-sign", "-inkey", privada_, "-rawin", "-in", arq, "-out", arq + ".sig"}, pasta_);
         return Le(arq + ".sig");
     }
     // Requests of that path get no answer until Libera.
@@ -125,12 +125,15 @@ public:
 private:
     ServidorRenova()
         : server_([this](const HttpsTestServer::Request &r) { return Responde(r); }),
-          pasta_(tmp_.path()), privada_(pasta_ + "/assina.pem"), publica_(pasta_ + "/vnRenova.pem")
+          pasta_(tmp_.path()),
+          privada_(pasta_ + "/assina.pem"),
+          publica_(pasta_ + "/vnRenova.pem")
     {
         Executa("/usr/bin/openssl", {"genpkey", "-algorithm", "ed25519", "-out", privada_}, pasta_);
         Executa("/usr/bin/openssl", {"pkey", "-in", privada_, "-pubout", "-out", publica_}, pasta_);
-        Executa("/usr/bin/openssl", {"req", "-x509", "-newkey", "ed25519", "-nodes", "-keyout", pasta_ + "/outra.key",
-                                     "-out", outraCa_, "-subj", "/CN=Outra CA", "-days", "2"},
+        Executa("/usr/bin/openssl",
+                {"req", "-x509", "-newkey", "ed25519", "-nodes", "-keyout", pasta_ + "/outra.key", "-out", outraCa_,
+                 "-subj", "/CN=Outra CA", "-days", "2"},
                 pasta_);
     }
 
@@ -151,14 +154,14 @@ private:
     std::string lento_;
     bool liberado_ = false;
     HttpsTestServer server_;
-    QTemporaryDir tmp_;   // of this test process alone
+    QTemporaryDir tmp_; // of this test process alone
     QString pasta_, privada_, publica_;
     QString outraCa_ = pasta_ + "/outra_ca.pem";
 };
 
 struct TArquivoTeste {
     QByteArray conteudo;
-    QDateTime modificado;   // invalid: now
+    QDateTime modificado; // invalid: now
     bool executavel = false;
 };
 
@@ -209,7 +212,8 @@ inline QMap<QString, QString> Retrato(const QString &pasta)
         r[chave] = QStringLiteral("%1 %2 %3")
                        .arg(i.size())
                        .arg(i.lastModified().toMSecsSinceEpoch())
-                       .arg(QString::fromLatin1(QCryptographicHash::hash(Le(i.filePath()), QCryptographicHash::Sha256).toHex()));
+                       .arg(QString::fromLatin1(
+                           QCryptographicHash::hash(Le(i.filePath()), QCryptographicHash::Sha256).toHex()));
     }
     return r;
 }
@@ -219,11 +223,12 @@ inline QString PastaDePrograma(const QString &nome, int tempoLimite = 2)
 {
     const ServidorRenova &s = ServidorRenova::Unico();
     const QString pasta = vnftest::TempDir("programa/" + nome);
-    Grava(pasta + "/vnRenova.ini", QStringLiteral("[ATUALIZACAO]\r\nServidor=%1/\r\nArquivoCA=%2\r\nChavePublica=%3\r\n"
-                                                  "TempoLimite=%4\r\n")
-                                       .arg(s.Base(), s.Ca(), s.ChavePublica())
-                                       .arg(tempoLimite)
-                                       .toUtf8());
+    Grava(pasta + "/vnRenova.ini",
+          QStringLiteral("[ATUALIZACAO]\r\nServidor=%1/\r\nArquivoCA=%2\r\nChavePublica=%3\r\n"
+                         "TempoLimite=%4\r\n")
+              .arg(s.Base(), s.Ca(), s.ChavePublica())
+              .arg(tempoLimite)
+              .toUtf8());
     return pasta;
 }
 

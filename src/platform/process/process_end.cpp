@@ -15,19 +15,34 @@ namespace Process {
 namespace {
 
 // Called directly: the C library's declarations of these lack C linkage.
-int PidfdOpen(int pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
-int PidfdSendSignal(int fd, int signal) { return static_cast<int>(syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0)); }
+int PidfdOpen(int pid)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+int PidfdSendSignal(int fd, int signal)
+{
+    return static_cast<int>(syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0));
+}
 
 // A pid descriptor, closed on every path.
 class PidFd {
 public:
-    explicit PidFd(int pid) : pid_(pid), fd_(PidfdOpen(pid)) {}
+    explicit PidFd(int pid)
+        : pid_(pid),
+          fd_(PidfdOpen(pid))
+    {
+    }
     ~PidFd()
     {
         if (fd_ >= 0)
             close(fd_);
     }
-    PidFd(PidFd &&o) noexcept : pid_(o.pid_), fd_(o.fd_) { o.fd_ = -1; }
+    PidFd(PidFd &&o) noexcept
+        : pid_(o.pid_),
+          fd_(o.fd_)
+    {
+        o.fd_ = -1;
+    }
     PidFd(const PidFd &) = delete;
     PidFd &operator=(const PidFd &) = delete;
     PidFd &operator=(PidFd &&) = delete;
@@ -106,7 +121,8 @@ std::vector<PidFd> SignalAndWait(std::vector<PidFd> running, int signal, std::ch
         std::vector<pollfd> fds;
         for (const PidFd &p : running)
             fds.push_back({p.Get(), POLLIN, 0});
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
         const int n = poll(fds.data(), fds.size(), static_cast<int>(left.count()));

@@ -28,7 +28,7 @@ QString StandIn(const QString &path)
 
 struct Options {
     bool ignoreTerm = false;
-    uid_t uid = 0;    // 0: the test's own user
+    uid_t uid = 0; // 0: the test's own user
 };
 
 // Starts the program with "300" and returns once it runs that file (the
@@ -50,8 +50,7 @@ pid_t Start(const QString &program, Options o = {})
     }
     close(fds[1]);
     char c;
-    while (read(fds[0], &c, 1) > 0) {
-    }
+    while (read(fds[0], &c, 1) > 0) { }
     close(fds[0]);
     return pid;
 }
@@ -106,7 +105,7 @@ TEST(EndProgram, ACopyWhoseFileWasReplacedIsStillEnded)
     const QString dir = vnftest::TempDir("end/replaced");
     const QString program = StandIn(dir + "/vnFiscor");
     const pid_t a = Start(program);
-    StandIn(program);   // a new file under the same name, as an installation leaves it
+    StandIn(program); // a new file under the same name, as an installation leaves it
     EXPECT_EQ(Process::EndProgram(program, 5s), 1);
     EXPECT_EQ(waitpid(a, nullptr, 0), a);
 }
