@@ -15,7 +15,7 @@ class QWidget;
 struct TEnterFocusOptions {
     // While it returns true, Enter is left to the focused control (a pick
     // list that is shown takes it itself).
-    std::function<bool()> leaveEnter;
+    std::function<bool()> leaveEnter = nullptr;
     // Esc moves the focus to the previous control of the focus order.
     bool escMovesBack = false;
 };
