@@ -3,11 +3,14 @@
 #include "registers/frm_cad_fornec.h"
 #include "registers/frm_cad_trans.h"
 #include "registers/register_codes.h"
+#include "registers/register_windows.h"
 #include "registers/registers_test_support.h"
 
 #include "fiscal/core/ini_file.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/grid/db_grid.h"
+#include "platform/ui/modal_windows.h"
+#include "platform/ui/window_registry.h"
 
 #include <QComboBox>
 
@@ -345,4 +348,33 @@ TEST_F(RegistersTest, ScreenshotsOfTheSupplierAndCfopRegisters)
     Digita(cfop.edCFOP, "5102", false);
     Digita(cfop.edNatuCFOP, "VENDA DE MERCADORIA", false);
     Screenshot(cfop, "cadastro_cfop.png");
+}
+
+// The menu's way in: each register from the window registry, on the main window's queries.
+TEST_F(RegistersTest, TheRegistersAreOfferedToTheMenu)
+{
+    Exec("insert into ARQFOR (CODIGO, COMERC) values ('00003', 'FORNECEDOR TRES')");
+    RegistrarCadastros([this] { return Principal(true); });
+    TModalScript modals;
+    modals.Expect("TfrmCadCliente", [](QDialog &d) {
+        ScriptedBoxes boxes;
+        boxes.Expect("Cadastros Novos Apenas no ZODEDU DEVURERAZ!", ApplicationTitle());
+        Clica(static_cast<TfrmCadCliente &>(d).btNovo);
+        d.close();
+    });
+    modals.Expect("TfrmCadFornec", [](QDialog &d) {
+        auto &f = static_cast<TfrmCadFornec &>(d);
+        Clica(f.btConsultar);
+        Digita(f.edCodCli, "3");
+        EXPECT_EQ(Q(f.edNomeCli->text()), Q(QString("FORNECEDOR TRES")));
+        Clica(f.btLimpar);
+        Clica(f.btFechar);
+    });
+    modals.Expect("TfrmCadTrans", [](QDialog &d) { d.close(); });
+    modals.Expect("TfrmCadCFOP", [](QDialog &d) { d.close(); });
+    for (const char *janela : {"TfrmCadCliente", "TfrmCadFornec", "TfrmCadTrans", "TfrmCadCFOP"}) {
+        EXPECT_TRUE(ShowRegisteredWindow(QString::fromLatin1(janela), nullptr)) << janela;
+        UnregisterWindow(QString::fromLatin1(janela));
+    }
+    EXPECT_TRUE(modals.Failures().isEmpty()) << modals.Failures().join(u'\n').toStdString();
 }
