@@ -115,9 +115,12 @@ void TfrmCadastro::btNovoClick()
         return;
     }
     btLimparClick();
-    pAplicaEstado(TEstadoCadastro::Novo);
     novoReg = true;
-    edCodCli->setFocus(Qt::OtherFocusReason);
+    pAplicaEstado(TEstadoCadastro::Novo);
+    if (edCodCli->hasFocus())
+        edCodCliEnter();   // it took the focus while the buttons changed
+    else
+        edCodCli->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmCadastro::btEditarClick()
