@@ -310,8 +310,8 @@ TEST_F(RegistersTest, AFailedStoreKeepsTheFormAndCarriersKeepTheirPlate)
     Clica(frm.btNovo);
     Digita(frm.edNomeCli, "TRANSPORTES RAPIDO", false);
     Digita(frm.edPlaca, "ABC1234SP", false);
-    Digita(frm.edContato, "joaquim da silva xavier", false);  // 23 characters
-    EXPECT_EQ(Q(frm.edContato->text()), Q(QString("JOAQUIM DA SILVA XAVIER")));
+    Digita(frm.edContato, "joaquim da silva xavi", false);  // 21 characters
+    EXPECT_EQ(Q(frm.edContato->text()), Q(QString("JOAQUIM DA SILVA XAVI")));
     {
         ScriptedBoxes boxes;
         boxes.Expect("Erro ao Gravar TRANSPORTADORA", ApplicationTitle());
