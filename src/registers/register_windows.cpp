@@ -5,6 +5,7 @@
 #include "registers/frm_cad_fornec.h"
 #include "registers/frm_cad_produto.h"
 #include "registers/frm_cad_trans.h"
+#include "registers/frm_entrada.h"
 
 #include "platform/ui/window_registry.h"
 
@@ -24,4 +25,5 @@ void RegistrarCadastros(std::function<TPrincipalCadastro()> principal)
     Registrar<TfrmCadTrans>(QStringLiteral("TfrmCadTrans"), principal);
     Registrar<TfrmCadProduto>(QStringLiteral("TfrmCadProduto"), principal);
     Registrar<TfrmCadCFOP>(QStringLiteral("TfrmCadCFOP"), principal);
+    Registrar<TfrmEntrada>(QStringLiteral("TfrmEntrada"), principal);
 }
