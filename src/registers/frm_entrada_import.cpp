@@ -9,6 +9,7 @@
 #include "fiscal/core/ini_file.h"
 #include "fiscal/core/number_format.h"
 #include "platform/db/z_query.h"
+#include "platform/ui/edit_mask.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/input_block.h"
@@ -66,7 +67,7 @@ void TfrmEntrada::btImpXMLClick()
             pCarregaFornec();
             const TField &emissao = cab.FieldByName(QStringLiteral("DATA_EMISSAO"));
             if (!emissao.IsNull())
-                edDataEmissao->setText(FormatDateTime(QStringLiteral("dd/mm/yyyy"), emissao.AsDateTime()));
+                SetMaskedText(edDataEmissao, FormatDateTime(QStringLiteral("dd/mm/yyyy"), emissao.AsDateTime()));
             const QString chave = cab.FieldByName(QStringLiteral("CHAVE_NF")).AsString();
             edChaveNFe->setText(chave);
             edSerie->setText(chave.mid(22, 3));
