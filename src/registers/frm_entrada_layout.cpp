@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -213,6 +214,8 @@ void TfrmEntrada::LigarEventos()
             if (!ed->text().trimmed().isEmpty())
                 ed->setText(FormatFloat(QStringLiteral("0.00"), StrToFloat(ed->text().trimmed())));
         });
+    for (QLineEdit *ed : {edNumDoc, edCodFor, edNomeFor, edCodProd, edNomeProd, edDataEmissao, edChaveNFe})
+        OnEnter(ed, [ed] { QTimer::singleShot(0, ed, [ed] { ed->selectAll(); }); });
     OnKeyDown(edCodFor, [this](QKeyEvent *e) { return edCodForKeyDown(e); });
     OnKeyDown(edNomeFor, [this](QKeyEvent *e) { return edNomeForKeyDown(e); });
     OnKeyDown(edCodProd, [this](QKeyEvent *e) { return edCodProdKeyDown(e); });

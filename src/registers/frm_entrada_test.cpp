@@ -299,3 +299,34 @@ TEST_F(Entrada, StockFollowsTheStoredLines)
     EXPECT_EQ(Conta("COMPRAS_CAP"), 0);
     EXPECT_TRUE(frm.pnlDados->isEnabled());
 }
+
+// A rate of 100 or more, which its column cannot hold (the driver would store
+// it wrapped), fails the whole save after the first line was written: no
+// header, no line, no stock moved; the window keeps its lines and mode.
+TEST_F(Entrada, AFailedSaveWritesNothing)
+{
+    Exec("insert into ITENS (CODIG, DESCR, ESTOQUE) values ('" + kCod1 + "', 'ARROZ', 10)");
+    Exec("insert into ITENS (CODIG, DESCR, ESTOQUE) values ('" + kCod2 + "', 'FEIJAO', 4)");
+    TfrmEntrada frm(PrincipalEntrada());
+    Mostrar(frm);
+    Clica(frm.btNovo);
+    Digitado(frm, "500");
+    Linha(frm, "1", "5", "10");
+    Linha(frm, "2", "1", "10");
+    frm.cdsItens.Last();   // as the adjustment grid edits it
+    frm.cdsItens.Edit();
+    frm.cdsItens.FieldByName("pICMS").SetAsString("400");
+    frm.cdsItens.Post();
+    Totais(frm, {{0, "60"}, {1, "60"}});
+    TBoxScript boxes;
+    Clica(frm.btGravar);
+    ASSERT_EQ(boxes.Log().size(), 1);
+    EXPECT_TRUE(boxes.Log()[0].contains("Item 2: ALIQICMS = 400")) << boxes.Log()[0].toStdString();
+    EXPECT_EQ(frm.cdsItens.RecordCount(), 2);
+    EXPECT_TRUE(frm.pnlDados->isEnabled());
+    EXPECT_EQ(Q(frm.tipoReg), Q(QString("NOVO")));
+    EXPECT_EQ(Conta("COMPRAS_CAP"), 0);
+    EXPECT_EQ(Conta("COMPRAS_ITENS"), 0);
+    EXPECT_EQ(Q(Estoque(kCod1)), Q(QString("10.000")));
+    EXPECT_EQ(Q(Estoque(kCod2)), Q(QString("4.000")));
+}

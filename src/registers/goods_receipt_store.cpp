@@ -7,6 +7,9 @@
 
 #include <QDateTime>
 
+#include <cmath>
+#include <stdexcept>
+
 namespace {
 
 // How a column of COMPRAS_ITENS is kept in the item list.
@@ -108,6 +111,24 @@ void RetiraItens(TZConnection &con, int reg)
     TComando(con, QStringLiteral("delete from COMPRAS_ITENS where REG = :REG")).Param(QStringLiteral("REG"), reg).Exec();
 }
 
+// The rate, margin and reduction columns: NUMERIC(4,2), two decimals below
+// 100. The driver would store a larger value wrapped, so the save refuses it.
+bool Taxa(const char *coluna)
+{
+    static const QStringList taxas = {"ALIQICMS", "MVA_ICMS_ST", "ALIQICMS_ST", "ALIQPIS",
+                                      "ALIQCOFINS", "ALIQIPI",     "RED_BC",      "RED_BC_ST"};
+    return taxas.contains(QLatin1String(coluna));
+}
+
+void ConfereTaxa(const char *coluna, double valor, int linha)
+{
+    if (Taxa(coluna) && !(std::abs(valor) < 100))
+        throw std::runtime_error(QStringLiteral("Item %1: %2 = %3 não cabe na coluna (menor que 100)")
+                                     .arg(linha)
+                                     .arg(QLatin1String(coluna), FloatToStr(valor))
+                                     .toStdString());
+}
+
 QString InsertItem()
 {
     QStringList colunas{QStringLiteral("REG")}, params{QStringLiteral(":REG")};
@@ -121,16 +142,20 @@ QString InsertItem()
 void GravaItens(TZConnection &con, int reg, TClientDataSet &cds)
 {
     const QString sql = InsertItem();
+    int linha = 0;
     for (cds.First(); !cds.Eof(); cds.Next()) {
+        ++linha;
         TComando ins(con, sql);
         ins.Param(QStringLiteral("REG"), reg);
         for (const TColunaItem &c : kColunasItens) {
             const TField &f = cds.FieldByName(L(c.campo));
-            switch (c.tipo) {
-            case TTipo::Texto: ins.Param(L(c.coluna), f.AsString()); break;
-            case TTipo::Float: ins.Param(L(c.coluna), f.AsFloat()); break;
-            case TTipo::TextoValor: ins.Param(L(c.coluna), ValorTexto(f.AsString())); break;
+            if (c.tipo == TTipo::Texto) {
+                ins.Param(L(c.coluna), f.AsString());
+                continue;
             }
+            const double v = c.tipo == TTipo::Float ? f.AsFloat() : ValorTexto(f.AsString());
+            ConfereTaxa(c.coluna, v, linha);
+            ins.Param(L(c.coluna), v);
         }
         ins.Exec();
         MoveEstoque(con, cds.FieldByName(QStringLiteral("CODPROD")).AsString(),

@@ -31,7 +31,8 @@ struct TCabecalhoEntrada {
 // A new receipt gets its header row (today's date and time); a stored one has
 // its header updated (DATA and HORA kept), the stock of its stored lines
 // taken back and its lines replaced by those of cdsItens, whose stock is
-// added. Raises with the database's text; nothing is written then.
+// added. Raises with the database's text, or for a rate, margin or reduction
+// of 100 or more (its column holds less); nothing is written then.
 void GravaEntrada(TZConnection &con, bool novo, const TCabecalhoEntrada &cab, TClientDataSet &cdsItens);
 
 // False when no receipt has this number and supplier (nothing done).
