@@ -205,7 +205,8 @@ bool TfrmEntrada::edNomeForKeyDown(QKeyEvent *key)
     }
     std::vector<QStringList> linhas;
     for (q.First(); !q.Eof(); q.Next())
-        linhas.push_back({q.FieldByName(QStringLiteral("CODIGO")).AsString(), q.FieldByName(QStringLiteral("COMERC")).AsString()});
+        linhas.push_back({q.FieldByName(QStringLiteral("CODIGO")).AsString(),
+                          q.FieldByName(QStringLiteral("COMERC")).AsString()});
     dbListaFor->Mostrar(linhas);
     return true;
 }

@@ -117,7 +117,8 @@ void TfrmEntrada::ImportaItens()
         cdsItens.Append();
         cdsItens.FieldByName(QStringLiteral("SEQ")).SetAsString(it.FieldByName(QStringLiteral("SEQ")).AsString());
         cdsItens.FieldByName(QStringLiteral("CODPROD")).SetAsString(codigo);
-        cdsItens.FieldByName(QStringLiteral("DESC_PROD")).SetAsString(it.FieldByName(QStringLiteral("XPROD")).AsString());
+        cdsItens.FieldByName(QStringLiteral("DESC_PROD"))
+            .SetAsString(it.FieldByName(QStringLiteral("XPROD")).AsString());
         cdsItens.FieldByName(QStringLiteral("CFOP"))
             .SetAsString(CFOPEntrada(it.FieldByName(QStringLiteral("CFOP")).AsString()));
         cdsItens.FieldByName(QStringLiteral("QUANT")).SetAsFloat(quant);

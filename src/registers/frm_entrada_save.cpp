@@ -80,7 +80,8 @@ void TfrmEntrada::btFecharClick()
 void TfrmEntrada::TotaisPainelFoco(QWidget *agora)
 {
     // While the panel is open the focus stays in it.
-    if (!pnlTotaisNF->isVisible() || fecharTotais || !agora || agora->window() != this || pnlTotaisNF->isAncestorOf(agora))
+    if (!pnlTotaisNF->isVisible() || fecharTotais || !agora || agora->window() != this ||
+        pnlTotaisNF->isAncestorOf(agora))
         return;
     QTimer::singleShot(0, this, [this] {
         if (pnlTotaisNF->isVisible() && !fecharTotais)

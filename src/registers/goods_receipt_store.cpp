@@ -91,7 +91,7 @@ std::optional<int> Reg(TZConnection &con, const QString &documento, const QStrin
 {
     TComando cmd(con, QStringLiteral("select REG from COMPRAS_CAP where DOCUMENTO = :DOC and FORNEC = :FORNEC"));
     cmd.Param(QStringLiteral("DOC"), documento.trimmed())
-                     .Param(QStringLiteral("FORNEC"), fornec.trimmed());
+        .Param(QStringLiteral("FORNEC"), fornec.trimmed());
     TZQuery &q = cmd.Abre();
     if (q.IsEmpty())
         return std::nullopt;
@@ -108,7 +108,9 @@ void RetiraItens(TZConnection &con, int reg)
     for (q.First(); !q.Eof(); q.Next())
         MoveEstoque(con, q.FieldByName(QStringLiteral("COD_PROD")).AsString(),
                     -q.FieldByName(QStringLiteral("QUANT")).AsFloat());
-    TComando(con, QStringLiteral("delete from COMPRAS_ITENS where REG = :REG")).Param(QStringLiteral("REG"), reg).Exec();
+    TComando(con, QStringLiteral("delete from COMPRAS_ITENS where REG = :REG"))
+        .Param(QStringLiteral("REG"), reg)
+        .Exec();
 }
 
 // The rate, margin and reduction columns: NUMERIC(4,2), two decimals below
@@ -238,7 +240,7 @@ bool EntradaExiste(TZConnection &con, const QString &documento, const QString &f
 {
     TComando cmd(con, QStringLiteral("select REG from COMPRAS_CAP where DOCUMENTO = :DOC and FORNEC = :FORNEC"));
     cmd.Param(QStringLiteral("DOC"), documento)
-                     .Param(QStringLiteral("FORNEC"), fornec);
+        .Param(QStringLiteral("FORNEC"), fornec);
     TZQuery &q = cmd.Abre();
     return !q.IsEmpty();
 }
@@ -249,9 +251,9 @@ std::optional<TEntradaGravada> LeEntrada(TZConnection &con, const QString &docum
     for (const TTotalNF &t : kTotaisNF)
         colunas << L(t.coluna);
     TComando cmd(con, QStringLiteral("select %1 from COMPRAS_CAP where DOCUMENTO = :DOC and FORNEC = :FORNEC")
-                                   .arg(colunas.join(u", ")));
+                          .arg(colunas.join(u", ")));
     cmd.Param(QStringLiteral("DOC"), documento)
-                     .Param(QStringLiteral("FORNEC"), fornec);
+        .Param(QStringLiteral("FORNEC"), fornec);
     TZQuery &q = cmd.Abre();
     if (q.IsEmpty())
         return std::nullopt;

@@ -141,7 +141,8 @@ protected:
     {
         Con().Disconnect();
         const QString out = RunIsql(RegistersTestSupport::Banco().path,
-                                    "select 'E=' || coalesce(cast(ESTOQUE as numeric(18,3)), 'null') from ITENS where CODIG = '" + codigo + "';\n");
+                                    "select 'E=' || coalesce(cast(ESTOQUE as numeric(18,3)), 'null') from ITENS "
+                                    "where CODIG = '" + codigo + "';\n");
         const qsizetype at = out.indexOf(QStringLiteral("E="));
         return at < 0 ? QStringLiteral("?") : out.mid(at + 2).section(u'\n', 0, 0).trimmed();
     }

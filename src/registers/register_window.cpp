@@ -269,7 +269,8 @@ void TfrmCadastro::pBusca(const QString &condicao, const QString &parametro, con
     TZQuery &q = *principal_.qryConsultaFB;
     q.Close();
     q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("select %1 from %2 where %3 order by %4").arg(Colunas(), def_.tabela, condicao, def_.colNome));
+    q.SQL.Add(QStringLiteral("select %1 from %2 where %3 order by %4")
+                  .arg(Colunas(), def_.tabela, condicao, def_.colNome));
     q.ParamByName(parametro).SetAsString(valor);
     q.Open();
 }
