@@ -330,3 +330,65 @@ TEST_F(Entrada, AFailedSaveWritesNothing)
     EXPECT_EQ(Q(Estoque(kCod1)), Q(QString("10.000")));
     EXPECT_EQ(Q(Estoque(kCod2)), Q(QString("4.000")));
 }
+
+// Lookups and their refusals, a line's total from its rounded amounts, and
+// the typed-totals panel refusing an amount that does not convert.
+TEST_F(Entrada, LookupsLineTotalsAndTheTotalsPanel)
+{
+    Exec("insert into ITENS (CODIG, DESCR, FORNECEDOR) values ('" + kCod1 + "', 'CAFE TORRADO', '00003 - ACME')");
+    Exec("insert into ITENS (CODIG, DESCR) values ('" + kCod2 + "', 'CAFE SOLUVEL')");
+    Exec("insert into COMPRAS_CAP (DATA, HORA, DOCUMENTO, FORNEC) values (current_date, current_time, '55', '00003')");
+    TfrmEntrada frm(PrincipalEntrada());
+    Mostrar(frm);
+    Clica(frm.btNovo);
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("Fornecedor Não Cadastrado!", ApplicationTitle());
+        Digita(frm.edCodFor, "9");
+        EXPECT_EQ(Foco(), frm.edCodFor);
+    }
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("Documento ja Lançado para este Fornecedor!", ApplicationTitle());
+        Digita(frm.edNumDoc, "55", false);
+        Digita(frm.edCodFor, "3");   // Enter looks it up and leaves the field
+        EXPECT_TRUE(frm.edNumDoc->text().isEmpty());
+        EXPECT_EQ(Foco(), frm.edNumDoc);
+    }
+    EXPECT_EQ(Q(frm.edNomeFor->text()), Q(QString("ACME")));
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("Produto Não Cadastrado!", ApplicationTitle());
+        Digita(frm.edCodProd, "99");
+        EXPECT_EQ(Foco(), frm.edCodProd);
+    }
+    Digita(frm.edNomeProd, "CAFE");
+    ASSERT_TRUE(frm.dbListaProduto->Visivel());
+    Tecla(Qt::Key_Down);
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Q(frm.edCodProd->text()), Q(kCod1));
+    EXPECT_EQ(Q(frm.edFornecedor->text()), Q(QString("00003 - ACME")));
+    Digita(frm.edQtde, "2,555", false);
+    Digita(frm.edVlrUnit, "1,005", false);
+    Digita(frm.edVlrTot, "", false);
+    EXPECT_EQ(Q(frm.edQtde->text()), Q(QString("2,56")));
+    EXPECT_EQ(Q(frm.edVlrTot->text()), Q(QString("2,59")));
+
+    Clica(frm.btInfTotaisNF);
+    EXPECT_EQ(Q(frm.edTotProd->text()), Q(QString("0,00")));
+    EXPECT_EQ(Foco(), frm.edTotProd);
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Foco(), frm.btConfirmar);
+    frm.edTotNF->setText("1,2,3");
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("'1,2,3' is not a valid floating point value", ApplicationTitle());
+        Clica(frm.btConfirmar);
+    }
+    EXPECT_TRUE(frm.pnlTotaisNF->isVisible());
+    Clica(frm.btRecarregar);
+    EXPECT_EQ(Q(frm.edTotNF->text()), Q(QString("0,00")));
+    Clica(frm.btFechar);
+    EXPECT_FALSE(frm.pnlTotaisNF->isVisible());
+    EXPECT_EQ(Foco(), frm.edCodProd);
+}
