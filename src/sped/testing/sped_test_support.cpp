@@ -56,7 +56,7 @@ QString TestFile(const QString &stem)
         .arg(stem, QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
 }
 
-QByteArray WriteFile(const QString &path, std::initializer_list<FisSped::TFisSPED *> blocks)
+QByteArray WriteFile(const QString &path, const QList<FisSped::TFisSPED *> &blocks)
 {
     QFile::remove(path);
     for (FisSped::TFisSPED *b : blocks) {

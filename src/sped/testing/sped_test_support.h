@@ -17,7 +17,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <initializer_list>
 #include <utility>
 
 namespace SpedTest {
@@ -48,6 +47,6 @@ QString Raised(const std::function<void()> &call);
 QString TestFile(const QString &stem);
 
 // The blocks' lines written one after the other to `path`; the file's bytes.
-QByteArray WriteFile(const QString &path, std::initializer_list<FisSped::TFisSPED *> blocks);
+QByteArray WriteFile(const QString &path, const QList<FisSped::TFisSPED *> &blocks);
 
 } // namespace SpedTest
