@@ -23,6 +23,10 @@ namespace FisEPCFieldValues {
 
 using namespace FisEPCBlocos;
 
+// The CST types by the contribution's name, for the rows of the PIS and COFINS twins.
+using TCstPIS = TFisCstPis;
+using TCstCOFINS = TFisCstCofins;
+
 template <class M>
 struct MemberOwner;
 template <class C, class V>
