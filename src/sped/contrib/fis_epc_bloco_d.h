@@ -96,12 +96,6 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EPC_D201_FIELDS(F) FIS_EPC_D2X5_FIELDS(F, PIS)
 #define FIS_EPC_D205_FIELDS(F) FIS_EPC_D2X5_FIELDS(F, COFINS)
 
-// One contribution of D300.
-#define FIS_EPC_D300_CONTRIBUICAO(F, T)                                   \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)      \
-    F(Currency, VL_BC_##T, "m2", nullptr, nullptr)                        \
-    F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                         \
-    F(Currency, VL_##T, "m2", nullptr, nullptr)
 #define FIS_EPC_D300_FIELDS(F)                          \
     F(QString, COD_MOD, "t", nullptr, nullptr)          \
     F(QString, SER, "t", nullptr, nullptr)              \
@@ -112,8 +106,8 @@ using SpedRecords::TSpedRecordList;
     F(TDateTime, DT_REF, "dt?", nullptr, nullptr)       \
     F(Currency, VL_DOC, "m2", nullptr, nullptr)         \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)        \
-    FIS_EPC_D300_CONTRIBUICAO(F, PIS)                   \
-    FIS_EPC_D300_CONTRIBUICAO(F, COFINS)                \
+    FIS_EPC_CONTRIBUICAO_FIELDS(F, PIS)                   \
+    FIS_EPC_CONTRIBUICAO_FIELDS(F, COFINS)                \
     F(QString, COD_CTA, "t", nullptr, nullptr)
 
 // One contribution of D350; the quantities are given the size 3, which the mask overrides.

@@ -2,7 +2,7 @@
 // named by the member they read (the codes of the CST, credit base, credit
 // origin, process origin and situation fields; a number from a member of
 // any numeric kind), and the rows of a process reference (NUM_PROC,
-// IND_PROC), the same in every record of that kind.
+// IND_PROC), the same in every record of that kind, and of one contribution.
 //
 //   F(TFisCstPis, CST_PIS, "t", CodigoCST_PIS<&R::CST_PIS>, nullptr)      // "01" .. "99", empty
 //   F(QVariant, VL_DOC, "m2", Numero<&R::VL_DOC>, nullptr)               // an empty Variant as 0,00
@@ -94,6 +94,14 @@ double Numero(const TFisTXTClass &, const OwnerOf<M> &r)
 }
 
 } // namespace FisEPCFieldValues
+
+// One contribution (T: PIS or COFINS) as most records carry it: the CST,
+// the base, the rate in four decimals, the amount.
+#define FIS_EPC_CONTRIBUICAO_FIELDS(F, T)                                                           \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)                \
+    F(Currency, VL_BC_##T, "m2", nullptr, nullptr)                                                  \
+    F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                                                   \
+    F(Currency, VL_##T, "m2", nullptr, nullptr)
 
 // A process reference of blocks A, D and F: the number as set, the origin's
 // code ("1", "3", "9", empty).
