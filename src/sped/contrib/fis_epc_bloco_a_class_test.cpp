@@ -110,7 +110,8 @@ TEST(EPCBlocoA, PaymentAndSituationCodes)
             TFisCodSit Sit;
             QString Campos;
         };
-        const Caso casos[] = {{tpVista, sdfRegular, u"00|||||||0,00|0"_s}, {tpPrazo, sdfExtRegular, u"01|||||||0,00|1"_s},
+        const Caso casos[] = {{tpVista, sdfRegular, u"00|||||||0,00|0"_s},
+                              {tpPrazo, sdfExtRegular, u"01|||||||0,00|1"_s},
                               {tpSemPagamento, sdfComplementar, u"06|||||||0,00|9"_s},
                               {tpNenhum, sdfEspecial, u"08|||||||0,00|"_s}};
         for (const Caso &c : casos) {

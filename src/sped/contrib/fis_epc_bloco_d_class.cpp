@@ -142,8 +142,11 @@ void TBloco_D::LimpaRegistros()
 
 TRegistroD010 *TBloco_D::RegistroD010New() { return fRegistroD001->RegistroD010.New(); }
 
-#define DEFINE_LIST_NEW(code) \
-    TRegistro##code *TBloco_D::Registro##code##New() { return fRegistroD001->RegistroD010.Last()->Registro##code.New(); }
+#define DEFINE_LIST_NEW(code)                                                               \
+    TRegistro##code *TBloco_D::Registro##code##New()                                        \
+    {                                                                                       \
+        return fRegistroD001->RegistroD010.Last()->Registro##code.New();                       \
+    }
 FIS_EPC_BLOCO_D_LISTS(DEFINE_LIST_NEW)
 #undef DEFINE_LIST_NEW
 

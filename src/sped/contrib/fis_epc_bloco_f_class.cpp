@@ -117,8 +117,11 @@ void TBloco_F::LimpaRegistros()
 
 TRegistroF010 *TBloco_F::RegistroF010New() { return fRegistroF001->RegistroF010.New(); }
 
-#define DEFINE_LIST_NEW(code) \
-    TRegistro##code *TBloco_F::Registro##code##New() { return fRegistroF001->RegistroF010.Last()->Registro##code.New(); }
+#define DEFINE_LIST_NEW(code)                                                               \
+    TRegistro##code *TBloco_F::Registro##code##New()                                        \
+    {                                                                                       \
+        return fRegistroF001->RegistroF010.Last()->Registro##code.New();                       \
+    }
 FIS_EPC_BLOCO_F_LISTS(DEFINE_LIST_NEW)
 #undef DEFINE_LIST_NEW
 
@@ -130,7 +133,10 @@ FIS_EPC_BLOCO_F_LISTS(DEFINE_LIST_NEW)
 FIS_EPC_BLOCO_F_CHILDREN(DEFINE_CHILD_NEW)
 #undef DEFINE_CHILD_NEW
 
-TRegistroF205 *TBloco_F::RegistroF205New() { return &fRegistroF001->RegistroF010.Last()->RegistroF200.Last()->RegistroF205; }
+TRegistroF205 *TBloco_F::RegistroF205New()
+{
+    return &fRegistroF001->RegistroF010.Last()->RegistroF200.Last()->RegistroF205;
+}
 
 void TBloco_F::WriteRegistroF001()
 {

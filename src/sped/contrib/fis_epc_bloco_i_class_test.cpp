@@ -50,6 +50,8 @@ TEST(EPCBlocoI, AsTheProgramLeavesIt)
     b.WriteRegistroI001();
     b.WriteRegistroI990();
     EXPECT_EQ(b.Conteudo(), (QStringList{u"|I001|1|"_s, u"|I990|2|"_s}));
+    for (const auto &[code, count] : Contadores(b))
+        EXPECT_EQ(count, 0) << code.toStdString();
 
     // With data and no establishment: the opener and the closer alone.
     b.LimpaRegistros();
