@@ -49,6 +49,13 @@ TTally TallyBlockC(const FisEFDBloco_C_Class::TBloco_C &c)
         rows.append({QStringLiteral(#code), c.Registro##code##Count});
     FIS_EFD_BLOCO_C_COUNTERS(TALLY_ROW)
 #undef TALLY_ROW
+    // One C815 line a C810, one C880 a C870: their rows follow those types' rows.
+    for (const auto &[item, st] : {std::pair{u"C810", u"C815"}, std::pair{u"C870", u"C880"}})
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].first == item) {
+                rows.insert(i + 1, {QString::fromUtf16(st), rows[i].second});
+                break;
+            }
     rows.append({QStringLiteral("C990"), 1});
     return rows;
 }
