@@ -2,7 +2,7 @@
 #include "sped/contrib/fis_epc_bloco_0_class.h"
 
 #include "fiscal/txtfile/fis_txt_checks.h"
-#include "sped/common/sped_record_table.h"
+#include "sped/common/sped_code_table.h"
 #include "sped/common/sped_short_tables.h"
 
 #include <optional>
@@ -16,13 +16,6 @@ namespace {
 using W = TBloco_0;
 
 // --- Values and gates the field tables refer to ---
-
-// The code of a value by its ordinal; the empty text outside the table.
-template <std::size_t N>
-QString Code(const QStringView (&codes)[N], int ordinal)
-{
-    return ordinal >= 0 && ordinal < int(N) ? codes[ordinal].toString() : QString();
-}
 
 constexpr QStringView IndSitEsp[] = {u"0", u"1", u"2", u"3", u"4", u""};
 constexpr QStringView IndNatPJ[] = {u"00", u"01", u"02", u"03", u"04", u"05", u""};
@@ -39,9 +32,9 @@ constexpr QStringView IndCTA[] = {u"S", u"A"};
 TFisCodVer Versao(const W &w) { return w.Registro0000()->COD_VER; }
 
 QString CodVer0000(const W &, const TRegistro0000 &r) { return CodVerToStr(r.COD_VER); }
-QString IndSitEsp0000(const W &, const TRegistro0000 &r) { return Code(IndSitEsp, r.IND_SIT_ESP); }
-QString IndNatPJ0000(const W &, const TRegistro0000 &r) { return Code(IndNatPJ, r.IND_NAT_PJ); }
-QString IndAtiv0000(const W &, const TRegistro0000 &r) { return Code(IndAtiv, r.IND_ATIV); }
+QString IndSitEsp0000(const W &, const TRegistro0000 &r) { return CodeOf(IndSitEsp, r.IND_SIT_ESP); }
+QString IndNatPJ0000(const W &, const TRegistro0000 &r) { return CodeOf(IndNatPJ, r.IND_NAT_PJ); }
+QString IndAtiv0000(const W &, const TRegistro0000 &r) { return CodeOf(IndAtiv, r.IND_ATIV); }
 
 // The receipt of the rectified file, only in a rectifying one.
 QString NumRecAnterior0000(const W &, const TRegistro0000 &r)
@@ -51,24 +44,24 @@ QString NumRecAnterior0000(const W &, const TRegistro0000 &r)
 
 bool Cumulativo(const TRegistro0110 &r) { return r.COD_INC_TRIB == codEscrOpIncCumulativo; }
 
-QString CodIncTrib0110(const W &, const TRegistro0110 &r) { return Code(CodIncTrib, r.COD_INC_TRIB); }
+QString CodIncTrib0110(const W &, const TRegistro0110 &r) { return CodeOf(CodIncTrib, r.COD_INC_TRIB); }
 
 // Empty for the cumulative regime from layout 1.01 on.
 QString IndAproCred0110(const W &w, const TRegistro0110 &r)
 {
     if (Versao(w) >= vlVersao101 && Cumulativo(r))
         return QString();
-    return Code(IndAproCred, r.IND_APRO_CRED);
+    return CodeOf(IndAproCred, r.IND_APRO_CRED);
 }
 
-QString CodTipoCont0110(const W &, const TRegistro0110 &r) { return Code(CodTipoCont, r.COD_TIPO_CONT); }
+QString CodTipoCont0110(const W &, const TRegistro0110 &r) { return CodeOf(CodTipoCont, r.COD_TIPO_CONT); }
 
 // Only for the cumulative regime of a company that is no financial institution.
 QString IndRegCum0110(const W &w, const TRegistro0110 &r)
 {
     if (!Cumulativo(r) || w.Registro0000()->IND_ATIV == indAtivoFincanceira)
         return QString();
-    return Code(IndRegCum, r.IND_REG_CUM);
+    return CodeOf(IndRegCum, r.IND_REG_CUM);
 }
 
 bool DesdeVersao201(const W &w) { return Versao(w) >= vlVersao201; }
@@ -92,7 +85,7 @@ std::optional<int> CodMun0150(const W &, const TRegistro0150 &r)
     return std::nullopt;
 }
 
-QString TipoItem0200(const W &, const TRegistro0200 &r) { return Code(TipoItem, r.TIPO_ITEM); }
+QString TipoItem0200(const W &, const TRegistro0200 &r) { return CodeOf(TipoItem, r.TIPO_ITEM); }
 
 // codIndTabI "01" to codIndiTabXII "12".
 QString CodTab0208(const W &, const TRegistro0208 &r)
@@ -100,8 +93,8 @@ QString CodTab0208(const W &, const TRegistro0208 &r)
     return QStringLiteral("%1").arg(int(r.COD_TAB), 2, 10, QChar(u'0'));
 }
 
-QString CodNatCC0500(const W &, const TRegistro0500 &r) { return Code(NaturezaConta, r.COD_NAT_CC); }
-QString IndCTA0500(const W &, const TRegistro0500 &r) { return Code(IndCTA, r.IND_CTA); }
+QString CodNatCC0500(const W &, const TRegistro0500 &r) { return CodeOf(NaturezaConta, r.COD_NAT_CC); }
+QString IndCTA0500(const W &, const TRegistro0500 &r) { return CodeOf(IndCTA, r.IND_CTA); }
 
 bool NaturezaContaValida(const QString &code)
 {

@@ -8,7 +8,7 @@
 //   b.Registro0140New()->COD_EST = u"1"_s;
 //   auto *u = b.Registro0190New(); u->UNID = u"UN"_s; u->DESCR = u"UNIDADE"_s;
 //   b.WriteRegistro0000(); b.WriteRegistro0001(); b.WriteRegistro0990();
-//   b.Conteudo()          // ..., "|0140|1||||||||", "|0190|UN|UNIDADE|", "|0990|6|"
+//   b.Conteudo()          // ..., "|0140|1|||||0000000|||", "|0190|UN|UNIDADE|", "|0990|6|"
 //   b.Registro0190Count   // 1
 #pragma once
 

@@ -348,6 +348,23 @@ TEST(EPCBloco0, ChecksReachOnErrorAndTheLinesAreWritten)
     EXPECT_EQ(t.b.Registro0500Count, 1);
 }
 
+// What raises while the block is written: a rate that is no number, a
+// layout version outside the enumeration; the lines before stay.
+TEST(EPCBloco0, WritingRaises)
+{
+    Bloco0 t;
+    t.b.Registro0200New()->ALIQ_ICMS = u"dezoito"_s;
+    t.b.WriteRegistro0000();
+    EXPECT_EQ(Raised([&] { t.b.WriteRegistro0001(); }), u"Parâmetro \"Value\" não possui um valor numérico."_s);
+    EXPECT_EQ(t.b.Conteudo().last(), u"|0140|1|PEÇA E CIA LTDA|06157250000116|SP||3550308|||"_s);
+
+    Bloco0 versao;
+    versao.b.Registro0000New()->COD_VER = TFisCodVer(7);
+    EXPECT_EQ(Raised([&] { versao.b.WriteRegistro0000(); }),
+              u"Valor informado inválido para ser convertido em TFisCodVer"_s);
+    EXPECT_TRUE(versao.b.Conteudo().isEmpty());
+}
+
 TEST(EPCBloco0, FieldNamesFollowTheLayout)
 {
     TBloco_0 b;

@@ -1,6 +1,7 @@
 #include "sped/contrib/fis_epc_blocos.h"
 
 #include "fiscal/txtfile/fis_txt_utils.h"
+#include "sped/common/sped_code_table.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -18,26 +19,16 @@ constexpr QStringView TabCodAjBaseCalc[] = {u"01", u"02", u"21", u"41", u"42"};
 constexpr QStringView IndicadorApropAjuste[] = {u"01", u"02", u"03"};
 constexpr QStringView IndFrt[] = {u"0", u"1", u"2", u"3", u"4", u"9", u""};
 
-template <std::size_t N>
-bool Inside(const QStringView (&)[N], int ordinal)
-{
-    return ordinal >= 0 && ordinal < int(N);
-}
+using SpedRecords::CodeOf;
+using SpedRecords::InTable;
 
 // The code of a value; outside the table the converter's error.
 template <std::size_t N>
 QString CodeOrRaise(const QStringView (&codes)[N], int ordinal, const char *enumeration)
 {
-    if (!Inside(codes, ordinal))
+    if (!InTable(codes, ordinal))
         throw std::runtime_error(std::string("Valor informado inválido para ser convertido em ") + enumeration);
     return codes[ordinal].toString();
-}
-
-// The code of a value; the empty text outside the table.
-template <std::size_t N>
-QString CodeOrEmpty(const QStringView (&codes)[N], int ordinal)
-{
-    return Inside(codes, ordinal) ? codes[ordinal].toString() : QString();
 }
 
 template <class E, std::size_t N>
@@ -57,7 +48,7 @@ QString CodSitToStr(TFisCodSit AValue) { return QStringLiteral("%1").arg(int(AVa
 
 QString CodSitFToStr(TFisCodSitF AValue) { return CodeOrRaise(CodSitF, AValue, "TFisCodSitF"); }
 
-QString OrigemProcessoToStr(TFisOrigemProcesso AValue) { return CodeOrEmpty(FisOrigemProcessoStr, AValue); }
+QString OrigemProcessoToStr(TFisOrigemProcesso AValue) { return CodeOf(FisOrigemProcessoStr, AValue); }
 
 QString IndAJToStr(TFisIndAJ AValue) { return QString::number(int(AValue)); }
 
@@ -75,15 +66,15 @@ QString IndicadorApropAjusteToStr(TFisIndicadorApropAjuste AValue)
     return CodeOrRaise(IndicadorApropAjuste, AValue, "TFisIndicadorApropAjuste");
 }
 
-QString CstPisToStr(TFisCstPis AValue) { return CodeOrEmpty(FisTXTUtils::CstPis, AValue); }
+QString CstPisToStr(TFisCstPis AValue) { return CodeOf(FisTXTUtils::CstPis, AValue); }
 
-QString CstCofinsToStr(TFisCstCofins AValue) { return CodeOrEmpty(FisTXTUtils::CstCofins, AValue); }
+QString CstCofinsToStr(TFisCstCofins AValue) { return CodeOf(FisTXTUtils::CstCofins, AValue); }
 
-QString CstPisCofinsToStr(TFisCstPisCofins AValue) { return CodeOrEmpty(FisTXTUtils::CstPisCofins, AValue); }
+QString CstPisCofinsToStr(TFisCstPisCofins AValue) { return CodeOf(FisTXTUtils::CstPisCofins, AValue); }
 
-QString CstIcmsToStr(TFisCstIcms AValue) { return CodeOrEmpty(FisTXTUtils::CstIcms, AValue); }
+QString CstIcmsToStr(TFisCstIcms AValue) { return CodeOf(FisTXTUtils::CstIcms, AValue); }
 
-QString CstIpiToStr(TFisCstIpi AValue) { return CodeOrEmpty(FisTXTUtils::CstIpi, AValue); }
+QString CstIpiToStr(TFisCstIpi AValue) { return CodeOf(FisTXTUtils::CstIpi, AValue); }
 
 TFisCstPis StrToCstPis(const QString &AValue) { return FirstEqual<TFisCstPis>(FisTXTUtils::CstPis, AValue); }
 
@@ -96,7 +87,7 @@ QString IndTipoOperToStr(TFisIndTipoOper AValue) { return QString::number(int(AV
 
 QString IndFrtToStr(TFisIndFrt AValue)
 {
-    return Inside(IndFrt, AValue) ? IndFrt[AValue].toString() : QString::number(int(AValue));
+    return InTable(IndFrt, AValue) ? IndFrt[AValue].toString() : QString::number(int(AValue));
 }
 
 } // namespace FisEPCBlocos
