@@ -4,6 +4,7 @@
 
 #include "fiscal/core/number_format.h"
 #include "fiscal/txtfile/fis_txt_checks.h"
+#include "sped/common/sped_code_table.h"
 #include "sped/common/sped_short_tables.h"
 #include "sped/contrib/fis_epc_bloco_c_tables.h"
 
@@ -26,8 +27,9 @@ double VariantNumber(const QVariant &v)
 
 namespace {
 
-// "1" consolidated, "2" per document.
-QString IndEscriC010(const W &, const TRegistroC010 &r) { return QString::number(int(r.IND_ESCRI) + 1); }
+constexpr QStringView IndEscri[] = {u"1", u"2"}; // consolidated, per document
+
+QString IndEscriC010(const W &, const TRegistroC010 &r) { return CodeOf(IndEscri, r.IND_ESCRI); }
 
 namespace rC001 {
 using R = TRegistroC001;

@@ -1,6 +1,7 @@
 // The block-C tables of the goods documents C100 to C199 and their writers.
 #include "sped/contrib/fis_epc_bloco_c_tables.h"
 
+#include "sped/common/sped_code_table.h"
 #include "sped/common/sped_short_tables.h"
 
 namespace FisEPCBloco_C_Class {
@@ -57,33 +58,19 @@ std::optional<Currency> Emitido(const W &, const TRegistroC100 &r)
 QString IndOperC100(const W &, const TRegistroC100 &r) { return IndTipoOperToStr(r.IND_OPER); }
 
 // "Sem pagamento" was "9" before July 2012.
+constexpr QStringView IndPgto[] = {u"0", u"1", u"2", u""};
+constexpr QStringView IndPgtoAte201206[] = {u"0", u"1", u"9", u""};
+
 QString IndPgtoC100(const W &w, const TRegistroC100 &r)
 {
-    switch (r.IND_PGTO) {
-    case tpVista:
-        return QStringLiteral("0");
-    case tpPrazo:
-        return QStringLiteral("1");
-    case tpSemPagamento:
-        return DesdeDia(w, 2012, 7, 1) ? QStringLiteral("2") : QStringLiteral("9");
-    default:
-        return QString();
-    }
+    return DesdeDia(w, 2012, 7, 1) ? CodeOf(IndPgto, r.IND_PGTO) : CodeOf(IndPgtoAte201206, r.IND_PGTO);
 }
 
 QString IndFrtC100(const W &, const TRegistroC100 &r) { return IndFrtToStr(r.IND_FRT); }
 
-QString IndApurC170(const W &, const TRegistroC170 &r)
-{
-    switch (r.IND_APUR) {
-    case iaMensal:
-        return QStringLiteral("0");
-    case iaDecendial:
-        return QStringLiteral("1");
-    default:
-        return QString();
-    }
-}
+constexpr QStringView IndApur[] = {u"0", u"1", u""};
+
+QString IndApurC170(const W &, const TRegistroC170 &r) { return CodeOf(IndApur, r.IND_APUR); }
 
 // --- The tables ---
 

@@ -33,7 +33,6 @@ public:
     explicit TEventsBloco_C(O *AOwner) : TComponent(AOwner), FOwner(AOwner)
     {
     }
-    ~TEventsBloco_C() override;
 
 #define FIS_EPC_BLOCO_C_EVENTS_PROPERTY(code, T)                                                           \
     const TWriteRegistro##code##Event &OnBeforeWriteRegistro##code() const                                 \
