@@ -359,9 +359,13 @@ TEST(EPCBlocoC, FilesWithBlockCPassTheChecker)
         c.RegistroC180New();
         c.RegistroC181New();
         c.RegistroC185New();
+        c.RegistroC188New();
         c.RegistroC190New();
+        c.RegistroC191New();
         c.RegistroC195New();
         c.RegistroC198New();
+        c.RegistroC199New();
+        c.WriteRegistroC001();
         c.RegistroC010New()->CNPJ = u"06157250000205"_s;
         c.RegistroC100New();
         c.RegistroC110New();
@@ -371,7 +375,7 @@ TEST(EPCBlocoC, FilesWithBlockCPassTheChecker)
         c.WriteRegistroC990();
         const QStringList faults = CheckedFile(
             b0, {{&c, TallyBlock(u"C"_s, mov == imComDados, Contadores(c)), c.RegistroC990()->QTD_LIN_C}},
-            u"epc_bloco_c"_s);
+            u"epc_bloco_c%1"_s.arg(int(mov)));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
 }

@@ -207,6 +207,7 @@ TEST(EPCBlocoCUtilities, AFileWithTheUtilityAndSATGroupsPassesTheChecker)
     UmaConta(c);
     c.RegistroC501New();
     c.RegistroC505New();
+    c.RegistroC509New();
     c.RegistroC600New();
     c.RegistroC601New();
     c.RegistroC605New();
