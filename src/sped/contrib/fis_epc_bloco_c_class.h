@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace FisEPCBloco_C_Class {
 
