@@ -228,8 +228,13 @@ TEST(EPCBlocoC, FieldsOfTheDocumentGroups)
     const Case cases[] = {
         {"C010 CNPJ cut to 14", [](TBloco_C &b) { b.RegistroC001()->RegistroC010.Last()->CNPJ = u"061572500001169"_s; },
          u"|C010|06157250000116|1|"_s},
-        {"C010 CNPJ padded", [](TBloco_C &b) { b.RegistroC001()->RegistroC010.Last()->CNPJ = u"123"_s; }, u"|C010|00000000000123|1|"_s},
-        {"C120 empty NUM_ACDRAW", [](TBloco_C &b) { b.RegistroC100New(); b.RegistroC120New()->COD_DOC_IMP = diSimplificadaImport; },
+        {"C010 CNPJ padded", [](TBloco_C &b) { b.RegistroC001()->RegistroC010.Last()->CNPJ = u"123"_s; },
+         u"|C010|00000000000123|1|"_s},
+        {"C120 empty NUM_ACDRAW",
+         [](TBloco_C &b) {
+             b.RegistroC100New();
+             b.RegistroC120New()->COD_DOC_IMP = diSimplificadaImport;
+         },
          u"|C120|1||0,00|0,00|00000000000000000000|"_s},
         {"C199 empty NUM_ACDRAW", [](TBloco_C &b) { b.RegistroC190New(); b.RegistroC199New(); },
          u"|C199|0||0,00|0,00||"_s},
@@ -261,7 +266,8 @@ TEST(EPCBlocoC, FieldsOfTheDocumentGroups)
              r->VL_BC_COFINS = 10.0;
              r->VL_COFINS = 0.0;
          },
-         u"|C170|1|||2,50000||0,00|0,00|0|060|5102||0,00|0,00|0,00|0,00|0,00|0,00|||||||06|||||0,00|06|10,00||||0,00||"_s},
+         u"|C170|1|||2,50000||0,00|0,00|0|060|5102||0,00|0,00|0,00|0,00|0,00|0,00|||||||06|||||0,00|06|10,00|"
+         "|||0,00||"_s},
         {"C170 empty QTD",
          [](TBloco_C &b) {
              b.RegistroC100New();

@@ -12,8 +12,11 @@ namespace {
 
 // --- The handlers ---
 
-#define HANDLER_OF(code, T) \
-    const TWriteRegistro##code##Event &Handler(const W &w, const TRegistro##code *) { return w.OnBeforeWriteRegistro##code(); }
+#define HANDLER_OF(code, T)                                                       \
+    const TWriteRegistro##code##Event &Handler(const W &w, const TRegistro##code *) \
+    {                                                                             \
+        return w.OnBeforeWriteRegistro##code();                                   \
+    }
 FIS_EPC_BLOCO_C_HANDLERS(HANDLER_OF)
 #undef HANDLER_OF
 

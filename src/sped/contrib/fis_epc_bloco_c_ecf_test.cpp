@@ -202,7 +202,8 @@ TEST(EPCBlocoCEcf, AHandlerThatSetsNoFlagWritesEveryNumber)
 {
     Bloco t;
     int chamadas = 0;
-    t.b.SetOnBeforeWriteRegistroC495([&chamadas](TRegistroC495 &, bool &, bool &, bool &, bool &, bool &) { ++chamadas; });
+    t.b.SetOnBeforeWriteRegistroC495(
+        [&chamadas](TRegistroC495 &, bool &, bool &, bool &, bool &, bool &) { ++chamadas; });
     t.b.SetOnBeforeWriteRegistroC491([](TRegistroC491 &, bool &base, bool &aliq, bool &quant, bool &aliqQuant,
                                         bool &valor) { base = aliq = quant = aliqQuant = valor = true; });
     t.b.RegistroC490New();
@@ -222,7 +223,8 @@ TEST(EPCBlocoCEcf, TheEventsComponentHoldsTheWritersHandlers)
     QString quem;
     eventos->SetOnBeforeWriteRegistroC485(
         [&quem](TRegistroC485 &, bool &, bool &, bool &, bool &, bool &) { quem = u"eventos"_s; });
-    b.SetOnAfterWriteRegistroC485([&quem](TRegistroC485 &, bool &, bool &, bool &, bool &, bool &) { quem = u"bloco"_s; });
+    b.SetOnAfterWriteRegistroC485(
+        [&quem](TRegistroC485 &, bool &, bool &, bool &, bool &, bool &) { quem = u"bloco"_s; });
     TRegistroC485 r;
     bool n[5] = {};
     for (const TWriteRegistroC485Event *h :

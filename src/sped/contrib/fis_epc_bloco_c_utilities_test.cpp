@@ -137,7 +137,8 @@ TEST(EPCBlocoCUtilities, TheRateOfAContributionBySTIsEmptyWhenZero)
         r->CST_COFINS = stcofinsValorAliquotaPorST;
         const QStringList linhas = t.Pedido();
         ASSERT_EQ(linhas.size(), 2);
-        EXPECT_EQ(linhas[1], u"|C870||0000|0,00|0,00|%1|0,00|%2|0,00|05|0,00||0,00||"_s.arg(CstPisToStr(c.cst), c.campo))
+        EXPECT_EQ(linhas[1],
+                  u"|C870||0000|0,00|0,00|%1|0,00|%2|0,00|05|0,00||0,00||"_s.arg(CstPisToStr(c.cst), c.campo))
             << c.aliquota.toString().toStdString();
     }
 }
