@@ -5,6 +5,8 @@
 
 #include "sped/common/sped_record_table.h"
 #include "sped/contrib/fis_epc_bloco_c_class.h"
+#include "sped/contrib/fis_epc_field_values.h"
+#include "sped/contrib/fis_epc_incremental.h"
 
 #include <QString>
 #include <QVariant>
@@ -22,19 +24,12 @@ struct TBlocoCAccess {
 };
 
 // The record type of a member pointer.
-template <class>
-struct TMemberOf;
-template <class R, class T>
-struct TMemberOf<T R::*> {
-    using Record = R;
-};
 template <auto Member>
-using RecordOf = typename TMemberOf<decltype(Member)>::Record;
+using RecordOf = FisEPCFieldValues::OwnerOf<Member>;
 
 inline bool DesdeDia(const W &w, int year, int month, int day) { return w.DT_INI() >= EncodeDate(year, month, day); }
 
-// A variant's number: an empty one is zero; a text that is no number raises.
-double VariantNumber(const QVariant &v);
+using FisEPCFieldValues::VariantNumber;
 
 // --- Codes of the coded fields ---
 
@@ -85,16 +80,7 @@ double Real(const W &, const RecordOf<Member> &r)
 
 // --- Writers ---
 
-// A group of an establishment: its list written, then emptied (a list
-// whose type is gated off stays as it is).
-template <class L, class R>
-void WriteGroup(W &w, L &list, const SpedRecords::TSpedRecordTable<W, R> &t)
-{
-    if (t.Gate && !t.Gate(w))
-        return;
-    SpedRecords::WriteRecords(w, list, t);
-    list.Clear();
-}
+using FisEPCIncremental::WriteGroup;
 
 } // namespace FisEPCBloco_C_Class
 

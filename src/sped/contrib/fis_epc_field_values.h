@@ -79,14 +79,18 @@ QString CodigoSituacao(const TFisTXTClass &, const OwnerOf<M> &r)
     return CodSitToStr(r.*M);
 }
 
-// The member as a real number: an empty Variant counts as 0.
+// A Variant's number: an empty or null one is 0; a text that is no number
+// raises EConvertError.
+double VariantNumber(const QVariant &v);
+
+// The member as a real number (a Variant by VariantNumber).
 template <auto M>
 double Numero(const TFisTXTClass &, const OwnerOf<M> &r)
 {
     const auto &v = r.*M;
     using V = std::remove_cvref_t<decltype(v)>;
     if constexpr (std::is_same_v<V, QVariant>)
-        return v.toDouble();
+        return VariantNumber(v);
     else if constexpr (std::is_same_v<V, Currency>)
         return v.ToDouble();
     else
