@@ -1,5 +1,5 @@
 // Internal to the block-C writer: the values its three table files share
-// (codes of the coded fields, variants as numbers, the handlers' flags and
+// (the field values of the EFD PIS/COFINS tables, the handlers' flags and
 // gates) and the writers of a group and of a child list.
 #pragma once
 
@@ -33,50 +33,12 @@ using FisEPCFieldValues::VariantNumber;
 
 // --- Codes of the coded fields ---
 
-inline QString CstText(TFisCstPis v) { return CstPisToStr(v); }
-inline QString CstText(TFisCstCofins v) { return CstCofinsToStr(v); }
-inline QString CstText(TFisCstIcms v) { return CstIcmsToStr(v); }
-inline QString CstText(TFisCstIpi v) { return CstIpiToStr(v); }
-
-template <auto Member>
-QString Cst(const W &, const RecordOf<Member> &r)
-{
-    return CstText(r.*Member);
-}
-
-template <auto Member>
-QString CodSit(const W &, const RecordOf<Member> &r)
-{
-    return CodSitToStr(r.*Member);
-}
-
-template <auto Member>
-QString Processo(const W &, const RecordOf<Member> &r)
-{
-    return OrigemProcessoToStr(r.*Member);
-}
-
-// bccVazio empty, else the ordinal in two digits.
-template <auto Member>
-QString NatBcCred(const W &, const RecordOf<Member> &r)
-{
-    const int n = int(r.*Member);
-    return n == bccVazio ? QString() : QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
-}
-
-// A variant written as an amount.
-template <auto Member>
-double Numero(const W &, const RecordOf<Member> &r)
-{
-    return VariantNumber(r.*Member);
-}
-
-// An integer written as an amount.
-template <auto Member>
-double Real(const W &, const RecordOf<Member> &r)
-{
-    return double(r.*Member);
-}
+using FisEPCFieldValues::CodSit;
+using FisEPCFieldValues::Cst;
+using FisEPCFieldValues::NatBcCred;
+using FisEPCFieldValues::Numero;
+using FisEPCFieldValues::Processo;
+using FisEPCFieldValues::Real;
 
 // --- Writers ---
 

@@ -42,7 +42,7 @@ using SpedRecords::TSpedRecordList;
 // The process references of block I: the origin in one character, opNenhum as "0".
 #define FIS_EPC_I_PROCESSO_FIELDS(F)                                                            \
     F(QString, NUM_PROC, "t", nullptr, nullptr)                                                 \
-    F(TFisOrigemProcesso, IND_PROC, "z1", FisEPCFieldValues::CodigoOrigemProcesso<&R::IND_PROC>, nullptr)
+    F(TFisOrigemProcesso, IND_PROC, "z1", FisEPCFieldValues::Processo<&R::IND_PROC>, nullptr)
 #define FIS_EPC_I199_FIELDS(F) FIS_EPC_I_PROCESSO_FIELDS(F)
 #define FIS_EPC_I299_FIELDS(F) FIS_EPC_I_PROCESSO_FIELDS(F)
 #define FIS_EPC_I399_FIELDS(F) FIS_EPC_I_PROCESSO_FIELDS(F)
