@@ -41,8 +41,9 @@ inline QString CstText(TFisCstPis v) { return CstPisToStr(v); }
 inline QString CstText(TFisCstCofins v) { return CstCofinsToStr(v); }
 inline QString CstText(TFisCstIcms v) { return CstIcmsToStr(v); }
 inline QString CstText(TFisCstIpi v) { return CstIpiToStr(v); }
+inline QString CstText(TFisCstPisCofins v) { return CstPisCofinsToStr(v); }
 
-// A CST of PIS, COFINS, ICMS or IPI.
+// A CST of PIS, COFINS, ICMS, IPI or both contributions (block I).
 template <auto M>
 QString Cst(const TFisTXTClass &, const OwnerOf<M> &r)
 {
