@@ -30,7 +30,7 @@ using SpedRecords::TSpedRecordList;
     F(TFisIndOper, IND_OPER, "i", nullptr, nullptr)                              \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                              \
     F(QString, COD_PART, "t", nullptr, nullptr)                                  \
-    F(TFisCodSit, COD_SIT, "t", CodigoSituacao<&R::COD_SIT>, nullptr)            \
+    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)            \
     F(QString, SER, "t", nullptr, nullptr)                                       \
     F(QString, SUB, "t", nullptr, nullptr)                                       \
     F(QString, NUM_DOC, "t", nullptr, nullptr)                                   \
@@ -73,13 +73,13 @@ using SpedRecords::TSpedRecordList;
     F(QString, DESCR_COMPL, "t", nullptr, nullptr)                                       \
     FIS_EPC_A_NUMERO(F, VL_ITEM, "m2")                                                   \
     FIS_EPC_A_NUMERO(F, VL_DESC, "m2")                                                   \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", CodigoNatBcCred<&R::NAT_BC_CRED>, nullptr)        \
-    F(TFisIndOrigCred, IND_ORIG_CRED, "t", CodigoIndOrigCred<&R::IND_ORIG_CRED>, nullptr) \
-    F(TFisCstPis, CST_PIS, "t", CodigoCST_PIS<&R::CST_PIS>, nullptr)                     \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)        \
+    F(TFisIndOrigCred, IND_ORIG_CRED, "t", IndOrigCred<&R::IND_ORIG_CRED>, nullptr) \
+    F(TFisCstPis, CST_PIS, "t", Cst<&R::CST_PIS>, nullptr)                     \
     FIS_EPC_A_NUMERO(F, VL_BC_PIS, "m2")                                                 \
     FIS_EPC_A_NUMERO(F, ALIQ_PIS, "m4")                                                  \
     FIS_EPC_A_NUMERO(F, VL_PIS, "m2")                                                    \
-    F(TFisCstCofins, CST_COFINS, "t", CodigoCST_COFINS<&R::CST_COFINS>, nullptr)         \
+    F(TFisCstCofins, CST_COFINS, "t", Cst<&R::CST_COFINS>, nullptr)         \
     FIS_EPC_A_NUMERO(F, VL_BC_COFINS, "m2")                                              \
     FIS_EPC_A_NUMERO(F, ALIQ_COFINS, "m4")                                               \
     FIS_EPC_A_NUMERO(F, VL_COFINS, "m2")                                                 \

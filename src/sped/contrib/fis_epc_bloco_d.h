@@ -34,7 +34,7 @@ using SpedRecords::TSpedRecordList;
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                           \
     F(QString, COD_PART, "t", nullptr, nullptr)                               \
     F(QString, COD_MOD, "t", nullptr, nullptr)                                \
-    F(TFisCodSit, COD_SIT, "t", CodigoSituacao<&R::COD_SIT>, nullptr)         \
+    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)         \
     F(QString, SER, "t", nullptr, nullptr)                                    \
     F(QString, SUB, "t", nullptr, nullptr)                                    \
     F(QString, NUM_DOC, "t", nullptr, nullptr)                                \
@@ -57,8 +57,8 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EPC_D1X5_FIELDS(F, T)                                                        \
     F(TFisNaturezaFrtContratado, IND_NAT_FRT, "t", IndNatFrt<&R::IND_NAT_FRT>, nullptr)  \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)                                         \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)                     \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", CodigoNatBcCred<&R::NAT_BC_CRED>, nullptr)        \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)                     \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)        \
     F(Currency, VL_BC_##T, "m2", nullptr, nullptr)                                       \
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                                        \
     F(Currency, VL_##T, "m2", nullptr, nullptr)                                          \
@@ -75,7 +75,7 @@ using SpedRecords::TSpedRecordList;
 
 #define FIS_EPC_D200_FIELDS(F)                                                \
     F(QString, COD_MOD, "t", nullptr, nullptr)                                \
-    F(TFisCodSit, COD_SIT, "t", CodigoSituacao<&R::COD_SIT>, nullptr)         \
+    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)         \
     F(QString, SER, "t", nullptr, nullptr)                                    \
     F(QString, SUB, "t", nullptr, nullptr)                                    \
     F(int, NUM_DOC_INI, "z9", nullptr, nullptr)                               \
@@ -87,7 +87,7 @@ using SpedRecords::TSpedRecordList;
 
 // The consolidated tickets of D200: D201 (T PIS) and D205 (T COFINS).
 #define FIS_EPC_D2X5_FIELDS(F, T)                                         \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)      \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)      \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)                          \
     F(Currency, VL_BC_##T, "m2", nullptr, nullptr)                        \
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                         \
@@ -112,7 +112,7 @@ using SpedRecords::TSpedRecordList;
 
 // One contribution of D350; the quantities are given the size 3, which the mask overrides.
 #define FIS_EPC_D350_CONTRIBUICAO(F, T)                                   \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)      \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)      \
     F(QVariant, VL_BC_##T, "vl2", nullptr, nullptr)                       \
     F(QVariant, ALIQ_##T, "vd4", nullptr, nullptr)                        \
     F(QVariant, QUANT_BC_##T, "vl2w3", nullptr, nullptr)                  \
@@ -138,7 +138,7 @@ using SpedRecords::TSpedRecordList;
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                           \
     F(QString, COD_PART, "t", nullptr, nullptr)                               \
     F(QString, COD_MOD, "t", nullptr, nullptr)                                \
-    F(TFisCodSit, COD_SIT, "t", CodigoSituacao<&R::COD_SIT>, nullptr)         \
+    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)         \
     F(QString, SER, "t", nullptr, nullptr)                                    \
     F(int, SUB, "z3", nullptr, nullptr)                                       \
     F(int, NUM_DOC, "z9", nullptr, nullptr)                                   \
@@ -158,9 +158,9 @@ using SpedRecords::TSpedRecordList;
 
 // The items of D500: D501 (T PIS) and D505 (T COFINS).
 #define FIS_EPC_D5X5_FIELDS(F, T)                                                        \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)                     \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)                     \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)                                         \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", CodigoNatBcCred<&R::NAT_BC_CRED>, nullptr)        \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)        \
     F(Currency, VL_BC_##T, "m2", nullptr, nullptr)                                       \
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                                        \
     F(Currency, VL_##T, "m2", nullptr, nullptr)                                          \
@@ -195,7 +195,7 @@ using SpedRecords::TSpedRecordList;
     F(int, COD_CLASS, "z4", nullptr, nullptr)                             \
     F(QVariant, VL_ITEM, "vl2", nullptr, nullptr)                         \
     F(QVariant, VL_DESC, "vl2", nullptr, nullptr)                         \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)      \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)      \
     F(QVariant, VL_BC_##T, "vl2", nullptr, nullptr)                       \
     F(QVariant, ALIQ_##T, "vd4", nullptr, nullptr)                        \
     F(QVariant, VL_##T, fmtVL, valueVL, nullptr)                          \

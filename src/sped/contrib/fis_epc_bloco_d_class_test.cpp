@@ -304,3 +304,17 @@ TEST(EPCBlocoD, AFileWithBlockDPassesTheChecker)
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
 }
+
+TEST(EPCBlocoD, AVariantThatIsNoNumberStopsTheWriting)
+{
+    for (const bool noValor : {true, false}) {
+        TBloco_D b;
+        SetUpBlock(b, EncodeDate(2021, 1, 1));
+        b.RegistroD010New()->CNPJ = u"06157250000116"_s;
+        b.RegistroD600New()->COD_MOD = u"21"_s;
+        TRegistroD601 *p = b.RegistroD601New();
+        (noValor ? p->VL_PIS : p->VL_ITEM) = u"x"_s;
+        EXPECT_FALSE(Raised([&] { b.WriteRegistroD001(); }).isEmpty());
+        EXPECT_EQ(b.Conteudo().size(), 3); // D001, D010, D600: no D601 line
+    }
+}

@@ -29,7 +29,7 @@ using SpedRecords::TSpedRecordList;
 
 // One contribution of F100: base and rate in four decimals under a mask of their own.
 #define FIS_EPC_F100_CONTRIBUICAO(F, T)                                                  \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)     \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)     \
     F(Currency, VL_BC_##T, "m\"0.0000\"", nullptr, nullptr)                              \
     F(Currency, ALIQ_##T, "m\"0.0000\"", nullptr, nullptr)                               \
     F(Currency, VL_##T, "m2", nullptr, nullptr)
@@ -41,8 +41,8 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_OPER, "m2", nullptr, nullptr)                                             \
     FIS_EPC_F100_CONTRIBUICAO(F, PIS)                                                        \
     FIS_EPC_F100_CONTRIBUICAO(F, COFINS)                                                     \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", CodigoNatBcCred<&R::NAT_BC_CRED>, nullptr)            \
-    F(TFisIndOrigCred, IND_ORIG_CRED, "t", CodigoIndOrigCred<&R::IND_ORIG_CRED>, nullptr)    \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)            \
+    F(TFisIndOrigCred, IND_ORIG_CRED, "t", IndOrigCred<&R::IND_ORIG_CRED>, nullptr)    \
     F(QString, COD_CTA, "t", nullptr, nullptr)                                               \
     F(QString, COD_CCUS, "t", nullptr, nullptr)                                              \
     F(QString, DESC_DOC_OPER, "t", nullptr, nullptr)
@@ -54,7 +54,7 @@ using SpedRecords::TSpedRecordList;
 
 // The fixed asset of F120 and F130; IND_ORIG_CRED is the text as set.
 #define FIS_EPC_F1X0_BEM_FIELDS(F)                                                           \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", CodigoNatBcCred<&R::NAT_BC_CRED>, nullptr)            \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)            \
     F(QString, IDENT_BEM_IMOB, "t", nullptr, nullptr)                                        \
     F(QString, IND_ORIG_CRED, "t", nullptr, nullptr)                                         \
     F(QString, IND_UTIL_BEM_IMOB, "t", nullptr, nullptr)
@@ -83,13 +83,13 @@ using SpedRecords::TSpedRecordList;
 
 // One credit of F150 and of F210 (T PIS or COFINS; CRED the amount's name).
 #define FIS_EPC_F_CREDITO(F, T, CRED)                                                    \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)     \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)     \
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                                        \
     F(Currency, CRED, "m2", nullptr, nullptr)
 
 // EST_IMP is a whole number written as an amount.
 #define FIS_EPC_F150_FIELDS(F)                                                           \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", CodigoNatBcCred<&R::NAT_BC_CRED>, nullptr)        \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)        \
     F(Currency, VL_TOT_EST, "m2", nullptr, nullptr)                                      \
     F(int, EST_IMP, "m2", Numero<&R::EST_IMP>, nullptr)                                  \
     F(Currency, VL_BC_EST, "m2", nullptr, nullptr)                                       \
@@ -118,7 +118,7 @@ using SpedRecords::TSpedRecordList;
 
 // One credit of F205.
 #define FIS_EPC_F205_CREDITO(F, T)                                                       \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)     \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)     \
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                                        \
     F(Currency, VL_CRED_##T##_ACUM, "m2", nullptr, nullptr)                              \
     F(Currency, VL_CRED_##T##_DESC_ANT, "m2", nullptr, nullptr)                          \
@@ -144,7 +144,7 @@ using SpedRecords::TSpedRecordList;
 // The presumed-profit revenues by rate: F500 (cash basis, VL_REC_CAIXA)
 // and F550 (accrual basis, VL_REC_COMP).
 #define FIS_EPC_F5X0_CONTRIBUICAO(F, T)                                                  \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)     \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)     \
     F(Currency, VL_DESC_##T, "m2", nullptr, nullptr)                                     \
     F(Currency, VL_BC_##T, "d2", nullptr, nullptr)                                       \
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                                        \
@@ -164,7 +164,7 @@ using SpedRecords::TSpedRecordList;
 // (accrual basis), which differ in their quantity, rate and CFOP formats:
 // F510 "m2", "m2", "z4" (0 as 0000); F560 "d3", "d4", "z4?" (0 empty).
 #define FIS_EPC_F5X1_CONTRIBUICAO(F, T, fmtQuant, fmtAliq)                               \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)     \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)     \
     F(Currency, VL_DESC_##T, "m2", nullptr, nullptr)                                     \
     F(Currency, QUANT_BC_##T, fmtQuant, nullptr, nullptr)                                \
     F(Currency, ALIQ_##T##_QUANT, fmtAliq, nullptr, nullptr)                             \
@@ -187,8 +187,8 @@ using SpedRecords::TSpedRecordList;
     F(QString, NUM_DOC, "t", nullptr, nullptr)                                               \
     F(QString, COD_ITEM, "t", nullptr, nullptr)                                              \
     F(Currency, VL_REC_DET, "m2", nullptr, nullptr)                                          \
-    F(TFisCstPis, CST_PIS, "t", CodigoCST_PIS<&R::CST_PIS>, nullptr)                         \
-    F(TFisCstCofins, CST_COFINS, "t", CodigoCST_COFINS<&R::CST_COFINS>, nullptr)             \
+    F(TFisCstPis, CST_PIS, "t", Cst<&R::CST_PIS>, nullptr)                         \
+    F(TFisCstCofins, CST_COFINS, "t", Cst<&R::CST_COFINS>, nullptr)             \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)                                            \
     F(QString, COD_CTA, "t", nullptr, nullptr)
 
@@ -196,7 +196,7 @@ using SpedRecords::TSpedRecordList;
 // characters, the origin in one (opNenhum as "0"). Only F559 is written.
 #define FIS_EPC_F5X9_FIELDS(F)                                                                      \
     F(QString, NUM_PROC, "z20", nullptr, nullptr)                                                   \
-    F(TFisOrigemProcesso, IND_PROC, "z1", FisEPCFieldValues::CodigoOrigemProcesso<&R::IND_PROC>, nullptr)
+    F(TFisOrigemProcesso, IND_PROC, "z1", FisEPCFieldValues::Processo<&R::IND_PROC>, nullptr)
 #define FIS_EPC_F509_FIELDS(F) FIS_EPC_F5X9_FIELDS(F)
 #define FIS_EPC_F519_FIELDS(F) FIS_EPC_F5X9_FIELDS(F)
 #define FIS_EPC_F559_FIELDS(F) FIS_EPC_F5X9_FIELDS(F)

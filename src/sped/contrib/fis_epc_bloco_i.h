@@ -28,7 +28,7 @@ using SpedRecords::TSpedRecordList;
 // The rates are given the size 8, which the writer's mask overrides.
 #define FIS_EPC_I100_FIELDS(F)                                                                 \
     F(double, VL_REC, "m2", nullptr, nullptr)                                                  \
-    F(TFisCstPisCofins, CST_PIS_COFINS, "t", CstPisCofinsI100, nullptr)                        \
+    F(TFisCstPisCofins, CST_PIS_COFINS, "t", FisEPCFieldValues::Cst<&R::CST_PIS_COFINS>, nullptr) \
     F(double, VL_TOT_DED_GER, "m2", nullptr, nullptr)                                          \
     F(double, VL_TOT_DED_ESP, "m2", nullptr, nullptr)                                          \
     F(double, VL_BC_PIS, "m2", nullptr, nullptr)                                               \
@@ -42,7 +42,7 @@ using SpedRecords::TSpedRecordList;
 // The process references of block I: the origin in one character, opNenhum as "0".
 #define FIS_EPC_I_PROCESSO_FIELDS(F)                                                            \
     F(QString, NUM_PROC, "t", nullptr, nullptr)                                                 \
-    F(TFisOrigemProcesso, IND_PROC, "z1", FisEPCFieldValues::CodigoOrigemProcesso<&R::IND_PROC>, nullptr)
+    F(TFisOrigemProcesso, IND_PROC, "z1", FisEPCFieldValues::Processo<&R::IND_PROC>, nullptr)
 #define FIS_EPC_I199_FIELDS(F) FIS_EPC_I_PROCESSO_FIELDS(F)
 #define FIS_EPC_I299_FIELDS(F) FIS_EPC_I_PROCESSO_FIELDS(F)
 #define FIS_EPC_I399_FIELDS(F) FIS_EPC_I_PROCESSO_FIELDS(F)

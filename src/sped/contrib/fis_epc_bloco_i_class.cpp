@@ -14,8 +14,6 @@ namespace {
 
 using W = TBloco_I;
 
-QString CstPisCofinsI100(const W &, const TRegistroI100 &r) { return CstPisCofinsToStr(r.CST_PIS_COFINS); }
-
 // --- The tables, in the order of the block ---
 
 namespace rI010 {

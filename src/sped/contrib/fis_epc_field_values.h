@@ -1,10 +1,10 @@
-// The value functions that the record tables of blocks A, D, F and I share,
-// named by the member they read (the codes of the CST, credit base, credit
-// origin, process origin and situation fields; a number from a member of
-// any numeric kind), and the rows of a process reference (NUM_PROC,
-// IND_PROC), the same in every record of that kind, and of one contribution.
+// The value functions that the record tables of the EFD PIS/COFINS blocks
+// share, named by the member they read (the codes of the CST, credit base,
+// credit origin, process origin and situation fields; a number from a
+// Variant, an integer or a Currency), and the rows of a process reference
+// (NUM_PROC, IND_PROC) and of one contribution, alike in many records.
 //
-//   F(TFisCstPis, CST_PIS, "t", CodigoCST_PIS<&R::CST_PIS>, nullptr)      // "01" .. "99", empty
+//   F(TFisCstPis, CST_PIS, "t", Cst<&R::CST_PIS>, nullptr)                // "01" .. "99", empty
 //   F(QVariant, VL_DOC, "m2", Numero<&R::VL_DOC>, nullptr)               // an empty Variant as 0,00
 //   #define FIS_EPC_D111_FIELDS(F) FIS_EPC_PROCESSO_FIELDS(F)             // "|D111|123|1|"
 #pragma once
@@ -37,21 +37,36 @@ struct MemberOwner<V C::*> {
 template <auto M>
 using OwnerOf = typename MemberOwner<decltype(M)>::type;
 
+inline QString CstText(TFisCstPis v) { return CstPisToStr(v); }
+inline QString CstText(TFisCstCofins v) { return CstCofinsToStr(v); }
+inline QString CstText(TFisCstIcms v) { return CstIcmsToStr(v); }
+inline QString CstText(TFisCstIpi v) { return CstIpiToStr(v); }
+inline QString CstText(TFisCstPisCofins v) { return CstPisCofinsToStr(v); }
+
+// A CST of PIS, COFINS, ICMS, IPI or both contributions (block I).
 template <auto M>
-QString CodigoCST_PIS(const TFisTXTClass &, const OwnerOf<M> &r)
+QString Cst(const TFisTXTClass &, const OwnerOf<M> &r)
 {
-    return CstPisToStr(r.*M);
+    return CstText(r.*M);
 }
 
+// "00" to "08": every situation through CodSitToStr.
 template <auto M>
-QString CodigoCST_COFINS(const TFisTXTClass &, const OwnerOf<M> &r)
+QString CodSit(const TFisTXTClass &, const OwnerOf<M> &r)
 {
-    return CstCofinsToStr(r.*M);
+    return CodSitToStr(r.*M);
+}
+
+// "1", "3", "9", empty.
+template <auto M>
+QString Processo(const TFisTXTClass &, const OwnerOf<M> &r)
+{
+    return OrigemProcessoToStr(r.*M);
 }
 
 // bccVazio empty, else the ordinal in two digits.
 template <auto M>
-QString CodigoNatBcCred(const TFisTXTClass &, const OwnerOf<M> &r)
+QString NatBcCred(const TFisTXTClass &, const OwnerOf<M> &r)
 {
     const int n = int(r.*M);
     return n == bccVazio ? QString() : QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
@@ -59,38 +74,35 @@ QString CodigoNatBcCred(const TFisTXTClass &, const OwnerOf<M> &r)
 
 // "0", "1", empty.
 template <auto M>
-QString CodigoIndOrigCred(const TFisTXTClass &, const OwnerOf<M> &r)
+QString IndOrigCred(const TFisTXTClass &, const OwnerOf<M> &r)
 {
     static constexpr QStringView Codes[] = {u"0", u"1", u""};
     return SpedRecords::CodeOf(Codes, r.*M);
 }
 
-// "1", "3", "9", empty.
-template <auto M>
-QString CodigoOrigemProcesso(const TFisTXTClass &, const OwnerOf<M> &r)
-{
-    return OrigemProcessoToStr(r.*M);
-}
+// A Variant's number: an empty or null one is 0; a text that is no number
+// raises EConvertError.
+double VariantNumber(const QVariant &v);
 
-// "00" to "08": every situation through CodSitToStr.
-template <auto M>
-QString CodigoSituacao(const TFisTXTClass &, const OwnerOf<M> &r)
-{
-    return CodSitToStr(r.*M);
-}
-
-// The member as a real number: an empty Variant counts as 0.
+// The member as a real number (a Variant by VariantNumber): an amount of a
+// Variant or an integer member.
 template <auto M>
 double Numero(const TFisTXTClass &, const OwnerOf<M> &r)
 {
     const auto &v = r.*M;
     using V = std::remove_cvref_t<decltype(v)>;
     if constexpr (std::is_same_v<V, QVariant>)
-        return v.toDouble();
+        return VariantNumber(v);
     else if constexpr (std::is_same_v<V, Currency>)
         return v.ToDouble();
     else
         return double(v);
+}
+
+template <auto M>
+double Real(const TFisTXTClass &w, const OwnerOf<M> &r)
+{
+    return Numero<M>(w, r);
 }
 
 } // namespace FisEPCFieldValues
@@ -98,7 +110,7 @@ double Numero(const TFisTXTClass &, const OwnerOf<M> &r)
 // One contribution (T: PIS or COFINS) as most records carry it: the CST,
 // the base, the rate in four decimals, the amount.
 #define FIS_EPC_CONTRIBUICAO_FIELDS(F, T)                                                           \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", CodigoCST_##T<&R::CST_##T>, nullptr)                \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)                \
     F(Currency, VL_BC_##T, "m2", nullptr, nullptr)                                                  \
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                                                   \
     F(Currency, VL_##T, "m2", nullptr, nullptr)
@@ -107,4 +119,4 @@ double Numero(const TFisTXTClass &, const OwnerOf<M> &r)
 // code ("1", "3", "9", empty).
 #define FIS_EPC_PROCESSO_FIELDS(F)                                                              \
     F(QString, NUM_PROC, "t", nullptr, nullptr)                                                 \
-    F(TFisOrigemProcesso, IND_PROC, "t", FisEPCFieldValues::CodigoOrigemProcesso<&R::IND_PROC>, nullptr)
+    F(TFisOrigemProcesso, IND_PROC, "t", FisEPCFieldValues::Processo<&R::IND_PROC>, nullptr)

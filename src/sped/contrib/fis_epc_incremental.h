@@ -1,5 +1,5 @@
 // The steps of the EFD PIS/COFINS blocks that are written in several calls
-// (A, I): the opener line once, while the block has no line yet; the
+// (A, C, I): the opener line once, while the block has no line yet; the
 // establishments not written before, each with its groups; with none new,
 // the groups added since under the last one written, without its line.
 // A group writer writes its list and then empties it, so that each call
@@ -50,10 +50,13 @@ void WriteOpenerInSteps(W &w, O &opener, const TSpedRecordTable<W, O> &table, bo
             (w.*child.Write)(opener);
 }
 
-// A group: the list by its table, then emptied (its records freed).
+// A group: the list by its table, then emptied (its records freed); a list
+// whose type is gated off stays as it is.
 template <class W, class L, class R>
 void WriteGroup(W &w, L &list, const TSpedRecordTable<W, R> &table)
 {
+    if (table.Gate && !table.Gate(w))
+        return;
     WriteRecords(w, list, table);
     list.Clear();
 }
