@@ -15,6 +15,7 @@
 #include "fiscal/core/date_time.h"
 #include "sped/common/sped_record_table.h"
 #include "sped/contrib/fis_epc_blocos.h"
+#include "sped/contrib/fis_epc_field_values.h"
 
 #include <QString>
 #include <QVariant>
@@ -43,10 +44,10 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EPC_M100_FIELDS(F) FIS_EPC_M_CREDITO_FIELDS(F, PIS, VL_CRED_DIF)
 #define FIS_EPC_M500_FIELDS(F) FIS_EPC_M_CREDITO_FIELDS(F, COFINS, VL_CRED_DIFER)
 
-// Credit base by nature: M105 and M505 (C: the situation's enumeration).
-#define FIS_EPC_M_BASE_CREDITO_FIELDS(F, T, C)                          \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCredText<R>, nullptr)       \
-    F(C, CST_##T, "t", CstText_##T<R>, nullptr)                         \
+// Credit base by nature: M105 and M505.
+#define FIS_EPC_M_BASE_CREDITO_FIELDS(F, T)                             \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr) \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr) \
     F(QVariant, VL_BC_##T##_TOT, "vl2", nullptr, nullptr)               \
     F(QVariant, VL_BC_##T##_CUM, "vl2", nullptr, nullptr)               \
     F(QVariant, VL_BC_##T##_NC, "vl2", nullptr, nullptr)                \
@@ -54,8 +55,8 @@ using SpedRecords::TSpedRecordList;
     F(QVariant, QUANT_BC_##T##_TOT, "vd3", nullptr, nullptr)            \
     F(QVariant, QUANT_BC_##T, "vd3", nullptr, nullptr)                  \
     F(QString, DESC_CRED, "t", nullptr, nullptr)
-#define FIS_EPC_M105_FIELDS(F) FIS_EPC_M_BASE_CREDITO_FIELDS(F, PIS, TFisCstPis)
-#define FIS_EPC_M505_FIELDS(F) FIS_EPC_M_BASE_CREDITO_FIELDS(F, COFINS, TFisCstCofins)
+#define FIS_EPC_M105_FIELDS(F) FIS_EPC_M_BASE_CREDITO_FIELDS(F, PIS)
+#define FIS_EPC_M505_FIELDS(F) FIS_EPC_M_BASE_CREDITO_FIELDS(F, COFINS)
 
 // Adjustment of a credit or of the contribution: M110, M220, M510, M620.
 #define FIS_EPC_M_AJUSTE_FIELDS(F)                                   \
@@ -72,19 +73,19 @@ using SpedRecords::TSpedRecordList;
 
 // Detail of an adjustment: M115, M225, M515, M625 (CSTFMT: "z2?" under a
 // credit, "t" under the contribution).
-#define FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, T, C, CSTFMT)                \
+#define FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, T, CSTFMT)                   \
     F(Currency, DET_VALOR_AJ, "m2", nullptr, nullptr)                   \
-    F(C, CST_##T, CSTFMT, CstText_##T<R>, nullptr)                      \
+    F(FisEPCFieldValues::TCst##T, CST_##T, CSTFMT, Cst<&R::CST_##T>, nullptr) \
     F(Currency, DET_BC_CRED, "m3", nullptr, nullptr)                    \
     F(Currency, DET_ALIQ, "m4w8", nullptr, nullptr)                     \
     F(TDateTime, DT_OPER_AJ, "dt?", nullptr, nullptr)                   \
     F(QString, DESC_AJ, "t", nullptr, nullptr)                          \
     F(QString, COD_CTA, "t", nullptr, nullptr)                          \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)
-#define FIS_EPC_M115_FIELDS(F) FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, PIS, TFisCstPis, "z2?")
-#define FIS_EPC_M515_FIELDS(F) FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, COFINS, TFisCstCofins, "z2?")
-#define FIS_EPC_M225_FIELDS(F) FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, PIS, TFisCstPis, "t")
-#define FIS_EPC_M625_FIELDS(F) FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, COFINS, TFisCstCofins, "t")
+#define FIS_EPC_M115_FIELDS(F) FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, PIS, "z2?")
+#define FIS_EPC_M515_FIELDS(F) FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, COFINS, "z2?")
+#define FIS_EPC_M225_FIELDS(F) FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, PIS, "t")
+#define FIS_EPC_M625_FIELDS(F) FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, COFINS, "t")
 
 // Contribution of the period: M200 and M600.
 #define FIS_EPC_M_CONTRIBUICAO_FIELDS(F)                             \
@@ -188,13 +189,13 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_TOT_CONT_FOL, "m2", nullptr, nullptr)
 
 // Revenues without contribution: M400 and M800.
-#define FIS_EPC_M_SEM_CONTRIBUICAO_FIELDS(F, T, C)                   \
-    F(C, CST_##T, "t", CstText_##T<R>, nullptr)                      \
+#define FIS_EPC_M_SEM_CONTRIBUICAO_FIELDS(F, T)                      \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr) \
     F(Currency, VL_TOT_REC, "m2", nullptr, nullptr)                  \
     F(QString, COD_CTA, "t", nullptr, nullptr)                       \
     F(QString, DESC_COMPL, "t", nullptr, nullptr)
-#define FIS_EPC_M400_FIELDS(F) FIS_EPC_M_SEM_CONTRIBUICAO_FIELDS(F, PIS, TFisCstPis)
-#define FIS_EPC_M800_FIELDS(F) FIS_EPC_M_SEM_CONTRIBUICAO_FIELDS(F, COFINS, TFisCstCofins)
+#define FIS_EPC_M400_FIELDS(F) FIS_EPC_M_SEM_CONTRIBUICAO_FIELDS(F, PIS)
+#define FIS_EPC_M800_FIELDS(F) FIS_EPC_M_SEM_CONTRIBUICAO_FIELDS(F, COFINS)
 
 // Its detail by nature of revenue: M410 and M810.
 #define FIS_EPC_M_NATUREZA_RECEITA_FIELDS(F)                         \

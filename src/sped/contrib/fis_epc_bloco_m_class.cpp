@@ -6,6 +6,7 @@
 namespace FisEPCBloco_M_Class {
 
 using namespace SpedRecords;
+using namespace FisEPCFieldValues;
 
 namespace {
 
@@ -16,9 +17,6 @@ using W = TBloco_M;
 // Two digits from a one-based position.
 QString DoisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
 
-// bccVazio empty, the others "01" to "18".
-QString NatBcCredToStr(TFisNatBcCred v) { return v == bccVazio ? QString() : DoisDigitos(int(v)); }
-
 // "01" to "06"; the CPRB adjustments have no code in this block: empty.
 QString CodAjToStr(TFisCodAj v) { return v <= codAjEstorno ? DoisDigitos(int(v) + 1) : QString(); }
 
@@ -27,9 +25,6 @@ QString NatCredDescToStr(TFisNatCredDesc v) { return DoisDigitos(int(v) + 1); }
 
 // --- Values the field tables refer to ---
 
-template <class R> QString NatBcCredText(const W &, const R &r) { return NatBcCredToStr(r.NAT_BC_CRED); }
-template <class R> QString CstText_PIS(const W &, const R &r) { return CstPisToStr(r.CST_PIS); }
-template <class R> QString CstText_COFINS(const W &, const R &r) { return CstCofinsToStr(r.CST_COFINS); }
 template <class R> QString CodAjText(const W &, const R &r) { return CodAjToStr(r.COD_AJ); }
 template <class R> QString CodContText(const W &, const R &r) { return CodContToStr(r.COD_CONT); }
 template <class R> QString IndTipCoopText(const W &, const R &r) { return IndTipCoopToStr(r.IND_TIP_COOP); }

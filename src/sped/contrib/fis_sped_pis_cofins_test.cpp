@@ -102,9 +102,10 @@ TEST(FisSPEDPisCofins, OnlyBlock0Filled)
     FillEntity(*g.sped.Bloco_0());
     const QStringList l = g.Save();
     EXPECT_TRUE(g.Faults().isEmpty()) << g.Faults().join(u'\n').toStdString();
-    EXPECT_EQ(Codes(l).join(u' '), u"0000 0001 0100 0110 0140 0990 A001 A990 C001 C990 D001 D990 F001 F990 M001 M990 "
-                                   u"P001 P990 1001 1990 9001 9900 9900 9900 9900 9900 9900 9900 9900 9900 9900 "
-                                   u"9900 9900 9900 9900 9900 9900 9900 9900 9900 9900 9900 9900 9900 9900 9990 9999"_s);
+    const QString blocos = u"0000 0001 0100 0110 0140 0990 A001 A990 C001 C990 D001 D990 F001 F990 M001 M990 "
+                           u"P001 P990 1001 1990 9001"_s;
+    EXPECT_EQ(Codes(l).mid(0, 21).join(u' '), blocos);
+    EXPECT_EQ(Codes(l).mid(21).join(u' '), (QStringList(24, u"9900"_s) << u"9990"_s << u"9999"_s).join(u' '));
     EXPECT_EQ(Tally(l).join(u' '), u"0000 0001 0100 0110 0140 0990 A001 A990 C001 C990 D001 D990 F001 F990 M001 M990 "
                                    u"P001 P990 1001 1990 9001 9900 9990 9999"_s);
     for (const QString &letra : {u"A"_s, u"C"_s, u"D"_s, u"F"_s, u"M"_s, u"P"_s, u"1"_s}) {
