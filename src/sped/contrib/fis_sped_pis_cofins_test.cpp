@@ -436,3 +436,30 @@ TEST(FisSPEDPisCofins, BytesUnderAnyLocale)
     EXPECT_TRUE(files[0].endsWith("|\r\n"));
     EXPECT_TRUE(SpedChecker::CheckBytes(files[0], SpedChecker::TBytes::Check).isEmpty());
 }
+
+// A text keeps its line whole: a line break is a blank, a delimiter is taken
+// out and reported; a value cut to its width is reported; the file passes.
+TEST(FisSPEDPisCofins, TextsAndWidthsKeepTheLinesWhole)
+{
+    Gerador g;
+    FillEntity(*g.sped.Bloco_0());
+    auto *p = g.sped.Bloco_0()->Registro0150New();
+    p->COD_PART = u"C1"_s;
+    p->NOME = u"JOSÉ|SILVA\r\nME"_s;
+    p->ENDERECO = u"RUA A\nFUNDOS"_s;
+    g.sped.Bloco_M()->RegistroM001New()->IND_MOV = imComDados;
+    auto *receita = g.sped.Bloco_M()->RegistroM205New();
+    receita->NUM_CAMPO = u"12"_s;
+    receita->COD_REC = u"6912011"_s;
+    const QStringList l = g.Save();
+    EXPECT_TRUE(g.Faults().isEmpty()) << g.Faults().join(u'\n').toStdString();
+    const QStringList p0150 = l.filter(QRegularExpression(u"^\\|0150\\|"_s));
+    ASSERT_EQ(p0150.size(), 1);
+    EXPECT_TRUE(p0150[0].startsWith(QString::fromLatin1("|0150|C1|JOS\xC9SILVA ME|"))) << p0150[0].toStdString();
+    EXPECT_TRUE(p0150[0].contains(u"|RUA A FUNDOS|"_s)) << p0150[0].toStdString();
+    EXPECT_EQ(Fields(p0150[0]), 13);
+    EXPECT_TRUE(l.contains(u"|M205|12|691201|0,00|"_s));
+    EXPECT_EQ(g.erros, (QStringList{u"(0150) Campo NOME: o delimitador \"|\" foi retirado do texto \"JOSÉ|SILVA ME\""_s,
+                                    u"(M205) Campo COD_REC: o valor \"6912011\" é maior que o campo e foi escrito "
+                                    u"\"691201\""_s}));
+}
