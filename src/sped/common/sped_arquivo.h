@@ -1,8 +1,8 @@
 // The output file of a SPED generator, written whole or not at all: the
 // blocks are appended to "<name>.tmp" beside it, and the file takes its
 // name only when 9999 is in it; a generation that stops removes the
-// temporary and leaves an earlier file of that name as it was. Both SPED
-// generators use it.
+// temporary and leaves an earlier file of that name as it was. Made for
+// the SPED generators, with nothing of either.
 //
 //   SpedArquivo::TArquivoTemporario arquivo;
 //   arquivo.Inicia(u"/tmp/efd.txt"_s);           // a stale "/tmp/efd.txt.tmp" removed
