@@ -3,7 +3,8 @@
 // bumps, its gates, its checks with their messages, its fields with their
 // formatter codes and its child types in order. One algorithm writes every
 // table: gate, before hook, then per record the preparation, the checks
-// (each failure to OnError, the record written all the same), the line, the
+// (each failure to OnError, the record written all the same; or, in a table
+// with Raise, the first failure raised before anything of the record), the line, the
 // on-write hook, Add, the children and the block's line count, then the type
 // counter and the after hook. A record condition (Writes) may skip a record.
 // The counts are those of the lines written: a skipped record, or a line an
@@ -60,7 +61,8 @@ template <class W, class R>
 struct TSpedField {
     QStringView Name;
     TSpedFmt Fmt;
-    QString (*Text)(const W &, const R &, const TSpedFmt &);
+    // Appends the delimiter and the field's text to the line.
+    void (*Text)(const W &, const R &, const TSpedFmt &, QString &line);
     bool (*Gate)(const W &) = nullptr;
     // The value as written before its cut, when it is longer than its fixed width (z<n>); else null.
     QString (*Cut)(const W &, const R &, const TSpedFmt &) = nullptr;
@@ -99,6 +101,9 @@ struct TSpedRecordTable {
     void (*Prepare)(W &, R &) = nullptr;       // values the writer sets before the checks
     void (*BeforeLine)(W &, R &) = nullptr;    // and after them, before the line is built
     std::span<const TSpedCheck<W, R>> Checks = {};
+    // With it, a failed check is raised through it with its message (such
+    // checks take no arguments) and nothing of the record is written.
+    void (*Raise)(const QString &message) = nullptr;
     std::span<const TSpedField<W, R>> Fields = {};
     std::span<const TSpedChild<W, R>> Children = {};
     TSpedEvents (*Events)(const W &) = nullptr;
@@ -108,12 +113,12 @@ struct TSpedRecordTable {
 // The field text of one descriptor: the member, or the table's value
 // function (the only source of a field that is no member).
 template <class W, class R, auto Member, auto Value>
-QString FieldText(const W &w, const R &r, const TSpedFmt &f)
+void FieldText(const W &w, const R &r, const TSpedFmt &f, QString &line)
 {
     if constexpr (std::is_null_pointer_v<decltype(Value)>)
-        return FormatField(w, r.*Member, f);
+        AppendField(w, r.*Member, f, line);
     else
-        return FormatField(w, Value(w, r), f);
+        AppendField(w, Value(w, r), f, line);
 }
 
 // The text of a value that the cut of a fixed width applies to: texts and integers.
@@ -140,19 +145,22 @@ QString FieldCut(const W &w, const R &r, const TSpedFmt &f)
 template <class W, class R>
 QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 {
-    QString line = w.LFill(t.Code.toString());
+    QString line;
+    line.reserve(16 + 4 * qsizetype(t.Fields.size()));
+    line += w.Delimitador();
+    line += t.Code;
     for (const TSpedField<W, R> &f : t.Fields) {
         if (f.Gate && !f.Gate(w))
             continue;
-        QString text = f.Text(w, r, f.Fmt);
+        const qsizetype from = line.size();
+        f.Text(w, r, f.Fmt, line);
         if (f.Fmt.Kind == TSpedFmtKind::Text || f.Fmt.Kind == TSpedFmtKind::Zero)
-            SaneText(w, t.Code, f.Name, text);
+            SaneText(w, t.Code, f.Name, line, from);
         if (f.Fmt.Kind == TSpedFmtKind::Zero && f.Cut) {
             const QString longer = f.Cut(w, r, f.Fmt);
             if (!longer.isNull())
-                ReportCut(w, t.Code, f.Name, longer, text);
+                ReportCut(w, t.Code, f.Name, longer, line.mid(from));
         }
-        line += text;
     }
     return line;
 }
@@ -172,9 +180,13 @@ QStringList FieldNames(const W &w, const TSpedRecordTable<W, R> &t)
 template <class W, class R>
 void RunChecks(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 {
-    for (const TSpedCheck<W, R> &c : t.Checks)
-        if (!c.Passes(w, r))
-            w.Check(false, c.Message.toString(), c.Args(w, r));
+    for (const TSpedCheck<W, R> &c : t.Checks) {
+        if (c.Passes(w, r))
+            continue;
+        if (t.Raise)
+            t.Raise(c.Message.toString());
+        w.Check(false, c.Message.toString(), c.Args(w, r));
+    }
 }
 
 // A before or after hook: a text it leaves becomes a line of its own, counted nowhere.
@@ -205,7 +217,7 @@ bool WriteRecord(W &w, R &r, const TSpedRecordTable<W, R> &t, const TSpedEvents 
         QString line = BuildLine(w, r, t);
         if (ev.OnWrite && *ev.OnWrite)
             (*ev.OnWrite)(line);
-        hasLine = w.Add(line) >= 0; // a line left empty is dropped
+        hasLine = w.Add(std::move(line)) >= 0; // a line left empty is dropped
     }
     for (const TSpedChild<W, R> &child : t.Children)
         (w.*child.Write)(r);
