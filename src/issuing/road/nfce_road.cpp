@@ -34,7 +34,11 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
         pMensagemLog(QStringLiteral("GERAÇÃO NFE"));
         if (!fGerarNFCe(nNota, contigencia)) {
             notas.Clear();
-            ShowMessage(QStringLiteral("ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA"));
+            // The cause of the failure after the message.
+            QString texto = QStringLiteral("ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA");
+            if (!FCausaMontagem.isEmpty())
+                texto += u'\r' + FCausaMontagem;
+            ShowMessage(texto);
             return false;
         }
         vChaveEnvidada = notas.Items(0).NFe().infNFe.ID.mid(3, 44);

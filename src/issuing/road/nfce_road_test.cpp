@@ -215,10 +215,34 @@ TEST_F(RoadTest, AFailedBuildSendsNothing)
     EXPECT_FALSE(Enviar(codigo));
     EXPECT_EQ(caixas.textos,
               (QStringList{u"CADASTRO DO PRODUTO NÃO ENCONTRADO!"_s,
-                           u"ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA"_s}));
+                           u"ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA"
+                           u"\rCADASTRO DO PRODUTO NÃO ENCONTRADO! COD.: 1"_s}));
     EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
     EXPECT_EQ(Lotes(), 0);
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"GERADA"_s);
+}
+
+TEST_F(RoadTest, AFailedBuildNamesItsCause)
+{
+    const QString mensagem = u"ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA\r"_s;
+    // An item whose tax text is not a code.
+    Produto ruim{u"55"_s, 10};
+    ruim.cst = u"X60"_s;
+    Venda v;
+    v.itens = {ruim};
+    EXPECT_FALSE(Enviar(NovaVenda(v)));
+    EXPECT_EQ(caixas.textos, (QStringList{u"VERIFIQUE O PRODUTO COD.: 55"_s,
+                                          mensagem + u"PRODUTO COD.: 55: 'X' is not a valid integer value"_s}));
+
+    // A recipient's postal code that is no number.
+    caixas.textos.clear();
+    Venda semCep;
+    semCep.itens = {Produto{u"1"_s, 10}};
+    semCep.cpf = u"11144477735"_s;
+    semCep.cep.clear();
+    EXPECT_FALSE(Enviar(NovaVenda(semCep)));
+    EXPECT_EQ(caixas.textos, (QStringList{mensagem + u"'' is not a valid integer value"_s}));
+    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
 }
 
 TEST_F(RoadTest, ASigningErrorStopsWithItsText)

@@ -197,6 +197,40 @@ TEST(TZTransaction, RollsBackUnlessCommitted)
     EXPECT_FALSE(db.connection.InTransaction());
 }
 
+TEST(TZQuery, APreparedStatementRunsAgainWithNewValuesUntilItsTextChanges)
+{
+    TempFirebirdDatabase db;
+    Exec(db.connection, "create table T (A integer, B varchar(10))");
+    TZTransaction t(db.connection);
+    TZQuery ins(&db.connection);
+    ins.SQL.Add("insert into T values (:A, :B)");
+    ins.Prepare();
+    EXPECT_TRUE(ins.Prepared());
+    for (int i = 1; i <= 3; ++i) {
+        ins.ParamByName("A").SetAsInteger(i);
+        ins.ParamByName("B").SetAsString(QString::number(i * 10));
+        ins.ExecSQL();
+        EXPECT_EQ(ins.RowsAffected(), 1);
+    }
+    ins.ParamByName("A").SetAsInteger(4);
+    ins.ParamByName("B").SetAsString("muito longo demais");
+    EXPECT_NE(ErrorOf(ins), QString());  // an error of one run; the next runs go on
+    ins.ParamByName("B").SetAsString("40");
+    ins.ExecSQL();
+
+    ins.SQL.Clear();  // a new text is prepared afresh, with new parameters
+    ins.SQL.Add("update T set B = 'x' where A = :A");
+    ins.ParamByName("A").SetAsInteger(2);
+    ins.ExecSQL();
+    EXPECT_FALSE(ins.Prepared());
+    t.Commit();
+
+    TZQuery q(&db.connection);
+    q.SQL.Add("select list(A || '=' || B, ',') as L from (select A, B from T order by A)");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("L").AsString(), "1=10,2=x,3=30,4=40");
+}
+
 TEST(TZConnection, CreatesUtf8DatabasesThatIsqlOpens)
 {
     TempFirebirdDatabase db;
