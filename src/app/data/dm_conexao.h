@@ -28,7 +28,7 @@ public:
     TFisNFe FisNFCE;
     // The program's database; starts closed.
     TZConnection conexFDB;
-    // The legacy DBF folder of the older management program; start-up sets
+    // The DBF folder of the legacy store program; start-up sets
     // its folder, the legacy operations open and close it.
     dbf::DbfConnection adConexao;
     // Printing of receipts and DANFE; FisNFCE's DANFE.

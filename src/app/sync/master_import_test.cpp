@@ -187,7 +187,7 @@ TEST(TImportacaoCadastro, SecondChangesOnlyRunWritesOnlyTheChangedRows)
     EXPECT_EQ(run1.Executa(db.connection, Ad(legacy.path()), progress), 2);
     EXPECT_EQ(fCarimboGravado(db.connection, kCadastroClientes), u"01/06/2025 09:00:00"_s);
 
-    // The older program changes customer 2 a second later.
+    // The legacy store program changes customer 2 a second later.
     dbf::DbfTable arqclic = dbf::DbfFolder(legacy.path()).Table(u"arqclic"_s);
     arqclic.Update({{u"CODIGO"_s, u"00002"_s}}, {dbf::DbfAssignment::Set(u"COMERC"_s, u"dois novo"_s),
                                                dbf::DbfAssignment::Set(kCarimboLegado, u"01/06/2025 09:00:01"_s)});

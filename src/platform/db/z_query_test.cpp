@@ -255,7 +255,7 @@ TEST(TZConnection, OldWindows1252DatabasesKeepTheirText)
     TempFirebirdDatabase holder;
     holder.connection.Disconnect();
     const QString path = holder.dir.filePath("VELHO.FDB");
-    // A database of the older program: character set WIN1252.
+    // A database made with character set WIN1252.
     QProcess p;
     p.start(VNF_ISQL_FB, {"-q"});
     QByteArray script = "CREATE DATABASE '" + path.toUtf8() + "' USER 'SYSDBA' DEFAULT CHARACTER SET WIN1252;\n"

@@ -1,6 +1,6 @@
 // Masked edits with the masks the windows give ("99.999.999/9999-99"): each
-// "9" takes one digit, every other character is a literal kept in the text,
-// as the edits the older program used with their literals saved.
+// "9" takes one digit, every other character is a literal kept in the text
+// (the text read back holds the literals).
 //
 //   SetEditMask(edCNPJ, "99.999.999/9999-99");
 //   // "12345678000195" typed: MaskedText(edCNPJ) == "12.345.678/0001-95"
