@@ -34,7 +34,7 @@ set(layers
   "dfe/ssl"             # with windows/: the OpenSSL back-end and the SOAP transport share its pieces
   "nfe/engine"
   "receipt"
-  "app/data"            # the data module: the issuing service and the windows share it
+  "data"                # the data module and the schema steps: the issuing service and the windows share them
   "issuing"
   "registers"
   "app"

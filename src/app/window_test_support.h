@@ -9,9 +9,8 @@
 //   }
 #pragma once
 
-#include "app/data/dm_conexao.h"
-#include "app/schema/schema_steps.h"
-#include "app/schema/schema_upgrade.h"
+#include "data/dm_conexao.h"
+#include "data/schema/schema_test_support.h"
 #include "app/shell/program_folder.h"
 #include "issuing/issuing_service.h"
 #include "platform/db/db_test_support.h"
@@ -47,48 +46,6 @@ inline QString TempTemplate(const char *prefix)
 {
     QDir().mkpath(vnftest::TestTmp());
     return (vnftest::TestTmp() + "/") + prefix + "-XXXXXX";
-}
-
-// The database of the full schema, made by the upgrade from mark 0 and
-// copied for each test. It is kept in the test's temporary folder under the
-// digest of the schema's statements, so that the test programs (one per
-// test under ctest) make it once between them; a lock file lets one make it
-// while the others wait.
-inline QString SchemaDatabaseTemplate()
-{
-    static const QString path = [] {
-        uBancoFB::pCarregaSql();
-        QCryptographicHash digest(QCryptographicHash::Sha1);
-        for (int n = 1; n <= 1000; ++n)
-            digest.addData(uBancoFB::ComSql.Texto(n).toUtf8() + '\n');
-        QDir().mkpath(vnftest::TestTmp() + "/schema");
-        const QString file = (vnftest::TestTmp() + "/schema/") + digest.result().toHex().left(16) + ".FDB";
-        const int lock = ::open((vnftest::TestTmpPath() + "/schema/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ::flock(lock, LOCK_EX);
-        if (!QFile::exists(file)) {
-            const QString partial = file + ".part";
-            QFile::remove(partial);
-            TZConnection con;
-            con.Database = partial;
-            con.CreateDatabase();
-            class Mark : public TMarcaAtualizacao {
-            public:
-                QString edSeqAtuFB() const override { return t; }
-                void SetEdSeqAtuFB(const QString &s) override { t = s; }
-                void btnSalvarConfigClick() override {}
-                QString t = "0";
-            } mark;
-            TBoxScript boxes; // the upgrade reports its one known failing step
-            TZQuery qry(&con);
-            pAtualizaFB(qry, mark);
-            con.Disconnect();
-            QFile::rename(partial, file);
-        }
-        ::flock(lock, LOCK_UN);
-        ::close(lock);
-        return file;
-    }();
-    return path;
 }
 
 // Restores the default locale (the workstation's number format) on leaving.

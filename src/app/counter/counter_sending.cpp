@@ -3,8 +3,8 @@
 // e-mail and query-back; the later transmission of the receipts issued in
 // contingency and its reminder; the voiding of unused numbers.
 #include "app/counter/counter_support.h"
-#include "app/data/shared_routines.h"
-#include "app/data/dm_conexao.h"
+#include "data/shared_routines.h"
+#include "data/dm_conexao.h"
 #include "app/parameters/frm_parametros.h"
 #include "app/shell/frm_principal.h"
 #include "fiscal/core/convert_error.h"

@@ -8,8 +8,8 @@
 //   INSTANTIATE_TEST_SUITE_P(Regional, MyTest, CounterRegionals(), CounterRegionalName);
 #pragma once
 
-#include "app/data/dm_conexao.h"
-#include "app/schema/param_table_step.h"
+#include "data/dm_conexao.h"
+#include "data/schema/param_table_step.h"
 #include "app/shell/frm_principal.h"
 #include "app/window_test_support.h"
 #include "issuing/issuing_service.h"

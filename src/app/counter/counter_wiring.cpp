@@ -1,8 +1,8 @@
 // The sale counter on the main window: its controls' connections, starting
 // a sale, the NFC-e list and the routines other windows borrow.
 #include "app/counter/counter_support.h"
-#include "app/data/shared_routines.h"
-#include "app/data/dm_conexao.h"
+#include "data/shared_routines.h"
+#include "data/dm_conexao.h"
 #include "app/shell/frm_principal.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"

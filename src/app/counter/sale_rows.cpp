@@ -1,6 +1,6 @@
 #include "app/counter/sale_rows.h"
 
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/z_query.h"
 

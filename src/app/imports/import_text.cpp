@@ -1,6 +1,6 @@
 #include "app/imports/import_text.h"
 
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 
 #include "fiscal/core/currency.h"
 #include "fiscal/core/fis_consts.h"

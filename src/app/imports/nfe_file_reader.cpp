@@ -1,4 +1,4 @@
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "app/imports/nfe_file_reader.h"
 
 #include "app/imports/code_counter.h"

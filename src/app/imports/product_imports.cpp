@@ -1,4 +1,4 @@
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "app/imports/product_imports.h"
 
 #include "app/imports/code_counter.h"

@@ -1,6 +1,6 @@
 #include "app/parameters/maintenance.h"
 
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 
 #include "fiscal/core/convert_error.h"
 #include "platform/db/db_error.h"

@@ -9,7 +9,7 @@
 //   MakeLegacy(legado.path(), kItensDbf, u"[('   1', ...)]"_s);
 #pragma once
 
-#include "app/schema/param_table_step.h"
+#include "data/schema/param_table_step.h"
 #include "app/window_test_support.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_test_support.h"

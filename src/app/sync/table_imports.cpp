@@ -1,6 +1,6 @@
 #include "app/sync/table_imports.h"
 
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "app/sync/legacy_values.h"
 #include "app/sync/sync_progress.h"
 #include "fiscal/core/convert_error.h"

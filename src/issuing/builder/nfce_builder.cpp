@@ -4,8 +4,8 @@
 // sale is read, the document built from plain values, the figures written back.
 #include "issuing/frm_conf_fis.h"
 
-#include "app/data/dm_conexao.h"
-#include "app/data/shared_routines.h"
+#include "data/dm_conexao.h"
+#include "data/shared_routines.h"
 #include "issuing/builder/nfce_document.h"
 #include "issuing/builder/number_reservation.h"
 #include "issuing/log/switch_files.h"

@@ -1,6 +1,6 @@
 #include "issuing/builder/nfce_document.h"
 
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "fiscal/codes/codes_payment_transport.h"

@@ -3,6 +3,10 @@
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace {
 
 TZQuery Aberta(TZConnection &con, const QString &sql, int codigo)
@@ -23,7 +27,9 @@ int Inteiro(const TZQuery &q, const char *campo) { return int(q.FieldByName(QStr
 TVendaNFCe LerVendaNFCe(TZConnection &con, int codigo)
 {
     TVendaNFCe v;
-    const TZQuery capa = Aberta(con, QStringLiteral("select * from NFCE_CAPA where CODIGO = :CODIGO"), codigo);
+    const TZQuery capa = Aberta(con, QStringLiteral("select DEST_CPF_CNPJ, DEST_NOME, DEST_FONE, DEST_CEP, DEST_ENDERECO, DEST_NUM, "
+                                                     "DEST_COMPL, DEST_BAIRRO, DEST_CODCID, DEST_CIDADE, DEST_UF, "
+                                                     "SUBTOTAL, DESC_VLR, VLR_TROCO from NFCE_CAPA where CODIGO = :CODIGO"), codigo);
     v.DEST_CPF_CNPJ = Texto(capa, "DEST_CPF_CNPJ");
     v.DEST_NOME = Texto(capa, "DEST_NOME");
     v.DEST_FONE = Texto(capa, "DEST_FONE");
@@ -39,26 +45,44 @@ TVendaNFCe LerVendaNFCe(TZConnection &con, int codigo)
     v.DESC_VLR = Numero(capa, "DESC_VLR");
     v.VLR_TROCO = Numero(capa, "VLR_TROCO");
 
-    TZQuery itens = Aberta(con, QStringLiteral("select * from NFCE_ITENS where COD_CAPA_NF = :CODIGO"), codigo);
+    TZQuery itens = Aberta(con, QStringLiteral("select SEQ, COD_PROD, NOME_PROD, UN_PROD, QUANT_VEND, PR_VENDA, VLR_TOTAL, "
+                                                "ALIQICMS from NFCE_ITENS where COD_CAPA_NF = :CODIGO"), codigo);
     for (itens.First(); !itens.Eof(); itens.Next())
         v.itens.push_back({Inteiro(itens, "SEQ"), Texto(itens, "COD_PROD"), Texto(itens, "NOME_PROD"),
                            Texto(itens, "UN_PROD"), Numero(itens, "QUANT_VEND"), Numero(itens, "PR_VENDA"),
                            Numero(itens, "VLR_TOTAL"), Numero(itens, "ALIQICMS")});
 
-    TZQuery pgto = Aberta(con, QStringLiteral("select * from NFCE_PGTO where COD_CAPA_NF = :CODIGO"), codigo);
+    TZQuery pgto = Aberta(con, QStringLiteral("select COD_FORMA, VLR_FORMA from NFCE_PGTO where COD_CAPA_NF = :CODIGO"), codigo);
     for (pgto.First(); !pgto.Eof(); pgto.Next())
         v.pagamentos.push_back({Inteiro(pgto, "COD_FORMA"), Numero(pgto, "VLR_FORMA")});
 
-    TZQuery prod = Aberta(con,
-                          QStringLiteral("select p.* from NFCE_ITENS i join ITENS p on p.CODIG = lpad(i.COD_PROD, 13, ' ') "
-                                         "where i.COD_CAPA_NF = :CODIGO"),
-                          codigo);
-    for (prod.First(); !prod.Eof(); prod.Next()) {
-        const QString codig = Texto(prod, "CODIG");
-        if (!v.produtos.contains(codig))
-            v.produtos.insert(codig, {Texto(prod, "CLFISCAL"), Texto(prod, "CFOP"), Texto(prod, "UNITA"),
-                                      Texto(prod, "CEST"), Texto(prod, "CST"), Texto(prod, "CSTS"),
-                                      Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Numero(prod, "ICMG")});
+    // The register's rows by the codes of the items, as bound values, some
+    // hundred a statement.
+    QStringList codigos;
+    for (const TItemVendaNFCe &i : v.itens) {
+        const QString codig = QString(std::max<qsizetype>(0, 13 - i.COD_PROD.size()), u' ') + i.COD_PROD;
+        if (!codigos.contains(codig))
+            codigos << codig;
+    }
+    constexpr int kPorConsulta = 500;
+    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kPorConsulta) {
+        const QStringList parte = codigos.mid(inicio, kPorConsulta);
+        QStringList marcas;
+        for (qsizetype n = 0; n < parte.size(); ++n)
+            marcas << QStringLiteral(":C%1").arg(n);
+        TZQuery prod(&con);
+        prod.SQL.Add(QStringLiteral("select CODIG, CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS, ICMG "
+                                    "from ITENS where CODIG in (%1)").arg(marcas.join(u',')));
+        for (qsizetype n = 0; n < parte.size(); ++n)
+            prod.ParamByName(QStringLiteral("C%1").arg(n)).SetAsString(parte[n]);
+        prod.Open();
+        for (prod.First(); !prod.Eof(); prod.Next()) {
+            const QString codig = Texto(prod, "CODIG");
+            if (!v.produtos.contains(codig))
+                v.produtos.insert(codig, {Texto(prod, "CLFISCAL"), Texto(prod, "CFOP"), Texto(prod, "UNITA"),
+                                          Texto(prod, "CEST"), Texto(prod, "CST"), Texto(prod, "CSTS"),
+                                          Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Numero(prod, "ICMG")});
+        }
     }
     return v;
 }

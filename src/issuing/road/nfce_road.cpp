@@ -3,7 +3,7 @@
 // recorded in NFCE_CAPA and logged in NFCE_LOTE.
 #include "issuing/frm_conf_fis.h"
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "issuing/log/switch_files.h"
 #include "nfe/engine/nfe_recepcao.h"
 #include "nfe/engine/nfe_ret_recepcao.h"

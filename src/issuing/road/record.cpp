@@ -2,7 +2,7 @@
 // NFCE_LOTE with its batch numbering, and the NFC-e number in NFCE_PARAM.
 #include "issuing/frm_conf_fis.h"
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "fiscal/core/date_time.h"
 #include "nfe/engine/nfe_recepcao.h"
 #include "nfe/engine/notas_fiscais.h"

@@ -1,7 +1,7 @@
 // Printing the NFC-e receipt: after a send, and the reprint of a stored one.
 #include "issuing/frm_conf_fis.h"
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "fiscal/core/scope_guard.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "platform/db/z_query.h"

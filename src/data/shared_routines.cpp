@@ -1,4 +1,4 @@
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 
 #include "platform/db/z_query.h"
 

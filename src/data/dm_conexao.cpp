@@ -1,4 +1,4 @@
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 
 #include "fiscal/core/ini_file.h"
 #include "platform/protect/protected_value.h"

@@ -1,4 +1,4 @@
-#include "app/schema/schema_steps.h"
+#include "data/schema/schema_steps.h"
 
 #include "testing/qstring_printer.h"
 

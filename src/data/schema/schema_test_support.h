@@ -1,17 +1,34 @@
 // Test support for the schema: the catalogue of a database read from the
-// system tables as comparable text, and a mark held in memory in place of
-// the parameters window.
+// system tables as comparable text, a mark held in memory in place of the
+// parameters window, and databases of the program's full schema (the
+// upgrade from mark 0) for the tests of the layers above.
 //
 //   SchemaCatalog c = LerCatalogo(db.connection);
 //   c.colunas["NFCE_PGTO"]   // "COD_CAPA_NF INTEGER NOT NULL, COD_FORMA INTEGER NOT NULL, ..."
+//   TempSchemaDatabase db;   // the full schema with the parameter table, connected
 #pragma once
 
-#include "app/schema/schema_upgrade.h"
+#include "data/schema/param_table_step.h"
+#include "data/schema/schema_steps.h"
+#include "data/schema/schema_upgrade.h"
+#include "platform/db/db_error.h"
+#include "platform/db/db_test_support.h"
+#include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
+#include "platform/ui/box_script_test_support.h"
+#include "testing/test_paths.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 struct SchemaCatalog {
     std::map<QString, QString> colunas; // table -> "COL TYPE [NOT NULL], ..." in column order
@@ -133,4 +150,106 @@ public:
     QString salvo;
     int salvamentos = 0;
     QList<int> passos; // every step attempted, in order
+};
+
+// The parameter table made on the connection's database, as at start-up.
+inline void CriarTabelaParametros(TZConnection &con)
+{
+    for (const QString &sql : ComandosTabelaParametros()) {
+        TZQuery q(&con);
+        q.SQL.Add(sql);
+        try {
+            q.ExecSQL();  // what exists already fails, as at start-up
+        } catch (const EZSQLException &) {
+        }
+    }
+}
+
+// The whole upgrade from mark 0 on the connection's database, and the
+// parameter table when asked.
+inline void CriarEsquema(TZConnection &con, bool tabelaParametros = true)
+{
+    class Mark : public TMarcaAtualizacao {
+    public:
+        QString edSeqAtuFB() const override { return t; }
+        void SetEdSeqAtuFB(const QString &s) override { t = s; }
+        void btnSalvarConfigClick() override {}
+        QString t = "0";
+    } mark;
+    TBoxScript boxes; // the upgrade reports its one known failing step
+    TZQuery qry(&con);
+    pAtualizaFB(qry, mark);
+    if (tabelaParametros)
+        CriarTabelaParametros(con);
+}
+
+// The database of the full schema, made by the upgrade from mark 0 and
+// copied for each test. It is kept in the test's temporary folder under the
+// digest of the schema's statements, so that the test programs (one per
+// test under ctest) make it once between them; a lock file lets one make it
+// while the others wait.
+inline QString SchemaDatabaseTemplate()
+{
+    static const QString path = [] {
+        uBancoFB::pCarregaSql();
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        for (int n = 1; n <= 1000; ++n)
+            digest.addData(uBancoFB::ComSql.Texto(n).toUtf8() + '\n');
+        QDir().mkpath(vnftest::TestTmp() + "/schema");
+        const QString file = (vnftest::TestTmp() + "/schema/") + digest.result().toHex().left(16) + ".FDB";
+        const int lock = ::open((vnftest::TestTmpPath() + "/schema/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ::flock(lock, LOCK_EX);
+        if (!QFile::exists(file)) {
+            const QString partial = file + ".part";
+            QFile::remove(partial);
+            TZConnection con;
+            con.Database = partial;
+            con.CreateDatabase();
+            CriarEsquema(con, false);
+            con.Disconnect();
+            QFile::rename(partial, file);
+        }
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
+        return file;
+    }();
+    return path;
+}
+
+// The full schema with the parameter table (no row yet), made once per test
+// program from SchemaDatabaseTemplate.
+inline const QString &SchemaParamDatabaseTemplate()
+{
+    static const QString path = [] {
+        static QTemporaryDir dir(TempFirebirdDatabase::Template());
+        const QString file = dir.filePath(QStringLiteral("MODELO.FDB"));
+        QFile::copy(SchemaDatabaseTemplate(), file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        TZConnection con;
+        con.HostName = QStringLiteral("LOCALHOST");
+        con.Database = file;
+        con.Connect();
+        CriarTabelaParametros(con);
+        con.Disconnect();
+        return file;
+    }();
+    return path;
+}
+
+// A copy of SchemaParamDatabaseTemplate in a folder of its own, connected:
+// the place of TempFirebirdDatabase where the tests want the real tables.
+struct TempSchemaDatabase {
+    TempSchemaDatabase()
+    {
+        EXPECT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("NFCE.FDB"));
+        EXPECT_TRUE(QFile::copy(SchemaParamDatabaseTemplate(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        connection.HostName = QStringLiteral("LOCALHOST");
+        connection.Database = path;
+        connection.Connect();
+    }
+    QTemporaryDir dir{TempFirebirdDatabase::Template()};
+    QString path;
+    TZConnection connection;
 };

@@ -1,6 +1,6 @@
-#include "app/schema/schema_upgrade.h"
+#include "data/schema/schema_upgrade.h"
 
-#include "app/schema/schema_steps.h"
+#include "data/schema/schema_steps.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/db_error.h"
 #include "platform/db/z_query.h"

@@ -1,6 +1,6 @@
-#include "app/schema/schema_steps.h"
+#include "data/schema/schema_steps.h"
 
-#include "app/schema/schema_steps_table.h"
+#include "data/schema/schema_steps_table.h"
 
 namespace uBancoFB {
 

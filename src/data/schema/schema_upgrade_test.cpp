@@ -1,7 +1,7 @@
-#include "app/schema/schema_upgrade.h"
+#include "data/schema/schema_upgrade.h"
 
-#include "app/schema/schema_steps.h"
-#include "app/schema/schema_test_support.h"
+#include "data/schema/schema_steps.h"
+#include "data/schema/schema_test_support.h"
 #include "fiscal/core/convert_error.h"
 #include "testing/qstring_printer.h"
 #include "platform/db/db_error.h"

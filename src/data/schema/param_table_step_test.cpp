@@ -1,6 +1,6 @@
-#include "app/schema/param_table_step.h"
+#include "data/schema/param_table_step.h"
 
-#include "app/schema/schema_test_support.h"
+#include "data/schema/schema_test_support.h"
 #include "testing/qstring_printer.h"
 #include "platform/db/db_test_support.h"
 #include "platform/ui/box_script_test_support.h"

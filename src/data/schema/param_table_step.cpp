@@ -1,4 +1,4 @@
-#include "app/schema/param_table_step.h"
+#include "data/schema/param_table_step.h"
 
 #include "platform/db/db_error.h"
 #include "platform/db/z_connection.h"
