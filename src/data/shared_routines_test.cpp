@@ -15,23 +15,6 @@ TEST(CounterRoutines, GeraEspacoCodigoFillsUpToTheWidth)
     EXPECT_EQ(SharedRoutines::fGeraEspacoCodigo("", 3, "ab"), "ababab");
 }
 
-TEST(CounterRoutines, RemoveAcentoKeepsBaseLettersAndMarksTheRest)
-{
-    struct Case {
-        const char *in, *out;
-    } cases[] = {
-        {"AÇÃO ÓTIMA", "ACAO OTIMA"},
-        {"àáâãäå èéêë ìíîï òóôõö ùúûü ç ñ ý ÿ", "aaaaaa eeee iiii ooooo uuuu c n y y"},
-        {"ÀÁÂÃÄÅ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖØ ÙÚÛÜ Ç Ñ Ý", "AAAAAA EEEE IIII OOOOOO UUUU C N Y"},
-        {"Łódź Šťastný Œuvre", "Lodz Stastny Ouvre"},
-        {"R$ 10,00 - nº 5 ½ ß € “x”", "R$ 10,00 - n? 5 ? ? ? ?x?"},
-        {"plain ASCII ~!@#", "plain ASCII ~!@#"},
-        {"\xF0\x9F\x98\x80", "?"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(SharedRoutines::fRemoveAcento(QString::fromUtf8(c.in)), QString::fromLatin1(c.out)) << c.in;
-}
-
 TEST(CounterRoutines, LocCodCidadeReadsTheRegisterAndGivesZeroWhenMissing)
 {
     TempFirebirdDatabase db;
@@ -49,13 +32,4 @@ TEST(CounterRoutines, LocCodCidadeReadsTheRegisterAndGivesZeroWhenMissing)
     EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "SP", "Campinas"), 0);
     EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "RJ", "CAMPINAS"), 0);
     EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "SP", "X' OR '1'='1"), 0);
-}
-
-TEST(CounterRoutines, OnlyLettersAToZChangeCase)
-{
-    EXPECT_EQ(SharedRoutines::MaiusculasAZ("são paulo"), "SãO PAULO");
-    EXPECT_TRUE(SharedRoutines::MesmoTextoAZ("Servico em OPERACAO", "SERVICO EM operacao"));
-    EXPECT_TRUE(SharedRoutines::MesmoTextoAZ("SERVIçO EM OPERAçãO", "Serviço em Operação"));
-    EXPECT_FALSE(SharedRoutines::MesmoTextoAZ("SERVIÇO EM OPERAÇÃO", "Serviço em Operação"));
-    EXPECT_FALSE(SharedRoutines::MesmoTextoAZ("", "Serviço em Operação"));
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/window_registry.h"
+#include "fiscal/util/fis_util_encoding.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -230,4 +231,4 @@ int Tfrm_Principal::fLocCodCidade(const QString &UF, const QString &Cidade)
     return SharedRoutines::fLocCodCidade(dmConexao->conexFDB, UF, Cidade);
 }
 
-QString Tfrm_Principal::fRemoveAcento(const QString &aText) { return SharedRoutines::fRemoveAcento(aText); }
+QString Tfrm_Principal::fRemoveAcento(const QString &aText) { return FisUtil::fRemoveAcento(aText); }

@@ -28,15 +28,6 @@ double TextoNumeroOuZero(const QString &text)
     return text.trimmed().isEmpty() ? 0.0 : TextoNumero(text);
 }
 
-QString MaiusculasAscii(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return out;
-}
-
 QString CodigoProduto(qint64 numero)
 {
     const QString cod = QString::number(numero);
