@@ -8,7 +8,7 @@
 #include "data/shared_routines.h"
 #include "issuing/builder/nfce_document.h"
 #include "issuing/builder/number_reservation.h"
-#include "issuing/log/switch_files.h"
+#include "issuing/switch_files/switch_files.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 #include "platform/db/z_connection.h"

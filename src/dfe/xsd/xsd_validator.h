@@ -12,7 +12,7 @@
 //       ...;  // libxml2 decides
 #pragma once
 
-#include "dfe/ssl/xsd/xsd_schema.h"
+#include "dfe/xsd/xsd_schema.h"
 
 #include <QByteArrayView>
 

@@ -7,7 +7,7 @@
 //   id->espaco;  // TEspaco::Colapsar
 #pragma once
 
-#include "dfe/ssl/xsd/xsd_schema.h"
+#include "dfe/xsd/xsd_schema.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "issuing/log/switch_files.h"
+#include "issuing/switch_files/switch_files.h"
 
 #include "platform/ui/message_boxes.h"
 

@@ -1,4 +1,4 @@
-#include "dfe/ssl/xsd/xsd_pattern_syntax.h"
+#include "dfe/xsd/xsd_pattern_syntax.h"
 
 #include <algorithm>
 

@@ -22,7 +22,7 @@
 // xs:minLength, xs:maxLength, xs:pattern and xs:whiteSpace.
 #pragma once
 
-#include "dfe/ssl/xsd/xsd_pattern.h"
+#include "dfe/xsd/xsd_pattern.h"
 
 #include <QByteArrayView>
 #include <QString>

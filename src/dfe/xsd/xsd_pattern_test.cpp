@@ -1,6 +1,6 @@
-#include "dfe/ssl/xsd/xsd_pattern.h"
+#include "dfe/xsd/xsd_pattern.h"
 
-#include "dfe/ssl/xsd/xsd_pattern_syntax.h"
+#include "dfe/xsd/xsd_pattern_syntax.h"
 #include "testing/test_paths.h"
 
 #include <libxml/parser.h>

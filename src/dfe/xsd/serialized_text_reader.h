@@ -1,7 +1,7 @@
 // One strict pass over a document already in the form libxml2 writes it:
 // the start tags, texts and end tags are reported to a visitor as they are
 // read, with no tree and no copy. The signer's canonical form
-// (serialized_text.h) and the fast schema validator (xsd/xsd_validator.h)
+// (dfe/ssl/serialized_text.h) and the fast schema validator (xsd_validator.h)
 // both stand on this walk.
 //
 //   struct Contador final : DFeTextoSerializado::Visitante {

@@ -1,4 +1,4 @@
-#include "dfe/ssl/serialized_text_reader.h"
+#include "dfe/xsd/serialized_text_reader.h"
 
 #include <cstdint>
 #include <cstring>

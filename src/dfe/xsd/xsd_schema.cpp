@@ -1,8 +1,8 @@
-#include "dfe/ssl/xsd/xsd_schema.h"
+#include "dfe/xsd/xsd_schema.h"
 
-#include "dfe/ssl/libxml2_support.h"
-#include "dfe/ssl/xsd/xsd_content_model.h"
-#include "dfe/ssl/xsd/xsd_simple_type.h"
+#include "dfe/xsd/libxml2_support.h"
+#include "dfe/xsd/xsd_content_model.h"
+#include "dfe/xsd/xsd_simple_type.h"
 #include "fiscal/xml/dfe_exception.h"
 
 #include <libxml/tree.h>

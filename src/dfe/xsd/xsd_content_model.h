@@ -13,7 +13,7 @@
 //   c.PodeTerminar(m);                         // true
 #pragma once
 
-#include "dfe/ssl/xsd/xsd_schema.h"
+#include "dfe/xsd/xsd_schema.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "dfe/ssl/xsd/xsd_simple_type.h"
+#include "dfe/xsd/xsd_simple_type.h"
 
 #include <libxml/xmlschemastypes.h>
 

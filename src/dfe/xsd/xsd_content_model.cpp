@@ -1,4 +1,4 @@
-#include "dfe/ssl/xsd/xsd_content_model.h"
+#include "dfe/xsd/xsd_content_model.h"
 
 #include <algorithm>
 #include <cstdint>

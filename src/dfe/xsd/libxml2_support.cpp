@@ -1,4 +1,4 @@
-#include "dfe/ssl/libxml2_support.h"
+#include "dfe/xsd/libxml2_support.h"
 
 #include "fiscal/xml/dfe_exception.h"
 

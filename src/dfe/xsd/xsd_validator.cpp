@@ -1,7 +1,7 @@
-#include "dfe/ssl/xsd/xsd_validator.h"
+#include "dfe/xsd/xsd_validator.h"
 
-#include "dfe/ssl/serialized_text_reader.h"
-#include "dfe/ssl/xsd/xsd_content_model.h"
+#include "dfe/xsd/serialized_text_reader.h"
+#include "dfe/xsd/xsd_content_model.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
-#include "issuing/log/switch_files.h"
+#include "issuing/switch_files/switch_files.h"
 #include "nfe/engine/nfe_recepcao.h"
 #include "nfe/engine/nfe_ret_recepcao.h"
 #include "nfe/engine/notas_fiscais.h"

@@ -1,6 +1,6 @@
-#include "dfe/ssl/xsd/xsd_validator.h"
+#include "dfe/xsd/xsd_validator.h"
 
-#include "dfe/ssl/xsd/xsd_content_model.h"
+#include "dfe/xsd/xsd_content_model.h"
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/schema_validator_libxml2.h"
