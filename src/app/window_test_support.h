@@ -12,7 +12,7 @@
 #include "data/dm_conexao.h"
 #include "data/schema/schema_test_support.h"
 #include "app/shell/program_folder.h"
-#include "issuing/issuing_service.h"
+#include "issuing/fake_issuing_service_test_support.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
 #include "platform/protect/protected_value.h"
@@ -52,19 +52,6 @@ inline QString TempTemplate(const char *prefix)
 struct LocaleGuard {
     QLocale saved;
     ~LocaleGuard() { QLocale::setDefault(saved); }
-};
-
-// The issuing service's place filled by a fake that keeps the issuer fields.
-class FakeIssuingService : public TIssuingService {
-public:
-    FakeIssuingService() { frmConfFIS = this; }
-    ~FakeIssuingService() override { frmConfFIS = nullptr; }
-    bool fEnviaNFCE(int, bool, const QString &, int, const QString &) override { return false; }
-    bool fConsultaNFCE(int, const QString &) override { return false; }
-    bool fEnviaEmail(int) override { return false; }
-    bool fImprimeDande(int) override { return false; }
-    bool fImprimeDandeNFe(int) override { return false; }
-    void ShowModal() override {}
 };
 
 // A program folder of its own (VNFISCOR_HOME) with the installation key inside.

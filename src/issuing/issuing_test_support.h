@@ -50,20 +50,13 @@ public:
 
 namespace IssuingTest {
 
-inline void Executar(TZConnection &con, const QString &sql)
-{
-    TZQuery q(&con);
-    q.SQL.Add(sql);
-    q.ExecSQL();
-}
-
 // The parameter row (model 65, series 1, the sequence given) and the
 // issuer's municipality, on a database of the program's schema.
 inline void CriarTabelas(TZConnection &con, int sequencia)
 {
-    Executar(con, QStringLiteral("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF) values ('65', '1', %1)")
+    ExecSql(con, QStringLiteral("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF) values ('65', '1', %1)")
                       .arg(sequencia));
-    Executar(con, "insert into CODIGO_CID (UF, CIDADE, CODMUN) values ('SP', 'SAO PAULO', 3550308)");
+    ExecSql(con, "insert into CODIGO_CID (UF, CIDADE, CODMUN) values ('SP', 'SAO PAULO', 3550308)");
 }
 
 // A product of the register and the sale's line of it.

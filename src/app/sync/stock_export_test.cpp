@@ -166,7 +166,7 @@ TEST(TExportacaoEstoque, CancellationGivesTheQuantitiesBack)
 {
     ExportFixture f;
     ASSERT_EQ(f.Export(), 2);
-    Exec(f.db.connection, "update NFCE_CAPA set STATUS_NF = 'CANCELADA' where CODIGO = 1");
+    ExecSql(f.db.connection, "update NFCE_CAPA set STATUS_NF = 'CANCELADA' where CODIGO = 1");
     EXPECT_EQ(f.Export(), 2);
     EXPECT_EQ(f.Read(kFilancaDbf).size(), 0);
     EXPECT_EQ(f.DeletedRows(kFilancaDbf), 2);

@@ -77,17 +77,10 @@ const QStringList kGatilhosReferencia = {
 
 const QString kErro226 = "Erro ao Executar SQL.: 00000226\rALTER TABLE NFCE_CAPA ADD VBASEICMS NUMERIC(16,2)";
 
-void Exec(TZConnection &con, const QString &sql)
-{
-    TZQuery q(&con);
-    q.SQL.Add(sql);
-    q.ExecSQL();
-}
-
 QString ErroDe(TZConnection &con, const QString &sql)
 {
     try {
-        Exec(con, sql);
+        ExecSql(con, sql);
     } catch (const EZSQLException &e) {
         return e.Message();
     }
@@ -109,7 +102,7 @@ void ExecutaAte(TZConnection &con, int last)
 {
     uBancoFB::pCarregaSql();
     for (int n = 1; n <= last; ++n)
-        Exec(con, uBancoFB::ComSql.Texto(n));
+        ExecSql(con, uBancoFB::ComSql.Texto(n));
 }
 
 } // namespace
@@ -164,7 +157,7 @@ TEST(pAtualizaFB, KeysFromTheGeneratorsAndTheRelationsHold)
     };
     for (const auto &g : comGerador) {
         for (int i = 0; i < 3; ++i)
-            Exec(db.connection, g.insert);
+            ExecSql(db.connection, g.insert);
         TZQuery q(&db.connection);
         q.SQL.Add(QStringLiteral("select %1 as K from %2 order by 1").arg(g.key, g.table));
         q.Open();
@@ -174,9 +167,9 @@ TEST(pAtualizaFB, KeysFromTheGeneratorsAndTheRelationsHold)
         EXPECT_EQ(keys, QList<qint64>({1, 2, 3})) << Q(g.table);
     }
 
-    Exec(db.connection, "insert into NFCE_PGTO (COD_CAPA_NF, COD_FORMA, DESC_FORMA, VLR_FORMA) values (1, 1, 'DINHEIRO', 10)");
-    Exec(db.connection, "insert into NFCE_PGTO (COD_CAPA_NF, COD_FORMA, DESC_FORMA, VLR_FORMA) values (1, 3, 'CARTAO', 5)");
-    Exec(db.connection, "insert into NFCE_PGTO (COD_CAPA_NF, COD_FORMA, DESC_FORMA, VLR_FORMA) values (2, 1, 'DINHEIRO', 7)");
+    ExecSql(db.connection, "insert into NFCE_PGTO (COD_CAPA_NF, COD_FORMA, DESC_FORMA, VLR_FORMA) values (1, 1, 'DINHEIRO', 10)");
+    ExecSql(db.connection, "insert into NFCE_PGTO (COD_CAPA_NF, COD_FORMA, DESC_FORMA, VLR_FORMA) values (1, 3, 'CARTAO', 5)");
+    ExecSql(db.connection, "insert into NFCE_PGTO (COD_CAPA_NF, COD_FORMA, DESC_FORMA, VLR_FORMA) values (2, 1, 'DINHEIRO', 7)");
     const QString dup = ErroDe(db.connection,
                                "insert into NFCE_PGTO (COD_CAPA_NF, COD_FORMA, DESC_FORMA, VLR_FORMA) values (1, 1, 'DINHEIRO', 1)");
     EXPECT_TRUE(dup.contains("FK_NFCE_FORMA")) << Q(dup);
@@ -243,7 +236,7 @@ TEST(pAtualizaFB, AFailedCopyKeepsTheOldColumnAndItsValues)
     ExecutaAte(db.connection, 175);
     // A damaged percent beyond what DESC_PERC's new type NUMERIC(5,3) holds
     // makes its copy (step 185) fail.
-    Exec(db.connection, "insert into NFCE_CAPA (DATA_NF, HORA_NF, SUBTOTAL, DESC_PERC, TOTAL) "
+    ExecSql(db.connection, "insert into NFCE_CAPA (DATA_NF, HORA_NF, SUBTOTAL, DESC_PERC, TOTAL) "
                         "values (current_date, current_time, 200, 5000000, 50)");
     uBancoFB::pCarregaSql();
     {

@@ -132,7 +132,7 @@ TEST(NumberReservationTest, WithoutAParameterRowNothingIsReserved)
 {
     TempSchemaDatabase db;
     CriarTabelas(db.connection, 41);
-    Executar(db.connection, "delete from NFCE_PARAM");
+    ExecSql(db.connection, "delete from NFCE_PARAM");
     Venda v;
     v.itens = {Produto{u"1"_s, 10}};
     const int codigo = NovaVenda(db.connection, v);

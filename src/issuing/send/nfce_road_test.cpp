@@ -211,7 +211,7 @@ TEST_F(RoadTest, AFailedBuildSendsNothing)
     Venda v;
     v.itens = {Produto{u"1"_s, 10}};
     const int codigo = NovaVenda(v);
-    Executar(dm.conexFDB, "delete from ITENS");
+    ExecSql(dm.conexFDB, "delete from ITENS");
     EXPECT_FALSE(Enviar(codigo));
     EXPECT_EQ(caixas.textos,
               (QStringList{u"CADASTRO DO PRODUTO NÃO ENCONTRADO!"_s,
@@ -288,10 +288,10 @@ TEST_F(RoadTest, BatchNumbers)
 {
     EXPECT_EQ(TfrmConfFISTeste::Lote(conf()), 1);
     for (int reg : {3, 10, 57})
-        Executar(dm.conexFDB,
+        ExecSql(dm.conexFDB,
                  QStringLiteral("insert into NFCE_LOTE values (%1, current_date, current_time, 1, 'ENVIO NFCE', 'x')")
                      .arg(reg));
-    Executar(dm.conexFDB, "delete from NFCE_LOTE where REG = 10");
+    ExecSql(dm.conexFDB, "delete from NFCE_LOTE where REG = 10");
     EXPECT_EQ(TfrmConfFISTeste::Lote(conf()), 58);
 }
 
