@@ -3,7 +3,8 @@
 // bumps, its gates, its checks with their messages, its fields with their
 // formatter codes and its child types in order. One algorithm writes every
 // table: gate, before hook, then per record the preparation, the checks
-// (each failure to OnError, the record written all the same), the line, the
+// (each failure to OnError, the record written all the same; or, in a table
+// with Raise, the first failure raised before anything of the record), the line, the
 // on-write hook, Add, the children and the block's line count, then the type
 // counter and the after hook. A record condition (Writes) may skip a record.
 //
@@ -92,6 +93,9 @@ struct TSpedRecordTable {
     void (*Prepare)(W &, R &) = nullptr;       // values the writer sets before the checks
     void (*BeforeLine)(W &, R &) = nullptr;    // and after them, before the line is built
     std::span<const TSpedCheck<W, R>> Checks = {};
+    // With it, a failed check is raised through it with its message (such
+    // checks take no arguments) and nothing of the record is written.
+    void (*Raise)(const QString &message) = nullptr;
     std::span<const TSpedField<W, R>> Fields = {};
     std::span<const TSpedChild<W, R>> Children = {};
     TSpedEvents (*Events)(const W &) = nullptr;
@@ -135,9 +139,13 @@ QStringList FieldNames(const W &w, const TSpedRecordTable<W, R> &t)
 template <class W, class R>
 void RunChecks(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 {
-    for (const TSpedCheck<W, R> &c : t.Checks)
-        if (!c.Passes(w, r))
-            w.Check(false, c.Message.toString(), c.Args(w, r));
+    for (const TSpedCheck<W, R> &c : t.Checks) {
+        if (c.Passes(w, r))
+            continue;
+        if (t.Raise)
+            t.Raise(c.Message.toString());
+        w.Check(false, c.Message.toString(), c.Args(w, r));
+    }
 }
 
 // A before or after hook: a text it leaves becomes a line of its own, counted nowhere.

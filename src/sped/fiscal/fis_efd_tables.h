@@ -18,16 +18,21 @@
 #include <QStringView>
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace FisEFDTables {
 
-// "O registro <code> deve ser filho do registro <parent>, e não existe nenhum <parent> pai!"
-[[noreturn]] inline void PaiInexistente(QStringView code, QStringView parent)
+// "O registro <code> deve ser filho do registro <parent>, e não existe nenhum <parent> pai!",
+// raised as E (the plain exception unless the block names another class).
+template <class E = std::runtime_error>
+[[noreturn]] void PaiInexistente(QStringView code, QStringView parent)
 {
-    throw std::runtime_error(
-        QStringLiteral("O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!")
-            .arg(code, parent)
-            .toStdString());
+    const QString message =
+        QStringLiteral("O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!").arg(code, parent);
+    if constexpr (std::is_constructible_v<E, QString>)
+        throw E(message);
+    else
+        throw E(message.toStdString());
 }
 
 // The last record of a parent list; an empty list raises PaiInexistente.
