@@ -1,5 +1,7 @@
 #include "sped/common/sped_field_format.h"
 
+#include "fiscal/core/text_trim.h"
+
 #include <stdexcept>
 
 namespace SpedRecords {
@@ -68,6 +70,52 @@ QString FormatField(const TFisTXTClass &w, TDateTime value, const TSpedFmt &f)
     if (f.Kind != TSpedFmtKind::Date)
         Unfit("date");
     return w.LFill(value, QStringLiteral("ddmmyyyy"), f.Nulo);
+}
+
+QString WidthOverflow(const TFisTXTClass &w, const QString &value, const TSpedFmt &f)
+{
+    if (f.Size <= 0 || value.size() <= f.Size)
+        return QString();
+    QString text = value;
+    if (w.ReplaceDelimitador() && !w.Delimitador().isEmpty())
+        text.remove(w.Delimitador());
+    if (w.TrimString())
+        text = Trim(text);
+    return text.size() > f.Size ? text : QString();
+}
+
+void SaneText(TFisTXTClass &w, QStringView record, QStringView field, QString &fieldText)
+{
+    const QString &delim = w.Delimitador();
+    const qsizetype from = delim.size();
+    bool breaks = false;
+    bool delimiter = false;
+    for (qsizetype i = from; i < fieldText.size(); ++i) {
+        const QChar c = fieldText[i];
+        if (c == u'\r' || c == u'\n')
+            breaks = true;
+        else if (!delim.isEmpty() && c == delim[0] && QStringView(fieldText).sliced(i).startsWith(delim))
+            delimiter = true;
+    }
+    if (breaks) {
+        fieldText.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        fieldText.replace(u'\r', u' ');
+        fieldText.replace(u'\n', u' ');
+    }
+    if (delimiter) {
+        QString value = fieldText.mid(from);
+        w.Check(false, QStringLiteral("(%1) Campo %2: o delimitador \"%3\" foi retirado do texto \"%4\"")
+                           .arg(record, field, delim, value));
+        value.remove(delim);
+        fieldText = delim + value;
+    }
+}
+
+void ReportCut(TFisTXTClass &w, QStringView record, QStringView field, const QString &value,
+               const QString &fieldText)
+{
+    w.Check(false, QStringLiteral("(%1) Campo %2: o valor \"%3\" é maior que o campo e foi escrito \"%4\"")
+                       .arg(record, field, value, fieldText.mid(w.Delimitador().size())));
 }
 
 } // namespace SpedRecords

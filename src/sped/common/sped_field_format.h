@@ -17,6 +17,7 @@
 #include "fiscal/txtfile/fis_txt_class.h"
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <cstdint>
@@ -136,6 +137,18 @@ QString FormatField(const TFisTXTClass &w, E value, const TSpedFmt &f)
 {
     return FormatField(w, int64_t(value), f);
 }
+
+// The value as a text or integer field of fixed width (z<n>) writes it
+// before the cut (trimmed, the delimiter taken out as the writer says) when
+// it is longer than the width; else a null text.
+QString WidthOverflow(const TFisTXTClass &w, const QString &value, const TSpedFmt &f);
+// A text field (delimiter first) made safe for its line: a line break
+// becomes a blank; a delimiter inside it is taken out and reported through
+// OnError with the record and the field.
+void SaneText(TFisTXTClass &w, QStringView record, QStringView field, QString &fieldText);
+// Reports through OnError a value cut to its field's width.
+void ReportCut(TFisTXTClass &w, QStringView record, QStringView field, const QString &value,
+               const QString &fieldText);
 
 // A value a table's function leaves out: the delimiter alone.
 template <class T>
