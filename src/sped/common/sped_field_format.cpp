@@ -53,8 +53,49 @@ QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f)
     }
 }
 
+// An amount under the SPED writers' mask "#0.00" straight from its four
+// places: halves away from zero, no sign for a value that rounds to zero.
+// The same text as the mask formatter's, without its general machinery.
+namespace {
+
+// The digits of "#0.00" behind `prefix`, in one allocation.
+QString Centavos(const QString &prefix, Currency value)
+{
+    const int64_t raw = value.Raw();
+    const bool negativo = raw < 0;
+    const uint64_t abs = negativo ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    const uint64_t centavos = abs / 100 + (abs % 100 >= 50 ? 1 : 0);
+    char buf[32];
+    char *end = buf + sizeof buf;
+    char *p = end;
+    *--p = char('0' + centavos % 10);
+    *--p = char('0' + centavos / 10 % 10);
+    *--p = ',';
+    uint64_t inteiros = centavos / 100;
+    do {
+        *--p = char('0' + inteiros % 10);
+        inteiros /= 10;
+    } while (inteiros > 0);
+    if (negativo && centavos > 0)
+        *--p = '-';
+    QString out;
+    out.reserve(prefix.size() + (end - p));
+    out += prefix;
+    out += QLatin1StringView(p, end - p);
+    return out;
+}
+
+} // namespace
+
+QString CentavosBr(Currency value) { return Centavos(QString(), value); }
+
 QString FormatField(const TFisTXTClass &w, Currency value, const TSpedFmt &f)
 {
+    if (f.Kind == TSpedFmtKind::Money && f.Mask[0] == 0 && w.CurMascara() == u"#0.00") {
+        if (f.Nulo && value.IsZero())
+            return w.Delimitador();
+        return Centavos(w.Delimitador(), value);
+    }
     return FormatField(w, value.ToDouble(), f);
 }
 

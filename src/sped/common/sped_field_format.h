@@ -138,6 +138,9 @@ QString FormatField(const TFisTXTClass &w, E value, const TSpedFmt &f)
     return FormatField(w, int64_t(value), f);
 }
 
+// An amount as "#0.00" writes it ("1234,57", "-0,01", "0,00" for -0,004).
+QString CentavosBr(Currency value);
+
 // The value as a text or integer field of fixed width (z<n>) writes it
 // before the cut (trimmed, the delimiter taken out as the writer says) when
 // it is longer than the width; else a null text.

@@ -1,6 +1,8 @@
 // The formatter codes of the record tables, under two process locales.
 #include "sped/common/sped_field_format.h"
 
+#include "fiscal/util/fis_util_number.h"
+
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <clocale>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace SpedRecords;
 using namespace Qt::StringLiterals;
@@ -101,4 +104,29 @@ TEST(FormatterCodes, RefuseAValueOfAnotherKind)
     EXPECT_THROW(FormatField(w, u"1"_s, SpedFmt("m2")), std::logic_error);
     EXPECT_THROW(FormatField(w, 1.0, SpedFmt("z2")), std::logic_error);
     EXPECT_THROW(FormatField(w, QVariant(u"x"_s), SpedFmt("vl2")), EFisTXTClassErro);
+}
+
+// The amounts under "#0.00" are written from their four places without the
+// general mask formatter: both give the same text, ties and signs included.
+TEST(FormatterCodes, AmountsAsTheMaskFormatterWritesThem)
+{
+    std::vector<int64_t> raws{0, 1, 49, 50, 51, 99, 100, 149, 150, -1, -49, -50, -51, -150, 12345678, -12345678,
+                              999950, -999950, 123456789012345, -123456789012345};
+    uint64_t x = 88172645463325252ull; // xorshift: a spread of amounts up to a billion
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        raws.push_back(int64_t(x % 20000000000000ull) - 10000000000000ll);
+    }
+    for (int64_t raw : raws) {
+        const Currency c = Currency::FromRaw(raw);
+        EXPECT_EQ(CentavosBr(c), FisUtil::FormatFloatBr(c, u"#0.00"_s)) << raw;
+    }
+    SpedWriter w;
+    EXPECT_EQ(FormatField(w, Currency::FromRaw(-40), SpedFmt("m2")), u"|0,00"_s);
+    EXPECT_EQ(FormatField(w, Currency::FromRaw(-40), SpedFmt("m2?")), u"|0,00"_s); // not exactly 0
+    EXPECT_EQ(FormatField(w, Currency(), SpedFmt("m2?")), u"|"_s);
+    w.SetCurMascara(u"#0.000"_s);
+    EXPECT_EQ(FormatField(w, Currency::FromRaw(12345), SpedFmt("m2")), u"|1,235"_s); // another mask: the general path
 }

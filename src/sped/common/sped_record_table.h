@@ -144,7 +144,9 @@ QString FieldCut(const W &w, const R &r, const TSpedFmt &f)
 template <class W, class R>
 QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 {
-    QString line = w.LFill(t.Code.toString());
+    QString line;
+    line.reserve(16 + 12 * qsizetype(t.Fields.size()));
+    line += w.LFill(t.Code.toString());
     for (const TSpedField<W, R> &f : t.Fields) {
         if (f.Gate && !f.Gate(w))
             continue;
@@ -213,7 +215,7 @@ bool WriteRecord(W &w, R &r, const TSpedRecordTable<W, R> &t, const TSpedEvents 
         QString line = BuildLine(w, r, t);
         if (ev.OnWrite && *ev.OnWrite)
             (*ev.OnWrite)(line);
-        hasLine = w.Add(line) >= 0; // a line left empty is dropped
+        hasLine = w.Add(std::move(line)) >= 0; // a line left empty is dropped
     }
     for (const TSpedChild<W, R> &child : t.Children)
         (w.*child.Write)(r);
