@@ -106,12 +106,13 @@ TEST(FormatterCodes, RefuseAValueOfAnotherKind)
     EXPECT_THROW(FormatField(w, QVariant(u"x"_s), SpedFmt("vl2")), EFisTXTClassErro);
 }
 
-// The amounts under "#0.00" are written from their four places without the
-// general mask formatter: both give the same text, ties and signs included.
+// The amounts under "#0.00" and the like are written from their four places
+// without the general mask formatter: both give the same text, ties, signs
+// and other masks included, for amounts and doubles.
 TEST(FormatterCodes, AmountsAsTheMaskFormatterWritesThem)
 {
-    std::vector<int64_t> raws{0, 1, 49, 50, 51, 99, 100, 149, 150, -1, -49, -50, -51, -150, 12345678, -12345678,
-                              999950, -999950, 123456789012345, -123456789012345};
+    std::vector<int64_t> raws{0, 1, 4, 5, 6, 49, 50, 51, 99, 100, 149, 150, -1, -5, -49, -50, -51, -150, 12345678,
+                              -12345678, 999950, -999950, 123456789012345, -123456789012345};
     uint64_t x = 88172645463325252ull; // xorshift: a spread of amounts up to a billion
     for (int i = 0; i < 2000; ++i) {
         x ^= x << 13;
@@ -119,14 +120,26 @@ TEST(FormatterCodes, AmountsAsTheMaskFormatterWritesThem)
         x ^= x << 17;
         raws.push_back(int64_t(x % 20000000000000ull) - 10000000000000ll);
     }
-    for (int64_t raw : raws) {
-        const Currency c = Currency::FromRaw(raw);
-        EXPECT_EQ(CentavosBr(c), FisUtil::FormatFloatBr(c, u"#0.00"_s)) << raw;
-    }
     SpedWriter w;
+    for (const QString &mask : {u"#0.00"_s, u"#0"_s, u"#0.0"_s, u"#0.000"_s, u"#0.0000"_s, u"#0.00000"_s, u"#0.000000"_s}) {
+        w.SetCurMascara(mask);
+        for (int64_t raw : raws) {
+            const Currency c = Currency::FromRaw(raw);
+            const QString general = w.LFill(c.ToDouble(), 0, 2, false, u'0', QString());
+            EXPECT_EQ(FormatField(w, c, SpedFmt("m2")), general) << mask.toStdString() << " " << raw;
+            EXPECT_EQ(FormatField(w, c.ToDouble() + 0.00001, SpedFmt("m2")),
+                      w.LFill(c.ToDouble() + 0.00001, 0, 2, false, u'0', QString()))
+                << mask.toStdString() << " " << raw;
+        }
+    }
+    w.SetCurMascara(u"#0.00"_s);
+    for (int64_t raw : {int64_t(0), int64_t(150), int64_t(-150), int64_t(50)})
+        EXPECT_EQ(CentavosBr(Currency::FromRaw(raw)), FisUtil::FormatFloatBr(Currency::FromRaw(raw), u"#0.00"_s));
     EXPECT_EQ(FormatField(w, Currency::FromRaw(-40), SpedFmt("m2")), u"|0,00"_s);
     EXPECT_EQ(FormatField(w, Currency::FromRaw(-40), SpedFmt("m2?")), u"|0,00"_s); // not exactly 0
     EXPECT_EQ(FormatField(w, Currency(), SpedFmt("m2?")), u"|"_s);
-    w.SetCurMascara(u"#0.000"_s);
-    EXPECT_EQ(FormatField(w, Currency::FromRaw(12345), SpedFmt("m2")), u"|1,235"_s); // another mask: the general path
+    EXPECT_EQ(FormatField(w, 1.5, SpedFmt("m\"#0.00000\"")), u"|1,50000"_s);
+    EXPECT_EQ(FormatField(w, 0.0, SpedFmt("m\"#0.000\"?")), u"|"_s);
+    w.SetCurMascara(u"#,##0.00"_s); // another mask: the general path
+    EXPECT_EQ(FormatField(w, Currency::FromRaw(12345678), SpedFmt("m2")), u"|1.234,57"_s);
 }

@@ -61,7 +61,8 @@ template <class W, class R>
 struct TSpedField {
     QStringView Name;
     TSpedFmt Fmt;
-    QString (*Text)(const W &, const R &, const TSpedFmt &);
+    // Appends the delimiter and the field's text to the line.
+    void (*Text)(const W &, const R &, const TSpedFmt &, QString &line);
     bool (*Gate)(const W &) = nullptr;
     // The value as written before its cut, when it is longer than its fixed width (z<n>); else null.
     QString (*Cut)(const W &, const R &, const TSpedFmt &) = nullptr;
@@ -112,12 +113,12 @@ struct TSpedRecordTable {
 // The field text of one descriptor: the member, or the table's value
 // function (the only source of a field that is no member).
 template <class W, class R, auto Member, auto Value>
-QString FieldText(const W &w, const R &r, const TSpedFmt &f)
+void FieldText(const W &w, const R &r, const TSpedFmt &f, QString &line)
 {
     if constexpr (std::is_null_pointer_v<decltype(Value)>)
-        return FormatField(w, r.*Member, f);
+        AppendField(w, r.*Member, f, line);
     else
-        return FormatField(w, Value(w, r), f);
+        AppendField(w, Value(w, r), f, line);
 }
 
 // The text of a value that the cut of a fixed width applies to: texts and integers.
@@ -146,19 +147,20 @@ QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 {
     QString line;
     line.reserve(16 + 12 * qsizetype(t.Fields.size()));
-    line += w.LFill(t.Code.toString());
+    line += w.Delimitador();
+    line += t.Code;
     for (const TSpedField<W, R> &f : t.Fields) {
         if (f.Gate && !f.Gate(w))
             continue;
-        QString text = f.Text(w, r, f.Fmt);
+        const qsizetype from = line.size();
+        f.Text(w, r, f.Fmt, line);
         if (f.Fmt.Kind == TSpedFmtKind::Text || f.Fmt.Kind == TSpedFmtKind::Zero)
-            SaneText(w, t.Code, f.Name, text);
+            SaneText(w, t.Code, f.Name, line, from);
         if (f.Fmt.Kind == TSpedFmtKind::Zero && f.Cut) {
             const QString longer = f.Cut(w, r, f.Fmt);
             if (!longer.isNull())
-                ReportCut(w, t.Code, f.Name, longer, text);
+                ReportCut(w, t.Code, f.Name, longer, line.mid(from));
         }
-        line += text;
     }
     return line;
 }

@@ -37,39 +37,56 @@ void Entidade(TFisSPEDFiscal &sped)
     r->IND_ATIV = atOutros;
 }
 
-void Documento(FisEFDBloco_C_Class::TBloco_C &c, int numero)
+// The values a caller brings from its database, made once.
+struct TValores {
+    QString modelo = QStringLiteral("55"), serie = QStringLiteral("1"), un = QStringLiteral("UN");
+    QString cst = QStringLiteral("000"), cfop = QStringLiteral("1102");
+    QString itens[8], numeros[8];
+    Currency oitenta = Currency::FromDouble(80), dez = Currency::FromDouble(10);
+    Currency dezoito = Currency::FromDouble(18), icmsItem = Currency::FromDouble(1.8);
+    Currency icms = Currency::FromDouble(14.4);
+    TValores()
+    {
+        for (int i = 0; i < 8; ++i) {
+            itens[i] = QStringLiteral("%1").arg(i + 1, 6, 10, QChar(u'0'));
+            numeros[i] = QString::number(i + 1);
+        }
+    }
+};
+
+void Documento(FisEFDBloco_C_Class::TBloco_C &c, const TValores &v, int numero)
 {
     FisEFDBloco_C::TRegistroC100 *n = c.RegistroC100New();
-    n->COD_MOD = QStringLiteral("55");
-    n->SER = QStringLiteral("1");
+    n->COD_MOD = v.modelo;
+    n->SER = v.serie;
     n->NUM_DOC = QString::number(numero);
     n->CHV_NFE = QStringLiteral("35210106157250000116550010%1").arg(numero, 8, 10, QChar(u'0')) +
                  QStringLiteral("1000000001");
     n->DT_DOC = EncodeDate(2021, 1, 1 + numero % 28);
     n->DT_E_S = n->DT_DOC;
-    n->VL_DOC = Currency::FromDouble(80);
-    n->VL_MERC = Currency::FromDouble(80);
+    n->VL_DOC = v.oitenta;
+    n->VL_MERC = v.oitenta;
     n->IND_FRT = tfSemCobrancaFrete;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 0; i < 8; ++i) {
         FisEFDBloco_C::TRegistroC170 *item = c.RegistroC170New();
-        item->NUM_ITEM = QString::number(i);
-        item->COD_ITEM = QStringLiteral("%1").arg(i, 6, 10, QChar(u'0'));
+        item->NUM_ITEM = v.numeros[i];
+        item->COD_ITEM = v.itens[i];
         item->QTD = 1;
-        item->UNID = QStringLiteral("UN");
-        item->VL_ITEM = Currency::FromDouble(10);
-        item->CST_ICMS = QStringLiteral("000");
-        item->CFOP = QStringLiteral("1102");
-        item->VL_BC_ICMS = Currency::FromDouble(10);
-        item->ALIQ_ICMS = Currency::FromDouble(18);
-        item->VL_ICMS = Currency::FromDouble(1.8);
+        item->UNID = v.un;
+        item->VL_ITEM = v.dez;
+        item->CST_ICMS = v.cst;
+        item->CFOP = v.cfop;
+        item->VL_BC_ICMS = v.dez;
+        item->ALIQ_ICMS = v.dezoito;
+        item->VL_ICMS = v.icmsItem;
     }
     FisEFDBloco_C::TRegistroC190 *a = c.RegistroC190New();
-    a->CST_ICMS = QStringLiteral("000");
-    a->CFOP = QStringLiteral("1102");
-    a->ALIQ_ICMS = Currency::FromDouble(18);
-    a->VL_OPR = Currency::FromDouble(80);
-    a->VL_BC_ICMS = Currency::FromDouble(80);
-    a->VL_ICMS = Currency::FromDouble(14.4);
+    a->CST_ICMS = v.cst;
+    a->CFOP = v.cfop;
+    a->ALIQ_ICMS = v.dezoito;
+    a->VL_OPR = v.oitenta;
+    a->VL_BC_ICMS = v.oitenta;
+    a->VL_ICMS = v.icms;
 }
 
 void BM_MonthInSteps(benchmark::State &state)
@@ -77,6 +94,7 @@ void BM_MonthInSteps(benchmark::State &state)
     const int documentos = int(state.range(0));
     const QString path = QDir::tempPath() + QStringLiteral("/sped_fiscal_benchmark.txt");
     qint64 bytes = 0;
+    const TValores valores;
     for (auto _ : state) {
         TFisSPEDFiscal sped;
         sped.SetArquivo(path);
@@ -87,7 +105,7 @@ void BM_MonthInSteps(benchmark::State &state)
         FisEFDBloco_C_Class::TBloco_C &c = *sped.Bloco_C();
         c.RegistroC001New()->IND_MOV = imComDados;
         for (int n = 1; n <= documentos; ++n) {
-            Documento(c, n);
+            Documento(c, valores, n);
             if (n % 1000 == 0)
                 sped.WriteBloco_C(false);
         }
