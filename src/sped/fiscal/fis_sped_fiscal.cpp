@@ -74,7 +74,14 @@ TFisSPEDFiscal::TFisSPEDFiscal()
     fEventsBloco_E = std::make_unique<FisEFDBloco_E_Events::TEventsBloco_E>(this);
 }
 
-TFisSPEDFiscal::~TFisSPEDFiscal() = default;
+// A generation left unfinished leaves no temporary file behind.
+TFisSPEDFiscal::~TFisSPEDFiscal()
+{
+    if (fInicializado) {
+        std::error_code ec;
+        std::filesystem::remove(Caminho(fTXT.NomeArquivo()), ec);
+    }
+}
 
 // --- Settings, passed on to every block ---
 
