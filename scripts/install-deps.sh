@@ -16,7 +16,7 @@ packages=(
   python3 python3-dbf python3-dbfread dbview
   libqt6sql6-mysql mariadb-server libcups2-dev
   libzip-dev libfreexl-dev python3-openpyxl python3-xlwt
-  xvfb
+  xvfb 7zip
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "issuing/frm_conf_fis.h"
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
+#include "registers/register_windows.h"
 
 #include <QApplication>
 
@@ -26,6 +27,9 @@ int ExecutarPrograma(QApplication &app)
         return std::make_unique<TfrmConfFIS>(dm, SettingsFileName(), ProgramFolder());
     };
     Tfrm_Principal frm;
+    RegistrarCadastros([&frm] {
+        return TPrincipalCadastro{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
+    });
     InstalarGanchos(&frm);
     if (!frm.FormCreate())
         return 0;

@@ -42,3 +42,19 @@ TEST(RunAndWait, AMissingProgramGivesMinusOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExecutaComando, ReadsTheOutputWithAnEmptyInputAndNeedsAnExistingFolder)
+{
+    const QString dir = vnftest::TempDir("run/executa");
+    QByteArray out;
+    EXPECT_EQ(Process::ExecutaComando("/bin/sh", {"-c", "pwd; cat; echo erro >&2; exit 3"}, dir, &out), 3);
+    EXPECT_EQ(out, (dir + "\nerro\n").toUtf8());
+    EXPECT_EQ(Process::ExecutaComando("/bin/true", {}, QString()), -1);
+    EXPECT_EQ(Process::ExecutaComando("/bin/true", {}, dir + "/nada"), -1);
+    EXPECT_EQ(Process::ExecutaComando(dir + "/nada", {}, dir, &out), -1);
+    EXPECT_EQ(Process::ExecutaComando("/bin/true", {}, dir), 0);
+}
+
+} // namespace

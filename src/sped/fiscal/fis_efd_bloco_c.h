@@ -5,7 +5,9 @@
 // fields are one list F(type, NAME, fmt, value, gate) in line order (REG
 // left out); a second macro G, where a list takes one, gives another form
 // of a field already listed. The value functions and gates are named in
-// the writer's tables (fis_efd_bloco_c_*.cpp).
+// the writer's tables (fis_efd_bloco_c_*.cpp). The other groups under
+// C001 (C300 to C890) are in fis_efd_bloco_c_consumer.h, _printer.h,
+// _utilities.h and _sat.h.
 //
 //   FisEFDBloco_C::TRegistroC100 nota;
 //   nota.COD_MOD = u"65"_s;
@@ -15,6 +17,10 @@
 #include "fiscal/core/currency.h"
 #include "fiscal/core/date_time.h"
 #include "sped/common/sped_record_table.h"
+#include "sped/fiscal/fis_efd_bloco_c_consumer.h"
+#include "sped/fiscal/fis_efd_bloco_c_printer.h"
+#include "sped/fiscal/fis_efd_bloco_c_sat.h"
+#include "sped/fiscal/fis_efd_bloco_c_utilities.h"
 #include "sped/fiscal/fis_efd_blocos.h"
 
 #include <QString>
@@ -464,13 +470,21 @@ struct TRegistroC100 {
 };
 class TRegistroC100List : public TSpedRecordList<TRegistroC100> {};
 
-// Opener of block C: starts without data. Of its lists, this writer holds
-// the goods documents C100.
+// Opener of block C: starts without data; its ten lists of top-level records.
 class TRegistroC001 : public TOpenBlocos {
 public:
     TRegistroC001() { IND_MOV = imSemDados; }
 
     TRegistroC100List RegistroC100;
+    TRegistroC300List RegistroC300;
+    TRegistroC350List RegistroC350;
+    TRegistroC400List RegistroC400;
+    TRegistroC495List RegistroC495;
+    TRegistroC500List RegistroC500;
+    TRegistroC600List RegistroC600;
+    TRegistroC700List RegistroC700;
+    TRegistroC800List RegistroC800;
+    TRegistroC860List RegistroC860;
 };
 
 struct TRegistroC990 {

@@ -265,8 +265,18 @@ void TBloco_C::WriteRegistroC001()
         Add(BuildLine(*this, *fRegistroC001, rC001::Table));
         ++QtdLin();
     }
-    if (fRegistroC001->IND_MOV == imComDados)
+    if (fRegistroC001->IND_MOV == imComDados) {
         WriteRegistroC100(*fRegistroC001);
+        WriteRegistroC300(*fRegistroC001);
+        WriteRegistroC350(*fRegistroC001);
+        WriteRegistroC400(*fRegistroC001);
+        WriteRegistroC495(*fRegistroC001);
+        WriteRegistroC500(*fRegistroC001);
+        WriteRegistroC600(*fRegistroC001);
+        WriteRegistroC700(*fRegistroC001);
+        WriteRegistroC800(*fRegistroC001);
+        WriteRegistroC860(*fRegistroC001);
+    }
 }
 
 void TBloco_C::WriteRegistroC100(TRegistroC001 &AParent)
@@ -285,7 +295,9 @@ QStringList TBloco_C::FieldNames(const QString &code) const
 {
     QStringList names;
     if (FieldNamesDocumento(*this, code, names) || FieldNamesComplementos(*this, code, names) ||
-        FieldNamesItens(*this, code, names))
+        FieldNamesItens(*this, code, names) || FieldNamesConsumer(*this, code, names) ||
+        FieldNamesPrinter(*this, code, names) || FieldNamesUtilities(*this, code, names) ||
+        FieldNamesSat(*this, code, names))
         return names;
     return {};
 }

@@ -1,5 +1,5 @@
-// The writer of block C of the EFD ICMS/IPI file for goods documents:
-// holds the opener C001 (its C100 list and their trees) and the closer
+// The writer of block C of the EFD ICMS/IPI file: holds the opener C001
+// (its C100 list and the lists of the other groups, with their trees) and the closer
 // C990, creates the records the caller fills, and writes them by the record
 // tables of the block, at once or in steps (written lists are emptied, the
 // counters go on). It reads the write hooks and the C100 check through its
@@ -75,6 +75,14 @@ public:
     X(C174, C170, SemChecagem) X(C175, C170, SemChecagem) X(C176, C170, SemChecagem)                    \
     X(C177, C170, SemChecagem) X(C178, C170, SemChecagem) X(C179, C170, SemChecagem)                    \
     X(C185, C100, SemChecagem) X(C186, C100, SemChecagem)
+// The groups under C001 beside C100, in the files fis_efd_bloco_c_consumer,
+// _printer, _utilities and _sat.
+#define FIS_EFD_BLOCO_C_GROUPS_NEW(X)                                                                    \
+    FIS_EFD_BLOCO_C_CONSUMER_NEW(X) FIS_EFD_BLOCO_C_PRINTER_NEW(X) FIS_EFD_BLOCO_C_UTILITIES_NEW(X)     \
+    FIS_EFD_BLOCO_C_SAT_NEW(X)
+#define FIS_EFD_BLOCO_C_GROUPS_WRITERS(X)                                                                \
+    FIS_EFD_BLOCO_C_CONSUMER_WRITERS(X) FIS_EFD_BLOCO_C_PRINTER_WRITERS(X)                              \
+    FIS_EFD_BLOCO_C_UTILITIES_WRITERS(X) FIS_EFD_BLOCO_C_SAT_WRITERS(X)
 
 class TBloco_C : public FisSped::TFisSPED {
 public:
@@ -99,6 +107,11 @@ public:
     // "O registro C105 deve ser filho do registro C100, e não existe nenhum C100 pai!" without a C100.
     FIS_EFD_BLOCO_C_CHECKED_CHILDREN(FIS_EFD_BLOCO_C_DECLARE_NEW)
 #undef FIS_EFD_BLOCO_C_DECLARE_NEW
+    // A C321 without C320: "O registro C321 deve ser filho do registro C320, e não
+    // existe nenhum C320 pai!" (C310 to C330 raise so); the others the list's index error.
+#define FIS_EFD_BLOCO_C_DECLARE_GROUP_NEW(prefix, code, parent) TRegistro##code *prefix##code##New();
+    FIS_EFD_BLOCO_C_GROUPS_NEW(FIS_EFD_BLOCO_C_DECLARE_GROUP_NEW)
+#undef FIS_EFD_BLOCO_C_DECLARE_GROUP_NEW
 
     // The C001 line while QTD_LIN_C is 0, then, with data, the lists added
     // since the last call, each emptied once written.
@@ -112,6 +125,7 @@ public:
     FIS_EFD_BLOCO_C_WRITERS_DOCUMENTO(FIS_EFD_BLOCO_C_DECLARE_WRITER)
     FIS_EFD_BLOCO_C_WRITERS_COMPLEMENTOS(FIS_EFD_BLOCO_C_DECLARE_WRITER)
     FIS_EFD_BLOCO_C_WRITERS_ITENS(FIS_EFD_BLOCO_C_DECLARE_WRITER)
+    FIS_EFD_BLOCO_C_GROUPS_WRITERS(FIS_EFD_BLOCO_C_DECLARE_WRITER)
 #undef FIS_EFD_BLOCO_C_DECLARE_WRITER
 
     int &QtdLin() { return fRegistroC990->QTD_LIN_C; }

@@ -1,4 +1,4 @@
-// Internal to the block-C writer: what its three table files share (the
+// Internal to the block-C writer: what its table files share (the
 // gates by period and layout version, the owner's hooks, the list checks)
 // and the field lists of each file's records for FieldNames.
 #pragma once
@@ -8,6 +8,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <type_traits>
 
 namespace FisEFDBloco_C_Class {
 
@@ -54,6 +57,58 @@ void SomenteSaida(W &w, const TRegistroC100 &p, const L &list, QStringView code)
 bool FieldNamesDocumento(const W &w, const QString &code, QStringList &names);
 bool FieldNamesComplementos(const W &w, const QString &code, QStringList &names);
 bool FieldNamesItens(const W &w, const QString &code, QStringList &names);
+bool FieldNamesConsumer(const W &w, const QString &code, QStringList &names);
+bool FieldNamesPrinter(const W &w, const QString &code, QStringList &names);
+bool FieldNamesUtilities(const W &w, const QString &code, QStringList &names);
+bool FieldNamesSat(const W &w, const QString &code, QStringList &names);
+
+// --- What the groups under C001 beside C100 share ---
+
+// The situation code of a record, "00" to "08".
+template <class R>
+QString CodSitDe(const W &, const R &r)
+{
+    return CodSitToStr(r.COD_SIT);
+}
+
+// The one C001, parent of the groups' top-level lists.
+inline TRegistroC001 *UltimoC001(const W &w) { return w.RegistroC001(); }
+
+// A list of a record type that the declarant's profile should not have:
+// "O Registro<code>" and `resto`, whose "%s" names the profile.
+void ForaDoPerfil(W &w, int count, QStringView code, TFisIndPerfil perfil, QStringView resto);
+inline constexpr QStringView kSaida =
+    u", não deve ser gerado em movimentações de saída, no %s, conforme ATO COTEPE 09/08";
+inline constexpr QStringView kEntradaSaida =
+    u", não deve ser gerado em movimentações de entrada nem saída, no %s , conforme ATO COTEPE 09/08";
+template <class P, class L>
+void SaidaPerfilA(W &w, const P &, const L &list, QStringView code)
+{
+    ForaDoPerfil(w, list.Count(), code, pfPerfilA, kSaida);
+}
+template <class P, class L>
+void SaidaPerfilB(W &w, const P &, const L &list, QStringView code)
+{
+    ForaDoPerfil(w, list.Count(), code, pfPerfilB, kSaida);
+}
+template <class P, class L>
+void EntradaSaidaPerfilA(W &w, const P &, const L &list, QStringView code)
+{
+    ForaDoPerfil(w, list.Count(), code, pfPerfilA, kEntradaSaida);
+}
+template <class P, class L>
+void EntradaSaidaPerfilB(W &w, const P &, const L &list, QStringView code)
+{
+    ForaDoPerfil(w, list.Count(), code, pfPerfilB, kEntradaSaida);
+}
+
+// A list of C001 is emptied once written (a group writer's last step).
+template <class P, class L>
+void EsvaziaDeC001(P &, L &list)
+{
+    if constexpr (std::is_same_v<P, TRegistroC001>)
+        list.Clear();
+}
 
 } // namespace FisEFDBloco_C_Class
 
@@ -64,6 +119,17 @@ bool FieldNamesItens(const W &w, const QString &code, QStringList &names);
         check(*this, AParent, AParent.Registro##code, u"" #code);           \
         SpedRecords::WriteRecords(*this, AParent.Registro##code, r##code::Table); \
     }
+// A writer of a group's record type; the lists of C001 are emptied once written.
+#define FIS_EFD_BLOCO_C_DEFINE_GROUP_WRITER(code, parent, check)                  \
+    void TBloco_C::WriteRegistro##code(TRegistro##parent &AParent)                \
+    {                                                                             \
+        check(*this, AParent, AParent.Registro##code, u"" #code);                 \
+        SpedRecords::WriteRecords(*this, AParent.Registro##code, r##code::Table); \
+        EsvaziaDeC001(AParent, AParent.Registro##code);                           \
+    }
+// A creator of a group's record type, appending to the record `parent` gives.
+#define FIS_EFD_BLOCO_C_DEFINE_GROUP_NEW(prefix, code, parent) \
+    TRegistro##code *TBloco_C::prefix##code##New() { return parent(*this)->Registro##code.New(); }
 #define FIS_EFD_BLOCO_C_FIELD_NAMES(code, ...) \
     if (code_ == u"" #code) {                  \
         names = SpedRecords::FieldNames(w, r##code::Table); \

@@ -274,7 +274,7 @@ FIS_EFD_BLOCO_D_CHILDREN(DEFINE_CHILD_NEW)
 TRegistroD110 *TBloco_D::RegistroD110New()
 {
     if (fRegistroD001->RegistroD100.Count() == 0)
-        FisEFDTables::PaiInexistente<EFisSPEDFiscalException>(u"D110", u"D100");
+        throw EFisSPEDFiscalException(SpedRecords::PaiInexistenteMsg(u"D110", u"D100"));
     return UltimoD100()->RegistroD110.New();
 }
 

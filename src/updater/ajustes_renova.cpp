@@ -1,0 +1,48 @@
+#include "updater/ajustes_renova.h"
+
+#include "fiscal/core/ini_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSecao = QStringLiteral("ATUALIZACAO");
+
+QString NaPasta(const QString &pasta, const QString &arquivo)
+{
+    if (arquivo.isEmpty())
+        return arquivo;
+    return QDir::cleanPath(QDir(pasta).absoluteFilePath(arquivo));
+}
+
+} // namespace
+
+QString PastaDoAtualizador()
+{
+    const QString home = qEnvironmentVariable("VNFISCOR_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+QString ArquivoAjustesRenova(const QString &pasta)
+{
+    return pasta + QStringLiteral("/vnRenova.ini");
+}
+
+TAjustesRenova LerAjustesRenova(const QString &pasta)
+{
+    const TMemIniFile ini(ArquivoAjustesRenova(pasta));
+    TAjustesRenova a;
+    a.servidor = ini.ReadString(kSecao, QStringLiteral("Servidor"), QString());
+    while (a.servidor.endsWith(u'/'))
+        a.servidor.chop(1);
+    a.arquivoCA = NaPasta(pasta, ini.ReadString(kSecao, QStringLiteral("ArquivoCA"), QString()));
+    a.chavePublica
+        = NaPasta(pasta, ini.ReadString(kSecao, QStringLiteral("ChavePublica"), QStringLiteral("vnRenova.pem")));
+    a.tempoLimite = ini.ReadInteger(kSecao, QStringLiteral("TempoLimite"), 30);
+    if (a.tempoLimite <= 0)
+        a.tempoLimite = 30;
+    return a;
+}

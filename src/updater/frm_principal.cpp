@@ -1,0 +1,222 @@
+#include "updater/frm_principal.h"
+
+#include "platform/ui/error_report.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/modal_windows.h"
+#include "platform/ui/terminate.h"
+#include "platform/ui/window_helpers.h"
+#include "updater/atualizacao.h"
+#include "updater/frm_registros.h"
+#include "updater/produtos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmPrincipal::TfrmPrincipal(const QString &pasta, QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
+      pnlTitulo(new QLabel(QStringLiteral("PROGRAMA: NOVA VERSÃO DO PROGRAMA ENCONTRADA"), this)),
+      rcHistorico(new QPlainTextEdit(this)),
+      lbVersaoAtual(new QLabel(QStringLiteral("VERSÃO ATUAL: 05/05/2019 10:30"), this)),
+      lbVersaoNova(new QLabel(QStringLiteral("VERSÃO NOVA: 05/05/2019 10:30"), this)),
+      lbDiretorio(new QLabel(QStringLiteral("DIRETORIO SISTEMA"), this)),
+      edDiretorio(new QLineEdit(this)),
+      btHistorico(NewButton(QStringLiteral("HISTORICO DE ATUALIZAÇÃO"), this)),
+      btAtuNow(NewButton(QStringLiteral("ATUALIZAR"), this)),
+      btAtuLater(NewButton(QStringLiteral("ATUALIZAR DEPOIS"), this)),
+      btIgVersao(NewButton(QStringLiteral("IGNORAR VERSÃO"), this)),
+      pasta_(pasta)
+{
+    setObjectName(QStringLiteral("TfrmPrincipal"));
+    setWindowTitle(QStringLiteral("frmPrincipal"));
+    resize(950, 460);
+
+    pnlTitulo->setAlignment(Qt::AlignCenter);
+    pnlTitulo->setFrameShape(QFrame::Panel);
+    pnlTitulo->setMinimumHeight(56);
+    QFont titulo = pnlTitulo->font();
+    titulo.setBold(true);
+    titulo.setPointSize(titulo.pointSize() + 6);
+    pnlTitulo->setFont(titulo);
+    QFont negrito = lbVersaoAtual->font();
+    negrito.setBold(true);
+    negrito.setPointSize(negrito.pointSize() + 2);
+    lbVersaoAtual->setFont(negrito);
+    lbVersaoNova->setFont(negrito);
+    rcHistorico->setReadOnly(true);
+    edDiretorio->setReadOnly(true);
+
+    auto *dados = new QVBoxLayout;
+    dados->addWidget(lbVersaoAtual);
+    dados->addWidget(lbVersaoNova);
+    dados->addSpacing(12);
+    dados->addWidget(lbDiretorio);
+    dados->addWidget(edDiretorio);
+    dados->addStretch();
+    dados->addWidget(btHistorico);
+    auto *meio = new QHBoxLayout;
+    meio->addLayout(dados, 2);
+    meio->addWidget(rcHistorico, 3);
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *b : {btAtuNow, btAtuLater, btIgVersao}) {
+        b->setMinimumHeight(40);
+        botoes->addWidget(b);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pnlTitulo);
+    layout->addLayout(meio, 1);
+    layout->addLayout(botoes);
+
+    connect(btHistorico, &QPushButton::clicked, this, Guarded([this] { btHistoricoClick(); }));
+    connect(btAtuNow, &QPushButton::clicked, this, Guarded([this] { btAtuNowClick(); }));
+    connect(btAtuLater, &QPushButton::clicked, this, Guarded([this] { btAtuLaterClick(); }));
+    connect(btIgVersao, &QPushButton::clicked, this, Guarded([this] { btIgVersaoClick(); }));
+    FormCreate();
+}
+
+TfrmPrincipal::~TfrmPrincipal() = default;
+
+void TfrmPrincipal::FormCreate()
+{
+    arquivador_ = LocalizaArquivador();
+    if (arquivador_.isEmpty()) {
+        ShowMessage(QStringLiteral("7ZIP NÃO ENCONTRADO - CONTACTE O SUPORTE"));
+        Encerra();
+        return;
+    }
+    edDiretorio->setText(pasta_);
+    edDiretorio->setCursorPosition(0);
+}
+
+void TfrmPrincipal::FormShow()
+{
+    if (encerrado_)
+        return;
+    sistema = sistema.trimmed();
+    if (!ProdutoConhecido(sistema)) {
+        Encerra();
+        return;
+    }
+    rcHistorico->clear();
+    atualizado = false;
+    delete frmRegistros;
+    frmRegistros = new TfrmRegistros(this);
+    pCarregaListaInicial();
+    try {
+        pCarregaVersaoSistema();
+    } catch (const std::exception &e) {
+        ShowException(e);
+        Encerra();
+        return;
+    }
+    if (!atualizado)
+        Encerra();
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent *event)
+{
+    delete frmRegistros;
+    frmRegistros = nullptr;
+    QDialog::closeEvent(event);
+}
+
+TAtualizacao TfrmPrincipal::Atualizacao(const QString &codigo)
+{
+    return TAtualizacao(pasta_, codigo, LerAjustesRenova(pasta_), TArquivador(arquivador_),
+                        [this](const QString &linha) { Log(linha); });
+}
+
+void TfrmPrincipal::Log(const QString &linha)
+{
+    rcHistorico->appendPlainText(linha);
+    QCoreApplication::processEvents();
+}
+
+void TfrmPrincipal::Encerra()
+{
+    encerrado_ = true;
+    TerminateApplication();
+    close();
+}
+
+void TfrmPrincipal::pCarregaListaInicial()
+{
+    pCarregaListaProduto(sistema);
+}
+
+void TfrmPrincipal::pCarregaListaProduto(const QString &codigo)
+{
+    try {
+        TAtualizacao a = Atualizacao(codigo);
+        if (!a.CarregaLista())
+            return;
+        atualizado = true;
+        pnlTitulo->setText(codigo.toUpper() + QStringLiteral(".: NOVA VERSÃO DO PROGRAMA ENCONTRADA"));
+        frmRegistros->rcRegistro->setPlainText(a.LeLista().historico.join(u'\n'));
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("Erro ao Conectar no Servidor\r") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmPrincipal::pCarregaVersaoSistema()
+{
+    pCarregaVersaoProduto(sistema);
+}
+
+void TfrmPrincipal::pCarregaVersaoProduto(const QString &codigo)
+{
+    const TAtualizacao a = Atualizacao(codigo);
+    const TListaVersoes lista = a.LeLista();
+    nomeArquivo = lista.Recente();
+    lbVersaoAtual->setText(QStringLiteral("VERSÃO ATUAL: ") + a.VersaoAtual());
+    lbVersaoNova->setText(QStringLiteral("VERSÃO NOVA: ")
+                          + (nomeArquivo.isEmpty() ? QString() : VersaoDoPacote(nomeArquivo, codigo)));
+}
+
+void TfrmPrincipal::pAtualizaVersao()
+{
+    pAtualizaProduto(sistema);
+}
+
+void TfrmPrincipal::pAtualizaProduto(const QString &codigo)
+{
+    try {
+        Atualizacao(codigo).AtualizaProduto();
+    } catch (const std::exception &e) {
+        erroAtu = true;
+        Log(QString::fromUtf8(e.what()));
+        return;
+    }
+    ShowMessage(QStringLiteral("SISTEMA ATUALIZADO COM SUCESSO!\rABRA O SISTEMA NOVAMENTE"));
+}
+
+void TfrmPrincipal::btHistoricoClick()
+{
+    ShowModalWindow(*frmRegistros);
+}
+
+void TfrmPrincipal::btAtuNowClick()
+{
+    erroAtu = false;
+    pAtualizaVersao();
+    if (!erroAtu)
+        close();
+}
+
+void TfrmPrincipal::btAtuLaterClick()
+{
+    QFile::remove(pasta_ + QStringLiteral("/LISTA.ZIP"));
+    close();
+}
+
+void TfrmPrincipal::btIgVersaoClick()
+{
+    close();
+}

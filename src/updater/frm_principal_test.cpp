@@ -1,0 +1,378 @@
+#include "updater/frm_principal.h"
+
+#include "platform/process/process_end.h"
+#include "platform/ui/box_script_test_support.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/modal_windows.h"
+#include "platform/ui/terminate.h"
+#include "testing/offscreen_app.h"
+#include "testing/qstring_printer.h"
+#include "updater/frm_registros.h"
+#include "updater/lista_versoes.h"
+#include "updater/produtos.h"
+#include "updater/renova_test_support.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace renovatest;
+
+const std::string kLista = "/sistemas/automatica/FISC_NF.zip";
+const std::string kPacote = "/sistemas/automatica/FISC_NF/VNFISC_NF202612161030.7z";
+const QString kSucesso = QStringLiteral("SISTEMA ATUALIZADO COM SUCESSO!\rABRA O SISTEMA NOVAMENTE");
+
+QString Lista(const QStringList &pacotes)
+{
+    return "LISTA DE VERSOES\r\n[HISTORICO ARQUIVO VERSAO]\r\n" + pacotes.join("\r\n")
+        + "\r\n\r\n[REG 001] 16/12/2026\r\n- CORREÇÃO DO CUPOM\r\n";
+}
+
+const QStringList kUmPacote{"VNFISC_NF202601020304.7z", "VNFISC_NF202612161030.7z"};
+
+QDateTime Quando(int dia, int hora = 10)
+{
+    return QDateTime(QDate(2026, 12, dia), QTime(hora, 30, 15));
+}
+
+class Renova : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OffscreenApp();
+        s.Limpa();
+    }
+
+    // A program folder whose first run took the list over; the window is left open.
+    std::unique_ptr<TfrmPrincipal> PrimeiraVez(const QString &pasta, const QStringList &pacotes = kUmPacote)
+    {
+        s.PublicaAssinado(kLista, ListaZip(Lista(pacotes), Quando(16)));
+        auto frm = Inicia(pasta);
+        EXPECT_TRUE(frm->atualizado);
+        s.LimpaCaminhos();
+        return frm;
+    }
+
+    static std::unique_ptr<TfrmPrincipal> Inicia(const QString &pasta, const QString &argumento = "-FISCOR_NF")
+    {
+        auto frm = std::make_unique<TfrmPrincipal>(pasta);
+        frm->sistema = CodigoDoArgumento(argumento);
+        frm->show();
+        frm->FormShow();
+        return frm;
+    }
+
+    static QStringList Log(const TfrmPrincipal &frm) { return frm.rcHistorico->toPlainText().split('\n'); }
+
+    std::vector<std::string> Pedidos(const std::string &caminho) { return {caminho + ".sig", caminho}; }
+
+    ServidorRenova &s = ServidorRenova::Unico();
+    TerminateCatcher encerrou;
+};
+
+TEST_F(Renova, FirstRunOffersTheNewVersionWithItsHistoryASecondRunEndsAndIgnoringKeepsTheList)
+{
+    const QString pasta = PastaDePrograma("principal/primeira");
+    Grava(pasta + "/vnFiscor", "programa");
+    {
+        QFile f(pasta + "/vnFiscor");
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 30)), QFileDevice::FileModificationTime);
+    }
+    s.PublicaAssinado(kLista, ListaZip(Lista(kUmPacote), Quando(16)));
+    {
+        ScriptedBoxes boxes;
+        auto frm = Inicia(pasta);
+        EXPECT_EQ(encerrou.Calls(), 0);
+        EXPECT_TRUE(frm->isVisible());
+        EXPECT_EQ(Log(*frm), QStringList({"ACESSANDO LISTA WEB", "CARREGANDO LISTA ATUALIZADA"}));
+        EXPECT_EQ(frm->pnlTitulo->text(), QStringLiteral("FISC_NF.: NOVA VERSÃO DO PROGRAMA ENCONTRADA"));
+        EXPECT_EQ(frm->lbVersaoAtual->text(), QStringLiteral("VERSÃO ATUAL: 202503040506"));
+        EXPECT_EQ(frm->lbVersaoNova->text(), QStringLiteral("VERSÃO NOVA: 202612161030"));
+        EXPECT_EQ(frm->edDiretorio->text(), pasta);
+        EXPECT_EQ(s.Caminhos(), Pedidos(kLista));
+
+        TModalScript modals;
+        modals.Expect("TfrmRegistros", [](QDialog &d) {
+            auto &r = static_cast<TfrmRegistros &>(d);
+            EXPECT_EQ(r.rcRegistro->toPlainText(), QStringLiteral("[REG 001] 16/12/2026\n- CORREÇÃO DO CUPOM"));
+            r.btFechar->click();
+        });
+        frm->btHistorico->click();
+        EXPECT_TRUE(modals.Failures().isEmpty()) << Q(modals.Failures().join("; "));
+
+        const QString foto = QFileInfo(vnftest::TestTmp()).path() + "/vnRenova_principal.png";
+        EXPECT_TRUE(frm->grab().save(foto)) << Q(foto);
+
+        frm->btIgVersao->click();
+        EXPECT_FALSE(frm->isVisible());
+    }
+    EXPECT_TRUE(QFile::exists(pasta + "/LISTA.ZIP"));
+    EXPECT_EQ(LerListaVersoes(FromCp1252(Le(pasta + "/FISC_NF.TXT"))).Recente(), "VNFISC_NF202612161030.7z");
+
+    // The same list again: nothing new, the updater ends.
+    auto frm = Inicia(pasta);
+    EXPECT_EQ(
+        Log(*frm),
+        QStringList({"ACESSANDO LISTA WEB", "VERIFICANDO SE LISTA ESTA ATUALIZADA", "LISTA ATUAL JA ATUALIZADA"}));
+    EXPECT_FALSE(frm->atualizado);
+    EXPECT_EQ(encerrou.Calls(), 1);
+    EXPECT_FALSE(frm->isVisible());
+}
+
+TEST_F(Renova, LaterBringsTheOfferBackAndOnlyANewerListIsTakenOver)
+{
+    const QString pasta = PastaDePrograma("principal/depois");
+    PrimeiraVez(pasta)->btAtuLater->click();
+    EXPECT_FALSE(QFile::exists(pasta + "/LISTA.ZIP"));
+
+    auto frm = Inicia(pasta);
+    EXPECT_EQ(Log(*frm), QStringList({"ACESSANDO LISTA WEB", "CARREGANDO LISTA ATUALIZADA"}));
+    EXPECT_EQ(encerrou.Calls(), 0);
+    frm->btIgVersao->click();
+
+    // An older list, then one as old as the kept one, are not taken over.
+    for (const QDateTime &t : {Quando(15), Quando(16)}) {
+        s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612150000.7z"}), t));
+        frm = Inicia(pasta);
+        EXPECT_FALSE(frm->atualizado) << Q(t.toString());
+        EXPECT_EQ(frm->lbVersaoNova->text(), QStringLiteral("VERSÃO NOVA: 202612161030"));
+    }
+    EXPECT_EQ(encerrou.Calls(), 2);
+
+    s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612170900.7z"}), Quando(16, 11)));
+    frm = Inicia(pasta);
+    EXPECT_EQ(
+        Log(*frm),
+        QStringList({"ACESSANDO LISTA WEB", "VERIFICANDO SE LISTA ESTA ATUALIZADA", "CARREGANDO LISTA ATUALIZADA"}));
+    EXPECT_EQ(frm->lbVersaoNova->text(), QStringLiteral("VERSÃO NOVA: 202612170900"));
+    EXPECT_EQ(encerrou.Calls(), 2);
+}
+
+// Copies of sleep named vnFiscor: one in the program folder, one elsewhere.
+class StandIn {
+public:
+    explicit StandIn(const QString &arquivo)
+    {
+        QFile::remove(arquivo);
+        EXPECT_TRUE(QFile::copy("/usr/bin/sleep", arquivo));
+        p.start(arquivo, {"300"});
+        EXPECT_TRUE(p.waitForStarted());
+    }
+    ~StandIn()
+    {
+        p.kill();
+        p.waitForFinished();
+    }
+    QProcess p;
+};
+
+TEST_F(Renova, AtualizarEndsTheRunningCopyAndInstallsTheNewestOfTheListedPackages)
+{
+    const QString pasta = PastaDePrograma("principal/atualizar");
+    const QString outra = vnftest::TempDir("programa/outra");
+    Grava(pasta + "/templates/NFCe.xml", "<velho/>");
+    Grava(pasta + "/BD/NFCE.FDB", "banco");
+    const QStringList tres{"VNFISC_NF202601010000.7z", "VNFISC_NF202602010000.7z", "VNFISC_NF202612161030.7z"};
+    auto frm = PrimeiraVez(pasta, tres);
+    s.PublicaAssinado(
+        kPacote,
+        Compacta({{"vnFiscor", {"#!/bin/sh\necho nova\n", {}, true}}, {"templates/NFCe.xml", {"<novo/>", {}, false}}}));
+    StandIn daPasta(pasta + "/vnFiscor"), deOutra(outra + "/vnFiscor");
+    EXPECT_EQ(Process::ProcessesOfProgram(pasta + "/vnFiscor").size(), 1u);
+
+    ScriptedBoxes boxes;
+    boxes.Expect(kSucesso, ApplicationTitle());
+    frm->btAtuNow->click();
+    EXPECT_FALSE(frm->erroAtu);
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(Log(*frm).mid(2),
+              QStringList({"FINALIZANDO EXECUTAVEIS", "BAIXANDO ARQUIVO: VNFISC_NF202601010000.7Z",
+                           "BAIXANDO ARQUIVO: VNFISC_NF202602010000.7Z", "BAIXANDO ARQUIVO: VNFISC_NF202612161030.7Z",
+                           "VERIFICANDO SE LISTA ESTA ATUALIZADA"}));
+    EXPECT_EQ(s.Caminhos(), Pedidos(kPacote));
+
+    // The window's painting between steps may already have seen it end.
+    ASSERT_TRUE(daPasta.p.state() == QProcess::NotRunning || daPasta.p.waitForFinished(5000));
+    EXPECT_EQ(daPasta.p.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(deOutra.p.state(), QProcess::Running);
+
+    EXPECT_EQ(Le(pasta + "/vnFiscor"), "#!/bin/sh\necho nova\n");
+    EXPECT_TRUE(QFileInfo(pasta + "/vnFiscor").isExecutable());
+    EXPECT_EQ(Le(pasta + "/templates/NFCe.xml"), "<novo/>");
+    EXPECT_EQ(Le(pasta + "/BD/NFCE.FDB"), "banco");
+    EXPECT_TRUE(QFile::exists(pasta + "/VNFISC_NF202612161030.7z"));
+    EXPECT_TRUE(QDir(pasta).entryList({".vnRenova-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// Each failure of the installation: no message, the window stays open and
+// the program folder is as it was.
+TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
+{
+    const QString fora = vnftest::TempDir("programa/fora");
+    // Archives 7-Zip would not make: tar keeps ".." and absolute names with -P.
+    auto tar = [&](const QStringList &nomes) {
+        Grava(fora + "/a/x.txt", "x");
+        QFile::remove(fora + "/p.tar");
+        Executa("/usr/bin/tar", QStringList{"-cPf", fora + "/p.tar"} + nomes, fora + "/a");
+        return Le(fora + "/p.tar");
+    };
+    auto link = [&] {
+        QDir(fora + "/l").removeRecursively();
+        QDir().mkpath(fora + "/l");
+        QFile::link("/etc/passwd", fora + "/l/vnFiscor");
+        QFile::remove(fora + "/l.zip");
+        Executa(LocalizaArquivador(), {"a", "-bd", "-snl", fora + "/l.zip", "vnFiscor"}, fora + "/l");
+        return Le(fora + "/l.zip");
+    };
+    const QByteArray bom = Compacta({{"vnFiscor", {"novo", {}, true}}});
+
+    struct Caso {
+        const char *nome;
+        QStringList pacotes;
+        std::function<void()> publica;
+        const char *motivo; // in the log's last line
+    } casos[] = {
+        {"assinatura inválida", kUmPacote,
+         [&] {
+             s.Publica(kPacote, bom);
+             s.Publica(kPacote + ".sig", s.Assina("outro"));
+         },
+         "Assinatura inválida do arquivo VNFISC_NF202612161030.7z"},
+        {"sem assinatura", kUmPacote, [&] { s.Publica(kPacote, bom); }, "Erro HTTP 404 ao baixar https://127.0.0.1:"},
+        {"404", kUmPacote, [&] { s.Publica(kPacote + ".sig", s.Assina(bom)); },
+         "Erro HTTP 404 ao baixar https://127.0.0.1:"},
+        {"tempo esgotado", kUmPacote,
+         [&] {
+             s.PublicaAssinado(kPacote, bom);
+             s.Retem(kPacote);
+         },
+         "Tempo esgotado ao baixar"},
+        {"nome com &",
+         {"VNFISC_NF2026&1.7z"},
+         [&] { s.PublicaAssinado("/sistemas/automatica/FISC_NF/VNFISC_NF2026&1.7z", bom); },
+         "Nome de pacote recusado: VNFISC_NF2026&1.7z"},
+        {"nome com /",
+         {"../VNFISC_NF202612161030.7z"},
+         [&] { s.PublicaAssinado(kPacote, bom); },
+         "Nome de pacote recusado"},
+        {"entrada com ..", kUmPacote, [&] { s.PublicaAssinado(kPacote, tar({"../a/x.txt"})); }, "caminho com \"..\""},
+        {"caminho absoluto", kUmPacote, [&] { s.PublicaAssinado(kPacote, tar({fora + "/a/x.txt"})); },
+         "caminho absoluto"},
+        {"link", kUmPacote, [&] { s.PublicaAssinado(kPacote, link()); }, "recusado: link: vnFiscor"},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        s.Limpa();
+        const QString pasta = PastaDePrograma(QStringLiteral("principal/falha%1").arg(n++), 1);
+        Grava(pasta + "/vnFiscor", "atual");
+        auto frm = PrimeiraVez(pasta, c.pacotes);
+        c.publica();
+        const auto antes = Retrato(pasta);
+        {
+            ScriptedBoxes nenhuma;
+            frm->btAtuNow->click();
+        }
+        s.Libera();
+        EXPECT_TRUE(frm->erroAtu);
+        EXPECT_TRUE(frm->isVisible());
+        EXPECT_EQ(Retrato(pasta), antes);
+        EXPECT_TRUE(Log(*frm).last().contains(QString::fromUtf8(c.motivo))) << Q(Log(*frm).last());
+    }
+}
+
+TEST_F(Renova, AfterAFailedDownloadAtualizarRepeatsTheWholeInstallation)
+{
+    const QString pasta = PastaDePrograma("principal/repete");
+    auto frm = PrimeiraVez(pasta);
+    frm->btAtuNow->click();
+    EXPECT_TRUE(frm->erroAtu);
+    EXPECT_TRUE(Log(*frm).last().startsWith("Erro HTTP 404 ao baixar ")) << Q(Log(*frm).last());
+
+    s.PublicaAssinado(kPacote, Compacta({{"vnFiscor", {"nova", {}, true}}}));
+    ScriptedBoxes boxes;
+    boxes.Expect(kSucesso, ApplicationTitle());
+    frm->btAtuNow->click();
+    EXPECT_FALSE(frm->erroAtu);
+    EXPECT_EQ(Log(*frm).count("FINALIZANDO EXECUTAVEIS"), 2);
+    EXPECT_EQ(Le(pasta + "/vnFiscor"), "nova");
+}
+
+// A list that fails its download: the message, the updater ends, nothing changed.
+TEST_F(Renova, AListThatFailsItsDownloadIsNotTakenOver)
+{
+    const QString pasta = PastaDePrograma("principal/lista");
+    PrimeiraVez(pasta)->btIgVersao->click();
+
+    const QString nova
+        = "Erro ao Conectar no Servidor\rAssinatura inválida do arquivo FISC_NF.zip: o arquivo não foi aceito";
+    s.Publica(kLista, ListaZip(Lista({"VNFISC_NF202612300000.7z"}), Quando(20)));
+    auto antes = Retrato(pasta);
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(nova, ApplicationTitle());
+        auto frm = Inicia(pasta);
+        EXPECT_FALSE(frm->atualizado);
+    }
+    EXPECT_EQ(Retrato(pasta), antes);
+
+    // An untrusted server: the CA setting names a CA that did not sign its certificate.
+    s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612300000.7z"}), Quando(20)));
+    Grava(pasta + "/vnRenova.ini",
+          QStringLiteral("[ATUALIZACAO]\r\nServidor=%1\r\nArquivoCA=%2\r\nChavePublica=%3\r\n")
+              .arg(s.Base(), s.OutraCa(), s.ChavePublica())
+              .toUtf8());
+    antes = Retrato(pasta);
+    TBoxScript boxes;
+    auto frm = Inicia(pasta);
+    ASSERT_EQ(boxes.Log().size(), 1);
+    EXPECT_TRUE(boxes.Log()[0].startsWith(ApplicationTitle()
+                                          + " | Erro ao Conectar no Servidor\rCertificado do servidor "
+                                            "de atualização não confiável ao baixar "))
+        << Q(boxes.Log()[0]);
+    EXPECT_TRUE(boxes.Log()[0].contains(s.OutraCa())) << Q(boxes.Log()[0]);
+    EXPECT_FALSE(frm->atualizado);
+    EXPECT_EQ(encerrou.Calls(), 2);
+    EXPECT_EQ(Retrato(pasta), antes);
+}
+
+TEST_F(Renova, WithoutTheArchiverTheUpdaterEndsWithItsMessage)
+{
+    const QString pasta = PastaDePrograma("principal/sem7z");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", pasta.toUtf8());
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("7ZIP NÃO ENCONTRADO - CONTACTE O SUPORTE", ApplicationTitle());
+        TfrmPrincipal frm(pasta);
+        EXPECT_EQ(encerrou.Calls(), 1);
+        frm.sistema = "FISC_NF";
+        frm.FormShow();
+    }
+    qputenv("PATH", path);
+    EXPECT_TRUE(s.Caminhos().empty());
+}
+
+TEST_F(Renova, AnUnknownCodeEndsSilently)
+{
+    const QString pasta = PastaDePrograma("principal/desconhecido");
+    const auto antes = Retrato(pasta);
+    ScriptedBoxes nenhuma;
+    auto frm = Inicia(pasta, "-OUTRO_PROGRAMA");
+    EXPECT_EQ(encerrou.Calls(), 1);
+    EXPECT_TRUE(s.Caminhos().empty());
+    EXPECT_EQ(Retrato(pasta), antes);
+}
+
+} // namespace

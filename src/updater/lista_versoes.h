@@ -1,0 +1,34 @@
+// The version list of a product, as the update server publishes it inside
+// the list archive: ANSI text whose lines are read trimmed. The line
+// "[HISTORICO ARQUIVO VERSAO]" opens the package section; each following
+// line is a package file name, oldest first, until an empty line, a line
+// beginning with "[REG" or the end of the text; the last name is the newest
+// package. The change history is every line from the first "[REG" line on.
+// Package names are "VN", the product code and the version as YYYYMMDDHHMM.
+//
+//   TListaVersoes l = LerListaVersoes(FromCp1252(bytes));
+//   l.Recente();                               // "VNFISC_NF202612161030.7z"
+//   VersaoDoPacote(l.Recente(), "FISC_NF");    // "202612161030"
+//   NomePacoteValido("a&b.7z");                // false
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct TListaVersoes {
+    QStringList pacotes; // the package names of the section, oldest first
+    QStringList historico; // the change history
+
+    // The newest package name; empty when the section names none.
+    QString Recente() const { return pacotes.isEmpty() ? QString() : pacotes.last(); }
+};
+
+TListaVersoes LerListaVersoes(const QString &texto);
+
+// The twelve characters after the prefix "VN" plus the trimmed code.
+QString VersaoDoPacote(const QString &nome, const QString &codigo);
+
+// A plain file name (no drive, folder or separator, not "." or "..") with
+// none of the characters "&", "|", "<", ">", "^", "%" and quotation marks,
+// nor control characters.
+bool NomePacoteValido(const QString &nome);
