@@ -103,7 +103,7 @@ struct TDecimais {
 // The places of a mask "#0" or "#0." followed by up to 8 zeros; -1 for any other.
 int CasasDe(QStringView mask)
 {
-    if (!mask.startsWith(u"#0"))
+    if (mask.size() < 2 || mask[0] != u'#' || mask[1] != u'0')
         return -1;
     if (mask.size() == 2)
         return 0;
@@ -286,6 +286,22 @@ void AppendField(const TFisTXTClass &w, Currency value, const TSpedFmt &f, QStri
         line.truncate(from);
     }
     line += FormatField(w, value.ToDouble(), f);
+}
+
+void AppendField(const TFisTXTClass &w, TDateTime value, const TSpedFmt &f, QString &line)
+{
+    // Days 1 (1899-12-31) to 2958465 (9999-12-31) as "ddmmyyyy"; any other through the general form.
+    if (f.Kind != TSpedFmtKind::Date || value.Value < 1 || value.Value >= 2958466) {
+        line += FormatField(w, value, f);
+        return;
+    }
+    int y, m, d;
+    DecodeDate(value, y, m, d);
+    const char digits[8] = {char('0' + d / 10), char('0' + d % 10), char('0' + m / 10), char('0' + m % 10),
+                            char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                            char('0' + y % 10)};
+    line += w.Delimitador();
+    line += QLatin1StringView(digits, 8);
 }
 
 void AppendField(const TFisTXTClass &w, double value, const TSpedFmt &f, QString &line)

@@ -174,6 +174,7 @@ void AppendField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f,
 void AppendField(const TFisTXTClass &w, int64_t value, const TSpedFmt &f, QString &line);
 void AppendField(const TFisTXTClass &w, Currency value, const TSpedFmt &f, QString &line);
 void AppendField(const TFisTXTClass &w, double value, const TSpedFmt &f, QString &line);
+void AppendField(const TFisTXTClass &w, TDateTime value, const TSpedFmt &f, QString &line);
 template <class V>
 void AppendField(const TFisTXTClass &w, const V &value, const TSpedFmt &f, QString &line)
 {

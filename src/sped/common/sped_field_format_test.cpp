@@ -147,3 +147,21 @@ TEST(FormatterCodes, AmountsAsTheMaskFormatterWritesThem)
     w.SetCurMascara(u"#,##0.00"_s); // another mask: the general path
     EXPECT_EQ(FormatField(w, Currency::FromRaw(12345678), SpedFmt("m2")), u"|1.234,57"_s);
 }
+
+// Dates are written "ddmmyyyy" without the general date formatter: the same
+// text over the whole range, a time of day, no date and the days outside.
+TEST(FormatterCodes, DatesAsTheDateFormatterWritesThem)
+{
+    SpedWriter w;
+    for (double day = -700000; day < 3000000; day += 997.37)
+        for (const char *code : {"dt", "dt?"}) {
+            const TSpedFmt f = code[2] ? SpedFmt("dt?") : SpedFmt("dt");
+            QString line;
+            AppendField(w, TDateTime(day), f, line);
+            EXPECT_EQ(line, w.LFill(TDateTime(day), u"ddmmyyyy"_s, f.Nulo)) << day;
+        }
+    QString line;
+    AppendField(w, TDateTime(), SpedFmt("dt?"), line);
+    AppendField(w, EncodeDate(2021, 1, 5), SpedFmt("dt"), line);
+    EXPECT_EQ(line, u"||05012021"_s);
+}

@@ -146,7 +146,7 @@ template <class W, class R>
 QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 {
     QString line;
-    line.reserve(16 + 12 * qsizetype(t.Fields.size()));
+    line.reserve(16 + 4 * qsizetype(t.Fields.size()));
     line += w.Delimitador();
     line += t.Code;
     for (const TSpedField<W, R> &f : t.Fields) {
