@@ -95,6 +95,9 @@ public:
         fLeitor = xmlReaderForMemory(fDados.constData(), int(fDados.size()), nullptr, nullptr, XML_PARSE_NONET);
         if (!fLeitor)
             Falha(arquivo, QStringLiteral("XML inválido"));
+        // A parse error is the reader's error (Proximo), not a line on standard error.
+        xmlTextReaderSetErrorHandler(
+            fLeitor, [](void *, const char *, xmlParserSeverities, xmlTextReaderLocatorPtr) {}, nullptr);
     }
     ~TLeitorXml() { xmlFreeTextReader(fLeitor); }
     TLeitorXml(const TLeitorXml &) = delete;
