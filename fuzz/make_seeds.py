@@ -105,6 +105,9 @@ with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as z:
                '</c><c r="B1" t="inlineStr"><is><t>kg</t></is></c><c r="C1" t="b"><v>1</v></c></row><row><c t="s">'
                '<v>1</v></c><c r="XFD2"><v>1.5</v></c></row></sheetData></worksheet>' % ns)
 put('xlsx_fuzz', 'inline.xlsx', buf.getvalue())
+# The sheet and shared strings alone, which xlsx_fuzz packs itself.
+with zipfile.ZipFile(buf) as z:
+    put('xlsx_fuzz', 'inline.xml', z.read('xl/worksheets/sheet1.xml') + b'\n--\n' + z.read('xl/sharedStrings.xml'))
 
 # Report templates: the shipped ones, and the loader's example.
 for path in glob.glob(os.path.join(templates, '*.fr3')) if templates else []:
