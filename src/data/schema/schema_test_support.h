@@ -8,6 +8,7 @@
 //   TempSchemaDatabase db;   // the full schema with the parameter table, connected
 #pragma once
 
+#include "data/schema/column_type.h"
 #include "data/schema/param_table_step.h"
 #include "data/schema/schema_steps.h"
 #include "data/schema/schema_upgrade.h"
@@ -37,47 +38,17 @@ struct SchemaCatalog {
     QStringList gatilhos;               // "NAME TABLE BEFORE INSERT POSITION 0 ACTIVE"
 };
 
-inline QString TipoFirebird(const TZQuery &q)
-{
-    const int tipo = int(q.FieldByName("TIPO").AsInteger());
-    const int sub = int(q.FieldByName("SUBTIPO").AsInteger());
-    const int escala = -int(q.FieldByName("ESCALA").AsInteger());
-    const int precisao = int(q.FieldByName("PRECISAO").AsInteger());
-    const bool exato = (tipo == 7 || tipo == 8 || tipo == 16) && (sub == 1 || sub == 2 || escala > 0);
-    if (exato)
-        return QStringLiteral("%1(%2,%3)").arg(sub == 2 ? "DECIMAL" : "NUMERIC").arg(precisao).arg(escala);
-    switch (tipo) {
-    case 7: return "SMALLINT";
-    case 8: return "INTEGER";
-    case 16: return "BIGINT";
-    case 10: return "FLOAT";
-    case 27: return "DOUBLE PRECISION";
-    case 12: return "DATE";
-    case 13: return "TIME";
-    case 35: return "TIMESTAMP";
-    case 14: return QStringLiteral("CHAR(%1)").arg(q.FieldByName("TAMANHO").AsInteger());
-    case 37: return QStringLiteral("VARCHAR(%1)").arg(q.FieldByName("TAMANHO").AsInteger());
-    case 261:
-        return sub == 0 ? QStringLiteral("BLOB")
-                        : QStringLiteral("BLOB SUB_TYPE %1 SEGMENT SIZE %2").arg(sub).arg(q.FieldByName("SEGMENTO").AsInteger());
-    }
-    return QStringLiteral("TYPE%1").arg(tipo);
-}
-
 inline SchemaCatalog LerCatalogo(TZConnection &con)
 {
     SchemaCatalog c;
     TZQuery q(&con);
-    q.SQL.Add(R"(select trim(rf.RDB$RELATION_NAME) as TABELA, trim(rf.RDB$FIELD_NAME) as COLUNA,
-        coalesce(rf.RDB$NULL_FLAG, 0) as NAO_NULO, f.RDB$FIELD_TYPE as TIPO,
-        coalesce(f.RDB$FIELD_SUB_TYPE, 0) as SUBTIPO, coalesce(f.RDB$FIELD_SCALE, 0) as ESCALA,
-        coalesce(f.RDB$FIELD_PRECISION, 0) as PRECISAO, f.RDB$CHARACTER_LENGTH as TAMANHO,
-        f.RDB$SEGMENT_LENGTH as SEGMENTO
+    q.SQL.Add(QStringLiteral(R"(select trim(rf.RDB$RELATION_NAME) as TABELA, trim(rf.RDB$FIELD_NAME) as COLUNA,
+        coalesce(rf.RDB$NULL_FLAG, 0) as NAO_NULO, )") + QLatin1String(kColunasDoTipo) + QStringLiteral(R"(
         from RDB$RELATION_FIELDS rf
         join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME
         join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE
         where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0
-        order by rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION)");
+        order by rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION)"));
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
         QString &cols = c.colunas[q.FieldByName("TABELA").AsString()];

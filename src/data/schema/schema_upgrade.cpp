@@ -1,5 +1,6 @@
 #include "data/schema/schema_upgrade.h"
 
+#include "data/schema/column_type.h"
 #include "data/schema/schema_steps.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/db_error.h"
@@ -12,6 +13,21 @@ QString MensagemErroPasso(int passo, const QString &texto)
 {
     return QStringLiteral("Erro ao Executar SQL.: %1\r%2").arg(passo, 8, 10, QLatin1Char('0')).arg(texto);
 }
+
+namespace {
+
+// A step that adds a column the table already has, with that type, is done.
+bool ColunaJaPresente(TZQuery &qry, const QString &texto)
+{
+    const auto coluna = ColunaAdicionada(texto);
+    try {
+        return coluna && TipoDaColuna(qry, coluna->tabela, coluna->coluna) == coluna->tipo;
+    } catch (const EZSQLException &) {
+        return false;
+    }
+}
+
+} // namespace
 
 void pAtualizaFB(TZQuery &qryAtuBD, TMarcaAtualizacao &frmParametros)
 {
@@ -33,7 +49,7 @@ void pAtualizaFB(TZQuery &qryAtuBD, TMarcaAtualizacao &frmParametros)
                 qryAtuBD.ExecSQL();
                 ok = true;
             } catch (const EZSQLException &) {
-                // Reported below; the run goes on.
+                ok = ColunaJaPresente(qryAtuBD, texto);
             }
         }
         if (!ok) {

@@ -1,5 +1,6 @@
 #include "data/schema/schema_upgrade.h"
 
+#include "data/schema/column_type.h"
 #include "data/schema/schema_steps.h"
 #include "data/schema/schema_test_support.h"
 #include "fiscal/core/convert_error.h"
@@ -75,8 +76,6 @@ const QStringList kGatilhosReferencia = {
     "NFCE_LOTE_REG NFCE_LOTE BEFORE INSERT POSITION 0 ACTIVE",
 };
 
-const QString kErro226 = "Erro ao Executar SQL.: 00000226\rALTER TABLE NFCE_CAPA ADD VBASEICMS NUMERIC(16,2)";
-
 QString ErroDe(TZConnection &con, const QString &sql)
 {
     try {
@@ -91,7 +90,6 @@ QString ErroDe(TZConnection &con, const QString &sql)
 void AtualizaDoZero(TZConnection &con)
 {
     ScriptedBoxes boxes;
-    boxes.Expect(kErro226, "vnFiscor");
     TMarcaMemoria mark("0");
     TZQuery qryAtuBD(&con);
     pAtualizaFB(qryAtuBD, mark);
@@ -113,7 +111,6 @@ TEST(pAtualizaFB, NewDatabaseFromMarkZeroEndsWithTheProgramsSchema)
     TMarcaMemoria mark("0");
     {
         ScriptedBoxes boxes;
-        boxes.Expect(kErro226, "vnFiscor");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
     }
@@ -208,7 +205,6 @@ TEST(pAtualizaFB, FromMark175TheMoneyColumnsKeepEveryCentAndMoveToTheEnd)
     }
     {
         ScriptedBoxes boxes;
-        boxes.Expect(kErro226, "vnFiscor");
         TMarcaMemoria mark("175");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
@@ -243,7 +239,6 @@ TEST(pAtualizaFB, AFailedCopyKeepsTheOldColumnAndItsValues)
         ScriptedBoxes boxes;
         for (int passo : {185, 186, 187})
             boxes.Expect(MensagemErroPasso(passo, uBancoFB::ComSql.Texto(passo)), "vnFiscor");
-        boxes.Expect(kErro226, "vnFiscor");
         TMarcaMemoria mark("175");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
@@ -266,7 +261,6 @@ TEST(pAtualizaFB, FromMark90TheRefilledStepsRunOnce)
     TMarcaMemoria mark("90");
     {
         ScriptedBoxes boxes;
-        boxes.Expect(kErro226, "vnFiscor");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
     }
@@ -305,4 +299,57 @@ TEST(pAtualizaFB, AMarkThatIsNotAnIntegerStopsBeforeTheFirstStep)
         EXPECT_EQ(mark.salvamentos, 0);
     }
     EXPECT_TRUE(LerCatalogo(db.connection).colunas.empty());
+}
+
+TEST(pAtualizaFB, AColumnAlreadyAddedWithItsTypeIsDoneAndAnotherTypeStillFails)
+{
+    const QString erro226 = MensagemErroPasso(226, "ALTER TABLE NFCE_CAPA ADD VBASEICMS NUMERIC(16,2)");
+    {
+        TempFirebirdDatabase db;
+        ExecutaAte(db.connection, 225);
+        ScriptedBoxes boxes; // no box: the column is there as NUMERIC(16,2)
+        TMarcaMemoria mark("225");
+        TZQuery qryAtuBD(&db.connection);
+        pAtualizaFB(qryAtuBD, mark);
+        EXPECT_EQ(mark.salvo, "227");
+    }
+    {
+        TempFirebirdDatabase db;
+        ExecutaAte(db.connection, 225);
+        ExecSql(db.connection, "ALTER TABLE NFCE_CAPA DROP VBASEICMS");
+        ExecSql(db.connection, "ALTER TABLE NFCE_CAPA ADD VBASEICMS VARCHAR(10)");
+        ScriptedBoxes boxes;
+        boxes.Expect(erro226, "vnFiscor");
+        TMarcaMemoria mark("225");
+        TZQuery qryAtuBD(&db.connection);
+        pAtualizaFB(qryAtuBD, mark);
+        EXPECT_EQ(mark.salvo, "227");
+    }
+}
+
+TEST(ColunaAdicionada, ReadsTheTableColumnAndTypeOfAnAddStep)
+{
+    struct Caso {
+        const char *sql;
+        const char *tabela, *coluna, *tipo; // nullptr: not an add step
+    };
+    const Caso casos[] = {
+        {"ALTER TABLE NFCE_CAPA ADD VBASEICMS NUMERIC(16,2)", "NFCE_CAPA", "VBASEICMS", "NUMERIC(16,2)"},
+        {"alter table itens add cest varchar ( 7 )", "ITENS", "CEST", "VARCHAR(7)"},
+        {"ALTER TABLE NFCE_ITENS ADD VLR_DESC DOUBLE  PRECISION;", "NFCE_ITENS", "VLR_DESC", "DOUBLE PRECISION"},
+        {"ALTER TABLE NFCE_CAPA ALTER COLUMN VBASEICMS TYPE DOUBLE PRECISION", nullptr, nullptr, nullptr},
+        {"ALTER TABLE NFCE_CAPA ADD CONSTRAINT PK PRIMARY KEY (CODIGO)", nullptr, nullptr, nullptr},
+        {"CREATE TABLE X (A INTEGER)", nullptr, nullptr, nullptr},
+    };
+    for (const Caso &c : casos) {
+        const auto r = ColunaAdicionada(c.sql);
+        if (!c.tabela) {
+            EXPECT_FALSE(r.has_value()) << c.sql;
+            continue;
+        }
+        ASSERT_TRUE(r.has_value()) << c.sql;
+        EXPECT_EQ(r->tabela, c.tabela);
+        EXPECT_EQ(r->coluna, c.coluna);
+        EXPECT_EQ(r->tipo, c.tipo);
+    }
 }
