@@ -225,6 +225,7 @@ TListaCertificados &TDFeSSL::ListaCertificados() { return FSSLCryptClass->ListaC
 
 int TDFeSSL::HTTPResultCode() const { return FSSLHttpClass->HTTPResultCode; }
 int TDFeSSL::InternalErrorCode() const { return FSSLHttpClass->InternalErrorCode; }
+bool TDFeSSL::SemConexao() const { return FSSLHttpClass->SemConexao; }
 
 // --- operations
 

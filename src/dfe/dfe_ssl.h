@@ -147,6 +147,8 @@ public:
     // Of the transport's last exchange.
     int HTTPResultCode() const;
     int InternalErrorCode() const;
+    // The last exchange found no server (see TDFeSSLHttpClass::SemConexao).
+    bool SemConexao() const;
 
 private:
     friend class TDFeSendThread;

@@ -20,6 +20,7 @@ void TDFeSSLHttpClass::ConfigConnection()
     DataResp.clear();
     HTTPResultCode = 0;
     InternalErrorCode = 0;
+    SemConexao = false;
 }
 
 QString TDFeSSLHttpClass::GetLastErrorDesc()
@@ -42,6 +43,7 @@ void TDFeSSLHttpClass::Clear()
     HeaderResp.clear();
     HTTPResultCode = 0;
     InternalErrorCode = 0;
+    SemConexao = false;
     URL.clear();
     Method.clear();
     SoapAction.clear();

@@ -57,6 +57,9 @@ public:
     QString SoapAction;
     int HTTPResultCode = 0;
     int InternalErrorCode = 0;
+    // The last exchange found no server: no name, no connection, or no
+    // answer within the time-out (set by the transports that can tell).
+    bool SemConexao = false;
 
 protected:
     TDFeSSL &FpDFeSSL;

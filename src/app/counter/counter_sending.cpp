@@ -21,14 +21,26 @@ using namespace Counter;
 
 namespace {
 
-
-
 void FormaEmissao(pcnConversao::TpcnTipoEmissao forma)
 {
     dmConexao->FisNFCE.Configuracoes().Geral().SetFormaEmissao(forma);
 }
 
 TNFeStatusServico &StatusServico() { return dmConexao->FisNFCE.WebServices()->StatusServico(); }
+
+// Runs the status service: false when the authority cannot be reached (no
+// name, no connection, time-out); any other failure is raised.
+bool ExecutarStatus(TNFeStatusServico &status)
+{
+    try {
+        status.Executar();
+        return true;
+    } catch (const std::exception &) {
+        if (!dmConexao->FisNFCE.SSL().SemConexao())
+            throw;
+        return false;
+    }
+}
 
 const QString kTituloInutilizacao = QStringLiteral("WebServices Inutilização ");
 
@@ -85,12 +97,14 @@ void Tfrm_Principal::btEnviaBFCEClick()
     TScopeExit normal([] { FormaEmissao(pcnConversao::teNormal); });
     try {
         TNFeStatusServico &status = StatusServico();
-        status.Executar();
-        if (QFileInfo::exists(QStringLiteral("LOG.TXT")))
+        const bool alcancado = ExecutarStatus(status);
+        if (alcancado && QFileInfo::exists(QStringLiteral("LOG.TXT")))
             ShowMessage(FisUtil::AsciiUpperCase(status.xMotivo()).trimmed());
-        // An authority in operation answers 107, whatever the wording of its reason.
-        const bool emOperacao =
-            status.cStat() == 107 || FisUtil::AsciiSameText(status.xMotivo().trimmed(), QStringLiteral("Serviço em Operação"));
+        // An authority in operation answers 107, whatever the wording of its
+        // reason; one that cannot be reached is not in operation.
+        const bool emOperacao = alcancado && (status.cStat() == 107 ||
+                                              FisUtil::AsciiSameText(status.xMotivo().trimmed(),
+                                                                     QStringLiteral("Serviço em Operação")));
         bool contigencia = false;
         if (!emOperacao) {
             FormaEmissao(pcnConversao::teOffLine);
@@ -114,8 +128,7 @@ void Tfrm_Principal::pTransContigencia()
 {
     Protegido([] {
         TNFeStatusServico &status = StatusServico();
-        status.Executar();
-        if (status.cStat() != 107) {
+        if (!ExecutarStatus(status) || status.cStat() != 107) {
             ShowMessage(QStringLiteral("SERVIDOR FORA DO AR\rTENTE MAIS TARDE"));
             return;
         }

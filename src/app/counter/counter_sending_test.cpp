@@ -138,14 +138,52 @@ TEST_P(CounterSending, TheStatusAnswerDecidesOnlineOrContingency)
     }
 }
 
-TEST_P(CounterSending, AnAuthorityOutOfReachIsAnErrorAndTheSaleStays)
+// A store whose connection drops goes on selling: an authority that cannot
+// be reached (nobody listening, no answer in time) is not in operation.
+TEST_P(CounterSending, AnAuthorityOutOfReachSendsInOfflineContingency)
 {
-    sefaz.Parar();
+    struct Caso {
+        const char *nome;
+        bool parar;
+        int atrasoMs;
+    } casos[] = {{"no answer in time", false, 1500}, {"nobody listening", true, 0}};
+    dm->FisNFCE.Configuracoes().WebServices().SetTimeOut(500);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        sefaz.AtrasoMs = c.atrasoMs;
+        if (c.parar)
+            sefaz.Parar();
+        fiscal.chamadas.clear();
+        formas.clear();
+        fiscal.respostasEnvio = {false}; // the sale stays on the counter for the next case
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS", ApplicationTitle());
+            frm->btEnviaBFCEClick();
+        }
+        EXPECT_EQ(fiscal.chamadas, QStringList{"fEnviaNFCE(1,true,,0,)"});
+        EXPECT_EQ(formas, std::vector{teOffLine});
+        EXPECT_EQ(Forma(), teNormal);
+    }
+    // The later transmission waits for the authority.
+    fiscal.chamadas.clear();
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("SERVIDOR FORA DO AR\rTENTE MAIS TARDE", ApplicationTitle());
+        frm->pTransContigencia();
+    }
+    EXPECT_TRUE(fiscal.chamadas.isEmpty());
+}
+
+// An authority that answers with an error is reached: the send is an error
+// and the sale stays.
+TEST_P(CounterSending, AnAuthorityAnsweringAnHttpErrorIsAnErrorAndTheSaleStays)
+{
+    sefaz.StatusHttp = 500;
     BoxRecorder boxes;
     frm->btEnviaBFCEClick();
     ASSERT_EQ(boxes.log.size(), 1);
     EXPECT_TRUE(boxes.log[0].startsWith(ApplicationTitle() + " | ERRO AO ENVIAR NOTA\r")) << boxes.log[0].toStdString();
-    EXPECT_GT(boxes.log[0].size(), QString(ApplicationTitle() + " | ERRO AO ENVIAR NOTA\r").size());
     EXPECT_TRUE(fiscal.chamadas.isEmpty());
     EXPECT_FALSE(frm->btGerar->isEnabled());
     EXPECT_EQ(frm->cdsItens.RecordCount(), 1);

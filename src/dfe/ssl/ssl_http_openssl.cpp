@@ -120,6 +120,9 @@ void TDFeHttpOpenSSL::Execute()
     const bool ok = cl.Executar();
     HTTPResultCode = cl.Status();
     InternalErrorCode = cl.Codigo();
+    SemConexao = !ok && HTTPResultCode == 0 &&
+                 (InternalErrorCode == CURLE_COULDNT_RESOLVE_HOST || InternalErrorCode == CURLE_COULDNT_RESOLVE_PROXY ||
+                  InternalErrorCode == CURLE_COULDNT_CONNECT || InternalErrorCode == CURLE_OPERATION_TIMEDOUT);
 
     if (!ok) {
         const QString detail = cl.Detalhe();
