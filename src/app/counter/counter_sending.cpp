@@ -11,11 +11,14 @@
 #include "nfe/engine/nfe_inutilizacao.h"
 #include "nfe/engine/nfe_status_servico.h"
 #include "nfe/engine/web_services.h"
+#include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/util/fis_util_text.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include <utility>
 
 using namespace Counter;
 
@@ -170,10 +173,19 @@ void Tfrm_Principal::pacInutiNFCeClick()
             !InputQuery(kTituloInutilizacao, QStringLiteral("Número Final"), final_) ||
             !InputQuery(kTituloInutilizacao, QStringLiteral("Justificativa"), justificativa))
             return;
+        for (const auto &[campo, texto] : {std::pair{QStringLiteral("Número Inicial"), inicial},
+                                           std::pair{QStringLiteral("Número Final"), final_}}) {
+            bool ok = false;
+            if (texto.trimmed().toInt(&ok) <= 0 || !ok) {
+                ShowMessage(QStringLiteral("Informe um número válido em \"%1\".").arg(campo));
+                return;
+            }
+        }
         TWebServices &ws = *dmConexao->FisNFCE.WebServices();
-        ws.Inutiliza(frmConfFIS->emitCNPJ, justificativa, ano, StrToInt(modelo), StrToInt(serie), StrToInt(inicial),
-                     StrToInt(final_));
-        ShowMessage(ws.Inutilizacao().RetWS());
-        ShowMessage(ws.Inutilizacao().RetornoWS());
+        ws.Inutiliza(frmConfFIS->emitCNPJ, justificativa, ano, StrToInt(modelo), StrToInt(serie),
+                     inicial.trimmed().toInt(), final_.trimmed().toInt());
+        // The answers are the authority's UTF-8 bytes.
+        ShowMessage(FisUtil::UTF8ToNativeString(FisUtil::BytesOfByteText(ws.Inutilizacao().RetWS())));
+        ShowMessage(FisUtil::UTF8ToNativeString(FisUtil::BytesOfByteText(ws.Inutilizacao().RetornoWS())));
     });
 }

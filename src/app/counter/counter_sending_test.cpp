@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+#include <tuple>
+
 using pcnConversao::teNormal;
 using pcnConversao::teOffLine;
 
@@ -301,6 +303,20 @@ TEST_P(CounterSending, VoidingAsksThreeTimesAndSendsTheRange)
     }
     EXPECT_EQ(Chamadas("NFeInutilizacao4"), 0);
 
+    // A number left empty or not a number is refused, naming its field.
+    for (const auto &[inicial, final_, campo] : {std::tuple{"", "12", "Número Inicial"},
+                                                 std::tuple{"10", "x", "Número Final"}}) {
+        ScriptedBoxes boxes;
+        boxes.ExpectInput(QString::fromUtf8("Número Inicial"), titulo, inicial, mrOk);
+        boxes.ExpectInput(QString::fromUtf8("Número Final"), titulo, final_, mrOk);
+        boxes.ExpectInput("Justificativa", titulo, "Numeracao pulada por falha no sistema", mrOk);
+        boxes.Expect(QString::fromUtf8("Informe um número válido em \"%1\".").arg(QString::fromUtf8(campo)),
+                     ApplicationTitle());
+        frm->pacInutiNFCeClick();
+    }
+    EXPECT_EQ(Chamadas("NFeInutilizacao4"), 0);
+
+    sefaz.InutMotivo = QString::fromUtf8("Inutilização de número homologado");
     BoxRecorder boxes;
     boxes.respostas = {{mrOk, "10"}, {mrOk, "12"}, {mrOk, "Numeracao pulada por falha no sistema"}};
     frm->pacInutiNFCeClick();
@@ -319,5 +335,7 @@ TEST_P(CounterSending, VoidingAsksThreeTimesAndSendsTheRange)
     EXPECT_EQ(boxes.log[0], titulo + " | Número Inicial");
     EXPECT_EQ(boxes.log[2], titulo + " | Justificativa");
     EXPECT_TRUE(boxes.log[3].contains("retInutNFe")) << boxes.log[3].toStdString();
+    EXPECT_TRUE(boxes.log[3].contains(QString::fromUtf8("Inutilização de número homologado"))) << boxes.log[3].toStdString();
+    EXPECT_TRUE(boxes.log[4].contains(QString::fromUtf8("Inutilização de número homologado"))) << boxes.log[4].toStdString();
     EXPECT_TRUE(boxes.log[4].contains("Envelope")) << boxes.log[4].toStdString();
 }
