@@ -69,7 +69,9 @@ TEST_F(BuilderTest, TableOfCases)
              EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::FromDouble(20));
              EXPECT_EQ(nfe.Det.Items(2)->Prod.vDesc, Currency::FromDouble(3.34));
              EXPECT_EQ(nfe.Det.Items(2)->Imposto.ICMS.vBC, Currency::FromDouble(6.66));
-             EXPECT_EQ(nfe.Total.ICMSTot.vTotTrib, Currency::FromDouble(20));
+             // The taxes of the document (18 % ICMS on each base), not the whole price.
+             EXPECT_EQ(nfe.Total.ICMSTot.vTotTrib, Currency::FromDouble(3.60));
+             EXPECT_EQ(nfe.Det.Items(2)->Imposto.vTotTrib, nfe.Det.Items(2)->Imposto.ICMS.vICMS);
          }},
         {"no discount: every base is the line total",
          [](Venda &v, TfrmConfFIS &) {

@@ -11,6 +11,7 @@
 #include "issuing/frm_conf_fis.h"
 #include "nfe/model/nfe.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace pcnConversao;
@@ -176,8 +177,6 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, co
     const double base = vlrTotal - pDesc;
 
     s.vTotProd += Moeda(vlrTotal);
-    item.Imposto.vTotTrib = Moeda(ArredondaCentavoPar(base));
-    s.vLeiTrans += item.Imposto.vTotTrib;
 
     const QString &crt = ctx.emitente.CRT;
     const double aliq = principal.edIcmsVisible                     ? it.ALIQICMS
@@ -198,6 +197,11 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, co
     Contribuicao<TCOFINS, TpcnCstCofins, StrToCSTCOFINS>(
         cofins, {&TCOFINS::CST, &TCOFINS::vCOFINS, &TCOFINS::pCOFINS}, prod.CSTCOFINS, principal.calcPisCofins,
         principal.aliqCofins, base, s.vTotCofins);
+
+    // The taxes the document itself gives the item, never above its value.
+    const Currency tributos = icms.vICMS + icms.vICMSST + item.Imposto.IPI.vIPI + pis.vPIS + cofins.vCOFINS;
+    item.Imposto.vTotTrib = std::min(tributos, Moeda(ArredondaCentavoPar(base)));
+    s.vLeiTrans += item.Imposto.vTotTrib;
 
     return {p.nItem,
             p.CFOP,
