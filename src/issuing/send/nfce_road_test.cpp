@@ -94,6 +94,21 @@ TEST_F(RoadTest, AnAuthorisedSendPrintsRecordsAndLogsOnce)
     EXPECT_EQ(dm.FisNFCE.NotasFiscais()->Count(), 0);
 }
 
+// With no documents folder set, CAM_XML is still the file written.
+TEST_F(RoadTest, TheStoredXmlPathIsTheFileWrittenAlsoWithoutADocumentsFolder)
+{
+    dm.FisNFCE.Configuracoes().Arquivos().PathNFe.clear();
+    const int autorizada = Venda10();
+    ASSERT_TRUE(Enviar(autorizada));
+    const int offline = Venda10();
+    ASSERT_TRUE(Contingencia(offline));
+    for (const int codigo : {autorizada, offline}) {
+        const QString camXml = Capa(codigo, u"CAM_XML"_s);
+        EXPECT_TRUE(camXml.endsWith(Capa(codigo, u"CHAVE_NF"_s) + u"-nfe.xml"_s)) << Q(camXml);
+        EXPECT_TRUE(QFile::exists(camXml)) << Q(camXml);
+    }
+}
+
 TEST_F(RoadTest, TheAuthorisedReceiptIsOnePdfWhoseQrCodeReads)
 {
     ReportTest::App();

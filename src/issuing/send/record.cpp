@@ -13,6 +13,7 @@
 #include "platform/ui/message_boxes.h"
 
 #include <QDate>
+#include <QFile>
 
 int TfrmConfFIS::fGeraLote()
 {
@@ -57,9 +58,12 @@ void TfrmConfFIS::pGravaResultado(int nNota, bool novo, bool contigencia, const 
     const QString status = contigencia && novo  ? QStringLiteral("CONTIGENCIA")
                            : proc.cStat == 100 ? QStringLiteral("AUTORIZADA")
                                                : QStringLiteral("PENDENTE");
-    const QString camXml = FDm.FisNFCE.Configuracoes().Arquivos().PathNFe + u'/' +
-                           QDate::currentDate().toString(QStringLiteral("yyyyMM")) + u'/' + chave +
-                           QStringLiteral("-nfe.xml");
+    // Where the document's file was written (or loaded from), so that a
+    // reprint finds it.
+    const NotaFiscal &nota = FDm.FisNFCE.NotasFiscais()->Items(0);
+    QString camXml = nota.NomeArq();
+    if (camXml.isEmpty() || !QFile::exists(camXml))
+        camXml = nota.CalcularNomeArquivoCompleto();
     try {
         TZQuery q(&FDm.conexFDB);
         q.SQL.Add(QStringLiteral("update NFCE_CAPA set CHAVE_NF = :CHAVE, PROT_NF = :PROT, DT_ENVIO = :DT_ENVIO, "
