@@ -104,6 +104,9 @@ private:
     // The NFC-e template and the preview switch into the receipt component,
     // then the print of the list.
     void pImprimir(bool preview);
+    // The receipt after a send: printed, or, with no printer to print on,
+    // written as PDF under PathPDF. The PDF's path; empty when printed.
+    QString pImprimirRecibo();
 
     TdmConexao &FDm;
     TFisNFeDANFEFR &FDanfe;

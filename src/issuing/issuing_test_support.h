@@ -169,7 +169,9 @@ public:
             pdfs << ArquivoPDF();
         }
     }
+    bool ImpressoraDisponivel() const override { return impressora; }
     std::vector<bool> impressoes;  // the preview switch of each print
+    bool impressora = true;        // a printer to print on
     QString falha;                 // raised by every print when set
     bool pdf = false;              // each print writes the receipt's PDF instead
     QStringList pdfs;

@@ -10,6 +10,7 @@
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/engine/web_services.h"
 #include "nfe/model/nfe.h"
+#include "receipt/fis_nfe_danfe_fr.h"
 #include "platform/ui/message_boxes.h"
 
 #include <optional>
@@ -60,6 +61,7 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
 
     const bool enviado = !contigencia || !novo;
     std::optional<QString> erroImpressao;
+    QString reciboPdf;  // the receipt written as PDF, for want of a printer
     QString erroEnvio;  // the reason shown when the authority gave none
     try {
         QString cChave = novo ? notas.Items(0).NumID() : QString();
@@ -86,7 +88,7 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
         const bool imprimir = (cStat == 100 && !contigencia) || (contigencia && novo);
         if (imprimir) {
             try {
-                pImprimir(false);
+                reciboPdf = pImprimirRecibo();
             } catch (const std::exception &e) {
                 erroImpressao = TextoDe(e);
             }
@@ -99,7 +101,12 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
         pGravaResultado(nNota, novo, contigencia, chaveNFe.isEmpty() ? cChave : chaveNFe);
 
         if (erroImpressao)
-            ShowMessage(QStringLiteral("ERRO AO IMPRIMIR NFCE\r") + *erroImpressao);
+            ShowMessage(QStringLiteral("ERRO AO IMPRIMIR NFCE\rImpressora: %1\r%2")
+                            .arg(FDanfe.Impressora.isEmpty() ? QStringLiteral("padrão") : FDanfe.Impressora,
+                                 *erroImpressao));
+        else if (!reciboPdf.isEmpty())
+            ShowMessage((contigencia ? QStringLiteral("NFC-e EMITIDA EM CONTINGÊNCIA") : QStringLiteral("NFC-e AUTORIZADA")) +
+                        QStringLiteral("\rSem impressora: recibo salvo em ") + reciboPdf);
         if (enviado && cStat != 100) {
             QString motivo = fis.WebServices()->Enviar().xMotivo();
             if (motivo.isEmpty())

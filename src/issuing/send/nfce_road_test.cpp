@@ -127,6 +127,30 @@ TEST_F(RoadTest, TheAuthorisedReceiptIsOnePdfWhoseQrCodeReads)
                 ReportTest::PdfTexto(recibo.pdfs[0]).contains(u"Protocolo"_s, Qt::CaseInsensitive));
 }
 
+// Without a printer the receipt is the PDF, and the message says where.
+TEST_F(RoadTest, WithoutAPrinterTheReceiptGoesToThePdfFolderWithTheMessage)
+{
+    ReportTest::App();
+    recibo.impressora = false;
+    recibo.SetPathPDF(pasta + u"/pdf"_s);
+    conf().edModImpressao.Text = (vnftest::TemplatesDir() + "/nfce-80mm.fr3");
+    struct Caso {
+        const char *nome;
+        bool contingencia;
+        QString mensagem;
+    } casos[] = {{"authorised", false, u"NFC-e AUTORIZADA"_s}, {"offline", true, u"NFC-e EMITIDA EM CONTINGÊNCIA"_s}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixas.textos.clear();
+        const int codigo = Venda10();
+        EXPECT_TRUE(c.contingencia ? Contingencia(codigo) : Enviar(codigo));
+        EXPECT_TRUE(recibo.impressoes.empty());
+        const QString pdf = pasta + u"/pdf/"_s + Capa(codigo, u"CHAVE_NF"_s) + u"-nfe.pdf"_s;
+        EXPECT_TRUE(QFile::exists(pdf)) << Q(pdf);
+        EXPECT_EQ(caixas.textos, QStringList{c.mensagem + u"\rSem impressora: recibo salvo em "_s + pdf});
+    }
+}
+
 TEST_F(RoadTest, ARejectedSendIsPendingAndItsSaleKeepsItsNumber)
 {
     const int codigo = Venda10();
@@ -287,7 +311,7 @@ TEST_F(RoadTest, APrintErrorAfterAuthorisationStillRecordsAndAdvances)
     recibo.falha = u"Impressora desligada"_s;
     const int codigo = Venda10();
     EXPECT_TRUE(Enviar(codigo));
-    EXPECT_EQ(caixas.textos, QStringList{u"ERRO AO IMPRIMIR NFCE\rImpressora desligada"_s});
+    EXPECT_EQ(caixas.textos, QStringList{u"ERRO AO IMPRIMIR NFCE\rImpressora: padrão\rImpressora desligada"_s});
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
     EXPECT_FALSE(Capa(codigo, u"PROT_NF"_s).isEmpty());
     EXPECT_EQ(Sequencia(), 42);

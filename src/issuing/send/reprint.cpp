@@ -14,6 +14,18 @@ void TfrmConfFIS::pImprimir(bool preview)
     FDm.FisNFCE.NotasFiscais()->Imprimir();
 }
 
+QString TfrmConfFIS::pImprimirRecibo()
+{
+    if (FDanfe.ImpressoraDisponivel()) {
+        pImprimir(false);
+        return QString();
+    }
+    FDanfe.SetFastFile(edModImpressao.Text);
+    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    FDanfe.ImprimirDANFEPDF(&notas.Items(0).NFe());
+    return FDanfe.ArquivoPDF();
+}
+
 bool TfrmConfFIS::fImprimeDande(int nNota)
 {
     TZQuery q(&FDm.conexFDB);

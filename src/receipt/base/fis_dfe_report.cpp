@@ -3,6 +3,7 @@
 #include "fiscal/util/fis_util_file.h"
 #include "fiscal/util/fis_util_number.h"
 #include "fiscal/core/number_format.h"
+#include "platform/report/output/printer_output.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,3 +71,5 @@ QString TFisDFeReport::FormatarValorUnitario(double dValor)
         return FisUtil::FormatFloatBr(dValor, CasasDecimais().MaskvUnCom);
     return FisUtil::FormatFloatBr(dValor, FisUtil::FloatMask(CasasDecimais().vUnCom()));
 }
+
+bool TFisDFeReport::ImpressoraDisponivel() const { return Report::ImpressoraDisponivel(Impressora); }

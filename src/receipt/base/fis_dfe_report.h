@@ -88,6 +88,9 @@ public:
     bool AlterarEscalaPadrao = false;
     int NovaEscala = 96;
 
+    // Whether Impressora (or, when empty, a default printer) exists.
+    virtual bool ImpressoraDisponivel() const;
+
     // The initial path unchanged.
     virtual QString GetSeparadorPathPDF(const QString &aInitialPath);
     // Without forced decimals a whole number prints plain ("3"); otherwise

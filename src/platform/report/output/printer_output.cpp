@@ -37,6 +37,12 @@ void ImprimirEm(QPrinter &impressora, const QList<TPreparedPage> &paginas)
     p.end();
 }
 
+bool ImpressoraDisponivel(const QString &nome)
+{
+    return nome.isEmpty() ? !QPrinterInfo::defaultPrinterName().isEmpty()
+                          : QPrinterInfo::availablePrinterNames().contains(nome);
+}
+
 bool Imprimir(const QList<TPreparedPage> &paginas, const TPrintOptions &opcoes)
 {
     if (paginas.isEmpty())

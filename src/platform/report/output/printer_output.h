@@ -24,6 +24,9 @@ struct TPrintOptions {
     QString JobName;
 };
 
+// Whether that printer exists; for an empty name, whether a default printer is set.
+bool ImpressoraDisponivel(const QString &nome);
+
 // False when the user cancels the dialog; raises EReport for a printer
 // that does not exist or does not start.
 bool Imprimir(const QList<TPreparedPage> &paginas, const TPrintOptions &opcoes);
