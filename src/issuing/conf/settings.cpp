@@ -108,6 +108,9 @@ void TfrmConfFIS::LerConfiguracao()
     if (FDm.FisNFCE.DANFE()) {
         FDanfe.SetTipoDANFE(pcnConversao::StrToTpImp(ok, QString::number(Ordinal(rgTipoDanfe) + 1)));
         FDanfe.Logo = edtLogoMarca.Text;
+        // The item lines show vProd, so that they add up to the total; the
+        // item's discount goes on a line of its own.
+        FDanfe.ImprimeTotalLiquido = false;
     }
 }
 

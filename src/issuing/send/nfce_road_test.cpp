@@ -151,6 +151,28 @@ TEST_F(RoadTest, WithoutAPrinterTheReceiptGoesToThePdfFolderWithTheMessage)
     }
 }
 
+// The receipt's item lines are quantity x unit price and add up to the
+// total; each discount has a line of its own.
+TEST_F(RoadTest, TheReceiptItemLinesAddUpToTheTotal)
+{
+    ReportTest::App();
+    recibo.pdf = true;
+    recibo.SetPathPDF(pasta + u"/pdf"_s);
+    conf().edModImpressao.Text = (vnftest::TemplatesDir() + "/nfce-80mm.fr3");
+    Venda v;
+    v.itens = {Produto{u"1"_s, 6}, Produto{u"2"_s, 4}};
+    v.desconto = 1;
+    v.pagamentos = {{1, 9}};
+    ASSERT_TRUE(Enviar(NovaVenda(v)));
+    ASSERT_EQ(recibo.pdfs.size(), 1);
+    const QString texto = ReportTest::PdfTexto(recibo.pdfs[0]).simplified();
+    EXPECT_TRUE(texto.contains(u"= 6,00"_s)) << Q(texto);
+    EXPECT_TRUE(texto.contains(u"= 4,00"_s)) << Q(texto);
+    EXPECT_TRUE(texto.contains(u"Desconto -0,60"_s)) << Q(texto);
+    EXPECT_TRUE(texto.contains(u"Desconto -0,40"_s)) << Q(texto);
+    EXPECT_TRUE(texto.contains(u"Valor total R$ 10,00"_s)) << Q(texto);
+}
+
 TEST_F(RoadTest, ARejectedSendIsPendingAndItsSaleKeepsItsNumber)
 {
     const int codigo = Venda10();
