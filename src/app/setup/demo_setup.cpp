@@ -1,5 +1,7 @@
 #include "app/setup/demo_setup.h"
 
+#include "app/setup/demo_certificate.h"
+
 #include "data/schema/param_table_step.h"
 #include "data/schema/schema_upgrade.h"
 #include "app/shell/user_settings.h"
@@ -8,6 +10,7 @@
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf.h"
 #include "platform/dbf/dbf_create.h"
+#include "platform/protect/protected_value.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/usercontrol/user_control.h"
 
@@ -66,6 +69,14 @@ void Executar(TZConnection &con, const QString &sql, const QVariantList &valores
     q.ExecSQL();
 }
 
+// The demo's cities with their IBGE codes, in CODIGO_CID and the legacy CODCID.
+struct TCidadeDemo {
+    const char *uf, *cidade;
+    int codigo;
+};
+constexpr TCidadeDemo kCidades[] = {
+    {"SP", "SAO PAULO", 3550308}, {"SP", "CAMPINAS", 3509502}, {"RJ", "RIO DE JANEIRO", 3304557}};
+
 QString Codigo13(const QString &codigo)
 {
     return codigo.rightJustified(13, u' ');
@@ -75,21 +86,53 @@ void CriarLegado(const QString &pasta)
 {
     using dbf::DbfAssignment;
     dbf::CreateTable(pasta + "/LINHA.DBF", {{"GRUPO", 'C', 3}, {"DESCRI", 'C', 30}});
+    dbf::CreateTable(pasta + "/CODCID.DBF", {{"UF", 'C', 2}, {"CIDADE", 'C', 60}, {"CODIGO", 'C', 7}});
     dbf::CreateTable(pasta + "/MEMO1.DBF", {{"EMPRE", 'C', 60}, {"CGCM", 'C', 18}, {"UFM", 'C', 2},
                                              {"MUNM", 'C', 40}, {"CARACTE4", 'C', 100}});
     const dbf::DbfFolder folder(pasta);
     dbf::DbfTable linha = folder.Table(QStringLiteral("LINHA"));
     linha.Append({DbfAssignment::Set("GRUPO", "001"), DbfAssignment::Set("DESCRI", "BEBIDAS")});
     linha.Append({DbfAssignment::Set("GRUPO", "002"), DbfAssignment::Set("DESCRI", "MERCEARIA")});
+    dbf::DbfTable cidades = folder.Table(QStringLiteral("CODCID"));
+    for (const TCidadeDemo &c : kCidades)
+        cidades.Append({DbfAssignment::Set("UF", c.uf), DbfAssignment::Set("CIDADE", c.cidade),
+                        DbfAssignment::Set("CODIGO", QString::number(c.codigo))});
     folder.Table(QStringLiteral("MEMO1"))
         .Append({DbfAssignment::Set("EMPRE", "MERCADO DEMONSTRACAO LTDA"), DbfAssignment::Set("CGCM", "11.222.333/0001-81"),
                  DbfAssignment::Set("UFM", "SP"), DbfAssignment::Set("MUNM", "SAO PAULO"),
                  DbfAssignment::Set("CARACTE4", QString(75, u' ') + u'1')});
 }
 
+void GravarEmissao(TMemIniFile &settings, const QString &pasta, const QString &esquemas)
+{
+    const QString senha = SenhaAleatoria();
+    CriarCertificadoTeste(pasta + u'/' + kCertificadoTeste, pasta + QStringLiteral("/certificado-teste.pem"),
+                          QStringLiteral("MERCADO DEMONSTRACAO LTDA:11222333000181"), senha.toLatin1());
+    // OpenSSL for keys and signing, libcurl for HTTPS, libxml2 for the XML signature.
+    settings.WriteInteger("Certificado", "SSLLib", 1);
+    settings.WriteInteger("Certificado", "CryptLib", 1);
+    settings.WriteInteger("Certificado", "HttpLib", 3);
+    settings.WriteInteger("Certificado", "XmlSignLib", 4);
+    settings.WriteString("Certificado", "Caminho", pasta + u'/' + kCertificadoTeste);
+    settings.WriteString("Certificado", "Senha", Protect::ProtectValue(senha, QStringLiteral("Senha")));
+    settings.WriteInteger("Geral", "VersaoDF", 3); // 4.00
+    settings.WriteString("Geral", "IdToken", QStringLiteral("000001"));
+    settings.WriteString("Geral", "Token", Protect::ProtectValue(QStringLiteral("CSC-HOMOLOGACAO-DEMO-0001"),
+                                                                  QStringLiteral("Token")));
+    if (!esquemas.isEmpty())
+        settings.WriteString("Geral", "PathSchemas", esquemas);
+    settings.WriteString("WebService", "UF", QStringLiteral("SP"));
+    settings.WriteInteger("WebService", "Ambiente", 1); // homologação
+    settings.WriteBool("Arquivos", "Salvar", true);
+    settings.WriteBool("Arquivos", "PastaMensal", true);
+    settings.WriteString("Arquivos", "PathNFe", pasta + QStringLiteral("/NFCe"));
+}
+
 } // namespace
 
-QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &modelos)
+const QString kCertificadoTeste = QStringLiteral("certificado-teste.pfx");
+
+QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &modelos, const QString &esquemas)
 {
     const QString ini = pasta + "/vnFiscor.ini";
     if (QFile::exists(ini))
@@ -119,7 +162,7 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
              "PADRAO_CFOP, PADRAO_ALIQICMS, PADRAO_CST_PROD, icmsVenda, CONTROLA_ESTOQUE, MOD55, AjusAuto, "
              "CALC_PIS_COFINS, atualizarSistema, GRUPO_IMPORTAR, XmlValido, EnviaEmail) values "
              "(:p0, :p1, 0, 0, 0, 0, :p2, :p3, :p4, 0, 1, 0, 0, 0, 0, :p5, 0, 0)",
-             {"65", "1", "5102", "18", "000", "001 - BEBIDAS"});
+             {"65", "1", "5102", "", "", "001 - BEBIDAS"});
     Executar(con,
              "insert into EMPRESA (EMPRESA, UF, CGC, IESTA, FANTASIA, tel, CEP, LOGRADOURO, NUMERO, BAIRRO, CIDADE, "
              "RAMOATIV, EMAIL, CRT, ORIGEM) values (:p0, :p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, :p10, :p11, "
@@ -127,18 +170,22 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
              {"MERCADO DEMONSTRACAO LTDA", "SP", "11.222.333/0001-81", "111222333444", "MERCADO DEMO",
               "(11)3333-4444", "01001-000", "PRACA DA SE", "100", "SE", "SAO PAULO", "CO", "loja@demo.invalid", "1",
               "0"});
+    // A Simples Nacional company (CRT 1): CSOSN 102, no ICMS highlighted.
     const struct {
         const char *codigo, *barra, *descricao, *un;
         double preco;
-    } produtos[] = {{"1", "7891000100103", "AGUA MINERAL 500ML", "UN", 2.5},
-                    {"2", "7891000200209", "REFRIGERANTE LATA 350ML", "UN", 4.9},
-                    {"3", "7891000300305", "ARROZ TIPO 1 5KG", "PC", 24.9},
-                    {"4", "7891000400401", "CAFE TORRADO 500G", "PC", 17.5}};
+        const char *ncm;
+    } produtos[] = {{"1", "7891000100103", "AGUA MINERAL 500ML", "UN", 2.5, "22011000"},
+                    {"2", "7891000200209", "REFRIGERANTE LATA 350ML", "UN", 4.9, "22021000"},
+                    {"3", "7891000300305", "ARROZ TIPO 1 5KG", "PC", 24.9, "10063021"},
+                    {"4", "7891000400401", "CAFE TORRADO 500G", "PC", 17.5, "09012100"}};
     for (const auto &p : produtos)
         Executar(con,
-                 "insert into ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, COEFI, CLFISCAL, CFOP, CST, ICMG) values "
-                 "(:p0, :p1, :p2, :p3, :p4, 1, :p5, :p6, :p7, 18)",
-                 {Codigo13(p.codigo), p.barra, p.descricao, p.un, p.preco, "22011000", "5102", "000"});
+                 "insert into ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, COEFI, CLFISCAL, CFOP, CST, CSTS, ICMG, "
+                 "CSTPIS, CSTCOFINS) values (:p0, :p1, :p2, :p3, :p4, 1, :p5, :p6, '000', '102', 0, '49', '49')",
+                 {Codigo13(p.codigo), p.barra, p.descricao, p.un, p.preco, p.ncm, "5102"});
+    for (const TCidadeDemo &c : kCidades)
+        Executar(con, "insert into CODIGO_CID (UF, CIDADE, CODMUN) values (:p0, :p1, :p2)", {c.uf, c.cidade, c.codigo});
     Executar(con,
              "insert into ARQCLIC (CODIGO, COMERC, CGC, UF, MUN, ENDERECO, NUMERO, BAIRRO, CEP) values "
              "(:p0, :p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8)",
@@ -149,6 +196,7 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
     us.controle.InitialPassword = SenhaAleatoria();
     us.controle.InitialEmail = QStringLiteral("admin@demo.invalid");
     us.controle.Iterations = iteracoes;
+    us.loginSuporte = QStringLiteral("ADMIN"); // the whole menu for the demo's user
     TUserControl uc(&con, us.controle);
     uc.CriarTabelas();
     con.Disconnect();
@@ -163,6 +211,7 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
     settings.WriteBool("PARAM_ATUFB", "Automatica", false);
     settings.WriteInteger("PARAM_ATUFB", "SeqAtu", 227);
     GravarUserSettings(settings, us);
+    GravarEmissao(settings, pasta, esquemas);
     if (!modelos.isEmpty()) {
         const QString impressao = pasta + QStringLiteral("/ARQ. NFCE/IMPRESSAO");
         QDir().mkpath(impressao);

@@ -10,7 +10,17 @@
 
 #include <QString>
 
+// It issues in homologation (environment 2, layout 4.00, the OpenSSL,
+// libcurl and libxml2 back-ends, a demo CSC) with a test certificate made
+// here (kCertificadoTeste in the folder, its password stored protected).
+// ADMIN is the support login, so the whole menu shows.
+//
 // Makes it and returns the ADMIN password; raises std::runtime_error (or the
 // database's error) with what failed. iteracoes: of the password form;
-// modelos: the folder of the shipped templates (none copied when empty).
-QString CriarInstalacaoDemo(const QString &pasta, int iteracoes = 600000, const QString &modelos = QString());
+// modelos: the folder of the shipped templates (none copied when empty);
+// esquemas: the folder of the official schemas (the default when empty).
+QString CriarInstalacaoDemo(const QString &pasta, int iteracoes = 600000, const QString &modelos = QString(),
+                            const QString &esquemas = QString());
+
+// The test certificate's file name in the program folder.
+extern const QString kCertificadoTeste;

@@ -1,10 +1,15 @@
 #include "app/setup/demo_setup.h"
 
+#include "app/company/company_fields.h"
 #include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
 #include "app/shell/startup_test_support.h"
 #include "data/dm_conexao.h"
 #include "fiscal/core/ini_file.h"
+#include "issuing/frm_conf_fis.h"
+#include "issuing/issuing_test_support.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "nfe/model/nfe.h"
 #include "platform/db/db_test_support.h"
 #include "platform/dbf/dbf.h"
 #include "platform/protect/protected_value.h"
@@ -38,6 +43,13 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
     EXPECT_TRUE(QFile::exists(nfce));
     EXPECT_TRUE(QFile::exists(ini.ReadString("DANFE", "ModImpressaoNFe", "")));
     EXPECT_TRUE(ini.ReadString("CONTROLE_USUARIO", "SenhaAdmin", "").startsWith("PROT1:"));
+    EXPECT_EQ(ini.ReadString("CONTROLE_USUARIO", "LoginSuporte", ""), "ADMIN");
+    EXPECT_EQ(ini.ReadString("WebService", "Ambiente", ""), "1");
+    EXPECT_EQ(ini.ReadString("Certificado", "Caminho", ""), home.filePath(kCertificadoTeste));
+    EXPECT_TRUE(QFile::exists(home.filePath(kCertificadoTeste)));
+    for (const char *protegida : {"Senha", "Token"})
+        EXPECT_TRUE(ini.ReadString(protegida == QLatin1String("Senha") ? "Certificado" : "Geral", protegida, "")
+                        .startsWith("PROT1:")) << protegida;
     EXPECT_EQ(QFile::permissions(home.filePath("vnFiscor.ini")) & (QFile::ReadGroup | QFile::ReadOther), 0);
     const QString isql = RunIsql(home.filePath("BD/NFCE.FDB"),
                                  "select count(*) from ITENS; select count(*) from ARQCLIC; select EMPRESA from "
@@ -48,6 +60,7 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
     const dbf::DbfFolder legado(home.filePath("legado"));
     EXPECT_EQ(legado.Table("linha").Select().size(), 2);
     EXPECT_EQ(legado.Table("memo1").Select().size(), 1);
+    EXPECT_EQ(legado.Table("codcid").Select().size(), 3);
 
     // The program reads the settings file named after its executable.
     ASSERT_TRUE(QFile::copy(home.filePath("vnFiscor.ini"), SettingsFileName()));
@@ -70,6 +83,58 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
     }
     Protect::SetKeyFilePath(QString());
     qunsetenv("VNFISCOR_HOME");
+}
+
+// The demo's first sale: built from the demo's rows and settings, signed
+// with its test certificate and valid against the official schema.
+TEST(DemoInstallation, FirstSaleBuildsSignsAndPassesTheSchema)
+{
+    OffscreenApp();
+    ScriptedBoxes boxes; // none expected: a box would say what failed
+    QTemporaryDir home(TempTemplate("demo"));
+    Protect::SetKeyFilePath(home.filePath("protecao.key"));
+    const QString esquemas = vnftest::SharedDir() + "/schemas/PL_009_V4";
+    CriarInstalacaoDemo(home.path(), 1000, QString(), esquemas);
+
+    TdmConexao dm;
+    dm.conexFDB.HostName = QStringLiteral("LOCALHOST");
+    dm.conexFDB.Database = home.filePath("BD/NFCE.FDB");
+    dm.conexFDB.Connect();
+    dm.adConexao.Folder = home.filePath("legado");
+    TfrmConfFIS conf(dm, home.filePath("vnFiscor.ini"), home.path());
+    {
+        TZQuery empresa(&dm.conexFDB);
+        empresa.SQL.Add("select * from EMPRESA");
+        empresa.Open();
+        for (const TCampoEmpresa &c : CamposEmpresa())
+            conf.*c.emitente = empresa.FieldByName(c.coluna).AsString().trimmed();
+    }
+    // Three waters and a coffee, with a discount, paid in cash.
+    ExecSql(dm.conexFDB, "insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, SUBTOTAL, DESC_VLR, TOTAL, VLR_REC, "
+                         "VLR_TROCO, STATUS_NF) values (1, current_date, current_time, 25, 1, 24, 30, 6, 'GERADA')");
+    ExecSql(dm.conexFDB, "insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, "
+                         "QUANT_VEND, PR_VENDA, VLR_TOTAL) values (1, 1, '1', 'AGUA MINERAL 500ML', "
+                         "'7891000100103', 'UN', 3, 2.5, 7.5)");
+    ExecSql(dm.conexFDB, "insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, "
+                         "QUANT_VEND, PR_VENDA, VLR_TOTAL) values (1, 2, '4', 'CAFE TORRADO 500G', "
+                         "'7891000400401', 'PC', 1, 17.5, 17.5)");
+    ExecSql(dm.conexFDB, "insert into NFCE_PGTO values (1, 1, 'Dinheiro', 30)");
+
+    ASSERT_TRUE(TfrmConfFISTeste::Gerar(conf, 1));
+    TNotasFiscais &notas = *dm.FisNFCE.NotasFiscais();
+    notas.Assinar();
+    EXPECT_NO_THROW(notas.Validar()) << notas.Items(0).ErroValidacaoCompleto().toStdString();
+    const TNFe &nfe = notas.Items(0).NFe();
+    EXPECT_EQ(nfe.Ide.tpAmb, pcnConversao::taHomologacao);
+    EXPECT_EQ(nfe.Ide.cMunFG, 3550308);
+    EXPECT_EQ(nfe.Emit.EnderEmit.cMun, 3550308);
+    EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CSOSN, pcnConversao::csosn102);
+    const QString xml = notas.Items(0).XMLAssinado();
+    EXPECT_TRUE(xml.contains("<CSOSN>102</CSOSN>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<NCM>22011000</NCM>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<Signature")) << xml.toStdString();
+    notas.Clear();
+    Protect::SetKeyFilePath(QString());
 }
 
 } // namespace

@@ -15,9 +15,17 @@ int main(int argc, char **argv)
     try {
         // The build puts the shipped templates beside this tool.
         const QString modelos = QCoreApplication::applicationDirPath() + QStringLiteral("/ARQ. NFCE/IMPRESSAO");
-        const QString senha = CriarInstalacaoDemo(pasta, 600000, modelos);
+        const QString senha = CriarInstalacaoDemo(pasta, 600000, modelos, QStringLiteral(VNF_SCHEMAS_DIR));
         std::printf("Instalação de demonstração criada em %s\n", qPrintable(pasta));
-        std::printf("Usuário: ADMIN\nSenha: %s\n", qPrintable(senha));
+        std::printf("Usuário: ADMIN\nSenha: %s\n\n", qPrintable(senha));
+        std::printf(
+            "Emissão em homologação (ambiente 2) com um CERTIFICADO DE TESTE (%s/%s),\n"
+            "que as autoridades reais recusam. As configurações estão em %s/vnFiscor.ini:\n"
+            "  [Certificado] Caminho e Senha: o certificado A1 (PKCS#12) da empresa e sua senha;\n"
+            "  [Geral] IdToken e Token: o id e o CSC que a SEFAZ deu à empresa;\n"
+            "  [WebService] UF e Ambiente (0 produção, 1 homologação).\n"
+            "Os endereços dos serviços podem ser trocados no arquivo FisNFeServicos.ini ao lado do programa.\n",
+            qPrintable(pasta), qPrintable(kCertificadoTeste), qPrintable(pasta));
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "vnFiscorSetup: %s\n", e.what());
