@@ -12,7 +12,7 @@ packages=(
   zlib1g-dev libssl-dev openssl libxml2-dev libxml2-utils xmlsec1 libcurl4-openssl-dev
   libqrencode-dev libzint-dev fonts-liberation fonts-liberation2 poppler-utils zbar-tools
   locales tzdata ca-certificates
-  qt6-qpa-plugins libqt6sql6-ibase firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
+  qt6-qpa-plugins qt6-translations-l10n libqt6sql6-ibase firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
   python3 python3-dbf python3-dbfread dbview
   libqt6sql6-mysql mariadb-server libcups2-dev
   libzip-dev libfreexl-dev python3-openpyxl python3-xlwt
