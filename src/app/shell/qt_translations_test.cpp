@@ -16,7 +16,7 @@ TEST(CarregarTraducoesQt, QtsButtonsSpeakPortuguese)
         GTEST_SKIP() << "qt6-translations-l10n is not installed";
     ASSERT_TRUE(CarregarTraducoesQt(*QCoreApplication::instance()));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Yes"), QStringLiteral("Sim"));
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "No"), QStringLiteral("Não"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").remove(u'&'), QStringLiteral("Sim"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No").remove(u'&'), QStringLiteral("Não"));
     EXPECT_FALSE(CarregarTraducoesQt(*QCoreApplication::instance(), QStringLiteral("xx_YY")));
 }
