@@ -7,8 +7,6 @@
 
 #include <QFileInfo>
 
-#include <filesystem>
-
 namespace FisSpedFiscal {
 
 using namespace FisEFDBlocos;
@@ -16,8 +14,6 @@ using namespace FisEFDBlocos;
 namespace {
 
 const QString kCampoVazio = QStringLiteral("Campo não pode ser vazio!");
-
-std::filesystem::path Caminho(const QString &name) { return std::filesystem::path(name.toStdString()); }
 
 bool Desde(TDateTime inicio, int year, int month, int day) { return inicio >= EncodeDate(year, month, day); }
 
@@ -74,14 +70,8 @@ TFisSPEDFiscal::TFisSPEDFiscal()
     fEventsBloco_E = std::make_unique<FisEFDBloco_E_Events::TEventsBloco_E>(this);
 }
 
-// A generation left unfinished leaves no temporary file behind.
-TFisSPEDFiscal::~TFisSPEDFiscal()
-{
-    if (fInicializado) {
-        std::error_code ec;
-        std::filesystem::remove(Caminho(fTXT.NomeArquivo()), ec);
-    }
-}
+// A generation left unfinished leaves no temporary file behind (fArquivoTemporario).
+TFisSPEDFiscal::~TFisSPEDFiscal() = default;
 
 // --- Settings, passed on to every block ---
 
@@ -169,7 +159,8 @@ void TFisSPEDFiscal::IniciaGeracao()
         throw EFisSPEDFiscalException(QStringLiteral("Informe a data final das informações contidas no arquivo!"));
     if (Trim(fArquivo).isEmpty() || Trim(fPath).isEmpty())
         throw EFisSPEDFiscalException(QStringLiteral("Caminho ou nome do arquivo não informado!"));
-    fTXT.SetNomeArquivo(NomeTemporario());
+    fArquivoTemporario.Inicia(fPath + fArquivo);
+    fTXT.SetNomeArquivo(fArquivoTemporario.Temporario());
     fTXT.Reset();
     for (FisSped::TFisSPED *bloco : std::initializer_list<FisSped::TFisSPED *>{
              fBloco_0.get(), fBloco_B.get(), fBloco_C.get(), fBloco_D.get(), fBloco_E.get(), fBloco_G.get(),
@@ -239,10 +230,7 @@ void TFisSPEDFiscal::Termina()
     LimpaRegistros();
     FOR_EACH_BLOCO(SetGravado(false));
     fTXT.Conteudo().clear();
-    if (fInicializado && !fTXT.NomeArquivo().isEmpty()) {
-        std::error_code ec;
-        std::filesystem::remove(Caminho(fTXT.NomeArquivo()), ec);
-    }
+    fArquivoTemporario.Descarta();
     fInicializado = false;
 }
 
@@ -402,7 +390,7 @@ void TFisSPEDFiscal::WriteBloco_9()
     WriteRegistro9999();
     Grava(*fBloco_9);
     // 9999 is in the file: it takes its name, replacing an earlier one.
-    std::filesystem::rename(Caminho(NomeTemporario()), Caminho(NomeFinal()));
+    fArquivoTemporario.Conclui();
 }
 
 // --- Openers and closers with their tally rows ---

@@ -15,6 +15,7 @@
 
 #include "fiscal/core/date_time.h"
 #include "fiscal/txtfile/fis_txt_class.h"
+#include "sped/common/sped_arquivo.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 #include "sped/fiscal/fis_efd_bloco_1_class.h"
 #include "sped/fiscal/fis_efd_bloco_9_class.h"
@@ -119,8 +120,6 @@ private:
     void Grava(FisSped::TFisSPED &bloco, bool gravado = true);
     // A tally row when the count is above 0.
     void Linha(QStringView code, int count);
-    QString NomeFinal() const { return fPath + fArquivo; }
-    QString NomeTemporario() const { return NomeFinal() + QStringLiteral(".tmp"); }
 
     void WriteRegistro0000();
     void WriteRegistro0001();
@@ -147,6 +146,7 @@ private:
     void WriteRegistro9999();
 
     TFisTXTClass fTXT;
+    SpedArquivo::TArquivoTemporario fArquivoTemporario;
     bool fInicializado = false;
     QString fPath;
     QString fArquivo;
