@@ -1,6 +1,6 @@
 #include "issuing/builder/nfce_document.h"
 
-#include "data/shared_routines.h"
+#include "data/record_codes.h"
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "fiscal/codes/codes_payment_transport.h"
@@ -320,8 +320,7 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
         TDetCollectionItem &item = *nfe.Det.New();
         TItemMontado montado{it.COD_PROD, false, {}, std::nullopt, ctx.falhaItens};
         if (montado.falha.isEmpty()) {
-            const auto achado = venda.produtos.constFind(
-                SharedRoutines::fGeraEspacoCodigo(it.COD_PROD, 13, QStringLiteral(" ")) + it.COD_PROD);
+            const auto achado = venda.produtos.constFind(CodigoProduto(it.COD_PROD));
             if (achado == venda.produtos.constEnd()) {
                 m.produtoAusente = it.COD_PROD;
                 return m;
