@@ -1,0 +1,42 @@
+#include "sped/common/sped_geracao.h"
+
+namespace SpedGeracao {
+
+void TArquivoBlocos::Inicia(const QString &nomeFinal)
+{
+    fArquivo.Inicia(nomeFinal);
+    fTXT.SetNomeArquivo(fArquivo.Temporario());
+    fTXT.Reset();
+    for (FisSped::TFisSPED *bloco : fBlocos) {
+        bloco->SetNomeArquivo(fTXT.NomeArquivo());
+        bloco->SetLinhasBuffer(fTXT.LinhasBuffer());
+        bloco->SetGravado(false);
+        bloco->Conteudo().clear();
+    }
+}
+
+void TArquivoBlocos::Termina()
+{
+    for (FisSped::TFisSPED *bloco : fBlocos)
+        bloco->SetGravado(false);
+    fTXT.Conteudo().clear();
+    fArquivo.Descarta();
+}
+
+void Grava(FisSped::TFisSPED &bloco, bool gravado)
+{
+    bloco.WriteBuffer();
+    bloco.Conteudo().clear();
+    bloco.SetGravado(gravado);
+}
+
+void Linha(SpedBloco9::TRegistro9900List &linhas, QStringView code, int count)
+{
+    if (count <= 0)
+        return;
+    SpedBloco9::TRegistro9900 *row = linhas.New();
+    row->REG_BLC = code.toString();
+    row->QTD_REG_BLC = count;
+}
+
+} // namespace SpedGeracao
