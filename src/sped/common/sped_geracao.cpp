@@ -39,4 +39,11 @@ void Linha(SpedBloco9::TRegistro9900List &linhas, QStringView code, int count)
     row->QTD_REG_BLC = count;
 }
 
+void LinhasFinais(SpedBloco9::TRegistro9900List &linhas)
+{
+    Linha(linhas, u"9900", linhas.Count() + 1 + 2);
+    Linha(linhas, u"9990", 1);
+    Linha(linhas, u"9999", 1);
+}
+
 } // namespace SpedGeracao

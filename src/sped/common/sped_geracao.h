@@ -12,6 +12,7 @@
 //   saida.Conclui();                                       // now "/tmp/efd.txt"
 //   saida.Termina();                                       // blocks unwritten, a temporary left removed
 //   SpedGeracao::Linha(*fBloco_9->Registro9900(), u"C100", 3);   // a tally row when above 0
+//   SpedGeracao::LinhasFinais(*fBloco_9->Registro9900());        // 9900, 9990, 9999
 #pragma once
 
 #include "fiscal/txtfile/fis_sped.h"
@@ -68,5 +69,8 @@ private:
 void Grava(FisSped::TFisSPED &bloco, bool gravado = true);
 // A tally row of block 9 when the count is above 0.
 void Linha(SpedBloco9::TRegistro9900List &linhas, QStringView code, int count);
+// The last tally rows, before 9900 is written: 9900 counts its own lines,
+// the rows so far and the two after it (9990 and 9999), then one each.
+void LinhasFinais(SpedBloco9::TRegistro9900List &linhas);
 
 } // namespace SpedGeracao

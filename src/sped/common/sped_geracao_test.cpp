@@ -59,7 +59,7 @@ TEST(SpedGeracao, BlocksOnTheTemporaryAndTheFileOnlyWhenConcluded)
     EXPECT_TRUE(QFileInfo::exists(nome));
 }
 
-TEST(SpedGeracao, ATallyRowOnlyAboveZero)
+TEST(SpedGeracao, TallyRowsOnlyAboveZeroAnd9900CountsItsOwnLines)
 {
     SpedBloco9::TRegistro9900List linhas;
     SpedGeracao::Linha(linhas, u"C100", 0);
@@ -67,4 +67,12 @@ TEST(SpedGeracao, ATallyRowOnlyAboveZero)
     ASSERT_EQ(linhas.Count(), 1);
     EXPECT_EQ(Q(linhas.Items(0)->REG_BLC), Q(u"C170"_s));
     EXPECT_EQ(linhas.Items(0)->QTD_REG_BLC, 3);
+
+    // 9900 counts the row before it, itself, 9990 and 9999.
+    SpedGeracao::LinhasFinais(linhas);
+    ASSERT_EQ(linhas.Count(), 4);
+    EXPECT_EQ(Q(linhas.Items(1)->REG_BLC), Q(u"9900"_s));
+    EXPECT_EQ(linhas.Items(1)->QTD_REG_BLC, 4);
+    EXPECT_EQ(Q(linhas.Items(3)->REG_BLC), Q(u"9999"_s));
+    EXPECT_EQ(linhas.Items(3)->QTD_REG_BLC, 1);
 }

@@ -424,12 +424,10 @@ void TFisSPEDPisCofins::WriteRegistro9001()
     fBloco_9->WriteRegistro9001();
 }
 
-// The 9900 row counts every 9900 line: the rows so far, itself, 9990 and 9999.
+// The last tally rows (9900 counts its own lines), then the rows.
 void TFisSPEDPisCofins::WriteRegistro9900()
 {
-    Linha(u"9900", fBloco_9->Registro9900()->Count() + 1 + 2);
-    Linha(u"9990", 1);
-    Linha(u"9999", 1);
+    SpedGeracao::LinhasFinais(*fBloco_9->Registro9900());
     fBloco_9->WriteRegistro9900();
 }
 

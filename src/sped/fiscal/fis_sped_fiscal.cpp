@@ -436,12 +436,10 @@ void TFisSPEDFiscal::WriteRegistro9001()
     fBloco_9->WriteRegistro9001();
 }
 
-// 9900 counts its own lines, the two rows after it included.
+// The last tally rows (9900 counts its own lines), then the rows.
 void TFisSPEDFiscal::WriteRegistro9900()
 {
-    Linha(u"9900", fBloco_9->Registro9900()->Count() + 1 + 2);
-    Linha(u"9990", 1);
-    Linha(u"9999", 1);
+    SpedGeracao::LinhasFinais(*fBloco_9->Registro9900());
     fBloco_9->WriteRegistro9900();
 }
 
