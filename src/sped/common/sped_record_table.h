@@ -278,6 +278,21 @@ bool Localiza(const TFisObjectList<R> &list, V R::*field, const V &value)
     return false;
 }
 
+// A participant (record 0150 of either SPED file) by CNPJ for a
+// 14-character value, by CPF for 11, else by COD_PART.
+template <class R>
+bool LocalizaParticipante(const TFisObjectList<R> &list, const QString &value)
+{
+    switch (value.size()) {
+    case 14:
+        return Localiza(list, &R::CNPJ, value);
+    case 11:
+        return Localiza(list, &R::CPF, value);
+    default:
+        return Localiza(list, &R::COD_PART, value);
+    }
+}
+
 // The position (1 for the first) of the first record whose field equals the
 // value, in decimal; empty when none does.
 template <class R, class V>
