@@ -167,11 +167,7 @@ void TBloco_D::WriteRegistroD990() { WriteCloser(*this, *fRegistroD990, rD990::T
 
 void TBloco_D::WriteRegistroD010(TRegistroD001 &AParent) { WriteRecords(*this, AParent.RegistroD010, rD010::Table); }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_D::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_D, code, parent)
 DEFINE_WRITER(D100, D010)
 DEFINE_WRITER(D200, D010)
 DEFINE_WRITER(D300, D010)

@@ -172,11 +172,7 @@ void TBloco_M::WriteRegistroM001()
 
 void TBloco_M::WriteRegistroM990() { WriteCloser(*this, *fRegistroM990, rM990::Table); }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_M::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_M, code, parent)
 FIS_EPC_BLOCO_M_WRITERS(DEFINE_WRITER)
 #undef DEFINE_WRITER
 

@@ -103,11 +103,7 @@ void TBloco_P::WriteRegistroP990()
         WriteCloser(*this, *fRegistroP990, rP990::Table);
 }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_P::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_P, code, parent)
 FIS_EPC_BLOCO_P_WRITERS(DEFINE_WRITER)
 #undef DEFINE_WRITER
 

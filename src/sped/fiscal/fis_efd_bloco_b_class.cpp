@@ -115,11 +115,7 @@ void TBloco_B::WriteRegistroB030(TRegistroB001 &AParent)
     AParent.RegistroB030.Clear();
 }
 
-#define DEFINE_WRITER(code, parent)                                  \
-    void TBloco_B::WriteRegistro##code(TRegistro##parent &AParent)   \
-    {                                                                \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table); \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_B, code, parent)
 DEFINE_WRITER(B350, B001)
 DEFINE_WRITER(B420, B001)
 DEFINE_WRITER(B440, B001)

@@ -247,9 +247,7 @@ FIS_EFD_BLOCO_K_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_K::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) \
-    if (code == u"" #c)   \
-        return SpedRecords::FieldNames(*this, r##c::Table);
+#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
     FIELDS_OF(K001)
     FIS_EFD_BLOCO_K_WRITERS(FIELDS_OF)
     FIELDS_OF(K990)
