@@ -245,13 +245,6 @@ void TBloco_0::LiberaRegistros()
     fRegistro0990.reset();
 }
 
-void TBloco_0::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistro0900 *TBloco_0::Registro0900New()
 {
     if (!fRegistro0001->Registro0900)

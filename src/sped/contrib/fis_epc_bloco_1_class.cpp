@@ -89,13 +89,6 @@ void TBloco_1::LiberaRegistros()
     fRegistro1990.reset();
 }
 
-void TBloco_1::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_1::Registro##code##New() { return fRegistro1001->Registro##code.New(); }
 FIS_EPC_BLOCO_1_LISTS(DEFINE_LIST_NEW)

@@ -133,13 +133,6 @@ void TBloco_D::LiberaRegistros()
     fRegistroD990.reset();
 }
 
-void TBloco_D::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroD010 *TBloco_D::RegistroD010New() { return fRegistroD001->RegistroD010.New(); }
 
 #define DEFINE_LIST_NEW(code)                                                               \

@@ -108,13 +108,6 @@ void TBloco_F::LiberaRegistros()
     fRegistroF990.reset();
 }
 
-void TBloco_F::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroF010 *TBloco_F::RegistroF010New() { return fRegistroF001->RegistroF010.New(); }
 
 #define DEFINE_LIST_NEW(code)                                                               \

@@ -72,13 +72,6 @@ void TBloco_I::LiberaRegistros()
     fRegistroI990.reset();
 }
 
-void TBloco_I::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroI010 *TBloco_I::RegistroI010New() { return fRegistroI001->RegistroI010.New(); }
 
 TRegistroI100 *TBloco_I::RegistroI100New() { return fRegistroI001->RegistroI010.Last()->RegistroI100.New(); }

@@ -124,13 +124,6 @@ void TBloco_M::LiberaRegistros()
     fRegistroM990.reset();
 }
 
-void TBloco_M::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_M::Registro##code##New() { return fRegistroM001->Registro##code.New(); }
 FIS_EPC_BLOCO_M_LISTS(DEFINE_LIST_NEW)

@@ -66,13 +66,6 @@ void TBloco_P::LiberaRegistros()
     fRegistroP990.reset();
 }
 
-void TBloco_P::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroP010 *TBloco_P::RegistroP010New() { return fRegistroP001->RegistroP010.New(); }
 
 TRegistroP100 *TBloco_P::RegistroP100New() { return fRegistroP001->RegistroP010.Last()->RegistroP100.New(); }

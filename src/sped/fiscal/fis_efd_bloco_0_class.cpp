@@ -330,13 +330,6 @@ void TBloco_0::LiberaRegistros()
     fRegistro0990.reset();
 }
 
-void TBloco_0::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_0::Registro##code##New() { return fRegistro0001->Registro##code.New(); }
 FIS_EFD_BLOCO_0_LISTS(DEFINE_LIST_NEW)

@@ -65,13 +65,6 @@ void TBloco_B::LiberaRegistros()
     fRegistroB990.reset();
 }
 
-void TBloco_B::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_B::Registro##code##New() { return fRegistroB001->Registro##code.New(); }
 FIS_EFD_BLOCO_B_LISTS(DEFINE_LIST_NEW)

@@ -254,13 +254,6 @@ void TBloco_D::LiberaRegistros()
     fRegistroD990.reset();
 }
 
-void TBloco_D::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_D::Registro##code##New() { return fRegistroD001->Registro##code.New(); }
 FIS_EFD_BLOCO_D_LISTS(DEFINE_LIST_NEW)

@@ -139,13 +139,6 @@ void TBloco_E::LiberaRegistros()
     fRegistroE990.reset();
 }
 
-void TBloco_E::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 // --- Creators ---
 
 #define DEFINE_LIST_NEW(code) \

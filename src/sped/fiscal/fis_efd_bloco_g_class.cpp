@@ -102,13 +102,6 @@ void TBloco_G::LiberaRegistros()
     fRegistroG990.reset();
 }
 
-void TBloco_G::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroG110 *TBloco_G::RegistroG110New() { return fRegistroG001->RegistroG110.New(); }
 
 TRegistroG125 *TBloco_G::RegistroG125New()

@@ -86,13 +86,6 @@ void TBloco_H::LiberaRegistros()
     fRegistroH990.reset();
 }
 
-void TBloco_H::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroH005 *TBloco_H::RegistroH005New() { return fRegistroH001->RegistroH005.New(); }
 
 TRegistroH010 *TBloco_H::RegistroH010New()

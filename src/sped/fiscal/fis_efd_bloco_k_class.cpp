@@ -205,13 +205,6 @@ void TBloco_K::LiberaRegistros()
     fRegistroK990.reset();
 }
 
-void TBloco_K::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_CHILD_NEW(code, parent)                                                  \
     TRegistro##code *TBloco_K::Registro##code##New()                                   \
     {                                                                                  \
