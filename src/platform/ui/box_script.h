@@ -7,6 +7,7 @@
 //   script.Expect("Deseja enviar?", "Atenção", mrYes);
 //   script.ExpectInput("Sequencia", "Informe o numero", "16");
 //   script.ExpectOpenFile("Selecione o Certificado", "/srv/bd/NFCE.FDB");
+//   script.ExpectSaveFile("Salvar Arquivo", "/tmp/sintegra.txt");
 //   ... run the window ...
 //   EXPECT_TRUE(script.Failures().isEmpty());   // box_script_test_support.h does this
 #pragma once
@@ -33,6 +34,9 @@ public:
     // A file dialog by its title, answered with the chosen file (mrOk) or
     // cancelled (answer mrCancel).
     void ExpectOpenFile(const QString &title, const QString &chosen, TModalResult answer = mrOk);
+    // A save dialog by its title, likewise; Proposed() gives the path it offered.
+    void ExpectSaveFile(const QString &title, const QString &chosen, TModalResult answer = mrOk);
+    const QString &Proposed() const { return proposed_; }
 
     TBoxAnswer Show(const TBoxRequest &request) override;
 
@@ -50,5 +54,6 @@ private:
     std::deque<Step> pending_;
     QStringList log_;
     QStringList unexpected_;
+    QString proposed_;
     TBoxHandler *previous_;
 };

@@ -58,6 +58,10 @@ public:
             const QString f = QFileDialog::getOpenFileName(parent, r.title, r.value, r.text);
             return f.isEmpty() ? TBoxAnswer{mrCancel, QString()} : TBoxAnswer{mrOk, f};
         }
+        if (r.kind == TBoxRequest::SaveFile) {
+            const QString f = QFileDialog::getSaveFileName(parent, r.title, r.value, r.text);
+            return f.isEmpty() ? TBoxAnswer{mrCancel, QString()} : TBoxAnswer{mrOk, f};
+        }
         if (r.kind == TBoxRequest::Input) {
             bool ok = false;
             const QString v = QInputDialog::getText(parent, r.title, r.text, QLineEdit::Normal, r.value, &ok);
