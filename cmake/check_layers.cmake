@@ -37,6 +37,7 @@ set(layers
   "app/data"            # the data module: the issuing service and the windows share it
   "issuing"
   "registers"
+  "fiscalfiles"         # the Sintegra, SPED Fiscal and SPED Contribuições windows
   "app"
   "updater"
 )

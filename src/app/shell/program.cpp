@@ -4,6 +4,7 @@
 #include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
 #include "dfe/web_service.h"
+#include "fiscalfiles/fiscal_windows.h"
 #include "issuing/frm_conf_fis.h"
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
@@ -25,6 +26,7 @@ int ExecutarPrograma(QApplication &app)
     Tfrm_Principal::CriarServicoEmissao = [&dm](QWidget *) {
         return std::make_unique<TfrmConfFIS>(dm, SettingsFileName(), ProgramFolder());
     };
+    RegistrarJanelasArquivosFiscais(ProgramFolder(), SettingsFileName());
     Tfrm_Principal frm;
     InstalarGanchos(&frm);
     if (!frm.FormCreate())
