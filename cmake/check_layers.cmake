@@ -21,6 +21,7 @@ set(layers
   "sped/common"
   "sped/fiscal sped/contrib sintegra"   # the fiscal-file writers stand on the foundation alone
   "platform/protect"
+  "platform/cep"        # the postal-code lookup, on fiscal/net's HTTPS client
   "platform/process"    # process runner: the updater links it too
   "platform/dataset"
   "platform/db"

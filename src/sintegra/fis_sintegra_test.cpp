@@ -36,9 +36,12 @@ TDateTime DiasDepois(double dias)
     return TDateTime(Dia.Value + dias);
 }
 
+// A folder of the running test's own: ctest runs the tests of this program in
+// parallel processes, so a folder shared by all would be emptied under another.
 const QString &Folder()
 {
-    static const QString dir = vnftest::TempDir(u"sintegra"_s);
+    static const QString dir = vnftest::TempDir(
+        u"sintegra/"_s + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     return dir;
 }
 

@@ -8,6 +8,7 @@
 #include "issuing/frm_conf_fis.h"
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
+#include "registers/register_windows.h"
 
 #include <QApplication>
 
@@ -28,6 +29,9 @@ int ExecutarPrograma(QApplication &app)
     };
     RegistrarJanelasArquivosFiscais(ProgramFolder(), SettingsFileName());
     Tfrm_Principal frm;
+    RegistrarCadastros([&frm] {
+        return TPrincipalCadastro{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
+    });
     InstalarGanchos(&frm);
     if (!frm.FormCreate())
         return 0;

@@ -27,6 +27,10 @@ struct CurlDeleter {
     void operator()(CURL *c) const { curl_easy_cleanup(c); }
 };
 
+struct SlistDeleter {
+    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+};
+
 size_t WriteBody(char *data, size_t size, size_t count, void *user)
 {
     static_cast<QByteArray *>(user)->append(data, static_cast<qsizetype>(size * count));
@@ -109,6 +113,16 @@ void TFisHTTP::HTTPGet(const QString &url)
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeOut_));
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeOut_));
     }
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    for (const QString &h : reqHeaders_) {
+        curl_slist *list = curl_slist_append(headers.get(), h.toUtf8().constData());
+        if (!list)
+            throw EFisHTTPException(QStringLiteral("Erro ao iniciar o cliente HTTP"));
+        (void)headers.release();
+        headers.reset(list);
+    }
+    if (headers)
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &respHTTP_);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);

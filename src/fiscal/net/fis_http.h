@@ -63,6 +63,10 @@ public:
     const QString &ProxyPass() const { return proxyPass_; }
     void SetProxyPass(const QString &v) { proxyPass_ = v; }
 
+    // Header lines ("Name: value") sent with every request.
+    const QStringList &ReqHeaders() const { return reqHeaders_; }
+    void SetReqHeaders(const QStringList &headers) { reqHeaders_ = headers; }
+
     // Limit of a whole request in milliseconds (0: none).
     int TimeOut() const { return timeOut_; }
     void SetTimeOut(int ms) { timeOut_ = ms < 0 ? 0 : ms; }
@@ -73,6 +77,7 @@ private:
     QString proxyPort_;
     QString proxyUser_;
     QString proxyPass_;
+    QStringList reqHeaders_;
     int timeOut_ = 60000;
 
     QByteArray respHTTP_;

@@ -54,12 +54,18 @@ private:
     QWidget *control_;
 };
 
-ControlEvents &EventsOf(QWidget *control)
+ControlEvents *FindEvents(QWidget *control)
 {
     for (QObject *child : control->children())
         if (auto *events = dynamic_cast<ControlEvents *>(child))
-            return *events;
-    return *new ControlEvents(control);
+            return events;
+    return nullptr;
+}
+
+ControlEvents &EventsOf(QWidget *control)
+{
+    ControlEvents *events = FindEvents(control);
+    return events ? *events : *new ControlEvents(control);
 }
 
 } // namespace
@@ -72,5 +78,11 @@ void OnKeyDown(QWidget *control, std::function<bool(QKeyEvent *)> handler)
 }
 
 void OnDblClick(QWidget *control, std::function<void()> handler) { EventsOf(control).dblClick = std::move(handler); }
+
+bool DeliverKeyDown(QWidget *control, QKeyEvent *event)
+{
+    const ControlEvents *events = FindEvents(control);
+    return events && events->keyDown && events->keyDown(event);
+}
 
 bool IsEnterKey(const QKeyEvent *event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }

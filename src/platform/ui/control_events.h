@@ -18,5 +18,10 @@ void OnEnter(QWidget *control, std::function<void()> handler);
 void OnKeyDown(QWidget *control, std::function<bool(QKeyEvent *)> handler);
 void OnDblClick(QWidget *control, std::function<void()> handler);
 
+// Hands the key press to the control's OnKeyDown handler, as the control
+// would get it; false when it has none or the handler did not take the key.
+// (The window's key preview uses it to let a control see a key first.)
+bool DeliverKeyDown(QWidget *control, QKeyEvent *event);
+
 // True for Enter on the main keyboard or the keypad.
 bool IsEnterKey(const QKeyEvent *event);

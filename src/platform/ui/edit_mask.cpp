@@ -1,24 +1,106 @@
 #include "platform/ui/edit_mask.h"
 
+#include "platform/ui/message_boxes.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
 constexpr QChar kBlank = u'_';
 
+// The mask characters and Qt's for each; the other characters of Qt's mask
+// language are escaped so that they stay literals.
+QChar QtMaskChar(QChar c)
+{
+    switch (c.unicode()) {
+    case u'9': return u'0';  // optional digit
+    case u'0': return u'9';  // required digit
+    case u'A': return u'N';  // required letter or digit
+    case u'a': return u'n';  // optional letter or digit
+    default: return {};
+    }
+}
+
+bool HasRequiredPositions(const QString &mask)
+{
+    return mask.contains(u'0') || mask.contains(u'A');
+}
+
+// Refuses to let an edited, incomplete edit go; Esc restores its text.
+class RequiredMaskFilter : public QObject {
+public:
+    explicit RequiredMaskFilter(QLineEdit *edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (!Passing(static_cast<QFocusEvent *>(event)) && left_) {
+                onEntry_ = edit_->text();
+                left_ = false;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && edit_->isModified()) {
+                edit_->setText(onEntry_);
+                return true;
+            }
+            break;
+        case QEvent::FocusOut:
+            if (Passing(static_cast<QFocusEvent *>(event)) || checking_)
+                break;
+            if (!edit_->isModified() || edit_->hasAcceptableInput()) {
+                left_ = true;
+            } else {
+                // As an exit handler that keeps the focus: the control the
+                // user went to gets no focus-in.
+                checking_ = true;
+                QPointer<QObject> alive(this);
+                edit_->setFocus(Qt::OtherFocusReason);
+                ShowMessage(QString::fromUtf16(kMascaraIncompleta));
+                if (alive)
+                    checking_ = false;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static bool Passing(const QFocusEvent *e)
+    {
+        return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    }
+
+    QLineEdit *edit_;
+    QString onEntry_;
+    bool checking_ = false;
+    bool left_ = true;   // the focus left the edit (a refused exit does not count)
+};
+
 } // namespace
 
 void SetEditMask(QLineEdit *edit, const QString &mask)
 {
-    // Qt's "9" is a digit as well; the other mask characters of Qt are
-    // escaped so that they stay literals.
     QString qt;
     for (QChar c : mask) {
-        if (c != u'9' && QStringLiteral("AaNnXx0Dd#HhBb><!;[]{}\\").contains(c))
+        if (const QChar q = QtMaskChar(c); !q.isNull()) {
+            qt += q;
+            continue;
+        }
+        if (QStringLiteral("AaNnXx0Dd#HhBb><!;[]{}\\9").contains(c))
             qt += u'\\';
         qt += c;
     }
     edit->setInputMask(qt + u';' + kBlank);
+    if (HasRequiredPositions(mask))
+        new RequiredMaskFilter(edit);
 }
 
 QString MaskedText(const QLineEdit *edit)

@@ -1,18 +1,28 @@
-// Masked edits with the masks the windows give ("99.999.999/9999-99"): each
-// "9" takes one digit, every other character is a literal kept in the text,
-// as the edits the older program used with their literals saved.
+// Masked edits with the masks the windows give ("99.999.999/9999-99",
+// "AAA-9999/AA"): "9" takes an optional digit, "0" a required digit, "A" a
+// required letter or digit, "a" an optional one; every other character is a
+// literal kept in the text, as the edits the older program used with their
+// literals saved.
 //
 //   SetEditMask(edCNPJ, "99.999.999/9999-99");
 //   // "12345678000195" typed: MaskedText(edCNPJ) == "12.345.678/0001-95"
 //   // nothing typed:          MaskedText(edCNPJ) == "  .   .   /    -  "
+//   SetEditMask(edPlaca, "AAA-9999/AA");  // edited, it cannot be left without "ABC" and "SP"
 #pragma once
 
 #include <QString>
 
 class QLineEdit;
 
+// A mask with required positions ("0", "A") also checks the edit when the
+// focus leaves it: once the user changed it, an edit whose required positions
+// are not all filled shows kMascaraIncompleta and keeps the focus; Esc gives
+// the edit back the text it had when it got the focus.
 void SetEditMask(QLineEdit *edit, const QString &mask);
 // The text with the literals and a blank for every position not filled.
 QString MaskedText(const QLineEdit *edit);
-// Puts a stored text into the masked edit (digits in their positions).
+// Puts a stored text into the masked edit (characters in their positions).
 void SetMaskedText(QLineEdit *edit, const QString &text);
+
+inline constexpr char16_t kMascaraIncompleta[] =
+    u"Valor de entrada inválido. Use a tecla Esc para abandonar as alterações";

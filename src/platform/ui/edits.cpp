@@ -16,6 +16,18 @@ public:
     }
 };
 
+class DigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (QChar c : input)
+            if (c < u'0' || c > u'9')
+                return Invalid;
+        return Acceptable;
+    }
+};
+
 class PasswordCharStyle : public QProxyStyle {
 public:
     explicit PasswordCharStyle(QChar shown) : shown_(shown) {}
@@ -36,6 +48,11 @@ private:
 void SetUpperCase(QLineEdit *edit)
 {
     edit->setValidator(new UpperCaseValidator(edit));
+}
+
+void SetDigitsOnly(QLineEdit *edit)
+{
+    edit->setValidator(new DigitsValidator(edit));
 }
 
 void SetPasswordChar(QLineEdit *edit, QChar shown)

@@ -1,7 +1,8 @@
-// Edit behaviours the windows set on their line edits: upper-case typing and
-// a password character of their own.
+// Edit behaviours the windows set on their line edits: upper-case typing,
+// digits-only fields and a password character of their own.
 //
 //   SetUpperCase(edUser);          // "caixa" typed shows "CAIXA"
+//   SetDigitsOnly(edCNPJ);         // "12.a3" typed shows "123"
 //   SetPasswordChar(edPass, u'#'); // "1234" shows "####"
 #pragma once
 
@@ -11,5 +12,8 @@ class QLineEdit;
 
 // Typed and pasted text becomes upper case.
 void SetUpperCase(QLineEdit *edit);
+// Only the digits 0-9 are taken (Backspace and the other editing keys work);
+// a pasted text with anything else is refused whole.
+void SetDigitsOnly(QLineEdit *edit);
 // The edit hides its text, showing the character for each one.
 void SetPasswordChar(QLineEdit *edit, QChar shown);

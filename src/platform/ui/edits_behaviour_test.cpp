@@ -1,4 +1,6 @@
+#include "platform/ui/control_events.h"
 #include "platform/ui/edit_mask.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/modal_windows.h"
@@ -8,6 +10,9 @@
 #include "testing/qstring_printer.h"
 
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +32,9 @@ TEST(EditMask, TheTextKeepsTheLiteralsAndABlankForEveryPositionNotTyped)
         {"99.999.999/9999-99", "123a4", "12.34 .   /    -  "},
         {"(99)999999999", "11987654321", "(11)987654321"},
         {"99999-999", "01310100", "01310-100"},
+        {"99999-999", "", "     -   "},
+        {"AAA-9999/AA", "abc1234sp", "abc-1234/sp"},
+        {"AAA-9999/AA", "", "   -    /  "},
     };
     for (const Case &c : cases) {
         QLineEdit ed;
@@ -128,6 +136,105 @@ TEST(SetOnExit, TheExitRunsBeforeTheNextControlAndAnExitThatSetsTheFocusStopsThe
     QTest::keyClick(f.a, Qt::Key_Tab);
     EXPECT_EQ(Q(log), Q(QStringList{"exit a", "in c"}));
     EXPECT_EQ(QApplication::focusWidget(), f.c);
+}
+
+// Once edited, a mask with required positions cannot be left incomplete;
+// Esc gives back the text it had, and an edit not touched leaves freely.
+TEST(EditMask, ARequiredPositionKeepsTheFocusUntilFilledOrAbandoned)
+{
+    TestApplication app;
+    FocusForm f;
+    SetEditMask(f.a, "AAA-9999/AA");
+    f.b->setFocus();
+    f.a->setFocus();
+    QTest::keyClick(f.a, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.b) << "not edited";
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(QString::fromUtf16(kMascaraIncompleta), ApplicationTitle());
+        f.a->setFocus();
+        f.a->home(false);
+        QTest::keyClicks(f.a, "ABC12");
+        QTest::keyClick(f.a, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f.a);
+    }
+    QTest::keyClick(f.a, Qt::Key_Escape);
+    EXPECT_EQ(Q(MaskedText(f.a)), Q(QString("   -    /  ")));
+    QTest::keyClick(f.a, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.b);
+    f.a->setFocus();
+    f.a->home(false);
+    QTest::keyClicks(f.a, "ABC12SP");   // the digits are optional
+    QTest::keyClick(f.a, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.b);
+    EXPECT_EQ(Q(MaskedText(f.a)), Q(QString("ABC-12  /SP")));
+}
+
+TEST(SetDigitsOnly, OnlyDigitsAreTaken)
+{
+    TestApplication app;
+    QLineEdit ed;
+    SetDigitsOnly(&ed);
+    ed.show();
+    ed.setFocus();
+    QTest::keyClicks(&ed, "12.a3-");
+    QTest::keyClick(&ed, Qt::Key_Backspace);
+    EXPECT_EQ(Q(ed.text()), Q(QString("12")));
+    ed.clear();
+    ed.insert("4a5");
+    EXPECT_EQ(Q(ed.text()), Q(QString()));
+}
+
+// The focused control's key handler sees Enter first; one that takes it keeps
+// the focus where it left it; a shown pick list is left its Enter; Esc goes back.
+TEST(EnterMovesFocus, TheControlSeesEnterFirstAndEscGoesBackWhereAsked)
+{
+    TestApplication app;
+    FocusForm f;
+    bool lista = false, tomar = false;
+    QStringList log;
+    OnKeyDown(f.b, [&](QKeyEvent *e) {
+        log << (IsEnterKey(e) ? "enter b" : "key b");
+        return tomar;
+    });
+    EnterMovesFocus(&f.dlg, {.leaveEnter = [&] { return lista; }, .escMovesBack = true});
+    f.b->setFocus();
+    QTest::keyClick(f.b, Qt::Key_X);
+    QTest::keyClick(f.b, Qt::Key_Return);
+    EXPECT_EQ(Q(log), Q(QStringList{"key b", "enter b"}));
+    EXPECT_EQ(QApplication::focusWidget(), f.c);
+    f.b->setFocus();
+    tomar = true;
+    QTest::keyClick(f.b, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.b);
+    tomar = false;
+    lista = true;
+    log.clear();
+    QTest::keyClick(f.b, Qt::Key_Return);
+    EXPECT_EQ(Q(log), Q(QStringList{"enter b"})); // by the control's own handler
+    EXPECT_EQ(QApplication::focusWidget(), f.b);
+    f.c->setFocus();
+    QTest::keyClick(f.c, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), f.b);
+    QTest::keyClick(f.b, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), f.a);
+    EXPECT_TRUE(f.dlg.isVisible());
+}
+
+// A message box shown while a control has the focus runs no exit of it.
+TEST(SetOnExit, AMessageBoxRunsNoExit)
+{
+    TestApplication app;
+    FocusForm f;
+    int saidas = 0;
+    SetOnExit(f.a, [&] { ++saidas; });
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    ShowMessage("AVISO");
+    EXPECT_EQ(saidas, 0);
+    EXPECT_EQ(f.dlg.focusWidget(), f.a);
 }
 
 TEST(TModalScript, EachWindowShownIsHandedToItsStepByNameAndStrayOnesAreFailures)

@@ -1,5 +1,6 @@
 #include "platform/ui/enter_focus.h"
 
+#include "platform/ui/control_events.h"
 #include "platform/ui/key_preview.h"
 
 #include <QAbstractButton>
@@ -42,14 +43,22 @@ private:
 
 } // namespace
 
-void EnterMovesFocus(QWidget *window)
+void EnterMovesFocus(QWidget *window, TEnterFocusOptions options)
 {
-    SetKeyPreview(window, [](QKeyEvent *key) {
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
+    SetKeyPreview(window, [options = std::move(options)](QKeyEvent *key) {
         QWidget *focused = QApplication::focusWidget();
         if (!focused)
             return false;
+        if (key->key() == Qt::Key_Escape && options.escMovesBack && key->modifiers() == Qt::NoModifier) {
+            if (DeliverKeyDown(focused, key))
+                return true;
+            SelectPrevious(focused);
+            return true;
+        }
+        if (!IsEnterKey(key) || (options.leaveEnter && options.leaveEnter()))
+            return false;
+        if (DeliverKeyDown(focused, key))
+            return true;
         if (auto *button = qobject_cast<QAbstractButton *>(focused))
             button->click();
         else

@@ -1,8 +1,10 @@
 // Window-wide key and focus behaviours of the older program's windows:
-// Enter moves the focus to the next control, and a control's exit handler
-// runs when the focus leaves it, before the next control gets it.
+// Enter moves the focus to the next control (Esc, where asked, to the
+// previous one), and a control's exit handler runs when the focus leaves it,
+// before the next control gets it.
 //
 //   EnterMovesFocus(this);                         // after the controls exist
+//   EnterMovesFocus(this, {.leaveEnter = [this] { return dbLista->isVisible(); }});
 //   SetOnExit(edCamFDB, [this] { edCamFDBExit(); });
 #pragma once
 
@@ -10,10 +12,20 @@
 
 class QWidget;
 
+struct TEnterFocusOptions {
+    // While it returns true, Enter is left to the focused control (a pick
+    // list that is shown takes it itself).
+    std::function<bool()> leaveEnter = nullptr;
+    // Esc moves the focus to the previous control of the focus order.
+    bool escMovesBack = false;
+};
+
 // Enter (or Return) in any control of the window moves the focus to the
 // next control of the focus order (SelectNext); on a button it clicks the
-// button. It is the window's key preview (key_preview.h).
-void EnterMovesFocus(QWidget *window);
+// button. The focused control's key handler (OnKeyDown, control_events.h)
+// sees the Enter first: when it takes the key, the focus stays where the
+// handler left it. It is the window's key preview (key_preview.h).
+void EnterMovesFocus(QWidget *window, TEnterFocusOptions options = {});
 
 // The handler runs when the focus leaves the control for another control
 // of the program (not when the window merely loses activation). An exit

@@ -73,6 +73,16 @@ void SetTabOrder(std::initializer_list<QWidget *> widgets)
     }
 }
 
+void SelectPrevious(QWidget *current)
+{
+    for (QWidget *w = current->previousInFocusChain(); w && w != current; w = w->previousInFocusChain()) {
+        if (w->window() == current->window() && CanTakeFocus(w)) {
+            w->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
 void SelectNext(QWidget *current)
 {
     for (QWidget *w = current->nextInFocusChain(); w && w != current; w = w->nextInFocusChain()) {

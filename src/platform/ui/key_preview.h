@@ -9,6 +9,7 @@
 //   SetKeyPreview(this, [this](QKeyEvent *e) { return FormKeyDown(e); });
 //   SetTabOrder({edCodCliente, edNomeCliente, edCodProd, edDescProd});
 //   SelectNext(edCodCliente);              // focus to edNomeCliente
+//   SelectPrevious(edNomeCliente);         // back to edCodCliente
 #pragma once
 
 #include <functional>
@@ -27,3 +28,5 @@ void SetTabOrder(std::initializer_list<QWidget *> widgets);
 // Focus to the control after `current` in its window's tab order that can
 // take it; nothing when there is none.
 void SelectNext(QWidget *current);
+// The same backwards: to the control before it.
+void SelectPrevious(QWidget *current);

@@ -58,6 +58,8 @@ QString FormatField(const TFisTXTClass &w, Currency value, const TSpedFmt &f)
 
 QString FormatField(const TFisTXTClass &w, const QVariant &value, const TSpedFmt &f)
 {
+    if (f.Kind == TSpedFmtKind::VarDec)
+        return w.VDFill(value, f.Decimals);
     if (f.Kind != TSpedFmtKind::Var)
         Unfit("Variant");
     return w.VLFill(value, f.Size, f.Decimals, u'0', f.MaskText());

@@ -3,7 +3,8 @@
 // TFisTXTClass: "t" text, "t?" text or the delimiter alone, "z7" zero-filled
 // to 7 (cut to 7), "i" integer, "m2" number under the writer's mask, "m2?",
 // "m2w8", "m\"#0.000\"?" with a mask of its own, "d3" three decimals with
-// ',', "dt"/"dt?" date ddmmyyyy, "vl2" optional number (Variant). A trailing
+// ',', "dt"/"dt?" date ddmmyyyy, "vl2" optional number (Variant) under the
+// writer's mask, "vd4" optional number (Variant) with four decimals and ','. A trailing
 // '?' writes the delimiter alone for an empty value. Codes are parsed at
 // compile time, so a mistyped code does not build.
 //
@@ -27,12 +28,12 @@ namespace SpedRecords {
 
 // Held as int: clang 14 miscomputes an immediate invocation of SpedFmt whose
 // result starts with a one-byte enumeration.
-enum class TSpedFmtKind : int { Text, Zero, Int, Money, Dec, Date, Var };
+enum class TSpedFmtKind : int { Text, Zero, Int, Money, Dec, Date, Var, VarDec };
 
 struct TSpedFmt {
     TSpedFmtKind Kind = TSpedFmtKind::Text;
     int Size = 0;     // z<n>: n; m<d>w<s> and vl<d>w<s>: s
-    int Decimals = 0; // m<d>, d<d>, vl<d>
+    int Decimals = 0; // m<d>, d<d>, vl<d>, vd<d>
     bool Nulo = false;
     char16_t Mask[16] = {}; // m"mask": the mask, else empty (the writer's CurMascara)
 
@@ -96,8 +97,14 @@ consteval TSpedFmt SpedFmt(const char *code)
         }
         break;
     case 'v':
+        if (*p == 'd') {
+            ++p;
+            f.Kind = TSpedFmtKind::VarDec;
+            f.Decimals = detail::Digits(p);
+            break;
+        }
         if (*p++ != 'l')
-            throw "formatter code: vl expected";
+            throw "formatter code: vl or vd expected";
         f.Kind = TSpedFmtKind::Var;
         f.Decimals = detail::Digits(p);
         if (*p == 'w') {

@@ -57,6 +57,9 @@ std::vector<FmtCase> Cases()
         {"vl2 empty", [](auto &w) { return FormatField(w, QVariant(), SpedFmt("vl2")); }, u"|"_s},
         {"vl2 of 0", [](auto &w) { return FormatField(w, QVariant(0), SpedFmt("vl2")); }, u"|0,00"_s},
         {"vl2 of 18", [](auto &w) { return FormatField(w, QVariant(18.0), SpedFmt("vl2")); }, u"|18,00"_s},
+        {"vd4 empty", [](auto &w) { return FormatField(w, QVariant(), SpedFmt("vd4")); }, u"|"_s},
+        {"vd4 of 7.6 with its own decimals", [](auto &w) { return FormatField(w, QVariant(7.6), SpedFmt("vd4")); },
+         u"|7,6000"_s},
     };
 }
 
@@ -92,6 +95,7 @@ TEST(FormatterCodes, ParseTheirParts)
     constexpr TSpedFmt own = SpedFmt("m\"#0.000\"?");
     static_assert(own.Kind == TSpedFmtKind::Money && own.Nulo && own.Mask[4] == u'0');
     static_assert(SpedFmt("vl2w5").Size == 5 && SpedFmt("z12").Size == 12);
+    static_assert(SpedFmt("vd4").Kind == TSpedFmtKind::VarDec && SpedFmt("vd4").Decimals == 4);
     EXPECT_EQ(own.MaskText(), u"#0.000"_s);
 }
 

@@ -1,5 +1,7 @@
 #include "sped/fiscal/fis_efd_blocos.h"
 
+#include "sped/common/sped_code_table.h"
+
 #include <QStringView>
 
 #include <iterator>
@@ -7,6 +9,8 @@
 namespace FisEFDBlocos {
 
 namespace {
+
+using SpedRecords::CodeOf;
 
 constexpr QStringView CodVer[] = {u"001", u"002", u"003", u"004", u"005", u"006", u"007", u"008",
                                   u"009", u"010", u"011", u"012", u"013", u"014", u"015"};
@@ -17,13 +21,6 @@ constexpr QStringView IndicadorProcesso[] = {u"0", u"1", u"2", u"9"};
 constexpr QStringView IndicadorObrigacao[] = {u"0", u"1", u"2"};
 constexpr QStringView FinalidadeEmissao[] = {u"", u"1", u"2", u"3"};
 constexpr int DestinatarioAcessante[] = {1, 2, 9};
-
-// The code of a value, or the empty text for one outside the table.
-template <std::size_t N>
-QString CodeOf(const QStringView (&codes)[N], int ordinal)
-{
-    return ordinal >= 0 && ordinal < int(N) ? codes[ordinal].toString() : QString();
-}
 
 } // namespace
 

@@ -1,33 +1,13 @@
 #include "sped/fiscal/fis_efd_test_support.h"
 
 #include "sped/testing/sped_checker.h"
-#include "testing/test_paths.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 namespace FisEFDTest {
 
 using namespace FisEFDBloco_0_Class;
 using namespace FisEFDBloco_9_Class;
-
-void SetUpBlock(FisSped::TFisSPED &block, TDateTime inicio, QStringList *erros)
-{
-    int y, m, d;
-    DecodeDate(inicio, y, m, d);
-    block.SetDelimitador(QStringLiteral("|"));
-    block.SetReplaceDelimitador(false);
-    block.SetCurMascara(QStringLiteral("#0.00"));
-    block.SetTrimString(true);
-    block.SetDT_INI(inicio);
-    block.SetDT_FIN(EncodeDate(y, m, DaysInAMonth(y, m)));
-    if (erros)
-        block.SetOnError([erros](const QString &msg) { erros->append(msg); });
-}
 
 void FillEntity(TBloco_0 &b0)
 {
@@ -112,17 +92,6 @@ void WriteBlock9(const TBloco_0 &b0, TBloco_9 &b9, const TTally &between, int li
     b9.WriteRegistro9999();
 }
 
-TTally TallyBlock(const QString &letter, bool comDados, const TTally &counters)
-{
-    TTally rows{{letter + QStringLiteral("001"), 1}};
-    if (comDados)
-        for (const auto &[code, count] : counters)
-            if (count > 0)
-                rows.append({code, count});
-    rows.append({letter + QStringLiteral("990"), 1});
-    return rows;
-}
-
 QStringList CheckedBlockFile(TBloco_0 &b0, FisSped::TFisSPED &block, const TTally &rows, int lines,
                              const QString &stem)
 {
@@ -147,27 +116,6 @@ QString Raised(const std::function<void()> &call)
         return QString::fromUtf8(e.what());
     }
     return QString();
-}
-
-QString TestFile(const QString &stem)
-{
-    QDir().mkpath(vnftest::TestTmp());
-    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return (vnftest::TestTmp() + "/%1_%2_%3.txt")
-        .arg(stem, QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
-}
-
-QByteArray WriteFile(const QString &path, std::initializer_list<FisSped::TFisSPED *> blocks)
-{
-    QFile::remove(path);
-    for (FisSped::TFisSPED *b : blocks) {
-        b->SetNomeArquivo(path);
-        b->WriteBuffer();
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
 }
 
 } // namespace FisEFDTest

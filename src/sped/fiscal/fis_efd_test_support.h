@@ -12,22 +12,22 @@
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 #include "sped/fiscal/fis_efd_bloco_9_class.h"
 #include "sped/fiscal/fis_efd_bloco_c_class.h"
+#include "sped/testing/sped_test_support.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <QList>
-
 #include <functional>
-#include <initializer_list>
-#include <utility>
 
 namespace FisEFDTest {
 
-// The generator's settings, the period of the month that starts at `inicio`,
-// and the messages of OnError collected in `erros` when given.
-void SetUpBlock(FisSped::TFisSPED &block, TDateTime inicio, QStringList *erros = nullptr);
+// The helpers every SPED writer's tests share.
+using SpedTest::SetUpBlock;
+using SpedTest::TallyBlock;
+using SpedTest::TestFile;
+using SpedTest::TTally;
+using SpedTest::WriteFile;
 
 // A valid 0000 (SP), 0005 and 0100, so that only the records a test spoils report.
 void FillEntity(FisEFDBloco_0_Class::TBloco_0 &b0);
@@ -35,8 +35,7 @@ void FillEntity(FisEFDBloco_0_Class::TBloco_0 &b0);
 // Writes block 0 (0000, 0001, 0990).
 void WriteBlock0(FisEFDBloco_0_Class::TBloco_0 &b0);
 
-// Tally rows of a block: record code and lines, from the writer's counters.
-using TTally = QList<std::pair<QString, int>>;
+// Tally rows of block C from the writer's counters.
 TTally TallyBlockC(const FisEFDBloco_C_Class::TBloco_C &c);
 
 // The tally of block 0 from its counters and the records it wrote, the
@@ -45,14 +44,8 @@ TTally TallyBlockC(const FisEFDBloco_C_Class::TBloco_C &c);
 void WriteBlock9(const FisEFDBloco_0_Class::TBloco_0 &b0, FisEFDBloco_9_Class::TBloco_9 &b9,
                  const TTally &between = {}, int lines = 0);
 
-// A tally row of a record type from the counter of the writer named
-// `bloco`, for a block's counter list:
-//   TTally Contadores(const TBloco_E &bloco) { return {FIS_EFD_BLOCO_E_COUNTERS(FIS_EFD_TEST_COUNTER)}; }
-#define FIS_EFD_TEST_COUNTER(code) {QStringLiteral(#code), bloco.Registro##code##Count},
-
-// The tally of a block X: X001, with data the rows of `counters` above 0
-// (record code and counter, in tally order), X990.
-TTally TallyBlock(const QString &letter, bool comDados, const TTally &counters);
+// A tally row of a record type from the counter of the writer named `bloco`.
+#define FIS_EFD_TEST_COUNTER(code) SPED_TEST_COUNTER(code)
 
 // Block 0, `block` with its tally rows and line count and block 9 written
 // to the test's own file <stem>_<suite>_<test>.txt; the checker's faults.
@@ -63,12 +56,5 @@ QStringList CheckedBlockFile(FisEFDBloco_0_Class::TBloco_0 &b0, FisSped::TFisSPE
 // Fiscal class" for EFisSPEDFiscalException, else the message; empty when
 // it raised nothing.
 QString Raised(const std::function<void()> &call);
-
-// A file in the test folder of its own for the running test (tests run in
-// parallel processes): <stem>_<suite>_<test>.txt.
-QString TestFile(const QString &stem);
-
-// The blocks' lines written one after the other to `path`; the file's bytes.
-QByteArray WriteFile(const QString &path, std::initializer_list<FisSped::TFisSPED *> blocks);
 
 } // namespace FisEFDTest

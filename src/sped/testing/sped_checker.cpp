@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QStringDecoder>
 
+#include <span>
+
 namespace SpedChecker {
 
 namespace {
@@ -25,13 +27,56 @@ QStringList Fields(const QString &line)
     return f;
 }
 
+// --- The layouts the checker knows ---
+
+// A record type and the number of its fields, REG included.
+struct TRecordLayout {
+    QStringView Code;
+    int MinFields;
+    int MaxFields;
+};
+
+struct TLayout {
+    QStringView Name;
+    int Fields0000;                      // the 0000 of the layout, REG included: how a file is recognised
+    QStringView Blocks;                  // the block letters in file order
+    QStringView AfterEmptyOpener;        // a record that may follow an opener without data
+    std::span<const TRecordLayout> Records; // record types whose fields are counted
+};
+
+constexpr TRecordLayout IcmsIpiRecords[] = {
+    {u"0000", 15, 15}, {u"0001", 2, 2}, {u"9001", 2, 2}, {u"9900", 3, 3}, {u"9990", 2, 2}, {u"9999", 2, 2},
+};
+
+// 0110 has its fifth field from layout 2.01 on.
+constexpr TRecordLayout PisCofinsRecords[] = {
+    {u"0000", 14, 14}, {u"0001", 2, 2},   {u"0035", 4, 4},   {u"0100", 14, 14}, {u"0110", 4, 5},
+    {u"0111", 6, 6},   {u"0120", 3, 3},   {u"0140", 9, 9},   {u"0145", 6, 6},   {u"0150", 13, 13},
+    {u"0190", 3, 3},   {u"0200", 12, 12}, {u"0205", 5, 5},   {u"0206", 2, 2},   {u"0208", 4, 4},
+    {u"0400", 3, 3},   {u"0450", 3, 3},   {u"0500", 9, 9},   {u"0600", 4, 4},   {u"0900", 15, 15},
+    {u"0990", 2, 2},   {u"1001", 2, 2},   {u"1010", 7, 7},   {u"1011", 26, 26}, {u"1020", 4, 4},
+    {u"1050", 19, 19}, {u"1100", 18, 18}, {u"1101", 22, 22}, {u"1102", 4, 4},   {u"1200", 11, 11},
+    {u"1210", 11, 11}, {u"1220", 5, 5},   {u"1300", 8, 8},   {u"1500", 18, 18}, {u"1501", 22, 22},
+    {u"1502", 4, 4},   {u"1600", 11, 11}, {u"1610", 11, 11}, {u"1620", 5, 5},   {u"1700", 8, 8},
+    {u"1800", 9, 9},   {u"1809", 3, 3},   {u"1900", 13, 13}, {u"1990", 2, 2},   {u"P001", 2, 2},
+    {u"P010", 2, 2},   {u"P100", 12, 12}, {u"P110", 5, 5},   {u"P199", 3, 3},   {u"P200", 7, 7},
+    {u"P210", 7, 7},   {u"P990", 2, 2},   {u"9001", 2, 2},   {u"9900", 3, 3},   {u"9990", 2, 2},
+    {u"9999", 2, 2},
+};
+
+constexpr TLayout Layouts[] = {
+    {u"EFD ICMS/IPI", 15, u"0BCDEGHK19", u"0002", IcmsIpiRecords},
+    {u"EFD PIS/COFINS", 14, u"0ACDFIMP19", u"", PisCofinsRecords},
+};
+
 struct TBlock {
     QChar Letter;
     int First = 0; // line index of its first line
     int Last = 0;  // and of its last
 };
 
-void CheckBlock(const QStringList &lines, const QStringList &codes, const TBlock &b, QStringList &faults)
+void CheckBlock(const QStringList &lines, const QStringList &codes, const TBlock &b, const TLayout *layout,
+                QStringList &faults)
 {
     const QString letter(b.Letter);
     int first = b.First;
@@ -58,7 +103,7 @@ void CheckBlock(const QStringList &lines, const QStringList &codes, const TBlock
     const QStringList opening = Fields(lines[first]);
     if (opening.value(1) == u"1") {
         for (int i = first + 1; i < last; ++i)
-            if (codes[i] != u"0002")
+            if (!layout || codes[i] != layout->AfterEmptyOpener)
                 faults << At(i, QStringLiteral("%1 follows %2 without data (\"1\")").arg(codes[i], opener));
     }
 }
@@ -98,6 +143,48 @@ void CheckTally(const QStringList &lines, const QStringList &codes, QStringList 
                                .arg(Fields(lines[last]).value(1), QString::number(lines.size())));
 }
 
+// The layout of the file by its 0000; a fault when none fits.
+const TLayout *LayoutOf(const QStringList &lines, QStringList &faults)
+{
+    const int fields = lines.isEmpty() ? 0 : int(Fields(lines.first()).size());
+    for (const TLayout &l : Layouts)
+        if (fields == l.Fields0000 && Fields(lines.first()).value(0) == u"0000")
+            return &l;
+    faults << At(0, QStringLiteral("no layout has a 0000 of %1 fields").arg(fields));
+    return nullptr;
+}
+
+// The fields of each record type the layout counts, and the order of the blocks.
+void CheckLayout(const QStringList &lines, const QStringList &codes, const QList<TBlock> &blocks,
+                 const TLayout &layout, QStringList &faults)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        for (const TRecordLayout &r : layout.Records) {
+            if (r.Code != codes[i])
+                continue;
+            const int n = int(Fields(lines[i]).size());
+            if (n < r.MinFields || n > r.MaxFields)
+                faults << At(i, QStringLiteral("%1 has %2 fields, the %3 layout %4")
+                                    .arg(codes[i], QString::number(n), layout.Name.toString(),
+                                         r.MinFields == r.MaxFields
+                                             ? QStringLiteral("has %1").arg(r.MinFields)
+                                             : QStringLiteral("has %1 to %2").arg(r.MinFields).arg(r.MaxFields)));
+            break;
+        }
+    qsizetype last = -1;
+    for (const TBlock &b : blocks) {
+        const qsizetype at = layout.Blocks.indexOf(b.Letter);
+        if (at < 0)
+            faults << At(b.First, QStringLiteral("block %1 is not in the %2 layout").arg(b.Letter).arg(layout.Name));
+        else if (at < last)
+            faults << At(b.First, QStringLiteral("block %1 is out of the order %2 of the %3 layout")
+                                      .arg(b.Letter)
+                                      .arg(layout.Blocks, layout.Name));
+        else
+            last = at;
+    }
+}
+
 } // namespace
 
 QStringList CheckLines(const QStringList &lines)
@@ -119,13 +206,16 @@ QStringList CheckLines(const QStringList &lines)
         else
             blocks.append({letter, i, i});
     }
+    const TLayout *layout = LayoutOf(lines, faults);
     QHash<QChar, int> seen;
     for (const TBlock &b : std::as_const(blocks)) {
         if (seen.contains(b.Letter))
             faults << At(b.First, QStringLiteral("block %1 is split").arg(QString(b.Letter)));
         seen[b.Letter] = b.First;
-        CheckBlock(lines, codes, b, faults);
+        CheckBlock(lines, codes, b, layout, faults);
     }
+    if (layout)
+        CheckLayout(lines, codes, blocks, *layout, faults);
     CheckTally(lines, codes, faults);
     return faults;
 }

@@ -4,8 +4,11 @@
 // together, or without its X001 first (after 0000 in block 0) or its X990
 // last (before 9999 in block 9); an X990 count unlike the block's lines
 // (block 0 counts 0000, block 9 counts 9999); an opener with "1" followed by
-// records (0002 may follow 0001); a 9900 count unlike the lines of its code,
-// a code without a 9900 row, a code with two; 9990 and 9999 unlike the lines.
+// records (0002 may follow 0001 in EFD ICMS/IPI); a 9900 count unlike the
+// lines of its code, a code without a 9900 row, a code with two; 9990 and
+// 9999 unlike the lines. The layout, known by the fields of 0000 (a table
+// for each in sped_checker.cpp), adds: the blocks in its order, and the
+// number of fields of the record types it lists.
 // The byte checks (Windows-1252 text, CR LF line ends, no byte-order mark)
 // are a separate option, since the public samples are UTF-8 with LF.
 //

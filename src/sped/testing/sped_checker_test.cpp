@@ -101,6 +101,42 @@ TEST(SpedChecker, FindsEachFaultInAMutatedCopy)
     }
 }
 
+// The layout known by 0000: the order of its blocks and the fields of its records.
+TEST(SpedChecker, FindsTheFaultsOfTheLayout)
+{
+    struct Mutation {
+        const char *name;
+        std::function<void(QStringList &)> change;
+        const char *fault;
+    };
+    const Mutation mutations[] = {
+        {"a participant without its last field",
+         [](QStringList &l) { l[IndexOf(l, QStringLiteral("|0150|"))].chop(QStringLiteral("meu|").size()); },
+         "0150 has 12 fields, the EFD PIS/COFINS layout has 13"},
+        {"a regime with a sixth field", [](QStringList &l) { Replace(l, QStringLiteral("|0110|"), QStringLiteral("|0110|3|2|2|||")); },
+         "0110 has 6 fields, the EFD PIS/COFINS layout has 4 to 5"},
+        {"block P before block M",
+         [](QStringList &l) {
+             const int p = IndexOf(l, QStringLiteral("|P001|"));
+             const int m = IndexOf(l, QStringLiteral("|M001|"));
+             l.move(p + 1, m);
+             l.move(p + 1, m);
+         },
+         "block M is out of the order 0ACDFIMP19 of the EFD PIS/COFINS layout"},
+        {"a block of the other layout", [](QStringList &l) { l.insert(IndexOf(l, QStringLiteral("|C001|")), QStringLiteral("|B001|1|")); },
+         "block B is not in the EFD PIS/COFINS layout"},
+        {"a 0000 of no layout", [](QStringList &l) { l[0].chop(1); l[0].chop(l[0].size() - l[0].lastIndexOf(u'|')); l[0] += u'|'; },
+         "no layout has a 0000 of 13 fields"},
+    };
+    const QString path = kSamples + QStringLiteral("/OCA-l10n-brazil__demo_efd_pis_cofins_multi.txt");
+    for (const Mutation &m : mutations) {
+        QStringList lines = SampleLines(path);
+        m.change(lines);
+        const QStringList faults = CheckLines(lines);
+        EXPECT_TRUE(faults.join(u'\n').contains(QString::fromUtf8(m.fault))) << m.name << "\n" << Joined(faults);
+    }
+}
+
 TEST(SpedChecker, ByteRulesAreAnOption)
 {
     const QString path = kSamples + QStringLiteral("/OCA-l10n-brazil__demo_efd_icms_ipi.txt");

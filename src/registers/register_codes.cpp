@@ -1,0 +1,45 @@
+#include "registers/register_codes.h"
+
+#include "app/data/shared_routines.h"
+
+QString CodigoCadastro(qint64 numero)
+{
+    return CodigoDigitado(QString::number(numero));
+}
+
+QString CodigoDigitado(const QString &digitos)
+{
+    return SharedRoutines::fGeraEspacoCodigo(digitos, 5, QStringLiteral("0")) + digitos;
+}
+
+TCodigoProposto ProximoCodigo(int ultimo, const std::function<bool(const QString &)> &existe)
+{
+    TCodigoProposto p{ultimo, QString()};
+    do {
+        ++p.numero;
+        p.codigo = CodigoCadastro(p.numero);
+    } while (existe(p.codigo));
+    return p;
+}
+
+QString CEPExibido(const QString &cep)
+{
+    if (cep.mid(5, 1) == u"-")
+        return cep;
+    return cep.left(5) + u'-' + cep.mid(5, 3);
+}
+
+QString FoneExibido(const QString &fone)
+{
+    if (fone.startsWith(u'('))
+        return fone;
+    return u'(' + fone.left(2) + u')' + fone.mid(2, 9);
+}
+
+const QStringList &EntradasUF()
+{
+    static const QStringList ufs = {"",   "AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
+                                    "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI", "RJ",
+                                    "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+    return ufs;
+}

@@ -1,0 +1,37 @@
+// The register windows' logic that needs no window: record codes (five
+// digits with leading zeros), the next code a register proposes from its
+// settings counter, and the forms in which a stored CEP and phone are shown.
+//
+//   CodigoCadastro(42)                                       // "00042"
+//   ProximoCodigo(41, [](const QString &c) { return c == "00042" || c == "00043"; })
+//                                                           // {44, "00044"}
+//   CEPExibido("12345678")                                   // "12345-678"
+//   FoneExibido("31988887777")                               // "(31)988887777"
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The number's digits preceded by "0" up to five characters (longer numbers as they are).
+QString CodigoCadastro(qint64 numero);
+// The typed digits of a code search padded the same way ("42" gives "00042").
+QString CodigoDigitado(const QString &digitos);
+
+struct TCodigoProposto {
+    int numero = 0;     // the counter's new value
+    QString codigo;     // its code
+};
+// From the last number handed out: the first next number whose code no row has.
+TCodigoProposto ProximoCodigo(int ultimo, const std::function<bool(const QString &codigo)> &existe);
+
+// A stored CEP whose sixth character is not "-" shows its first five
+// characters, "-" and characters 6 to 8; otherwise as stored.
+QString CEPExibido(const QString &cep);
+// A stored phone that does not begin with "(" shows "(", its first two
+// characters, ")" and characters 3 to 11; otherwise as stored.
+QString FoneExibido(const QString &fone);
+
+// The state drop-down: an empty entry, then the 27 states in the registers' order.
+const QStringList &EntradasUF();

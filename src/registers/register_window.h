@@ -1,0 +1,123 @@
+// TfrmCadastro: the register window that the customer, supplier and carrier
+// registers share: a code and a name field at the top, a panel of data fields,
+// a hidden pick list and six buttons that move the window through four states
+// (idle, search, new record, edit). Each register is this window with its
+// table, code counter, store message and extra fields (TDefCadastro); it reads
+// and writes through the main window's two shared queries.
+//
+//   TfrmCadCliente frm(principal, owner);      // idle
+//   frm.btConsultarClick();                    // search: the focus on the code
+//   // "42" and Enter typed in edCodCli: the row 00042 fills the form, "EDITAR" enabled
+//   frm.btEditarClick();  ...  frm.btGravarClick();   // updated, idle again
+#pragma once
+
+#include "platform/cep/fis_cep.h"
+#include "platform/dataset/client_data_set.h"
+#include "registers/register_host.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QGridLayout;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class TDBGrid;
+
+enum class TEstadoCadastro { Ocioso, Consulta, Novo, Edicao };
+
+struct TDefCadastro {
+    QString classe;          // the window's class name, its object name
+    QString titulo;          // the window's title
+    QString tabela;          // ARQCLIC, ARQFOR, ARQCLIT
+    QString contador;        // section and key of the code counter in the settings file
+    bool recusaImportados;   // "NOVO" refused while registers are imported
+    QString erroGravar;      // the message of a failed store
+    int maxCompl;            // characters the complement field accepts
+};
+
+class TfrmCadastro : public QDialog {
+public:
+    ~TfrmCadastro() override;
+
+    // The one postal-code form of every register (shown while empty).
+    static constexpr char16_t kCepVazio[] = u"     -   ";
+
+    QLineEdit *edCodCli;       // "COD.", CODIGO, digits only
+    QLineEdit *edNomeCli;      // "NOME", COMERC, the name search
+    QWidget *pnlDados;         // the data fields
+    QLineEdit *edNomeFan, *edLogradouro, *edNumero, *edCompl, *edBairro, *edCidade;
+    QComboBox *cbUF;           // an empty entry and the states; typed text is kept
+    QLineEdit *edCep;          // "99999-999"; leaving it looks the address up
+    QLineEdit *edTelefone;     // "(99)999999999"
+    QLineEdit *edCNPJ, *edInscEst, *edInscMuni;
+    TDBGrid *dbListaCliente;   // the pick list of a name search, hidden
+    QPushButton *btNovo, *btEditar, *btGravar, *btConsultar, *btLimpar, *btFechar;
+
+    TFisCEP FisCEP;            // the postal-code lookup
+    TClientDataSet cdsLista;   // the rows of the last name search, for the pick list
+
+    bool novoReg = false;      // the form holds a record that does not exist yet
+    int seqCli = 0;            // the last code number proposed
+
+    TEstadoCadastro Estado() const { return estado_; }
+    const TDefCadastro &Def() const { return def_; }
+
+    void btNovoClick();
+    void btEditarClick();
+    void btGravarClick();
+    void btConsultarClick();
+    void btLimparClick();
+    void btFecharClick();
+    // The code proposal of a new record.
+    void edCodCliEnter();
+    // Every key disables "EDITAR"; Enter in the search state searches. True
+    // when the focus is to stay where the search left it.
+    bool edCodCliKeyDown(QKeyEvent *key);
+    void edNomeCliEnter();
+    bool edNomeCliKeyDown(QKeyEvent *key);
+    void dbListaClienteDblClick();
+    void dbListaClienteEsc();
+    void dbListaClienteExit();
+    void edCepExit();
+    void FisCEPBuscaEfetuada();
+
+protected:
+    TfrmCadastro(TDefCadastro def, TPrincipalCadastro principal, QWidget *owner);
+
+    // An upper-case text field of the data panel.
+    QLineEdit *NovoTexto(int maxLength = 0);
+    // Binds a control to its column and places it, labelled, after the other
+    // data fields (in the focus order too).
+    void AdicionarCampo(const QString &rotulo, const QString &coluna, QWidget *controle);
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct TCampo {
+        QString coluna;
+        QWidget *controle;
+    };
+
+    void MontarJanela();
+    void LigarEventos();
+    void pAplicaEstado(TEstadoCadastro estado);
+    // The columns read by the searches, CODIGO first.
+    QString Colunas() const;
+    // Reads the rows of the table that the condition selects into qryConsultaFB.
+    void pBusca(const QString &condicao, const QString &parametro, const QString &valor);
+    void pPreencheCampos(const std::function<QString(const QString &coluna)> &valor);
+    void pMostraLista();
+    void pGravaContador();
+
+    TDefCadastro def_;
+    TPrincipalCadastro principal_;
+    TEstadoCadastro estado_ = TEstadoCadastro::Ocioso;
+    std::vector<TCampo> campos_;
+    QGridLayout *grade_ = nullptr;
+    QWidget *ultimoCampo_ = nullptr;
+};

@@ -1,0 +1,25 @@
+#include "registers/register_windows.h"
+
+#include "registers/frm_cad_cfop.h"
+#include "registers/frm_cad_cliente.h"
+#include "registers/frm_cad_fornec.h"
+#include "registers/frm_cad_trans.h"
+
+#include "platform/ui/window_registry.h"
+
+namespace {
+
+template <typename Janela> void Registrar(const QString &classe, const std::function<TPrincipalCadastro()> &principal)
+{
+    RegisterWindow(classe, [principal](QWidget *owner) { return new Janela(principal(), owner); });
+}
+
+} // namespace
+
+void RegistrarCadastros(std::function<TPrincipalCadastro()> principal)
+{
+    Registrar<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"), principal);
+    Registrar<TfrmCadFornec>(QStringLiteral("TfrmCadFornec"), principal);
+    Registrar<TfrmCadTrans>(QStringLiteral("TfrmCadTrans"), principal);
+    Registrar<TfrmCadCFOP>(QStringLiteral("TfrmCadCFOP"), principal);
+}
