@@ -147,7 +147,7 @@ struct Venda {
     QDate envio;
     QString status = QStringLiteral("AUTORIZADA");
     QString serie = QStringLiteral("1");
-    std::vector<ItemVenda> itens;
+    std::vector<ItemVenda> itens = {};
     double desconto = 0;       // DESC_VLR
     int cliente = 0;           // DEST_COD
     QString endereco = QStringLiteral("RUA DAS FLORES");
