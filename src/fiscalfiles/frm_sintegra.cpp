@@ -181,7 +181,7 @@ void TfrmSintegra::btGerarClick()
     if (!dlg.Execute())
         return;
     try {
-        Gerar(dlg.FileName, ini, fim);
+        GerarArquivo(dlg.FileName, ini, fim);
     } catch (const std::exception &e) {
         MessageBox(QStringLiteral("Erro ao gerar arquivo do sintegra!\rErro: ") + QString::fromUtf8(e.what()),
                    QStringLiteral("Erro"), mtError, {mbOK});
@@ -190,7 +190,7 @@ void TfrmSintegra::btGerarClick()
     MessageBox(QStringLiteral("Geração concluída"), QStringLiteral("Informação"), mtInformation, {mbOK});
 }
 
-void TfrmSintegra::Gerar(const QString &arquivo, TDateTime ini, TDateTime fim)
+void TfrmSintegra::GerarArquivo(const QString &arquivo, TDateTime ini, TDateTime fim)
 {
     // The controls wait while the file is made; records of an earlier failed click are dropped.
     setEnabled(false);

@@ -56,7 +56,7 @@ private:
     void pGerarRegistro10(TDateTime ini, TDateTime fim);
     void pGerarRegistro11();
     // Fills the records and writes the file; raises on any failure.
-    void Gerar(const QString &arquivo, TDateTime ini, TDateTime fim);
+    void GerarArquivo(const QString &arquivo, TDateTime ini, TDateTime fim);
 
     QString FPrograma;
 };

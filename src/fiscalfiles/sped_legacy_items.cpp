@@ -93,11 +93,6 @@ int TipoItem(const QVariant &tipo)
     return v == 99 ? 11 : 0;
 }
 
-QVariant ColunaTipo(const dbf::DbfTable &itens, const dbf::DbfRecord &row)
-{
-    return itens.Header().FieldIndex(QStringLiteral("tipo")) < 0 ? QVariant() : row.Value(QStringLiteral("tipo"));
-}
-
 TDocumento DocumentoCliente(const QString &cgc)
 {
     QString digitos;

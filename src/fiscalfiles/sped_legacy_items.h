@@ -47,8 +47,6 @@ QString fConvertUnid(const QString &unidade, dbf::DbfConnection &ad);
 // The value of the column tipo as the index of the item type: 0 to 10 their
 // place, 99 the last type (11); anything else, or null, 0.
 int TipoItem(const QVariant &tipo);
-// The row's tipo, null when the table has no such column.
-QVariant ColunaTipo(const dbf::DbfTable &itens, const dbf::DbfRecord &row);
 
 // A customer's tax number decided on its digits: 11 or fewer a CPF, 12 or
 // more a CNPJ; the digits alone.
