@@ -212,3 +212,28 @@ TEST(SintegraFill, CstInThreeDigits)
     EXPECT_EQ(SintegraFill::CstSintegra(u""_s), u""_s);
     EXPECT_THROW(SintegraFill::CstSintegra(u"6A"_s), EConvertError);
 }
+
+TEST_F(SintegraWindow, Validator524WritesTheSameFileAndAFailedClickLeavesNothingForTheNext)
+{
+    Produto(u"21"_s, u"REFRIGERANTE"_s);
+    NovaVenda({.numero = 5, .envio = QDate(2024, 5, 10), .itens = {{.codigo = u"21"_s, .total = 10}}});
+    TfrmSintegra frm(nullptr, pasta);
+    const QStringList com523 = Gerar(frm);
+    frm.cbVersaoValid->setCurrentText(u"5.2.4"_s);
+    EXPECT_EQ(Gerar(frm), com523);
+    EXPECT_EQ(frm.FisSintegra.VersaoValidador, Sintegra::vv524);
+
+    // A receipt whose CST is no number stops the click once its 50 was listed; the next click starts afresh.
+    Compra(1, QDate(2024, 5, 3), u"123"_s, {{u"77"_s, u"1102"_s, 18, u"XY"_s}});
+    frm.SetGerar(u"50"_s, true);
+    frm.SetGerar(u"54"_s, true);
+    {
+        ScriptedBoxes boxes;
+        boxes.ExpectSaveFile(u"Salvar Arquivo"_s, arquivo);
+        boxes.Expect(u"Erro ao gerar arquivo do sintegra!\rErro: 'XY' is not a valid integer value"_s, u"Erro"_s);
+        frm.btGerarClick();
+    }
+    frm.SetGerar(u"50"_s, false);
+    frm.SetGerar(u"54"_s, false);
+    EXPECT_EQ(Gerar(frm), com523);
+}
