@@ -15,6 +15,8 @@
 #include "issuing/issuing_service.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
+#include "platform/dbf/dbf.h"
+#include "platform/dbf/dbf_create.h"
 #include "platform/dbf/testing/dbf_test_support.h"
 #include "platform/ui/box_script_test_support.h"
 #include "testing/offscreen_app.h"
@@ -28,6 +30,7 @@
 #include <QTime>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -142,21 +145,34 @@ struct ItemVenda {
     double aliqPis = 1.65, aliqCofins = 7.6;
 };
 
+// A product of the legacy itens.dbf; its code is stored right-aligned to 13.
+struct ProdutoLegado {
+    QString codigo;
+    QString descricao = QStringLiteral("PRODUTO");
+    QString unidade = QStringLiteral("UN");
+    int tipo = 0;
+    double quant = 0, custo = 0, custoa = 0;
+    double icms = 18;
+    QString cst = QStringLiteral("060");
+    QString ncm = QStringLiteral("2202.10.00");
+    QString barras = QStringLiteral("7891000315507");
+};
+
 struct Venda {
     int numero = 1;
     QDate envio;
     QString status = QStringLiteral("AUTORIZADA");
     QString serie = QStringLiteral("1");
-    std::vector<ItemVenda> itens = {};
     double desconto = 0;       // DESC_VLR
     int cliente = 0;           // DEST_COD
     QString endereco = QStringLiteral("RUA DAS FLORES");
     int tpPgto = 0;
+    std::vector<ItemVenda> itens = {};
     std::vector<std::pair<int, double>> pagamentos = {}; // COD_FORMA, value
 };
 
 class Fixture : public ::testing::Test {
-protected:
+public:
     Fixture() : banco(Banco::Instancia())
     {
         OffscreenApp();
@@ -255,6 +271,51 @@ protected:
         q.ParamByName("D").SetAsString(descricao);
         q.ParamByName("U").SetAsString(unidade);
         q.ExecSQL();
+    }
+
+    // The legacy tables itens.dbf (with or without the column tipo),
+    // arqclic.dbf and unidade.dbf, made afresh by the DBF layer.
+    void ItensLegado(const std::vector<ProdutoLegado> &produtos, bool comTipo = true)
+    {
+        QList<dbf::DbfNewField> campos = {{"CODIG", 'C', 13},   {"DESCR", 'C', 40},   {"BARRAC", 'C', 14},
+                                          {"UNITA", 'C', 6},    {"CLFISCAL", 'C', 13}, {"ICMG", 'N', 8, 2},
+                                          {"QUANT", 'N', 12, 4}, {"CUSTO", 'N', 12, 4}, {"CUSTOA", 'N', 12, 4},
+                                          {"CST", 'C', 3}};
+        if (comTipo)
+            campos.append({"TIPO", 'N', 3, 0});
+        QFile::remove(legado + QStringLiteral("/itens.dbf"));
+        dbf::CreateTable(legado + QStringLiteral("/itens.dbf"), campos);
+        dbf::DbfTable t = dbf::DbfFolder(legado).Table(QStringLiteral("itens"));
+        for (const ProdutoLegado &p : produtos) {
+            QList<dbf::DbfAssignment> v = {
+                dbf::DbfAssignment::Set("CODIG", p.codigo.rightJustified(13, u' ')),
+                dbf::DbfAssignment::Set("DESCR", p.descricao), dbf::DbfAssignment::Set("BARRAC", p.barras),
+                dbf::DbfAssignment::Set("UNITA", p.unidade),   dbf::DbfAssignment::Set("CLFISCAL", p.ncm),
+                dbf::DbfAssignment::Set("ICMG", p.icms),       dbf::DbfAssignment::Set("QUANT", p.quant),
+                dbf::DbfAssignment::Set("CUSTO", p.custo),     dbf::DbfAssignment::Set("CUSTOA", p.custoa),
+                dbf::DbfAssignment::Set("CST", p.cst)};
+            if (comTipo)
+                v.append(dbf::DbfAssignment::Set("TIPO", p.tipo));
+            t.Append(v);
+        }
+    }
+    void ClientesLegado(const std::vector<std::array<QString, 4>> &clientes) // codigo, CGC, IESTA, SUFRAMA
+    {
+        QFile::remove(legado + QStringLiteral("/arqclic.dbf"));
+        dbf::CreateTable(legado + QStringLiteral("/arqclic.dbf"),
+                         {{"CODIGO", 'C', 5}, {"CGC", 'C', 18}, {"IESTA", 'C', 15}, {"SUFRAMA", 'C', 9}});
+        dbf::DbfTable t = dbf::DbfFolder(legado).Table(QStringLiteral("arqclic"));
+        for (const auto &c : clientes)
+            t.Append({dbf::DbfAssignment::Set("CODIGO", c[0]), dbf::DbfAssignment::Set("CGC", c[1]),
+                      dbf::DbfAssignment::Set("IESTA", c[2]), dbf::DbfAssignment::Set("SUFRAMA", c[3])});
+    }
+    void UnidadesLegado(const std::vector<std::pair<QString, QString>> &unidades)
+    {
+        QFile::remove(legado + QStringLiteral("/unidade.dbf"));
+        dbf::CreateTable(legado + QStringLiteral("/unidade.dbf"), {{"CODI", 'C', 6}, {"UNIDADE", 'C', 30}});
+        dbf::DbfTable t = dbf::DbfFolder(legado).Table(QStringLiteral("unidade"));
+        for (const auto &[codi, nome] : unidades)
+            t.Append({dbf::DbfAssignment::Set("CODI", codi), dbf::DbfAssignment::Set("UNIDADE", nome)});
     }
 
     // isql-fb's answer, the program's connection closed meanwhile.

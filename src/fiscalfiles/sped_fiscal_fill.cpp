@@ -13,7 +13,6 @@
 #include "sped/fiscal/fis_efd_bloco_e_class.h"
 #include "sped/fiscal/fis_efd_bloco_h_class.h"
 
-#include <QHash>
 
 namespace SpedFiscalFill {
 namespace {
@@ -45,42 +44,22 @@ TDateTime DataHora(const TZQuery &q, const char *data, const char *hora)
                          .Value);
 }
 
-// One 0150 per customer code, with the address of its latest sale, in the
-// order of each customer's first sale.
 void Participantes(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, TZConnection &con, dbf::DbfConnection &ad)
 {
-    TZQuery q(&con);
-    q.SQL.Add(QStringLiteral("select DEST_COD, DEST_NOME, DEST_ENDERECO, DEST_NUM, DEST_CODCID, DEST_COMPL, "
-                             "DEST_BAIRRO from NFCE_CAPA where DT_ENVIO between :INI and :FIM and "
-                             "STATUS_NF = 'AUTORIZADA' and DEST_COD <> 0 order by NUMERO_NF"));
-    Periodo(q, p);
-    q.Open();
-    QHash<qint64, FisEFDBloco_0::TRegistro0150 *> porCliente;
-    const dbf::DbfTable clientes = ad.Table(QStringLiteral("arqclic"));
-    for (q.First(); !q.Eof(); q.Next()) {
-        const qint64 cliente = q.FieldByName(QStringLiteral("DEST_COD")).AsInteger();
-        FisEFDBloco_0::TRegistro0150 *&r = porCliente[cliente];
-        if (!r) {
-            r = b.Registro0150New();
-            r->COD_PART = QStringLiteral("C") + QString::number(cliente);
-            r->COD_PAIS = QStringLiteral("1058");
-            const QList<dbf::DbfRecord> achado =
-                clientes.Select({{QStringLiteral("codigo"), QStringLiteral("%1").arg(cliente, 5, 10, QLatin1Char('0'))}});
-            const QString cgc = achado.isEmpty() ? QString() : achado.first().Value(QStringLiteral("CGC")).toString();
-            const SpedLegacy::TDocumento doc = SpedLegacy::DocumentoCliente(cgc);
-            r->CPF = doc.cpf;
-            r->CNPJ = doc.cnpj;
-            if (!doc.cnpj.isEmpty()) {
-                r->IE = achado.first().Value(QStringLiteral("IESTA")).toString().trimmed();
-                r->SUFRAMA = achado.first().Value(QStringLiteral("SUFRAMA")).toString().trimmed();
-            }
-        }
-        r->NOME = q.FieldByName(QStringLiteral("DEST_NOME")).AsString();
-        r->ENDERECO = q.FieldByName(QStringLiteral("DEST_ENDERECO")).AsString();
-        r->NUM = q.FieldByName(QStringLiteral("DEST_NUM")).AsString();
-        r->COMPL = q.FieldByName(QStringLiteral("DEST_COMPL")).AsString();
-        r->BAIRRO = q.FieldByName(QStringLiteral("DEST_BAIRRO")).AsString();
-        r->COD_MUN = int(q.FieldByName(QStringLiteral("DEST_CODCID")).AsInteger());
+    for (const SpedLegacy::TParticipante &part : SpedLegacy::Participantes(con, ad, p.ini, p.fim)) {
+        FisEFDBloco_0::TRegistro0150 *r = b.Registro0150New();
+        r->COD_PART = part.COD_PART;
+        r->NOME = part.NOME;
+        r->COD_PAIS = QStringLiteral("1058");
+        r->CNPJ = part.CNPJ;
+        r->CPF = part.CPF;
+        r->IE = part.IE;
+        r->SUFRAMA = part.SUFRAMA;
+        r->ENDERECO = part.ENDERECO;
+        r->NUM = part.NUM;
+        r->COMPL = part.COMPL;
+        r->BAIRRO = part.BAIRRO;
+        r->COD_MUN = part.COD_MUN;
     }
 }
 
@@ -91,33 +70,22 @@ void Itens(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, TZConnection &con
     const dbf::DbfTable itens = ad.Table(QStringLiteral("itens"));
     const QList<dbf::DbfRecord> selecionados =
         SpedLegacy::SelecionarItens(itens, SpedLegacy::ProdutosVendidos(con, p.ini, p.fim), p.inventario);
-    for (const QString &unidade : SpedLegacy::Distintos(selecionados, QStringLiteral("unita"))) {
-        if (b.Registro0001()->Registro0190.LocalizaRegistro(unidade))
+    for (const SpedLegacy::TUnidade &u : SpedLegacy::Unidades(selecionados, ad)) {
+        if (b.Registro0001()->Registro0190.LocalizaRegistro(u.UNID))
             continue;
-        FisEFDBloco_0::TRegistro0190 *u = b.Registro0190New();
-        u->UNID = unidade;
-        u->DESCR = SpedLegacy::fConvertUnid(unidade, ad);
-        if (u->DESCR.isEmpty())
-            u->DESCR = QStringLiteral("DESCRICAO ") + unidade;
+        FisEFDBloco_0::TRegistro0190 *r = b.Registro0190New();
+        r->UNID = u.UNID;
+        r->DESCR = u.DESCR;
     }
-    const bool temTipo = itens.Header().FieldIndex(QStringLiteral("tipo")) >= 0;
-    for (const QString &codigo : SpedLegacy::Distintos(selecionados, QStringLiteral("codig"))) {
-        const QList<dbf::DbfRecord> rows = itens.Select({{QStringLiteral("codig"), SpedLegacy::Codigo13(codigo)}});
-        if (rows.isEmpty())
-            continue;
-        const dbf::DbfRecord &row = rows.first();
-        const auto texto = [&row](const char *campo) { return row.Value(QLatin1String(campo)).toString().trimmed(); };
-        if (texto("CODIG").isEmpty() || texto("DESCR").isEmpty())
-            continue;
+    for (const SpedLegacy::TItem &i : SpedLegacy::Itens(itens, selecionados)) {
         FisEFDBloco_0::TRegistro0200 *r = b.Registro0200New();
-        r->COD_ITEM = texto("CODIG");
-        r->DESCR_ITEM = texto("DESCR");
-        r->COD_BARRA = texto("BARRAC");
-        // The unit as its 0190 names it.
-        r->UNID_INV = texto("UNITA").toUpper();
-        r->TIPO_ITEM = TFisTipoItem(SpedLegacy::TipoItem(temTipo ? row.Value(QStringLiteral("tipo")) : QVariant()));
-        r->COD_NCM = Sem(texto("CLFISCAL"), QStringLiteral(".,"));
-        r->ALIQ_ICMS = row.Value(QStringLiteral("ICMG")).toDouble();
+        r->COD_ITEM = i.COD_ITEM;
+        r->DESCR_ITEM = i.DESCR_ITEM;
+        r->COD_BARRA = i.COD_BARRA;
+        r->UNID_INV = i.UNID_INV;
+        r->TIPO_ITEM = TFisTipoItem(i.TIPO_ITEM);
+        r->COD_NCM = i.COD_NCM;
+        r->ALIQ_ICMS = i.ALIQ_ICMS;
         FisEFDBloco_0::TRegistro0220 *conv = b.Registro0220New();
         conv->UNID_CONV = r->UNID_INV;
         conv->FAT_CONV = 1;

@@ -55,4 +55,26 @@ struct TDocumento {
 };
 TDocumento DocumentoCliente(const QString &cgc);
 
+// A participant of block 0: one per customer code of the period's
+// authorised sales (DEST_COD other than 0), in the order of each customer's
+// first sale, with the address of its latest; the tax number from arqclic.dbf.
+struct TParticipante {
+    QString COD_PART, NOME, CNPJ, CPF, IE, SUFRAMA, ENDERECO, NUM, COMPL, BAIRRO;
+    int COD_MUN = 0;
+};
+QList<TParticipante> Participantes(TZConnection &con, dbf::DbfConnection &ad, TDateTime ini, TDateTime fim);
+
+// The units (with their descriptions) and the items of block 0 for the
+// rows chosen by SelecionarItens.
+struct TUnidade {
+    QString UNID, DESCR;
+};
+struct TItem {
+    QString COD_ITEM, DESCR_ITEM, COD_BARRA, UNID_INV, COD_NCM;
+    int TIPO_ITEM = 0; // the index of the item type
+    double ALIQ_ICMS = 0;
+};
+QList<TUnidade> Unidades(const QList<dbf::DbfRecord> &rows, dbf::DbfConnection &ad);
+QList<TItem> Itens(const dbf::DbfTable &itens, const QList<dbf::DbfRecord> &rows);
+
 } // namespace SpedLegacy
