@@ -7,6 +7,8 @@
 TEST(FiscalWindows, TheMenuWindowsAreRegisteredByClassName)
 {
     RegistrarJanelasArquivosFiscais(QStringLiteral("/opt/vnfiscor"), QStringLiteral("/opt/vnfiscor/vnFiscor.ini"));
-    EXPECT_TRUE(IsWindowRegistered(QStringLiteral("TfrmSintegra")));
-    UnregisterWindow(QStringLiteral("TfrmSintegra"));
+    for (const char *janela : {"TfrmSintegra", "TfrmSpeedContrib"}) {
+        EXPECT_TRUE(IsWindowRegistered(QString::fromLatin1(janela))) << janela;
+        UnregisterWindow(QString::fromLatin1(janela));
+    }
 }
