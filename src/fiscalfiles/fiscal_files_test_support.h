@@ -11,8 +11,8 @@
 //   }
 #pragma once
 
-#include "app/data/dm_conexao.h"
-#include "issuing/issuing_service.h"
+#include "data/dm_conexao.h"
+#include "issuing/fake_issuing_service_test_support.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf.h"
@@ -99,9 +99,8 @@ private:
     }
 };
 
-// The issuer of the tests in the issuing service's place.
-class EmitenteTeste : public TIssuingService {
-public:
+// The issuer of the tests, in the issuing service's place while it lives.
+struct EmitenteTeste : FakeIssuingService::Registrado {
     EmitenteTeste()
     {
         emitUF = QStringLiteral("SP");
@@ -119,15 +118,7 @@ public:
         emitInscMu = QStringLiteral("12345");
         emitEmail = QStringLiteral("FISCAL@BOMPRECO.COM.BR");
         emitRamoAtiv = QStringLiteral("COMERCIO");
-        frmConfFIS = this;
     }
-    ~EmitenteTeste() override { frmConfFIS = nullptr; }
-    bool fEnviaNFCE(int, bool, const QString &, int, const QString &) override { return false; }
-    bool fConsultaNFCE(int, const QString &) override { return false; }
-    bool fEnviaEmail(int) override { return false; }
-    bool fImprimeDande(int) override { return false; }
-    bool fImprimeDandeNFe(int) override { return false; }
-    void ShowModal() override {}
 };
 
 // One item of a sale.

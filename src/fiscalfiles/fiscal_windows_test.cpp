@@ -7,7 +7,7 @@
 TEST(FiscalWindows, TheMenuWindowsAreRegisteredByClassName)
 {
     RegistrarJanelasArquivosFiscais(QStringLiteral("/opt/vnfiscor"), QStringLiteral("/opt/vnfiscor/vnFiscor.ini"));
-    for (const char *janela : {"TfrmSintegra", "TfrmSpeedContrib"}) {
+    for (const char *janela : {"TfrmSintegra", "TfrmSpeedFiscal", "TfrmSpeedContrib"}) {
         EXPECT_TRUE(IsWindowRegistered(QString::fromLatin1(janela))) << janela;
         UnregisterWindow(QString::fromLatin1(janela));
     }

@@ -3,7 +3,7 @@
 #include "fiscalfiles/issuer.h"
 #include "fiscalfiles/sintegra_fill.h"
 #include "fiscalfiles/sintegra_request.h"
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "issuing/issuing_service.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/edits.h"

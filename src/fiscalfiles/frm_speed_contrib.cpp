@@ -3,7 +3,7 @@
 #include "fiscalfiles/issuer.h"
 #include "fiscalfiles/sped_window_parts.h"
 #include "fiscalfiles/typed_dates.h"
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/core/scope_guard.h"
 #include "platform/ui/message_boxes.h"

@@ -2,7 +2,7 @@
 
 #include "fiscalfiles/sped_legacy_items.h"
 #include "fiscalfiles/typed_dates.h"
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
 #include "issuing/issuing_service.h"
 #include "platform/db/z_query.h"

@@ -3,12 +3,13 @@
 #include "fiscalfiles/sped_fiscal_rules.h"
 #include "fiscalfiles/sped_legacy_items.h"
 #include "fiscalfiles/typed_dates.h"
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
 #include "issuing/issuing_service.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
+#include "sped/fiscal/fis_efd_bloco_1_class.h"
 #include "sped/fiscal/fis_efd_bloco_c_class.h"
 #include "sped/fiscal/fis_efd_bloco_e_class.h"
 #include "sped/fiscal/fis_efd_bloco_h_class.h"
@@ -262,6 +263,43 @@ void fGeraBloco_H(FisEFDBloco_H_Class::TBloco_H &b, const TPedido &p, dbf::DbfCo
         icms->BC_ICMS = valor;
         icms->VL_ICMS = valor * Currency::FromDouble(row.Value(QStringLiteral("ICMG")).toDouble()) / Currency(100);
     }
+}
+
+void fGeraBloco_1(FisEFDBloco_1_Class::TBloco_1 &b, const TPedido &p, const TIssuingService &emitente,
+                  TZConnection &con)
+{
+    const auto sn = [](bool sim) { return sim ? QStringLiteral("S") : QStringLiteral("N"); };
+    const QString nao = sn(false);
+    b.Registro1001New()->IND_MOV = imComDados;
+    FisEFDBloco_1::TRegistro1010 *r = b.Registro1010New();
+    r->IND_EXP = sn(p.comp.r1100 == 1);
+    r->IND_CCRF = sn(p.comp.r1200 == 1);
+    r->IND_COMB = r->IND_USINA = r->IND_EE = r->IND_AER = r->IND_GIAF4 = r->IND_REST_RESSARC_COMPL_ICMS = nao;
+    r->IND_VA = sn(p.comp.r1400 == 1);
+    r->IND_CART = sn(p.comp.r1600 == 1);
+    r->IND_FORM = sn(p.comp.r1700 == 1);
+    r->IND_GIAF1 = r->IND_GIAF3 = sn(emitente.emitUF == u"PE");
+    if (p.comp.r1600 != 1)
+        return;
+    // Card payments of authorised sales only: a cancelled sale was not paid.
+    TZQuery q(&con);
+    q.SQL.Add(QStringLiteral("select P.COD_FORMA, sum(P.VLR_FORMA) as VALOR from NFCE_PGTO P join NFCE_CAPA C on "
+                             "C.CODIGO = P.COD_CAPA_NF where C.DT_ENVIO between :INI and :FIM and "
+                             "C.STATUS_NF = 'AUTORIZADA' group by P.COD_FORMA"));
+    Periodo(q, p);
+    q.Open();
+    Currency credito, debito;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const qint64 forma = q.FieldByName(QStringLiteral("COD_FORMA")).AsInteger();
+        if (forma == 3 || forma == 10 || forma == 11 || forma == 12)
+            credito += Valor(q, "VALOR");
+        else if (forma == 4)
+            debito += Valor(q, "VALOR");
+    }
+    FisEFDBloco_1::TRegistro1600 *cartao = b.Registro1600New();
+    cartao->COD_PART = QStringLiteral("CARTAO");
+    cartao->TOT_CREDITO = credito;
+    cartao->TOT_DEBITO = debito;
 }
 
 } // namespace SpedFiscalFill

@@ -32,6 +32,9 @@ class TBloco_E;
 namespace FisEFDBloco_H_Class {
 class TBloco_H;
 }
+namespace FisEFDBloco_1_Class {
+class TBloco_1;
+}
 
 namespace SpedFiscalFill {
 
@@ -52,5 +55,9 @@ Currency fGeraBloco_C(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, TZConn
 void fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos);
 // Nothing without "Gerar Inventario"; the block's period must be set.
 void fGeraBloco_H(FisEFDBloco_H_Class::TBloco_H &b, const TPedido &p, dbf::DbfConnection &ad);
+// 1010 from the choices and the issuer's state; with card sales ("1600"
+// "SIM") a 1600 with the period's card payments of authorised sales.
+void fGeraBloco_1(FisEFDBloco_1_Class::TBloco_1 &b, const TPedido &p, const TIssuingService &emitente,
+                  TZConnection &con);
 
 } // namespace SpedFiscalFill

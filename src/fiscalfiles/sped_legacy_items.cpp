@@ -1,7 +1,7 @@
 #include "fiscalfiles/sped_legacy_items.h"
 
 #include "fiscalfiles/typed_dates.h"
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
 #include "platform/dbf/dbf_set_lookup.h"

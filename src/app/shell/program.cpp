@@ -1,6 +1,6 @@
 #include "app/shell/program.h"
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
 #include "dfe/web_service.h"
