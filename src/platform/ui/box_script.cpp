@@ -11,7 +11,7 @@ QString Describe(TBoxRequest::Kind kind, const QString &title, const QString &te
 
 } // namespace
 
-TBoxScript::TBoxScript() : previous_(SetBoxHandler(this)) {}
+TBoxScript::TBoxScript(TOthers others) : othersMode_(others), previous_(SetBoxHandler(this)) {}
 
 TBoxScript::~TBoxScript() { SetBoxHandler(previous_); }
 
@@ -33,6 +33,7 @@ void TBoxScript::ExpectOpenFile(const QString &title, const QString &chosen, TMo
 TBoxAnswer TBoxScript::Show(const TBoxRequest &r)
 {
     log_ << Describe(r.kind, r.title, r.text);
+    texts_ << r.text;
     if (!pending_.empty()) {
         const Step &s = pending_.front();
         const bool sameText = s.text == r.text || r.kind == TBoxRequest::OpenFile;
@@ -42,6 +43,13 @@ TBoxAnswer TBoxScript::Show(const TBoxRequest &r)
             pending_.pop_front();
             return a;
         }
+    }
+    if (othersMode_ == OthersAnswered) {
+        if (others_.empty())
+            return {};
+        const TBoxAnswer a = others_.front();
+        others_.pop_front();
+        return a;
     }
     unexpected_ << QStringLiteral("unexpected box: ") + Describe(r.kind, r.title, r.text);
     return {mrCancel, r.value};
