@@ -13,7 +13,7 @@ QString Describe(TBoxRequest::Kind kind, const QString &title, const QString &te
 
 } // namespace
 
-TBoxScript::TBoxScript() : previous_(SetBoxHandler(this)) {}
+TBoxScript::TBoxScript(TOthers others) : othersMode_(others), previous_(SetBoxHandler(this)) {}
 
 TBoxScript::~TBoxScript() { SetBoxHandler(previous_); }
 
@@ -40,6 +40,7 @@ void TBoxScript::ExpectSaveFile(const QString &title, const QString &chosen, TMo
 TBoxAnswer TBoxScript::Show(const TBoxRequest &r)
 {
     log_ << Describe(r.kind, r.title, r.text);
+    texts_ << r.text;
     const bool file = r.kind == TBoxRequest::OpenFile || r.kind == TBoxRequest::SaveFile;
     if (r.kind == TBoxRequest::SaveFile)
         proposed_ = r.value;
@@ -52,6 +53,13 @@ TBoxAnswer TBoxScript::Show(const TBoxRequest &r)
             pending_.pop_front();
             return a;
         }
+    }
+    if (othersMode_ == OthersAnswered) {
+        if (others_.empty())
+            return {};
+        const TBoxAnswer a = others_.front();
+        others_.pop_front();
+        return a;
     }
     unexpected_ << QStringLiteral("unexpected box: ") + Describe(r.kind, r.title, r.text);
     return {mrCancel, r.value};
