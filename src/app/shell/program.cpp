@@ -8,6 +8,7 @@
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
 #include "registers/register_windows.h"
+#include "registers/reports/report_windows.h"
 
 #include <QApplication>
 
@@ -27,9 +28,11 @@ int ExecutarPrograma(QApplication &app)
         return std::make_unique<TfrmConfFIS>(dm, SettingsFileName(), ProgramFolder());
     };
     Tfrm_Principal frm;
-    RegistrarCadastros([&frm] {
+    auto principalCadastro = [&frm] {
         return TPrincipalCadastro{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
-    });
+    };
+    RegistrarCadastros(principalCadastro);
+    RegistrarRelatorios(principalCadastro);
     InstalarGanchos(&frm);
     if (!frm.FormCreate())
         return 0;

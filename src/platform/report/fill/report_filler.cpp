@@ -349,7 +349,7 @@ TPreparedItem TPreenchedor::ItemTexto(const TTextObject &t, double &crescimento)
     item.Color = t.Color;
     item.Fill = t.Fill;
     item.LineHeight = FMedidor.AlturaLinha(t.Font);
-    const QString valor = Avaliar(t.Text, t.DisplayFormat);
+    const QString valor = t.PlainText ? t.Text : Avaliar(t.Text, t.DisplayFormat);
     item.Lines = FMedidor.Quebrar(t.Font, valor, t.Width - 2 * kRecuoTextoX, t.WordWrap);
     double altura = t.Height;
     const double necessaria = item.Lines.size() * item.LineHeight + 2 * kRecuoTextoY;

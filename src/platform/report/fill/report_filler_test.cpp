@@ -316,4 +316,16 @@ TEST_F(ReportFiller, GroupBandsPrintWhereTheirKeyChanges)
     EXPECT_EQ(Textos(PrepararPaginas(modelo, {&v}, {})), QStringList{u"fim"_s});
 }
 
+TEST_F(ReportFiller, PlainTextFromAHandlerIsPrintedAsItIs)
+{
+    auto modelo = CarregarModeloDeTexto(Pagina(R"(
+        <band type="reportTitle" name="B" height="5"><text name="T" width="80" height="5">[Nota."vNF"]</text></band>)"));
+    auto nota = ReportTest::Nota();
+    const auto paginas = PrepararPaginas(modelo, {nota.get()}, [](TReportComponent &c) {
+        if (c.Name == u"T"_s)
+            static_cast<TTextObject &>(c).SetPlainText(u"RELATÓRIO [NFCE - VENDAS] [Nota.\"vNF\"]"_s);
+    });
+    EXPECT_EQ(Textos(paginas), QStringList{u"RELATÓRIO [NFCE - VENDAS] [Nota.\"vNF\"]"_s});
+}
+
 } // namespace

@@ -57,6 +57,14 @@ class TTextObject : public TReportObject {
 public:
     TTextObject() : TReportObject(TObjectKind::Text) {}
     QString Text;
+    // Text printed as it is, brackets and all, with no expression read in
+    // it: what a before-print handler sets from data.
+    bool PlainText = false;
+    void SetPlainText(const QString &texto)
+    {
+        Text = texto;
+        PlainText = true;
+    }
     QString DisplayFormat;
     TFontSpec Font;
     THAlign HAlign = THAlign::Left;
