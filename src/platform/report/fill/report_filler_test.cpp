@@ -316,7 +316,7 @@ TEST_F(ReportFiller, GroupBandsPrintWhereTheirKeyChanges)
     EXPECT_EQ(Textos(PrepararPaginas(modelo, {&v}, {})), QStringList{u"fim"_s});
 }
 
-TEST_F(ReportFiller, PlainTextFromAHandlerIsPrintedAsItIs)
+TEST_F(ReportFiller, PlainTextFromAHandlerOrTheTemplateIsPrintedAsItIs)
 {
     auto modelo = CarregarModeloDeTexto(Pagina(R"(
         <band type="reportTitle" name="B" height="5"><text name="T" width="80" height="5">[Nota."vNF"]</text></band>)"));
@@ -326,6 +326,9 @@ TEST_F(ReportFiller, PlainTextFromAHandlerIsPrintedAsItIs)
             static_cast<TTextObject &>(c).SetPlainText(u"RELATÓRIO [NFCE - VENDAS] [Nota.\"vNF\"]"_s);
     });
     EXPECT_EQ(Textos(paginas), QStringList{u"RELATÓRIO [NFCE - VENDAS] [Nota.\"vNF\"]"_s});
+    auto fixo = CarregarModeloDeTexto(Pagina(R"(
+        <band type="reportTitle" height="5"><text name="T" width="80" height="5" plain="true">RELATÓRIO [ESTOQUE ATUAL]</text></band>)"));
+    EXPECT_EQ(Textos(PrepararPaginas(fixo, {}, {})), QStringList{u"RELATÓRIO [ESTOQUE ATUAL]"_s});
 }
 
 } // namespace

@@ -280,7 +280,7 @@ std::unique_ptr<TReportObject> TLeitor::LerObjeto()
     std::unique_ptr<TReportObject> o;
     if (tipo == u"text") {
         Conferir({"name", "visible", "left", "top", "width", "height", "font", "size", "bold", "italic", "align",
-                  "valign", "wrap", "grow", "frame", "frameWidth", "color", "fill", "format"});
+                  "valign", "wrap", "grow", "frame", "frameWidth", "color", "fill", "format", "plain"});
         auto t = std::make_unique<TTextObject>();
         t->Font.Family = Texto("font", t->Font.Family);
         t->Font.Size = Numero("size", t->Font.Size);
@@ -290,6 +290,7 @@ std::unique_ptr<TReportObject> TLeitor::LerObjeto()
         t->VAlign = Escolha("valign", kVerticais, TVAlign::Top);
         t->WordWrap = Logico("wrap", true);
         t->CanGrow = Logico("grow", false);
+        t->PlainText = Logico("plain", false);
         t->FrameWidth = Numero("frameWidth", t->FrameWidth);
         t->Color = Cor("color", t->Color);
         t->Fill = Cor("fill", QColor());

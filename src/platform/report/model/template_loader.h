@@ -37,11 +37,12 @@
 //         <text name left top width height font="Arial" size="8" bold italic
 //               align="left|center|right" valign="top|center|bottom"
 //               wrap="true" grow="false" frame="ltrb" frameWidth color fill
-//               format visible>Total: [Totais."vNF"]</text>
+//               format plain visible>Total: [Totais."vNF"]</text>
 //             Expressions in brackets: [DataSet."Field"] (or [DataSet.Field]),
 //             [Page] and [TotalPages] of the document. format applies to each
 //             value: "number:2" (1.234,56), "integer" (1.234), "fixed:2"
 //             (1234.56), "date:dd/MM/yyyy", "datetime:dd/MM/yyyy hh:mm:ss".
+//             plain="true": the text as it is, brackets and all.
 //             grow: the object takes the height of its lines and pushes the
 //             band and the objects that start below it.
 //         <picture name left top width height file="logo.png"
