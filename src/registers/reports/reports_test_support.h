@@ -96,6 +96,14 @@ protected:
                 r << l.trimmed();
         return r;
     }
+    // The same lines with their runs of blanks made one.
+    QStringList Simplificadas(const QString &trecho) const
+    {
+        QStringList r;
+        for (const QString &l : LinhasCom(trecho))
+            r << l.simplified();
+        return r;
+    }
     // The first page's size in millimetres, from pdfinfo.
     QSizeF TamanhoMm() const
     {
