@@ -8,7 +8,11 @@
 
 namespace Relatorios {
 
-QString Numero(double valor, const QString &mascara) { return FormatFloat(mascara, valor, TFormatSettings{}); }
+QString Numero(double valor, const QString &mascara)
+{
+    static const TFormatSettings fs;
+    return FormatFloat(mascara, valor, fs);
+}
 
 QString ChaveEmGrupos(const QString &chave)
 {
