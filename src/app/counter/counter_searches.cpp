@@ -2,7 +2,7 @@
 // code, description or barcode, and the two pick lists.
 #include "app/counter/counter_math.h"
 #include "app/counter/counter_support.h"
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "app/shell/frm_principal.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/ui/grid/db_grid.h"

@@ -1,6 +1,6 @@
 #include "app/shell/program.h"
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
 #include "dfe/web_service.h"
@@ -28,8 +28,13 @@ int ExecutarPrograma(QApplication &app)
         return std::make_unique<TfrmConfFIS>(dm, SettingsFileName(), ProgramFolder());
     };
     Tfrm_Principal frm;
-    auto principalCadastro = [&frm] {
-        return TPrincipalCadastro{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
+    auto principalCadastro = [&frm, &dm] {
+        TPrincipalCadastro p{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
+        p.adConexao = &dm.adConexao;
+        p.pLeituraXML = [&frm](const QString &arquivo, QTreeWidget *arvore) { frm.pLeituraXML(arquivo, arvore); };
+        p.cdsNF_Imp = &frm.cdsNF_Imp;
+        p.cdsItensImpXML = &frm.cdsItensImpXML;
+        return p;
     };
     RegistrarCadastros(principalCadastro);
     RegistrarRelatorios(principalCadastro);

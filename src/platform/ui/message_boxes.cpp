@@ -1,5 +1,7 @@
 #include "platform/ui/message_boxes.h"
 
+#include "platform/ui/input_block.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -86,6 +88,7 @@ QString &Title()
 
 TBoxAnswer AskBox(const TBoxRequest &r)
 {
+    const TInputBlockPause pausa;   // a box under the input block can be answered
     if (TBoxHandler *h = Installed())
         return h->Show(r);
     QtBoxHandler qt;

@@ -1,6 +1,7 @@
-// Test support of the report windows: the tables the reports read, with the
-// columns and types the schema gives them, made once in the register tests'
-// database and emptied before each test; each report the window would
+// Test support of the report windows: the tables the reports read beside
+// the register tables (sales, counts, manual movements), with the columns and
+// types the schema gives them, made once in the register tests' database and
+// emptied before each test; each report the window would
 // preview written to a PDF file instead, read back with pdftotext and
 // pdfinfo.
 //
@@ -20,6 +21,7 @@
 
 namespace ReportsTestSupport {
 
+// Beside RegistersTestSupport::Tabelas().
 inline const QStringList &Tabelas()
 {
     static const QStringList t = {
@@ -33,13 +35,6 @@ inline const QStringList &Tabelas()
             SEQ integer not null, COD_PROD varchar(13) not null, NOME_PROD varchar(100) not null,
             COD_BARRA varchar(13) not null, UN_PROD varchar(6) not null, QUANT_VEND double precision not null,
             PR_VENDA double precision not null, VLR_TOTAL float not null))",
-        R"(create table ITENS (CODIG varchar(13), BARRAC varchar(14), DESCR varchar(120), UNITA varchar(6),
-            VENDA numeric(16,2), ESTOQUE double precision, FORNECEDOR varchar(200)))",
-        R"(create table COMPRAS_CAP (REG integer not null primary key, DATA date not null, HORA time not null,
-            DOCUMENTO varchar(10) not null, FORNEC varchar(5) not null, TOTAL double precision))",
-        R"(create table COMPRAS_ITENS (REG integer not null references COMPRAS_CAP (REG), COD_PROD varchar(13) not null,
-            DESC_PROD varchar(200) not null, QUANT double precision not null, V_UNIT double precision not null,
-            V_TOTAL double precision))",
         R"(create table AJUSTE_EST (CODIGO_AJUS integer not null, COD_PROD varchar(13) not null,
             QUANT double precision not null, QUANT_AJUST double precision not null, DATA date not null,
             FORNECEDOR varchar(200)))",
@@ -49,11 +44,10 @@ inline const QStringList &Tabelas()
     return t;
 }
 
-// Children first, for emptying.
+// Children first, for emptying (the register tables are emptied by RegistersTest).
 inline const QStringList &Limpeza()
 {
-    static const QStringList t = {"NFCE_ITENS", "NFCE_CAPA", "ITENS", "COMPRAS_ITENS", "COMPRAS_CAP", "AJUSTE_EST",
-                                  "MOV_AVULSA_PROD"};
+    static const QStringList t = {"NFCE_ITENS", "NFCE_CAPA", "AJUSTE_EST", "MOV_AVULSA_PROD"};
     return t;
 }
 
