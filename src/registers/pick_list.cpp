@@ -22,10 +22,10 @@ TListaEscolha::TListaEscolha(QWidget *janela, QLineEdit *campo,
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->hide();
-    OnDblClick(grade_, [this] { Escolhe(); });
+    OnDblClick(grade_, [this] { Escolhe(onDuplo_ ? onDuplo_ : onEscolha_); });
     OnKeyDown(grade_, [this](QKeyEvent *e) {
         if (IsEnterKey(e))
-            Escolhe();
+            Escolhe(onEscolha_);
         else if (e->key() == Qt::Key_Escape)
             campo_->setFocus(Qt::OtherFocusReason);
         else
@@ -56,9 +56,9 @@ void TListaEscolha::Mostrar(const std::vector<QStringList> &linhas)
     grade_->setFocus(Qt::OtherFocusReason);
 }
 
-void TListaEscolha::Escolhe()
+void TListaEscolha::Escolhe(const std::function<void(const TClientDataSet &)> &handler)
 {
-    if (!linhas_.IsEmpty() && onEscolha_)
-        onEscolha_(linhas_);
     campo_->setFocus(Qt::OtherFocusReason);
+    if (!linhas_.IsEmpty() && handler)
+        handler(linhas_);
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/error_report.h"
 #include "platform/ui/input_block.h"
 #include "platform/ui/message_boxes.h"
-#include "registers/reports/pick_list.h"
+#include "registers/pick_list.h"
 #include "registers/reports/report_format.h"
 #include "registers/reports/report_preview.h"
 #include "registers/reports/report_window_parts.h"
@@ -53,13 +53,12 @@ void TfrmRelMovProd::MontarJanela()
     BotoesRelatorio(this, layout, btGerar, btClose);
 
     dbListaProd = std::make_unique<TListaEscolha>(
-        this,
+        this, edNomeProd,
         std::vector<std::pair<QString, QString>>{{QStringLiteral("CODIG"), QString()},
                                                  {QStringLiteral("BARRAC"), QStringLiteral("COD. BARRA")},
                                                  {QStringLiteral("DESCR"), QStringLiteral("DESCRIÇÃO")}},
-        300);
-    dbListaProd->OnEscolha = [this] { dbListaProdDblClick(); };
-    dbListaProd->OnDesiste = [this] { edNomeProd->setFocus(Qt::OtherFocusReason); };
+        90);
+    dbListaProd->SetOnEscolha([this](const TClientDataSet &) { dbListaProdDblClick(); });
 
     connect(btGerar, &QPushButton::clicked, this, Guarded([this] { btGerarClick(); }));
     connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
@@ -153,7 +152,8 @@ bool TfrmRelMovProd::edNomeProdKeyDown(QKeyEvent *e)
         return true;
     }
     if (q.RecordCount() > 1) {
-        dbListaProd->Mostrar(q, edCodProd, edCodProd->width() + edNomeProd->width(), 90);
+        dbListaProd->Mostrar(LinhasDaConsulta(
+            q, {QStringLiteral("CODIG"), QStringLiteral("BARRAC"), QStringLiteral("DESCR")}));
         return true;
     }
     q.First();
@@ -165,15 +165,14 @@ bool TfrmRelMovProd::edNomeProdKeyDown(QKeyEvent *e)
 
 void TfrmRelMovProd::dbListaProdDblClick()
 {
-    const QString codigo = dbListaProd->Valor(QStringLiteral("CODIG"));
-    if (codigo.isEmpty()) {
-        edNomeProd->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    const TClientDataSet &l = dbListaProd->Linhas();
+    const QString codigo = l.FieldByName(QStringLiteral("CODIG")).AsString();
+    if (codigo.isEmpty())
+        return; // back to the description
+    MostrarProduto(codigo, l.FieldByName(QStringLiteral("DESCR")).AsString(), QString());
     // The supplier text is read again: the list shows only its three columns.
-    TZQuery &q = *principal_.qryConsultaFB;
-    MostrarProduto(codigo, dbListaProd->Valor(QStringLiteral("DESCR")), QString());
-    Guarded([&] {
+    Guarded([this, codigo] {
+        TZQuery &q = *principal_.qryConsultaFB;
         q.Close();
         q.SQL.Clear();
         q.SQL.Add(QStringLiteral("select FORNECEDOR from ITENS where CODIG = :CODIG"));

@@ -4,7 +4,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
-#include "registers/reports/pick_list.h"
+#include "registers/pick_list.h"
 #include "registers/reports/query_data_source.h"
 #include "registers/reports/report_preview.h"
 #include "registers/reports/report_window_parts.h"
@@ -54,12 +54,10 @@ void TfrmRelProdutos::MontarJanela()
     BotoesRelatorio(this, layout, btGerar, btClose);
 
     dbListaCliente = std::make_unique<TListaEscolha>(
-        this,
+        this, edNomeFor,
         std::vector<std::pair<QString, QString>>{{QStringLiteral("CODIGO"), QString()},
-                                                 {QStringLiteral("COMERC"), QStringLiteral("NOME")}},
-        300);
-    dbListaCliente->OnEscolha = [this] { dbListaClienteDblClick(); };
-    dbListaCliente->OnDesiste = [this] { edNomeFor->setFocus(Qt::OtherFocusReason); };
+                                                 {QStringLiteral("COMERC"), QStringLiteral("NOME")}});
+    dbListaCliente->SetOnEscolha([this](const TClientDataSet &) { dbListaClienteDblClick(); });
 
     connect(btGerar, &QPushButton::clicked, this, Guarded([this] { btGerarClick(); }));
     connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
@@ -113,7 +111,7 @@ bool TfrmRelProdutos::edNomeForKeyDown(QKeyEvent *e)
     if (!lido || q.IsEmpty())
         return true; // the focus stays
     if (q.RecordCount() > 1) {
-        dbListaCliente->Mostrar(q, edNomeFor, edNomeFor->width(), 160);
+        dbListaCliente->Mostrar(LinhasDaConsulta(q, {QStringLiteral("CODIGO"), QStringLiteral("COMERC")}));
         return true;
     }
     q.First();
@@ -125,9 +123,9 @@ bool TfrmRelProdutos::edNomeForKeyDown(QKeyEvent *e)
 
 void TfrmRelProdutos::dbListaClienteDblClick()
 {
-    edCodFor->setText(dbListaCliente->Valor(QStringLiteral("CODIGO")));
-    edNomeFor->setText(dbListaCliente->Valor(QStringLiteral("COMERC")));
-    edNomeFor->setFocus(Qt::OtherFocusReason);
+    const TClientDataSet &l = dbListaCliente->Linhas();
+    edCodFor->setText(l.FieldByName(QStringLiteral("CODIGO")).AsString());
+    edNomeFor->setText(l.FieldByName(QStringLiteral("COMERC")).AsString());
 }
 
 void TfrmRelProdutos::btGerarClick()

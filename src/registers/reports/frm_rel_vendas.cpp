@@ -5,7 +5,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
-#include "registers/reports/pick_list.h"
+#include "registers/pick_list.h"
 #include "registers/reports/query_data_source.h"
 #include "registers/reports/report_format.h"
 #include "registers/reports/report_preview.h"
@@ -52,16 +52,14 @@ void TfrmRelVendas::MontarJanela()
     BotoesRelatorio(this, layout, btGerar, btClose);
 
     dbListaCliente = std::make_unique<TListaEscolha>(
-        this, std::vector<std::pair<QString, QString>>{{QStringLiteral("CODIGO"), QString()},
-                                                       {QStringLiteral("CGC"), QStringLiteral("CPF")},
-                                                       {QStringLiteral("COMERC"), QStringLiteral("CLIENTE")}},
-        300);
-    dbListaCliente->OnEscolha = [this] {
-        edNomeCliente->setText(dbListaCliente->Valor(QStringLiteral("COMERC")));
-        edNomeCliente->setFocus(Qt::OtherFocusReason);
-    };
-    dbListaCliente->OnDesiste = [this] { edNomeCliente->setFocus(Qt::OtherFocusReason); };
-    dbListaCliente->OnDuploClique = [this] { dbListaClienteDblClick(); };
+        this, edNomeCliente,
+        std::vector<std::pair<QString, QString>>{{QStringLiteral("CODIGO"), QString()},
+                                                 {QStringLiteral("CGC"), QStringLiteral("CPF")},
+                                                 {QStringLiteral("COMERC"), QStringLiteral("CLIENTE")}});
+    dbListaCliente->SetOnEscolha([this](const TClientDataSet &l) {
+        edNomeCliente->setText(l.FieldByName(QStringLiteral("COMERC")).AsString());
+    });
+    dbListaCliente->SetOnDuploClique([this](const TClientDataSet &) { dbListaClienteDblClick(); });
 
     connect(btGerar, &QPushButton::clicked, this, Guarded([this] { btGerarClick(); }));
     connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
@@ -95,13 +93,13 @@ bool TfrmRelVendas::edNomeClienteKeyDown(QKeyEvent *e)
         edNomeCliente->setText(qryConsulta.FieldByName(QStringLiteral("COMERC")).AsString());
         return false; // Enter goes on to the next field
     }
-    dbListaCliente->Mostrar(qryConsulta, edNomeCliente, edNomeCliente->width(), 160);
+    dbListaCliente->Mostrar(LinhasDaConsulta(qryConsulta, {QStringLiteral("CODIGO"), QStringLiteral("CGC"), QStringLiteral("COMERC")}));
     return true;
 }
 
 void TfrmRelVendas::dbListaClienteDblClick()
 {
-    edNomeCliente->setText(dbListaCliente->Valor(QStringLiteral("COMERC")));
+    edNomeCliente->setText(dbListaCliente->Linhas().FieldByName(QStringLiteral("COMERC")).AsString());
     edPIniGerada->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,6 @@
 #include "registers/reports/report_window_parts.h"
 
+#include "platform/db/z_query.h"
 #include "platform/report/report.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/window_helpers.h"
@@ -58,4 +59,16 @@ void DefinirTextos(Report::TReport &relatorio, const Relatorios::TTextos &textos
     for (const auto &[nome, texto] : textos)
         if (auto *t = dynamic_cast<Report::TTextObject *>(relatorio.FindObject(nome)))
             t->SetPlainText(texto);
+}
+
+std::vector<QStringList> LinhasDaConsulta(TZQuery &q, const QStringList &colunas)
+{
+    std::vector<QStringList> r;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList l;
+        for (const QString &c : colunas)
+            l << q.FieldByName(c).AsString();
+        r.push_back(l);
+    }
+    return r;
 }

@@ -12,12 +12,14 @@
 #include <QString>
 
 #include <initializer_list>
+#include <vector>
 
 class QBoxLayout;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class TZQuery;
 
 namespace Report {
 class TReport;
@@ -29,6 +31,8 @@ QHBoxLayout *Linha(QWidget *janela, const QString &rotulo, std::initializer_list
 QLineEdit *NovoCampoData(QWidget *janela);
 // The two buttons in a row at the bottom of `layout`.
 void BotoesRelatorio(QWidget *janela, QBoxLayout *layout, QPushButton *&btGerar, QPushButton *&btFechar);
+// The open query's rows, the columns' values as text, for a pick list.
+std::vector<QStringList> LinhasDaConsulta(TZQuery &q, const QStringList &colunas);
 // Sets the text of each named text object, printed as it is; a name the
 // template lacks is skipped.
 void DefinirTextos(Report::TReport &relatorio, const Relatorios::TTextos &textos);

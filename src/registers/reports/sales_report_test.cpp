@@ -1,5 +1,5 @@
 #include "registers/reports/frm_rel_vendas.h"
-#include "registers/reports/pick_list.h"
+#include "registers/pick_list.h"
 #include "registers/reports/reports_test_support.h"
 
 #include "platform/ui/edit_mask.h"
