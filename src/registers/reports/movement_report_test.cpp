@@ -4,6 +4,8 @@
 #include "registers/reports/reports_test_support.h"
 
 #include "platform/db/z_connection.h"
+#include "platform/ui/grid/db_grid.h"
+#include "registers/pick_list.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/input_block.h"
 #include "platform/ui/message_boxes.h"
@@ -164,6 +166,37 @@ TEST_F(MovementReport, RequiredFieldsAndDatabaseErrorsReleaseInput)
     EXPECT_FALSE(TInputBlock::Active());
     EXPECT_EQ(boxes.Log().size(), 2);
     EXPECT_EQ(mostrados, 0);
+}
+
+TEST_F(MovementReport, ProductLookupByDescriptionAndThePickList)
+{
+    Exec(u"insert into ITENS (CODIG, BARRAC, DESCR, FORNECEDOR) values ('%1', '790', 'CANETA PRETA', '00003 - OUTRO')"_s
+             .arg(u"5"_s.rightJustified(13, u' ')));
+    TfrmRelMovProd frm(Principal());
+    Mostrar(frm);
+    Digita(frm.edNomeProd, u"PRETA"_s);   // one: filled, on to the period
+    EXPECT_EQ(frm.edCodProd->text().trimmed(), u"5"_s);
+    EXPECT_EQ(frm.edFornecedor->text(), u"00003 - OUTRO"_s);
+    EXPECT_EQ(Foco(), frm.edDataMov_INI);
+    Digita(frm.edNomeProd, u"NADA"_s);    // none: code and supplier cleared, the focus stays
+    EXPECT_EQ(frm.edCodProd->text(), QString());
+    EXPECT_EQ(frm.edFornecedor->text(), QString());
+    EXPECT_EQ(Foco(), frm.edNomeProd);
+    Digita(frm.edNomeProd, u"CANETA"_s);  // several: the pick list, ordered by description
+    ASSERT_TRUE(frm.dbListaProd->Visivel());
+    EXPECT_EQ(frm.dbListaProd->Grade()->height(), 90);
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(Foco(), frm.edNomeProd);
+    Digita(frm.edNomeProd, u"CANETA"_s);
+    Tecla(Qt::Key_Return);                 // the first row: CANETA AZUL
+    EXPECT_EQ(frm.edCodProd->text(), kCodigo);
+    EXPECT_EQ(frm.edNomeProd->text(), u"CANETA AZUL"_s);
+    EXPECT_EQ(frm.edFornecedor->text(), u"00002 - DISTRIBUIDORA"_s);
+    EXPECT_EQ(Foco(), frm.edDataMov_INI);
+    // A code typed that is no product: description and supplier cleared, back to the code.
+    Digita(frm.edCodProd, u"77"_s);
+    EXPECT_EQ(frm.edNomeProd->text(), QString());
+    EXPECT_EQ(Foco(), frm.edCodProd);
 }
 
 } // namespace
