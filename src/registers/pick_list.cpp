@@ -47,8 +47,9 @@ void TListaEscolha::Mostrar(const std::vector<QStringList> &linhas)
         linhas_.Post();
     }
     linhas_.First();
-    const QPoint abaixo = campo_->mapTo(janela_, QPoint(0, campo_->height()));
-    const int largura = std::max(campo_->width(), 440);
+    const QWidget *ancora = ancora_ ? ancora_ : campo_;
+    const QPoint abaixo = ancora->mapTo(janela_, QPoint(0, ancora->height()));
+    const int largura = std::max(ancora->width(), 440);
     grade_->setGeometry(std::min(abaixo.x(), std::max(0, janela_->width() - largura)), abaixo.y(), largura, altura_);
     grade_->Refresh();
     grade_->show();

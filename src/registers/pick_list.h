@@ -29,6 +29,8 @@ public:
                   int altura = 160);
 
     void SetOnEscolha(std::function<void(const TClientDataSet &linha)> onEscolha) { onEscolha_ = std::move(onEscolha); }
+    // Shown under this control instead of the field (the focus still returns to the field).
+    void SetAncora(QWidget *ancora) { ancora_ = ancora; }
     // A double click of its own; unset, a double click is Enter.
     void SetOnDuploClique(std::function<void(const TClientDataSet &linha)> onDuplo) { onDuplo_ = std::move(onDuplo); }
     // Fills the list with the rows and shows it under its field, focused.
@@ -43,6 +45,7 @@ private:
 
     QWidget *janela_;
     QLineEdit *campo_;
+    QWidget *ancora_ = nullptr;
     int altura_;
     TClientDataSet linhas_;
     TDBGrid *grade_;

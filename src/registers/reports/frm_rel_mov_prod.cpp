@@ -59,6 +59,7 @@ void TfrmRelMovProd::MontarJanela()
                                                  {QStringLiteral("DESCR"), QStringLiteral("DESCRIÇÃO")}},
         90);
     dbListaProd->SetOnEscolha([this](const TClientDataSet &) { dbListaProdDblClick(); });
+    dbListaProd->SetAncora(edCodProd);
 
     connect(btGerar, &QPushButton::clicked, this, Guarded([this] { btGerarClick(); }));
     connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });

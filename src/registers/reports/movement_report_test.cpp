@@ -185,6 +185,7 @@ TEST_F(MovementReport, ProductLookupByDescriptionAndThePickList)
     Digita(frm.edNomeProd, u"CANETA"_s);  // several: the pick list, ordered by description
     ASSERT_TRUE(frm.dbListaProd->Visivel());
     EXPECT_EQ(frm.dbListaProd->Grade()->height(), 90);
+    EXPECT_EQ(frm.dbListaProd->Grade()->x(), frm.edCodProd->mapTo(&frm, QPoint(0, 0)).x());   // under the code
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(Foco(), frm.edNomeProd);
     Digita(frm.edNomeProd, u"CANETA"_s);

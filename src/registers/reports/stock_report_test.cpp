@@ -146,4 +146,26 @@ TEST_F(StockReports, ProductListByItsSupplierOnBothPages)
     EXPECT_EQ(frm.edNomeFor->text(), QString());
 }
 
+TEST_F(StockReports, KeysOfTheStockWindow)
+{
+    TfrmRelEstoque frm(Principal());
+    Mostrar(frm);
+    EXPECT_EQ(frm.edDataMov->text(), Data(QDate::currentDate()));
+    EXPECT_TRUE(frm.edDataMov->isReadOnly());
+    EXPECT_EQ(frm.cbListaProd->currentText(), u"TODOS PRODUTOS"_s);
+    frm.edDataMov->setFocus();
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(Foco() == frm.cbListaProd || Foco() == frm.cbListaProd->lineEdit());
+    frm.cbListaProd->setFocus();
+    QTest::keyClick(frm.cbListaProd, Qt::Key_Escape);
+    EXPECT_EQ(Foco(), frm.edDataMov);
+    frm.cbListaProd->setFocus();
+    QTest::keyClick(frm.cbListaProd, Qt::Key_Return);
+    EXPECT_EQ(Foco(), frm.btGerar);
+    EXPECT_EQ(mostrados, 0);
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(Foco() == frm.cbListaProd || Foco() == frm.cbListaProd->lineEdit());
+}
+
 } // namespace
+
