@@ -88,5 +88,5 @@ void TdmConexao::pCarregaCreditosDANFE(const TMemIniFile &ini)
 void TdmConexao::pGravaCredenciaisFDB(TMemIniFile &ini) const
 {
     ini.WriteString(kSecao, kUsuario, conexFDB.User);
-    ini.WriteString(kSecao, kSenha, conexFDB.Password.isEmpty() ? QString() : Protect::ProtectValue(conexFDB.Password));
+    ini.WriteString(kSecao, kSenha, conexFDB.Password.isEmpty() ? QString() : Protect::ProtectValue(conexFDB.Password, kSenha));
 }

@@ -91,7 +91,7 @@ QVariant DecodeField(const char *record, const DbfField &field, const DbfHeader 
         return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
     }
     case 'L':
-        return *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y';
+        return field.length > 0 && (*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y');
     case 'B':
         if (header.IsVisualFoxPro()) {
             double v;
