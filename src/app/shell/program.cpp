@@ -9,6 +9,7 @@
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
 #include "registers/register_windows.h"
+#include "registers/reports/report_windows.h"
 
 #include <QApplication>
 
@@ -29,14 +30,16 @@ int ExecutarPrograma(QApplication &app)
     };
     RegistrarJanelasArquivosFiscais(ProgramFolder(), SettingsFileName());
     Tfrm_Principal frm;
-    RegistrarCadastros([&frm, &dm] {
+    auto principalCadastro = [&frm, &dm] {
         TPrincipalCadastro p{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
         p.adConexao = &dm.adConexao;
         p.pLeituraXML = [&frm](const QString &arquivo, QTreeWidget *arvore) { frm.pLeituraXML(arquivo, arvore); };
         p.cdsNF_Imp = &frm.cdsNF_Imp;
         p.cdsItensImpXML = &frm.cdsItensImpXML;
         return p;
-    });
+    };
+    RegistrarCadastros(principalCadastro);
+    RegistrarRelatorios(principalCadastro);
     InstalarGanchos(&frm);
     if (!frm.FormCreate())
         return 0;
