@@ -1,5 +1,7 @@
 #include "registers/register_windows.h"
 
+#include "registers/frm_ajuste_estoque.h"
+#include "registers/frm_baixa_manual.h"
 #include "registers/frm_cad_cfop.h"
 #include "registers/frm_cad_cliente.h"
 #include "registers/frm_cad_fornec.h"
@@ -26,4 +28,6 @@ void RegistrarCadastros(std::function<TPrincipalCadastro()> principal)
     Registrar<TfrmCadProduto>(QStringLiteral("TfrmCadProduto"), principal);
     Registrar<TfrmCadCFOP>(QStringLiteral("TfrmCadCFOP"), principal);
     Registrar<TfrmEntrada>(QStringLiteral("TfrmEntrada"), principal);
+    Registrar<TfrmAjusteEstoque>(QStringLiteral("TfrmAjusteEstoque"), principal);
+    Registrar<TfrmBaixaManual>(QStringLiteral("TfrmBaixaManual"), principal);
 }
