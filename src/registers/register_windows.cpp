@@ -7,6 +7,7 @@
 #include "registers/frm_cad_fornec.h"
 #include "registers/frm_cad_produto.h"
 #include "registers/frm_cad_trans.h"
+#include "registers/frm_consulta_prod.h"
 #include "registers/frm_entrada.h"
 
 #include "platform/ui/window_registry.h"
@@ -30,4 +31,5 @@ void RegistrarCadastros(std::function<TPrincipalCadastro()> principal)
     Registrar<TfrmEntrada>(QStringLiteral("TfrmEntrada"), principal);
     Registrar<TfrmAjusteEstoque>(QStringLiteral("TfrmAjusteEstoque"), principal);
     Registrar<TfrmBaixaManual>(QStringLiteral("TfrmBaixaManual"), principal);
+    Registrar<TfrmConsultaProd>(QStringLiteral("TfrmConsultaProd"), principal);
 }
