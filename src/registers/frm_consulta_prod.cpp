@@ -143,42 +143,63 @@ void TfrmConsultaProd::LinhaMudou(int linha)
 {
     if (linha == linhaAtual_)
         return;
-    GravaLinha();
-    qryListaProduto.SetRecNo(linha);
+    const int deixada = linhaAtual_;
+    std::vector<QVariant> lida = std::move(original_);
     linhaAtual_ = linha;
     original_.clear();
-    if (linha <= 0)
-        return;
-    for (int i = 0; i < qryListaProduto.FieldCount(); ++i)
-        original_.push_back(qryListaProduto.Fields(i).Value());
-    pApresentaDadosProd(qryListaProduto.FieldByName(QStringLiteral("CODIG")).AsString());
+    if (linha > 0)
+        for (int i = 0; i < qryListaProduto.FieldCount(); ++i)
+            original_.push_back(qryListaProduto.Fields(i).Value());
+    GravaLinha(deixada, lida);
+    if (linha > 0)
+        pApresentaDadosProd(qryListaProduto.FieldByName(QStringLiteral("CODIG")).AsString());
 }
 
-// The row the cursor left, its changed columns by its code as read. The
-// column names are the table's own; the values are bound.
-void TfrmConsultaProd::GravaLinha()
+void TfrmConsultaProd::done(int r)
 {
-    if (linhaAtual_ <= 0 || original_.empty())
+    const int linha = linhaAtual_;
+    linhaAtual_ = 0;
+    Guarded([this, linha] { GravaLinha(linha, original_); })();
+    QDialog::done(r);
+}
+
+// The row left, its changed columns by its code as read. The column names
+// are the table's own; the values are bound. A failed write puts the values
+// read back into the list.
+void TfrmConsultaProd::GravaLinha(int linha, const std::vector<QVariant> &lida)
+{
+    if (linha <= 0 || lida.empty() || linha > qryListaProduto.RecordCount())
         return;
     const int agora = qryListaProduto.RecNo();
-    qryListaProduto.SetRecNo(linhaAtual_);
+    qryListaProduto.SetRecNo(linha);
     QStringList sets;
     std::vector<int> alteradas;
     for (int i = 0; i < qryListaProduto.FieldCount(); ++i)
-        if (qryListaProduto.Fields(i).Value() != original_[size_t(i)]) {
+        if (qryListaProduto.Fields(i).Value() != lida[size_t(i)]) {
             alteradas.push_back(i);
             sets << qryListaProduto.Fields(i).FieldName() + QStringLiteral(" = :P") + QString::number(i);
         }
-    if (!alteradas.empty()) {
-        TZQuery q(principal_.qryComandoFB->Connection);
-        q.SQL.Add(QStringLiteral("update ITENS set ") + sets.join(QStringLiteral(", ")) +
-                  QStringLiteral(" where CODIG = :CODIG_ANTIGO"));
-        for (int i : alteradas)
-            q.ParamByName(QStringLiteral("P") + QString::number(i)).SetValue(qryListaProduto.Fields(i).Value());
-        const int codig = qryListaProduto.FieldByName(QStringLiteral("CODIG")).Index();
-        q.ParamByName(QStringLiteral("CODIG_ANTIGO")).SetValue(original_[size_t(codig)]);
-        original_.clear();
+    if (alteradas.empty()) {
+        qryListaProduto.SetRecNo(agora);
+        return;
+    }
+    TZQuery q(principal_.qryComandoFB->Connection);
+    q.SQL.Add(QStringLiteral("update ITENS set ") + sets.join(QStringLiteral(", ")) +
+              QStringLiteral(" where CODIG = :CODIG_LIDO"));
+    for (int i : alteradas)
+        q.ParamByName(QStringLiteral("P") + QString::number(i)).SetValue(qryListaProduto.Fields(i).Value());
+    q.ParamByName(QStringLiteral("CODIG_LIDO"))
+        .SetValue(lida[size_t(qryListaProduto.FieldByName(QStringLiteral("CODIG")).Index())]);
+    try {
         q.ExecSQL();
+    } catch (...) {
+        qryListaProduto.Edit();
+        for (int i : alteradas)
+            qryListaProduto.Fields(i).SetValue(lida[size_t(i)]);
+        qryListaProduto.Post();
+        qryListaProduto.SetRecNo(agora);
+        dbListaProd->Refresh();
+        throw;
     }
     qryListaProduto.SetRecNo(agora);
 }
@@ -210,8 +231,6 @@ void TfrmConsultaProd::pApresentaDadosProd(const QString &codigo)
 bool TfrmConsultaProd::BuscaCodigo()
 {
     const QString codigo = CodigoProduto(edCodProd->text().trimmed());
-    if (codigo == codAntigo)
-        return true;
     pApresentaDadosProd(codigo);
     return lbProduto->text().startsWith(codigo + QStringLiteral(" - "));
 }

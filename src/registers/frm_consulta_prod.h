@@ -2,7 +2,7 @@
 // counter): every product in a list ordered by description, the highlighted
 // one's price, stock and supplier in a panel, a search by code or by
 // description. The list is editable: a changed row is written when the
-// cursor leaves it, its changed columns only, by CODIG.
+// cursor leaves it or the window closes, its changed columns only, by CODIG.
 //
 //   TfrmConsultaProd frm(principal, owner);
 //   frm.exec();   // Esc anywhere closes it
@@ -46,11 +46,13 @@ public:
     void edCodProdExit();
     bool edCodProdKeyDown(QKeyEvent *key);
     bool edDescProdKeyDown(QKeyEvent *key);
+    // Closing writes the row being shown when it was changed.
+    void done(int r) override;
 
 private:
     void CarregaLista();
     void LinhaMudou(int linha);
-    void GravaLinha();
+    void GravaLinha(int linha, const std::vector<QVariant> &lida);
     bool BuscaCodigo();
 
     TPrincipalCadastro principal_;

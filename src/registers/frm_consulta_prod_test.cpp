@@ -117,3 +117,17 @@ TEST_F(ConsultaProd, EmptyTable)
     EXPECT_EQ(frm.qryListaProduto.RecordCount(), 0);
     EXPECT_TRUE(frm.lbProduto->text().isEmpty());
 }
+
+// A row changed and not left is written when the window closes.
+TEST_F(ConsultaProd, ChangedRowWrittenOnClose)
+{
+    TfrmConsultaProd frm(Principal());
+    Mostrar(frm);
+    QAbstractItemModel *m = frm.dbListaProd->model();
+    frm.dbListaProd->setFocus();
+    ASSERT_TRUE(m->setData(m->index(0, Coluna(frm, "DESCR")), "ARROZ TIPO 1", Qt::EditRole));
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(Q(Isql("select trim(CODIG) || '|' || DESCR as R from ITENS order by CODIG")),
+              Q(QStringList{"R 7|ARROZ TIPO 1", "R 42|BOLACHA"}));
+}
