@@ -1,5 +1,6 @@
 #include "registers/frm_consulta_prod.h"
 
+#include "registers/product_row_update.h"
 #include "registers/register_codes.h"
 
 #include "fiscal/core/number_format.h"
@@ -163,8 +164,7 @@ void TfrmConsultaProd::done(int r)
     QDialog::done(r);
 }
 
-// The row left, its changed columns by its code as read. The column names
-// are the table's own; the values are bound. A failed write puts the values
+// The row left, written when it was changed. A failed write puts the values
 // read back into the list.
 void TfrmConsultaProd::GravaLinha(int linha, const std::vector<QVariant> &lida)
 {
@@ -172,34 +172,29 @@ void TfrmConsultaProd::GravaLinha(int linha, const std::vector<QVariant> &lida)
         return;
     const int agora = qryListaProduto.RecNo();
     qryListaProduto.SetRecNo(linha);
-    QStringList sets;
-    std::vector<int> alteradas;
-    for (int i = 0; i < qryListaProduto.FieldCount(); ++i)
-        if (qryListaProduto.Fields(i).Value() != lida[size_t(i)]) {
-            alteradas.push_back(i);
-            sets << qryListaProduto.Fields(i).FieldName() + QStringLiteral(" = :P") + QString::number(i);
-        }
-    if (alteradas.empty()) {
-        qryListaProduto.SetRecNo(agora);
-        return;
+    QStringList colunas;
+    std::vector<QVariant> atual;
+    for (int i = 0; i < qryListaProduto.FieldCount(); ++i) {
+        colunas << qryListaProduto.Fields(i).FieldName();
+        atual.push_back(qryListaProduto.Fields(i).Value());
     }
-    TZQuery q(principal_.qryComandoFB->Connection);
-    q.SQL.Add(QStringLiteral("update ITENS set ") + sets.join(QStringLiteral(", ")) +
-              QStringLiteral(" where CODIG = :CODIG_LIDO"));
-    for (int i : alteradas)
-        q.ParamByName(QStringLiteral("P") + QString::number(i)).SetValue(qryListaProduto.Fields(i).Value());
-    q.ParamByName(QStringLiteral("CODIG_LIDO"))
-        .SetValue(lida[size_t(qryListaProduto.FieldByName(QStringLiteral("CODIG")).Index())]);
-    try {
-        q.ExecSQL();
-    } catch (...) {
-        qryListaProduto.Edit();
-        for (int i : alteradas)
-            qryListaProduto.Fields(i).SetValue(lida[size_t(i)]);
-        qryListaProduto.Post();
-        qryListaProduto.SetRecNo(agora);
-        dbListaProd->Refresh();
-        throw;
+    const std::optional<TAtualizacaoProduto> u = AtualizacaoProduto(colunas, lida, atual);
+    if (u) {
+        TZQuery q(principal_.qryComandoFB->Connection);
+        q.SQL.Add(u->sql);
+        for (const auto &[nome, valor] : u->valores)
+            q.ParamByName(nome).SetValue(valor);
+        try {
+            q.ExecSQL();
+        } catch (...) {
+            qryListaProduto.Edit();
+            for (int i : u->colunas)
+                qryListaProduto.Fields(i).SetValue(lida[size_t(i)]);
+            qryListaProduto.Post();
+            qryListaProduto.SetRecNo(agora);
+            dbListaProd->Refresh();
+            throw;
+        }
     }
     qryListaProduto.SetRecNo(agora);
 }
