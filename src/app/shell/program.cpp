@@ -36,6 +36,7 @@ int ExecutarPrograma(QApplication &app)
         p.pLeituraXML = [&frm](const QString &arquivo, QTreeWidget *arvore) { frm.pLeituraXML(arquivo, arvore); };
         p.cdsNF_Imp = &frm.cdsNF_Imp;
         p.cdsItensImpXML = &frm.cdsItensImpXML;
+        p.REPROCESSAMENTO1Click = [&frm] { frm.REPROCESSAMENTO1Click(); };
         return p;
     };
     RegistrarCadastros(principalCadastro);

@@ -21,7 +21,7 @@
 
 namespace ReportsTestSupport {
 
-// Beside RegistersTestSupport::Tabelas().
+// Beside RegistersTestSupport::Tabelas(), which makes the count and movement tables.
 inline const QStringList &Tabelas()
 {
     static const QStringList t = {
@@ -35,11 +35,6 @@ inline const QStringList &Tabelas()
             SEQ integer not null, COD_PROD varchar(13) not null, NOME_PROD varchar(100) not null,
             COD_BARRA varchar(13) not null, UN_PROD varchar(6) not null, QUANT_VEND double precision not null,
             PR_VENDA double precision not null, VLR_TOTAL float not null))",
-        R"(create table AJUSTE_EST (CODIGO_AJUS integer not null, COD_PROD varchar(13) not null,
-            QUANT double precision not null, QUANT_AJUST double precision not null, DATA date not null,
-            FORNECEDOR varchar(200)))",
-        R"(create table MOV_AVULSA_PROD (REG integer not null primary key, DATA date not null,
-            COD_PROD varchar(13) not null, TP_MOV varchar(3), QUANT double precision not null))",
     };
     return t;
 }
