@@ -1,6 +1,6 @@
 // The NFC-e tool windows offered through the window registry: the manual
-// correction "TfrmCorrigeNFCe" and the sequence check "TfrmVerifSeq", on the
-// program's Firebird connection.
+// correction "TfrmCorrigeNFCe", the sequence check "TfrmVerifSeq" and the
+// XML import "TfrmImpXmlNFCe", on the program's Firebird connection.
 //
 //   RegistrarFerramentasNFCe(dm.conexFDB, ProgramFolder());
 //   ShowRegisteredWindow("TfrmVerifSeq", frmParametros);
