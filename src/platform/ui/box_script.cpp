@@ -6,6 +6,8 @@ QString Describe(TBoxRequest::Kind kind, const QString &title, const QString &te
 {
     if (kind == TBoxRequest::OpenFile)
         return QStringLiteral("file ") + title;
+    if (kind == TBoxRequest::Folder)
+        return QStringLiteral("folder ") + title;
     return (kind == TBoxRequest::Input ? QStringLiteral("input ") : QString()) + title + QStringLiteral(" | ") + text;
 }
 
@@ -30,14 +32,20 @@ void TBoxScript::ExpectOpenFile(const QString &title, const QString &chosen, TMo
     pending_.push_back({TBoxRequest::OpenFile, QString(), title, chosen, answer});
 }
 
+void TBoxScript::ExpectFolder(const QString &title, const QString &chosen, TModalResult answer)
+{
+    pending_.push_back({TBoxRequest::Folder, QString(), title, chosen, answer});
+}
+
 TBoxAnswer TBoxScript::Show(const TBoxRequest &r)
 {
     log_ << Describe(r.kind, r.title, r.text);
     if (!pending_.empty()) {
         const Step &s = pending_.front();
-        const bool sameText = s.text == r.text || r.kind == TBoxRequest::OpenFile;
+        const bool dialogo = r.kind == TBoxRequest::OpenFile || r.kind == TBoxRequest::Folder;
+        const bool sameText = s.text == r.text || dialogo;
         if (s.kind == r.kind && sameText && s.title == r.title) {
-            const QString unchanged = r.kind == TBoxRequest::OpenFile ? QString() : r.value;
+            const QString unchanged = dialogo ? QString() : r.value;
             const TBoxAnswer a{s.answer, s.answer == mrOk ? s.typed : unchanged};
             pending_.pop_front();
             return a;

@@ -33,6 +33,8 @@ public:
     // A file dialog by its title, answered with the chosen file (mrOk) or
     // cancelled (answer mrCancel).
     void ExpectOpenFile(const QString &title, const QString &chosen, TModalResult answer = mrOk);
+    // A folder dialog by its title, answered the same way.
+    void ExpectFolder(const QString &title, const QString &chosen, TModalResult answer = mrOk);
 
     TBoxAnswer Show(const TBoxRequest &request) override;
 
