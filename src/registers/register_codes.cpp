@@ -1,6 +1,7 @@
 #include "registers/register_codes.h"
 
 #include "app/data/shared_routines.h"
+#include "fiscal/core/number_format.h"
 
 QString CodigoCadastro(qint64 numero)
 {
@@ -12,12 +13,18 @@ QString CodigoDigitado(const QString &digitos)
     return SharedRoutines::fGeraEspacoCodigo(digitos, 5, QStringLiteral("0")) + digitos;
 }
 
-TCodigoProposto ProximoCodigo(int ultimo, const std::function<bool(const QString &)> &existe)
+QString CodigoProduto(const QString &digitos)
+{
+    return SharedRoutines::fGeraEspacoCodigo(digitos, 13, QStringLiteral(" ")) + digitos;
+}
+
+TCodigoProposto ProximoCodigo(int ultimo, const std::function<bool(const QString &)> &existe,
+                              const std::function<QString(qint64)> &codigo)
 {
     TCodigoProposto p{ultimo, QString()};
     do {
         ++p.numero;
-        p.codigo = CodigoCadastro(p.numero);
+        p.codigo = codigo(p.numero);
     } while (existe(p.codigo));
     return p;
 }
@@ -42,4 +49,11 @@ const QStringList &EntradasUF()
                                     "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI", "RJ",
                                     "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
     return ufs;
+}
+
+QString NumeroReescrito(const QString &texto, const QString &mascara)
+{
+    if (texto.trimmed().isEmpty())
+        return texto;
+    return FormatFloat(mascara, StrToFloat(texto.trimmed()));
 }

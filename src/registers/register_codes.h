@@ -3,10 +3,12 @@
 // settings counter, and the forms in which a stored CEP and phone are shown.
 //
 //   CodigoCadastro(42)                                       // "00042"
+//   CodigoProduto("7")                                       // twelve blanks and "7"
 //   ProximoCodigo(41, [](const QString &c) { return c == "00042" || c == "00043"; })
 //                                                           // {44, "00044"}
 //   CEPExibido("12345678")                                   // "12345-678"
 //   FoneExibido("31988887777")                               // "(31)988887777"
+//   NumeroReescrito("7", "00.00")                            // "07,00"
 #pragma once
 
 #include <QString>
@@ -18,13 +20,17 @@
 QString CodigoCadastro(qint64 numero);
 // The typed digits of a code search padded the same way ("42" gives "00042").
 QString CodigoDigitado(const QString &digitos);
+// A product code: the digits right-aligned with blanks to 13 characters.
+QString CodigoProduto(const QString &digitos);
 
 struct TCodigoProposto {
     int numero = 0;     // the counter's new value
     QString codigo;     // its code
 };
-// From the last number handed out: the first next number whose code no row has.
-TCodigoProposto ProximoCodigo(int ultimo, const std::function<bool(const QString &codigo)> &existe);
+// From the last number handed out: the first next number whose code (by
+// default CodigoCadastro) no row has.
+TCodigoProposto ProximoCodigo(int ultimo, const std::function<bool(const QString &codigo)> &existe,
+                              const std::function<QString(qint64 numero)> &codigo = CodigoCadastro);
 
 // A stored CEP whose sixth character is not "-" shows its first five
 // characters, "-" and characters 6 to 8; otherwise as stored.
@@ -32,6 +38,11 @@ QString CEPExibido(const QString &cep);
 // A stored phone that does not begin with "(" shows "(", its first two
 // characters, ")" and characters 3 to 11; otherwise as stored.
 QString FoneExibido(const QString &fone);
+
+// A typed amount (decimal comma) rewritten with the mask ("0.00", "00.00",
+// "0.0000"); an empty text stays empty. Raises EConvertError when it is not
+// a number.
+QString NumeroReescrito(const QString &texto, const QString &mascara);
 
 // The state drop-down: an empty entry, then the 27 states in the registers' order.
 const QStringList &EntradasUF();

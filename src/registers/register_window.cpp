@@ -4,6 +4,7 @@
 #include "registers/register_codes.h"
 
 #include "fiscal/core/ini_file.h"
+#include "app/data/shared_routines.h"
 #include "platform/cep/cep_settings.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/control_events.h"
@@ -19,8 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-constexpr int kAlturaLista = 160;
 
 // The buttons and fields enabled in each state, in the order of TEstadoCadastro.
 struct THabilitados {
@@ -83,6 +82,7 @@ void TfrmCadastro::pAplicaEstado(TEstadoCadastro estado)
     btLimpar->setEnabled(h.limpar);
     btFechar->setEnabled(h.fechar);
     edCodCli->setEnabled(h.codigo);
+    edCodCli->setReadOnly(def_.codigoFixoNovo && estado != TEstadoCadastro::Consulta);
     edNomeCli->setEnabled(h.nome);
     pnlDados->setEnabled(h.dados);
 }
@@ -134,14 +134,21 @@ void TfrmCadastro::btFecharClick() { close(); }
 
 void TfrmCadastro::btGravarClick()
 {
+    QStringList colunas, parametros, atribuicoes;
+    std::vector<QVariant> valores;
     try {
-        QStringList colunas, parametros, atribuicoes;
         for (const TCampo &c : campos_) {
             colunas << c.coluna;
             parametros << u':' + c.coluna;
-            if (c.coluna != u"CODIGO")
+            if (c.coluna != def_.colCodigo)
                 atribuicoes << c.coluna + QStringLiteral(" = :") + c.coluna;
+            valores.push_back(ValorGravado(c));
         }
+    } catch (const std::exception &) {
+        ShowMessage(def_.erroGravar);
+        return;
+    }
+    try {
         TZQuery &q = *principal_.qryComandoFB;
         q.Close();
         q.SQL.Clear();
@@ -149,18 +156,35 @@ void TfrmCadastro::btGravarClick()
             q.SQL.Add(QStringLiteral("insert into %1 (%2) values (%3)")
                           .arg(def_.tabela, colunas.join(u", "), parametros.join(u", ")));
         else
-            q.SQL.Add(QStringLiteral("update %1 set %2 where CODIGO = :CODIGO")
-                          .arg(def_.tabela, atribuicoes.join(u", ")));
-        for (const TCampo &c : campos_)
-            q.ParamByName(c.coluna).SetAsString(Valor(c.controle));
+            q.SQL.Add(QStringLiteral("update %1 set %2 where %3 = :%3")
+                          .arg(def_.tabela, atribuicoes.join(u", "), def_.colCodigo));
+        for (size_t i = 0; i < campos_.size(); ++i)
+            q.ParamByName(campos_[i].coluna).SetValue(valores[i]);
         q.ExecSQL();
         if (novoReg)
             pGravaContador();
         btLimparClick();
-    } catch (const std::exception &) {
-        ShowMessage(def_.erroGravar);
+    } catch (const std::exception &e) {
+        ErroGravar(e);
     }
 }
+
+QVariant TfrmCadastro::ValorGravado(const TCampo &campo) const
+{
+    return Valor(campo.controle);
+}
+
+QString TfrmCadastro::TextoExibido(const TCampo &campo, const QVariant &valor) const
+{
+    const QString v = valor.toString();
+    if (campo.controle == edCep)
+        return CEPExibido(v);
+    if (campo.controle == edTelefone)
+        return FoneExibido(v);
+    return v;
+}
+
+void TfrmCadastro::ErroGravar(const std::exception &) { ShowMessage(def_.erroGravar); }
 
 void TfrmCadastro::pGravaContador()
 {
@@ -179,12 +203,17 @@ void TfrmCadastro::edCodCliEnter()
     TZQuery &q = *principal_.qryConsultaFB;
     const TCodigoProposto p =
         ProximoCodigo(ini.ReadInteger(def_.contador, def_.contador, 0), [&](const QString &codigo) {
-            pBusca(QStringLiteral("CODIGO = :CODIGO"), QStringLiteral("CODIGO"), codigo);
+            pBusca(def_.colCodigo + QStringLiteral(" = :CODIGO"), QStringLiteral("CODIGO"), codigo);
             return !q.IsEmpty();
-        });
+        }, [this](qint64 n) { return CodigoDe(QString::number(n)); });
     seqCli = p.numero;
     edCodCli->setText(p.codigo);
     SelecionaTudo(edCodCli);
+}
+
+QString TfrmCadastro::CodigoDe(const QString &digitos) const
+{
+    return SharedRoutines::fGeraEspacoCodigo(digitos, def_.larguraCodigo, QString(def_.preenchimento)) + digitos;
 }
 
 bool TfrmCadastro::edCodCliKeyDown(QKeyEvent *key)
@@ -193,11 +222,11 @@ bool TfrmCadastro::edCodCliKeyDown(QKeyEvent *key)
     if (!IsEnterKey(key) || estado_ != TEstadoCadastro::Consulta || edCodCli->text().isEmpty())
         return false;
     return Protegido([&] {
-        pBusca(QStringLiteral("CODIGO = :CODIGO"), QStringLiteral("CODIGO"), CodigoDigitado(edCodCli->text()));
+        pBusca(def_.colCodigo + QStringLiteral(" = :CODIGO"), QStringLiteral("CODIGO"), CodigoDe(edCodCli->text()));
         TZQuery &q = *principal_.qryConsultaFB;
         if (q.IsEmpty())
             return true;
-        pPreencheCampos([&q](const QString &c) { return q.FieldByName(c).AsString(); });
+        pPreencheCampos([&q](const QString &c) { return q.FieldByName(c).Value(); });
         btEditar->setEnabled(true);
         return false;
     });
@@ -211,13 +240,13 @@ bool TfrmCadastro::edNomeCliKeyDown(QKeyEvent *key)
     if (!IsEnterKey(key) || estado_ != TEstadoCadastro::Consulta || edNomeCli->text().isEmpty())
         return false;
     return Protegido([&] {
-        pBusca(QStringLiteral("COMERC like '%' || :TEXTO || '%'"), QStringLiteral("TEXTO"), edNomeCli->text());
+        pBusca(def_.colNome + QStringLiteral(" like '%' || :TEXTO || '%'"), QStringLiteral("TEXTO"), edNomeCli->text());
         TZQuery &q = *principal_.qryConsultaFB;
         switch (q.RecordCount()) {
         case 0:
             return true;
         case 1:
-            pPreencheCampos([&q](const QString &c) { return q.FieldByName(c).AsString(); });
+            pPreencheCampos([&q](const QString &c) { return q.FieldByName(c).Value(); });
             btEditar->setEnabled(true);
             return false;
         default:
@@ -240,26 +269,20 @@ void TfrmCadastro::pBusca(const QString &condicao, const QString &parametro, con
     TZQuery &q = *principal_.qryConsultaFB;
     q.Close();
     q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("select %1 from %2 where %3 order by COMERC").arg(Colunas(), def_.tabela, condicao));
+    q.SQL.Add(QStringLiteral("select %1 from %2 where %3 order by %4")
+                  .arg(Colunas(), def_.tabela, condicao, def_.colNome));
     q.ParamByName(parametro).SetAsString(valor);
     q.Open();
 }
 
-void TfrmCadastro::pPreencheCampos(const std::function<QString(const QString &)> &valor)
+void TfrmCadastro::pPreencheCampos(const std::function<QVariant(const QString &)> &valor)
 {
     for (const TCampo &c : campos_) {
-        const QString v = valor(c.coluna);
-        if (auto *cb = qobject_cast<QComboBox *>(c.controle)) {
+        const QString v = TextoExibido(c, valor(c.coluna));
+        if (auto *cb = qobject_cast<QComboBox *>(c.controle))
             cb->setCurrentIndex(cb->findText(v, Qt::MatchExactly));
-            continue;
-        }
-        auto *ed = static_cast<QLineEdit *>(c.controle);
-        if (c.controle == edCep)
-            SetMaskedText(ed, CEPExibido(v));
-        else if (c.controle == edTelefone)
-            SetMaskedText(ed, FoneExibido(v));
         else
-            SetMaskedText(ed, v);
+            SetMaskedText(static_cast<QLineEdit *>(c.controle), v);
     }
 }
 
@@ -281,7 +304,7 @@ void TfrmCadastro::pMostraLista()
     }
     cdsLista.First();
     const QPoint abaixo = edNomeCli->mapTo(this, QPoint(0, edNomeCli->height()));
-    dbListaCliente->setGeometry(abaixo.x(), abaixo.y(), edNomeCli->width(), kAlturaLista);
+    dbListaCliente->setGeometry(abaixo.x(), abaixo.y(), edNomeCli->width(), def_.alturaLista);
     dbListaCliente->Refresh();
     dbListaCliente->show();
     dbListaCliente->raise();
@@ -291,7 +314,7 @@ void TfrmCadastro::pMostraLista()
 void TfrmCadastro::dbListaClienteDblClick()
 {
     if (cdsLista.Active() && !cdsLista.IsEmpty())
-        pPreencheCampos([this](const QString &c) { return cdsLista.FieldByName(c).AsString(); });
+        pPreencheCampos([this](const QString &c) { return cdsLista.FieldByName(c).Value(); });
     edNomeCli->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,9 +1,10 @@
-// TfrmCadastro: the register window that the customer, supplier and carrier
-// registers share: a code and a name field at the top, a panel of data fields,
-// a hidden pick list and six buttons that move the window through four states
-// (idle, search, new record, edit). Each register is this window with its
-// table, code counter, store message and extra fields (TDefCadastro); it reads
-// and writes through the main window's two shared queries.
+// TfrmCadastro: the register window that the customer, supplier, carrier and
+// product registers share: a code and a name field at the top, a panel of data
+// fields, a hidden pick list and six buttons that move the window through four
+// states (idle, search, new record, edit). Each register is this window with
+// its table, code counter, store message and fields (TDefCadastro; the address
+// fields only where it has them); it reads and writes through the main
+// window's two shared queries.
 //
 //   TfrmCadCliente frm(principal, owner);      // idle
 //   frm.btConsultarClick();                    // search: the focus on the code
@@ -17,11 +18,14 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QGridLayout;
 class QKeyEvent;
 class QLineEdit;
@@ -38,6 +42,17 @@ struct TDefCadastro {
     bool recusaImportados;   // "NOVO" refused while registers are imported
     QString erroGravar;      // the message of a failed store
     int maxCompl;            // characters the complement field accepts
+    // The product register differs in the following.
+    bool enderecos = true;                       // the address, phone and tax-number fields
+    QString colCodigo = QStringLiteral("CODIGO"); // the code column
+    QString colNome = QStringLiteral("COMERC");   // the name column, the order of searches
+    QString rotuloNome = QStringLiteral("NOME");
+    int larguraCodigo = 5;                       // codes padded to this width ...
+    QChar preenchimento = u'0';                  // ... with this character on the left
+    bool codigoFixoNovo = false;                 // a new record takes the proposed code unchanged
+    int alturaLista = 160;                       // the pick list's height
+    std::vector<std::pair<QString, QString>> colunasLista = {   // field and title ("" the field's name)
+        {QStringLiteral("CODIGO"), QString()}, {QStringLiteral("COMERC"), QStringLiteral("NOME")}};
 };
 
 class TfrmCadastro : public QDialog {
@@ -50,11 +65,13 @@ public:
     QLineEdit *edCodCli;       // "COD.", CODIGO, digits only
     QLineEdit *edNomeCli;      // "NOME", COMERC, the name search
     QWidget *pnlDados;         // the data fields
-    QLineEdit *edNomeFan, *edLogradouro, *edNumero, *edCompl, *edBairro, *edCidade;
-    QComboBox *cbUF;           // an empty entry and the states; typed text is kept
-    QLineEdit *edCep;          // "99999-999"; leaving it looks the address up
-    QLineEdit *edTelefone;     // "(99)999999999"
-    QLineEdit *edCNPJ, *edInscEst, *edInscMuni;
+    // The address fields (null in a register without them).
+    QLineEdit *edNomeFan = nullptr, *edLogradouro = nullptr, *edNumero = nullptr, *edCompl = nullptr,
+              *edBairro = nullptr, *edCidade = nullptr;
+    QComboBox *cbUF = nullptr; // an empty entry and the states; typed text is kept
+    QLineEdit *edCep = nullptr;       // "99999-999"; leaving it looks the address up
+    QLineEdit *edTelefone = nullptr;  // "(99)999999999"
+    QLineEdit *edCNPJ = nullptr, *edInscEst = nullptr, *edInscMuni = nullptr;
     TDBGrid *dbListaCliente;   // the pick list of a name search, hidden
     QPushButton *btNovo, *btEditar, *btGravar, *btConsultar, *btLimpar, *btFechar;
 
@@ -75,6 +92,8 @@ public:
     void btFecharClick();
     // The code proposal of a new record.
     void edCodCliEnter();
+    // The typed digits padded to the register's code.
+    QString CodigoDe(const QString &digitos) const;
     // Every key disables "EDITAR"; Enter in the search state searches. True
     // when the focus is to stay where the search left it.
     bool edCodCliKeyDown(QKeyEvent *key);
@@ -97,20 +116,31 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
 
-private:
     struct TCampo {
         QString coluna;
         QWidget *controle;
     };
+    // The value stored for a field; raises for one that does not convert
+    // (the store then writes nothing and shows the register's message).
+    virtual QVariant ValorGravado(const TCampo &campo) const;
+    // The text a field shows for its stored value.
+    virtual QString TextoExibido(const TCampo &campo, const QVariant &valor) const;
+    // A failed statement of the store. The form keeps its content and state.
+    virtual void ErroGravar(const std::exception &erro);
+    TPrincipalCadastro &Principal() { return principal_; }
+    QGridLayout *Grade() { return grade_; }
 
+private:
     void MontarJanela();
+    void MontarEnderecos();
+    void MontarBotoes();
     void LigarEventos();
     void pAplicaEstado(TEstadoCadastro estado);
     // The columns read by the searches, CODIGO first.
     QString Colunas() const;
     // Reads the rows of the table that the condition selects into qryConsultaFB.
     void pBusca(const QString &condicao, const QString &parametro, const QString &valor);
-    void pPreencheCampos(const std::function<QString(const QString &coluna)> &valor);
+    void pPreencheCampos(const std::function<QVariant(const QString &coluna)> &valor);
     void pMostraLista();
     void pGravaContador();
 

@@ -61,17 +61,27 @@ void TfrmCadastro::MontarJanela()
     SetUpperCase(edNomeCli);
     auto *linhaTopo = new QHBoxLayout(topo);
     linhaTopo->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(titulo);
+    layout->addWidget(topo);
     linhaTopo->addWidget(new QLabel(QStringLiteral("COD."), topo));
     linhaTopo->addWidget(edCodCli);
-    linhaTopo->addWidget(new QLabel(QStringLiteral("NOME"), topo));
+    linhaTopo->addWidget(new QLabel(def_.rotuloNome, topo));
     linhaTopo->addWidget(edNomeCli, 1);
-    campos_ = {{QStringLiteral("CODIGO"), edCodCli}, {QStringLiteral("COMERC"), edNomeCli}};
+    campos_ = {{def_.colCodigo, edCodCli}, {def_.colNome, edNomeCli}};
     ultimoCampo_ = edNomeCli;
 
     pnlDados = new QWidget(this);
     grade_ = new QGridLayout(pnlDados);
     grade_->setColumnStretch(1, 1);
     grade_->setColumnStretch(3, 1);
+    if (def_.enderecos)
+        MontarEnderecos();
+    MontarBotoes();
+}
+
+void TfrmCadastro::MontarEnderecos()
+{
     edNomeFan = NovoTexto();
     edLogradouro = NovoTexto();
     edNumero = NovoTexto(10);
@@ -103,7 +113,10 @@ void TfrmCadastro::MontarJanela()
     AdicionarCampo(QStringLiteral("CNPJ/CPF"), QStringLiteral("CGC"), edCNPJ);
     AdicionarCampo(QStringLiteral("INSC. ESTADUAL"), QStringLiteral("IESTA"), edInscEst);
     AdicionarCampo(QStringLiteral("INSC. MUN."), QStringLiteral("IMUNI"), edInscMuni);
+}
 
+void TfrmCadastro::MontarBotoes()
+{
     btNovo = NewButton(QStringLiteral("NOVO"), this);
     btEditar = NewButton(QStringLiteral("EDITAR"), this);
     btGravar = NewButton(QStringLiteral("GRAVAR"), this);
@@ -114,17 +127,15 @@ void TfrmCadastro::MontarJanela()
     for (QPushButton *b : {btNovo, btEditar, btGravar, btConsultar, btLimpar, btFechar})
         botoes->addWidget(b);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
-    layout->addWidget(topo);
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
     layout->addWidget(pnlDados, 1);
     layout->addLayout(botoes);
 
     // Over the data panel, under the name field; not in the layout.
     dbListaCliente = new TDBGrid(this);
     dbListaCliente->SetDataSet(&cdsLista);
-    dbListaCliente->AddColumn(QStringLiteral("CODIGO"), QString(), 70, true);
-    dbListaCliente->AddColumn(QStringLiteral("COMERC"), QStringLiteral("NOME"), 400, true);
+    for (const auto &[campo, titulo] : def_.colunasLista)
+        dbListaCliente->AddColumn(campo, titulo, campo == def_.colNome ? 400 : 90, true);
     dbListaCliente->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbListaCliente->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbListaCliente->hide();
@@ -157,7 +168,8 @@ void TfrmCadastro::LigarEventos()
         return true;
     });
     SetOnExit(dbListaCliente, [this] { dbListaClienteExit(); });
-    SetOnExit(edCep, [this] { edCepExit(); });
+    if (edCep)
+        SetOnExit(edCep, [this] { edCepExit(); });
     FisCEP.SetOnBuscaEfetuada([this] { FisCEPBuscaEfetuada(); });
     EnterMovesFocus(this, {.leaveEnter = [this] { return dbListaCliente->isVisible(); }});
 }

@@ -372,7 +372,10 @@ TEST_F(RegistersTest, TheRegistersAreOfferedToTheMenu)
     });
     modals.Expect("TfrmCadTrans", [](QDialog &d) { d.close(); });
     modals.Expect("TfrmCadCFOP", [](QDialog &d) { d.close(); });
-    for (const char *janela : {"TfrmCadCliente", "TfrmCadFornec", "TfrmCadTrans", "TfrmCadCFOP"}) {
+    modals.Expect("TfrmCadProduto", [](QDialog &d) { d.close(); });
+    modals.Expect("TfrmEntrada", [](QDialog &d) { d.close(); });
+    for (const char *janela :
+         {"TfrmCadCliente", "TfrmCadFornec", "TfrmCadTrans", "TfrmCadCFOP", "TfrmCadProduto", "TfrmEntrada"}) {
         EXPECT_TRUE(ShowRegisteredWindow(QString::fromLatin1(janela), nullptr)) << janela;
         UnregisterWindow(QString::fromLatin1(janela));
     }

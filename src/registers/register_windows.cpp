@@ -3,7 +3,9 @@
 #include "registers/frm_cad_cfop.h"
 #include "registers/frm_cad_cliente.h"
 #include "registers/frm_cad_fornec.h"
+#include "registers/frm_cad_produto.h"
 #include "registers/frm_cad_trans.h"
+#include "registers/frm_entrada.h"
 
 #include "platform/ui/window_registry.h"
 
@@ -21,5 +23,7 @@ void RegistrarCadastros(std::function<TPrincipalCadastro()> principal)
     Registrar<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"), principal);
     Registrar<TfrmCadFornec>(QStringLiteral("TfrmCadFornec"), principal);
     Registrar<TfrmCadTrans>(QStringLiteral("TfrmCadTrans"), principal);
+    Registrar<TfrmCadProduto>(QStringLiteral("TfrmCadProduto"), principal);
     Registrar<TfrmCadCFOP>(QStringLiteral("TfrmCadCFOP"), principal);
+    Registrar<TfrmEntrada>(QStringLiteral("TfrmEntrada"), principal);
 }

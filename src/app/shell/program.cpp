@@ -30,8 +30,13 @@ int ExecutarPrograma(QApplication &app)
         return std::make_unique<TfrmConfFIS>(dm, SettingsFileName(), ProgramFolder());
     };
     Tfrm_Principal frm;
-    RegistrarCadastros([&frm] {
-        return TPrincipalCadastro{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
+    RegistrarCadastros([&frm, &dm] {
+        TPrincipalCadastro p{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
+        p.adConexao = &dm.adConexao;
+        p.pLeituraXML = [&frm](const QString &arquivo, QTreeWidget *arvore) { frm.pLeituraXML(arquivo, arvore); };
+        p.cdsNF_Imp = &frm.cdsNF_Imp;
+        p.cdsItensImpXML = &frm.cdsItensImpXML;
+        return p;
     });
     RegistrarFerramentasNFCe(dm.conexFDB, ProgramFolder());
     TfrmParametros::AbrirCorrigeNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmCorrigeNFCe"), o); };

@@ -49,9 +49,11 @@ unsigned char Cp1252Byte(char32_t c)
 
 QByteArray ToCp1252(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // One byte a character at most: written in place, then cut to size.
     const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char *d = out.data();
+    qsizetype j = 0;
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = text[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
@@ -59,14 +61,15 @@ QByteArray ToCp1252(const QString &text)
             ++i;
         }
         if (c < 0x80) {
-            out.append(static_cast<char>(c));
+            d[j++] = static_cast<char>(c);
             continue;
         }
         unsigned char b = Cp1252Byte(c);
         if (b == 0)
             b = BestFit(c);
-        out.append(static_cast<char>(b));
+        d[j++] = static_cast<char>(b);
     }
+    out.truncate(j);
     return out;
 }
 

@@ -150,14 +150,15 @@ QString FormatMessage(const QString &format, const QVariantList &args)
 TFisTXTClass::TFisTXTClass() = default;
 TFisTXTClass::~TFisTXTClass() = default;
 
-int TFisTXTClass::Add(const QString &AString, bool AddDelimiter)
+int TFisTXTClass::Add(QString AString, bool AddDelimiter)
 {
-    QString line = fTrimString ? Trim(AString) : AString;
-    if (line.isEmpty())
+    if (fTrimString)
+        AString = Trim(AString);
+    if (AString.isEmpty())
         return -1;
     if (AddDelimiter)
-        line += fDelimitador;
-    fConteudo.append(line);
+        AString += fDelimitador;
+    fConteudo.append(std::move(AString));
     const int index = int(fConteudo.size()) - 1;
     if (fLinhasBuffer > 0 && fConteudo.size() >= fLinhasBuffer)
         WriteBuffer();
@@ -169,6 +170,10 @@ void TFisTXTClass::WriteBuffer()
     if (fNomeArquivo.isEmpty())
         throw EFisTXTClassErro(QStringLiteral("\"NomeArquivo\" não especificado"));
     QByteArray bytes;
+    qsizetype size = 0;
+    for (const QString &line : std::as_const(fConteudo))
+        size += line.size() + 2;
+    bytes.reserve(size);
     for (const QString &line : std::as_const(fConteudo)) {
         bytes += ToCp1252(line);
         bytes += "\r\n";

@@ -66,8 +66,9 @@ public:
 
     // Adds a line (trimmed with TrimString) followed by the delimiter; an empty
     // line is not added (-1). Writes the buffer once it holds LinhasBuffer lines.
-    // Returns the index of the line in the buffer, or -1.
-    int Add(const QString &AString, bool AddDelimiter = true);
+    // Returns the index of the line in the buffer, or -1. A line moved in
+    // is kept without a copy.
+    int Add(QString AString, bool AddDelimiter = true);
     // Appends the buffered lines, each followed by CR LF, to NomeArquivo in
     // Windows-1252 (creating the file), then empties the buffer unless
     // LinhasBuffer is 0. Raises EFisTXTClassErro without a file name; file

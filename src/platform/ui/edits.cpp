@@ -18,14 +18,17 @@ public:
 
 class DigitsValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    DigitsValidator(QObject *parent, bool comma) : QValidator(parent), comma_(comma) {}
     State validate(QString &input, int &) const override
     {
         for (QChar c : input)
-            if (c < u'0' || c > u'9')
+            if ((c < u'0' || c > u'9') && !(comma_ && c == u','))
                 return Invalid;
         return Acceptable;
     }
+
+private:
+    bool comma_;
 };
 
 class PasswordCharStyle : public QProxyStyle {
@@ -52,7 +55,12 @@ void SetUpperCase(QLineEdit *edit)
 
 void SetDigitsOnly(QLineEdit *edit)
 {
-    edit->setValidator(new DigitsValidator(edit));
+    edit->setValidator(new DigitsValidator(edit, false));
+}
+
+void SetDigitsAndComma(QLineEdit *edit)
+{
+    edit->setValidator(new DigitsValidator(edit, true));
 }
 
 void SetPasswordChar(QLineEdit *edit, QChar shown)

@@ -3,6 +3,7 @@
 //
 //   SetUpperCase(edUser);          // "caixa" typed shows "CAIXA"
 //   SetDigitsOnly(edCNPJ);         // "12.a3" typed shows "123"
+//   SetDigitsAndComma(edPreco);    // "12.5,0" typed shows "125,0"
 //   SetPasswordChar(edPass, u'#'); // "1234" shows "####"
 #pragma once
 
@@ -15,5 +16,7 @@ void SetUpperCase(QLineEdit *edit);
 // Only the digits 0-9 are taken (Backspace and the other editing keys work);
 // a pasted text with anything else is refused whole.
 void SetDigitsOnly(QLineEdit *edit);
+// The same with the comma too (amounts typed with the decimal comma).
+void SetDigitsAndComma(QLineEdit *edit);
 // The edit hides its text, showing the character for each one.
 void SetPasswordChar(QLineEdit *edit, QChar shown);

@@ -9,6 +9,7 @@
 namespace {
 
 int depth = 0;
+bool lifted = false;   // a pause holds the block lifted
 std::vector<QPointer<QWidget>> &Disabled()
 {
     static std::vector<QPointer<QWidget>> windows;
@@ -38,10 +39,35 @@ TInputBlock::~TInputBlock()
         if (w)
             w->setEnabled(true);
     Disabled().clear();
-    QApplication::restoreOverrideCursor();
+    if (!lifted)
+        QApplication::restoreOverrideCursor();
 }
 
 bool TInputBlock::Active()
 {
     return depth > 0;
+}
+
+TInputBlockPause::TInputBlockPause()
+{
+    if (depth == 0 || lifted)
+        return;
+    lifted = paused_ = true;
+    for (const QPointer<QWidget> &w : Disabled())
+        if (w)
+            w->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+TInputBlockPause::~TInputBlockPause()
+{
+    if (!paused_)
+        return;
+    lifted = false;
+    if (depth == 0)
+        return;   // the block ended meanwhile
+    for (const QPointer<QWidget> &w : Disabled())
+        if (w)
+            w->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
 }

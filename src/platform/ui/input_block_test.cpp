@@ -1,5 +1,7 @@
 #include "platform/ui/input_block.h"
 
+#include "platform/ui/box_script.h"
+#include "platform/ui/message_boxes.h"
 #include "testing/offscreen_app.h"
 
 #include <QApplication>
@@ -34,6 +36,40 @@ TEST(InputBlock, DisablesEveryWindowAndGivesThemBackOnEveryPath)
     EXPECT_TRUE(b.isEnabled());
     EXPECT_FALSE(off.isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A box shown under the block can be answered: the windows are enabled while
+// it is open and disabled again after it.
+TEST(InputBlock, ABoxLiftsTheBlockWhileItIsOpen)
+{
+    OffscreenApp();
+    QWidget a;
+    class Recorder : public TBoxHandler {
+    public:
+        explicit Recorder(QWidget &w) : w_(w) {}
+        TBoxAnswer Show(const TBoxRequest &) override
+        {
+            enabled = w_.isEnabled();
+            cursor = QApplication::overrideCursor() != nullptr;
+            return {};
+        }
+        bool enabled = false, cursor = true;
+
+    private:
+        QWidget &w_;
+    } recorder(a);
+    TBoxHandler *previous = SetBoxHandler(&recorder);
+    {
+        TInputBlock block;
+        ShowMessage("Arquivo NFe Inválido");
+        EXPECT_TRUE(recorder.enabled);
+        EXPECT_FALSE(recorder.cursor);
+        EXPECT_FALSE(a.isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_TRUE(a.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    SetBoxHandler(previous);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/message_boxes.h"
 
+#include "platform/ui/input_block.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -91,6 +93,7 @@ QString &Title()
 
 TBoxAnswer AskBox(const TBoxRequest &r)
 {
+    const TInputBlockPause pausa;   // a box under the input block can be answered
     if (TBoxHandler *h = Installed())
         return h->Show(r);
     QtBoxHandler qt;

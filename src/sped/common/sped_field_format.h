@@ -18,6 +18,7 @@
 #include "fiscal/txtfile/fis_txt_class.h"
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <cstdint>
@@ -144,11 +145,43 @@ QString FormatField(const TFisTXTClass &w, E value, const TSpedFmt &f)
     return FormatField(w, int64_t(value), f);
 }
 
+// An amount as "#0.00" writes it ("1234,57", "-0,01", "0,00" for -0,004).
+QString CentavosBr(Currency value);
+
+// The value as a text or integer field of fixed width (z<n>) writes it
+// before the cut (trimmed, the delimiter taken out as the writer says) when
+// it is longer than the width; else a null text.
+QString WidthOverflow(const TFisTXTClass &w, const QString &value, const TSpedFmt &f);
+// The text field that starts at `from` of the line (delimiter first), made
+// safe for its line: a line break becomes a blank; a delimiter inside it is
+// taken out and reported through OnError with the record and the field.
+void SaneText(TFisTXTClass &w, QStringView record, QStringView field, QString &line, qsizetype from);
+// Reports through OnError a value cut to its field's width.
+void ReportCut(TFisTXTClass &w, QStringView record, QStringView field, const QString &value,
+               const QString &fieldText);
+
 // A value a table's function leaves out: the delimiter alone.
 template <class T>
 QString FormatField(const TFisTXTClass &w, const std::optional<T> &value, const TSpedFmt &f)
 {
     return value ? FormatField(w, *value, f) : w.Delimitador();
+}
+
+// FormatField appended to a line: the same text, without a text of its own
+// for the common kinds (texts, integers, amounts under the masks "#0.00" and
+// the like).
+void AppendField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f, QString &line);
+void AppendField(const TFisTXTClass &w, int64_t value, const TSpedFmt &f, QString &line);
+void AppendField(const TFisTXTClass &w, Currency value, const TSpedFmt &f, QString &line);
+void AppendField(const TFisTXTClass &w, double value, const TSpedFmt &f, QString &line);
+void AppendField(const TFisTXTClass &w, TDateTime value, const TSpedFmt &f, QString &line);
+template <class V>
+void AppendField(const TFisTXTClass &w, const V &value, const TSpedFmt &f, QString &line)
+{
+    if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
+        AppendField(w, int64_t(value), f, line);
+    else
+        line += FormatField(w, value, f);
 }
 
 } // namespace SpedRecords

@@ -1,6 +1,8 @@
 // The formatter codes of the record tables, under two process locales.
 #include "sped/common/sped_field_format.h"
 
+#include "fiscal/util/fis_util_number.h"
+
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <clocale>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace SpedRecords;
 using namespace Qt::StringLiterals;
@@ -105,4 +108,60 @@ TEST(FormatterCodes, RefuseAValueOfAnotherKind)
     EXPECT_THROW(FormatField(w, u"1"_s, SpedFmt("m2")), std::logic_error);
     EXPECT_THROW(FormatField(w, 1.0, SpedFmt("z2")), std::logic_error);
     EXPECT_THROW(FormatField(w, QVariant(u"x"_s), SpedFmt("vl2")), EFisTXTClassErro);
+}
+
+// The amounts under "#0.00" and the like are written from their four places
+// without the general mask formatter: both give the same text, ties, signs
+// and other masks included, for amounts and doubles.
+TEST(FormatterCodes, AmountsAsTheMaskFormatterWritesThem)
+{
+    std::vector<int64_t> raws{0, 1, 4, 5, 6, 49, 50, 51, 99, 100, 149, 150, -1, -5, -49, -50, -51, -150, 12345678,
+                              -12345678, 999950, -999950, 123456789012345, -123456789012345};
+    uint64_t x = 88172645463325252ull; // xorshift: a spread of amounts up to a billion
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        raws.push_back(int64_t(x % 20000000000000ull) - 10000000000000ll);
+    }
+    SpedWriter w;
+    for (const QString &mask : {u"#0.00"_s, u"#0"_s, u"#0.0"_s, u"#0.000"_s, u"#0.0000"_s, u"#0.00000"_s, u"#0.000000"_s}) {
+        w.SetCurMascara(mask);
+        for (int64_t raw : raws) {
+            const Currency c = Currency::FromRaw(raw);
+            const QString general = w.LFill(c.ToDouble(), 0, 2, false, u'0', QString());
+            EXPECT_EQ(FormatField(w, c, SpedFmt("m2")), general) << mask.toStdString() << " " << raw;
+            EXPECT_EQ(FormatField(w, c.ToDouble() + 0.00001, SpedFmt("m2")),
+                      w.LFill(c.ToDouble() + 0.00001, 0, 2, false, u'0', QString()))
+                << mask.toStdString() << " " << raw;
+        }
+    }
+    w.SetCurMascara(u"#0.00"_s);
+    for (int64_t raw : {int64_t(0), int64_t(150), int64_t(-150), int64_t(50)})
+        EXPECT_EQ(CentavosBr(Currency::FromRaw(raw)), FisUtil::FormatFloatBr(Currency::FromRaw(raw), u"#0.00"_s));
+    EXPECT_EQ(FormatField(w, Currency::FromRaw(-40), SpedFmt("m2")), u"|0,00"_s);
+    EXPECT_EQ(FormatField(w, Currency::FromRaw(-40), SpedFmt("m2?")), u"|0,00"_s); // not exactly 0
+    EXPECT_EQ(FormatField(w, Currency(), SpedFmt("m2?")), u"|"_s);
+    EXPECT_EQ(FormatField(w, 1.5, SpedFmt("m\"#0.00000\"")), u"|1,50000"_s);
+    EXPECT_EQ(FormatField(w, 0.0, SpedFmt("m\"#0.000\"?")), u"|"_s);
+    w.SetCurMascara(u"#,##0.00"_s); // another mask: the general path
+    EXPECT_EQ(FormatField(w, Currency::FromRaw(12345678), SpedFmt("m2")), u"|1.234,57"_s);
+}
+
+// Dates are written "ddmmyyyy" without the general date formatter: the same
+// text over the whole range, a time of day, no date and the days outside.
+TEST(FormatterCodes, DatesAsTheDateFormatterWritesThem)
+{
+    SpedWriter w;
+    for (double day = -700000; day < 3000000; day += 997.37)
+        for (const char *code : {"dt", "dt?"}) {
+            const TSpedFmt f = code[2] ? SpedFmt("dt?") : SpedFmt("dt");
+            QString line;
+            AppendField(w, TDateTime(day), f, line);
+            EXPECT_EQ(line, w.LFill(TDateTime(day), u"ddmmyyyy"_s, f.Nulo)) << day;
+        }
+    QString line;
+    AppendField(w, TDateTime(), SpedFmt("dt?"), line);
+    AppendField(w, EncodeDate(2021, 1, 5), SpedFmt("dt"), line);
+    EXPECT_EQ(line, u"||05012021"_s);
 }

@@ -3,9 +3,15 @@
 // bumps, its gates, its checks with their messages, its fields with their
 // formatter codes and its child types in order. One algorithm writes every
 // table: gate, before hook, then per record the preparation, the checks
-// (each failure to OnError, the record written all the same), the line, the
+// (each failure to OnError, the record written all the same; or, in a table
+// with Raise, the first failure raised before anything of the record), the line, the
 // on-write hook, Add, the children and the block's line count, then the type
 // counter and the after hook. A record condition (Writes) may skip a record.
+// The counts are those of the lines written: a skipped record, or a line an
+// on-write hook empties, counts nowhere. A text field's line break is
+// written as a blank, and a delimiter inside it is taken out and reported
+// through OnError, as is a value cut to its fixed width (record, field,
+// value), so that every line holds its fields and the counts hold the lines.
 //
 // A record's fields are one X-macro list F(type, NAME, fmt, value, gate):
 // SPED_MEMBER turns it into the struct members, SPED_FIELD_ROW into the
@@ -55,8 +61,11 @@ template <class W, class R>
 struct TSpedField {
     QStringView Name;
     TSpedFmt Fmt;
-    QString (*Text)(const W &, const R &, const TSpedFmt &);
+    // Appends the delimiter and the field's text to the line.
+    void (*Text)(const W &, const R &, const TSpedFmt &, QString &line);
     bool (*Gate)(const W &) = nullptr;
+    // The value as written before its cut, when it is longer than its fixed width (z<n>); else null.
+    QString (*Cut)(const W &, const R &, const TSpedFmt &) = nullptr;
 };
 
 template <class W, class R>
@@ -92,31 +101,67 @@ struct TSpedRecordTable {
     void (*Prepare)(W &, R &) = nullptr;       // values the writer sets before the checks
     void (*BeforeLine)(W &, R &) = nullptr;    // and after them, before the line is built
     std::span<const TSpedCheck<W, R>> Checks = {};
+    // With it, a failed check is raised through it with its message (such
+    // checks take no arguments) and nothing of the record is written.
+    void (*Raise)(const QString &message) = nullptr;
     std::span<const TSpedField<W, R>> Fields = {};
     std::span<const TSpedChild<W, R>> Children = {};
     TSpedEvents (*Events)(const W &) = nullptr;
     bool CountsLine = true;                    // its line adds one to QtdLin (closers count first)
-    bool CountsSkipped = false;                // the counter grows by the list's size, skipped records included
 };
 
 // The field text of one descriptor: the member, or the table's value
 // function (the only source of a field that is no member).
 template <class W, class R, auto Member, auto Value>
-QString FieldText(const W &w, const R &r, const TSpedFmt &f)
+void FieldText(const W &w, const R &r, const TSpedFmt &f, QString &line)
 {
     if constexpr (std::is_null_pointer_v<decltype(Value)>)
-        return FormatField(w, r.*Member, f);
+        AppendField(w, r.*Member, f, line);
     else
-        return FormatField(w, Value(w, r), f);
+        AppendField(w, Value(w, r), f, line);
+}
+
+// The text of a value that the cut of a fixed width applies to: texts and integers.
+template <class V>
+QString CutText(const TFisTXTClass &w, const V &value, const TSpedFmt &f)
+{
+    if constexpr (std::is_convertible_v<const V &, QString>)
+        return WidthOverflow(w, QString(value), f);
+    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
+        return WidthOverflow(w, QString::number(int64_t(value)), f);
+    else
+        return QString();
+}
+
+template <class W, class R, auto Member, auto Value>
+QString FieldCut(const W &w, const R &r, const TSpedFmt &f)
+{
+    if constexpr (std::is_null_pointer_v<decltype(Value)>)
+        return CutText(w, r.*Member, f);
+    else
+        return CutText(w, Value(w, r), f);
 }
 
 template <class W, class R>
-QString BuildLine(const W &w, const R &r, const TSpedRecordTable<W, R> &t)
+QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 {
-    QString line = w.LFill(t.Code.toString());
-    for (const TSpedField<W, R> &f : t.Fields)
-        if (!f.Gate || f.Gate(w))
-            line += f.Text(w, r, f.Fmt);
+    QString line;
+    line.reserve(16 + 4 * qsizetype(t.Fields.size()));
+    line += w.Delimitador();
+    line += t.Code;
+    for (const TSpedField<W, R> &f : t.Fields) {
+        if (f.Gate && !f.Gate(w))
+            continue;
+        const qsizetype from = line.size();
+        f.Text(w, r, f.Fmt, line);
+        if (f.Fmt.Kind == TSpedFmtKind::Text || f.Fmt.Kind == TSpedFmtKind::Zero)
+            SaneText(w, t.Code, f.Name, line, from);
+        if (f.Fmt.Kind == TSpedFmtKind::Zero && f.Cut) {
+            const QString longer = f.Cut(w, r, f.Fmt);
+            if (!longer.isNull())
+                ReportCut(w, t.Code, f.Name, longer, line.mid(from));
+        }
+    }
     return line;
 }
 
@@ -135,9 +180,13 @@ QStringList FieldNames(const W &w, const TSpedRecordTable<W, R> &t)
 template <class W, class R>
 void RunChecks(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 {
-    for (const TSpedCheck<W, R> &c : t.Checks)
-        if (!c.Passes(w, r))
-            w.Check(false, c.Message.toString(), c.Args(w, r));
+    for (const TSpedCheck<W, R> &c : t.Checks) {
+        if (c.Passes(w, r))
+            continue;
+        if (t.Raise)
+            t.Raise(c.Message.toString());
+        w.Check(false, c.Message.toString(), c.Args(w, r));
+    }
 }
 
 // A before or after hook: a text it leaves becomes a line of its own, counted nowhere.
@@ -163,12 +212,12 @@ bool WriteRecord(W &w, R &r, const TSpedRecordTable<W, R> &t, const TSpedEvents 
     RunChecks(w, r, t);
     if (t.BeforeLine)
         t.BeforeLine(w, r);
-    const bool hasLine = !t.HasLine || t.HasLine(w);
+    bool hasLine = !t.HasLine || t.HasLine(w);
     if (hasLine) {
         QString line = BuildLine(w, r, t);
         if (ev.OnWrite && *ev.OnWrite)
             (*ev.OnWrite)(line);
-        w.Add(line);
+        hasLine = w.Add(std::move(line)) >= 0; // a line left empty is dropped
     }
     for (const TSpedChild<W, R> &child : t.Children)
         (w.*child.Write)(r);
@@ -186,18 +235,14 @@ void WriteRecords(W &w, Records &records, const TSpedRecordTable<W, R> &t)
     const TSpedEvents ev = t.Events ? t.Events(w) : TSpedEvents{};
     HookLine(w, ev.Before);
     int written = 0;
-    int all = 0;
     if constexpr (std::is_same_v<std::remove_const_t<Records>, R>) {
         written += WriteRecord(w, records, t, ev);
-        all = 1;
     } else {
-        for (R &r : records) {
+        for (R &r : records)
             written += WriteRecord(w, r, t, ev);
-            ++all;
-        }
     }
     if (t.Counter)
-        w.*t.Counter += t.CountsSkipped ? all : written;
+        w.*t.Counter += written;
     HookLine(w, ev.After);
 }
 
@@ -254,12 +299,14 @@ QString Posicao(const TFisObjectList<R> &list, V R::*field, const V &value)
 // The descriptor of one field; W and R name the writer and the record.
 #define SPED_FIELD_ROW(type, NAME, fmt, value, gate)                                                   \
     ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \
-                                    &::SpedRecords::FieldText<W, R, &R::NAME, value>, gate},
+                                    &::SpedRecords::FieldText<W, R, &R::NAME, value>, gate,            \
+                                    &::SpedRecords::FieldCut<W, R, &R::NAME, value>},
 // The descriptor of a field that is no member of the record: its value
 // function gives it (a list takes such fields through a third macro).
 #define SPED_VALUE_ROW(type, NAME, fmt, value, gate)                                                   \
     ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \
-                                    &::SpedRecords::FieldText<W, R, nullptr, value>, gate},
+                                    &::SpedRecords::FieldText<W, R, nullptr, value>, gate,             \
+                                    &::SpedRecords::FieldCut<W, R, nullptr, value>},
 // A check: `cond` of w (the writer) and r (the record), the message, its arguments.
 #define SPED_CHECK(cond, message, ...)                                                                 \
     ::SpedRecords::TSpedCheck<W, R>{                                                                   \

@@ -2,28 +2,15 @@
 // step and the closer with their tables.
 #include "sped/contrib/fis_epc_bloco_c_class.h"
 
-#include "fiscal/core/number_format.h"
 #include "fiscal/txtfile/fis_txt_checks.h"
 #include "sped/common/sped_code_table.h"
 #include "sped/common/sped_short_tables.h"
 #include "sped/contrib/fis_epc_bloco_c_tables.h"
+#include "sped/contrib/fis_epc_incremental.h"
 
 namespace FisEPCBloco_C_Class {
 
 using namespace SpedRecords;
-
-double VariantNumber(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return 0;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return StrToFloat(v.toString());
-    default:
-        return v.toDouble();
-    }
-}
 
 namespace {
 
@@ -36,7 +23,9 @@ using R = TRegistroC001;
 #define FIS_EPC_C001_FIELDS(F) F(TFisIndMov, IND_MOV, "i", nullptr, nullptr)
 constexpr TSpedField<W, R> Fields[] = {FIS_EPC_C001_FIELDS(SPED_FIELD_ROW)};
 #undef FIS_EPC_C001_FIELDS
-constexpr TSpedRecordTable<W, R> Table{.Code = u"C001", .Parent = u"", .List = false, .Fields = Fields};
+constexpr TSpedChild<W, R> Children[] = {SPED_CHILD_ROW(C010)};
+constexpr TSpedRecordTable<W, R> Table{
+    .Code = u"C001", .Parent = u"", .List = false, .Fields = Fields, .Children = Children};
 } // namespace rC001
 
 namespace rC010 {
@@ -114,28 +103,12 @@ FIS_EPC_BLOCO_C_CREATORS(DEFINE_NEW)
 
 void TBloco_C::WriteRegistroC001()
 {
-    if (QtdLin() == 0) {
-        Add(BuildLine(*this, *fRegistroC001, rC001::Table));
-        ++QtdLin();
-    }
-    if (fRegistroC001->IND_MOV == imComDados)
-        WriteRegistroC010(*fRegistroC001);
+    FisEPCIncremental::WriteOpenerInSteps(*this, *fRegistroC001, rC001::Table, fRegistroC001->IND_MOV == imComDados);
 }
 
 void TBloco_C::WriteRegistroC010(TRegistroC001 &AParent)
 {
-    TRegistroC010List &list = AParent.RegistroC010;
-    const int total = list.Count();
-    if (RegistroC010Count < total) {
-        for (int i = RegistroC010Count; i < total; ++i)
-            WriteRecord(*this, *list.Items(i), rC010::Table, TSpedEvents{});
-        RegistroC010Count = total;
-        return;
-    }
-    // Nothing new: what was added under the last C010 written, without its line.
-    TRegistroC010 &ultimo = *list.Items(RegistroC010Count - 1);
-    for (const TSpedChild<W, TRegistroC010> &group : rC010::Table.Children)
-        (this->*group.Write)(ultimo);
+    FisEPCIncremental::WriteEstablishments(*this, AParent.RegistroC010, RegistroC010Count, rC010::Table);
 }
 
 void TBloco_C::WriteRegistroC990() { WriteCloser(*this, *fRegistroC990, rC990::Table); }

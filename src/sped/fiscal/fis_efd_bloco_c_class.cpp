@@ -155,7 +155,7 @@ constexpr TSpedChild<W, R> Children[] = {
     {u"C195", &W::WriteRegistroC195}};
 constexpr TSpedRecordTable<W, R> Table{.Code = u"C100", .Parent = u"C001", .Counter = &W::RegistroC100Count,
                                        .Writes = NaoAbortado, .BeforeLine = CancelaC100, .Checks = Checks,
-                                       .Fields = Fields, .Children = Children, .CountsSkipped = true};
+                                       .Fields = Fields, .Children = Children};
 } // namespace rC100
 
 namespace rC190 {

@@ -441,7 +441,7 @@ TEST_F(BlocoC, HooksAndTheDocumentCheck)
     };
     Write();
     EXPECT_EQ(Lines(u"C100"_s).size(), 1);
-    EXPECT_EQ(c.RegistroC100Count, 3);
+    EXPECT_EQ(c.RegistroC100Count, 1); // the tally counts the documents written, not the skipped ones
     EXPECT_EQ(c.RegistroC990()->QTD_LIN_C, 3);
     EXPECT_EQ(vistos, (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     owner.checks.OnCheckRegistroC100 = nullptr;

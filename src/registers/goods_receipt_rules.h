@@ -1,0 +1,69 @@
+// The goods receipt's rules that need no window: the item list's fields, the
+// entry CFOP and the tax codes of a product created from a supplier's XML,
+// the running totals of the lines, the fourteen typed invoice totals with
+// their sources and columns, and the twelve checks of typed against computed
+// totals. Amounts kept as text use the process-wide decimal separator; an
+// empty text counts as zero.
+//
+//   CFOPEntrada("6403")                        // "2403"
+//   CodigosProdutoImportado("5102").CSTS       // "102"
+//   TTotaisEntrada t = CalculaTotais(cdsItens);   // t.produtos, t.compra, ...
+//   for (const TConferencia &c : kConferencias) if (Difere(typed(c), t.*c.calculado)) ... c.mensagem
+#pragma once
+
+#include <QString>
+
+class TClientDataSet;
+class TFieldDefs;
+
+// The fields of the item list cdsItens, in order.
+void DefineCamposItensEntrada(TFieldDefs &defs);
+// The fourteen float fields of the typed invoice totals cdsTotaisNF.
+void DefineCamposTotaisNF(TFieldDefs &defs);
+
+// True for the supplier's substitution CFOPs ("5405", "5403", "5401", "6403", "6105").
+bool CFOPSubstituicao(const QString &cfop);
+// The entry CFOP of an imported line from the supplier's exit CFOP.
+QString CFOPEntrada(const QString &cfopFornecedor);
+
+struct TCodigosProduto {
+    QString CFOP, CST, CSTS;
+};
+// The codes of a product created by the XML import: CFOP "5405" always, CST
+// and CSOSN by the item's CFOP.
+TCodigosProduto CodigosProdutoImportado(const QString &cfopItem);
+
+// An amount kept as text: empty (or blank) is 0; raises EConvertError for
+// a text that is not a number.
+double ValorTexto(const QString &texto);
+
+// The computed totals of the item list.
+struct TTotaisEntrada {
+    double produtos = 0, compra = 0, bcIcms = 0, vIcms = 0, bcIcmsSt = 0, vIcmsSt = 0, bIpi = 0, vIpi = 0;
+    double frete = 0, seguro = 0, desconto = 0, outras = 0, pis = 0, cofins = 0;
+};
+// Over every line: products + other + insurance + freight + ST + IPI - discount.
+TTotaisEntrada CalculaTotais(TClientDataSet &cdsItens);
+
+// One typed invoice total: its label, the field of cdsTotaisNF, the column
+// of COMPRAS_CAP and the header field of the imported XML (cdsNF_Imp).
+struct TTotalNF {
+    const char *rotulo;
+    const char *campo;
+    const char *coluna;
+    const char *xml;
+};
+inline constexpr int kQtdTotaisNF = 14;
+extern const TTotalNF kTotaisNF[kQtdTotaisNF];
+
+// One check: the typed total (index into kTotaisNF), the computed one and the question.
+struct TConferencia {
+    int digitado;
+    double TTotaisEntrada::*calculado;
+    const char *mensagem;
+};
+inline constexpr int kQtdConferencias = 12;
+extern const TConferencia kConferencias[kQtdConferencias];
+
+// The two amounts differ once both are written with two decimals.
+bool Difere(double digitado, double calculado);

@@ -1,0 +1,64 @@
+#include "registers/pick_list.h"
+
+#include "platform/ui/control_events.h"
+#include "platform/ui/enter_focus.h"
+#include "platform/ui/grid/db_grid.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TListaEscolha::TListaEscolha(QWidget *janela, QLineEdit *campo,
+                             const std::vector<std::pair<QString, QString>> &colunas, int altura)
+    : janela_(janela), campo_(campo), altura_(altura), linhas_(QStringLiteral("cdsLista")),
+      grade_(new TDBGrid(janela))
+{
+    for (const auto &[nome, titulo] : colunas)
+        linhas_.FieldDefs().Add(nome, ftString, 250);
+    linhas_.CreateDataSet();
+    grade_->SetDataSet(&linhas_);
+    for (size_t i = 0; i < colunas.size(); ++i)
+        grade_->AddColumn(colunas[i].first, colunas[i].second, i == 0 ? 90 : 330, true);
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade_->hide();
+    OnDblClick(grade_, [this] { Escolhe(); });
+    OnKeyDown(grade_, [this](QKeyEvent *e) {
+        if (IsEnterKey(e))
+            Escolhe();
+        else if (e->key() == Qt::Key_Escape)
+            campo_->setFocus(Qt::OtherFocusReason);
+        else
+            return false;
+        return true;
+    });
+    SetOnExit(grade_, [this] { grade_->hide(); });
+}
+
+bool TListaEscolha::Visivel() const { return grade_->isVisible(); }
+
+void TListaEscolha::Mostrar(const std::vector<QStringList> &linhas)
+{
+    linhas_.EmptyDataSet();
+    for (const QStringList &l : linhas) {
+        linhas_.Append();
+        for (int i = 0; i < l.size() && i < linhas_.FieldCount(); ++i)
+            linhas_.Fields(i).SetAsString(l[i]);
+        linhas_.Post();
+    }
+    linhas_.First();
+    const QPoint abaixo = campo_->mapTo(janela_, QPoint(0, campo_->height()));
+    const int largura = std::max(campo_->width(), 440);
+    grade_->setGeometry(std::min(abaixo.x(), std::max(0, janela_->width() - largura)), abaixo.y(), largura, altura_);
+    grade_->Refresh();
+    grade_->show();
+    grade_->raise();
+    grade_->setFocus(Qt::OtherFocusReason);
+}
+
+void TListaEscolha::Escolhe()
+{
+    if (!linhas_.IsEmpty() && onEscolha_)
+        onEscolha_(linhas_);
+    campo_->setFocus(Qt::OtherFocusReason);
+}
