@@ -2,6 +2,7 @@
 
 #include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "issuing/issuing_test_support.h"
+#include "issuing/tools/frm_editor_modelo.h"
 #include "issuing/tools/frm_selecionar_certificado.h"
 #include "nfe/engine/fis_nfe.h"
 #include "platform/ui/modal_windows.h"
@@ -10,6 +11,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QPushButton>
@@ -132,4 +135,86 @@ TEST_F(ConfWindowTest, AStateChangedAndClosedIsAppliedOnlyBySaving)
     QTest::mouseClick(janela.btnSalvarConfig, Qt::LeftButton);
     EXPECT_EQ(dm.FisNFCE.Configuracoes().WebServices().UF(), "RS");
     EXPECT_EQ(TMemIniFile(ini).ReadString("WebService", "UF", ""), "RS");
+}
+
+TEST_F(ConfWindowTest, FileAndFolderDialogsFillTheirFields)
+{
+    TfrmConfFISJanela janela(conf());
+    struct Caso {
+        QToolButton *botao;
+        const char *titulo;
+        QLineEdit *campo;
+    };
+    const Caso casos[] = {
+        {janela.sbtnCaminhoCert, "Selecione o Certificado", janela.edtCaminho},
+        {janela.sbtnLogoMarca, "Selecione o Logo", janela.edtLogoMarca},
+        {janela.SpeedButton2, "Selecione Modelo Impressão NFCe", janela.edModImpressao},
+        {janela.SpeedButton3, "Selecione Modelo Impressão NFe", janela.edModImpressaoNFe},
+    };
+    for (const Caso &c : casos) {
+        ScriptedBoxes boxes;
+        const QString antes = c.campo->text();
+        boxes.ExpectOpenFile(QString::fromUtf8(c.titulo), QString(), mrCancel);
+        boxes.ExpectOpenFile(QString::fromUtf8(c.titulo), QStringLiteral("/srv/loja/escolhido"));
+        c.botao->click();
+        EXPECT_EQ(c.campo->text(), antes) << c.titulo;   // cancelled: unchanged
+        c.botao->click();
+        EXPECT_EQ(c.campo->text(), "/srv/loja/escolhido") << c.titulo;
+    }
+    EXPECT_EQ(conf().edModImpressaoNFe.Text, "/srv/loja/escolhido");
+
+    ScriptedBoxes boxes;
+    boxes.ExpectFolder(QString(), pasta + QStringLiteral("/eventos"));
+    janela.sbPathEvento->click();
+    EXPECT_EQ(conf().edtPathEvento.Text, pasta + QStringLiteral("/eventos"));
+}
+
+// The designer button opens the editor on the template file: its text, its
+// first page drawn; the text edited and saved goes back to the file.
+TEST_F(ConfWindowTest, TheTemplateEditorShowsRendersAndSavesTheTemplate)
+{
+    const QString modelo = pasta + QStringLiteral("/nfce-80mm.fr3");
+    ASSERT_TRUE(QFile::copy(vnftest::SourceDir() + QStringLiteral("/templates/nfce-80mm.fr3"), modelo));
+    TfrmConfFISJanela janela(conf());
+    janela.edModImpressao->setText(modelo);
+    TModalScript modais;
+    bool desenhada = false;
+    modais.Expect(QStringLiteral("TfrmEditorModelo"), [&](QDialog &d) {
+        auto &editor = static_cast<TfrmEditorModelo &>(d);
+        EXPECT_TRUE(editor.mmModelo->toPlainText().contains(QStringLiteral("<vnfreport")));
+        desenhada = !editor.imgPrevia->pixmap().isNull();
+        editor.show();
+        editor.grab().save(vnftest::TestTmp() + QStringLiteral("/frm_editor_modelo.png"));
+        editor.mmModelo->setPlainText(editor.mmModelo->toPlainText() + QStringLiteral("\n<!-- ajustado -->\n"));
+        QTest::mouseClick(editor.btSalvar, Qt::LeftButton);
+        editor.close();
+    });
+    QTest::mouseClick(janela.btAjustaDanfeNFCe, Qt::LeftButton);
+    EXPECT_TRUE(desenhada);
+    QFile f(modelo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().endsWith("<!-- ajustado -->\n"));
+    EXPECT_TRUE(modais.Failures().isEmpty()) << modais.Failures().join(u'\n').toStdString();
+
+    // An empty path opens nothing; a missing file is the report's error.
+    janela.edModImpressaoNFe->clear();
+    QTest::mouseClick(janela.btAjustaDanfeNFe, Qt::LeftButton);
+    janela.edModImpressaoNFe->setText(pasta + QStringLiteral("/falta.fr3"));
+    ScriptedBoxes boxes;
+    boxes.Expect(QStringLiteral("Arquivo \"%1/falta.fr3\" não encontrado").arg(pasta), ApplicationTitle());
+    QTest::mouseClick(janela.btAjustaDanfeNFe, Qt::LeftButton);
+}
+
+// The menu item "NOTA FISCAL" shows the service's window.
+TEST_F(ConfWindowTest, TheServiceShowsItsWindowModally)
+{
+    TModalScript modais;
+    QString titulo;
+    modais.Expect(QStringLiteral("TfrmConfFIS"), [&](QDialog &d) {
+        titulo = d.windowTitle();
+        QTest::mouseClick(static_cast<TfrmConfFISJanela &>(d).btFechar, Qt::LeftButton);
+    });
+    conf().ShowModal();
+    EXPECT_EQ(titulo, "Configuração NFCE");
+    EXPECT_TRUE(modais.Failures().isEmpty()) << modais.Failures().join(u'\n').toStdString();
 }
