@@ -46,8 +46,8 @@ QString fCaminhoReal(const QString &Caminho)
         QString nome = parte;
         if (achou && !QFileInfo::exists(pasta + u'/' + parte)) {
             achou = false;
-            const QStringList entradas =
-                QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+            const QStringList entradas = QDir(pasta).entryList(
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
             for (const QString &e : entradas)
                 if (e.compare(parte, Qt::CaseInsensitive) == 0) {
                     nome = e;

@@ -255,9 +255,9 @@ void TfrmConfFISJanela::btnSalvarConfigClick()
 {
     fConf.btnSalvarConfigClick();
     // The settings read back (an empty wait shows the component's value).
-    for (auto [campo, valor] : {std::pair{edtAguardar, &fConf.edtAguardar}, std::pair{edtTentativas, &fConf.edtTentativas},
-                                std::pair{edtIntervalo, &fConf.edtIntervalo}})
-        campo->setText(valor->Text);
+    edtAguardar->setText(fConf.edtAguardar.Text);
+    edtTentativas->setText(fConf.edtTentativas.Text);
+    edtIntervalo->setText(fConf.edtIntervalo.Text);
     AtualizaSSLLibsCombo();
 }
 

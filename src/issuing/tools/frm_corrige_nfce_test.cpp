@@ -159,7 +159,8 @@ TEST_F(NFCeToolsTest, CorrectionXmlButtonGivesTheFolderWithItsSeparator)
 {
     TfrmCorrigeNFCe frm(Con(), QStringLiteral("/srv/loja/ARQ. NFCE/nfe"));
     ScriptedBoxes boxes;
-    boxes.ExpectOpenFile(QString(), QStringLiteral("/home/loja/xml/35260311222333000181650010000000081000000089-nfe.xml"));
+    boxes.ExpectOpenFile(QString(),
+                         QStringLiteral("/home/loja/xml/35260311222333000181650010000000081000000089-nfe.xml"));
     boxes.ExpectOpenFile(QString(), QString(), mrCancel);
     frm.sbXML->click();
     EXPECT_EQ(frm.edXML->text(), "/home/loja/xml/");

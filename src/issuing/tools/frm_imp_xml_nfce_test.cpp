@@ -91,8 +91,9 @@ protected:
         NFCeToolsTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(pasta));
     }
-    const QString raiz = vnftest::TempDir(QStringLiteral("nfce_import_") +
-                                          QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const QString raiz = vnftest::TempDir(
+        QStringLiteral("nfce_import_") +
+        QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()));
     const QString pasta = raiz + QStringLiteral("/home/loja/xml");
 };
 
@@ -106,7 +107,8 @@ TEST_F(NFCeImportTest, AFolderOfNotesIsStoredWithItemsAndPayments)
     Grava(pasta + "/4_desconhecida.xml", Documento(103, 999, {"90"}).toUtf8());
     QFile::copy(kAmostra, pasta + "/5_amostra.xml");
     Grava(pasta + "/6_texto.xml", TextoLayout());
-    Grava(pasta + "/7_quebrada.xml", "<NFe><infNFe Id=\"NFe1\"><ide><nNF>X1</nNF><dhEmi>ontem</dhEmi></ide></infNFe></NFe>");
+    Grava(pasta + "/7_quebrada.xml",
+          "<NFe><infNFe Id=\"NFe1\"><ide><nNF>X1</nNF><dhEmi>ontem</dhEmi></ide></infNFe></NFe>");
     Grava(pasta + "/leia.txt", "not an XML");
 
     TfrmImpXmlNFCe frm(Con());
@@ -149,9 +151,12 @@ TEST_F(NFCeImportTest, AFolderOfNotesIsStoredWithItemsAndPayments)
                    "|| '|' || coalesce(DEST_NOME, 'N') || '|' || coalesce(DEST_CODCID, 'N') || '|' || SERIE_NF || "
                    "MODELO_NF || '|' || TOTAL from NFCE_CAPA order by CODIGO"),
               QStringList({
-                  "101|AUTORIZADA|1|2026-03-02 10:11:12.0000|129260000000101|" + real + "/1_autorizada.xml|42|ANA DE SOUZA|0|165|150.00",
-                  "102|CANCELADA|1|2026-03-02 10:11:12.0000|129260000000102|" + real + "/3_cancelada.xml|N|N|N|165|150.00",
-                  "103|DESCONHECIDO|4|2026-03-02 10:11:12.0000|129260000000103|" + real + "/4_desconhecida.xml|N|N|N|165|150.00",
+                  "101|AUTORIZADA|1|2026-03-02 10:11:12.0000|129260000000101|" + real +
+                      "/1_autorizada.xml|42|ANA DE SOUZA|0|165|150.00",
+                  "102|CANCELADA|1|2026-03-02 10:11:12.0000|129260000000102|" + real +
+                      "/3_cancelada.xml|N|N|N|165|150.00",
+                  "103|DESCONHECIDO|4|2026-03-02 10:11:12.0000|129260000000103|" + real +
+                      "/4_desconhecida.xml|N|N|N|165|150.00",
                   "165439|GERADA|0|2018-10-01 07:28:14.0000||" + real + "/5_amostra.xml|N|N|N|165|150.00",
                   "104|GERADA|1|2024-03-15 10:30:00.0000||" + real + "/6_texto.xml|N|N|N|165|25.00",
               }).join(u'\n'));

@@ -59,9 +59,14 @@ protected:
 
     // A stored note; an empty text leaves its column null. Returns its CODIGO.
     struct TNota {
-        QString numero, serie = QStringLiteral("1"), chave = QString(44, u'3'), protocolo = QStringLiteral("135260000000001"),
-                    envio = QStringLiteral("2026-03-02"), hora = QStringLiteral("10:00:00"),
-                    status = QStringLiteral("AUTORIZADA"), xml = QStringLiteral("/home/loja/xml/n.xml");
+        QString numero;
+        QString serie = QStringLiteral("1");
+        QString chave = QString(44, u'3');
+        QString protocolo = QStringLiteral("135260000000001");
+        QString envio = QStringLiteral("2026-03-02");
+        QString hora = QStringLiteral("10:00:00");
+        QString status = QStringLiteral("AUTORIZADA");
+        QString xml = QStringLiteral("/home/loja/xml/n.xml");
     };
     static int Nota(const TNota &n)
     {
