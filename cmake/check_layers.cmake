@@ -20,22 +20,24 @@ set(layers
   "sped/testing"
   "sped/common"
   "sped/fiscal sped/contrib sintegra"   # the fiscal-file writers stand on the foundation alone
-  "platform/protect"
+  # The platform layers are peers unless one must stand on another: the
+  # process runner (the updater links it too), protected values, the
+  # in-memory table, the database, the DBF folder and the report engine stand
+  # on the foundation alone; the postal-code lookup on protected values; the
+  # windows' layer on the in-memory table; the users and rights on the
+  # database and the windows, the certificate store on the windows (its
+  # selection dialog).
+  "platform/protect platform/process platform/dataset platform/db platform/dbf platform/report"
   "platform/cep"        # the postal-code lookup, on fiscal/net's HTTPS client
-  "platform/process"    # process runner: the updater links it too
-  "platform/dataset"
-  "platform/db"
-  "platform/dbf"
   "platform/ui"         # windows, controls, grids over the in-memory tables, message boxes
-  "platform/usercontrol"
-  "platform/report"
-  "platform/certstore"
+  "platform/usercontrol platform/certstore"
   "nfe/model"
   "dfe"
+  "dfe/xsd"             # the fast form of the schemas and the libxml2 pieces the signer shares
   "dfe/ssl"             # with windows/: the OpenSSL back-end and the SOAP transport share its pieces
   "nfe/engine"
   "receipt"
-  "app/data"            # the data module: the issuing service and the windows share it
+  "data"                # the data module and the schema steps: the issuing service and the windows share them
   "issuing"
   "registers"
   "app"

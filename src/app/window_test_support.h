@@ -9,11 +9,10 @@
 //   }
 #pragma once
 
-#include "app/data/dm_conexao.h"
-#include "app/schema/schema_steps.h"
-#include "app/schema/schema_upgrade.h"
+#include "data/dm_conexao.h"
+#include "data/schema/schema_test_support.h"
 #include "app/shell/program_folder.h"
-#include "issuing/issuing_service.h"
+#include "issuing/fake_issuing_service_test_support.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
 #include "platform/protect/protected_value.h"
@@ -49,65 +48,10 @@ inline QString TempTemplate(const char *prefix)
     return (vnftest::TestTmp() + "/") + prefix + "-XXXXXX";
 }
 
-// The database of the full schema, made by the upgrade from mark 0 and
-// copied for each test. It is kept in the test's temporary folder under the
-// digest of the schema's statements, so that the test programs (one per
-// test under ctest) make it once between them; a lock file lets one make it
-// while the others wait.
-inline QString SchemaDatabaseTemplate()
-{
-    static const QString path = [] {
-        uBancoFB::pCarregaSql();
-        QCryptographicHash digest(QCryptographicHash::Sha1);
-        for (int n = 1; n <= 1000; ++n)
-            digest.addData(uBancoFB::ComSql.Texto(n).toUtf8() + '\n');
-        QDir().mkpath(vnftest::TestTmp() + "/schema");
-        const QString file = (vnftest::TestTmp() + "/schema/") + digest.result().toHex().left(16) + ".FDB";
-        const int lock = ::open((vnftest::TestTmpPath() + "/schema/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ::flock(lock, LOCK_EX);
-        if (!QFile::exists(file)) {
-            const QString partial = file + ".part";
-            QFile::remove(partial);
-            TZConnection con;
-            con.Database = partial;
-            con.CreateDatabase();
-            class Mark : public TMarcaAtualizacao {
-            public:
-                QString edSeqAtuFB() const override { return t; }
-                void SetEdSeqAtuFB(const QString &s) override { t = s; }
-                void btnSalvarConfigClick() override {}
-                QString t = "0";
-            } mark;
-            TBoxScript boxes; // the upgrade reports its one known failing step
-            TZQuery qry(&con);
-            pAtualizaFB(qry, mark);
-            con.Disconnect();
-            QFile::rename(partial, file);
-        }
-        ::flock(lock, LOCK_UN);
-        ::close(lock);
-        return file;
-    }();
-    return path;
-}
-
 // Restores the default locale (the workstation's number format) on leaving.
 struct LocaleGuard {
     QLocale saved;
     ~LocaleGuard() { QLocale::setDefault(saved); }
-};
-
-// The issuing service's place filled by a fake that keeps the issuer fields.
-class FakeIssuingService : public TIssuingService {
-public:
-    FakeIssuingService() { frmConfFIS = this; }
-    ~FakeIssuingService() override { frmConfFIS = nullptr; }
-    bool fEnviaNFCE(int, bool, const QString &, int, const QString &) override { return false; }
-    bool fConsultaNFCE(int, const QString &) override { return false; }
-    bool fEnviaEmail(int) override { return false; }
-    bool fImprimeDande(int) override { return false; }
-    bool fImprimeDandeNFe(int) override { return false; }
-    void ShowModal() override {}
 };
 
 // A program folder of its own (VNFISCOR_HOME) with the installation key inside.

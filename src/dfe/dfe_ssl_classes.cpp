@@ -21,7 +21,7 @@ struct Registry {
 
 std::recursive_mutex gLock;
 
-// Called with gLock held; the first call registers the built-in classes.
+// Called with gLock held; the first call registers the base classes.
 Registry &TheRegistry()
 {
     static Registry r;
@@ -33,7 +33,6 @@ Registry &TheRegistry()
                       [](TDFeSSL &ssl) { return std::make_unique<TDFeSSLHttpClass>(ssl); });
         r.xmlSign.insert(QStringLiteral("TDFeSSLXmlSignClass"),
                          [](TDFeSSL &ssl) { return std::make_unique<TDFeSSLXmlSignClass>(ssl); });
-        RegistrarBackendsNativos();
     }
     return r;
 }

@@ -2,8 +2,9 @@
 // selects, and the registry through which the back-ends make themselves
 // known (a class reference: its name and how to create one for a facade).
 // The base classes are always there; a concrete back-end is there once its
-// creator is registered, by RegistrarBackendsNativos (ssl/ssl_backends_native.cpp)
-// or, in tests, by a stand-in.
+// creator is registered: the built-in ones by DFeSSLClasses::
+// RegistrarBackendsNativos (dfe/ssl/ssl_backends.h), which the layers above
+// run (the NF-e component when it is made), in tests also a stand-in.
 //
 //   DFeSSLClasses::NomeClasseCrypt(cryOpenSSL)            // "TDFeOpenSSL"
 //   DFeSSLClasses::RegistrarCrypt("TDFeOpenSSL",
@@ -60,9 +61,5 @@ void RemoverRegistro(const QString &className);
 TDFeSSLCryptClassRef ClasseCrypt(const QString &className);
 TDFeSSLHttpClassRef ClasseHttp(const QString &className);
 TDFeSSLXmlSignClassRef ClasseXmlSign(const QString &className);
-
-// Registers the back-ends built into the program; run once, on the first
-// lookup.
-void RegistrarBackendsNativos();
 
 } // namespace DFeSSLClasses

@@ -1,6 +1,6 @@
 #include "issuing/frm_conf_fis.h"
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "issuing/tools/frm_conf_fis_window.h"
 #include "platform/ui/modal_windows.h"
 #include "receipt/fis_nfe_danfe_fr.h"

@@ -22,6 +22,7 @@ class TdmConexao;
 class TFisNFe;
 class TFisNFeDANFEFR;
 class TMemIniFile;
+struct TContextoNFCe;
 struct TNumeroNFCe;
 
 class TfrmConfFIS : public TIssuingService {
@@ -92,9 +93,13 @@ public:
 private:
     friend class TfrmConfFISTeste;  // the tests reach the builder directly
 
+    // False when the build failed; FCausaMontagem then says why.
     bool fGerarNFCe(int NumNFe, bool contigencia);
-    // The document of the sale with its reserved number; false on failure.
+    // The document of the sale with its reserved number: read, built,
+    // written back; false on failure.
     bool fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &num);
+    // What the build takes from the service: issuer, number, clock, environment.
+    TContextoNFCe fContextoNFCe(const TNumeroNFCe &num, bool contigencia) const;
     int fGeraLote();
     void pGravaNumNFe();
     // Writes the outcome of a send into the NFCE_CAPA row (the columns of a
@@ -108,6 +113,8 @@ private:
 
     TdmConexao &FDm;
     TFisNFeDANFEFR &FDanfe;
+    // Why the last fGerarNFCe failed, one cause a line; empty after a success.
+    QString FCausaMontagem;
     QString FArquivoIni;
     QString FPastaPrograma;
 };

@@ -1,5 +1,5 @@
 // Test support of the issuing service: a real embedded Firebird database
-// with the tables the NFC-e road reads and writes, a stored sale written in
+// of the program's schema, a stored sale written in
 // one call, a receipt component that counts its prints (or fails them), the
 // settings file of a São Paulo issuer in homologation with a test
 // certificate, and the local tax authority answering the sends.
@@ -10,7 +10,8 @@
 //   }
 #pragma once
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
+#include "data/schema/schema_test_support.h"
 #include "fiscal/core/ini_file.h"
 #include "issuing/frm_conf_fis.h"
 #include "nfe/engine/local_authority_test_support.h"
@@ -49,63 +50,13 @@ public:
 
 namespace IssuingTest {
 
-// The tables of the NFC-e road, with the columns and types the schema
-// gives them; the generators and triggers number sales and log rows.
-inline const QStringList &Tabelas()
-{
-    static const QStringList t = {
-        R"(create table NFCE_CAPA (CODIGO integer not null primary key, DATA_NF date not null,
-            HORA_NF time not null, DEST_COD integer, DEST_NOME varchar(150), DEST_ENDERECO varchar(150),
-            DEST_NUM varchar(20), DEST_COMPL varchar(20), DEST_BAIRRO varchar(40), DEST_CIDADE varchar(100),
-            DEST_CODCID integer, DEST_UF varchar(2), DEST_CEP varchar(9), DEST_FONE varchar(15),
-            DEST_FANTASIA varchar(150), DEST_INSCMUN varchar(20), DEST_INSCESTADUAL varchar(20),
-            DEST_CPF_CNPJ varchar(20), SUBTOTAL numeric(16,2), DESC_VLR numeric(16,2), TOTAL numeric(16,2),
-            VLR_REC numeric(16,2), VLR_TROCO numeric(16,2), VBASEICMS numeric(16,2), VLR_ICMS numeric(16,2),
-            VLR_PIS numeric(16,2), VLR_COFINS numeric(16,2), DESC_PERC numeric(5,3), NUMERO_NF integer,
-            MODELO_NF varchar(2), SERIE_NF varchar(2), CHAVE_NF varchar(44), PROT_NF varchar(30), DT_ENVIO date,
-            HORA_ENVIO time, STATUS_NF varchar(25), CAM_XML varchar(400), PROT_NF_CANC varchar(30),
-            DT_ENVIO_CANC date, HORA_ENVIO_CANC time, TP_PGTO integer))",
-        "create generator GEN_NFCE_CAPA_ID",
-        R"(create trigger NFCE_CAPA_CODIGO for NFCE_CAPA active before insert position 0 as
-           begin if (new.CODIGO is null) then new.CODIGO = gen_id(GEN_NFCE_CAPA_ID, 1); end)",
-        R"(create table NFCE_ITENS (COD_CAPA_NF integer not null references NFCE_CAPA (CODIGO),
-            SEQ integer not null, COD_PROD varchar(13) not null, NOME_PROD varchar(140) not null,
-            COD_BARRA varchar(13) not null, UN_PROD varchar(6) not null, QUANT_VEND double precision not null,
-            PR_VENDA double precision not null, VLR_TOTAL double precision not null, ALIQICMS double precision,
-            CFOP varchar(4), CEST varchar(8), NCM varchar(10), CST varchar(3), CSTPIS varchar(3),
-            CSTCOFINS varchar(3), ICMSBC float, VLRICMS double precision, BCPIS double precision,
-            ALIQPIS double precision, VLRPIS double precision, BCCOFINS double precision,
-            ALIQCOFINS double precision, VLRCOFINS double precision, VLR_DESC double precision))",
-        R"(create table NFCE_PGTO (COD_CAPA_NF integer not null references NFCE_CAPA (CODIGO),
-            COD_FORMA integer not null, DESC_FORMA varchar(100) not null, VLR_FORMA float not null,
-            unique (COD_FORMA, COD_CAPA_NF)))",
-        R"(create table NFCE_LOTE (REG integer not null primary key, DATA date not null, HORA time not null,
-            NOTA integer not null, COMANDO varchar(200) not null, RETORNO blob not null))",
-        "create generator GEN_NFCE_LOTE_ID",
-        R"(create trigger NFCE_LOTE_REG for NFCE_LOTE active before insert position 0 as
-           begin if (new.REG is null) then new.REG = gen_id(GEN_NFCE_LOTE_ID, 1); end)",
-        "create table NFCE_PARAM (MODELO_NF varchar(3), SERIE_NF varchar(3), SEQUENCIA_NF integer)",
-        R"(create table ITENS (CODIG varchar(13), BARRAC varchar(14), DESCR varchar(120), UNITA varchar(6),
-            VENDA numeric(16,2), CLFISCAL varchar(13), CFOP varchar(4), CEST varchar(7), CST varchar(3),
-            ICMG numeric(8,2), CSTS varchar(3), CSTPIS varchar(2), CSTCOFINS varchar(2)))",
-        "create table CODIGO_CID (UF varchar(2) not null, CIDADE varchar(150) not null, CODMUN integer not null)",
-    };
-    return t;
-}
-
-inline void Executar(TZConnection &con, const QString &sql)
-{
-    TZQuery q(&con);
-    q.SQL.Add(sql);
-    q.ExecSQL();
-}
-
+// The parameter row (model 65, series 1, the sequence given) and the
+// issuer's municipality, on a database of the program's schema.
 inline void CriarTabelas(TZConnection &con, int sequencia)
 {
-    for (const QString &t : Tabelas())
-        Executar(con, t);
-    Executar(con, QStringLiteral("insert into NFCE_PARAM values ('65', '1', %1)").arg(sequencia));
-    Executar(con, "insert into CODIGO_CID values ('SP', 'SAO PAULO', 3550308)");
+    ExecSql(con, QStringLiteral("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF) values ('65', '1', %1)")
+                      .arg(sequencia));
+    ExecSql(con, "insert into CODIGO_CID (UF, CIDADE, CODMUN) values ('SP', 'SAO PAULO', 3550308)");
 }
 
 // A product of the register and the sale's line of it.
@@ -326,7 +277,7 @@ public:
     const QString ini = pasta + QStringLiteral("/vnFiscor.ini");
     TestCertificados::Certificado cert;
     EngineTest::TAutoridadeLocal sefaz;
-    TempFirebirdDatabase db;
+    TempSchemaDatabase db;
     TdmConexao dm;
     TReciboTeste recibo;
     std::unique_ptr<TfrmConfFIS> fConf;

@@ -1,6 +1,6 @@
 #include "registers/register_codes.h"
 
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "fiscal/core/number_format.h"
 
 QString CodigoCadastro(qint64 numero)

@@ -4,7 +4,7 @@
 #include "registers/register_codes.h"
 
 #include "fiscal/core/ini_file.h"
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "platform/cep/cep_settings.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/control_events.h"

@@ -2,7 +2,7 @@
 
 #include "app/company/company_fields.h"
 #include "app/company/remote_register.h"
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
 #include "fiscal/core/date_format.h"

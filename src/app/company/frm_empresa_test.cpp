@@ -119,7 +119,7 @@ TEST_F(CompanyWindow, AnExistingCompanyLoadsWithItsCnpjReadOnlyAndStoringRewrite
 TEST_F(CompanyWindow, ClosingSetsTheMainCaptionWithTheExecutablesDateAndTheSeventeenIssuerFields)
 {
     StoreCompany("MA");
-    FakeIssuingService issuing;
+    FakeIssuingService::Registrado issuing;
     Tfrm_Principal principal;
     ScriptedBoxes boxes;
     TfrmEmpresa frm(&principal);

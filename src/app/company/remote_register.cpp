@@ -15,8 +15,8 @@ void ConfigurarRegistroRemoto(TZConnection &conexMySql, const QString &settingsF
     conexMySql.Database = ini.ReadString(kSecaoMySql, QStringLiteral("BancoMySql"), QString());
     conexMySql.User = ini.ReadString(kSecaoMySql, QStringLiteral("UsuarioMySql"), QString());
     conexMySql.Password = Protect::UnprotectValue(guardada, chaveSenha);
-    if (!guardada.isEmpty() && !Protect::IsProtected(guardada)) {
-        ini.WriteString(kSecaoMySql, chaveSenha, Protect::ProtectValue(conexMySql.Password));
+    if (Protect::NeedsProtecting(guardada, chaveSenha)) {
+        ini.WriteString(kSecaoMySql, chaveSenha, Protect::ProtectValue(conexMySql.Password, chaveSenha));
         ini.SetOwnerOnly(true);
         ini.UpdateFile();
     }

@@ -2,9 +2,10 @@
 // code, description or barcode, and the two pick lists.
 #include "app/counter/counter_math.h"
 #include "app/counter/counter_support.h"
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "app/shell/frm_principal.h"
 #include "fiscal/core/convert_error.h"
+#include "platform/db/column_length.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"
 
@@ -64,7 +65,8 @@ void Tfrm_Principal::edCodClienteExit()
     qryConsultaFB.SQL.Clear();
     qryConsultaFB.SQL.Add(QStringLiteral("select CODIGO, COMERC, CGC, UF from ARQCLIC where CODIGO = :CODIGO"));
     qryConsultaFB.ParamByName(QStringLiteral("CODIGO")).SetAsString(cinco);
-    qryConsultaFB.Open();
+    if (FitsColumn(*qryConsultaFB.Connection, QStringLiteral("ARQCLIC"), QStringLiteral("CODIGO"), cinco))
+        qryConsultaFB.Open(); // a longer code: no customer has it
     if (qryConsultaFB.IsEmpty()) {
         edCodCliente->clear();
         edNomeCliente->clear();
@@ -88,6 +90,14 @@ void Tfrm_Principal::edNomeClienteKeyDown()
 {
     if (edNomeCliente->text().isEmpty())
         return;
+    if (const int n = ColumnLength(*qryConsultaFB.Connection, QStringLiteral("ARQCLIC"), QStringLiteral("COMERC"));
+        n > 0 && edNomeCliente->text().size() > n) {
+        ShowMessage(QStringLiteral("Cliente não encontrado: o nome tem no máximo %1 caracteres").arg(n));
+        edCodCliente->clear();
+        edNomeCliente->clear();
+        Foco(edNomeCliente);
+        return;
+    }
     qryConsultaFB.Close();
     qryConsultaFB.SQL.Clear();
     qryConsultaFB.SQL.Add(QStringLiteral(
@@ -172,9 +182,11 @@ void Tfrm_Principal::pPreencheProduto(bool descricaoAparada)
         vICMS = qryConsultaFB.FieldByName(QStringLiteral("ICMG")).AsFloat();
 }
 
-void Tfrm_Principal::pBuscaProdutos(const QString &condicao, const QString &valor)
+void Tfrm_Principal::pBuscaProdutos(const QString &condicao, const QString &valor, const QString &coluna)
 {
     qryConsultaFB.Close();
+    if (!FitsColumn(*qryConsultaFB.Connection, QStringLiteral("ITENS"), coluna, valor))
+        return; // longer than the column: no product has it
     qryConsultaFB.SQL.Clear();
     qryConsultaFB.SQL.Add(QStringLiteral("select CODIG, BARRAC, DESCR, UNITA, VENDA, COEFI, CST, CEST, ICMG "
                                          "from ITENS where ") +
@@ -191,7 +203,7 @@ void Tfrm_Principal::edCodProdKeyDown()
         return;
     pLimpaCamposProd(QStringLiteral("CODIG"));
     const QString texto = edCodProd->text();
-    pBuscaProdutos(QStringLiteral("CODIG = :VALOR"), SharedRoutines::fGeraEspacoCodigo(texto, 13, QStringLiteral(" ")) + texto);
+    pBuscaProdutos(QStringLiteral("CODIG = :VALOR"), SharedRoutines::fGeraEspacoCodigo(texto, 13, QStringLiteral(" ")) + texto, QStringLiteral("CODIG"));
     if (qryConsultaFB.IsEmpty()) {
         edCodProd->clear();
         ShowMessage(QStringLiteral("Produto não Cadastrado!"));
@@ -220,7 +232,7 @@ void Tfrm_Principal::edDescProdKeyDown()
     if (edDescProd->text().isEmpty())
         return;
     pLimpaCamposProd(QStringLiteral("DESCR"));
-    pBuscaProdutos(QStringLiteral("position(cast(:VALOR as varchar(120)) in DESCR) > 0"), edDescProd->text());
+    pBuscaProdutos(QStringLiteral("position(cast(:VALOR as varchar(120)) in DESCR) > 0"), edDescProd->text(), QStringLiteral("DESCR"));
     const int linhas = qryConsultaFB.RecordCount();
     if (linhas == 0) {
         edCodProd->clear();
@@ -265,7 +277,7 @@ void Tfrm_Principal::edCodBarraProdKeyDown()
     if (edCodBarraProd->text().isEmpty())
         return;
     pLimpaCamposProd(QStringLiteral("BARRAC"));
-    pBuscaProdutos(QStringLiteral("BARRAC = :VALOR"), edCodBarraProd->text());
+    pBuscaProdutos(QStringLiteral("BARRAC = :VALOR"), edCodBarraProd->text(), QStringLiteral("BARRAC"));
     const int linhas = qryConsultaFB.RecordCount();
     if (linhas == 0) {
         Foco(edCodBarraProd);

@@ -97,6 +97,41 @@ TEST_P(CounterSearches, CustomerByNameWithThePickList)
     EXPECT_EQ(frm->edNomeCliente->text(), "");
 }
 
+// Guards the searches against values longer than the column they are
+// compared with: Firebird's "string right truncation" reached the cashier.
+// Such a value finds nothing.
+TEST_P(CounterSearches, ValuesLongerThanTheirColumnFindNothing)
+{
+    Produto("7891234567890", "ARROZ", 3.99);
+    Cliente("00007", "MERCADO SETE", "SP");
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("Produto não Cadastrado!", ApplicationTitle());
+        Digita(frm->edCodProd, "78912345678901"); // a 14-digit GTIN
+    }
+    EXPECT_EQ(Foco(), frm->edCodProd);
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("Produto não Cadastrado!", ApplicationTitle());
+        Digita(frm->edDescProd, QString(121, u'A'));
+    }
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("Cliente não encontrado: o nome tem no máximo 80 caracteres", ApplicationTitle());
+        Digita(frm->edNomeCliente, QString(81, u'M'));
+    }
+    EXPECT_EQ(frm->edNomeCliente->text(), "");
+    EXPECT_EQ(Foco(), frm->edNomeCliente);
+    {
+        ScriptedBoxes boxes; // as an unknown code: both cleared, no message
+        Digita(frm->edCodCliente, "123456");
+    }
+    EXPECT_EQ(frm->edCodCliente->text(), "");
+    EXPECT_EQ(Foco(), frm->edCodCliente);
+    Digita(frm->edCodProd, "7891234567890"); // the searches go on
+    EXPECT_EQ(frm->edDescProd->text(), "ARROZ");
+}
+
 // The product checks, one row per refusal: the product, what the cashier
 // does, the message.
 TEST_P(CounterSearches, Refusals)

@@ -3,8 +3,7 @@
 // e-mail and query-back; the later transmission of the receipts issued in
 // contingency and its reminder; the voiding of unused numbers.
 #include "app/counter/counter_support.h"
-#include "app/data/shared_routines.h"
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "app/parameters/frm_parametros.h"
 #include "app/shell/frm_principal.h"
 #include "fiscal/core/convert_error.h"
@@ -12,6 +11,7 @@
 #include "nfe/engine/nfe_inutilizacao.h"
 #include "nfe/engine/nfe_status_servico.h"
 #include "nfe/engine/web_services.h"
+#include "fiscal/util/fis_util_text.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -87,10 +87,10 @@ void Tfrm_Principal::btEnviaBFCEClick()
         TNFeStatusServico &status = StatusServico();
         status.Executar();
         if (QFileInfo::exists(QStringLiteral("LOG.TXT")))
-            ShowMessage(SharedRoutines::MaiusculasAZ(status.xMotivo()).trimmed());
+            ShowMessage(FisUtil::AsciiUpperCase(status.xMotivo()).trimmed());
         // An authority in operation answers 107, whatever the wording of its reason.
         const bool emOperacao =
-            status.cStat() == 107 || SharedRoutines::MesmoTextoAZ(status.xMotivo().trimmed(), QStringLiteral("Serviço em Operação"));
+            status.cStat() == 107 || FisUtil::AsciiSameText(status.xMotivo().trimmed(), QStringLiteral("Serviço em Operação"));
         bool contigencia = false;
         if (!emOperacao) {
             FormaEmissao(pcnConversao::teOffLine);

@@ -3,7 +3,7 @@
 #include "app/counter/counter_math.h"
 #include "app/counter/counter_support.h"
 #include "app/counter/sale_rows.h"
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "app/shell/frm_principal.h"
 #include "fiscal/core/scope_guard.h"
 

@@ -8,11 +8,11 @@
 //   INSTANTIATE_TEST_SUITE_P(Regional, MyTest, CounterRegionals(), CounterRegionalName);
 #pragma once
 
-#include "app/data/dm_conexao.h"
-#include "app/schema/param_table_step.h"
+#include "data/dm_conexao.h"
+#include "data/schema/param_table_step.h"
 #include "app/shell/frm_principal.h"
 #include "app/window_test_support.h"
-#include "issuing/issuing_service.h"
+#include "issuing/fake_issuing_service_test_support.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
@@ -32,13 +32,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-
-inline void ExecSql(TZConnection &con, const QString &sql)
-{
-    TZQuery q(&con);
-    q.SQL.Add(sql);
-    q.ExecSQL();
-}
 
 // The program's schema with the parameter table and its one row, made once
 // per test program; each call copies it to the path given.
@@ -68,51 +61,6 @@ inline QString CopiaBancoModelo(const QString &destino)
     QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
     return destino;
 }
-
-// An issuing service that records the calls and answers from its lists
-// (true when a list is empty).
-class FakeIssuing : public TIssuingService {
-public:
-    QStringList chamadas;
-    std::deque<bool> respostasEnvio, respostasConsulta, respostasEmail;
-    // Runs at each fEnviaNFCE before it answers (sets vChaveEnvidada, writes rows).
-    std::function<void(int nNota, bool contigencia)> aoEnviar;
-
-    bool fEnviaNFCE(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe) override
-    {
-        chamadas << QStringLiteral("fEnviaNFCE(%1,%2,%3,%4,%5)")
-                        .arg(nNota)
-                        .arg(contigencia ? "true" : "false", xml)
-                        .arg(nrNota)
-                        .arg(chaveNFe);
-        if (aoEnviar)
-            aoEnviar(nNota, contigencia);
-        return Proxima(respostasEnvio);
-    }
-    bool fConsultaNFCE(int nNota, const QString &vChave) override
-    {
-        chamadas << QStringLiteral("fConsultaNFCE(%1,%2)").arg(nNota).arg(vChave);
-        return Proxima(respostasConsulta);
-    }
-    bool fEnviaEmail(int nNota) override
-    {
-        chamadas << QStringLiteral("fEnviaEmail(%1)").arg(nNota);
-        return Proxima(respostasEmail);
-    }
-    bool fImprimeDande(int) override { return true; }
-    bool fImprimeDandeNFe(int) override { return true; }
-    void ShowModal() override {}
-
-private:
-    static bool Proxima(std::deque<bool> &lista)
-    {
-        if (lista.empty())
-            return true;
-        const bool r = lista.front();
-        lista.pop_front();
-        return r;
-    }
-};
 
 // The regional settings every number case runs with.
 inline auto CounterRegionals() { return testing::Values("pt_BR", "en_US"); }
@@ -232,7 +180,7 @@ protected:
     ScriptedBoxes semCaixas;
     QTemporaryDir dir{TempTemplate("counter")};
     std::unique_ptr<TdmConexao> dm;
-    FakeIssuing fiscal;
+    FakeIssuingService fiscal{true};  // answers true unless its lists say otherwise
     std::unique_ptr<Tfrm_Principal> frm;
 };
 

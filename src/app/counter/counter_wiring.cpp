@@ -1,8 +1,8 @@
 // The sale counter on the main window: its controls' connections, starting
 // a sale, the NFC-e list and the routines other windows borrow.
 #include "app/counter/counter_support.h"
-#include "app/data/shared_routines.h"
-#include "app/data/dm_conexao.h"
+#include "data/shared_routines.h"
+#include "data/dm_conexao.h"
 #include "app/shell/frm_principal.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
@@ -10,6 +10,7 @@
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/window_registry.h"
+#include "fiscal/util/fis_util_encoding.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -230,4 +231,4 @@ int Tfrm_Principal::fLocCodCidade(const QString &UF, const QString &Cidade)
     return SharedRoutines::fLocCodCidade(dmConexao->conexFDB, UF, Cidade);
 }
 
-QString Tfrm_Principal::fRemoveAcento(const QString &aText) { return SharedRoutines::fRemoveAcento(aText); }
+QString Tfrm_Principal::fRemoveAcento(const QString &aText) { return FisUtil::fRemoveAcento(aText); }

@@ -1,8 +1,9 @@
 #include "app/counter/sale_rows.h"
 
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/z_query.h"
+#include "fiscal/util/fis_util_text.h"
 
 #include <QDate>
 #include <QStringList>
@@ -59,8 +60,8 @@ void GravaVenda(TZConnection &con, TVendaBalcao &venda)
             cli.First();
             for (size_t i = 0; i < std::size(kColunasCliente); ++i)
                 cliente[qsizetype(i)] = cli.FieldByName(L(kColunasCliente[i].cliente)).AsString();
-            destCodCid = SharedRoutines::fLocCodCidade(con, SharedRoutines::MaiusculasAZ(cli.FieldByName(QStringLiteral("UF")).AsString()),
-                                       SharedRoutines::MaiusculasAZ(cli.FieldByName(QStringLiteral("MUN")).AsString()));
+            destCodCid = SharedRoutines::fLocCodCidade(con, FisUtil::AsciiUpperCase(cli.FieldByName(QStringLiteral("UF")).AsString()),
+                                       FisUtil::AsciiUpperCase(cli.FieldByName(QStringLiteral("MUN")).AsString()));
         }
     }
     const double valores[] = {venda.subTotal, venda.descValor, venda.descPerc,

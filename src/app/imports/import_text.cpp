@@ -1,6 +1,6 @@
 #include "app/imports/import_text.h"
 
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 
 #include "fiscal/core/currency.h"
 #include "fiscal/core/fis_consts.h"
@@ -26,15 +26,6 @@ double TextoNumero(const QString &text)
 double TextoNumeroOuZero(const QString &text)
 {
     return text.trimmed().isEmpty() ? 0.0 : TextoNumero(text);
-}
-
-QString MaiusculasAscii(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return out;
 }
 
 QString CodigoProduto(qint64 numero)

@@ -22,9 +22,6 @@ double TextoNumero(const QString &text);
 // The same, an empty (or blank) text reading as 0.
 double TextoNumeroOuZero(const QString &text);
 
-// Letters a to z in upper case; every other character as it is.
-QString MaiusculasAscii(const QString &text);
-
 // A product code: the number right-aligned to 13 characters with blanks.
 QString CodigoProduto(qint64 numero);
 // A supplier code: the number in five digits with leading zeros.

@@ -52,12 +52,7 @@ struct ImportDatabase {
     {
         return TIniFile(ini).ReadString(name, name, QStringLiteral("0")).toLongLong();
     }
-    void Exec(const QString &sql)
-    {
-        TZQuery q(&connection);
-        q.SQL.Add(sql);
-        q.ExecSQL();
-    }
+    void Exec(const QString &sql) { ExecSql(connection, sql); }
     // isql-fb's rows of the columns (expressions separated by ", "), one
     // line each, values joined by "|", null as "<null>"; the connection is
     // closed first so that isql-fb can open the file.

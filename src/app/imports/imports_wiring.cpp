@@ -3,7 +3,7 @@
 // folder, with the window's input block and progress display.
 #include "app/shell/frm_principal.h"
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "issuing/reading/file_list.h"
 #include "app/imports/import_ui.h"
 #include "app/imports/nfe_file_reader.h"

@@ -1,4 +1,3 @@
-#include "app/data/shared_routines.h"
 #include "app/imports/nfe_file_reader.h"
 
 #include "app/imports/code_counter.h"
@@ -15,6 +14,7 @@
 #include "nfe/model/nfe.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/db/z_query.h"
+#include "fiscal/util/fis_util_encoding.h"
 
 #include <QTreeWidget>
 
@@ -41,7 +41,7 @@ struct ColunaFornecedor {
 };
 
 const ColunaFornecedor kFornecedor[] = {
-    {"COMERC", 80, [](const TEmit &e) { return SharedRoutines::fRemoveAcento(e.xNome); }},
+    {"COMERC", 80, [](const TEmit &e) { return FisUtil::fRemoveAcento(e.xNome); }},
     {"CGC", 18, [](const TEmit &e) { return e.CNPJCPF; }},
     {"UF", 2, [](const TEmit &e) { return e.EnderEmit.UF; }},
     {"FANTASI", 80, [](const TEmit &e) { return e.xFant; }},
@@ -109,7 +109,7 @@ public:
         ins.ExecSQL();
         seqFor.Gravar(numero);
         fCab.FieldByName(QStringLiteral("FORNEC")).SetAsString(codigo);
-        fCab.FieldByName(QStringLiteral("XFORNEC")).SetAsString(SharedRoutines::fRemoveAcento(nfe.Emit.xNome));
+        fCab.FieldByName(QStringLiteral("XFORNEC")).SetAsString(FisUtil::fRemoveAcento(nfe.Emit.xNome));
     }
 
     void AposItem(const TDetCollectionItem &det) override
@@ -120,7 +120,7 @@ public:
         Texto("SEQ", QString::number(p.nItem));
         Texto("CODPROD", p.cProd);
         Texto("CEAN", p.cEAN);
-        Texto("XPROD", SharedRoutines::fRemoveAcento(p.xProd));
+        Texto("XPROD", FisUtil::fRemoveAcento(p.xProd));
         Texto("NCM", p.NCM);
         Texto("CEST", p.CEST);
         Texto("CFOP", p.CFOP);

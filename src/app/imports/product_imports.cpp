@@ -1,4 +1,3 @@
-#include "app/data/shared_routines.h"
 #include "app/imports/product_imports.h"
 
 #include "app/imports/code_counter.h"
@@ -8,12 +7,14 @@
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf.h"
 #include "platform/ui/message_boxes.h"
+#include "fiscal/util/fis_util_encoding.h"
+#include "fiscal/util/fis_util_text.h"
 
 #include <QDate>
 
 #include <cmath>
 
-using Importacao::MaiusculasAscii;
+using FisUtil::AsciiUpperCase;
 using Importacao::TextoNumero;
 
 namespace {
@@ -70,7 +71,7 @@ void TImportaProdutos::XlsToStringGrid(const QString &arquivo)
         if (!a.isEmpty())
             ImportaLinha(a, planilha.Celula(l, 2), planilha.Celula(l, 3), planilha.Celula(l, 4),
                          planilha.Celula(l, 9), planilha.Celula(l, 10));
-        fUi.AvancaProgresso(QStringLiteral("PROD.: ") + MaiusculasAscii(a));
+        fUi.AvancaProgresso(QStringLiteral("PROD.: ") + AsciiUpperCase(a));
     }
 }
 
@@ -92,8 +93,8 @@ void TImportaProdutos::ImportaLinha(const QString &a, const QString &b, const QS
                            "ICMG, CSTS, CSTPIS, CSTCOFINS) values (:CODIG, '', :DESCR, :UNITA, :VENDA, 1, '', '', '', "
                            "'000', 0, '', '', '')"),
             {{"CODIG", codigo},
-             {"DESCR", MaiusculasAscii(SharedRoutines::fRemoveAcento(a))},
-             {"UNITA", MaiusculasAscii(c)},
+             {"DESCR", AsciiUpperCase(FisUtil::fRemoveAcento(a))},
+             {"UNITA", AsciiUpperCase(c)},
              {"VENDA", custo}});
     // The product just inserted has no stock yet: the adjustment is the whole count.
     Executa(fConexao,
@@ -126,16 +127,16 @@ void TImportaProdutos::ImportaOrva(const QString &pasta)
                                    "CST, ICMG, CSTS, CSTPIS, CSTCOFINS) values (:CODIG, :BARRAC, :DESCR, :UNITA, "
                                    ":VENDA, 1, :CLFISCAL, :CFOP, :CEST, :CST, :ICMG, :CSTS, '', '')"),
                     {{"CODIG", Importacao::CodigoProduto(codigo)},
-                     {"BARRAC", MaiusculasAscii(TextoOrva(r, "codbarra"))},
-                     {"DESCR", MaiusculasAscii(TextoOrva(r, "produto"))},
-                     {"UNITA", MaiusculasAscii(TextoOrva(r, "unidade"))},
+                     {"BARRAC", AsciiUpperCase(TextoOrva(r, "codbarra"))},
+                     {"DESCR", AsciiUpperCase(TextoOrva(r, "produto"))},
+                     {"UNITA", AsciiUpperCase(TextoOrva(r, "unidade"))},
                      {"VENDA", r.Value(QStringLiteral("venda"))},
-                     {"CLFISCAL", MaiusculasAscii(TextoOrva(r, "cod_ncm"))},
-                     {"CFOP", MaiusculasAscii(TextoOrva(r, "cfop"))},
-                     {"CEST", MaiusculasAscii(cest)},
+                     {"CLFISCAL", AsciiUpperCase(TextoOrva(r, "cod_ncm"))},
+                     {"CFOP", AsciiUpperCase(TextoOrva(r, "cfop"))},
+                     {"CEST", AsciiUpperCase(cest)},
                      {"CST", TextoOrva(r, "cicms").trimmed() == u"FF" ? QStringLiteral("060") : QStringLiteral("000")},
                      {"ICMG", r.Value(QStringLiteral("aliquota"))},
-                     {"CSTS", MaiusculasAscii(TextoOrva(r, "cst"))}});
+                     {"CSTS", AsciiUpperCase(TextoOrva(r, "cst"))}});
             fUi.AvancaProgresso();
         }
     });

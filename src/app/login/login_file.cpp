@@ -38,7 +38,7 @@ void GravarLoginAuto(const QString &fileName, const QString &user, const QString
     ini.SetUtf8(true);
     ini.SetOwnerOnly(true);
     ini.WriteString(kSecao, kUser, fCriptografa(user, kChaveLogin));
-    ini.WriteString(kSecao, kPass, pass.isEmpty() ? QString() : Protect::ProtectValue(pass));
+    ini.WriteString(kSecao, kPass, pass.isEmpty() ? QString() : Protect::ProtectValue(pass, kPass));
     ini.UpdateFile();
 }
 

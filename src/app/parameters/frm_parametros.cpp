@@ -1,11 +1,11 @@
 #include "app/parameters/frm_parametros.h"
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "app/parameters/legacy_company.h"
 #include "app/parameters/nfce_param.h"
 #include "app/parameters/parameter_keys.h"
 #include "app/parameters/printer_lists.h"
-#include "app/schema/param_table_step.h"
+#include "data/schema/param_table_step.h"
 #include "app/shell/program_folder.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/ini_file.h"

@@ -85,7 +85,7 @@ void TfrmParametros::MontarJanela()
         try {
             CarregarCrtClick();
         } catch (const std::exception &) {
-            // As the older program: the copy is a convenience.
+            // The copy is a convenience: a failure leaves the fields as they are.
         }
     });
 

@@ -2,7 +2,7 @@
 #include "app/parameters/frm_parametros.h"
 
 #include "app/company/frm_empresa.h"
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "app/parameters/maintenance.h"
 #include "app/parameters/parametros_marca.h"
 #include "app/shell/program_folder.h"

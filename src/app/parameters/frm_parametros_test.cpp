@@ -195,7 +195,7 @@ TEST(SepararImpressoras, ShareNamesAndNetworkDevicesGoToTheNetworkList)
 TEST_F(ParametersWindow, TheCompanyButtonOpensTheCompanyWindowWhoseCloseRefreshesTheIssuerAndTheCrtMenuCopiesIt)
 {
     Sql("insert into EMPRESA (EMPRESA, CGC, UF, CRT, RAMOATIV) values ('LOJA', '12.345.678/0001-95', 'PI', '3', 'OUTROS')");
-    FakeIssuingService issuing;
+    FakeIssuingService::Registrado issuing;
     ScriptedBoxes boxes;
     TfrmParametros frm;
     frm.show();

@@ -1,10 +1,11 @@
 #include "app/parameters/maintenance.h"
 
-#include "app/data/shared_routines.h"
+#include "data/shared_routines.h"
 
 #include "fiscal/core/convert_error.h"
 #include "platform/db/db_error.h"
 #include "platform/db/z_query.h"
+#include "fiscal/util/fis_util_encoding.h"
 
 #include <vector>
 
@@ -142,7 +143,7 @@ void pRemoveAcentosProdutos(TZConnection &con, const std::function<void(int, con
     for (itens.First(); !itens.Eof(); itens.Next()) {
         const QString codigo = itens.FieldByName("CODIG").AsString();
         const QString descr = itens.FieldByName("DESCR").AsString();
-        Exec(con, "update ITENS set DESCR = :d where CODIG = :c", {{"d", SharedRoutines::fRemoveAcento(descr).toUpper()}, {"c", codigo}});
+        Exec(con, "update ITENS set DESCR = :d where CODIG = :c", {{"d", FisUtil::fRemoveAcento(descr).toUpper()}, {"c", codigo}});
         progresso(1, codigo + " - " + descr);
     }
 }

@@ -5,7 +5,7 @@
 //   pAtualizaFB(qryAtuBD, marca);
 #pragma once
 
-#include "app/schema/schema_upgrade.h"
+#include "data/schema/schema_upgrade.h"
 
 class TfrmParametros;
 

@@ -1,7 +1,7 @@
 #include "app/setup/demo_setup.h"
 
-#include "app/schema/param_table_step.h"
-#include "app/schema/schema_upgrade.h"
+#include "data/schema/param_table_step.h"
+#include "data/schema/schema_upgrade.h"
 #include "app/shell/user_settings.h"
 #include "fiscal/core/ini_file.h"
 #include "platform/db/z_connection.h"

@@ -3,7 +3,7 @@
 #include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
 #include "app/shell/startup_test_support.h"
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "fiscal/core/ini_file.h"
 #include "platform/db/db_test_support.h"
 #include "platform/dbf/dbf.h"

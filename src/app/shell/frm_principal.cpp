@@ -1,7 +1,7 @@
 #include "app/shell/frm_principal.h"
 
 #include "app/company/frm_empresa.h"
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "app/imports/nfe_import_tables.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"

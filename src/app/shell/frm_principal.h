@@ -238,7 +238,8 @@ public:
     TClientDataSet cdsListaCliente, cdsListaProduto;
     // Counter internals.
     void pPreencheProduto(bool descricaoAparada);
-    void pBuscaProdutos(const QString &condicao, const QString &valor);
+    // Products by condicao on :VALOR, compared with the column coluna (none when longer).
+    void pBuscaProdutos(const QString &condicao, const QString &valor, const QString &coluna);
     bool fConverteBarras();
     void pEsvaziaPagamentos();
     void pAdicionaPagamento();

@@ -1,6 +1,6 @@
 #include "app/shell/frm_principal.h"
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
 #include "app/shell/frm_secondary.h"
 #include "issuing/tools/frm_selecionar_certificado.h"

@@ -1,9 +1,9 @@
 #include "app/shell/program.h"
 
-#include "app/data/dm_conexao.h"
 #include "app/parameters/frm_parametros.h"
 #include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
+#include "data/dm_conexao.h"
 #include "dfe/web_service.h"
 #include "issuing/frm_conf_fis.h"
 #include "issuing/tools/nfce_tool_windows.h"

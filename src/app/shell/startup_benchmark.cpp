@@ -1,7 +1,7 @@
 // Start-up to the main window on the demo installation (made once in a
 // temporary folder, passwords in their default form), the login typed by
 // script. Run by hand: build/src/app/app_startup_benchmark
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "app/setup/demo_setup.h"
 #include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"

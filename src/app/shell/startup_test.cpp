@@ -204,20 +204,6 @@ TEST_F(StartupTest, TheEngineHooksShowTheirWindowsThroughTheWindowLayer)
 
 namespace {
 
-// The issuing service in tests: counts what the main window asks of it.
-class FakeIssuingService : public TIssuingService {
-public:
-    static inline int shown = 0, alive = 0;
-    FakeIssuingService() { ++alive; }
-    ~FakeIssuingService() override { --alive; }
-    bool fEnviaNFCE(int, bool, const QString &, int, const QString &) override { return false; }
-    bool fConsultaNFCE(int, const QString &) override { return false; }
-    bool fEnviaEmail(int) override { return false; }
-    bool fImprimeDande(int) override { return false; }
-    bool fImprimeDandeNFe(int) override { return false; }
-    void ShowModal() override { ++shown; }
-};
-
 class StartupWithService : public StartupTest {
 protected:
     void SetUp() override

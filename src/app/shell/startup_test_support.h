@@ -9,7 +9,7 @@
 //   }
 #pragma once
 
-#include "app/schema/param_table_step.h"
+#include "data/schema/param_table_step.h"
 #include "app/shell/frm_principal.h"
 #include "app/window_test_support.h"
 #include "platform/ui/modal_windows.h"

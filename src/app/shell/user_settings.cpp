@@ -31,7 +31,7 @@ void GravarUserSettings(TMemIniFile &ini, const TUserSettings &s)
 {
     const TUserControlSettings &c = s.controle;
     ini.WriteString(kSecaoUsuarios, kEmail, c.InitialEmail);
-    ini.WriteString(kSecaoUsuarios, kSenha, c.InitialPassword.isEmpty() ? QString() : Protect::ProtectValue(c.InitialPassword));
+    ini.WriteString(kSecaoUsuarios, kSenha, c.InitialPassword.isEmpty() ? QString() : Protect::ProtectValue(c.InitialPassword, kSenha));
     ini.WriteInteger(kSecaoUsuarios, kIteracoes, c.Iterations);
     ini.WriteBool(kSecaoUsuarios, kFormaAntiga, c.KeepLegacyForm);
     ini.WriteString(kSecaoUsuarios, kSuporte, s.loginSuporte);
@@ -41,9 +41,9 @@ bool ProtegerSenhaAdmin(const QString &fileName)
 {
     TMemIniFile ini(fileName);
     const QString stored = ini.ReadString(kSecaoUsuarios, kSenha, QString());
-    if (stored.isEmpty() || Protect::IsProtected(stored))
+    if (!Protect::NeedsProtecting(stored, kSenha))
         return false;
-    ini.WriteString(kSecaoUsuarios, kSenha, Protect::ProtectValue(stored));
+    ini.WriteString(kSecaoUsuarios, kSenha, Protect::ProtectValue(Protect::UnprotectValue(stored, kSenha), kSenha));
     ini.UpdateFile();
     QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
     return true;

@@ -25,6 +25,6 @@ inline const QString kSecaoUsuarios = QStringLiteral("CONTROLE_USUARIO");
 TUserSettings LerUserSettings(const TMemIniFile &ini);
 // Writes them, the password protected.
 void GravarUserSettings(TMemIniFile &ini, const TUserSettings &settings);
-// Stores a password found in the plain form again protected (the file
-// written, owner-only); false when there was nothing to do.
+// Stores a password found in the plain or an older protected form again
+// protected (the file written, owner-only); false when there was nothing to do.
 bool ProtegerSenhaAdmin(const QString &fileName);

@@ -187,11 +187,11 @@ TEST(TImportacaoCadastro, SecondChangesOnlyRunWritesOnlyTheChangedRows)
     EXPECT_EQ(run1.Executa(db.connection, Ad(legacy.path()), progress), 2);
     EXPECT_EQ(fCarimboGravado(db.connection, kCadastroClientes), u"01/06/2025 09:00:00"_s);
 
-    // The older program changes customer 2 a second later.
+    // The legacy store program changes customer 2 a second later.
     dbf::DbfTable arqclic = dbf::DbfFolder(legacy.path()).Table(u"arqclic"_s);
     arqclic.Update({{u"CODIGO"_s, u"00002"_s}}, {dbf::DbfAssignment::Set(u"COMERC"_s, u"dois novo"_s),
                                                dbf::DbfAssignment::Set(kCarimboLegado, u"01/06/2025 09:00:01"_s)});
-    Exec(db.connection, "update ARQCLIC set COMERC = 'MEXIDO AQUI' where CODIGO = '00001'");
+    ExecSql(db.connection, "update ARQCLIC set COMERC = 'MEXIDO AQUI' where CODIGO = '00001'");
 
     TImportacaoCadastro run2{kCadastroClientes, TModoImportacao::Alterados,
                              fCarimboGravado(db.connection, kCadastroClientes), {}, EncodeDateTime(2025, 6, 2, 8, 0, 0, 0)};
@@ -210,7 +210,7 @@ TEST(TImportacaoCadastro, ErrorKeepsTheRowsBeforeAndStoresNoStamp)
     MakeLegacy(legacy.path(), kArqclicDbf,
                u"["_s + CustomerRow(u"00001"_s, u"um"_s, kStored, {}) + u", "_s +
                    CustomerRow(u"00002"_s, u"recusado"_s, kStored, {}) + u"]"_s);
-    Exec(db.connection, "alter table ARQCLIC add constraint CK_COMERC check (COMERC <> 'RECUSADO')");
+    ExecSql(db.connection, "alter table ARQCLIC add constraint CK_COMERC check (COMERC <> 'RECUSADO')");
     TSemProgresso progress;
     TImportacaoCadastro imp{kCadastroClientes, TModoImportacao::Todos, kStored, {}, Now()};
     EXPECT_THROW(imp.Executa(db.connection, Ad(legacy.path()), progress), EZSQLException);

@@ -166,7 +166,7 @@ TEST(TExportacaoEstoque, CancellationGivesTheQuantitiesBack)
 {
     ExportFixture f;
     ASSERT_EQ(f.Export(), 2);
-    Exec(f.db.connection, "update NFCE_CAPA set STATUS_NF = 'CANCELADA' where CODIGO = 1");
+    ExecSql(f.db.connection, "update NFCE_CAPA set STATUS_NF = 'CANCELADA' where CODIGO = 1");
     EXPECT_EQ(f.Export(), 2);
     EXPECT_EQ(f.Read(kFilancaDbf).size(), 0);
     EXPECT_EQ(f.DeletedRows(kFilancaDbf), 2);
@@ -176,7 +176,7 @@ TEST(TExportacaoEstoque, CancellationGivesTheQuantitiesBack)
     EXPECT_EQ(f.LegacyStock(), (QList<double>{10, 20}));
 }
 
-// A product record locked by the older program: the item's filanca row is
+// A product record locked by the legacy store program: the item's filanca row is
 // taken back, it stays unmarked and the error is raised; the items before
 // it are exported and marked. The next export finishes the job.
 TEST(TExportacaoEstoque, LockedProductFailsCleanly)

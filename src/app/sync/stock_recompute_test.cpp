@@ -63,11 +63,11 @@ TEST(pReprocessaEstoque, StockFromItsMovements)
     Produto(con, "            3", 0);
     Produto(con, "             ", 55);
 
-    Exec(con, "insert into AJUSTE_EST (CODIGO_AJUS, COD_PROD, QUANT, QUANT_AJUST, DATA) "
+    ExecSql(con, "insert into AJUSTE_EST (CODIGO_AJUS, COD_PROD, QUANT, QUANT_AJUST, DATA) "
               "values (1, '            1', 10, 10, current_date)");
-    Exec(con, "insert into COMPRAS_CAP (REG, DATA, HORA, DOCUMENTO, FORNEC) "
+    ExecSql(con, "insert into COMPRAS_CAP (REG, DATA, HORA, DOCUMENTO, FORNEC) "
               "values (1, current_date, current_time, '1', '00001')");
-    Exec(con, "insert into COMPRAS_ITENS (REG, COD_PROD, DESC_PROD, QUANT, V_UNIT) values (1, '            1', 'X', 5, 1)");
+    ExecSql(con, "insert into COMPRAS_ITENS (REG, COD_PROD, DESC_PROD, QUANT, V_UNIT) values (1, '            1', 'X', 5, 1)");
     const struct {
         const char *tipo;
         double quant;
@@ -118,7 +118,7 @@ TEST(pReprocessaEstoque, SaleCountsFromNumberedUntilCancelled)
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.change);
-        Exec(con, s.change);
+        ExecSql(con, s.change);
         TSemProgresso progresso;
         pReprocessaEstoque(con, progresso);
         EXPECT_DOUBLE_EQ(Estoque(con, "            7"), s.stock);
@@ -133,8 +133,8 @@ TEST(pReprocessaEstoque, ErrorStopsAndKeepsWhatWasDone)
     TZConnection &con = db.connection;
     Produto(con, "            1", 5);
     Produto(con, "            2", 5);
-    Exec(con, "create exception E_ESTOQUE 'estoque recusado'");
-    Exec(con, "create trigger T_ESTOQUE for ITENS before update as begin "
+    ExecSql(con, "create exception E_ESTOQUE 'estoque recusado'");
+    ExecSql(con, "create trigger T_ESTOQUE for ITENS before update as begin "
               "if (new.CODIG = '            2') then exception E_ESTOQUE; end");
     TSemProgresso progresso;
     try {

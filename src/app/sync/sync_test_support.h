@@ -4,12 +4,12 @@
 // python3-dbfread and dbview read back what was written.
 //
 //   SyncDatabase db;                          // schema, one NFCE_PARAM row
-//   Exec(db.connection, "insert into ITENS (CODIG) values ('   1')");
+//   ExecSql(db.connection, "insert into ITENS (CODIG) values ('   1')");
 //   dbf_test::TempFolder legado;
 //   MakeLegacy(legado.path(), kItensDbf, u"[('   1', ...)]"_s);
 #pragma once
 
-#include "app/schema/param_table_step.h"
+#include "data/schema/param_table_step.h"
 #include "app/window_test_support.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_test_support.h"
@@ -92,13 +92,6 @@ struct Ad {
     dbf::DbfConnection connection;
 };
 
-inline void Exec(TZConnection &con, const QString &sql)
-{
-    TZQuery q(&con);
-    q.SQL.Add(sql);
-    q.ExecSQL();
-}
-
 // The rows of a select, each row's values joined with "|" (null as "-").
 inline QStringList Rows(TZConnection &con, const QString &sql)
 {
@@ -115,37 +108,13 @@ inline QStringList Rows(TZConnection &con, const QString &sql)
     return rows;
 }
 
-// The database file at the program's schema with the parameter table and
-// its one row, made on first use and kept for the test program's run.
-inline const QString &SchemaTemplate()
-{
-    static const QString path = [] {
-        static QTemporaryDir dir(TempTemplate("sync"));
-        const QString file = dir.filePath(QStringLiteral("SYNC.FDB"));
-        EXPECT_TRUE(QFile::copy(SchemaDatabaseTemplate(), file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        TZConnection con;
-        pAtualizaTabelaParametros(con, QString(), file, false);
-        Exec(con, QStringLiteral("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF) values ('65', '1', 0)"));
-        con.Disconnect();
-        return file;
-    }();
-    return path;
-}
-
-struct SyncDatabase {
+// A database of the program's schema with the parameter table and its one row.
+struct SyncDatabase : TempSchemaDatabase {
     SyncDatabase()
     {
-        path = dir.filePath(QStringLiteral("NFCE.FDB"));
-        EXPECT_TRUE(QFile::copy(SchemaTemplate(), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        connection.HostName = QStringLiteral("LOCALHOST");
-        connection.Database = path;
-        connection.Connect();
+        ExecSql(connection,
+                QStringLiteral("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF) values ('65', '1', 0)"));
     }
-    QTemporaryDir dir{TempFirebirdDatabase::Template()};
-    QString path;
-    TZConnection connection;
 };
 
 } // namespace sync_test

@@ -4,7 +4,7 @@
 // reopened, everything undone at the end, also by an error). An error goes
 // on to the caller: the menu's connection reports it, and in "TODOS" it
 // ends the chain.
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "app/parameters/frm_parametros.h"
 #include "app/shell/frm_principal.h"
 #include "app/sync/master_import.h"

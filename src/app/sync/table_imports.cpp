@@ -1,6 +1,5 @@
 #include "app/sync/table_imports.h"
 
-#include "app/data/shared_routines.h"
 #include "app/sync/legacy_values.h"
 #include "app/sync/sync_progress.h"
 #include "fiscal/core/convert_error.h"
@@ -9,6 +8,7 @@
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf.h"
 #include "platform/dbf/dbf_connection.h"
+#include "fiscal/util/fis_util_text.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ void pImportaCest(TZConnection &conexFDB, dbf::DbfConnection &legado, TProgresso
     qryAtuBD.ExecSQL();
     Prepara(qryAtuBD, QStringLiteral("insert into CEST (CEST, NCM, DESCRICAO) values (:CEST, :NCM, :DESCRICAO)"));
     for (const dbf::DbfRecord &r : linhas) {
-        qryAtuBD.ParamByName(QStringLiteral("CEST")).SetAsString(SharedRoutines::MaiusculasAZ(TextoLegado(r.Value(QStringLiteral("cest")))));
-        qryAtuBD.ParamByName(QStringLiteral("NCM")).SetAsString(SharedRoutines::MaiusculasAZ(TextoLegado(r.Value(QStringLiteral("ncm_sh")))));
+        qryAtuBD.ParamByName(QStringLiteral("CEST")).SetAsString(FisUtil::AsciiUpperCase(TextoLegado(r.Value(QStringLiteral("cest")))));
+        qryAtuBD.ParamByName(QStringLiteral("NCM")).SetAsString(FisUtil::AsciiUpperCase(TextoLegado(r.Value(QStringLiteral("ncm_sh")))));
         qryAtuBD.ParamByName(QStringLiteral("DESCRICAO")).SetAsString(TextoLegado(r.Value(QStringLiteral("descricao"))));
         qryAtuBD.ExecSQL();
         progresso.Avanca();

@@ -18,7 +18,7 @@ TEST(pImportaCest, ReplacesTheTableAndRunsTwiceAlike)
     dbf_test::TempFolder legado;
     MakeLegacy(legado.path(), kCestDbf,
                u"[('0100100', '3824a0', 'Catalisadores em colmeia ou monólito'), ('0300100', '8544ç', 'fios')]"_s);
-    Exec(db.connection, "insert into CEST (CEST, NCM, DESCRICAO) values ('9999999', '1', 'ANTIGO')");
+    ExecSql(db.connection, "insert into CEST (CEST, NCM, DESCRICAO) values ('9999999', '1', 'ANTIGO')");
 
     const QStringList expected = {"0100100|3824A0|Catalisadores em colmeia ou monólito", "0300100|8544ç|fios"};
     for (int run = 1; run <= 2; ++run) {
@@ -37,7 +37,7 @@ TEST(pImportaCest, ReplacesTheTableAndRunsTwiceAlike)
 TEST(pImportaCest, FailureLeavesTheTableAsItWas)
 {
     SyncDatabase db;
-    Exec(db.connection, "insert into CEST (CEST, NCM, DESCRICAO) values ('9999999', '1', 'ANTIGO')");
+    ExecSql(db.connection, "insert into CEST (CEST, NCM, DESCRICAO) values ('9999999', '1', 'ANTIGO')");
     const QStringList before = Rows(db.connection, "select * from CEST");
 
     dbf_test::TempFolder vazio;
@@ -47,7 +47,7 @@ TEST(pImportaCest, FailureLeavesTheTableAsItWas)
 
     dbf_test::TempFolder legado;
     MakeLegacy(legado.path(), kCestDbf, u"[('0100100', '1', 'ok'), ('0100200', '', 'sem ncm'), ('0100300', '2', 'x')]"_s);
-    Exec(db.connection, "alter table CEST add constraint CK_NCM check (trim(NCM) <> '')");
+    ExecSql(db.connection, "alter table CEST add constraint CK_NCM check (trim(NCM) <> '')");
     EXPECT_THROW(pImportaCest(db.connection, Ad(legado.path()), progresso), EZSQLException);
     EXPECT_EQ(Q(Rows(db.connection, "select * from CEST")), Q(before));
 }
@@ -58,7 +58,7 @@ TEST(pImportaCest, FailureLeavesTheTableAsItWas)
 TEST(pImportaCidades, FirstOfAPairWinsAndFailuresKeepTheTable)
 {
     SyncDatabase db;
-    Exec(db.connection, "insert into CODIGO_CID (UF, CIDADE, CODMUN) values ('XX', 'ANTIGA', 1)");
+    ExecSql(db.connection, "insert into CODIGO_CID (UF, CIDADE, CODMUN) values ('XX', 'ANTIGA', 1)");
     const QStringList before = Rows(db.connection, "select * from CODIGO_CID");
 
     dbf_test::TempFolder vazio;

@@ -1,7 +1,7 @@
 #include "dfe/ssl/schema_validator_libxml2.h"
 
-#include "dfe/ssl/libxml2_support.h"
-#include "dfe/ssl/xsd/xsd_validator.h"
+#include "dfe/xsd/libxml2_support.h"
+#include "dfe/xsd/xsd_validator.h"
 #include "fiscal/xml/dfe_exception.h"
 
 #include <libxml/tree.h>

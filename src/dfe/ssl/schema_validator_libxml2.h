@@ -3,7 +3,7 @@
 // takes far longer to compile than a document to validate); each call has
 // its own validation context, and validates the document as it is read,
 // without building its tree. Beside it a fast form of the schema
-// (xsd/xsd_validator.h) is compiled where the schema allows: it accepts the
+// (dfe/xsd/xsd_validator.h) is compiled where the schema allows: it accepts the
 // common valid document by itself, and leaves every other to libxml2.
 //
 //   QString why;

@@ -1,6 +1,6 @@
 #include "dfe/ssl/serialized_text.h"
 
-#include "dfe/ssl/serialized_text_reader.h"
+#include "dfe/xsd/serialized_text_reader.h"
 
 #include <algorithm>
 #include <array>

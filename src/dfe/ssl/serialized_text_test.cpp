@@ -1,7 +1,7 @@
 #include "dfe/ssl/serialized_text.h"
-#include "dfe/ssl/serialized_text_reader.h"
+#include "dfe/xsd/serialized_text_reader.h"
 
-#include "dfe/ssl/libxml2_support.h"
+#include "dfe/xsd/libxml2_support.h"
 #include "fiscal/xml/dfe_exception.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "dfe/ssl/ssl_xmlsign_libxml2.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/libxml2_support.h"
+#include "dfe/xsd/libxml2_support.h"
 #include "dfe/ssl/schema_validator_libxml2.h"
 #include "dfe/ssl/serialized_text.h"
 #include "fiscal/xml/dfe_exception.h"

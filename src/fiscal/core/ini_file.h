@@ -1,5 +1,5 @@
 // The settings files: an INI reader and writer with the Windows rules, so
-// that files written by the older program read and write unchanged.
+// that existing settings files read and write unchanged.
 //
 // "[Section]" opens a section, "key=value" lines belong to the last one, the
 // first "=" splits key and value, both trimmed; lines beginning with ";" are

@@ -9,6 +9,7 @@
 #include "fiscal/util/fis_util_text.h"
 #include "fiscal/core/number_format.h"
 #include "fiscal/core/text_trim.h"
+#include "fiscal/core/variant_number.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,27 +26,6 @@ EFisTXTClassErro::EFisTXTClassErro(const QString &message)
 
 namespace {
 
-bool IsNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsNullOrEmpty(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
@@ -55,7 +35,7 @@ bool IsNullOrEmpty(const QVariant &v)
 // raises EConvertError when it is no number.
 double VariantToDouble(const QVariant &v)
 {
-    if (IsNumeric(v))
+    if (IsNumericVariant(v))
         return v.toDouble();
     return StrToFloat(v.toString());
 }
@@ -129,7 +109,7 @@ QString FormatMessage(const QString &format, const QVariantList &args)
             break;
         }
         case u'f': {
-            if (!IsNumeric(arg))
+            if (!IsNumericVariant(arg))
                 throw EConvertError(FormatError(format));
             text = FormatFloat(FisUtil::FloatMask(precision < 0 ? 2 : precision, false), arg.toDouble());
             break;
@@ -283,7 +263,7 @@ QString TFisTXTClass::VLFill(const QVariant &Value, int Size, int Decimal, QChar
 {
     if (IsNullOrEmpty(Value))
         return fDelimitador;
-    if (!IsNumeric(Value))
+    if (!IsNumericVariant(Value))
         throw EFisTXTClassErro(QStringLiteral("Parâmetro \"Value\" não possui um valor numérico."));
     return LFill(Value.toDouble(), Size, Decimal, false, Caracter, Mascara);
 }

@@ -12,10 +12,27 @@ namespace FisUtil {
 
 namespace {
 
-// Plain forms of the bytes 192 to 255.
+// Plain forms of the bytes 192 to 255 (U+00C0 to U+00FF).
 constexpr char AccentTable[] = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbB"
                                "aaaaaaaceeeeiiiionooooo/0uuuuyby";
 static_assert(sizeof AccentTable == 65);
+
+// Best-fit ASCII letters of U+00C0 to U+017F, sixteen code points a line;
+// "?" where the character is no accented Latin letter.
+constexpr char BestFitTable[] =
+    "AAAAAAACEEEEIIII"  // U+00C0 À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï
+    "DNOOOOO?OUUUUY??"  // U+00D0 Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß
+    "aaaaaaaceeeeiiii"  // U+00E0
+    "?nooooo?ouuuuy?y"  // U+00F0 ð ñ ò ó ô õ ö ÷ ø ù ú û ü ý þ ÿ
+    "AaAaAaCcCcCcCcDd"  // U+0100 Ā ā Ă ă Ą ą Ć ć Ĉ ĉ Ċ ċ Č č Ď ď
+    "DdEeEeEeEeEeGgGg"  // U+0110 Đ đ Ē ē Ĕ ĕ Ė ė Ę ę Ě ě Ĝ ĝ Ğ ğ
+    "GgGgHhHhIiIiIiIi"  // U+0120 Ġ ġ Ģ ģ Ĥ ĥ Ħ ħ Ĩ ĩ Ī ī Ĭ ĭ Į į
+    "Ii??JjKk?LlLlLlL"  // U+0130 İ ı Ĳ ĳ Ĵ ĵ Ķ ķ ĸ Ĺ ĺ Ļ ļ Ľ ľ Ŀ
+    "lLlNnNnNn???OoOo"  // U+0140 ŀ Ł ł Ń ń Ņ ņ Ň ň ŉ Ŋ ŋ Ō ō Ŏ ŏ
+    "OoOoRrRrRrSsSsSs"  // U+0150 Ő ő Œ œ Ŕ ŕ Ŗ ŗ Ř ř Ś ś Ŝ ŝ Ş ş
+    "SsTtTtTtUuUuUuUu"  // U+0160 Š š Ţ ţ Ť ť Ŧ ŧ Ũ ũ Ū ū Ŭ ŭ Ů ů
+    "UuUuWwYyYZzZzZz?"; // U+0170 Ű ű Ų ų Ŵ ŵ Ŷ ŷ Ÿ Ź ź Ż ż Ž ž ſ
+static_assert(sizeof BestFitTable == 12 * 16 + 1);
 
 // Whether every character is below 128, looked at four at a time.
 bool EhAscii(QStringView text)
@@ -80,23 +97,36 @@ QString DecodeToString(const QByteArray &bytes, bool isUtf8)
 
 char AnsiChr(uint8_t value) { return static_cast<char>(value); }
 
+const TMapaAcentos kMapaAcentosAnsi{0xC0, std::string_view(AccentTable, sizeof AccentTable - 1), ' ', true};
+const TMapaAcentos kMapaAcentosMelhorAjuste{0xC0, std::string_view(BestFitTable, sizeof BestFitTable - 1), '?',
+                                            false};
+
+QString RemoveAcentos(const QString &text, const TMapaAcentos &mapa)
+{
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        if (c < 0x80) {
+            const bool controle = (c < 32 && c != 8 && c != 10 && c != 13) || c == 127;
+            out += mapa.controlesEmBranco && controle ? QChar(u' ') : QChar(char16_t(c));
+        } else if (c >= mapa.primeiro && c - mapa.primeiro < mapa.planos.size()) {
+            out += QChar::fromLatin1(mapa.planos[c - mapa.primeiro]);
+        } else {
+            out += QChar::fromLatin1(mapa.outro);
+        }
+    }
+    return out;
+}
+
 char TiraAcento(char c)
 {
     const auto b = static_cast<unsigned char>(c);
-    return b >= 192 ? AccentTable[b - 192] : c;
+    return b >= 192 ? kMapaAcentosAnsi.planos[b - 192] : c;
 }
 
-QString TiraAcentos(const QString &text)
-{
-    QByteArray bytes = ToCp1252(FisStrToAnsi(text));
-    for (char &c : bytes) {
-        c = TiraAcento(c);
-        const auto b = static_cast<unsigned char>(c);
-        if (!(b == 8 || b == 10 || b == 13 || (b >= 32 && b <= 126)))
-            c = ' ';
-    }
-    return FisStr(FromCp1252(bytes));
-}
+QString TiraAcentos(const QString &text) { return RemoveAcentos(FisStrToAnsi(text), kMapaAcentosAnsi); }
+
+QString fRemoveAcento(const QString &text) { return RemoveAcentos(text, kMapaAcentosMelhorAjuste); }
 
 QString StripHTML(const QString &html)
 {

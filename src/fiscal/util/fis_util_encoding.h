@@ -1,7 +1,10 @@
 // Conversions between texts and byte strings (the ANSI code page is
-// Windows-1252), accent removal and tag stripping.
+// Windows-1252), accent removal and tag stripping. Accent removal is one
+// routine over a mapping given as data; the two mappings in use are the
+// code page's (TiraAcentos) and the best fit to ASCII (fRemoveAcento).
 //
 //   FisUtil::TiraAcentos(u"Ação\tÚnica º"_s)     // "Acao Unica  "
+//   FisUtil::fRemoveAcento(u"Łódź nº"_s)         // "Lodz n?"
 //   FisUtil::UTF8ToNativeString("\xC3\xA7")       // "ç"
 //   FisUtil::Utf8Bytes(u"\u00C3\u00A7"_s)          // "\xC3\xA7" (already UTF-8 bytes)
 //   FisUtil::ByteTextOf("\xC3\x87")              // u"\u00C3\u2021" (byte text of "Ç")
@@ -12,8 +15,29 @@
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
 
 namespace FisUtil {
+
+// A mapping of accent removal: the plain form of each code point from
+// `primeiro` on (one character a code point), what any other character
+// outside ASCII becomes, and whether the ASCII control characters other
+// than backspace, LF and CR become blanks.
+struct TMapaAcentos {
+    char32_t primeiro;
+    std::string_view planos;
+    char outro;
+    bool controlesEmBranco;
+};
+// The code page's letters 192 to 255 to plain letters; any other character
+// outside printable ASCII (but BS, LF, CR) a blank.
+extern const TMapaAcentos kMapaAcentosAnsi;
+// The best fit of U+00C0 to U+017F to ASCII ("?" where there is none); any
+// other character outside ASCII "?"; ASCII kept.
+extern const TMapaAcentos kMapaAcentosMelhorAjuste;
+
+// Each code point of the text through the mapping.
+QString RemoveAcentos(const QString &text, const TMapaAcentos &mapa);
 
 // Through the ANSI code page and back: characters it lacks become a
 // similar letter or "?".
@@ -43,8 +67,13 @@ char AnsiChr(uint8_t value);
 // rest unchanged).
 char TiraAcento(char c);
 // Accents removed; then every character other than backspace, LF, CR and
-// printable ASCII becomes a blank.
+// printable ASCII becomes a blank: the text through the code page, then
+// through kMapaAcentosAnsi.
 QString TiraAcentos(const QString &text);
+// The text as US-ASCII with the best-fit mapping (kMapaAcentosMelhorAjuste):
+// an accented Latin letter becomes its base letter, any other character
+// outside ASCII "?".
+QString fRemoveAcento(const QString &text);
 // Every "<...>" tag removed (a tag starts at the last "<" before its ">").
 QString StripHTML(const QString &html);
 

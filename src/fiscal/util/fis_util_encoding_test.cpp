@@ -33,6 +33,32 @@ TEST(FisUtilEncoding, TiraAcentosMapsLettersAndBlanksTheRest)
         EXPECT_EQ(TiraAcentos(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
 }
 
+TEST(FisUtilEncoding, RemoveAcentoKeepsBaseLettersAndMarksTheRest)
+{
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"AÇÃO ÓTIMA", "ACAO OTIMA"},
+        {"àáâãäå èéêë ìíîï òóôõö ùúûü ç ñ ý ÿ", "aaaaaa eeee iiii ooooo uuuu c n y y"},
+        {"ÀÁÂÃÄÅ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖØ ÙÚÛÜ Ç Ñ Ý", "AAAAAA EEEE IIII OOOOOO UUUU C N Y"},
+        {"Łódź Šťastný Œuvre", "Lodz Stastny Ouvre"},
+        {"R$ 10,00 - nº 5 ½ ß € “x”", "R$ 10,00 - n? 5 ? ? ? ?x?"},
+        {"plain ASCII ~!@#", "plain ASCII ~!@#"},
+        {"\xF0\x9F\x98\x80", "?"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fRemoveAcento(QString::fromUtf8(c.in)), QString::fromLatin1(c.out)) << c.in;
+}
+
+// Both mappings go through the one routine; a mapping of its own, too.
+TEST(FisUtilEncoding, RemoveAcentosTakesTheMappingAsData)
+{
+    const TMapaAcentos mapa{0xE0, "ab", '#', true};
+    EXPECT_EQ(RemoveAcentos(QString::fromUtf8("àáâ\tx\n"), mapa), "ab#\u0020x\n");
+    EXPECT_EQ(RemoveAcentos(QString::fromUtf8("Ação\tÚ"), kMapaAcentosAnsi), "Acao U");
+    EXPECT_EQ(RemoveAcentos(QString::fromUtf8("Ação\tÚ"), kMapaAcentosMelhorAjuste), "Acao\tU");
+}
+
 TEST(FisUtilEncoding, TiraAcentoByte)
 {
     EXPECT_EQ(TiraAcento('\xE7'), 'c');

@@ -125,6 +125,8 @@ QString AsciiUpperCase(const QString &text)
     return out;
 }
 
+bool AsciiSameText(const QString &a, const QString &b) { return AsciiUpperCase(a) == AsciiUpperCase(b); }
+
 QString AsciiLowerCase(const QString &text)
 {
     QString out = text;

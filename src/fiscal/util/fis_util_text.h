@@ -69,6 +69,8 @@ bool MatchText(const QString &text, const QStringList &values);
 // position stays that of the text.
 QString AsciiUpperCase(const QString &text);
 QString AsciiLowerCase(const QString &text);
+// Two texts equal but for the case of a to z (accented letters keep their case).
+bool AsciiSameText(const QString &a, const QString &b);
 
 // Keep only "0".."9" / ASCII letters and digits, in order.
 QString OnlyNumber(const QString &text);

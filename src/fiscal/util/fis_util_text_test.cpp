@@ -136,3 +136,12 @@ TEST(FisUtilText, AjustaLinhas)
         EXPECT_EQ(AjustaLinhas(c.text, c.columns, c.maxLines, c.pad), QByteArray(c.expected))
             << c.text << " / " << c.columns;
 }
+
+TEST(FisUtilText, OnlyLettersAToZChangeCase)
+{
+    EXPECT_EQ(AsciiUpperCase("são paulo"), "SãO PAULO");
+    EXPECT_TRUE(AsciiSameText("Servico em OPERACAO", "SERVICO EM operacao"));
+    EXPECT_TRUE(AsciiSameText("SERVIçO EM OPERAçãO", "Serviço em Operação"));
+    EXPECT_FALSE(AsciiSameText("SERVIÇO EM OPERAÇÃO", "Serviço em Operação"));
+    EXPECT_FALSE(AsciiSameText("", "Serviço em Operação"));
+}

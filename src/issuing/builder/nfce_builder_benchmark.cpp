@@ -19,7 +19,7 @@ namespace {
 void GerarNFCe50Itens(benchmark::State &state)
 {
     const QString pasta = vnftest::TempDir(QStringLiteral("benchmark"));
-    TempFirebirdDatabase db;
+    TempSchemaDatabase db;
     if (state.range(0) == 0)  // forced writes off: the engine's own cost, without the disk's flushes
         QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), db.path,
                                                    QStringLiteral("-user"), QStringLiteral("SYSDBA")});

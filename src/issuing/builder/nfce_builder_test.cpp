@@ -255,7 +255,7 @@ TEST_F(BuilderTest, TableOfCases)
         EXPECT_TRUE(resultado);
         c.verificar(*nfe, *this, codigo);
         EXPECT_EQ(AssinadoValido(), QString());
-        Executar(dm.conexFDB, "update NFCE_PARAM set SEQUENCIA_NF = 41");
+        ExecSql(dm.conexFDB, "update NFCE_PARAM set SEQUENCIA_NF = 41");
     }
 }
 
@@ -305,7 +305,7 @@ TEST_F(BuilderTest, FailedBuilds)
     Venda faltando;
     faltando.itens = {P("1"), P("2")};
     const int codigo = NovaVenda(faltando);
-    Executar(dm.conexFDB, "delete from ITENS where CODIG = '            2'");
+    ExecSql(dm.conexFDB, "delete from ITENS where CODIG = '            2'");
     boxes.Expect(u"CADASTRO DO PRODUTO NÃO ENCONTRADO!"_s, ApplicationTitle());
     Gerar(codigo);
     EXPECT_FALSE(resultado);

@@ -35,6 +35,7 @@ TEST(NumberReservationServerTest, TwoCountersBuildingAtOnceGetDifferentNumbers)
     TZConnection admin;
     Servidor(admin, fb);
     admin.CreateDatabase();
+    CriarEsquema(admin);
     CriarTabelas(admin, 41);
 
     constexpr int kVendas = 12;
@@ -114,7 +115,7 @@ TEST(NumberReservationServerTest, TwoCountersBuildingAtOnceGetDifferentNumbers)
 // not touched again.
 TEST(NumberReservationTest, ASaleWithANumberKeepsIt)
 {
-    TempFirebirdDatabase db;
+    TempSchemaDatabase db;
     CriarTabelas(db.connection, 41);
     Venda v;
     v.itens = {Produto{u"1"_s, 10}};
@@ -129,9 +130,9 @@ TEST(NumberReservationTest, ASaleWithANumberKeepsIt)
 
 TEST(NumberReservationTest, WithoutAParameterRowNothingIsReserved)
 {
-    TempFirebirdDatabase db;
+    TempSchemaDatabase db;
     CriarTabelas(db.connection, 41);
-    Executar(db.connection, "delete from NFCE_PARAM");
+    ExecSql(db.connection, "delete from NFCE_PARAM");
     Venda v;
     v.itens = {Produto{u"1"_s, 10}};
     const int codigo = NovaVenda(db.connection, v);

@@ -2,7 +2,7 @@
 // controls and onto the NF-e and receipt components, and back to the file.
 #include "issuing/frm_conf_fis.h"
 
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/cp1252.h"

@@ -149,7 +149,7 @@ void GravarChavesConf(TMemIniFile &ini, const TfrmConfFIS &f)
             break;
         case T::Protegido: {
             const QString &plain = (f.*std::get<TValueEdit TfrmConfFIS::*>(c.controle)).Text;
-            ini.WriteString(secao, chave, plain.isEmpty() ? QString() : Protect::ProtectValue(plain));
+            ini.WriteString(secao, chave, plain.isEmpty() ? QString() : Protect::ProtectValue(plain, chave));
             break;
         }
         case T::Logico:

@@ -1,4 +1,4 @@
-#include "app/data/dm_conexao.h"
+#include "data/dm_conexao.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/ini_file.h"
 #include "issuing/conf/settings_table.h"

@@ -1,6 +1,6 @@
 // Test support of the NFC-e tool windows: the test program's one embedded
-// Firebird database with the sales tables (their rows emptied before each
-// test), a stored note in one call, isql-fb's reading of the stored rows,
+// Firebird database of the program's schema (the sales rows emptied before
+// each test), a stored note in one call, isql-fb's reading of the stored rows,
 // a user's keys and clicks, and screenshots in the build folder.
 //
 //   TEST_F(NFCeToolsTest, X) {
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "issuing/issuing_test_support.h"
+#include "data/schema/schema_test_support.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/box_script_test_support.h"
@@ -28,16 +29,11 @@
 
 namespace NFCeToolsTestSupport {
 
-inline TempFirebirdDatabase &Banco()
+inline TempSchemaDatabase &Banco()
 {
-    static TempFirebirdDatabase *db = [] {
-        auto *d = new TempFirebirdDatabase;
+    static TempSchemaDatabase *db = [] {
+        auto *d = new TempSchemaDatabase;
         IssuingTest::CriarTabelas(d->connection, 0);
-        IssuingTest::Executar(d->connection, QStringLiteral(
-            "create table ARQCLIC (CODIGO varchar(5), COMERC varchar(80), CGC varchar(18), UF varchar(2), "
-            "FANTASI varchar(80), ENDERECO varchar(50), NUMERO varchar(6), COMPL varchar(10), "
-            "BAIRRO varchar(45), MUN varchar(45), CEP varchar(10), FONE varchar(15), IMUNI varchar(14), "
-            "IESTA varchar(15), TIPO varchar(1), EMAIL varchar(50))"));
         return d;
     }();
     return *db;
@@ -55,7 +51,7 @@ protected:
     }
 
     static TZConnection &Con() { return NFCeToolsTestSupport::Banco().connection; }
-    static void Exec(const QString &sql) { IssuingTest::Executar(Con(), sql); }
+    static void Exec(const QString &sql) { ExecSql(Con(), sql); }
 
     // A stored note; an empty text leaves its column null. Returns its CODIGO.
     struct TNota {

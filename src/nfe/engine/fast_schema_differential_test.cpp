@@ -1,11 +1,11 @@
-// The fast schema validator (dfe/ssl/xsd) held against libxml2, its judge,
+// The fast schema validator (dfe/xsd) held against libxml2, its judge,
 // on the signed NF-e and NFC-e of the fixtures (both tax regimes, every
 // ICMS situation, vehicles, fuel, carrier, instalments...) and on a few
 // thousand mutants of them made with a fixed seed: whatever the fast form
 // accepts, libxml2 accepts too; and it accepts every unmutated document.
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl/schema_validator_libxml2.h"
-#include "dfe/ssl/xsd/xsd_validator.h"
+#include "dfe/xsd/xsd_validator.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "nfe/engine/engine_test_support.h"
 #include "nfe/engine/fis_nfe.h"

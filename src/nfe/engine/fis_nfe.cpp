@@ -1,5 +1,6 @@
 #include "nfe/engine/fis_nfe.h"
 
+#include "dfe/ssl/ssl_backends.h"
 #include "fiscal/codes/states.h"
 #include "fiscal/core/scope_guard.h"
 #include "fiscal/util/fis_util_file.h"
@@ -13,6 +14,12 @@
 
 TFisNFe::TFisNFe(TComponent *AOwner) : TFisDFe(AOwner, false)
 {
+    // The framework knows no back-end of its own: the engine brings the built-in ones.
+    static const bool registrados = [] {
+        DFeSSLClasses::RegistrarBackendsNativos();
+        return true;
+    }();
+    (void)registrados;
     Inicializar();
     FNotasFiscais = std::make_unique<TNotasFiscais>(this);
     FEventoNFe = std::make_unique<TEventoNFe>();

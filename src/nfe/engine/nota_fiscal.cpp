@@ -9,6 +9,7 @@
 #include "fiscal/util/fis_util_text.h"
 #include "fiscal/util/fis_util_xml.h"
 #include "fiscal/core/local_time_offset.h"
+#include "fiscal/net/fis_dfe_util_municipio.h"
 #include "fiscal/xml/signature_template.h"
 #include "fiscal/core/text_trim.h"
 #include "fiscal/xml/xml_reader.h"
@@ -17,6 +18,7 @@
 #include "nfe/engine/nfe_namespace.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/engine/receipt_link.h"
+#include "nfe/model/municipality_lookup.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_writer.h"
@@ -29,6 +31,25 @@ using namespace pcnConversao;
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
+
+// The writer's municipality normalisation over the shared IBGE lookup.
+class TConsultaMunicipiosIBGE final : public TConsultaMunicipios {
+public:
+    QString ObterNomeMunicipio(const QString &xUF, int cMun, const QString &pasta) override
+    {
+        return FisDFeUtil::ObterNomeMunicipio(xUF, cMun, pasta);
+    }
+    int ObterCodigoMunicipio(const QString &xMun, const QString &xUF, const QString &pasta) override
+    {
+        return FisDFeUtil::ObterCodigoMunicipio(xMun, xUF, pasta);
+    }
+};
+
+TConsultaMunicipios &ConsultaMunicipiosIBGE()
+{
+    static TConsultaMunicipiosIBGE consulta;
+    return consulta;
+}
 
 QString PastaDe(const QString &arquivo) { return arquivo.left(arquivo.lastIndexOf(u'/') + 1); }
 
@@ -138,6 +159,7 @@ QString NotaFiscal::Gerar(bool apenasFinal)
     w.Gerador.Opcoes.IdentarXML = conf.Geral().IdentarXML;
     w.Opcoes.NormatizarMunicipios = conf.Arquivos().NormatizarMunicipios;
     w.Opcoes.PathArquivoMunicipios = conf.Arquivos().PathArquivoMunicipios;
+    w.Opcoes.Municipios = &ConsultaMunicipiosIBGE();
     w.Opcoes.CamposFatObrigatorios = conf.Geral().CamposFatObrigatorios;
     w.Opcoes.ForcarGerarTagRejeicao938 = conf.Geral().ForcarGerarTagRejeicao938;
     w.IdCSRT = conf.RespTec().IdCSRT;

@@ -2,12 +2,12 @@
 // groups, the item frame, infNFeSupl, the signature and the nfeProc form.
 #include "nfe/model/nfe_writer_item_tables.h"
 
+#include "nfe/model/municipality_lookup.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_proc.h"
 #include "nfe/model/nfe_txt_templates.h"
 
 #include "fiscal/validation/access_key.h"
-#include "fiscal/net/fis_dfe_util_municipio.h"
 #include "fiscal/util/fis_util_text.h"
 #include "fiscal/validation/layout_code_checks.h"
 #include "fiscal/core/local_time_offset.h"
@@ -297,12 +297,12 @@ void TNFeW::AjustarMunicipioUF(QString &xUF, QString &xMun, int &cMun, int cPais
         xMun = QStringLiteral("EXTERIOR");
         xUF = QStringLiteral("EX");
     }
-    if (!Opcoes.NormatizarMunicipios)
+    if (!Opcoes.NormatizarMunicipios || !Opcoes.Municipios)
         return;
     if (cMun == 0 && xMun != u"EXTERIOR")
-        cMun = FisDFeUtil::ObterCodigoMunicipio(xMun, xUF, Opcoes.PathArquivoMunicipios);
+        cMun = Opcoes.Municipios->ObterCodigoMunicipio(xMun, xUF, Opcoes.PathArquivoMunicipios);
     else if (xMun.isEmpty() && cMun != kCodigoExterior)
-        xMun = FisDFeUtil::ObterNomeMunicipio(xUF, cMun, Opcoes.PathArquivoMunicipios);
+        xMun = Opcoes.Municipios->ObterNomeMunicipio(xUF, cMun, Opcoes.PathArquivoMunicipios);
 }
 
 } // namespace pcnNFeW

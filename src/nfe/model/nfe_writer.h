@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringView>
 
+class TConsultaMunicipios;
 class TNFe;
 struct TLocalNFe;
 
@@ -46,6 +47,8 @@ public:
     bool NormatizarMunicipios = false;
     // Folder of the municipality lookup's cache file.
     QString PathArquivoMunicipios;
+    // The lookup the normalisation asks; none: nothing is looked up.
+    TConsultaMunicipios *Municipios = nullptr;
     pcnConversao::TpcnTagAssinatura GerarTagAssinatura = pcnConversao::taSomenteSeAssinada;
     // State-registration and SUFRAMA checks of the parties.
     bool ValidarInscricoes = false;

@@ -1,5 +1,6 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
+#include "nfe/model/municipality_lookup.h"
 #include "nfe/model/nfe_writer.h"
 
 #include "fiscal/validation/access_key.h"
@@ -388,6 +389,39 @@ TEST(NFeWriter, AjustarMunicipioUF)
     EXPECT_EQ(mesmo, u"RJ"_s);
     EXPECT_EQ(nome, u"RIO DE JANEIRO"_s);
     EXPECT_EQ(codigo, 3304557);
+}
+
+TEST(NFeWriter, TheNormalisationAsksThePluggedInLookup)
+{
+    struct TConsultaTeste : TConsultaMunicipios {
+        QString ObterNomeMunicipio(const QString &uf, int cMun, const QString &pasta) override
+        {
+            pedidos << u"nome %1 %2 %3"_s.arg(uf).arg(cMun).arg(pasta);
+            return u"SAO PAULO"_s;
+        }
+        int ObterCodigoMunicipio(const QString &mun, const QString &uf, const QString &pasta) override
+        {
+            pedidos << u"codigo %1 %2 %3"_s.arg(mun, uf, pasta);
+            return 3550308;
+        }
+        QStringList pedidos;
+    } consulta;
+    TNFe nfe;
+    TNFeW w(nfe);
+    QString uf, mun;
+    int cMun = 0;
+    w.Opcoes.NormatizarMunicipios = true;
+    w.AjustarMunicipioUF(uf, mun, cMun, 1058, u"SP"_s, u"SAO PAULO"_s, 0);  // no lookup plugged in
+    EXPECT_EQ(cMun, 0);
+
+    w.Opcoes.Municipios = &consulta;
+    w.Opcoes.PathArquivoMunicipios = u"/cache"_s;
+    w.AjustarMunicipioUF(uf, mun, cMun, 1058, u"SP"_s, u"SAO PAULO"_s, 0);
+    EXPECT_EQ(cMun, 3550308);
+    w.AjustarMunicipioUF(uf, mun, cMun, 1058, u"SP"_s, QString(), 3550308);
+    EXPECT_EQ(mun, u"SAO PAULO"_s);
+    w.AjustarMunicipioUF(uf, mun, cMun, 1600, u"SP"_s, QString(), 0);  // abroad: nothing asked
+    EXPECT_EQ(consulta.pedidos, (QStringList{u"codigo SAO PAULO SP /cache"_s, u"nome SP 3550308 /cache"_s}));
 }
 
 TEST(NFeWriter, IssuerGroup)

@@ -15,9 +15,10 @@ void CarregarConfiguracaoCEP(TFisCEP &cep, const QString &arquivoIni)
 {
     TMemIniFile ini(arquivoIni);
     const QString guardada = ini.ReadString(kSecao, kChave, QString());
-    cep.SetChaveAcesso(Protect::UnprotectValue(guardada, kChave));
-    if (!guardada.isEmpty() && !Protect::IsProtected(guardada)) {
-        ini.WriteString(kSecao, kChave, Protect::ProtectValue(guardada));
+    const QString chave = Protect::UnprotectValue(guardada, kChave);
+    cep.SetChaveAcesso(chave);
+    if (!guardada.isEmpty() && Protect::NeedsProtecting(guardada, kChave)) {
+        ini.WriteString(kSecao, kChave, Protect::ProtectValue(chave, kChave));
         ini.SetOwnerOnly(true);
         ini.UpdateFile();
     }

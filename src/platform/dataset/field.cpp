@@ -153,11 +153,11 @@ double TField::AsFloat() const
     return v.toDouble();
 }
 
-void TField::SetAsFloat(double value)
+void TField::StoreNumber(double value, bool inteiro)
 {
     switch (fDef.DataType) {
     case ftString:
-        SetAsString(FloatToStr(value));
+        SetAsString(inteiro ? QString::number(qint64(value)) : FloatToStr(value));
         break;
     case ftInteger:
         Store(int(std::lround(value)));
@@ -168,11 +168,14 @@ void TField::SetAsFloat(double value)
     case ftBlob:
     case ftGraphic:
         throw EDatabaseError(QStringLiteral("Invalid value for field '%1'").arg(fDef.Name));
-    default:
+    case ftFloat:
+    case ftDateTime:
         Store(value);
         break;
     }
 }
+
+void TField::SetAsFloat(double value) { StoreNumber(value, false); }
 
 int TField::AsInteger() const
 {
@@ -190,27 +193,7 @@ int TField::AsInteger() const
     }
 }
 
-void TField::SetAsInteger(int value)
-{
-    switch (fDef.DataType) {
-    case ftString:
-        SetAsString(QString::number(value));
-        break;
-    case ftFloat:
-    case ftDateTime:
-        Store(double(value));
-        break;
-    case ftBoolean:
-        Store(value != 0);
-        break;
-    case ftBlob:
-    case ftGraphic:
-        throw EDatabaseError(QStringLiteral("Invalid value for field '%1'").arg(fDef.Name));
-    default:
-        Store(value);
-        break;
-    }
-}
+void TField::SetAsInteger(int value) { StoreNumber(value, true); }
 
 bool TField::AsBoolean() const
 {

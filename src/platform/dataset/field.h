@@ -67,6 +67,9 @@ public:
 private:
     const QVariant &Stored() const;
     void Store(QVariant value);
+    // A number stored by the field's type (SetAsFloat, SetAsInteger); a
+    // string field takes its text, whole when `inteiro`.
+    void StoreNumber(double value, bool inteiro);
 
     TClientDataSet &fDataSet;
     int fIndex;

@@ -1,12 +1,14 @@
 // Test support: a real Firebird database in a temporary folder, opened
-// in-process through the embedded engine, and isql-fb as an outside judge.
+// in-process through the embedded engine, the one "run this SQL" helper of
+// the tests, and isql-fb as an outside judge.
 //
 //   TempFirebirdDatabase db;                 // created empty, UTF8
-//   TZQuery q(&db.connection);
+//   ExecSql(db.connection, "create table T (A integer)");
 //   RunIsql(db.path, "SHOW TABLES;")         // isql-fb's output
 #pragma once
 
 #include "platform/db/z_connection.h"
+#include "platform/db/z_query.h"
 #include "testing/test_paths.h"
 
 #include <QDir>
@@ -14,6 +16,14 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// Runs one statement that returns no rows; raises EZSQLException.
+inline void ExecSql(TZConnection &con, const QString &sql)
+{
+    TZQuery q(&con);
+    q.SQL.Add(sql);
+    q.ExecSQL();
+}
 
 struct TempFirebirdDatabase {
     TempFirebirdDatabase()

@@ -42,8 +42,8 @@ public:
     QString Password;
     // Connection character set. Qt's driver reads and writes text as UTF-8,
     // so UTF8 is the value that keeps every character: the server converts
-    // from and to the columns' own set, WIN1252 databases of the older
-    // program included. Columns of set NONE pass their bytes unconverted.
+    // from and to the columns' own set, WIN1252 databases included. Columns
+    // of set NONE pass their bytes unconverted.
     QString ClientCodepage = QStringLiteral("UTF8");
 
     // Opens the connection with the fields as they are now (nothing when

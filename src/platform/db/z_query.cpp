@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 QString ErrorText(const QSqlError &e)
@@ -92,6 +94,30 @@ void TZQuery::Close()
 
 void TZQuery::Open() { Run(true); }
 
+void TZQuery::Prepare()
+{
+    if (!Connection)
+        throw EZSQLException(QStringLiteral("Query without a connection"));
+    SyncParams();
+    if (prepared_ && preparedText_ == statement_.text && preparedConnection_ == Connection)
+        return;
+    auto q = std::make_shared<QSqlQuery>(Connection->Handle());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->prepare(statement_.text))
+        throw EZSQLException(ErrorText(q->lastError()));
+    prepared_ = std::move(q);
+    preparedText_ = statement_.text;
+    preparedConnection_ = Connection;
+}
+
+void TZQuery::Unprepare()
+{
+    prepared_.reset();
+    preparedText_.clear();
+    preparedConnection_ = nullptr;
+}
+
 void TZQuery::ExecSQL() { Run(false); }
 
 void TZQuery::Run(bool expectRows)
@@ -103,18 +129,29 @@ void TZQuery::Run(bool expectRows)
     SyncParams();
     const SqlParams &parsed = statement_;
 
-    QSqlQuery q(Connection->Handle());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (prepared_ && (preparedText_ != parsed.text || preparedConnection_ != Connection))
+        Unprepare();
+    std::optional<QSqlQuery> local;
+    if (!prepared_)
+        local.emplace(Connection->Handle());
+    QSqlQuery &q = prepared_ ? *prepared_ : *local;
     bool ok;
-    if (parsed.names.isEmpty()) {
-        ok = q.exec(parsed.text);
+    if (prepared_) {
+        for (qsizetype i = 0; i < parsed.names.size(); ++i)
+            q.bindValue(int(i), params_[parsed.names[i]].Value());
+        ok = q.exec();
     } else {
-        ok = q.prepare(parsed.text);
-        if (ok) {
-            for (const QString &n : parsed.names)
-                q.addBindValue(params_[n].Value());
-            ok = q.exec();
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (parsed.names.isEmpty()) {
+            ok = q.exec(parsed.text);
+        } else {
+            ok = q.prepare(parsed.text);
+            if (ok) {
+                for (const QString &n : parsed.names)
+                    q.addBindValue(params_[n].Value());
+                ok = q.exec();
+            }
         }
     }
     if (!ok)

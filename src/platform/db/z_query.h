@@ -14,7 +14,12 @@
 // Open reads every row at once and ends the statement, so each statement
 // commits on its own. ExecSQL runs a statement; when it returns values
 // (INSERT ... RETURNING) they are read as the one row. One statement a call:
-// the text goes to the server whole, trigger bodies included.
+// the text goes to the server whole, trigger bodies included. Prepare keeps
+// the statement prepared for the runs that follow, until its text changes:
+//
+//   upd.SQL.Add("update NFCE_ITENS set CFOP = :CFOP where SEQ = :SEQ");
+//   upd.Prepare();
+//   for (...) { upd.ParamByName("SEQ").SetAsInteger(seq); upd.ExecSQL(); }
 #pragma once
 
 #include "platform/db/sql_params.h"
@@ -27,7 +32,9 @@
 #include <QVector>
 
 #include <map>
+#include <memory>
 
+class QSqlQuery;
 class TZConnection;
 
 // The statement's lines (the SQL property).
@@ -103,6 +110,11 @@ public:
     void ExecSQL();
     void Close();
     bool Active() const { return active_; }
+    // Prepares the statement once for the runs that follow (while its text
+    // and connection stay); Unprepare drops it. Raises EZSQLException.
+    void Prepare();
+    void Unprepare();
+    bool Prepared() const { return prepared_ != nullptr; }
 
     void First() { row_ = 0; }
     void Next()
@@ -130,4 +142,7 @@ private:
     qsizetype row_ = 0;
     int rowsAffected_ = 0;
     bool active_ = false;
+    std::shared_ptr<QSqlQuery> prepared_;  // with the text and connection it was prepared for
+    QString preparedText_;
+    TZConnection *preparedConnection_ = nullptr;
 };

@@ -8,13 +8,6 @@
 
 namespace {
 
-void Exec(TZConnection &con, const QString &sql)
-{
-    TZQuery q(&con);
-    q.SQL.Add(sql);
-    q.ExecSQL();
-}
-
 QString ErrorOf(TZQuery &q)
 {
     try {
@@ -59,7 +52,7 @@ TEST(TZConnection, LocalHostOpensThePlainPathOtherHostsGoThroughAServer)
 TEST(TZQuery, BindsParametersAndReadsRowsByFieldName)
 {
     TempFirebirdDatabase db;
-    Exec(db.connection, "create table T (ID integer not null, NOME varchar(40), VALOR numeric(16,2), DIA date)");
+    ExecSql(db.connection, "create table T (ID integer not null, NOME varchar(40), VALOR numeric(16,2), DIA date)");
     const QString hostile = "O'Brien'); drop table T; --";
     TZQuery ins(&db.connection);
     ins.SQL.Add("insert into T (ID, NOME, VALOR, DIA)");
@@ -109,9 +102,9 @@ TEST(TZQuery, BindsParametersAndReadsRowsByFieldName)
 TEST(TZQuery, OneStatementACallTriggerBodiesAndReturning)
 {
     TempFirebirdDatabase db;
-    Exec(db.connection, "create table C (CODIGO integer not null, NOME varchar(10))");
-    Exec(db.connection, "create generator GEN_C");
-    Exec(db.connection,
+    ExecSql(db.connection, "create table C (CODIGO integer not null, NOME varchar(10))");
+    ExecSql(db.connection, "create generator GEN_C");
+    ExecSql(db.connection,
          "create trigger C_CODIGO for C active before insert position 0 as\r\n"
          "begin\r\n"
          "  if (new.CODIGO is null) then\r\n"
@@ -140,7 +133,7 @@ TEST(TZQuery, OneStatementACallTriggerBodiesAndReturning)
 TEST(TZQuery, ErrorsCarryTheDriversText)
 {
     TempFirebirdDatabase db;
-    Exec(db.connection, "create table T (A integer)");
+    ExecSql(db.connection, "create table T (A integer)");
     TZQuery q(&db.connection);
     q.SQL.Add("create table T (A integer)");
     const QString e = ErrorOf(q);
@@ -174,7 +167,7 @@ TEST(TZQuery, OpensAClosedConnectionWithTheSettingsItHoldsThen)
 TEST(TZTransaction, RollsBackUnlessCommitted)
 {
     TempFirebirdDatabase db;
-    Exec(db.connection, "create table T (A integer)");
+    ExecSql(db.connection, "create table T (A integer)");
     auto count = [&] {
         TZQuery q(&db.connection);
         q.SQL.Add("select count(*) as N from T");
@@ -183,24 +176,58 @@ TEST(TZTransaction, RollsBackUnlessCommitted)
     };
     {
         TZTransaction t(db.connection);
-        Exec(db.connection, "insert into T values (1)");
-        Exec(db.connection, "insert into T values (2)");
+        ExecSql(db.connection, "insert into T values (1)");
+        ExecSql(db.connection, "insert into T values (2)");
     }
     EXPECT_EQ(count(), 0);
     {
         TZTransaction t(db.connection);
-        Exec(db.connection, "insert into T values (1)");
-        Exec(db.connection, "insert into T values (2)");
+        ExecSql(db.connection, "insert into T values (1)");
+        ExecSql(db.connection, "insert into T values (2)");
         t.Commit();
     }
     EXPECT_EQ(count(), 2);
     EXPECT_FALSE(db.connection.InTransaction());
 }
 
+TEST(TZQuery, APreparedStatementRunsAgainWithNewValuesUntilItsTextChanges)
+{
+    TempFirebirdDatabase db;
+    ExecSql(db.connection, "create table T (A integer, B varchar(10))");
+    TZTransaction t(db.connection);
+    TZQuery ins(&db.connection);
+    ins.SQL.Add("insert into T values (:A, :B)");
+    ins.Prepare();
+    EXPECT_TRUE(ins.Prepared());
+    for (int i = 1; i <= 3; ++i) {
+        ins.ParamByName("A").SetAsInteger(i);
+        ins.ParamByName("B").SetAsString(QString::number(i * 10));
+        ins.ExecSQL();
+        EXPECT_EQ(ins.RowsAffected(), 1);
+    }
+    ins.ParamByName("A").SetAsInteger(4);
+    ins.ParamByName("B").SetAsString("muito longo demais");
+    EXPECT_NE(ErrorOf(ins), QString());  // an error of one run; the next runs go on
+    ins.ParamByName("B").SetAsString("40");
+    ins.ExecSQL();
+
+    ins.SQL.Clear();  // a new text is prepared afresh, with new parameters
+    ins.SQL.Add("update T set B = 'x' where A = :A");
+    ins.ParamByName("A").SetAsInteger(2);
+    ins.ExecSQL();
+    EXPECT_FALSE(ins.Prepared());
+    t.Commit();
+
+    TZQuery q(&db.connection);
+    q.SQL.Add("select list(A || '=' || B, ',') as L from (select A, B from T order by A)");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("L").AsString(), "1=10,2=x,3=30,4=40");
+}
+
 TEST(TZConnection, CreatesUtf8DatabasesThatIsqlOpens)
 {
     TempFirebirdDatabase db;
-    Exec(db.connection, "create table VENDAS (NOME varchar(20))");
+    ExecSql(db.connection, "create table VENDAS (NOME varchar(20))");
     TZQuery q(&db.connection);
     q.SQL.Add("insert into VENDAS values (:n)");
     q.ParamByName("n").SetAsString("Promoção");
@@ -221,7 +248,7 @@ TEST(TZConnection, OldWindows1252DatabasesKeepTheirText)
     TempFirebirdDatabase holder;
     holder.connection.Disconnect();
     const QString path = holder.dir.filePath("VELHO.FDB");
-    // A database of the older program: character set WIN1252.
+    // A database made with character set WIN1252.
     QProcess p;
     p.start(VNF_ISQL_FB, {"-q"});
     QByteArray script = "CREATE DATABASE '" + path.toUtf8() + "' USER 'SYSDBA' DEFAULT CHARACTER SET WIN1252;\n"

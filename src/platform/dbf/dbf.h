@@ -1,5 +1,5 @@
 // The legacy DBF folder: our own reader and writer of the dBase and FoxPro
-// tables the older management program keeps (".dbf", memos in ".fpt" or
+// tables the legacy store program keeps (".dbf", memos in ".fpt" or
 // ".dbt", the structural ".cdx" index), with a typed API in place of SQL
 // text: each statement on the folder is one call, values passed as values.
 //
@@ -10,7 +10,7 @@
 //   folder.Table(u"itens"_s).Update({{u"codig"_s, code13}},
 //                                    {dbf::DbfAssignment::Add(u"quant"_s, -1.5)});
 //
-// What it does as FoxPro does, so that the older program can run beside it:
+// What it does as FoxPro does, so that the legacy store program can run beside it:
 // - deleted rows are hidden; char fields keep their blank padding and
 //   compare with trailing blanks ignored (record_filter.h);
 // - the code page comes from the table's header (code_page.h);

@@ -1,5 +1,5 @@
 // The legacy folder as the program's connection: a folder setting, opened
-// and closed as the older program did with its provider. A table asked of
+// and closed around each use of the folder. A table asked of
 // a closed connection opens it first with the folder it holds then.
 //
 //   dbf::DbfConnection adConexao;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <new>
 #include <stdexcept>
 
 namespace dbf {
@@ -26,5 +27,17 @@ class DbfLockError : public DbfError {
 class DbfIndexError : public DbfError {
     using DbfError::DbfError;
 };
+
+// Runs work; memory running out on the way (a damaged file asking too much)
+// becomes the layer's error naming the table, never a std::bad_alloc.
+template <class Work>
+auto WithinMemory(const QString &table, Work &&work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const std::bad_alloc &) {
+        throw DbfError(QStringLiteral("Memória insuficiente para ler a tabela %1").arg(table));
+    }
+}
 
 } // namespace dbf

@@ -6,6 +6,26 @@
 
 namespace dbf {
 
+namespace {
+
+// The width that fields of a binary type always have (0: any).
+int FixedWidth(char type, bool visualFoxPro)
+{
+    switch (type) {
+    case 'I':
+        return 4;
+    case 'Y':
+    case 'T':
+        return 8;
+    case 'B':
+        return visualFoxPro ? 8 : 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 bool DbfField::IsMemo() const
 {
     return type == 'M' || type == 'G' || type == 'P' || type == 'W' || (type == 'B' && length == 10);
@@ -42,6 +62,11 @@ DbfHeader DbfHeader::Parse(const QByteArray &bytes, const QString &table)
         f.flags = h.IsVisualFoxPro() ? u[p + 18] : 0;
         f.offset = offset;
         offset += f.length;
+        if (const int width = FixedWidth(f.type, h.IsVisualFoxPro()); width && f.length != width)
+            throw bad(QStringLiteral("campo %1 (%2) de tamanho %3, e não %4")
+                          .arg(f.name, QChar::fromLatin1(f.type))
+                          .arg(f.length)
+                          .arg(width));
         if (f.type == '0')
             h.nullFlagsField = int(h.fields.size());
         else if (f.flags & 0x02)
@@ -52,6 +77,8 @@ DbfHeader DbfHeader::Parse(const QByteArray &bytes, const QString &table)
         throw bad(QStringLiteral("sem campos"));
     if (offset != h.recordLength)
         throw bad(QStringLiteral("tamanho do registro"));
+    if (h.nullFlagsField >= 0 && nullBits > 8 * h.fields[h.nullFlagsField].length)
+        throw bad(QStringLiteral("_NullFlags curto para %1 campos nulos").arg(nullBits));
     return h;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dbf {
@@ -59,7 +60,9 @@ QVariant DbfRecord::Value(int index) const
     const DbfHeader &h = state_->header;
     if (index < 0 || index >= h.fields.size())
         throw DbfError(QStringLiteral("Campo %1 inexistente na tabela %2").arg(index).arg(state_->name));
-    return DecodeField(bytes_.constData(), h.fields[index], h, state_->codePage, &state_->memo);
+    return WithinMemory(state_->name, [&] {
+        return DecodeField(bytes_.constData(), h.fields[index], h, state_->codePage, &state_->memo);
+    });
 }
 
 QVariant DbfRecord::Value(const QString &field) const
@@ -76,9 +79,18 @@ CodePage DbfTable::codePage() const { return state_->codePage; }
 
 QList<DbfRecord> DbfTable::Select(const DbfFilter &where, const std::optional<DbfOrder> &order) const
 {
+    return WithinMemory(state_->name, [&] { return SelectRows(where, order); });
+}
+
+QList<DbfRecord> DbfTable::SelectRows(const DbfFilter &where, const std::optional<DbfOrder> &order) const
+{
     const DbfHeader h = state_->ReadHeader();
     const RecordFilter filter(where, h, state_->codePage, state_->name);
-    const qint64 size = qint64(h.recordCount) * h.recordLength;
+    // The records the header counts, as far as the file holds them.
+    struct stat st = {};
+    if (::fstat(state_->fd, &st) != 0)
+        throw DbfError(QStringLiteral("Tabela %1 ilegível").arg(state_->name));
+    const qint64 size = qMin(qint64(h.recordCount) * h.recordLength, qMax<qint64>(0, st.st_size - h.headerLength));
     QByteArray all(size, Qt::Uninitialized);
     const ssize_t got = ::pread(state_->fd, all.data(), size_t(size), off_t(h.headerLength));
     if (got < 0)
@@ -152,7 +164,7 @@ int DbfTable::Update(const DbfFilter &where, const QList<DbfAssignment> &set)
 
 QList<CdxTag> DbfTable::Tags() const
 {
-    return state_->cdx ? state_->cdx->Tags() : QList<CdxTag>{};
+    return state_->cdx ? WithinMemory(state_->name, [&] { return state_->cdx->Tags(); }) : QList<CdxTag>{};
 }
 
 QList<CdxEntry> DbfTable::TagEntries(const QString &tag) const
@@ -161,7 +173,7 @@ QList<CdxEntry> DbfTable::TagEntries(const QString &tag) const
     for (CdxTag &t : Tags())
         if (t.name.compare(tag, Qt::CaseInsensitive) == 0) {
             t.charKey = KeyExpression::Parse(t.keyExpression, h).ResultType() == KeyExpression::Char;
-            return state_->cdx->Entries(t);
+            return WithinMemory(state_->name, [&] { return state_->cdx->Entries(t); });
         }
     throw DbfError(QStringLiteral("Índice %1 inexistente na tabela %2").arg(tag, state_->name));
 }

@@ -100,6 +100,7 @@ public:
 
 private:
     friend class DbfFolder;
+    QList<DbfRecord> SelectRows(const DbfFilter &where, const std::optional<DbfOrder> &order) const;
     std::shared_ptr<TableState> state_;
 };
 

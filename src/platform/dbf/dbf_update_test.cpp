@@ -177,7 +177,7 @@ TEST(DbfUpdate, StructuralIndexFollowsOrRefuses)
 }
 
 // A table whose header names a structural index that is not beside it is
-// not written: the older program would find its index out of step.
+// not written: the legacy store program would find its index out of step.
 TEST(DbfUpdate, MissingStructuralIndexRefuses)
 {
     TempFolder dir;

@@ -1,5 +1,6 @@
 #include "platform/dbf/field_value.h"
 
+#include "fiscal/core/variant_number.h"
 #include "platform/dbf/dbf_error.h"
 #include "platform/dbf/memo_file.h"
 
@@ -22,21 +23,6 @@ DbfError Mismatch(const QString &table, const DbfField &field, const QVariant &v
 {
     return DbfError(QStringLiteral("Valor \"%1\" não serve ao campo %2 (%3) da tabela %4")
                         .arg(value.toString(), field.name, QChar::fromLatin1(field.type), table));
-}
-
-bool IsNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -105,7 +91,7 @@ QVariant DecodeField(const char *record, const DbfField &field, const DbfHeader 
         return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
     }
     case 'L':
-        return *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y';
+        return field.length > 0 && (*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y');
     case 'B':
         if (header.IsVisualFoxPro()) {
             double v;
@@ -143,7 +129,7 @@ QByteArray EncodeField(const QVariant &value, const DbfField &field, CodePage co
     }
     case 'N':
     case 'F': {
-        if (!IsNumber(value))
+        if (!IsNumericVariant(value))
             throw Mismatch(table, field, value);
         const double v = value.toDouble();
         const QByteArray t = QByteArray::number(v, 'f', field.decimals);
@@ -156,21 +142,21 @@ QByteArray EncodeField(const QVariant &value, const DbfField &field, CodePage co
         return t.rightJustified(n, ' ');
     }
     case 'I': {
-        if (!IsNumber(value) || std::fabs(value.toDouble()) > 2147483647.0)
+        if (!IsNumericVariant(value) || std::fabs(value.toDouble()) > 2147483647.0)
             throw Mismatch(table, field, value);
         QByteArray b(4, '\0');
         qToLittleEndian(qint32(std::llround(value.toDouble())), b.data());
         return b;
     }
     case 'Y': {
-        if (!IsNumber(value))
+        if (!IsNumericVariant(value))
             throw Mismatch(table, field, value);
         QByteArray b(8, '\0');
         qToLittleEndian(qint64(std::llround(value.toDouble() * 10000.0)), b.data());
         return b;
     }
     case 'B': {
-        if (!IsNumber(value))
+        if (!IsNumericVariant(value))
             throw Mismatch(table, field, value);
         const double v = value.toDouble();
         quint64 bits;

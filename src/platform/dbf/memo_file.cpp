@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dbf {
@@ -80,7 +81,8 @@ QByteArray MemoFile::Read(quint32 block) const
     } else {
         length = qint64(qFromLittleEndian<quint32>(h + 4)) - 8;
     }
-    if (length < 0 || length > (1 << 30))
+    struct stat st = {};
+    if (length < 0 || ::fstat(fd_, &st) != 0 || length > qint64(st.st_size) - start)
         throw bad();
     QByteArray out(length, Qt::Uninitialized);
     if (!ReadAt(fd_, start, out.data(), length))

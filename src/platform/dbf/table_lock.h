@@ -1,5 +1,5 @@
-// Record and header locks as FoxPro takes them, so that the older program
-// can run on the same folder: one byte locked with fcntl at an offset far
+// Record and header locks as FoxPro takes them, so that the legacy store
+// program can run on the same folder: one byte locked with fcntl at an offset far
 // past the end of the file, where no data is read or written.
 //
 //   Visual FoxPro tables (0x30 to 0x32): the header (appends, record count)

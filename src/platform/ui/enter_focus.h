@@ -1,4 +1,4 @@
-// Window-wide key and focus behaviours of the older program's windows:
+// Window-wide key and focus behaviours of the program's windows:
 // Enter moves the focus to the next control (Esc, where asked, to the
 // previous one), and a control's exit handler runs when the focus leaves it,
 // before the next control gets it.

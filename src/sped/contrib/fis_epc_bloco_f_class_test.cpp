@@ -102,7 +102,8 @@ TEST(EPCBlocoF, OtherOperationsAndTheirFormats)
                   u"|F150||0,00|0,00|0,00|0,00|01|0,0000|0,00|01|0,0000|0,00|||"_s,
                   u"|F600|99||1500,0000|0,00|||123|0,00|0,00||"_s, u"|F600|01||0,0000|0,00||1||0,00|0,00||"_s,
                   u"|F700|99|1|0,00|0,00|0,00|||"_s, u"|F800|||||307|0,00|0,00|0,00|"_s, u"|F990|13|"_s}));
-    EXPECT_EQ(erros, (QStringList{u"(F130) Campo IND_NR_PARC: o valor \"12\" é maior que o campo e foi escrito \"1\""_s}));
+    // The cut of IND_NR_PARC to its width is reported.
+    EXPECT_EQ(erros, QStringList{u"(F130) Campo IND_NR_PARC: o valor \"12\" é maior que o campo e foi escrito \"1\""_s});
     EXPECT_EQ(b.RegistroF100Count, 2);
     EXPECT_EQ(b.RegistroF111Count, 1);
     EXPECT_EQ(b.RegistroF150Count, 2);

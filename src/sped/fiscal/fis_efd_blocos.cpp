@@ -8,6 +8,8 @@
 
 namespace FisEFDBlocos {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using SpedRecords::CodeOf;
@@ -37,7 +39,13 @@ QString CodVerToStr(TFisCodVer AValue) { return CodeOf(CodVer, AValue); }
 
 QString IndOperToStr(TFisIndOper AValue) { return QString::number(int(AValue)); }
 
-QString CodSitToStr(TFisCodSit AValue) { return QStringLiteral("%1").arg(int(AValue), 2, 10, QChar(u'0')); }
+QString CodSitToStr(TFisCodSit AValue)
+{
+    static const QString codes[] = {u"00"_s, u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s, u"08"_s};
+    if (AValue >= 0 && AValue < int(std::size(codes)))
+        return codes[AValue];
+    return QStringLiteral("%1").arg(int(AValue), 2, 10, QChar(u'0'));
+}
 
 QString GrupoTensaoToStr(TFisGrupoTensao AValue)
 {

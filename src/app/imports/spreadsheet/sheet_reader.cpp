@@ -10,14 +10,23 @@ QString TPlanilha::Celula(int linha, int coluna) const
     return coluna >= 1 && coluna <= l.size() ? l.at(coluna - 1) : QString();
 }
 
-void TPlanilha::SetCelula(int linha, int coluna, const QString &texto)
+bool TPlanilha::SetCelula(int linha, int coluna, const QString &texto)
 {
+    if (linha < 1 || coluna < 1)
+        return false;
+    const qsizetype novasLinhas = qMax<qsizetype>(0, linha - Linhas.size());
+    const qsizetype largura = linha <= Linhas.size() ? Linhas.at(linha - 1).size() : 0;
+    const qsizetype novas = novasLinhas + qMax<qsizetype>(0, coluna - largura);
+    if (novas > kMaxCelulas - fCelulas)
+        return false;
+    fCelulas += novas;
     while (Linhas.size() < linha)
         Linhas.append(QStringList());
     QStringList &l = Linhas[linha - 1];
     while (l.size() < coluna)
         l.append(QString());
     l[coluna - 1] = texto;
+    return true;
 }
 
 TPlanilha LerPlanilha(const QString &arquivo)

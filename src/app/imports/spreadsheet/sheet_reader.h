@@ -22,14 +22,22 @@ public:
 };
 
 struct TPlanilha {
+    // Lines and cells the range may hold (each line counts as a cell): far
+    // above any real price list, and a bound on the memory a file can ask.
+    static constexpr qsizetype kMaxCelulas = 2'000'000;
+
     // Lines from 1 to the last used line; each as long as the used columns.
     QList<QStringList> Linhas;
 
     int UltimaLinha() const { return int(Linhas.size()); }
     // The text of a cell (line and column from 1); empty outside the range.
     QString Celula(int linha, int coluna) const;
-    // Sets a cell, growing the range to hold it.
-    void SetCelula(int linha, int coluna, const QString &texto);
+    // Sets a cell (line and column from 1), growing the range to hold it;
+    // false, and nothing set, when the range would pass kMaxCelulas.
+    [[nodiscard]] bool SetCelula(int linha, int coluna, const QString &texto);
+
+private:
+    qsizetype fCelulas = 0;
 };
 
 // By the file's extension (any case); raises EPlanilhaError.

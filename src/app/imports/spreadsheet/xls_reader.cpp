@@ -67,7 +67,11 @@ TPlanilha LerXls(const QString &arquivo)
             FreeXL_CellValue v;
             if (freexl_get_cell_value(xls, l, c, &v) != FREEXL_OK || v.type == FREEXL_CELL_NULL)
                 continue;
-            p.SetCelula(int(l) + 1, int(c) + 1, Texto(v));
+            if (!p.SetCelula(int(l) + 1, int(c) + 1, Texto(v)))
+                throw EPlanilhaError(QStringLiteral("Não foi possível ler a planilha %1: mais de %2 células")
+                                         .arg(arquivo)
+                                         .arg(TPlanilha::kMaxCelulas)
+                                         .toStdString());
         }
     return p;
 }

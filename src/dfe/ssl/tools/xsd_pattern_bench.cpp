@@ -1,7 +1,7 @@
 // Timings of a compiled schema pattern against libxml2's matcher on the same
 // values: a 60-character text of the common text type, a decimal and a date
 // with time zone. Run by hand: xsd_pattern_bench [--benchmark_filter=...]
-#include "dfe/ssl/xsd/xsd_pattern.h"
+#include "dfe/xsd/xsd_pattern.h"
 
 #include <libxml/xmlregexp.h>
 

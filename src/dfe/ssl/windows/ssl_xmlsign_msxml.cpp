@@ -1,7 +1,7 @@
 #include "dfe/ssl/windows/ssl_xmlsign_msxml.h"
 
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl/libxml2_support.h"
+#include "dfe/xsd/libxml2_support.h"
 #include "dfe/ssl/schema_validator_libxml2.h"
 #include "dfe/ssl/windows/ssl_crypt_capicom.h"
 #include "dfe/ssl/windows/ssl_crypt_wincrypt.h"

@@ -1,6 +1,6 @@
 #include "dfe/ssl/windows/xml_digital_signature.h"
 
-#include "dfe/ssl/libxml2_support.h"
+#include "dfe/xsd/libxml2_support.h"
 #include "fiscal/xml/signature_template.h"
 #include "platform/certstore/cert_store_error.h"
 #include "platform/certstore/digest.h"

@@ -18,6 +18,7 @@ constexpr int kHeader = 1024;
 constexpr int kLeafData = kPage - 24;
 constexpr int kInteriorData = kPage - 12;
 constexpr quint32 kNone = 0xFFFFFFFF;
+constexpr int kMaxKeyLength = 240; // FoxPro's longest key
 
 enum NodeFlags : quint16 { kRoot = 1, kLeaf = 2 };
 
@@ -29,6 +30,12 @@ int BitsFor(quint64 v)
         v >>= 1;
     }
     return bits;
+}
+
+// v >> bits, 0 when every bit is shifted out.
+quint64 ShiftRight(quint64 v, int bits)
+{
+    return bits < 64 ? v >> bits : 0;
 }
 
 // Layout of a leaf page's packed entry fields.
@@ -58,8 +65,19 @@ QByteArray CdxFile::Page(qint64 offset, int size) const
     return page;
 }
 
+void CdxFile::CheckKeyLength(int keyLength, qint64 at) const
+{
+    // An interior entry (key, record, child) must fit its page.
+    if (keyLength < 1 || keyLength > kMaxKeyLength)
+        throw DbfIndexError(QStringLiteral("Índice da tabela %1 corrompido na posição %2: chave de %3 bytes")
+                                .arg(table_)
+                                .arg(at)
+                                .arg(keyLength));
+}
+
 QList<CdxEntry> CdxFile::Walk(qint64 root, int keyLength, char trail) const
 {
+    CheckKeyLength(keyLength, root);
     // Down the leftmost branch, then along the leaf chain.
     qint64 node = root;
     QSet<qint64> seen;
@@ -81,7 +99,7 @@ QList<CdxEntry> CdxFile::Walk(qint64 root, int keyLength, char trail) const
         const int count = qFromLittleEndian<quint16>(u + 2);
         const quint32 recMask = qFromLittleEndian<quint32>(u + 14);
         const int dupMask = u[18], trailMask = u[19], recBits = u[20], dupBits = u[21], bytes = u[23];
-        if (bytes < 1 || bytes > 8 || count * bytes > kLeafData)
+        if (bytes < 1 || bytes > 8 || count * bytes > kLeafData || recBits + dupBits + u[22] > bytes * 8)
             throw DbfIndexError(QStringLiteral("Índice da tabela %1 corrompido na posição %2").arg(table_).arg(node));
         qsizetype keyEnd = kPage;
         QByteArray previous(keyLength, trail);
@@ -89,8 +107,8 @@ QList<CdxEntry> CdxFile::Walk(qint64 root, int keyLength, char trail) const
             quint64 packed = 0;
             for (int b = bytes - 1; b >= 0; --b)
                 packed = (packed << 8) | u[24 + i * bytes + b];
-            const int dup = int((packed >> recBits) & quint64(dupMask));
-            const int trailing = int((packed >> (recBits + dupBits)) & quint64(trailMask));
+            const int dup = int(ShiftRight(packed, recBits) & quint64(dupMask));
+            const int trailing = int(ShiftRight(packed, recBits + dupBits) & quint64(trailMask));
             const int stored = keyLength - dup - trailing;
             keyEnd -= stored;
             if (stored < 0 || keyEnd < 24 + count * bytes)
@@ -143,6 +161,7 @@ void CdxFile::WriteTag(const CdxTag &tag, const QList<CdxEntry> &entries, quint3
 {
     const int keyLength = tag.keyLength;
     const char trail = tag.charKey ? ' ' : '\0';
+    CheckKeyLength(keyLength, tag.headerOffset);
     const QByteArray header = Page(tag.headerOffset, 4);
     const qint64 oldRoot = qFromLittleEndian<quint32>(header.constData());
 

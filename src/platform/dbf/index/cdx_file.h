@@ -55,6 +55,8 @@ public:
 
 private:
     QByteArray Page(qint64 offset, int size = 512) const;
+    // Raises when a key length from the file cannot fit the pages.
+    void CheckKeyLength(int keyLength, qint64 at) const;
     QList<CdxEntry> Walk(qint64 root, int keyLength, char trail) const;
 
     int fd_;

@@ -46,7 +46,7 @@ IndexUpkeep::IndexUpkeep(TableState &state, const DbfHeader &header, const QSet<
 
 void IndexUpkeep::Load(Tag &t)
 {
-    // Read afresh each time: the older program may have moved entries since.
+    // Read afresh each time: the legacy store program may have moved entries since.
     t.entries = state_.cdx->Entries(t.tag);
 }
 

@@ -8,21 +8,31 @@
 
 namespace Report {
 
-TSimboloQR CodificarQRCode(const QString &texto)
+std::optional<TSimboloQR> TentarQRCode(const QByteArray &dados, TModoQR modo)
 {
-    const QByteArray utf8 = texto.toUtf8();
     std::unique_ptr<QRcode, decltype(&QRcode_free)> qr(
-        QRcode_encodeData(int(utf8.size()), reinterpret_cast<const unsigned char *>(utf8.constData()), 0,
-                          QR_ECLEVEL_L),
+        modo == TModoQR::Segmentos
+            ? QRcode_encodeString(dados.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1)
+            : QRcode_encodeData(int(dados.size()), reinterpret_cast<const unsigned char *>(dados.constData()), 0,
+                                QR_ECLEVEL_L),
         &QRcode_free);
     if (!qr)
-        throw EReport(QStringLiteral("Texto de %1 bytes não cabe em um QR Code").arg(utf8.size()));
+        return std::nullopt;
     TSimboloQR s;
     s.Modulos = qr->width;
     s.Pontos.resize(qsizetype(qr->width) * qr->width);
     for (int i = 0; i < qr->width * qr->width; ++i)
         s.Pontos[i] = char(qr->data[i] & 1);
     return s;
+}
+
+TSimboloQR CodificarQRCode(const QString &texto)
+{
+    const QByteArray utf8 = texto.toUtf8();
+    std::optional<TSimboloQR> s = TentarQRCode(utf8, TModoQR::Bytes);
+    if (!s)
+        throw EReport(QStringLiteral("Texto de %1 bytes não cabe em um QR Code").arg(utf8.size()));
+    return *s;
 }
 
 } // namespace Report

@@ -1,5 +1,7 @@
-// QR Code symbols (libqrencode): the text's UTF-8 bytes in byte mode,
-// error correction L. Dark modules row by row, without the quiet zone.
+// QR Code symbols (libqrencode), error correction L: the text's UTF-8
+// bytes in byte mode, or given bytes in byte mode or in the segments the
+// encoder picks (numeric, alphanumeric, byte). Dark modules row by row,
+// without the quiet zone. The one wrapper of libqrencode.
 //
 //   Report::TSimboloQR s = Report::CodificarQRCode(u"https://exemplo/?p=1"_s);
 //   s.Modulos;           // 25 for a short text
@@ -9,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace Report {
 
 struct TSimboloQR {
@@ -17,7 +21,13 @@ struct TSimboloQR {
     bool Escuro(int x, int y) const { return Pontos.at(y * Modulos + x) != 0; }
 };
 
+// How the bytes are put into the symbol.
+enum class TModoQR { Bytes, Segmentos };
+
 // Raises EReport when the text does not fit a QR Code.
 TSimboloQR CodificarQRCode(const QString &texto);
+// The symbol of the bytes; none when they do not fit, errno then as the
+// encoder left it.
+std::optional<TSimboloQR> TentarQRCode(const QByteArray &dados, TModoQR modo);
 
 } // namespace Report

@@ -1,0 +1,2 @@
+#pragma once
+#include "platform/usercontrol/user_control.h"

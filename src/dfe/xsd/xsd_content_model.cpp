@@ -1,0 +1,189 @@
+#include "dfe/xsd/xsd_content_model.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace DFeXsd {
+
+namespace {
+
+// What a particle contributes to the automaton: whether it matches no
+// child, the positions it may start and end with.
+struct TParte {
+    bool anulavel = true;
+    std::vector<int> primeiras;
+    std::vector<int> ultimas;
+};
+
+void Unir(std::vector<int> &a, const std::vector<int> &b)
+{
+    for (int x : b)
+        if (std::find(a.begin(), a.end(), x) == a.end())
+            a.push_back(x);
+}
+
+class TConstrutor {
+public:
+    std::optional<TParte> Visitar(const TParticula &p)
+    {
+        if (p.maximo == 0)
+            return TParte{};
+        if (p.tipo == TParticula::Elemento) {
+            const int i = int(FModelo.posicoes.size());
+            FModelo.posicoes.push_back(
+                TPosicao{p.nome, p.ns, Prefixo(QByteArrayView(p.nome)), p.elemento,
+                         p.minimo, p.maximo, false, {}});
+            return TParte{p.minimo == 0, {i}, {i}};
+        }
+        if (p.minimo > 1 || (p.maximo != 1 && p.maximo != -1))
+            return std::nullopt;
+        TParte r;
+        r.anulavel = p.tipo == TParticula::Sequencia;
+        for (const TParticula &filho : p.filhos) {
+            std::optional<TParte> f = Visitar(filho);
+            if (!f)
+                return std::nullopt;
+            if (p.tipo == TParticula::Escolha) {
+                r.anulavel = r.anulavel || f->anulavel;
+                Unir(r.primeiras, f->primeiras);
+                Unir(r.ultimas, f->ultimas);
+                continue;
+            }
+            Ligar(r.ultimas, f->primeiras);
+            if (r.anulavel)
+                Unir(r.primeiras, f->primeiras);
+            if (f->anulavel)
+                Unir(r.ultimas, f->ultimas);
+            else
+                r.ultimas = f->ultimas;
+            r.anulavel = r.anulavel && f->anulavel;
+        }
+        if (p.maximo == -1)
+            Ligar(r.ultimas, r.primeiras);
+        if (p.minimo == 0)
+            r.anulavel = true;
+        return r;
+    }
+
+    TModelo FModelo;
+
+private:
+    void Ligar(const std::vector<int> &de, const std::vector<int> &para)
+    {
+        for (int d : de)
+            Unir(FModelo.posicoes[std::size_t(d)].seguintes, para);
+    }
+};
+
+// A child's name, and its first bytes as one word to tell most others from
+// it at once.
+struct TNome {
+    QByteArrayView nome, ns;
+    std::uint64_t prefixo;
+};
+
+bool Casa(const TPosicao &p, const TNome &n)
+{
+    return p.prefixo == n.prefixo && QByteArrayView(p.nome) == n.nome && QByteArrayView(p.ns) == n.ns;
+}
+
+} // namespace
+
+TParticula TParticula::De(std::string nome, std::string ns, const TElemento *e, int minimo, int maximo)
+{
+    TParticula p;
+    p.tipo = Elemento;
+    p.nome = std::move(nome);
+    p.ns = std::move(ns);
+    p.elemento = e;
+    p.minimo = minimo;
+    p.maximo = maximo;
+    return p;
+}
+
+std::optional<TModelo> CompilarModelo(const TParticula &raiz)
+{
+    TConstrutor c;
+    std::optional<TParte> r = c.Visitar(raiz);
+    if (!r)
+        return std::nullopt;
+    for (int u : r->ultimas)
+        c.FModelo.posicoes[std::size_t(u)].final = true;
+    c.FModelo.iniciais = r->primeiras;
+    c.FModelo.vazioAceito = r->anulavel;
+    return std::move(c.FModelo);
+}
+
+bool TCursor::Acrescentar(std::array<TEstado, kMaxEstados> &novos, int &quantos, TEstado e) const
+{
+    for (int i = 0; i < quantos; ++i)
+        if (novos[std::size_t(i)].posicao == e.posicao && novos[std::size_t(i)].vezes == e.vezes)
+            return true;
+    if (quantos == kMaxEstados)
+        return false;
+    novos[std::size_t(quantos++)] = e;
+    return true;
+}
+
+std::uint64_t Prefixo(QByteArrayView nome)
+{
+    std::uint64_t p = 0;
+    std::memcpy(&p, nome.data(), std::size_t(std::min<qsizetype>(nome.size(), 8)));
+    return p;
+}
+
+bool TCursor::Avancar(const TModelo &modelo, QByteArrayView nome, QByteArrayView ns, const TElemento *&elemento)
+{
+    std::array<TEstado, kMaxEstados> novos;
+    int quantos = 0;
+    const TNome filho{nome, ns, Prefixo(nome)};
+    auto seguir = [&](const std::vector<int> &posicoes) {
+        for (int q : posicoes)
+            if (Casa(modelo.posicoes[std::size_t(q)], filho) && !Acrescentar(novos, quantos, TEstado{q, 1}))
+                return false;
+        return true;
+    };
+    if (FInicio) {
+        if (!seguir(modelo.iniciais))
+            return false;
+    } else {
+        for (int i = 0; i < FQuantos; ++i) {
+            const TEstado s = FEstados[std::size_t(i)];
+            const TPosicao &p = modelo.posicoes[std::size_t(s.posicao)];
+            if ((p.maximo < 0 || s.vezes < p.maximo) && Casa(p, filho)) {
+                // Past minOccurs, an unbounded count matters no more.
+                const int teto = p.maximo < 0 ? std::max(p.minimo, 1) : p.maximo;
+                if (!Acrescentar(novos, quantos, TEstado{s.posicao, std::min(s.vezes + 1, teto)}))
+                    return false;
+            }
+            if (s.vezes >= p.minimo && !seguir(p.seguintes))
+                return false;
+        }
+    }
+    if (quantos == 0)
+        return false;
+    elemento = modelo.posicoes[std::size_t(novos[0].posicao)].elemento;
+    for (int i = 1; i < quantos; ++i)
+        if (modelo.posicoes[std::size_t(novos[std::size_t(i)].posicao)].elemento != elemento)
+            return false;
+    FEstados = novos;
+    FQuantos = quantos;
+    FInicio = false;
+    return true;
+}
+
+bool TCursor::PodeTerminar(const TModelo &modelo) const
+{
+    if (FInicio)
+        return modelo.vazioAceito;
+    for (int i = 0; i < FQuantos; ++i) {
+        const TEstado s = FEstados[std::size_t(i)];
+        const TPosicao &p = modelo.posicoes[std::size_t(s.posicao)];
+        if (p.final && s.vezes >= p.minimo)
+            return true;
+    }
+    return false;
+}
+
+} // namespace DFeXsd

@@ -1,0 +1,286 @@
+#include "issuing/builder/nfce_document.h"
+
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/codes/codes_tax_situation.h"
+#include "fiscal/core/convert_error.h"
+#include "nfe/model/nfe.h"
+#include "testing/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace pcnConversao;
+
+namespace {
+
+// A sale of products "1", "2", ... of 10.00 each, paid in cash, and a
+// São Paulo issuer in the normal regime with number 42.
+TVendaNFCe Venda(int itens, double desconto = 0)
+{
+    TVendaNFCe v;
+    for (int i = 1; i <= itens; ++i) {
+        const QString cod = QString::number(i);
+        v.itens.push_back({i, cod, u"PRODUTO "_s + cod, u"UN"_s, 1, 10, 10, 7});
+        v.produtos.insert(QString(13 - cod.size(), u' ') + cod,
+                          {u"22021000"_s, u"5102"_s, u" UN "_s, u"0300700"_s, u"060"_s, u"102"_s, u"01"_s,
+                           u"01"_s, 18});
+    }
+    v.SUBTOTAL = 10.0 * itens;
+    v.DESC_VLR = desconto;
+    v.pagamentos = {{1, v.SUBTOTAL - desconto}};
+    return v;
+}
+
+TContextoNFCe Contexto()
+{
+    TContextoNFCe c;
+    c.emitente.UF = u"SP"_s;
+    c.emitente.CNPJ = u"11222333000181"_s;
+    c.emitente.CEP = u"01310-100"_s;
+    c.emitente.Cidade = u"SAO PAULO"_s;
+    c.emitente.CRT = u"3"_s;
+    c.cMun = 3550308;
+    c.numero = {65, 1, 42};
+    c.agora = EncodeDateTime(2026, 3, 2, 10, 30, 0, 0);
+    return c;
+}
+
+TProdutoCadastro &Produto(TVendaNFCe &v, const char *codigo)
+{
+    const QString cod = QString::fromLatin1(codigo);
+    return v.produtos[QString(13 - cod.size(), u' ') + cod];
+}
+
+TEST(NFCeDocumentTest, ASaleOfPlainValuesBecomesTheDocumentAndItsFigures)
+{
+    TNFe nfe;
+    const TMontagemNFCe m = MontaNFCe(Venda(1), Contexto(), nfe);
+    ASSERT_TRUE(m.ItensOk());
+    ASSERT_EQ(m.itens.size(), 1u);
+    const TFigurasItemNFCe &f = *m.itens[0].figuras;
+    EXPECT_EQ(f.SEQ, 1);
+    EXPECT_EQ(f.CFOP, u"5102"_s);
+    EXPECT_EQ(f.CST, u"060"_s);
+    EXPECT_DOUBLE_EQ(f.IcmsBC, 10);
+    EXPECT_DOUBLE_EQ(f.AliqIcms, 18);
+    EXPECT_DOUBLE_EQ(f.VlrIcms, 1.8);
+    EXPECT_EQ(m.itens[0].CEST, u"0300700"_s);
+    EXPECT_EQ(nfe.Ide.nNF, 42);
+    EXPECT_EQ(nfe.Ide.cNF, 51);
+    EXPECT_EQ(nfe.Ide.cMunFG, 3550308);
+    EXPECT_EQ(nfe.Ide.tpAmb, taProducao);
+    EXPECT_EQ(nfe.Ide.dEmi, Contexto().agora);
+    EXPECT_EQ(nfe.Emit.EnderEmit.CEP, 1310100);
+    EXPECT_EQ(nfe.Det.Items(0)->Prod.uCom, u"UN"_s);
+    EXPECT_EQ(nfe.Det.Items(0)->Prod.cEAN, u"SEM GTIN"_s);
+    EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(10));
+    EXPECT_EQ(nfe.Total.ICMSTot.vICMS, Currency::FromDouble(1.8));
+    EXPECT_EQ(nfe.pag.Count(), 1);
+}
+
+// The tax rules of one item: what is changed from the default sale, and
+// what the item must show.
+TEST(NFCeDocumentTest, TaxRulesOfAnItem)
+{
+    const struct Caso {
+        const char *nome;
+        void (*preparar)(TVendaNFCe &, TContextoNFCe &);
+        void (*verificar)(const TNFe &, const TFigurasItemNFCe &);
+    } casos[] = {
+        {"CRT 3, CST 060: CST 60, national origin",
+         [](TVendaNFCe &, TContextoNFCe &) {},
+         [](const TNFe &nfe, const TFigurasItemNFCe &) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst60);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacional);
+         }},
+        {"origin 8 from the first digit of the CST",
+         [](TVendaNFCe &v, TContextoNFCe &) { Produto(v, "1").CST = u"800"_s; },
+         [](const TNFe &nfe, const TFigurasItemNFCe &) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacionalConteudoImportacaoSuperior70);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst00);
+         }},
+        {"origin 9 leaves the initial value",
+         [](TVendaNFCe &v, TContextoNFCe &) { Produto(v, "1").CST = u"900"_s; },
+         [](const TNFe &nfe, const TFigurasItemNFCe &) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, TICMS().orig);
+         }},
+        {"CRT 1: the CSOSN of CSTS, national origin, the whole text written back",
+         [](TVendaNFCe &v, TContextoNFCe &c) {
+             c.emitente.CRT = u"1"_s;
+             Produto(v, "1").CST = u"900"_s;
+         },
+         [](const TNFe &nfe, const TFigurasItemNFCe &f) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CSOSN, csosn102);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacional);
+             EXPECT_EQ(nfe.Emit.CRT, crtSimplesNacional);
+             EXPECT_EQ(f.CST, u"102"_s);
+         }},
+        {"rate 0: no ICMS base nor value",
+         [](TVendaNFCe &v, TContextoNFCe &) { Produto(v, "1").ICMG = 0; },
+         [](const TNFe &nfe, const TFigurasItemNFCe &f) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vBC, Currency());
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.pICMS, Currency());
+             EXPECT_EQ(f.IcmsBC, 0);
+             EXPECT_EQ(f.VlrIcms, 0);
+         }},
+        {"the counter's rate when its edit is visible",
+         [](TVendaNFCe &, TContextoNFCe &c) { c.principal.edIcmsVisible = true; },
+         [](const TNFe &, const TFigurasItemNFCe &f) {
+             EXPECT_DOUBLE_EQ(f.AliqIcms, 7);
+             EXPECT_DOUBLE_EQ(f.VlrIcms, 0.7);
+         }},
+        {"the main window's defaults win over the register; a rate with a comma",
+         [](TVendaNFCe &, TContextoNFCe &c) {
+             c.principal.cfop_Padrao = u"5405"_s;
+             c.principal.cstProd_Padrao = u"040"_s;
+             c.principal.aliq_Padrao = u"12,5"_s;
+         },
+         [](const TNFe &nfe, const TFigurasItemNFCe &f) {
+             EXPECT_EQ(f.CFOP, u"5405"_s);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst40);
+             EXPECT_DOUBLE_EQ(f.AliqIcms, 12.5);
+             EXPECT_DOUBLE_EQ(f.VlrIcms, 1.25);
+         }},
+        {"PIS and COFINS computed when switched on",
+         [](TVendaNFCe &, TContextoNFCe &c) {
+             c.principal.calcPisCofins = true;
+             c.principal.aliqPis = 1.65;
+             c.principal.aliqCofins = 7.6;
+         },
+         [](const TNFe &nfe, const TFigurasItemNFCe &f) {
+             EXPECT_DOUBLE_EQ(f.VlrPis, 0.16);  // 0.165 to the even cent
+             EXPECT_DOUBLE_EQ(f.BcCofins, 10);
+             EXPECT_DOUBLE_EQ(f.VlrCofins, 0.76);
+             EXPECT_EQ(nfe.Total.ICMSTot.vPIS, Currency::FromDouble(0.16));
+         }},
+        {"PIS and COFINS off: only their CST; none without a CST",
+         [](TVendaNFCe &v, TContextoNFCe &c) {
+             c.principal.aliqPis = 1.65;
+             Produto(v, "1").CSTPIS = u"7"_s;
+             Produto(v, "1").CSTCOFINS.clear();
+         },
+         [](const TNFe &nfe, const TFigurasItemNFCe &f) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.PIS.CST, pis07);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.COFINS.CST, TCOFINS().CST);
+             EXPECT_EQ(f.AliqPis, 0);
+             EXPECT_EQ(f.CSTPis, u"7"_s);
+             EXPECT_EQ(f.CSTCofins, QString());
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TVendaNFCe v = Venda(1);
+        TContextoNFCe ctx = Contexto();
+        c.preparar(v, ctx);
+        TNFe nfe;
+        const TMontagemNFCe m = MontaNFCe(v, ctx, nfe);
+        ASSERT_TRUE(m.ItensOk());
+        c.verificar(nfe, *m.itens[0].figuras);
+    }
+}
+
+TEST(NFCeDocumentTest, TheDiscountSharesAddUpToTheCent)
+{
+    const struct {
+        int itens;
+        double desconto;
+        std::vector<double> partes;
+    } casos[] = {{3, 10, {3.33, 3.33, 3.34}}, {3, 0, {0, 0, 0}}, {2, 0.01, {0, 0.01}}, {1, 2.5, {2.5}}};
+    for (const auto &c : casos) {
+        TNFe nfe;
+        const TMontagemNFCe m = MontaNFCe(Venda(c.itens, c.desconto), Contexto(), nfe);
+        ASSERT_EQ(m.itens.size(), c.partes.size());
+        for (size_t i = 0; i < c.partes.size(); ++i)
+            EXPECT_NEAR(m.itens[i].figuras->VLR_Desc, c.partes[i], 1e-9) << c.itens << " " << c.desconto << " " << i;
+        EXPECT_EQ(nfe.Total.ICMSTot.vDesc, Currency::FromDouble(c.desconto));
+        EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::FromDouble(10.0 * c.itens - c.desconto));
+    }
+}
+
+TEST(NFCeDocumentTest, PaymentTypeAndForms)
+{
+    const struct {
+        std::vector<int> codigos;
+        int tipo;
+    } casos[] = {{{1}, 0}, {{1, 99}, 0}, {{4, 10}, 0}, {{1, 3}, 1}, {{2}, 1}, {{5}, 1}, {{14}, 1}, {{15, 1}, 1}};
+    for (const auto &c : casos) {
+        std::vector<TPagamentoVendaNFCe> p;
+        for (int codigo : c.codigos)
+            p.push_back({codigo, 1});
+        EXPECT_EQ(TipoPagamentoNFCe(p), c.tipo) << c.codigos[0];
+    }
+
+    TVendaNFCe v = Venda(1);
+    v.pagamentos = {{3, 5}, {7, 1}, {1, 6}};
+    v.VLR_TROCO = 1;
+    TNFe nfe;
+    MontaNFCe(v, Contexto(), nfe);
+    ASSERT_EQ(nfe.pag.Count(), 2);  // code 7 adds nothing
+    EXPECT_EQ(nfe.pag.Items(0)->tPag, fpCartaoCredito);
+    EXPECT_EQ(nfe.pag.Items(0)->tpIntegra, tiPagNaoIntegrado);
+    EXPECT_EQ(nfe.pag.Items(1)->tPag, fpDinheiro);
+    EXPECT_EQ(nfe.pag.vTroco, Currency(1));
+    EXPECT_EQ(nfe.Ide.indPag, ipPrazo);
+}
+
+TEST(NFCeDocumentTest, RecipientAndContingency)
+{
+    TVendaNFCe v = Venda(1);
+    v.DEST_CPF_CNPJ = u"11144477735"_s;
+    v.DEST_CEP = u" 01310-100"_s;
+    v.DEST_CODCID = 3550308;
+    TContextoNFCe ctx = Contexto();
+    ctx.contingencia = true;
+    ctx.homologacao = true;
+    TNFe nfe;
+    MontaCabecalhoNFCe(v, ctx, nfe);
+    EXPECT_EQ(nfe.Dest.CNPJCPF, u"11144477735"_s);
+    EXPECT_EQ(nfe.Dest.EnderDest.CEP, 1310100);
+    EXPECT_EQ(nfe.Dest.EnderDest.cMun, 3550308);
+    EXPECT_EQ(nfe.Dest.indIEDest, inNaoContribuinte);
+    EXPECT_EQ(nfe.Ide.tpEmis, teOffLine);
+    EXPECT_EQ(nfe.Ide.dhCont, ctx.agora);
+    EXPECT_EQ(nfe.Ide.tpAmb, taHomologacao);
+
+    v.DEST_CEP.clear();  // a CPF without a postal code fails the whole build
+    TNFe outra;
+    EXPECT_THROW(MontaCabecalhoNFCe(v, ctx, outra), EConvertError);
+}
+
+TEST(NFCeDocumentTest, FailedItemsCarryTheirCause)
+{
+    // An origin that is no digit fails that item alone; the build goes on.
+    TVendaNFCe v = Venda(2);
+    Produto(v, "1").CST = u"X60"_s;
+    TNFe nfe;
+    TMontagemNFCe m = MontaNFCe(v, Contexto(), nfe);
+    ASSERT_EQ(m.itens.size(), 2u);
+    EXPECT_FALSE(m.ItensOk());
+    EXPECT_FALSE(m.itens[0].figuras);
+    EXPECT_TRUE(m.itens[0].cadastrado);
+    EXPECT_EQ(m.itens[0].falha, u"'X' is not a valid integer value"_s);
+    EXPECT_TRUE(m.itens[1].figuras);
+
+    // A product missing from the register ends the build there.
+    TVendaNFCe faltando = Venda(3);
+    faltando.produtos.remove(u"            2"_s);
+    TNFe nfe2;
+    m = MontaNFCe(faltando, Contexto(), nfe2);
+    EXPECT_EQ(m.produtoAusente, u"2"_s);
+    EXPECT_EQ(m.itens.size(), 1u);
+    EXPECT_FALSE(m.ItensOk());
+
+    // A cause given for every item (the legacy folder did not open).
+    TContextoNFCe ctx = Contexto();
+    ctx.falhaItens = u"pasta ausente"_s;
+    TNFe nfe3;
+    m = MontaNFCe(Venda(2), ctx, nfe3);
+    ASSERT_EQ(m.itens.size(), 2u);
+    for (const TItemMontado &i : m.itens) {
+        EXPECT_FALSE(i.figuras);
+        EXPECT_FALSE(i.cadastrado);
+        EXPECT_EQ(i.falha, u"pasta ausente"_s);
+    }
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "issuing/builder/nfce_sale.h"
+
+#include "platform/db/z_connection.h"
+#include "platform/db/z_query.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+TZQuery Aberta(TZConnection &con, const QString &sql, int codigo)
+{
+    TZQuery q(&con);
+    q.SQL.Add(sql);
+    q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
+    q.Open();
+    return q;
+}
+
+QString Texto(const TZQuery &q, const char *campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); }
+double Numero(const TZQuery &q, const char *campo) { return q.FieldByName(QString::fromLatin1(campo)).AsFloat(); }
+int Inteiro(const TZQuery &q, const char *campo) { return int(q.FieldByName(QString::fromLatin1(campo)).AsInteger()); }
+
+} // namespace
+
+TVendaNFCe LerVendaNFCe(TZConnection &con, int codigo)
+{
+    TVendaNFCe v;
+    const TZQuery capa = Aberta(con, QStringLiteral("select DEST_CPF_CNPJ, DEST_NOME, DEST_FONE, DEST_CEP, DEST_ENDERECO, DEST_NUM, "
+                                                     "DEST_COMPL, DEST_BAIRRO, DEST_CODCID, DEST_CIDADE, DEST_UF, "
+                                                     "SUBTOTAL, DESC_VLR, VLR_TROCO from NFCE_CAPA where CODIGO = :CODIGO"), codigo);
+    v.DEST_CPF_CNPJ = Texto(capa, "DEST_CPF_CNPJ");
+    v.DEST_NOME = Texto(capa, "DEST_NOME");
+    v.DEST_FONE = Texto(capa, "DEST_FONE");
+    v.DEST_CEP = Texto(capa, "DEST_CEP");
+    v.DEST_ENDERECO = Texto(capa, "DEST_ENDERECO");
+    v.DEST_NUM = Texto(capa, "DEST_NUM");
+    v.DEST_COMPL = Texto(capa, "DEST_COMPL");
+    v.DEST_BAIRRO = Texto(capa, "DEST_BAIRRO");
+    v.DEST_CODCID = Inteiro(capa, "DEST_CODCID");
+    v.DEST_CIDADE = Texto(capa, "DEST_CIDADE");
+    v.DEST_UF = Texto(capa, "DEST_UF");
+    v.SUBTOTAL = Numero(capa, "SUBTOTAL");
+    v.DESC_VLR = Numero(capa, "DESC_VLR");
+    v.VLR_TROCO = Numero(capa, "VLR_TROCO");
+
+    TZQuery itens = Aberta(con, QStringLiteral("select SEQ, COD_PROD, NOME_PROD, UN_PROD, QUANT_VEND, PR_VENDA, VLR_TOTAL, "
+                                                "ALIQICMS from NFCE_ITENS where COD_CAPA_NF = :CODIGO"), codigo);
+    for (itens.First(); !itens.Eof(); itens.Next())
+        v.itens.push_back({Inteiro(itens, "SEQ"), Texto(itens, "COD_PROD"), Texto(itens, "NOME_PROD"),
+                           Texto(itens, "UN_PROD"), Numero(itens, "QUANT_VEND"), Numero(itens, "PR_VENDA"),
+                           Numero(itens, "VLR_TOTAL"), Numero(itens, "ALIQICMS")});
+
+    TZQuery pgto = Aberta(con, QStringLiteral("select COD_FORMA, VLR_FORMA from NFCE_PGTO where COD_CAPA_NF = :CODIGO"), codigo);
+    for (pgto.First(); !pgto.Eof(); pgto.Next())
+        v.pagamentos.push_back({Inteiro(pgto, "COD_FORMA"), Numero(pgto, "VLR_FORMA")});
+
+    // The register's rows by the codes of the items, as bound values, some
+    // hundred a statement.
+    QStringList codigos;
+    for (const TItemVendaNFCe &i : v.itens) {
+        const QString codig = QString(std::max<qsizetype>(0, 13 - i.COD_PROD.size()), u' ') + i.COD_PROD;
+        if (!codigos.contains(codig))
+            codigos << codig;
+    }
+    constexpr int kPorConsulta = 500;
+    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kPorConsulta) {
+        const QStringList parte = codigos.mid(inicio, kPorConsulta);
+        QStringList marcas;
+        for (qsizetype n = 0; n < parte.size(); ++n)
+            marcas << QStringLiteral(":C%1").arg(n);
+        TZQuery prod(&con);
+        prod.SQL.Add(QStringLiteral("select CODIG, CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS, ICMG "
+                                    "from ITENS where CODIG in (%1)").arg(marcas.join(u',')));
+        for (qsizetype n = 0; n < parte.size(); ++n)
+            prod.ParamByName(QStringLiteral("C%1").arg(n)).SetAsString(parte[n]);
+        prod.Open();
+        for (prod.First(); !prod.Eof(); prod.Next()) {
+            const QString codig = Texto(prod, "CODIG");
+            if (!v.produtos.contains(codig))
+                v.produtos.insert(codig, {Texto(prod, "CLFISCAL"), Texto(prod, "CFOP"), Texto(prod, "UNITA"),
+                                          Texto(prod, "CEST"), Texto(prod, "CST"), Texto(prod, "CSTS"),
+                                          Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Numero(prod, "ICMG")});
+        }
+    }
+    return v;
+}
+
+TGravacaoFiguras::TGravacaoFiguras(TZConnection &con, int codigo)
+    : FQuery(std::make_unique<TZQuery>(&con)), FCodigo(codigo)
+{
+    FQuery->SQL.Add(QStringLiteral(
+        "update NFCE_ITENS set CFOP = :CFOP, CEST = :CEST, NCM = :NCM, CST = :CST, CSTPis = :CSTPIS, "
+        "CSTCofins = :CSTCOFINS, IcmsBC = :ICMSBC, AliqIcms = :ALIQICMS, VlrIcms = :VLRICMS, "
+        "BcPis = :BCPIS, AliqPis = :ALIQPIS, VlrPis = :VLRPIS, BcCofins = :BCCOFINS, "
+        "AliqCofins = :ALIQCOFINS, VlrCofins = :VLRCOFINS, VLR_Desc = :VLR_DESC "
+        "where COD_CAPA_NF = :COD_CAPA_NF and SEQ = :SEQ"));
+}
+
+TGravacaoFiguras::~TGravacaoFiguras() = default;
+
+void TGravacaoFiguras::Grava(const TFigurasItemNFCe &f)
+{
+    TZQuery &q = *FQuery;
+    q.Prepare();
+    const auto par = [&](const char *nome) -> TZParam & { return q.ParamByName(QString::fromLatin1(nome)); };
+    par("CFOP").SetAsString(f.CFOP);
+    par("CEST").SetAsString(f.CEST);
+    par("NCM").SetAsString(f.NCM);
+    par("CST").SetAsString(f.CST);
+    par("CSTPIS").SetAsString(f.CSTPis);
+    par("CSTCOFINS").SetAsString(f.CSTCofins);
+    par("ICMSBC").SetAsFloat(f.IcmsBC);
+    par("ALIQICMS").SetAsFloat(f.AliqIcms);
+    par("VLRICMS").SetAsFloat(f.VlrIcms);
+    par("BCPIS").SetAsFloat(f.BcPis);
+    par("ALIQPIS").SetAsFloat(f.AliqPis);
+    par("VLRPIS").SetAsFloat(f.VlrPis);
+    par("BCCOFINS").SetAsFloat(f.BcCofins);
+    par("ALIQCOFINS").SetAsFloat(f.AliqCofins);
+    par("VLRCOFINS").SetAsFloat(f.VlrCofins);
+    par("VLR_DESC").SetAsFloat(f.VLR_Desc);
+    par("COD_CAPA_NF").SetAsInteger(FCodigo);
+    par("SEQ").SetAsInteger(f.SEQ);
+    q.ExecSQL();
+}

@@ -1,0 +1,119 @@
+// fEnviaNFCE: the road of one NFC-e: built from the stored sale (or a
+// stored offline receipt loaded again), signed, validated, sent, printed,
+// recorded in NFCE_CAPA and logged in NFCE_LOTE.
+#include "issuing/frm_conf_fis.h"
+
+#include "data/dm_conexao.h"
+#include "issuing/switch_files/switch_files.h"
+#include "nfe/engine/nfe_recepcao.h"
+#include "nfe/engine/nfe_ret_recepcao.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "nfe/engine/web_services.h"
+#include "nfe/model/nfe.h"
+#include "platform/ui/message_boxes.h"
+
+#include <optional>
+
+namespace {
+
+QString TextoDe(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+} // namespace
+
+bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
+{
+    const QString vNumLote = QString::number(fGeraLote());
+    TFisNFe &fis = FDm.FisNFCE;
+    TNotasFiscais &notas = *fis.NotasFiscais();
+    notas.Clear();
+    fis.Configuracoes().Geral().SetModeloDF(pcnConversao::moNFCe);
+    fis.Configuracoes().Geral().VersaoDF = pcnConversao::ve400;
+
+    const bool novo = xml.isEmpty();
+    if (novo) {
+        pMensagemLog(QStringLiteral("GERAÇÃO NFE"));
+        if (!fGerarNFCe(nNota, contigencia)) {
+            notas.Clear();
+            // The cause of the failure after the message.
+            QString texto = QStringLiteral("ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA");
+            if (!FCausaMontagem.isEmpty())
+                texto += u'\r' + FCausaMontagem;
+            ShowMessage(texto);
+            return false;
+        }
+        vChaveEnvidada = notas.Items(0).NFe().infNFe.ID.mid(3, 44);
+        try {
+            pMensagemLog(QStringLiteral("ASSINANDO"));
+            notas.Assinar();
+            pMensagemLog(QStringLiteral("VALIDANDO"));
+            notas.Validar();
+        } catch (const std::exception &e) {
+            // Also an error without a text stops here: nothing unsigned or
+            // invalid goes out.
+            pMensagemLog(QStringLiteral("EXCESSAO: MSG_ERRO"));
+            ShowMessage(QStringLiteral("Erro: ") + TextoDe(e) + u'\r' + notas.Items(0).ErroValidacaoCompleto() +
+                        QStringLiteral("\r\rCorrija Erro acima antes de Enviar Novamente"));
+            notas.Clear();
+            return false;
+        }
+    }
+
+    const bool enviado = !contigencia || !novo;
+    std::optional<QString> erroImpressao;
+    QString erroEnvio;  // the reason shown when the authority gave none
+    try {
+        QString cChave = novo ? notas.Items(0).NumID() : QString();
+        if (!contigencia) {
+            try {
+                fis.Enviar(vNumLote, false, false, false);
+            } catch (const std::exception &e) {
+                // Its outcome shows in the document's status.
+                erroEnvio = TextoDe(e);
+            }
+        }
+        if (!novo) {
+            notas.Clear();
+            notas.LoadFromFile(xml, false);
+            try {
+                fis.Enviar(nrNota, false, false, false);
+            } catch (const std::exception &e) {
+                erroEnvio = TextoDe(e);
+            }
+            cChave = notas.Items(0).NumID();
+        }
+
+        const int cStat = notas.Items(0).NFe().procNFe.cStat;
+        const bool imprimir = (cStat == 100 && !contigencia) || (contigencia && novo);
+        if (imprimir) {
+            try {
+                pImprimir(false);
+            } catch (const std::exception &e) {
+                erroImpressao = TextoDe(e);
+            }
+            pGravaNumNFe();
+        } else if (!(cStat == 100 && !novo)) {
+            ShowMessage(QStringLiteral("ERRO CODIGO: ") + QString::number(cStat) + u'\r' +
+                        notas.Items(0).NFe().procNFe.xMotivo);
+        }
+
+        pGravaResultado(nNota, novo, contigencia, chaveNFe.isEmpty() ? cChave : chaveNFe);
+
+        if (erroImpressao)
+            ShowMessage(QStringLiteral("ERRO AO IMPRIMIR NFCE\r") + *erroImpressao);
+        if (enviado && cStat != 100) {
+            QString motivo = fis.WebServices()->Enviar().xMotivo();
+            if (motivo.isEmpty())
+                motivo = fis.WebServices()->Retorno().xMotivo();
+            ShowMessage(!motivo.isEmpty() ? motivo : erroEnvio);
+        }
+    } catch (const std::exception &) {
+        // A resend whose file does not load: nothing sent, the row untouched.
+    }
+
+    if (enviado)
+        pGravaLote(nNota);
+
+    const bool resultado = !enviado || (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat == 100);
+    notas.Clear();
+    return resultado;
+}

@@ -1,0 +1,333 @@
+#include "issuing/issuing_test_support.h"
+
+#include "fiscal/core/date_time.h"
+#include "fiscal/validation/access_key.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "platform/report/report_test_support.h"
+#include "testing/test_paths.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+using namespace IssuingTest;
+
+namespace {
+
+class RoadTest : public IssuingFixture {
+public:
+    RoadTest()
+    {
+        conf();
+    }
+
+    int Venda10()
+    {
+        Venda v;
+        v.itens = {Produto{u"1"_s, 6}, Produto{u"2"_s, 4}};
+        v.pagamentos = {{1, 10}};
+        return NovaVenda(v);
+    }
+    // The key the next document of this number gets today.
+    static QString ChaveDe(int numero, int tpEmis = 1)
+    {
+        return FisDFeUtil::GerarChaveAcesso(35, Now(), u"11222333000181"_s, 1, numero, tpEmis, numero + 9, 65);
+    }
+    bool Enviar(int codigo) { return conf().fEnviaNFCE(codigo, false, QString(), 0, QString()); }
+    // An offline issue, with the emission form switched around it as the counter does.
+    bool Contingencia(int codigo)
+    {
+        dm.FisNFCE.Configuracoes().Geral().SetFormaEmissao(pcnConversao::teOffLine);
+        const bool r = conf().fEnviaNFCE(codigo, true, QString(), 0, QString());
+        dm.FisNFCE.Configuracoes().Geral().SetFormaEmissao(pcnConversao::teNormal);
+        return r;
+    }
+    QString Lote(int reg, const char *campo)
+    {
+        return Consulta(QStringLiteral("select %1 from NFCE_LOTE where REG = %2").arg(QLatin1String(campo)).arg(reg))
+            .FieldByName(QLatin1String(campo))
+            .AsString();
+    }
+    std::string Erros() const
+    {
+        std::string s;
+        for (const std::string &e : sefaz.Erros())
+            s += e + "\n";
+        return s;
+    }
+
+    TCaixasGravadas caixas;
+};
+
+TEST_F(RoadTest, AnAuthorisedSendPrintsRecordsAndLogsOnce)
+{
+    const int codigo = Venda10();
+    EXPECT_TRUE(Enviar(codigo));
+    EXPECT_EQ(sefaz.Erros().size(), 0u) << Erros();
+    EXPECT_EQ(caixas.textos, QStringList());
+    EXPECT_EQ(recibo.impressoes, std::vector<bool>{false});
+
+    const QString chave = conf().vChaveEnvidada;
+    EXPECT_EQ(chave, ChaveDe(42));
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), chave);
+    EXPECT_EQ(Capa(codigo, u"PROT_NF"_s).size(), 15);
+    EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
+    EXPECT_EQ(Capa(codigo, u"MODELO_NF"_s), u"65"_s);
+    EXPECT_EQ(Capa(codigo, u"SERIE_NF"_s), u"1"_s);
+    EXPECT_EQ(Capa(codigo, u"TP_PGTO"_s), u"0"_s);
+    EXPECT_DOUBLE_EQ(Capa(codigo, u"VBASEICMS"_s).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(Capa(codigo, u"VLR_ICMS"_s).toDouble(), 1.8);
+    EXPECT_EQ(Consulta(QStringLiteral("select DT_ENVIO from NFCE_CAPA where CODIGO = %1").arg(codigo))
+                  .FieldByName("DT_ENVIO")
+                  .AsDate(),
+              QDate::currentDate());
+    const QString camXml = Capa(codigo, u"CAM_XML"_s);
+    EXPECT_EQ(camXml, pasta + u"/nfe/"_s + QDate::currentDate().toString(u"yyyyMM"_s) + u'/' + chave + u"-nfe.xml"_s);
+    EXPECT_TRUE(QFile::exists(camXml));
+    EXPECT_EQ(Lotes(), 1);
+    EXPECT_EQ(Lote(1, "COMANDO"), u"ENVIO NFCE"_s);
+    EXPECT_EQ(Lote(1, "NOTA"), QString::number(codigo));
+    EXPECT_EQ(Lote(1, "RETORNO"), u"Lote recebido com sucesso"_s);
+    EXPECT_EQ(Sequencia(), 42);
+    EXPECT_EQ(dm.FisNFCE.NotasFiscais()->Count(), 0);
+}
+
+TEST_F(RoadTest, TheAuthorisedReceiptIsOnePdfWhoseQrCodeReads)
+{
+    ReportTest::App();
+    recibo.pdf = true;
+    recibo.SetPathPDF(pasta + u"/pdf"_s);
+    conf().edModImpressao.Text = (vnftest::TemplatesDir() + "/nfce-80mm.fr3");
+    EXPECT_TRUE(Enviar(Venda10()));
+    EXPECT_EQ(caixas.textos, QStringList());
+    ASSERT_EQ(recibo.pdfs.size(), 1);
+    EXPECT_EQ(recibo.FastFile(), conf().edModImpressao.Text);
+    const QStringList simbolos = ReportTest::Simbolos(recibo.pdfs[0]);
+    ASSERT_EQ(simbolos.size(), 1) << Q(simbolos.join(u'\n'));
+    EXPECT_TRUE(simbolos[0].startsWith(u"QR-Code:"_s)) << Q(simbolos[0]);
+    EXPECT_TRUE(simbolos[0].contains(u"p="_s + conf().vChaveEnvidada + u'|')) << Q(simbolos[0]);
+    EXPECT_TRUE(ReportTest::PdfTexto(recibo.pdfs[0]).contains(u"PROTOCOLO DE AUTORIZA"_s, Qt::CaseInsensitive) ||
+                ReportTest::PdfTexto(recibo.pdfs[0]).contains(u"Protocolo"_s, Qt::CaseInsensitive));
+}
+
+TEST_F(RoadTest, ARejectedSendIsPendingAndItsSaleKeepsItsNumber)
+{
+    const int codigo = Venda10();
+    sefaz.DefinirResultado(ChaveDe(42), 225, u"Rejeicao: Falha no Schema XML do lote de NFe"_s);
+    EXPECT_FALSE(Enviar(codigo));
+    EXPECT_EQ(caixas.textos, (QStringList{u"ERRO CODIGO: 225\rRejeicao: Falha no Schema XML do lote de NFe"_s,
+                                          u"Lote recebido com sucesso"_s}));
+    EXPECT_TRUE(recibo.impressoes.empty());
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
+    EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), ChaveDe(42));
+    EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
+    EXPECT_TRUE(Capa(codigo, u"PROT_NF"_s).isEmpty());
+    EXPECT_EQ(Lotes(), 1);
+
+    // Sent again once mended: the same number, no further reservation.
+    sefaz.DefinirResultado(ChaveDe(42), 100, u"Autorizado o uso da NF-e"_s);
+    caixas.textos.clear();
+    EXPECT_TRUE(Enviar(codigo));
+    EXPECT_EQ(caixas.textos, QStringList());
+    EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_EQ(Sequencia(), 42);
+    EXPECT_EQ(Lotes(), 2);
+}
+
+TEST_F(RoadTest, AnUnreachableAuthorityLeavesThePendingSale)
+{
+    const int codigo = Venda10();
+    sefaz.Parar();
+    EXPECT_FALSE(Enviar(codigo));
+    ASSERT_GE(caixas.textos.size(), 1);
+    EXPECT_EQ(caixas.textos[0], u"ERRO CODIGO: 0\r"_s);
+    // The authority gave no reason: the transport's error is the reason shown.
+    ASSERT_EQ(caixas.textos.size(), 2);
+    EXPECT_FALSE(caixas.textos[1].isEmpty());
+    EXPECT_TRUE(recibo.impressoes.empty());
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
+    EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
+    EXPECT_EQ(Lotes(), 1);
+}
+
+TEST_F(RoadTest, AnOfflineIssuePrintsAtOnceWithoutLog)
+{
+    const int codigo = Venda10();
+    EXPECT_TRUE(Contingencia(codigo));
+    EXPECT_EQ(caixas.textos, QStringList());
+    EXPECT_EQ(recibo.impressoes, std::vector<bool>{false});
+    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"CONTIGENCIA"_s);
+    EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), ChaveDe(42, 9));
+    EXPECT_TRUE(Capa(codigo, u"PROT_NF"_s).isEmpty());
+    TZQuery q = Consulta(QStringLiteral("select DT_ENVIO, HORA_ENVIO from NFCE_CAPA where CODIGO = %1").arg(codigo));
+    EXPECT_EQ(q.FieldByName("DT_ENVIO").AsDate(), QDate(1899, 12, 30));
+    EXPECT_EQ(q.FieldByName("HORA_ENVIO").AsTime(), QTime(0, 0, 0));
+    EXPECT_EQ(Lotes(), 0);
+    EXPECT_EQ(Sequencia(), 42);
+}
+
+TEST_F(RoadTest, AnOfflineReceiptSentLaterIsAuthorisedWithoutAnErrorBox)
+{
+    for (const bool comChave : {true, false}) {
+        SCOPED_TRACE(comChave ? "with key" : "without key");
+        const int codigo = Venda10();
+        ASSERT_TRUE(Contingencia(codigo));
+        const QString camXml = Capa(codigo, u"CAM_XML"_s);
+        const QString chave = Capa(codigo, u"CHAVE_NF"_s);
+        const int numero = Capa(codigo, u"NUMERO_NF"_s).toInt();
+        ASSERT_TRUE(QFile::exists(camXml)) << Q(camXml);
+        const std::size_t impressas = recibo.impressoes.size();
+        const int lotes = Lotes();
+        const int sequencia = Sequencia();
+
+        EXPECT_TRUE(conf().fEnviaNFCE(codigo, true, camXml, numero, comChave ? chave : QString()));
+        EXPECT_EQ(caixas.textos, QStringList());
+        EXPECT_EQ(recibo.impressoes.size(), impressas);
+        EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+        EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), chave);
+        EXPECT_TRUE(Capa(codigo, u"CAM_XML"_s).endsWith(chave + u"-nfe.xml"_s));
+        EXPECT_FALSE(Capa(codigo, u"PROT_NF"_s).isEmpty());
+        EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s).toInt(), numero);
+        EXPECT_EQ(Lotes(), lotes + 1);
+        EXPECT_EQ(Sequencia(), sequencia);
+        EXPECT_EQ(sefaz.Erros().size(), 0u) << Erros();
+    }
+}
+
+TEST_F(RoadTest, AResendWhoseFileDoesNotLoadChangesNothingButTheLog)
+{
+    const int codigo = Venda10();
+    EXPECT_FALSE(conf().fEnviaNFCE(codigo, true, pasta + u"/nao-existe.xml"_s, 42, QString()));
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"GERADA"_s);
+    EXPECT_EQ(Lotes(), 1);
+}
+
+TEST_F(RoadTest, AFailedBuildSendsNothing)
+{
+    Venda v;
+    v.itens = {Produto{u"1"_s, 10}};
+    const int codigo = NovaVenda(v);
+    ExecSql(dm.conexFDB, "delete from ITENS");
+    EXPECT_FALSE(Enviar(codigo));
+    EXPECT_EQ(caixas.textos,
+              (QStringList{u"CADASTRO DO PRODUTO NÃO ENCONTRADO!"_s,
+                           u"ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA"
+                           u"\rCADASTRO DO PRODUTO NÃO ENCONTRADO! COD.: 1"_s}));
+    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
+    EXPECT_EQ(Lotes(), 0);
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"GERADA"_s);
+}
+
+TEST_F(RoadTest, AFailedBuildNamesItsCause)
+{
+    const QString mensagem = u"ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA\r"_s;
+    // An item whose tax text is not a code.
+    Produto ruim{u"55"_s, 10};
+    ruim.cst = u"X60"_s;
+    Venda v;
+    v.itens = {ruim};
+    EXPECT_FALSE(Enviar(NovaVenda(v)));
+    EXPECT_EQ(caixas.textos, (QStringList{u"VERIFIQUE O PRODUTO COD.: 55"_s,
+                                          mensagem + u"PRODUTO COD.: 55: 'X' is not a valid integer value"_s}));
+
+    // A recipient's postal code that is no number.
+    caixas.textos.clear();
+    Venda semCep;
+    semCep.itens = {Produto{u"1"_s, 10}};
+    semCep.cpf = u"11144477735"_s;
+    semCep.cep.clear();
+    EXPECT_FALSE(Enviar(NovaVenda(semCep)));
+    EXPECT_EQ(caixas.textos, (QStringList{mensagem + u"'' is not a valid integer value"_s}));
+    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
+}
+
+TEST_F(RoadTest, ASigningErrorStopsWithItsText)
+{
+    dm.FisNFCE.Configuracoes().Certificados().SetArquivoPFX(pasta + u"/outro.pfx"_s);
+    const int codigo = Venda10();
+    EXPECT_FALSE(Enviar(codigo));
+    ASSERT_EQ(caixas.textos.size(), 1);
+    EXPECT_TRUE(caixas.textos[0].startsWith(u"Erro: "_s)) << Q(caixas.textos[0]);
+    EXPECT_TRUE(caixas.textos[0].endsWith(u"\r\rCorrija Erro acima antes de Enviar Novamente"_s));
+    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
+    EXPECT_EQ(Lotes(), 0);
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"GERADA"_s);
+}
+
+TEST_F(RoadTest, ASchemaErrorStopsWithTheFullValidationText)
+{
+    conf().emitIE = u"ABC"_s;
+    EXPECT_FALSE(Enviar(Venda10()));
+    ASSERT_EQ(caixas.textos.size(), 1);
+    EXPECT_TRUE(caixas.textos[0].startsWith(u"Erro: Falha na validação dos dados da nota: "_s)) << Q(caixas.textos[0]);
+    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
+}
+
+TEST_F(RoadTest, APrintErrorAfterAuthorisationStillRecordsAndAdvances)
+{
+    recibo.falha = u"Impressora desligada"_s;
+    const int codigo = Venda10();
+    EXPECT_TRUE(Enviar(codigo));
+    EXPECT_EQ(caixas.textos, QStringList{u"ERRO AO IMPRIMIR NFCE\rImpressora desligada"_s});
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_FALSE(Capa(codigo, u"PROT_NF"_s).isEmpty());
+    EXPECT_EQ(Sequencia(), 42);
+    EXPECT_EQ(Lotes(), 1);
+    // The next sale takes the next number.
+    recibo.falha.clear();
+    const int outra = Venda10();
+    EXPECT_TRUE(Enviar(outra));
+    EXPECT_EQ(Capa(outra, u"NUMERO_NF"_s), u"43"_s);
+}
+
+TEST_F(RoadTest, BatchNumbers)
+{
+    EXPECT_EQ(TfrmConfFISTeste::Lote(conf()), 1);
+    for (int reg : {3, 10, 57})
+        ExecSql(dm.conexFDB,
+                 QStringLiteral("insert into NFCE_LOTE values (%1, current_date, current_time, 1, 'ENVIO NFCE', 'x')")
+                     .arg(reg));
+    ExecSql(dm.conexFDB, "delete from NFCE_LOTE where REG = 10");
+    EXPECT_EQ(TfrmConfFISTeste::Lote(conf()), 58);
+}
+
+TEST_F(RoadTest, SwitchFilesShowEachStep)
+{
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(pasta));
+    for (const char *nome : {"LOG.TXT", "LOGCEST.TXT"}) {
+        QFile f(QString::fromLatin1(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Venda v;
+    v.itens = {Produto{u"1"_s, 10}};
+    v.pagamentos = {{1, 10}};
+    const bool ok = Contingencia(NovaVenda(v));
+    QFile::remove(u"LOG.TXT"_s);
+    QFile::remove(u"LOGCEST.TXT"_s);
+    QDir::setCurrent(antes);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(caixas.textos, (QStringList{u"GERAÇÃO NFE"_s, u"GERAÇÃO NFE - INICIO"_s, u"GERAÇÃO NFE - PASSO_B"_s,
+                                          u"CEST1:0300700"_s, u"CEST1:0300700"_s, u"GERAÇÃO NFE - FINAL"_s,
+                                          u"ASSINANDO"_s, u"VALIDANDO"_s}));
+}
+
+TEST_F(RoadTest, Reprint)
+{
+    const int semXml = Venda10();
+    EXPECT_TRUE(conf().fImprimeDande(semXml));
+    EXPECT_TRUE(recibo.impressoes.empty());
+
+    const int codigo = Venda10();
+    ASSERT_TRUE(Enviar(codigo));
+    EXPECT_TRUE(conf().fImprimeDande(codigo));
+    EXPECT_EQ(recibo.impressoes, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(recibo.MostraPreview);
+    EXPECT_EQ(dm.FisNFCE.NotasFiscais()->Count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The road's records: the outcome in the sale's NFCE_CAPA row, the send in
+// NFCE_LOTE with its batch numbering, and the NFC-e number in NFCE_PARAM.
+#include "issuing/frm_conf_fis.h"
+
+#include "data/dm_conexao.h"
+#include "fiscal/core/date_time.h"
+#include "nfe/engine/nfe_recepcao.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "nfe/engine/web_services.h"
+#include "nfe/model/nfe.h"
+#include "platform/db/db_error.h"
+#include "platform/db/z_query.h"
+#include "platform/ui/message_boxes.h"
+
+#include <QDate>
+
+int TfrmConfFIS::fGeraLote()
+{
+    TZQuery q(&FDm.conexFDB);
+    q.SQL.Add(QStringLiteral("select max(REG) as REG from NFCE_LOTE"));
+    q.Open();
+    return int(q.FieldByName(QStringLiteral("REG")).AsInteger()) + 1;
+}
+
+void TfrmConfFIS::pGravaLote(int nNota)
+{
+    TZQuery q(&FDm.conexFDB);
+    q.SQL.Add(QStringLiteral("insert into NFCE_LOTE (DATA, HORA, NOTA, COMANDO, RETORNO) "
+                             "values (:DATA, :HORA, :NOTA, :COMANDO, :RETORNO)"));
+    const QDateTime agora = QDateTime::currentDateTime();
+    q.ParamByName(QStringLiteral("DATA")).SetAsDate(agora.date());
+    q.ParamByName(QStringLiteral("HORA")).SetAsTime(agora.time());
+    q.ParamByName(QStringLiteral("NOTA")).SetAsInteger(nNota);
+    q.ParamByName(QStringLiteral("COMANDO")).SetAsString(QStringLiteral("ENVIO NFCE"));
+    q.ParamByName(QStringLiteral("RETORNO")).SetAsString(FDm.FisNFCE.WebServices()->Enviar().xMotivo());
+    q.ExecSQL();
+}
+
+// The number was reserved when the document was built; storing it again
+// never moves the sequence back past a number another counter took since.
+void TfrmConfFIS::pGravaNumNFe()
+{
+    TZQuery q(&FDm.conexFDB);
+    q.SQL.Add(QStringLiteral("update NFCE_PARAM set MODELO_NF = :MODELO, SERIE_NF = :SERIE, SEQUENCIA_NF = :NUMERO "
+                             "where coalesce(SEQUENCIA_NF, 0) < :NUMERO"));
+    q.ParamByName(QStringLiteral("MODELO")).SetAsString(modelo);
+    q.ParamByName(QStringLiteral("SERIE")).SetAsString(serie);
+    q.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(numero);
+    q.ExecSQL();
+}
+
+void TfrmConfFIS::pGravaResultado(int nNota, bool novo, bool contigencia, const QString &chave)
+{
+    const TNFe &nfe = FDm.FisNFCE.NotasFiscais()->Items(0).NFe();
+    const TProcNFe &proc = nfe.procNFe;
+    const QDateTime recebido = ToQDateTime(proc.dhRecbto);
+    const QString status = contigencia && novo  ? QStringLiteral("CONTIGENCIA")
+                           : proc.cStat == 100 ? QStringLiteral("AUTORIZADA")
+                                               : QStringLiteral("PENDENTE");
+    const QString camXml = FDm.FisNFCE.Configuracoes().Arquivos().PathNFe + u'/' +
+                           QDate::currentDate().toString(QStringLiteral("yyyyMM")) + u'/' + chave +
+                           QStringLiteral("-nfe.xml");
+    try {
+        TZQuery q(&FDm.conexFDB);
+        q.SQL.Add(QStringLiteral("update NFCE_CAPA set CHAVE_NF = :CHAVE, PROT_NF = :PROT, DT_ENVIO = :DT_ENVIO, "
+                                 "HORA_ENVIO = :HORA_ENVIO, STATUS_NF = :STATUS, CAM_XML = :CAM_XML"));
+        if (novo)
+            q.SQL.Add(QStringLiteral(", NUMERO_NF = :NUMERO, MODELO_NF = :MODELO, SERIE_NF = :SERIE, TP_PGTO = :TP_PGTO, "
+                                     "VBASEICMS = :VBASEICMS, VLR_ICMS = :VLR_ICMS, VLR_PIS = :VLR_PIS, "
+                                     "VLR_COFINS = :VLR_COFINS"));
+        q.SQL.Add(QStringLiteral("where CODIGO = :CODIGO"));
+        q.ParamByName(QStringLiteral("CHAVE")).SetAsString(chave);
+        q.ParamByName(QStringLiteral("PROT")).SetAsString(proc.nProt);
+        q.ParamByName(QStringLiteral("DT_ENVIO")).SetAsDate(recebido.date());
+        q.ParamByName(QStringLiteral("HORA_ENVIO")).SetAsTime(recebido.time());
+        q.ParamByName(QStringLiteral("STATUS")).SetAsString(status);
+        q.ParamByName(QStringLiteral("CAM_XML")).SetAsString(camXml);
+        if (novo) {
+            q.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(numero);
+            q.ParamByName(QStringLiteral("MODELO")).SetAsString(modelo);
+            q.ParamByName(QStringLiteral("SERIE")).SetAsString(serie);
+            q.ParamByName(QStringLiteral("TP_PGTO")).SetAsInteger(tpPgto);
+            q.ParamByName(QStringLiteral("VBASEICMS")).SetAsFloat(vBaseICMS);
+            q.ParamByName(QStringLiteral("VLR_ICMS")).SetAsFloat(vlrICMS);
+            q.ParamByName(QStringLiteral("VLR_PIS")).SetAsFloat(vlrPIS);
+            q.ParamByName(QStringLiteral("VLR_COFINS")).SetAsFloat(vlrCPFINS);
+        }
+        q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
+        q.ExecSQL();
+    } catch (const EZSQLException &e) {
+        ShowMessage(QStringLiteral("ERRO AO EXECUTAR SQL\r") + e.Message());
+    }
+}

@@ -1,0 +1,32 @@
+// Printing the NFC-e receipt: after a send, and the reprint of a stored one.
+#include "issuing/frm_conf_fis.h"
+
+#include "data/dm_conexao.h"
+#include "fiscal/core/scope_guard.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "platform/db/z_query.h"
+#include "receipt/fis_nfe_danfe_fr.h"
+
+void TfrmConfFIS::pImprimir(bool preview)
+{
+    FDanfe.SetFastFile(edModImpressao.Text);
+    FDanfe.MostraPreview = preview;
+    FDm.FisNFCE.NotasFiscais()->Imprimir();
+}
+
+bool TfrmConfFIS::fImprimeDande(int nNota)
+{
+    TZQuery q(&FDm.conexFDB);
+    q.SQL.Add(QStringLiteral("select CAM_XML from NFCE_CAPA where CODIGO = :CODIGO"));
+    q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
+    q.Open();
+    const QString camXml = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString();
+    if (camXml.isEmpty())
+        return true;
+    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    notas.Clear();
+    notas.LoadFromFile(camXml, false);
+    TScopeExit semPreview([this] { FDanfe.MostraPreview = false; });
+    pImprimir(true);
+    return true;
+}

@@ -1,0 +1,166 @@
+// The EFD ICMS/IPI generator: owns the ten block writers and the events
+// sub-components, passes its settings, period and OnError to every block,
+// writes the blocks in file order (0, B, C, D, E, G, H, K, 1, 9) with their
+// date gates, block C at once or in steps, and builds the tally of block 9
+// from the lines written. The file is written beside its name as "<name>.tmp"
+// and takes its name only once 9999 is in it, so a generation that stops
+// leaves an earlier file of that name as it was.
+//
+//   FisSpedFiscal::TFisSPEDFiscal sped;
+//   sped.SetPath(u"/tmp/"_s); sped.SetArquivo(u"efd.txt"_s);
+//   sped.SetDT_INI(EncodeDate(2021, 1, 1)); sped.SetDT_FIN(EncodeDate(2021, 1, 31));
+//   sped.Bloco_0()->Registro0000New()->NOME = ...;   // fill the blocks
+//   sped.SaveFileTXT();                               // /tmp/efd.txt, then every record cleared
+#pragma once
+
+#include "fiscal/core/date_time.h"
+#include "fiscal/txtfile/fis_txt_class.h"
+#include "sped/fiscal/fis_efd_bloco_0_class.h"
+#include "sped/fiscal/fis_efd_bloco_1_class.h"
+#include "sped/fiscal/fis_efd_bloco_9_class.h"
+#include "sped/fiscal/fis_efd_bloco_b_class.h"
+#include "sped/fiscal/fis_efd_bloco_c_class.h"
+#include "sped/fiscal/fis_efd_bloco_d_class.h"
+#include "sped/fiscal/fis_efd_bloco_e_class.h"
+#include "sped/fiscal/fis_efd_bloco_g_class.h"
+#include "sped/fiscal/fis_efd_bloco_h_class.h"
+#include "sped/fiscal/fis_efd_bloco_k_class.h"
+#include "sped/fiscal/fis_sped_fiscal_events.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace FisSpedFiscal {
+
+using FisEFDBlocos::EFisSPEDFiscalException;
+
+// The block writers: letter, class.
+#define FIS_SPED_FISCAL_BLOCOS(X)                                                                       \
+    X(0, FisEFDBloco_0_Class::TBloco_0) X(1, FisEFDBloco_1_Class::TBloco_1) X(B, FisEFDBloco_B_Class::TBloco_B) \
+    X(C, FisEFDBloco_C_Class::TBloco_C) X(D, FisEFDBloco_D_Class::TBloco_D) X(E, FisEFDBloco_E_Class::TBloco_E) \
+    X(G, FisEFDBloco_G_Class::TBloco_G) X(H, FisEFDBloco_H_Class::TBloco_H) X(K, FisEFDBloco_K_Class::TBloco_K) \
+    X(9, FisEFDBloco_9_Class::TBloco_9)
+
+class TFisSPEDFiscal : public FisEFDBloco_C_Class::TBloco_COwner {
+public:
+    TFisSPEDFiscal();
+    ~TFisSPEDFiscal() override;
+    TFisSPEDFiscal(const TFisSPEDFiscal &) = delete;
+    TFisSPEDFiscal &operator=(const TFisSPEDFiscal &) = delete;
+
+    // The output folder (with a trailing "/"; the executable's folder at
+    // creation); empty raises "Campo não pode ser vazio!".
+    const QString &Path() const { return fPath; }
+    void SetPath(const QString &value);
+    // The file's name; a value with a folder also sets Path.
+    const QString &Arquivo() const { return fArquivo; }
+    void SetArquivo(const QString &value);
+    int LinhasBuffer() const { return fTXT.LinhasBuffer(); }
+    void SetLinhasBuffer(int value) { fTXT.SetLinhasBuffer(value); }
+    const QString &Delimitador() const { return fTXT.Delimitador(); }
+    void SetDelimitador(const QString &value);
+    bool ReplaceDelimitador() const { return fTXT.ReplaceDelimitador(); }
+    void SetReplaceDelimitador(bool value);
+    bool TrimString() const { return fTXT.TrimString(); }
+    void SetTrimString(bool value);
+    const QString &CurMascara() const { return fTXT.CurMascara(); }
+    void SetCurMascara(const QString &value);
+    const TErrorEvent &OnError() const { return fTXT.OnError(); }
+    void SetOnError(TErrorEvent handler);
+    // The period: stored here, in every block and in block 0's 0000.
+    TDateTime DT_INI() const { return fDT_INI; }
+    void SetDT_INI(TDateTime value);
+    TDateTime DT_FIN() const { return fDT_FIN; }
+    void SetDT_FIN(TDateTime value);
+    // The internal writer's lines: always empty, the blocks buffer their own.
+    const QStringList &Conteudo() const { return fTXT.Conteudo(); }
+
+#define FIS_SPED_FISCAL_DECLARE_BLOCO(letra, classe) classe *Bloco_##letra() const { return fBloco_##letra.get(); }
+    FIS_SPED_FISCAL_BLOCOS(FIS_SPED_FISCAL_DECLARE_BLOCO)
+#undef FIS_SPED_FISCAL_DECLARE_BLOCO
+
+    FisEFDBloco_C_Events::TChecksBloco_C *ChecksBloco_C() const override { return fChecksBloco_C.get(); }
+    FisEFDBloco_C_Events::TEventsBloco_C *EventsBloco_C() const override { return fEventsBloco_C.get(); }
+    FisEFDBloco_0_Events::TEventsBloco_0 *EventsBloco_0() const { return fEventsBloco_0.get(); }
+    FisEFDBloco_B_Events::TEventsBloco_B *EventsBloco_B() const { return fEventsBloco_B.get(); }
+    FisEFDBloco_D_Events::TEventsBloco_D *EventsBloco_D() const { return fEventsBloco_D.get(); }
+    FisEFDBloco_E_Events::TEventsBloco_E *EventsBloco_E() const { return fEventsBloco_E.get(); }
+
+    // Starts a generation (nothing while one runs): raises for a missing
+    // date, file name or folder, reports the CHECAGEM INICIAL rules
+    // through OnError, starts the file's temporary afresh.
+    void IniciaGeracao();
+    // The whole file, then every record cleared, also when it raises.
+    void SaveFileTXT();
+    // A block, after the blocks before it that are not yet written.
+    void WriteBloco_0();
+    void WriteBloco_B();
+    // The block-C records added since the last call; the block stays open
+    // without FechaBloco (or while C001 has data).
+    void WriteBloco_C(bool FechaBloco);
+    void WriteBloco_D();
+    void WriteBloco_E();
+    void WriteBloco_G();
+    void WriteBloco_H();
+    void WriteBloco_K();
+    void WriteBloco_1();
+    // Block 9, then the file takes its name.
+    void WriteBloco_9();
+    // Clears every record and ends the generation; the temporary file is removed.
+    void CancelaGeracao();
+
+private:
+    void InicializaBloco(FisSped::TFisSPED &bloco);
+    void LimpaRegistros();
+    void Termina();
+    // Appends a block's lines to the file and marks it written (or still open).
+    void Grava(FisSped::TFisSPED &bloco, bool gravado = true);
+    // A tally row when the count is above 0.
+    void Linha(QStringView code, int count);
+    QString NomeFinal() const { return fPath + fArquivo; }
+    QString NomeTemporario() const { return NomeFinal() + QStringLiteral(".tmp"); }
+
+    void WriteRegistro0000();
+    void WriteRegistro0001();
+    void WriteRegistro0990();
+    void WriteRegistroB001();
+    void WriteRegistroB990();
+    void WriteRegistroC001();
+    void WriteRegistroC990();
+    void WriteRegistroD001();
+    void WriteRegistroD990();
+    void WriteRegistroE001();
+    void WriteRegistroE990();
+    void WriteRegistroG001();
+    void WriteRegistroG990();
+    void WriteRegistroH001();
+    void WriteRegistroH990();
+    void WriteRegistroK001();
+    void WriteRegistroK990();
+    void WriteRegistro1001();
+    void WriteRegistro1990();
+    void WriteRegistro9001();
+    void WriteRegistro9900();
+    void WriteRegistro9990();
+    void WriteRegistro9999();
+
+    TFisTXTClass fTXT;
+    bool fInicializado = false;
+    QString fPath;
+    QString fArquivo;
+    TDateTime fDT_INI;
+    TDateTime fDT_FIN;
+#define FIS_SPED_FISCAL_DECLARE_MEMBER(letra, classe) std::unique_ptr<classe> fBloco_##letra;
+    FIS_SPED_FISCAL_BLOCOS(FIS_SPED_FISCAL_DECLARE_MEMBER)
+#undef FIS_SPED_FISCAL_DECLARE_MEMBER
+    std::unique_ptr<FisEFDBloco_0_Events::TEventsBloco_0> fEventsBloco_0;
+    std::unique_ptr<FisEFDBloco_B_Events::TEventsBloco_B> fEventsBloco_B;
+    std::unique_ptr<FisEFDBloco_C_Events::TEventsBloco_C> fEventsBloco_C;
+    std::unique_ptr<FisEFDBloco_C_Events::TChecksBloco_C> fChecksBloco_C;
+    std::unique_ptr<FisEFDBloco_D_Events::TEventsBloco_D> fEventsBloco_D;
+    std::unique_ptr<FisEFDBloco_E_Events::TEventsBloco_E> fEventsBloco_E;
+};
+
+} // namespace FisSpedFiscal
