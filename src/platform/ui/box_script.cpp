@@ -8,6 +8,8 @@ QString Describe(TBoxRequest::Kind kind, const QString &title, const QString &te
         return QStringLiteral("file ") + title;
     if (kind == TBoxRequest::SaveFile)
         return QStringLiteral("save file ") + title;
+    if (kind == TBoxRequest::Folder)
+        return QStringLiteral("folder ") + title;
     return (kind == TBoxRequest::Input ? QStringLiteral("input ") : QString()) + title + QStringLiteral(" | ") + text;
 }
 
@@ -37,18 +39,24 @@ void TBoxScript::ExpectSaveFile(const QString &title, const QString &chosen, TMo
     pending_.push_back({TBoxRequest::SaveFile, QString(), title, chosen, answer});
 }
 
+void TBoxScript::ExpectFolder(const QString &title, const QString &chosen, TModalResult answer)
+{
+    pending_.push_back({TBoxRequest::Folder, QString(), title, chosen, answer});
+}
+
 TBoxAnswer TBoxScript::Show(const TBoxRequest &r)
 {
     log_ << Describe(r.kind, r.title, r.text);
     texts_ << r.text;
-    const bool file = r.kind == TBoxRequest::OpenFile || r.kind == TBoxRequest::SaveFile;
+    const bool dialog =
+        r.kind == TBoxRequest::OpenFile || r.kind == TBoxRequest::SaveFile || r.kind == TBoxRequest::Folder;
     if (r.kind == TBoxRequest::SaveFile)
         proposed_ = r.value;
     if (!pending_.empty()) {
         const Step &s = pending_.front();
-        const bool sameText = s.text == r.text || file;
+        const bool sameText = s.text == r.text || dialog;
         if (s.kind == r.kind && sameText && s.title == r.title) {
-            const QString unchanged = file ? QString() : r.value;
+            const QString unchanged = dialog ? QString() : r.value;
             const TBoxAnswer a{s.answer, s.answer == mrOk ? s.typed : unchanged};
             pending_.pop_front();
             return a;

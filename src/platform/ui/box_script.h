@@ -49,6 +49,8 @@ public:
     // A save dialog by its title, likewise; Proposed() gives the path it offered.
     void ExpectSaveFile(const QString &title, const QString &chosen, TModalResult answer = mrOk);
     const QString &Proposed() const { return proposed_; }
+    // A folder dialog by its title, answered the same way.
+    void ExpectFolder(const QString &title, const QString &chosen, TModalResult answer = mrOk);
 
     TBoxAnswer Show(const TBoxRequest &request) override;
 

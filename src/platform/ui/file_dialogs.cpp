@@ -39,6 +39,20 @@ bool TSaveDialog::Execute()
     return true;
 }
 
+bool SelectDirectory(const QString &title, QString &pasta)
+{
+    TBoxRequest r;
+    r.kind = TBoxRequest::Folder;
+    r.title = title;
+    r.value = pasta;
+    r.buttons = {mbOK, mbCancel};
+    const TBoxAnswer a = AskBox(r);
+    if (a.result != mrOk || a.value.isEmpty())
+        return false;
+    pasta = a.value;
+    return true;
+}
+
 QString QtFileFilter(const QString &filter)
 {
     // Qt reads the patterns from the parentheses of the description.

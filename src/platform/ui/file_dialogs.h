@@ -40,5 +40,11 @@ public:
     bool Execute();
 };
 
+// The folder dialog (it may create a folder): true and the chosen folder in
+// `pasta`, which also gives the starting folder; a cancelled dialog leaves it.
+//   QString p = edtPathLogs->text();
+//   if (SelectDirectory("Selecione a pasta", p)) edtPathLogs->setText(p);
+bool SelectDirectory(const QString &title, QString &pasta);
+
 // The filter in the form of the Qt dialogs: "Arquivos FDB (*.fdb);;Todos os Arquivos (*.*)".
 QString QtFileFilter(const QString &filter);
