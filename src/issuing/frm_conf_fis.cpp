@@ -1,7 +1,11 @@
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
+#include "issuing/tools/frm_conf_fis_window.h"
+#include "platform/ui/modal_windows.h"
 #include "receipt/fis_nfe_danfe_fr.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -63,9 +67,16 @@ void TfrmConfFIS::FormCreate()
     FDm.FisNFCE.Configuracoes().WebServices().Salvar = true;
 }
 
-// Cancellation, queries and e-mail, the NF-e receipt and the settings
-// window come with their own operations; until then they do nothing.
+TFisNFe &TfrmConfFIS::FisNFe() const { return FDm.FisNFCE; }
+
+void TfrmConfFIS::ShowModal()
+{
+    TfrmConfFISJanela janela(*this, QApplication::activeWindow());
+    ShowModalWindow(janela);
+}
+
+// Cancellation, queries and e-mail and the NF-e receipt come with their own
+// operations; until then they do nothing.
 bool TfrmConfFIS::fConsultaNFCE(int, const QString &) { return false; }
 bool TfrmConfFIS::fEnviaEmail(int) { return false; }
 bool TfrmConfFIS::fImprimeDandeNFe(int) { return false; }
-void TfrmConfFIS::ShowModal() {}

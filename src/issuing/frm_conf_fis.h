@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class TdmConexao;
+class TFisNFe;
 class TFisNFeDANFEFR;
 class TMemIniFile;
 struct TContextoNFCe;
@@ -83,6 +84,11 @@ public:
     TValueEdit edtLogoMarca, edModImpressao, edModImpressaoNFe;
 
     const QString &ArquivoIni() const { return FArquivoIni; }
+    // What the settings window works on: the NF-e component the settings
+    // apply to, the receipt component and the program folder.
+    TFisNFe &FisNFe() const;
+    TFisNFeDANFEFR &Danfe() const { return FDanfe; }
+    const QString &PastaPrograma() const { return FPastaPrograma; }
 
 private:
     friend class TfrmConfFISTeste;  // the tests reach the builder directly
