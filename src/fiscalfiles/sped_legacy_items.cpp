@@ -1,7 +1,7 @@
 #include "fiscalfiles/sped_legacy_items.h"
 
 #include "fiscalfiles/typed_dates.h"
-#include "data/shared_routines.h"
+#include "data/record_codes.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
 #include "platform/dbf/dbf_set_lookup.h"
@@ -14,7 +14,7 @@ namespace SpedLegacy {
 
 QString Codigo13(const QString &codigo)
 {
-    return SharedRoutines::fGeraEspacoCodigo(codigo, 13, QStringLiteral(" ")) + codigo;
+    return CodigoProduto(codigo);
 }
 
 QSet<QString> ProdutosVendidos(TZConnection &con, TDateTime ini, TDateTime fim)
