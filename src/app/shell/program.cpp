@@ -1,8 +1,10 @@
 #include "app/shell/program.h"
 
+#include "app/imports/importacoes.h"
 #include "app/parameters/frm_parametros.h"
 #include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
+#include "app/sync/sincronizacao.h"
 #include "data/dm_conexao.h"
 #include "dfe/web_service.h"
 #include "fiscalfiles/fiscal_windows.h"
@@ -36,10 +38,11 @@ int ExecutarPrograma(QApplication &app)
     auto principalCadastro = [&frm, &dm] {
         TPrincipalCadastro p{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
         p.adConexao = &dm.adConexao;
-        p.pLeituraXML = [&frm](const QString &arquivo, QTreeWidget *arvore) { frm.pLeituraXML(arquivo, arvore); };
-        p.cdsNF_Imp = &frm.cdsNF_Imp;
-        p.cdsItensImpXML = &frm.cdsItensImpXML;
-        p.REPROCESSAMENTO1Click = [&frm] { frm.REPROCESSAMENTO1Click(); };
+        TImportacoes &imp = *frm.Importacoes;
+        p.pLeituraXML = [&imp](const QString &arquivo, QTreeWidget *arvore) { imp.pLeituraXML(arquivo, arvore); };
+        p.cdsNF_Imp = &imp.cdsNF_Imp;
+        p.cdsItensImpXML = &imp.cdsItensImpXML;
+        p.REPROCESSAMENTO1Click = [&frm] { frm.Sincronizacao->REPROCESSAMENTO1Click(); };
         return p;
     };
     RegistrarCadastros(principalCadastro);

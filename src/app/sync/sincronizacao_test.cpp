@@ -1,4 +1,5 @@
 #include "app/shell/frm_principal.h"
+#include "app/sync/sincronizacao.h"
 
 #include "app/sync/sync_test_support.h"
 #include "testing/qstring_printer.h"
@@ -42,7 +43,7 @@ protected:
 TEST_F(SyncMenu, AllImportsInARow)
 {
     Tfrm_Principal frm;
-    frm.grupoProd = u"001"_s;
+    frm.Sincronizacao->grupoProd = u"001"_s;
     {
         ScriptedBoxes boxes;
         boxes.Expect(u"Deseja Importar Todos os Clientes?"_s, u"Atenção"_s, mrNo);

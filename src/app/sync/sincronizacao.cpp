@@ -1,22 +1,15 @@
-// The synchronisations on the main window: the menu items connected to
-// their handlers, and the handlers as thin wrappers around the work of this
-// folder inside the common frame (progress shown, the legacy connection
-// reopened, everything undone at the end, also by an error). An error goes
-// on to the caller: the menu's connection reports it, and in "TODOS" it
-// ends the chain.
+#include "app/sync/sincronizacao.h"
+
 #include "data/dm_conexao.h"
 #include "app/parameters/nfce_param.h"
 #include "platform/db/z_query.h"
-#include "app/shell/frm_principal.h"
 #include "app/sync/master_import.h"
 #include "app/sync/stock_export.h"
 #include "app/sync/stock_recompute.h"
 #include "app/sync/sync_progress.h"
 #include "app/sync/table_imports.h"
-#include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
 
-#include <QAction>
 #include <QCoreApplication>
 
 namespace {
@@ -69,7 +62,7 @@ bool Pergunta(const QString &texto)
 
 // The customer or product import: the mode asked, the stored stamp read
 // from the parameter row (empty while there is none), then the rows.
-void ImportaCadastro(Tfrm_Principal &janela, const TCadastroLegado &cadastro)
+void ImportaCadastro(const TCadastroLegado &cadastro, const QString &grupoProd)
 {
     const TModoImportacao modo = Pergunta(cadastro.pergunta) ? TModoImportacao::Todos : TModoImportacao::Alterados;
     TZQuery qry(&dmConexao->conexFDB);
@@ -77,40 +70,25 @@ void ImportaCadastro(Tfrm_Principal &janela, const TCadastroLegado &cadastro)
     const QString carimbo =
         !param ? QString() : &cadastro == &kCadastroClientes ? param->DATA_HORA_CLI : param->DATA_HORA_PROD;
     TQuadroSincronizacao quadro(true);
-    TImportacaoCadastro{cadastro, modo, carimbo, cadastro.filtraGrupo ? janela.grupoProd : QString(), Now()}.Executa(
+    TImportacaoCadastro{cadastro, modo, carimbo, cadastro.filtraGrupo ? grupoProd : QString(), Now()}.Executa(
         dmConexao->conexFDB, dmConexao->adConexao, quadro);
 }
 
 } // namespace
 
-void Tfrm_Principal::pLigaSincronizacao()
-{
-    const std::pair<QAction *, void (Tfrm_Principal::*)()> itens[] = {
-        {REPROCESSAMENTO1, &Tfrm_Principal::REPROCESSAMENTO1Click},
-        {pacCest, &Tfrm_Principal::pacCestClick},
-        {ATUALIZAR_TODOS, &Tfrm_Principal::ATUALIZAR_TODOSClick},
-        {ATUALIZAR_CLI, &Tfrm_Principal::ATUALIZAR_CLIClick},
-        {ATUALIZAR_PROD, &Tfrm_Principal::ATUALIZAR_PRODClick},
-        {ATUALIZAR_CIDADE, &Tfrm_Principal::ATUALIZAR_CIDADEClick},
-        {ATUALIZAR_ESTOQUE, &Tfrm_Principal::ATUALIZAR_ESTOQUEClick},
-    };
-    for (const auto &[item, handler] : itens)
-        connect(item, &QAction::triggered, this, Guarded([this, handler = handler] { (this->*handler)(); }));
-}
-
-void Tfrm_Principal::REPROCESSAMENTO1Click()
+void TSincronizacao::REPROCESSAMENTO1Click()
 {
     TQuadroSincronizacao quadro(false);
     pReprocessaEstoque(dmConexao->conexFDB, quadro);
 }
 
-void Tfrm_Principal::pacCestClick()
+void TSincronizacao::pacCestClick()
 {
     TQuadroSincronizacao quadro(true);
     pImportaCest(dmConexao->conexFDB, dmConexao->adConexao, quadro);
 }
 
-void Tfrm_Principal::ATUALIZAR_TODOSClick()
+void TSincronizacao::ATUALIZAR_TODOSClick()
 {
     ATUALIZAR_CIDADEClick();
     ATUALIZAR_CLIClick();
@@ -118,17 +96,17 @@ void Tfrm_Principal::ATUALIZAR_TODOSClick()
     pacCestClick();
 }
 
-void Tfrm_Principal::ATUALIZAR_CLIClick() { ImportaCadastro(*this, kCadastroClientes); }
+void TSincronizacao::ATUALIZAR_CLIClick() { ImportaCadastro(kCadastroClientes, grupoProd); }
 
-void Tfrm_Principal::ATUALIZAR_PRODClick() { ImportaCadastro(*this, kCadastroProdutos); }
+void TSincronizacao::ATUALIZAR_PRODClick() { ImportaCadastro(kCadastroProdutos, grupoProd); }
 
-void Tfrm_Principal::ATUALIZAR_CIDADEClick()
+void TSincronizacao::ATUALIZAR_CIDADEClick()
 {
     TQuadroSincronizacao quadro(true);
     pImportaCidades(dmConexao->conexFDB, dmConexao->adConexao, quadro);
 }
 
-void Tfrm_Principal::ATUALIZAR_ESTOQUEClick()
+void TSincronizacao::ATUALIZAR_ESTOQUEClick()
 {
     if (!Pergunta(QStringLiteral("Deseja Exportar Dados Produto?")))
         return;

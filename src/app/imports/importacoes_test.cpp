@@ -1,4 +1,5 @@
 #include "app/shell/frm_principal.h"
+#include "app/imports/importacoes.h"
 
 #include "app/imports/imports_test_support.h"
 #include "app/window_test_support.h"
@@ -35,16 +36,16 @@ TEST_F(ImportMenu, PurchaseXmlFilesFillTheRegistersAndShowTheirTrees)
         boxes.ExpectInput("", "CAMINHO DOS XML", folder);
         frm.impDadosXMLEnt->trigger();
     }
-    EXPECT_TRUE(frm.pnlImpXML->isVisible());
+    EXPECT_TRUE(frm.Importacoes->pnlImpXML->isVisible());
     EXPECT_TRUE(frm.isEnabled());
-    ASSERT_EQ(frm.trvwNFeIni->topLevelItemCount(), 1);
+    ASSERT_EQ(frm.Importacoes->trvwNFeIni->topLevelItemCount(), 1);
     EXPECT_EQ(Column("select DESCR from ITENS"), QStringList{"Farinha de Trigo"});
     EXPECT_EQ(Column("select CODIG from ITENS"), QStringList{"            1"});
-    frm.trvwNFeIni->expandToDepth(0);
+    frm.Importacoes->trvwNFeIni->expandToDepth(0);
     Screenshot(frm, "imports_xml_overlay.png");
 
-    frm.btFecharNFeImp->click();
-    EXPECT_FALSE(frm.pnlImpXML->isVisible());
+    frm.Importacoes->btFecharNFeImp->click();
+    EXPECT_FALSE(frm.Importacoes->pnlImpXML->isVisible());
 }
 
 TEST_F(ImportMenu, CancelledDialogsImportNothing)
@@ -61,7 +62,7 @@ TEST_F(ImportMenu, CancelledDialogsImportNothing)
         frm.impProdExcel->trigger();
     }
     EXPECT_EQ(Column("select DESCR from ITENS"), QStringList{"KEPT"});
-    EXPECT_TRUE(frm.pnlImpXML->isHidden());
+    EXPECT_TRUE(frm.Importacoes->pnlImpXML->isHidden());
 }
 
 TEST_F(ImportMenu, TheSpreadsheetCommandImportsTheChosenWorkbook)
