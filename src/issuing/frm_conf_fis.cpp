@@ -63,9 +63,8 @@ void TfrmConfFIS::FormCreate()
     FDm.FisNFCE.Configuracoes().WebServices().Salvar = true;
 }
 
-// Cancellation, queries and e-mail, the NF-e receipt and the settings
+// Cancellation, queries and e-mail and the settings
 // window come with their own operations; until then they do nothing.
 bool TfrmConfFIS::fConsultaNFCE(int, const QString &) { return false; }
 bool TfrmConfFIS::fEnviaEmail(int) { return false; }
-bool TfrmConfFIS::fImprimeDandeNFe(int) { return false; }
 void TfrmConfFIS::ShowModal() {}

@@ -43,6 +43,9 @@ public:
     bool fImprimeDande(int nNota) override;
     bool fImprimeDandeNFe(int nNota) override;
     void ShowModal() override;
+    // Issues the NF-e of the ARQ_SAI note nNota, as fEnviaNFCE does an NFC-e;
+    // the authorisation goes into the note's PROTO and OBS "P".
+    bool fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe);
 
     // An item's share of a note-level amount: tProd x tValor / tVenda,
     // rounded to the cent with ties to the even cent.
@@ -94,6 +97,15 @@ private:
     bool fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &num);
     // What the build takes from the service: issuer, number, clock, environment.
     TContextoNFCe fContextoNFCe(const TNumeroNFCe &num, bool contigencia) const;
+    // The NF-e of note NumNFe into the list; false when it failed (FCausaMontagem says why).
+    bool fGerarNFe(int NumNFe, bool contigencia);
+    // The road's shared steps: the build failure's message; sign and
+    // validate (false, with the message, on failure); the refusal's reason.
+    void pMostraFalhaMontagem();
+    bool fAssinaValida();
+    QString fMotivoRecusa(const QString &erroEnvio) const;
+    // PROTO, OBS "P", CAM_XML, CHAVE_NF and STATUS_NF of the ARQ_SAI note.
+    void pGravaProtocoloNFe(int nNota, const QString &status, const QString &chave);
     int fGeraLote();
     void pGravaNumNFe();
     // Writes the outcome of a send into the NFCE_CAPA row (the columns of a
@@ -101,9 +113,9 @@ private:
     void pGravaResultado(int nNota, bool novo, bool contigencia, const QString &chave);
     void pGravaLote(int nNota);
 
-    // The NFC-e template and the preview switch into the receipt component,
-    // then the print of the list.
-    void pImprimir(bool preview);
+    // The template and the preview switch into the receipt component, then
+    // the print of the list; the preview is off again afterwards.
+    void pImprimir(const QString &modelo, bool preview);
 
     TdmConexao &FDm;
     TFisNFeDANFEFR &FDanfe;
