@@ -65,6 +65,5 @@ void TfrmConfFIS::FormCreate()
 
 // Cancellation, queries and e-mail and the settings
 // window come with their own operations; until then they do nothing.
-bool TfrmConfFIS::fConsultaNFCE(int, const QString &) { return false; }
 bool TfrmConfFIS::fEnviaEmail(int) { return false; }
 void TfrmConfFIS::ShowModal() {}

@@ -14,13 +14,16 @@
 #include "issuing/conf/value_controls.h"
 #include "issuing/issuing_service.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class TdmConexao;
 class TFisNFeDANFEFR;
 class TMemIniFile;
+class TZQuery;
 struct TContextoNFCe;
 struct TNumeroNFCe;
 
@@ -46,6 +49,14 @@ public:
     // Issues the NF-e of the ARQ_SAI note nNota, as fEnviaNFCE does an NFC-e;
     // the authorisation goes into the note's PROTO and OBS "P".
     bool fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe);
+    // The cancellation event of the authorised NFC-e of row nNota, or of the
+    // NF-e numbered nNota: false without a key or when the justification was
+    // abandoned; true once sent. Raises the errors of the send.
+    bool fCancelaNFCE(int nNota);
+    bool fCancelaNFe(int nNota);
+    // The protocol query of the NF-e numbered nNota; false with "Chave NFE não
+    // encontrada!" without a key. Raises the errors of the query.
+    bool fConsultaNFe(int nNota);
 
     // An item's share of a note-level amount: tProd x tValor / tVenda,
     // rounded to the cent with ties to the even cent.
@@ -104,6 +115,19 @@ private:
     void pMostraFalhaMontagem();
     bool fAssinaValida();
     QString fMotivoRecusa(const QString &erroEnvio) const;
+    // A cancellation sent: whether the batch was processed (128), its reason,
+    // and the registered event's protocol and time.
+    struct TCancelamento {
+        bool enviado = false;
+        bool processado = false;
+        bool registrado = false;
+        QString motivo, nProt;
+        QDateTime dhRegEvento;
+    };
+    TCancelamento fEnviaCancelamento(const QString &chave, const QString &protocolo);
+    // The row's cancellation (when registered) and the log row (when processed).
+    void pGravaCancelamento(const QString &tabela, const QString &condicao,
+                            const std::function<void(TZQuery &)> &ligaLinha, const TCancelamento &c, int nNota);
     // PROTO, OBS "P", CAM_XML, CHAVE_NF and STATUS_NF of the ARQ_SAI note.
     void pGravaProtocoloNFe(int nNota, const QString &status, const QString &chave);
     int fGeraLote();

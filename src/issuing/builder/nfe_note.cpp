@@ -131,3 +131,5 @@ QString TextoProtocoloNFe(const TProcNFe &proc)
     return proc.nProt + u' ' + proc.chNFe + u' ' +
            FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), proc.dhRecbto) + u' ' + proc.digVal;
 }
+
+QString ChaveDoProtocoloNFe(const QString &proto) { return proto.mid(16, 44).trimmed(); }

@@ -67,3 +67,5 @@ QString NumeroNotaNFe(int nNota);
 // ("DD/MM/YYYY HH:MM:SS") and digest, separated by blanks; with a 15-digit
 // protocol the key takes characters 17 to 60.
 QString TextoProtocoloNFe(const TProcNFe &proc);
+// The access key in a PROTO text: its characters 17 to 60, trimmed.
+QString ChaveDoProtocoloNFe(const QString &proto);
