@@ -1,6 +1,7 @@
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
+#include "dfe/fis_mail_smtp.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 
 namespace {
@@ -24,7 +25,8 @@ void Preencher(TValueCombo &lista, QStringList nomes)
 } // namespace
 
 TfrmConfFIS::TfrmConfFIS(TdmConexao &dm, TFisNFeDANFEFR &danfe, QString arquivoIni, QString pastaPrograma)
-    : FDm(dm), FDanfe(danfe), FArquivoIni(std::move(arquivoIni)), FPastaPrograma(std::move(pastaPrograma))
+    : FisMail(std::make_unique<TFisMailSmtp>(nullptr)), FDm(dm), FDanfe(danfe), FArquivoIni(std::move(arquivoIni)),
+      FPastaPrograma(std::move(pastaPrograma))
 {
     cbUF.Items = kUFs;
     rgTipoAmb.Items = {QStringLiteral("Produção"), QStringLiteral("Homologação")};
@@ -40,6 +42,8 @@ TfrmConfFIS::TfrmConfFIS(TdmConexao &dm, QString arquivoIni, QString pastaProgra
 
 TfrmConfFIS::~TfrmConfFIS()
 {
+    if (FDm.FisNFCE.MAIL() == FisMail.get())
+        FDm.FisNFCE.SetMAIL(nullptr);
     if (frmConfFIS == this)
         frmConfFIS = nullptr;
 }
@@ -63,7 +67,5 @@ void TfrmConfFIS::FormCreate()
     FDm.FisNFCE.Configuracoes().WebServices().Salvar = true;
 }
 
-// Cancellation, queries and e-mail and the settings
-// window come with their own operations; until then they do nothing.
-bool TfrmConfFIS::fEnviaEmail(int) { return false; }
+// The settings window comes with its own operations; until then it does nothing.
 void TfrmConfFIS::ShowModal() {}

@@ -19,8 +19,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TdmConexao;
+class TFisMailSmtp;
 class TFisNFeDANFEFR;
 class TMemIniFile;
 class TZQuery;
@@ -98,6 +100,10 @@ public:
 
     const QString &ArquivoIni() const { return FArquivoIni; }
 
+    // The mail component (host the loopback, port 25, no SSL or TLS, 3
+    // attempts, UTF-8); configured from the e-mail controls at each send.
+    std::unique_ptr<TFisMailSmtp> FisMail;
+
 private:
     friend class TfrmConfFISTeste;  // the tests reach the builder directly
 
@@ -128,6 +134,7 @@ private:
     // The row's cancellation (when registered) and the log row (when processed).
     void pGravaCancelamento(const QString &tabela, const QString &condicao,
                             const std::function<void(TZQuery &)> &ligaLinha, const TCancelamento &c, int nNota);
+    void pConfigurarEmail();
     // PROTO, OBS "P", CAM_XML, CHAVE_NF and STATUS_NF of the ARQ_SAI note.
     void pGravaProtocoloNFe(int nNota, const QString &status, const QString &chave);
     int fGeraLote();
