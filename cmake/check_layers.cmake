@@ -40,6 +40,7 @@ set(layers
   "data"                # the data module and the schema steps: the issuing service and the windows share them
   "issuing"
   "registers"
+  "fiscalfiles"         # the Sintegra, SPED Fiscal and SPED Contribuições windows
   "app"
   "updater"
 )

@@ -2,7 +2,11 @@
 
 #include "data/dm_conexao.h"
 #include "dfe/fis_mail_smtp.h"
+#include "issuing/tools/frm_conf_fis_window.h"
+#include "platform/ui/modal_windows.h"
 #include "receipt/fis_nfe_danfe_fr.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -67,5 +71,10 @@ void TfrmConfFIS::FormCreate()
     FDm.FisNFCE.Configuracoes().WebServices().Salvar = true;
 }
 
-// The settings window comes with its own operations; until then it does nothing.
-void TfrmConfFIS::ShowModal() {}
+TFisNFe &TfrmConfFIS::FisNFe() const { return FDm.FisNFCE; }
+
+void TfrmConfFIS::ShowModal()
+{
+    TfrmConfFISJanela janela(*this, QApplication::activeWindow());
+    ShowModalWindow(janela);
+}

@@ -23,6 +23,7 @@
 
 class TdmConexao;
 class TFisMailSmtp;
+class TFisNFe;
 class TFisNFeDANFEFR;
 class TMemIniFile;
 class TZQuery;
@@ -99,6 +100,11 @@ public:
     TValueEdit edtLogoMarca, edModImpressao, edModImpressaoNFe;
 
     const QString &ArquivoIni() const { return FArquivoIni; }
+    // What the settings window works on: the NF-e component the settings
+    // apply to, the receipt component and the program folder.
+    TFisNFe &FisNFe() const;
+    TFisNFeDANFEFR &Danfe() const { return FDanfe; }
+    const QString &PastaPrograma() const { return FPastaPrograma; }
 
     // The mail component (host the loopback, port 25, no SSL or TLS, 3
     // attempts, UTF-8); configured from the e-mail controls at each send.

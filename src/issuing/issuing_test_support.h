@@ -179,22 +179,6 @@ public:
     QStringList pdfs;
 };
 
-// Answers every message box with OK and keeps its text, in order.
-class TCaixasGravadas : public TBoxHandler {
-public:
-    TCaixasGravadas() : anterior_(SetBoxHandler(this)) {}
-    ~TCaixasGravadas() override { SetBoxHandler(anterior_); }
-    TBoxAnswer Show(const TBoxRequest &r) override
-    {
-        textos << r.text;
-        return {};
-    }
-    QStringList textos;
-
-private:
-    TBoxHandler *anterior_;
-};
-
 class IssuingFixture : public ::testing::Test {
 public:
     explicit IssuingFixture(int sequencia = 41) : cert(TestCertificados::Gerar()), sefaz(cert.caPem)

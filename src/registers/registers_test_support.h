@@ -74,6 +74,14 @@ inline const QStringList &Tabelas()
             ALIQICMS numeric(4,2), MVA_ICMS_ST numeric(4,2), ALIQICMS_ST numeric(4,2), ALIQPIS numeric(4,2),
             ALIQCOFINS numeric(4,2), ALIQIPI numeric(4,2), RED_BC numeric(4,2), RED_BC_ST numeric(4,2),
             CST varchar(4), CST_PIS varchar(4), CST_COFINS varchar(4), CST_IPI varchar(4), CFOP varchar(4)))",
+        R"(create table AJUSTE_EST (CODIGO_AJUS integer not null, COD_PROD varchar(13) not null,
+            QUANT double precision not null, QUANT_AJUST double precision not null, DATA date not null,
+            FORNECEDOR varchar(200)))",
+        R"(create table MOV_AVULSA_PROD (REG integer not null primary key, DATA date not null,
+            COD_PROD varchar(13) not null, TP_MOV varchar(3), QUANT double precision not null))",
+        "create generator GEN_MOV_EST_REG",
+        R"(create trigger MOV_EST_REG for MOV_AVULSA_PROD active before insert position 0 as
+            begin if (new.REG is null) then new.REG = gen_id(GEN_MOV_EST_REG, 1); end)",
     };
     return t;
 }
@@ -102,7 +110,8 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         Protect::SetKeyFilePath(home.filePath("protecao.key"));
-        for (const char *t : {"ARQCLIC", "ARQFOR", "ARQCLIT", "COD_FIS", "ITENS", "CEST", "COMPRAS_ITENS", "COMPRAS_CAP"})
+        for (const char *t : {"ARQCLIC", "ARQFOR", "ARQCLIT", "COD_FIS", "ITENS", "CEST", "COMPRAS_ITENS", "COMPRAS_CAP",
+                             "AJUSTE_EST", "MOV_AVULSA_PROD"})
             Exec(QStringLiteral("delete from ") + QLatin1String(t));
     }
     void TearDown() override { Protect::SetKeyFilePath(QString()); }

@@ -4,7 +4,7 @@
 #include "app/shell/frm_principal.h"
 
 #include "data/dm_conexao.h"
-#include "app/imports/file_list.h"
+#include "issuing/reading/file_list.h"
 #include "app/imports/import_ui.h"
 #include "app/imports/nfe_file_reader.h"
 #include "app/imports/product_imports.h"

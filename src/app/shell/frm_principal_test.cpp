@@ -3,6 +3,7 @@
 #include "data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
 #include "app/shell/frm_secondary.h"
+#include "issuing/tools/frm_selecionar_certificado.h"
 #include "app/window_test_support.h"
 #include "platform/ui/input_block.h"
 #include "platform/ui/modal_windows.h"

@@ -5,7 +5,8 @@
 // on to the caller: the menu's connection reports it, and in "TODOS" it
 // ends the chain.
 #include "data/dm_conexao.h"
-#include "app/parameters/frm_parametros.h"
+#include "app/parameters/nfce_param.h"
+#include "platform/db/z_query.h"
 #include "app/shell/frm_principal.h"
 #include "app/sync/master_import.h"
 #include "app/sync/stock_export.h"
@@ -67,15 +68,14 @@ bool Pergunta(const QString &texto)
 }
 
 // The customer or product import: the mode asked, the stored stamp read
-// through the parameters window, then the rows.
+// from the parameter row (empty while there is none), then the rows.
 void ImportaCadastro(Tfrm_Principal &janela, const TCadastroLegado &cadastro)
 {
     const TModoImportacao modo = Pergunta(cadastro.pergunta) ? TModoImportacao::Todos : TModoImportacao::Alterados;
-    QString carimbo;
-    {
-        TfrmParametros parametros(&janela);
-        carimbo = &cadastro == &kCadastroClientes ? parametros.vDataHoraAltCli : parametros.vDataHoraAltProd;
-    }
+    TZQuery qry(&dmConexao->conexFDB);
+    const std::optional<TNfceParam> param = LerNfceParam(qry);
+    const QString carimbo =
+        !param ? QString() : &cadastro == &kCadastroClientes ? param->DATA_HORA_CLI : param->DATA_HORA_PROD;
     TQuadroSincronizacao quadro(true);
     TImportacaoCadastro{cadastro, modo, carimbo, cadastro.filtraGrupo ? janela.grupoProd : QString(), Now()}.Executa(
         dmConexao->conexFDB, dmConexao->adConexao, quadro);
@@ -100,7 +100,6 @@ void Tfrm_Principal::pLigaSincronizacao()
 
 void Tfrm_Principal::REPROCESSAMENTO1Click()
 {
-    TfrmParametros parametros(this); // reloads the parameters, as every stock routine does
     TQuadroSincronizacao quadro(false);
     pReprocessaEstoque(dmConexao->conexFDB, quadro);
 }

@@ -183,7 +183,7 @@ TEST_F(NFeBuilderTest, TableOfCases)
 
 TEST_F(NFeBuilderTest, AMissingNoteOrProductFailsWithItsCause)
 {
-    TCaixasGravadas caixas;
+    TBoxScript caixas{TBoxScript::OthersAnswered};  // every box answered with OK, its text kept
     conf();
     EXPECT_FALSE(TfrmConfFISTeste::GerarNFe(conf(), 999));
     NotaTeste n;
@@ -192,7 +192,7 @@ TEST_F(NFeBuilderTest, AMissingNoteOrProductFailsWithItsCause)
     dm.FisNFCE.NotasFiscais()->Clear();
     EXPECT_FALSE(TfrmConfFISTeste::GerarNFe(conf(), n.numero));
     EXPECT_FALSE(conf().fEnviaNFe(n.numero, false, QString(), 0, QString()));
-    EXPECT_EQ(caixas.textos, QStringList{u"ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA"
+    EXPECT_EQ(caixas.Texts(), QStringList{u"ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA"
                                          u"\rITEM 2: CADASTRO DO PRODUTO NÃO ENCONTRADO! COD.: 2"_s});
     EXPECT_TRUE(sefaz.Erros().empty());
 }

@@ -80,11 +80,11 @@ TEST_F(EmailTest, AWrongPortIsShownWithItsError)
 {
     const int codigo = Autorizada();
     conf().edtSmtpPort.Text = u"1"_s;
-    TCaixasGravadas caixas;
+    TBoxScript caixas{TBoxScript::OthersAnswered};  // every box answered with OK, its text kept
     EXPECT_FALSE(conf().fEnviaEmail(codigo));
-    ASSERT_EQ(caixas.textos.size(), 1);
-    EXPECT_TRUE(caixas.textos[0].startsWith(u"Erro ao Enviar E-mail: "_s)) << Q(caixas.textos[0]);
-    EXPECT_GT(caixas.textos[0].size(), QStringLiteral("Erro ao Enviar E-mail: ").size());
+    ASSERT_EQ(caixas.Texts().size(), 1);
+    EXPECT_TRUE(caixas.Texts()[0].startsWith(u"Erro ao Enviar E-mail: "_s)) << Q(caixas.Texts()[0]);
+    EXPECT_GT(caixas.Texts()[0].size(), QStringLiteral("Erro ao Enviar E-mail: ").size());
 }
 
 TEST_F(EmailTest, ASaleWithoutCustomerSendsNothingSilently)

@@ -28,7 +28,7 @@ public:
     }
     bool Enviar(int nota) { return conf().fEnviaNFe(nota, false, QString(), 0, QString()); }
 
-    TCaixasGravadas caixas;
+    TBoxScript caixas{TBoxScript::OthersAnswered};  // every box answered with OK, its text kept
 };
 
 TEST_F(NFeRoadTest, AnAuthorisedNoteGetsItsProtocolPreviewAndBatch)
@@ -38,7 +38,7 @@ TEST_F(NFeRoadTest, AnAuthorisedNoteGetsItsProtocolPreviewAndBatch)
     NovaNotaNFe(dm.conexFDB, n);
     EXPECT_TRUE(Enviar(n.numero));
     EXPECT_TRUE(sefaz.Erros().empty()) << (sefaz.Erros().empty() ? std::string() : sefaz.Erros()[0]);
-    EXPECT_EQ(caixas.textos, QStringList());
+    EXPECT_EQ(caixas.Texts(), QStringList());
     EXPECT_EQ(recibo.impressoes, std::vector<bool>{true});
     EXPECT_FALSE(recibo.MostraPreview);
     EXPECT_EQ(recibo.FastFile(), conf().edModImpressaoNFe.Text);
@@ -72,7 +72,7 @@ TEST_F(NFeRoadTest, ARefusedNoteShowsTheReasonAndKeepsNoProtocol)
     sefaz.LoteCStat = 225;
     sefaz.LoteMotivo = u"Rejeicao: Falha no Schema XML do lote de NFe"_s;
     EXPECT_FALSE(Enviar(n.numero));
-    EXPECT_EQ(caixas.textos, QStringList{u"Rejeicao: Falha no Schema XML do lote de NFe"_s});
+    EXPECT_EQ(caixas.Texts(), QStringList{u"Rejeicao: Falha no Schema XML do lote de NFe"_s});
     EXPECT_TRUE(recibo.impressoes.empty());
     EXPECT_TRUE(Sai(n.numero, u"PROTO"_s).isEmpty());
     EXPECT_TRUE(Sai(n.numero, u"OBS"_s).isEmpty());
@@ -87,9 +87,9 @@ TEST_F(NFeRoadTest, AFailedProtocolRecordIsShown)
     ExecSql(dm.conexFDB, "create exception E_BLOQUEIO 'ARQ_SAI BLOQUEADA'");
     ExecSql(dm.conexFDB, "create trigger T_BLOQUEIO for ARQ_SAI before update as begin exception E_BLOQUEIO; end");
     EXPECT_TRUE(Enviar(n.numero));
-    ASSERT_EQ(caixas.textos.size(), 1);
-    EXPECT_TRUE(caixas.textos[0].startsWith(u"ERRO AO EXECUTAR SQL\r"_s)) << Q(caixas.textos[0]);
-    EXPECT_TRUE(caixas.textos[0].contains(u"ARQ_SAI BLOQUEADA"_s)) << Q(caixas.textos[0]);
+    ASSERT_EQ(caixas.Texts().size(), 1);
+    EXPECT_TRUE(caixas.Texts()[0].startsWith(u"ERRO AO EXECUTAR SQL\r"_s)) << Q(caixas.Texts()[0]);
+    EXPECT_TRUE(caixas.Texts()[0].contains(u"ARQ_SAI BLOQUEADA"_s)) << Q(caixas.Texts()[0]);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
-#include "app/imports/nfe_tree.h"
+#include "issuing/reading/nfe_tree.h"
 
-#include "app/imports/import_text.h"
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "fiscal/codes/codes_payment_transport.h"
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/core/date_format.h"
 #include "fiscal/core/fis_consts.h"
+#include "fiscal/core/number_format.h"
 #include "fiscal/util/pcn_auxiliar.h"
 #include "nfe/model/nfe.h"
 
@@ -39,8 +39,8 @@ void Folhas(QTreeWidgetItem *no, std::initializer_list<Folha> folhas)
         new QTreeWidgetItem(no, QStringList{QLatin1String(rotulo) + valor});
 }
 
-QString N(Currency v) { return Importacao::NumeroTexto(v); }
-QString N(double v) { return Importacao::NumeroTexto(v); }
+QString N(Currency v) { return FloatToStr(v.ToDouble(), FormatSettings); }
+QString N(double v) { return FloatToStr(v, FormatSettings); }
 QString I(int v) { return QString::number(v); }
 QString Data(TDateTime v) { return FormatDateTime(QStringLiteral("ddddd"), v, FormatSettings); }
 QString DataHora(TDateTime v) { return FormatDateTime(QStringLiteral("c"), v, FormatSettings); }
@@ -91,7 +91,7 @@ void Identificacao(QTreeWidgetItem *raiz, const TIde &ide)
     }
 }
 
-void Emitente(QTreeWidgetItem *raiz, const TEmit &e)
+void Emitente(QTreeWidgetItem *raiz, const TEmit &e, bool igualEmTodos)
 {
     QTreeWidgetItem *no = No(raiz, QStringLiteral("Emit"));
     Folhas(no, {{"CNPJCPF= ", e.CNPJCPF}, {"IE=", e.IE}, {"xNome=", e.xNome}, {"xFant=", e.xFant},
@@ -99,7 +99,7 @@ void Emitente(QTreeWidgetItem *raiz, const TEmit &e)
     const TenderEmit &a = e.EnderEmit;
     Folhas(No(no, QStringLiteral("EnderEmit")),
            {{"Fone=", a.fone}, {"CEP=", I(a.CEP)}, {"xLgr=", a.xLgr}, {"nro=", a.nro}, {"xCpl=", a.xCpl},
-            {"xBairro=", a.xBairro}, {"cMun=", I(a.cMun)}, {"xMun=", a.xMun}, {"UF", a.UF},
+            {"xBairro=", a.xBairro}, {"cMun=", I(a.cMun)}, {"xMun=", a.xMun}, {igualEmTodos ? "UF=" : "UF", a.UF},
             {"cPais=", I(a.cPais)}, {"xPais=", a.xPais}});
 }
 
@@ -259,7 +259,7 @@ QTreeWidgetItem *Transporte(QTreeWidgetItem *raiz, const TTransp &t)
     return no;
 }
 
-void Volumes(QTreeWidgetItem *no, const TTransp &t)
+void Volumes(QTreeWidgetItem *no, const TTransp &t, bool igualEmTodos)
 {
     for (int i = 0; i < t.Reboque.Count(); ++i) {
         const TreboqueCollectionItem &r = *t.Reboque.Items(i);
@@ -269,7 +269,7 @@ void Volumes(QTreeWidgetItem *no, const TTransp &t)
         const TVolCollectionItem &v = *t.Vol.Items(i);
         QTreeWidgetItem *noVol = No(no, "Volume", i + 1);
         Folhas(noVol, {{"qVol=", I(v.qVol)}, {"esp=", v.esp}, {"marca=", v.marca}, {"nVol=", v.nVol},
-                       {"pesoL=", N(v.pesoL)}, {"pesoB", N(v.pesoB)}});
+                       {"pesoL=", N(v.pesoL)}, {igualEmTodos ? "pesoB=" : "pesoB", N(v.pesoB)}});
         // Each seal hangs under the seal before it.
         QTreeWidgetItem *pai = noVol;
         for (int j = 0; j < v.Lacres.Count(); ++j) {
@@ -330,7 +330,7 @@ void TArvoreNFe::Monta(const TNFe &nfe, QTreeWidget &arvore) const
     etapas.AposProtocolo(nfe);
     Identificacao(raiz, nfe.Ide);
     etapas.AposIdentificacao(nfe);
-    Emitente(raiz, nfe.Emit);
+    Emitente(raiz, nfe.Emit, IgualEmTodos);
     etapas.AposEnderecoEmitente(nfe);
     Avulsa(raiz, nfe.Avulsa);
     Destinatario(raiz, nfe.Dest);
@@ -345,7 +345,7 @@ void TArvoreNFe::Monta(const TNFe &nfe, QTreeWidget &arvore) const
     etapas.AposTotais(nfe);
     QTreeWidgetItem *transp = Transporte(raiz, nfe.Transp);
     etapas.AposTransporte(nfe);
-    Volumes(transp, nfe.Transp);
+    Volumes(transp, nfe.Transp, IgualEmTodos);
     Fechamento(raiz, nfe);
     arvore.addTopLevelItem(dono.release());
 }

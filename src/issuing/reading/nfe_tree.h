@@ -33,6 +33,9 @@ class TArvoreNFe {
 public:
     // The NFC-e import window's tree leaves out the "CEST=" line.
     bool MostraCEST = true;
+    // The purchase import's tree writes the issuer's "UF" and the volumes'
+    // "pesoB" without "="; the NFC-e import's writes every label with it.
+    bool IgualEmTodos = false;
     // Stages of the tree, not owned; may be null.
     TArvoreNFeEtapas *Etapas = nullptr;
 

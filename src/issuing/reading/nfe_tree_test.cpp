@@ -1,17 +1,20 @@
-#include "app/imports/nfe_tree.h"
+#include "issuing/reading/nfe_tree.h"
 
-#include "app/imports/imports_test_support.h"
+#include "issuing/reading/nfe_tree_test_support.h"
+#include "nfe/model/nfe.h"
+#include "nfe/model/nfe_fixtures_test_support.h"
 #include "fiscal/core/format_settings_test_support.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nota_fiscal.h"
 #include "nfe/engine/notas_fiscais.h"
+#include "testing/offscreen_app.h"
+#include "testing/qstring_printer.h"
 #include "testing/test_paths.h"
 
+#include <QFile>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
-
-using namespace importtest;
 
 namespace {
 
@@ -38,15 +41,20 @@ QString SampleTree()
 // Compares with the golden file; VNF_UPDATE_GOLDEN=1 writes it instead.
 void ExpectGolden(const QString &text, const QString &name)
 {
-    const QString path = (vnftest::SourceDir() + "/src/app/imports/testdata/") + name;
-    if (qEnvironmentVariableIsSet("VNF_UPDATE_GOLDEN"))
-        WriteFile(path, text.toUtf8());
-    EXPECT_EQ(text, ReadFile(path)) << name.toStdString();
+    const QString path = (vnftest::SourceDir() + "/src/issuing/reading/testdata/") + name;
+    if (qEnvironmentVariableIsSet("VNF_UPDATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text.toUtf8());
+    }
+    QFile golden(path);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
+    EXPECT_EQ(text, QString::fromUtf8(golden.readAll())) << name.toStdString();
 }
 
 class NFeTree : public testing::Test {
 protected:
-    void SetUp() override { App(); }
+    void SetUp() override { OffscreenApp(); }
     FormatSettingsGuard guard;
 };
 

@@ -1,4 +1,4 @@
-#include "app/imports/file_list.h"
+#include "issuing/reading/file_list.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,4 +35,29 @@ int fListarArquivos(const QString &Mascara, QStringList &Lista, bool IncluirCami
     for (const QString &m : Mascara.split(u';', Qt::SkipEmptyParts))
         ListarArquivosPath(m, Lista, IncluirCaminho, IncluirDiretorios, IncluirPontos);
     return int(Lista.size() - antes);
+}
+
+QString fCaminhoReal(const QString &Caminho)
+{
+    QString real = Caminho.startsWith(u'/') ? QStringLiteral("/") : QString();
+    bool achou = true;
+    for (const QString &parte : Caminho.split(u'/', Qt::SkipEmptyParts)) {
+        const QString pasta = real.isEmpty() ? QStringLiteral(".") : real;
+        QString nome = parte;
+        if (achou && !QFileInfo::exists(pasta + u'/' + parte)) {
+            achou = false;
+            const QStringList entradas = QDir(pasta).entryList(
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+            for (const QString &e : entradas)
+                if (e.compare(parte, Qt::CaseInsensitive) == 0) {
+                    nome = e;
+                    achou = true;
+                    break;
+                }
+        }
+        real += nome + u'/';
+    }
+    if (!Caminho.endsWith(u'/') && real.size() > 1)
+        real.chop(1);
+    return real;
 }
