@@ -3,12 +3,15 @@
 // read at the moment of use; creating it reads the settings file into them
 // and applies them to the data module's NF-e component. It builds an
 // NFC-e from a stored sale, signs, validates and sends it, prints the
-// receipt, records the result in NFCE_CAPA and logs the send in NFCE_LOTE.
+// receipt, records the result in NFCE_CAPA and logs the send in NFCE_LOTE;
+// it issues an NF-e from a stored note (ARQ_SAI) the same way, and cancels,
+// queries and e-mails issued documents.
 //
 //   TfrmConfFIS conf(*dmConexao, programa + "/vnFiscor.ini", programa);
 //   frmConfFIS = &conf;
 //   if (conf.fEnviaNFCE(codigo, false, QString(), 0, QString()))
 //       chave = conf.vChaveEnvidada;                 // "3524..." (44 digits)
+//   conf.fEnviaNFe(123, false, QString(), 0, QString());   // note "000123": PROTO, OBS "P"
 #pragma once
 
 #include "issuing/conf/value_controls.h"
