@@ -46,6 +46,10 @@ public:
         return c.fGerarNFCe(codigo, contingencia);
     }
     static int Lote(TfrmConfFIS &c) { return c.fGeraLote(); }
+    static bool GerarNFe(TfrmConfFIS &c, int nota, bool contingencia = false)
+    {
+        return c.fGerarNFe(nota, contingencia);
+    }
 };
 
 namespace IssuingTest {

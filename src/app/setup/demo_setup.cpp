@@ -1,6 +1,7 @@
 #include "app/setup/demo_setup.h"
 
 #include "data/schema/param_table_step.h"
+#include "data/schema/schema_steps.h"
 #include "data/schema/schema_upgrade.h"
 #include "app/shell/user_settings.h"
 #include "fiscal/core/ini_file.h"
@@ -110,7 +111,7 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
         Marca marca;
         TZQuery qryAtuBD(&con);
         pAtualizaFB(qryAtuBD, marca);
-        if (marca.seq != QStringLiteral("227"))
+        if (marca.seq != QString::number(uBancoFB::kUltimoPasso))
             throw std::runtime_error(("A atualização do banco parou no passo " + marca.seq).toStdString());
     }
     pAtualizaTabelaParametros(con, con.HostName, bd, false);
@@ -161,7 +162,7 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
     settings.WriteString("PARAM_CONEXBD", "HostFDB", "LOCALHOST");
     settings.WriteBool("PARAM_CONEXBD", "SERVIDOR", true);
     settings.WriteBool("PARAM_ATUFB", "Automatica", false);
-    settings.WriteInteger("PARAM_ATUFB", "SeqAtu", 227);
+    settings.WriteInteger("PARAM_ATUFB", "SeqAtu", uBancoFB::kUltimoPasso);
     GravarUserSettings(settings, us);
     if (!modelos.isEmpty()) {
         const QString impressao = pasta + QStringLiteral("/ARQ. NFCE/IMPRESSAO");
