@@ -11,14 +11,12 @@ namespace {
 void BM_RelatorioVendas10000x5(benchmark::State &state)
 {
     OffscreenApp();
-    TempFirebirdDatabase db;
+    TempSchemaDatabase db;
     auto exec = [&](const QString &sql) {
         TZQuery q(&db.connection);
         q.SQL.Add(sql);
         q.ExecSQL();
     };
-    for (const QString &sql : ReportsTestSupport::Tabelas())
-        exec(sql);
     exec(QStringLiteral(
         "execute block as declare variable i integer = 1; declare variable j integer; begin "
         "while (i <= 10000) do begin "
