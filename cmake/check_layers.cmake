@@ -28,7 +28,7 @@ set(layers
   # database and the windows, the certificate store on the windows (its
   # selection dialog).
   "platform/protect platform/process platform/dataset platform/db platform/dbf platform/report"
-  "platform/cep"        # the postal-code lookup, on fiscal/net's HTTPS client
+  "platform/cep platform/mail"  # the postal-code lookup and the e-mail, on fiscal/net's HTTPS client pieces
   "platform/ui"         # windows, controls, grids over the in-memory tables, message boxes
   "platform/usercontrol platform/certstore"
   "nfe/model"
@@ -40,6 +40,7 @@ set(layers
   "data"                # the data module and the schema steps: the issuing service and the windows share them
   "issuing"
   "registers"
+  "fiscalfiles"         # the Sintegra, SPED Fiscal and SPED Contribuições windows
   "app"
   "updater"
 )

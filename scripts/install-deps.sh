@@ -13,7 +13,7 @@ packages=(
   libqrencode-dev libzint-dev fonts-liberation fonts-liberation2 poppler-utils zbar-tools
   locales tzdata ca-certificates
   qt6-qpa-plugins qt6-translations-l10n libqt6sql6-ibase firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
-  python3 python3-dbf python3-dbfread dbview
+  python3 python3-dbf python3-dbfread python3-aiosmtpd dbview
   libqt6sql6-mysql mariadb-server libcups2-dev
   libzip-dev libfreexl-dev python3-openpyxl python3-xlwt
   xvfb 7zip

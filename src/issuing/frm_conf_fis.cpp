@@ -1,7 +1,12 @@
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
+#include "dfe/fis_mail_smtp.h"
+#include "issuing/tools/frm_conf_fis_window.h"
+#include "platform/ui/modal_windows.h"
 #include "receipt/fis_nfe_danfe_fr.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -24,7 +29,8 @@ void Preencher(TValueCombo &lista, QStringList nomes)
 } // namespace
 
 TfrmConfFIS::TfrmConfFIS(TdmConexao &dm, TFisNFeDANFEFR &danfe, QString arquivoIni, QString pastaPrograma)
-    : FDm(dm), FDanfe(danfe), FArquivoIni(std::move(arquivoIni)), FPastaPrograma(std::move(pastaPrograma))
+    : FisMail(std::make_unique<TFisMailSmtp>(nullptr)), FDm(dm), FDanfe(danfe), FArquivoIni(std::move(arquivoIni)),
+      FPastaPrograma(std::move(pastaPrograma))
 {
     cbUF.Items = kUFs;
     rgTipoAmb.Items = {QStringLiteral("Produção"), QStringLiteral("Homologação")};
@@ -40,6 +46,8 @@ TfrmConfFIS::TfrmConfFIS(TdmConexao &dm, QString arquivoIni, QString pastaProgra
 
 TfrmConfFIS::~TfrmConfFIS()
 {
+    if (FDm.FisNFCE.MAIL() == FisMail.get())
+        FDm.FisNFCE.SetMAIL(nullptr);
     if (frmConfFIS == this)
         frmConfFIS = nullptr;
 }
@@ -63,9 +71,10 @@ void TfrmConfFIS::FormCreate()
     FDm.FisNFCE.Configuracoes().WebServices().Salvar = true;
 }
 
-// Cancellation, queries and e-mail, the NF-e receipt and the settings
-// window come with their own operations; until then they do nothing.
-bool TfrmConfFIS::fConsultaNFCE(int, const QString &) { return false; }
-bool TfrmConfFIS::fEnviaEmail(int) { return false; }
-bool TfrmConfFIS::fImprimeDandeNFe(int) { return false; }
-void TfrmConfFIS::ShowModal() {}
+TFisNFe &TfrmConfFIS::FisNFe() const { return FDm.FisNFCE; }
+
+void TfrmConfFIS::ShowModal()
+{
+    TfrmConfFISJanela janela(*this, QApplication::activeWindow());
+    ShowModalWindow(janela);
+}

@@ -3,24 +3,33 @@
 // read at the moment of use; creating it reads the settings file into them
 // and applies them to the data module's NF-e component. It builds an
 // NFC-e from a stored sale, signs, validates and sends it, prints the
-// receipt, records the result in NFCE_CAPA and logs the send in NFCE_LOTE.
+// receipt, records the result in NFCE_CAPA and logs the send in NFCE_LOTE;
+// it issues an NF-e from a stored note (ARQ_SAI) the same way, and cancels,
+// queries and e-mails issued documents.
 //
 //   TfrmConfFIS conf(*dmConexao, programa + "/vnFiscor.ini", programa);
 //   frmConfFIS = &conf;
 //   if (conf.fEnviaNFCE(codigo, false, QString(), 0, QString()))
 //       chave = conf.vChaveEnvidada;                 // "3524..." (44 digits)
+//   conf.fEnviaNFe(123, false, QString(), 0, QString());   // note "000123": PROTO, OBS "P"
 #pragma once
 
 #include "issuing/conf/value_controls.h"
 #include "issuing/issuing_service.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class TdmConexao;
+class TFisMailSmtp;
+class TFisNFe;
 class TFisNFeDANFEFR;
 class TMemIniFile;
+class TZQuery;
 struct TContextoNFCe;
 struct TNumeroNFCe;
 
@@ -43,6 +52,17 @@ public:
     bool fImprimeDande(int nNota) override;
     bool fImprimeDandeNFe(int nNota) override;
     void ShowModal() override;
+    // Issues the NF-e of the ARQ_SAI note nNota, as fEnviaNFCE does an NFC-e;
+    // the authorisation goes into the note's PROTO and OBS "P".
+    bool fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe);
+    // The cancellation event of the authorised NFC-e of row nNota, or of the
+    // NF-e numbered nNota: false without a key or when the justification was
+    // abandoned; true once sent. Raises the errors of the send.
+    bool fCancelaNFCE(int nNota);
+    bool fCancelaNFe(int nNota);
+    // The protocol query of the NF-e numbered nNota; false with "Chave NFE não
+    // encontrada!" without a key. Raises the errors of the query.
+    bool fConsultaNFe(int nNota);
 
     // An item's share of a note-level amount: tProd x tValor / tVenda,
     // rounded to the cent with ties to the even cent.
@@ -83,6 +103,15 @@ public:
     TValueEdit edtLogoMarca, edModImpressao, edModImpressaoNFe;
 
     const QString &ArquivoIni() const { return FArquivoIni; }
+    // What the settings window works on: the NF-e component the settings
+    // apply to, the receipt component and the program folder.
+    TFisNFe &FisNFe() const;
+    TFisNFeDANFEFR &Danfe() const { return FDanfe; }
+    const QString &PastaPrograma() const { return FPastaPrograma; }
+
+    // The mail component (host the loopback, port 25, no SSL or TLS, 3
+    // attempts, UTF-8); configured from the e-mail controls at each send.
+    std::unique_ptr<TFisMailSmtp> FisMail;
 
 private:
     friend class TfrmConfFISTeste;  // the tests reach the builder directly
@@ -94,6 +123,29 @@ private:
     bool fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &num);
     // What the build takes from the service: issuer, number, clock, environment.
     TContextoNFCe fContextoNFCe(const TNumeroNFCe &num, bool contigencia) const;
+    // The NF-e of note NumNFe into the list; false when it failed (FCausaMontagem says why).
+    bool fGerarNFe(int NumNFe, bool contigencia);
+    // The road's shared steps: the build failure's message; sign and
+    // validate (false, with the message, on failure); the refusal's reason.
+    void pMostraFalhaMontagem();
+    bool fAssinaValida();
+    QString fMotivoRecusa(const QString &erroEnvio) const;
+    // A cancellation sent: whether the batch was processed (128), its reason,
+    // and the registered event's protocol and time.
+    struct TCancelamento {
+        bool enviado = false;
+        bool processado = false;
+        bool registrado = false;
+        QString motivo, nProt;
+        QDateTime dhRegEvento;
+    };
+    TCancelamento fEnviaCancelamento(const QString &chave, const QString &protocolo);
+    // The row's cancellation (when registered) and the log row (when processed).
+    void pGravaCancelamento(const QString &tabela, const QString &condicao,
+                            const std::function<void(TZQuery &)> &ligaLinha, const TCancelamento &c, int nNota);
+    void pConfigurarEmail();
+    // PROTO, OBS "P", CAM_XML, CHAVE_NF and STATUS_NF of the ARQ_SAI note.
+    void pGravaProtocoloNFe(int nNota, const QString &status, const QString &chave);
     int fGeraLote();
     void pGravaNumNFe();
     // Writes the outcome of a send into the NFCE_CAPA row (the columns of a
@@ -101,9 +153,9 @@ private:
     void pGravaResultado(int nNota, bool novo, bool contigencia, const QString &chave);
     void pGravaLote(int nNota);
 
-    // The NFC-e template and the preview switch into the receipt component,
-    // then the print of the list.
-    void pImprimir(bool preview);
+    // The template and the preview switch into the receipt component, then
+    // the print of the list; the preview is off again afterwards.
+    void pImprimir(const QString &modelo, bool preview);
     // The receipt after a send: printed, or, with no printer to print on,
     // written as PDF under PathPDF. The PDF's path; empty when printed.
     QString pImprimirRecibo();

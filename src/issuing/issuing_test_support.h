@@ -46,6 +46,10 @@ public:
         return c.fGerarNFCe(codigo, contingencia);
     }
     static int Lote(TfrmConfFIS &c) { return c.fGeraLote(); }
+    static bool GerarNFe(TfrmConfFIS &c, int nota, bool contingencia = false)
+    {
+        return c.fGerarNFe(nota, contingencia);
+    }
 };
 
 namespace IssuingTest {
@@ -175,22 +179,6 @@ public:
     QString falha;                 // raised by every print when set
     bool pdf = false;              // each print writes the receipt's PDF instead
     QStringList pdfs;
-};
-
-// Answers every message box with OK and keeps its text, in order.
-class TCaixasGravadas : public TBoxHandler {
-public:
-    TCaixasGravadas() : anterior_(SetBoxHandler(this)) {}
-    ~TCaixasGravadas() override { SetBoxHandler(anterior_); }
-    TBoxAnswer Show(const TBoxRequest &r) override
-    {
-        textos << r.text;
-        return {};
-    }
-    QStringList textos;
-
-private:
-    TBoxHandler *anterior_;
 };
 
 class IssuingFixture : public ::testing::Test {

@@ -22,10 +22,10 @@ TListaEscolha::TListaEscolha(QWidget *janela, QLineEdit *campo,
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->hide();
-    OnDblClick(grade_, [this] { Escolhe(); });
+    OnDblClick(grade_, [this] { Escolhe(onDuplo_ ? onDuplo_ : onEscolha_); });
     OnKeyDown(grade_, [this](QKeyEvent *e) {
         if (IsEnterKey(e))
-            Escolhe();
+            Escolhe(onEscolha_);
         else if (e->key() == Qt::Key_Escape)
             campo_->setFocus(Qt::OtherFocusReason);
         else
@@ -47,8 +47,9 @@ void TListaEscolha::Mostrar(const std::vector<QStringList> &linhas)
         linhas_.Post();
     }
     linhas_.First();
-    const QPoint abaixo = campo_->mapTo(janela_, QPoint(0, campo_->height()));
-    const int largura = std::max(campo_->width(), 440);
+    const QWidget *ancora = ancora_ ? ancora_ : campo_;
+    const QPoint abaixo = ancora->mapTo(janela_, QPoint(0, ancora->height()));
+    const int largura = std::max(ancora->width(), 440);
     grade_->setGeometry(std::min(abaixo.x(), std::max(0, janela_->width() - largura)), abaixo.y(), largura, altura_);
     grade_->Refresh();
     grade_->show();
@@ -56,9 +57,9 @@ void TListaEscolha::Mostrar(const std::vector<QStringList> &linhas)
     grade_->setFocus(Qt::OtherFocusReason);
 }
 
-void TListaEscolha::Escolhe()
+void TListaEscolha::Escolhe(const std::function<void(const TClientDataSet &)> &handler)
 {
-    if (!linhas_.IsEmpty() && onEscolha_)
-        onEscolha_(linhas_);
     campo_->setFocus(Qt::OtherFocusReason);
+    if (!linhas_.IsEmpty() && handler)
+        handler(linhas_);
 }

@@ -1,22 +1,6 @@
 #include "registers/register_codes.h"
 
-#include "data/shared_routines.h"
 #include "fiscal/core/number_format.h"
-
-QString CodigoCadastro(qint64 numero)
-{
-    return CodigoDigitado(QString::number(numero));
-}
-
-QString CodigoDigitado(const QString &digitos)
-{
-    return SharedRoutines::fGeraEspacoCodigo(digitos, 5, QStringLiteral("0")) + digitos;
-}
-
-QString CodigoProduto(const QString &digitos)
-{
-    return SharedRoutines::fGeraEspacoCodigo(digitos, 13, QStringLiteral(" ")) + digitos;
-}
 
 TCodigoProposto ProximoCodigo(int ultimo, const std::function<bool(const QString &)> &existe,
                               const std::function<QString(qint64)> &codigo)

@@ -1,5 +1,5 @@
 // The register windows' logic that needs no window: record codes (five
-// digits with leading zeros), the next code a register proposes from its
+// digits with leading zeros; data/record_codes.h), the next code a register proposes from its
 // settings counter, and the forms in which a stored CEP and phone are shown.
 //
 //   CodigoCadastro(42)                                       // "00042"
@@ -11,17 +11,12 @@
 //   NumeroReescrito("7", "00.00")                            // "07,00"
 #pragma once
 
+#include "data/record_codes.h"    // CodigoCadastro, CodigoDigitado, CodigoProduto
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-// The number's digits preceded by "0" up to five characters (longer numbers as they are).
-QString CodigoCadastro(qint64 numero);
-// The typed digits of a code search padded the same way ("42" gives "00042").
-QString CodigoDigitado(const QString &digitos);
-// A product code: the digits right-aligned with blanks to 13 characters.
-QString CodigoProduto(const QString &digitos);
 
 struct TCodigoProposto {
     int numero = 0;     // the counter's new value

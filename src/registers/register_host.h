@@ -2,7 +2,8 @@
 // on the program's database, its flag of registers imported from the legacy
 // management system, the program's settings file (code counters and the
 // postal-code lookup), the legacy DBF folder (the product register's NCM
-// list) and the reading of a supplier's NF-e file (the goods receipt). The
+// list), the reading of a supplier's NF-e file (the goods receipt) and the
+// stock recomputation of every product (the stock count). The
 // program fills it when a register is opened.
 //
 //   TPrincipalCadastro p{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
@@ -33,4 +34,7 @@ struct TPrincipalCadastro {
     std::function<void(const QString &arquivo, QTreeWidget *arvore)> pLeituraXML = nullptr;
     TClientDataSet *cdsNF_Imp = nullptr;
     TClientDataSet *cdsItensImpXML = nullptr;
+    // REPROCESSAMENTO1Click: rebuilds every product's stock from its logs,
+    // input blocked and the progress shown; returns at its end.
+    std::function<void()> REPROCESSAMENTO1Click = nullptr;
 };

@@ -1,6 +1,6 @@
 // The register windows offered to the main window's menu through the window
 // registry (TfrmCadCliente, TfrmCadFornec, TfrmCadTrans, TfrmCadProduto,
-// TfrmCadCFOP, TfrmEntrada). Each
+// TfrmCadCFOP, TfrmEntrada, TfrmAjusteEstoque, TfrmBaixaManual, TfrmConsultaProd). Each
 // time one is opened it takes of the main window what `principal` gives then.
 //
 //   RegistrarCadastros([&frm] {

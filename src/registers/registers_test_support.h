@@ -1,6 +1,6 @@
-// Test support of the register windows: one embedded Firebird database for
-// the test program with the register tables as the schema makes them (their
-// rows emptied before each test), the main window's two queries on it, a
+// Test support of the register windows: one embedded Firebird database of
+// the program's schema for the test program (the register tables emptied
+// before each test), the main window's two queries on it, a
 // settings file of the test's own, a user's keys and clicks, and screenshots
 // kept under the test program's tmp folder.
 //
@@ -11,6 +11,7 @@
 //   }
 #pragma once
 
+#include "data/schema/schema_test_support.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
 #include "platform/protect/protected_value.h"
@@ -31,65 +32,10 @@
 
 namespace RegistersTestSupport {
 
-// The register tables with the columns and types the schema gives them.
-inline const QStringList &Tabelas()
+// The test program's one database, of the program's schema.
+inline TempSchemaDatabase &Banco()
 {
-    static const QStringList t = {
-        R"(create table ARQCLIC (CODIGO varchar(5), COMERC varchar(80), CGC varchar(18), UF varchar(2),
-            FANTASI varchar(80), ENDERECO varchar(50), NUMERO varchar(6), COMPL varchar(10), BAIRRO varchar(45),
-            MUN varchar(45), CEP varchar(10), FONE varchar(15), IMUNI varchar(14), IESTA varchar(15),
-            TIPO varchar(1), EMAIL varchar(50)))",
-        R"(create table ARQFOR (CODIGO varchar(5), COMERC varchar(80), CGC varchar(18), UF varchar(2),
-            FANTASI varchar(80), ENDERECO varchar(50), NUMERO varchar(6), COMPL varchar(20), BAIRRO varchar(45),
-            MUN varchar(45), CEP varchar(10), FONE varchar(15), IMUNI varchar(14), IESTA varchar(15)))",
-        R"(create table ARQCLIT (CODIGO varchar(5), COMERC varchar(60), FANTASI varchar(60), ENDERECO varchar(100),
-            NUMERO varchar(10), COMPL varchar(20), CONTATO varchar(20), BAIRRO varchar(40), MUN varchar(100),
-            UF varchar(2), CEP varchar(9), FONE varchar(20), IESTA varchar(15), IMUNI varchar(14),
-            CGC varchar(18), PLACA varchar(11)))",
-        "create table COD_FIS (CODNO varchar(4), NATU varchar(50), TR varchar(1), IP varchar(1))",
-        R"(create table ITENS (CODIG varchar(13), BARRAC varchar(14), DESCR varchar(120), UNITA varchar(6),
-            VENDA numeric(16,2), COEFI numeric(8,4), CLFISCAL varchar(13), CFOP varchar(4), CEST varchar(7),
-            CST varchar(3), ICMG numeric(8,2), CSTS varchar(3), CSTPIS varchar(2), CSTCOFINS varchar(2),
-            ESTOQUE double precision, FORNECEDOR varchar(200)))",
-        "create table CEST (CEST varchar(9) not null, NCM varchar(8) not null, DESCRICAO varchar(100) not null)",
-        R"(create table COMPRAS_CAP (REG integer not null primary key, DATA date not null, HORA time not null,
-            DOCUMENTO varchar(10) not null, FORNEC varchar(5) not null, TOTAL double precision,
-            BICMS numeric(16,2), VLRICMS numeric(16,2), VLRIPI numeric(16,2), BICMS_ST numeric(16,2),
-            VLRICMS_ST numeric(16,2), TOTAL_PROD numeric(16,2), VLRFRETE numeric(16,2), VLRSEGURO numeric(16,2),
-            VLRDESCONTO numeric(16,2), VLROUTRAS numeric(16,2), DATA_EMISSAO date, INFO_BICMS numeric(16,2),
-            INFO_VICMS numeric(16,2), INFO_BICMSST numeric(16,2), INFO_VICMSST numeric(16,2),
-            INFO_BIPI numeric(16,2), INFO_VIPI numeric(16,2), INFO_FRETE numeric(16,2), INFO_SEGURO numeric(16,2),
-            INFO_DESCONTO numeric(16,2), INFO_VPIS numeric(16,2), INFO_VCOFINS numeric(16,2),
-            INFO_VOUTROS numeric(16,2), INFO_TOTPROD numeric(16,2), INFO_VTOTNF numeric(16,2),
-            CHAVE_NFE varchar(44), MODELO_NF varchar(2), SERIE_NF varchar(3)))",
-        "create generator GEN_COMPRAS_CAP_REG",
-        R"(create trigger COMPRAS_CAP_REG for COMPRAS_CAP active before insert position 0 as
-            begin if (new.REG is null) then new.REG = gen_id(GEN_COMPRAS_CAP_REG, 1); end)",
-        R"(create table COMPRAS_ITENS (REG integer not null references COMPRAS_CAP (REG),
-            COD_PROD varchar(13) not null, DESC_PROD varchar(200) not null, QUANT double precision not null,
-            V_UNIT double precision not null, V_TOTAL double precision, BICMS numeric(16,2), VLRICMS numeric(16,2),
-            BICMS_ST numeric(16,2), VLRICMS_ST numeric(16,2), BPIS numeric(16,2), VLRPIS numeric(16,2),
-            BCOFINS numeric(16,2), VLRCOFINS numeric(16,2), BIPI numeric(16,2), VLRIPI numeric(16,2),
-            FRETE_RAT numeric(16,2), SEGURO_RAT numeric(16,2), DESCONTO numeric(16,2), OUTROS_RAT numeric(16,2),
-            ALIQICMS numeric(4,2), MVA_ICMS_ST numeric(4,2), ALIQICMS_ST numeric(4,2), ALIQPIS numeric(4,2),
-            ALIQCOFINS numeric(4,2), ALIQIPI numeric(4,2), RED_BC numeric(4,2), RED_BC_ST numeric(4,2),
-            CST varchar(4), CST_PIS varchar(4), CST_COFINS varchar(4), CST_IPI varchar(4), CFOP varchar(4)))",
-    };
-    return t;
-}
-
-// The test program's one database.
-inline TempFirebirdDatabase &Banco()
-{
-    static TempFirebirdDatabase *db = [] {
-        auto *d = new TempFirebirdDatabase;
-        for (const QString &sql : Tabelas()) {
-            TZQuery q(&d->connection);
-            q.SQL.Add(sql);
-            q.ExecSQL();
-        }
-        return d;
-    }();
+    static TempSchemaDatabase *db = new TempSchemaDatabase;
     return *db;
 }
 
@@ -102,7 +48,8 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         Protect::SetKeyFilePath(home.filePath("protecao.key"));
-        for (const char *t : {"ARQCLIC", "ARQFOR", "ARQCLIT", "COD_FIS", "ITENS", "CEST", "COMPRAS_ITENS", "COMPRAS_CAP"})
+        for (const char *t : {"ARQCLIC", "ARQFOR", "ARQCLIT", "COD_FIS", "ITENS", "CEST", "COMPRAS_ITENS", "COMPRAS_CAP",
+                             "AJUSTE_EST", "MOV_AVULSA_PROD"})
             Exec(QStringLiteral("delete from ") + QLatin1String(t));
     }
     void TearDown() override { Protect::SetKeyFilePath(QString()); }

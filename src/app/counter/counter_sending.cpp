@@ -4,7 +4,8 @@
 // contingency and its reminder; the voiding of unused numbers.
 #include "app/counter/counter_support.h"
 #include "data/dm_conexao.h"
-#include "app/parameters/frm_parametros.h"
+#include "app/parameters/nfce_param.h"
+#include "platform/db/z_query.h"
 #include "app/shell/frm_principal.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/scope_guard.h"
@@ -162,12 +163,9 @@ void Tfrm_Principal::pacInutiNFCeClick()
 {
     Protegido([this] {
         const int ano = QDate::currentDate().year();
-        QString modelo, serie;
-        {
-            TfrmParametros frmParam(this);
-            modelo = frmParam.edModeloNFCE->text();
-            serie = frmParam.edSerieNFCE->text();
-        }
+        TZQuery qry(&dmConexao->conexFDB);
+        const TNfceParam param = LerNfceParamOuPadrao(qry);
+        const QString modelo = param.MODELO_NF, serie = param.SERIE_NF;
         QString inicial, final_, justificativa;
         if (!InputQuery(kTituloInutilizacao, QStringLiteral("Número Inicial"), inicial) ||
             !InputQuery(kTituloInutilizacao, QStringLiteral("Número Final"), final_) ||

@@ -182,10 +182,10 @@ TEST_P(CounterSending, AnAuthorityOutOfReachSendsInOfflineContingency)
 TEST_P(CounterSending, AnAuthorityAnsweringAnHttpErrorIsAnErrorAndTheSaleStays)
 {
     sefaz.StatusHttp = 500;
-    BoxRecorder boxes;
+    TBoxScript boxes(TBoxScript::OthersAnswered);
     frm->btEnviaBFCEClick();
-    ASSERT_EQ(boxes.log.size(), 1);
-    EXPECT_TRUE(boxes.log[0].startsWith(ApplicationTitle() + " | ERRO AO ENVIAR NOTA\r")) << boxes.log[0].toStdString();
+    ASSERT_EQ(boxes.Log().size(), 1);
+    EXPECT_TRUE(boxes.Log()[0].startsWith(ApplicationTitle() + " | ERRO AO ENVIAR NOTA\r")) << boxes.Log()[0].toStdString();
     EXPECT_TRUE(fiscal.chamadas.isEmpty());
     EXPECT_FALSE(frm->btGerar->isEnabled());
     EXPECT_EQ(frm->cdsItens.RecordCount(), 1);
@@ -317,11 +317,11 @@ TEST_P(CounterSending, VoidingAsksThreeTimesAndSendsTheRange)
     EXPECT_EQ(Chamadas("NFeInutilizacao4"), 0);
 
     sefaz.InutMotivo = QString::fromUtf8("Inutilização de número homologado");
-    BoxRecorder boxes;
-    boxes.respostas = {{mrOk, "10"}, {mrOk, "12"}, {mrOk, "Numeracao pulada por falha no sistema"}};
+    TBoxScript boxes(TBoxScript::OthersAnswered);
+    boxes.AnswerOthers({{mrOk, "10"}, {mrOk, "12"}, {mrOk, "Numeracao pulada por falha no sistema"}});
     frm->pacInutiNFCeClick();
     qunsetenv("VNFISCOR_HOME");
-    ASSERT_EQ(Chamadas("NFeInutilizacao4"), 1) << boxes.log.join(" | ").toStdString();
+    ASSERT_EQ(Chamadas("NFeInutilizacao4"), 1) << boxes.Log().join(" | ").toStdString();
     QString pedido;
     for (const auto &c : sefaz.Chamadas())
         if (c.servico == u"NFeInutilizacao4")
@@ -331,11 +331,11 @@ TEST_P(CounterSending, VoidingAsksThreeTimesAndSendsTheRange)
                                  "<serie>1</serie>", "<nNFIni>10</nNFIni>", "<nNFFin>12</nNFFin>",
                                  "<xJust>Numeracao pulada por falha no sistema</xJust>"})
         EXPECT_TRUE(pedido.contains(parte)) << parte.toStdString() << "\n" << pedido.toStdString();
-    ASSERT_EQ(boxes.log.size(), 5) << boxes.log.join(" | ").toStdString();
-    EXPECT_EQ(boxes.log[0], titulo + " | Número Inicial");
-    EXPECT_EQ(boxes.log[2], titulo + " | Justificativa");
-    EXPECT_TRUE(boxes.log[3].contains("retInutNFe")) << boxes.log[3].toStdString();
-    EXPECT_TRUE(boxes.log[3].contains(QString::fromUtf8("Inutilização de número homologado"))) << boxes.log[3].toStdString();
-    EXPECT_TRUE(boxes.log[4].contains(QString::fromUtf8("Inutilização de número homologado"))) << boxes.log[4].toStdString();
-    EXPECT_TRUE(boxes.log[4].contains("Envelope")) << boxes.log[4].toStdString();
+    ASSERT_EQ(boxes.Log().size(), 5) << boxes.Log().join(" | ").toStdString();
+    EXPECT_EQ(boxes.Log()[0], "input " + titulo + " | Número Inicial");  // an input box
+    EXPECT_EQ(boxes.Log()[2], "input " + titulo + " | Justificativa");
+    EXPECT_TRUE(boxes.Log()[3].contains("retInutNFe")) << boxes.Log()[3].toStdString();
+    EXPECT_TRUE(boxes.Log()[3].contains(QString::fromUtf8("Inutilização de número homologado"))) << boxes.Log()[3].toStdString();
+    EXPECT_TRUE(boxes.Log()[4].contains(QString::fromUtf8("Inutilização de número homologado"))) << boxes.Log()[4].toStdString();
+    EXPECT_TRUE(boxes.Log()[4].contains("Envelope")) << boxes.Log()[4].toStdString();
 }

@@ -184,29 +184,3 @@ protected:
     std::unique_ptr<Tfrm_Principal> frm;
 };
 
-// Answers every box with the next answer given (then OK) and records it as
-// "title | text", for boxes whose text comes from elsewhere (an error of
-// the engine, an authority's answer).
-class BoxRecorder : public TBoxHandler {
-public:
-    BoxRecorder() : previous_(SetBoxHandler(this)) {}
-    ~BoxRecorder() override { SetBoxHandler(previous_); }
-    BoxRecorder(const BoxRecorder &) = delete;
-    BoxRecorder &operator=(const BoxRecorder &) = delete;
-
-    QStringList log;
-    std::deque<TBoxAnswer> respostas; // then OK
-
-    TBoxAnswer Show(const TBoxRequest &request) override
-    {
-        log << request.title + QStringLiteral(" | ") + request.text;
-        if (respostas.empty())
-            return TBoxAnswer{};
-        TBoxAnswer a = respostas.front();
-        respostas.pop_front();
-        return a;
-    }
-
-private:
-    TBoxHandler *previous_;
-};

@@ -1,6 +1,6 @@
 #include "app/imports/import_text.h"
 
-#include "data/shared_routines.h"
+#include "data/record_codes.h"
 
 #include "fiscal/core/currency.h"
 #include "fiscal/core/fis_consts.h"
@@ -30,14 +30,12 @@ double TextoNumeroOuZero(const QString &text)
 
 QString CodigoProduto(qint64 numero)
 {
-    const QString cod = QString::number(numero);
-    return SharedRoutines::fGeraEspacoCodigo(cod, 13, QStringLiteral(" ")) + cod;
+    return ::CodigoProduto(QString::number(numero));
 }
 
 QString CodigoFornecedor(qint64 numero)
 {
-    const QString cod = QString::number(numero);
-    return SharedRoutines::fGeraEspacoCodigo(cod, 5, QStringLiteral("0")) + cod;
+    return CodigoCadastro(numero);
 }
 
 } // namespace Importacao

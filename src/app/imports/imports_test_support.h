@@ -11,6 +11,7 @@
 
 #include "app/imports/import_ui.h"
 #include "app/window_test_support.h"
+#include "issuing/reading/nfe_tree_test_support.h"
 #include "fiscal/core/ini_file.h"
 #include "platform/db/db_test_support.h"
 #include "platform/ui/box_script_test_support.h"
@@ -107,13 +108,6 @@ protected:
     void AplicaBloqueio(bool bloqueia) override { blocks << (bloqueia ? "on" : "off"); }
 };
 
-inline void AppendNode(const QTreeWidgetItem &item, int depth, QString &out)
-{
-    out += QString(depth * 2, u' ') + item.text(0) + u'\n';
-    for (int i = 0; i < item.childCount(); ++i)
-        AppendNode(*item.child(i), depth + 1, out);
-}
-
 // Answers every box with OK and records its text, marking the ones shown
 // while the input was blocked.
 class TBoxRecorder : public TBoxHandler {
@@ -172,24 +166,6 @@ else:
     wb.save(path)
 )"),
               {path, rows, laterSheet});
-}
-
-// Every node on its own line, two blanks of indentation per level.
-inline QString TreeText(const QTreeWidget &tree)
-{
-    QString out;
-    for (int i = 0; i < tree.topLevelItemCount(); ++i)
-        AppendNode(*tree.topLevelItem(i), 0, out);
-    return out;
-}
-
-// The child of a node by its text, or null.
-inline QTreeWidgetItem *Child(QTreeWidgetItem *node, const QString &text)
-{
-    for (int i = 0; node && i < node->childCount(); ++i)
-        if (node->child(i)->text(0) == text)
-            return node->child(i);
-    return nullptr;
 }
 
 inline QString ReadFile(const QString &path)

@@ -4,14 +4,14 @@
 #include "app/imports/import_text.h"
 #include "app/imports/import_ui.h"
 #include "app/imports/nfe_import_tables.h"
-#include "app/imports/nfe_tree.h"
+#include "issuing/reading/nfe_file_load.h"
+#include "issuing/reading/nfe_tree.h"
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/xml/xml_writer.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nota_fiscal.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
-#include "nfe/model/nfe_txt_reader.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/db/z_query.h"
 #include "fiscal/util/fis_util_encoding.h"
@@ -213,19 +213,8 @@ TLeituraXML::TLeituraXML(TFisNFe &Fis_ImpXML, TClientDataSet &cdsNF_Imp, TClient
 
 bool TLeituraXML::Carrega(const QString &Arquivo)
 {
-    TNotasFiscais &notas = *fFisNFe.NotasFiscais();
-    notas.Clear();
-    NotaFiscal &nota = notas.Add();
-    TNFeRTXT txt(nota.NFe());
     try {
-        if (txt.CarregarArquivo(Arquivo) && txt.LerTxt())
-            return true;
-    } catch (const ENFeRTXTException &) {
-        // in the text layout but unreadable: tried as XML below
-    }
-    notas.Clear();
-    try {
-        return notas.LoadFromFile(Arquivo, false);
+        return fCarregaNotas(*fFisNFe.NotasFiscais(), Arquivo);
     } catch (const std::exception &) {
         return false;
     }

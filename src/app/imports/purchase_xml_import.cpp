@@ -1,7 +1,7 @@
 #include "app/imports/purchase_xml_import.h"
 
 #include "app/imports/code_counter.h"
-#include "app/imports/file_list.h"
+#include "issuing/reading/file_list.h"
 #include "app/imports/import_text.h"
 #include "app/imports/import_ui.h"
 #include "app/imports/nfe_file_reader.h"

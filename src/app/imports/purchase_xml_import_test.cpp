@@ -1,6 +1,6 @@
 #include "app/imports/purchase_xml_import.h"
 
-#include "app/imports/file_list.h"
+#include "issuing/reading/file_list.h"
 #include "app/imports/nfe_reader_test_fixture.h"
 #include "nfe/engine/fis_nfe.h"
 #include "platform/dataset/client_data_set.h"

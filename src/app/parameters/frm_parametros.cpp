@@ -139,9 +139,10 @@ bool TfrmParametros::fCarregaDadosBD_FB()
     try {
         const std::optional<TNfceParam> p = LerNfceParam(*qryParametro);
         if (!p) {
-            edModeloNFCE->setText(QStringLiteral("65"));
-            edSerieNFCE->setText(QStringLiteral("001"));
-            edSequenciaNFCE->setText(QStringLiteral("1"));
+            const TNfceParam padrao = NfceParamPadrao();
+            edModeloNFCE->setText(padrao.MODELO_NF);
+            edSerieNFCE->setText(padrao.SERIE_NF);
+            edSequenciaNFCE->setText(QString::number(padrao.SEQUENCIA_NF));
             cbGrupoProd->setCurrentIndex(cbGrupoProd->count() > 0 ? 0 : -1);
             vDataHoraAltProd.clear();
             vDataHoraAltCli.clear();

@@ -1,6 +1,6 @@
 #include "app/parameters/maintenance.h"
 
-#include "data/shared_routines.h"
+#include "data/record_codes.h"
 
 #include "fiscal/core/convert_error.h"
 #include "platform/db/db_error.h"
@@ -112,7 +112,7 @@ void pImportaProdutosVendas(TZConnection &con, const std::function<void(const QS
     for (itens.First(); !itens.Eof(); itens.Next()) {
         auto v = [&](const char *c) { return itens.FieldByName(QString::fromLatin1(c)).Value(); };
         const QString numero = QString::number(StrToInt(itens.FieldByName("COD_PROD").AsString().trimmed()));
-        const QString codigo = SharedRoutines::fGeraEspacoCodigo(numero, 13, QStringLiteral(" ")) + numero;
+        const QString codigo = CodigoProduto(numero);
         TZQuery existe(&con);
         existe.SQL.Add("select CODIG from ITENS where CODIG = :c");
         existe.ParamByName("c").SetAsString(codigo);

@@ -29,6 +29,21 @@ void Abrir(TZQuery &qry)
 
 } // namespace
 
+TNfceParam NfceParamPadrao()
+{
+    TNfceParam p;
+    p.MODELO_NF = QStringLiteral("65");
+    p.SERIE_NF = QStringLiteral("001");
+    p.SEQUENCIA_NF = 1;
+    return p;
+}
+
+TNfceParam LerNfceParamOuPadrao(TZQuery &qry)
+{
+    std::optional<TNfceParam> p = LerNfceParam(qry);
+    return p ? *p : NfceParamPadrao();
+}
+
 bool ExisteNfceParam(TZQuery &qry)
 {
     Abrir(qry);

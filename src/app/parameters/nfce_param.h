@@ -4,6 +4,7 @@
 //
 //   std::optional<TNfceParam> p = LerNfceParam(qry);   // nullopt: no row
 //   p->MODELO_NF;                                     // "65"
+//   LerNfceParamOuPadrao(qry).SERIE_NF;               // "001" while there is no row
 //   GravarNfceParam(qry, *p, /*existe=*/true);
 #pragma once
 
@@ -48,6 +49,12 @@ struct TNfceParam {
 // Reads " select * from NFCE_PARAM " (the first row). A flag is on exactly
 // when it holds 1. Raises EZSQLException.
 std::optional<TNfceParam> LerNfceParam(TZQuery &qry);
+// The defaults the parameters window shows while the table has no row:
+// model "65", series "001", sequence 1.
+TNfceParam NfceParamPadrao();
+// The row, or NfceParamPadrao() when the table has none: the values the
+// parameters window loads. Raises EZSQLException.
+TNfceParam LerNfceParamOuPadrao(TZQuery &qry);
 // True when the table has a row. Raises EZSQLException.
 bool ExisteNfceParam(TZQuery &qry);
 // Inserts the row (existe false) or updates every row with the twenty

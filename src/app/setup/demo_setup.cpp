@@ -3,6 +3,7 @@
 #include "app/setup/demo_certificate.h"
 
 #include "data/schema/param_table_step.h"
+#include "data/schema/schema_steps.h"
 #include "data/schema/schema_upgrade.h"
 #include "app/shell/user_settings.h"
 #include "fiscal/core/ini_file.h"
@@ -153,7 +154,7 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
         Marca marca;
         TZQuery qryAtuBD(&con);
         pAtualizaFB(qryAtuBD, marca);
-        if (marca.seq != QStringLiteral("227"))
+        if (marca.seq != QString::number(uBancoFB::kUltimoPasso))
             throw std::runtime_error(("A atualização do banco parou no passo " + marca.seq).toStdString());
     }
     pAtualizaTabelaParametros(con, con.HostName, bd, false);
@@ -209,7 +210,7 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
     settings.WriteString("PARAM_CONEXBD", "HostFDB", "LOCALHOST");
     settings.WriteBool("PARAM_CONEXBD", "SERVIDOR", true);
     settings.WriteBool("PARAM_ATUFB", "Automatica", false);
-    settings.WriteInteger("PARAM_ATUFB", "SeqAtu", 227);
+    settings.WriteInteger("PARAM_ATUFB", "SeqAtu", uBancoFB::kUltimoPasso);
     GravarUserSettings(settings, us);
     GravarEmissao(settings, pasta, esquemas);
     if (!modelos.isEmpty()) {

@@ -1,5 +1,5 @@
 // The demo installation: in an empty program folder, the settings file
-// vnFiscor.ini, the embedded database BD/NFCE.FDB at schema step 227 with
+// vnFiscor.ini, the embedded database BD/NFCE.FDB at the last schema step with
 // the parameter row, the initial user ADMIN (a random password), a demo
 // company, products and a customer, a small legacy DBF folder, and the
 // receipt templates of a given folder copied into "ARQ. NFCE/IMPRESSAO".

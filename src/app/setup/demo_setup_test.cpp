@@ -24,7 +24,7 @@
 namespace {
 
 // The run command's set-up and first start, in a folder of its own: the
-// settings, the database at step 227 with ADMIN, the demo rows and the legacy
+// settings, the database at the last step with ADMIN, the demo rows and the legacy
 // folder; then the login window, ADMIN's password typed, the main window.
 TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
 {
@@ -37,7 +37,7 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
     EXPECT_THROW(CriarInstalacaoDemo(home.path(), 1000), std::runtime_error);   // never over an installation
 
     TMemIniFile ini(home.filePath("vnFiscor.ini"));
-    EXPECT_EQ(ini.ReadString("PARAM_ATUFB", "SeqAtu", ""), "227");
+    EXPECT_EQ(ini.ReadString("PARAM_ATUFB", "SeqAtu", ""), "233");
     const QString nfce = ini.ReadString("DANFE", "ModImpressao", "");
     EXPECT_EQ(nfce, home.filePath("ARQ. NFCE/IMPRESSAO/nfce-80mm.fr3"));
     EXPECT_TRUE(QFile::exists(nfce));

@@ -2,7 +2,9 @@
 
 #include "app/company/frm_empresa.h"
 #include "data/dm_conexao.h"
-#include "app/imports/nfe_import_tables.h"
+#include "app/imports/importacoes.h"
+#include "app/shell/program_folder.h"
+#include "app/sync/sincronizacao.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/resize_kit.h"
@@ -22,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <cassert>
 
@@ -121,10 +122,7 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
       qryAtuBD(dmConexao ? &dmConexao->conexFDB : nullptr),
       qryTotaisMov(dmConexao ? &dmConexao->conexFDB : nullptr),
       cdsItens(QStringLiteral("cdsItens")),
-      cdsFormaPgto(QStringLiteral("cdsFormaPgto")),
-      cdsItensImpXML(QStringLiteral("cdsItensImpXML")),
-      cdsNF_Imp(QStringLiteral("cdsNF_Imp")),
-      Fis_ImpXML(nullptr)
+      cdsFormaPgto(QStringLiteral("cdsFormaPgto"))
 {
     assert(dmConexao && "the data module comes before the main window");
     setObjectName(QStringLiteral("frm_Principal"));
@@ -134,7 +132,9 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
     CriarBotoes();
     CriarDadosVenda();
     CriarCupomVisual();
-    CriarImpXML();
+    Importacoes = std::make_unique<TImportacoes>(*this, SettingsFileName(), *dbProdVendidos,
+                                                 [this](QWidget *painel) { AlinharPanel(this, painel, true); });
+    Sincronizacao = std::make_unique<TSincronizacao>();
     CriarMenu();
     CriarTabelas();
 
@@ -144,9 +144,6 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
     tVerificaContigencia->setInterval(600000);
     tVerificaContigencia->start();
 
-    pAplicaValoresProjeto(Fis_ImpXML);
-    Fis_ImpXML.Configuracoes().WebServices().Salvar = false;
-
     ResizeKit = new TResizeKit(this, QSize(kDesignWidth, kDesignHeight));
 
     LigarMenu();
@@ -155,8 +152,7 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
     SetKeyPreview(this, [this](QKeyEvent *key) { return FormKeyDown(key->key(), key->modifiers()); });
 
     pLigaBalcao();
-    pLigaImportacoes();
-    pLigaSincronizacao();
+    LigarTelas();
 
     frm_Principal = this;
 }
@@ -319,23 +315,6 @@ void Tfrm_Principal::CriarCupomVisual()
     lbImagem4 = Label(pnlImage, "lbImagem4", QStringLiteral("Suporte: consulte o seu revendedor"), {120, 82});
 }
 
-void Tfrm_Principal::CriarImpXML()
-{
-    pnlImpXML = Panel(this, "pnlImpXML", QRect(300, 60, 900, 560));
-    pnlImpXML->setAutoFillBackground(true);
-    pnlTitXML = new QLabel(QStringLiteral("XML IMPORTADOS"), pnlImpXML);
-    pnlTitXML->setObjectName(QStringLiteral("pnlTitXML"));
-    pnlTitXML->setAlignment(Qt::AlignCenter);
-    pnlTitXML->setGeometry(0, 0, 900, 30);
-    SetFontSize(pnlTitXML, 12, true);
-    trvwNFeIni = new QTreeWidget(pnlImpXML);
-    trvwNFeIni->setObjectName(QStringLiteral("trvwNFeIni"));
-    trvwNFeIni->setGeometry(4, 32, 892, 484);
-    trvwNFeIni->setHeaderHidden(true);
-    btFecharNFeImp = Button(pnlImpXML, "btFecharNFeImp", QStringLiteral("FECHAR JANELA"), {740, 522, 150, 32});
-    pnlImpXML->hide();
-}
-
 namespace {
 
 enum MenuKind { Sub, Sep, Item };
@@ -373,10 +352,6 @@ void Tfrm_Principal::CriarTabelas()
 {
     CreateTable(cdsItens, kItens);
     CreateTable(cdsFormaPgto, kFormaPgto);
-    DefineCamposItensImpXML(cdsItensImpXML.FieldDefs());   // the imports fill these two
-    cdsItensImpXML.CreateDataSet();
-    DefineCamposNF_Imp(cdsNF_Imp.FieldDefs());
-    cdsNF_Imp.CreateDataSet();
 
     dbProdVendidos->SetDataSet(&cdsItens);
     dbProdVendidos->AddColumn(QStringLiteral("COD"), QStringLiteral("COD. PROD"), 81, true);

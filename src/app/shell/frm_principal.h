@@ -1,26 +1,25 @@
 // Tfrm_Principal: the main window, one instance (global frm_Principal) for the
 // whole run. It holds the button bar, the sale counter's panels, the popup
 // menu that opens the other windows, the queries and in-memory tables that
-// other windows borrow and the parameter fields read at start-up.
+// other windows borrow, the parameter fields read at start-up and the
+// screens it hosts (the imports, the synchronisations).
 //
 //   TdmConexao dm;                       // the data module comes first
 //   Tfrm_Principal frm;                  // frm_Principal == &frm
 //   if (frm.FormCreate())                // the start-up sequence; false: the program ends
 //   frm.show();
 //
-// The header has one section per concern. Handlers of the sale counter, the
-// imports and the synchronisations are declared here and defined in their
-// own folders (src/app/counter, src/app/imports, src/app/sync); each of those
-// folders also defines its pLiga... routine, which the constructor calls to
-// connect its handlers.
+// The header has one section per concern. The imports and the
+// synchronisations are screens of their own (Importacoes, Sincronizacao),
+// whose handlers the menu items call. The sale counter's handlers are still
+// declared here and defined in src/app/counter, which also defines
+// pLigaBalcao, called by the constructor to connect them.
 #pragma once
 
 #include "app/shell/frm_principal_menu_table.h"
 #include "issuing/issuing_service.h"
-#include "nfe/engine/fis_nfe.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/db/z_query.h"
-#include "platform/ui/file_dialogs.h"
 
 #include <QSize>
 #include <QString>
@@ -39,10 +38,11 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class QTreeWidget;
 class TDBGrid;
 class TResizeKit;
 class TfrmParametros;
+class TImportacoes;
+class TSincronizacao;
 class TUserControl;
 class TUCHistory;
 
@@ -88,12 +88,6 @@ public:
     QLabel *imgLogo;
     QLabel *lbImagem1, *lbImagem2, *lbImagem3, *lbImagem4;
 
-    // ---- Components: the imported-XML overlay ----------------------------
-    QFrame *pnlImpXML;
-    QTreeWidget *trvwNFeIni;
-    QLabel *pnlTitXML;
-    QPushButton *btFecharNFeImp;
-
     // ---- Components: the popup menu (items as in frm_principal_menu_table.h)
     QMenu *pMenu;
 #define VNF_MENU_MEMBER(item, parent, kind, caption, window) QAction *item = nullptr;
@@ -107,21 +101,16 @@ public:
     TZQuery qryTotaisMov;   // movement totals
     TClientDataSet cdsItens;        // the items of the sale being entered
     TClientDataSet cdsFormaPgto;    // the payments of the sale
-    TClientDataSet cdsItensImpXML;  // the items of an imported NF-e
-    TClientDataSet cdsNF_Imp;       // the header and totals of an imported NF-e
 
-    // ---- Components: timers, user control, NF-e reader, resizing ---------
+    // ---- Components: timers, user control, resizing ---------------------
     QTimer *tVerificaGravar;        // 1000 ms, off at start
     QTimer *tVerificaContigencia;   // 600000 ms, on at start
     std::unique_ptr<TUserControl> userCTRL;   // made at start-up, on dmConexao->conexFDB
     std::unique_ptr<TUCHistory> userHist;
-    TFisNFe Fis_ImpXML;             // reads imported NF-e files only
     TResizeKit *ResizeKit;
-    TOpenDialog OpenDialog1;        // the imports' file dialog
 
     // ---- Fields: parameters copied at start-up ---------------------------
     QString cfop_Padrao, aliq_Padrao, cstProd_Padrao;
-    QString grupoProd;
     double aliqPis = 0, aliqCofins = 0;
     bool calcPisCofins = false;
     bool control_estoque = false;
@@ -254,28 +243,9 @@ public:
     void btLimpaNFCEClick();
     void pacInutiNFCeClick();
 
-    // ---- Imports: spreadsheet, foreign store, XML files, document tree ---
-    // (src/app/imports)
-    void pLigaImportacoes();   // connects the imports' handlers
-    void impProdOrvaClick();
-    void impProdExcelClick();
-    void impDadosXMLEntClick();
-    void btFecharNFeImpClick();
-    void pLeituraXML(const QString &Arquivo, QTreeWidget *mostraXML);
-    void XlsToStringGrid(const QString &Arquivo);
-    int fListarArquivos(const QString &Mascara, QStringList &Lista, bool IncluirCaminho, bool IncluirDiretorios,
-                        bool IncluirPontos);
-
-    // ---- Synchronisations: stock recomputation, CEST, legacy folder ------
-    // (src/app/sync)
-    void pLigaSincronizacao();   // connects the synchronisations' handlers
-    void REPROCESSAMENTO1Click();
-    void pacCestClick();
-    void ATUALIZAR_TODOSClick();
-    void ATUALIZAR_CLIClick();
-    void ATUALIZAR_PRODClick();
-    void ATUALIZAR_CIDADEClick();
-    void ATUALIZAR_ESTOQUEClick();
+    // ---- The screens it hosts --------------------------------------------
+    std::unique_ptr<TImportacoes> Importacoes;     // spreadsheet, foreign store, XML files
+    std::unique_ptr<TSincronizacao> Sincronizacao; // stock recomputation, CEST, legacy folder
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -284,10 +254,10 @@ private:
     void CriarBotoes();
     void CriarDadosVenda();
     void CriarCupomVisual();
-    void CriarImpXML();
     void CriarMenu();
     void CriarTabelas();
     void LigarMenu();
+    void LigarTelas();   // the imports' and synchronisations' menu items to their screens
     void Realinhar();
     bool pConectaBancos(TfrmParametros &p, bool &fechar);
     bool pLogin();

@@ -1,10 +1,13 @@
 // The main window's popup menu: the items that open windows, the user
 // control's items, the rights of the initial user and the visibility after
-// the login.
+// the login; the imports' and synchronisations' items call their screens.
 #include "app/shell/frm_principal.h"
 
 #include "app/login/frm_sel_banco.h"
+#include "app/imports/importacoes.h"
 #include "app/parameters/frm_parametros.h"
+#include "app/sync/sincronizacao.h"
+#include "platform/ui/error_report.h"
 #include "platform/ui/modal_windows.h"
 #include "platform/ui/terminate.h"
 #include "platform/ui/window_registry.h"
@@ -72,6 +75,26 @@ void Tfrm_Principal::LigarMenu()
         }
         pAjustaVisibilidadeMenu();
     });
+}
+
+void Tfrm_Principal::LigarTelas()
+{
+    TImportacoes &imp = *Importacoes;
+    TSincronizacao &sinc = *Sincronizacao;
+    const std::pair<QAction *, std::function<void()>> itens[] = {
+        {impProdOrva, [&imp] { imp.impProdOrvaClick(); }},
+        {impProdExcel, [&imp] { imp.impProdExcelClick(); }},
+        {impDadosXMLEnt, [&imp] { imp.impDadosXMLEntClick(); }},
+        {REPROCESSAMENTO1, [&sinc] { sinc.REPROCESSAMENTO1Click(); }},
+        {pacCest, [&sinc] { sinc.pacCestClick(); }},
+        {ATUALIZAR_TODOS, [&sinc] { sinc.ATUALIZAR_TODOSClick(); }},
+        {ATUALIZAR_CLI, [&sinc] { sinc.ATUALIZAR_CLIClick(); }},
+        {ATUALIZAR_PROD, [&sinc] { sinc.ATUALIZAR_PRODClick(); }},
+        {ATUALIZAR_CIDADE, [&sinc] { sinc.ATUALIZAR_CIDADEClick(); }},
+        {ATUALIZAR_ESTOQUE, [&sinc] { sinc.ATUALIZAR_ESTOQUEClick(); }},
+    };
+    for (const auto &[item, acao] : itens)
+        connect(item, &QAction::triggered, this, Guarded(acao));
 }
 
 void Tfrm_Principal::pAdicPermissaoADM()

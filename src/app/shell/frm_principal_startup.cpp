@@ -12,6 +12,7 @@
 #include "data/schema/schema_upgrade.h"
 #include "app/shell/program_folder.h"
 #include "app/shell/user_settings.h"
+#include "app/sync/sincronizacao.h"
 #include "fiscal/core/ini_file.h"
 #include "platform/db/db_error.h"
 #include "platform/dbf/dbf_error.h"
@@ -184,7 +185,7 @@ bool Tfrm_Principal::pConectaBancos(TfrmParametros &p, bool &fechar)
     cfop_Padrao = p.edCfop->text();
     aliq_Padrao = p.edAliqIcms->text();
     cstProd_Padrao = p.edCstProd->text();
-    grupoProd = p.cbGrupoProd->currentText().left(3);
+    Sincronizacao->grupoProd = p.cbGrupoProd->currentText().left(3);
     if (!p.edAliqPis->text().trimmed().isEmpty())
         aliqPis = Taxa(p.edAliqPis);
     if (!p.edAliqCofins->text().trimmed().isEmpty())

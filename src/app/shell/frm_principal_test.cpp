@@ -1,8 +1,10 @@
 #include "app/shell/frm_principal.h"
 
+#include "app/imports/importacoes.h"
 #include "data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
 #include "app/shell/frm_secondary.h"
+#include "issuing/tools/frm_selecionar_certificado.h"
 #include "app/window_test_support.h"
 #include "platform/ui/input_block.h"
 #include "platform/ui/modal_windows.h"
@@ -43,14 +45,14 @@ TEST(MainWindowFrame, HoldsItsComponentsAtTheirDesignPlaces)
     EXPECT_FALSE(frm.pnlDadosVenda->isEnabled());
     EXPECT_FALSE(frm.pnlCupomVisual->isEnabled());
     EXPECT_EQ(frm.pnlEncerramento->text(), "ENCERRAMENTO VENDA (F8)");
-    EXPECT_TRUE(frm.pnlImpXML->isHidden());
+    EXPECT_TRUE(frm.Importacoes->pnlImpXML->isHidden());
     EXPECT_EQ(frm.pnlImage->y(), 650);
     EXPECT_EQ(frm.qryConsultaFB.Connection, &dm.conexFDB);
     EXPECT_EQ(frm.cdsItens.FieldCount(), 8);
     EXPECT_EQ(frm.cdsItens.FieldByName("DESCRICAO").Size(), 150);
     EXPECT_EQ(frm.cdsItens.FieldByName("TOTAL").FieldKind(), fkCalculated);
-    EXPECT_EQ(frm.cdsItensImpXML.FieldCount(), 39);
-    EXPECT_EQ(frm.cdsNF_Imp.FieldCount(), 19);
+    EXPECT_EQ(frm.Importacoes->cdsItensImpXML.FieldCount(), 39);
+    EXPECT_EQ(frm.Importacoes->cdsNF_Imp.FieldCount(), 19);
     EXPECT_EQ(frm.dbProdVendidos->ColumnCount(), 5);
     EXPECT_EQ(frm.dbProdVendidos->Column(2).Title, "DESCRIÇÃO");
     EXPECT_EQ(frm.pacCadCliente->text(), "CLIENTES");
@@ -221,10 +223,10 @@ TEST_F(MainWindow, LayoutByScreenSize)
 
 TEST_F(MainWindow, AlinharPanelCentresOrHidesThePanel)
 {
-    frm.AlinharPanel(&frm, frm.pnlImpXML, true);
-    EXPECT_EQ(frm.pnlImpXML->pos(), QPoint(1594 / 2 - 450, 672 / 2 - 280));
-    frm.AlinharPanel(&frm, frm.pnlImpXML, false);
-    EXPECT_EQ(frm.pnlImpXML->pos(), QPoint(1594 + 100, 672 + 100));
+    frm.AlinharPanel(&frm, frm.Importacoes->pnlImpXML, true);
+    EXPECT_EQ(frm.Importacoes->pnlImpXML->pos(), QPoint(1594 / 2 - 450, 672 / 2 - 280));
+    frm.AlinharPanel(&frm, frm.Importacoes->pnlImpXML, false);
+    EXPECT_EQ(frm.Importacoes->pnlImpXML->pos(), QPoint(1594 + 100, 672 + 100));
 }
 
 } // namespace

@@ -1,7 +1,5 @@
-// Two small windows other windows share. TfrmProcessando: the progress
-// window of long operations, shown without blocking while the operation
-// blocks the program's input (TInputBlock). TfrmSelecionarCertificado: the
-// certificate picker that the fiscal-document settings fill and show.
+// TfrmProcessando: the progress window of long operations, shown without
+// blocking while the operation blocks the program's input (TInputBlock).
 //
 //   TInputBlock block;
 //   TfrmProcessando frm(frm_Principal);
@@ -14,8 +12,6 @@
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
-class QTableWidget;
 
 class TfrmProcessando : public QDialog {
 public:
@@ -29,14 +25,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
-class TfrmSelecionarCertificado : public QDialog {
-public:
-    explicit TfrmSelecionarCertificado(QWidget *owner = nullptr);
-    QTableWidget *StringGrid1;   // one fixed header row, columns resizable
-    QPushButton *BitBtn1;        // Cancel
-    QPushButton *BitBtn2;        // OK
-};
-
 // The progress window that exists (null when none).
 extern TfrmProcessando *frmProcessando;
-extern TfrmSelecionarCertificado *frmSelecionarCertificado;

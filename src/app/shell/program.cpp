@@ -1,13 +1,20 @@
 #include "app/shell/program.h"
 
-#include "data/dm_conexao.h"
+#include "app/imports/importacoes.h"
+#include "app/parameters/frm_parametros.h"
 #include "app/shell/frm_principal.h"
 #include "app/shell/program_folder.h"
+#include "app/sync/sincronizacao.h"
+#include "data/dm_conexao.h"
 #include "dfe/web_service.h"
+#include "fiscalfiles/fiscal_windows.h"
 #include "issuing/frm_conf_fis.h"
+#include "issuing/tools/nfce_tool_windows.h"
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/window_registry.h"
 #include "registers/register_windows.h"
+#include "registers/reports/report_windows.h"
 
 #include <QApplication>
 
@@ -26,15 +33,24 @@ int ExecutarPrograma(QApplication &app)
     Tfrm_Principal::CriarServicoEmissao = [&dm](QWidget *) {
         return std::make_unique<TfrmConfFIS>(dm, SettingsFileName(), ProgramFolder());
     };
+    RegistrarJanelasArquivosFiscais(ProgramFolder(), SettingsFileName());
     Tfrm_Principal frm;
-    RegistrarCadastros([&frm, &dm] {
+    auto principalCadastro = [&frm, &dm] {
         TPrincipalCadastro p{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
         p.adConexao = &dm.adConexao;
-        p.pLeituraXML = [&frm](const QString &arquivo, QTreeWidget *arvore) { frm.pLeituraXML(arquivo, arvore); };
-        p.cdsNF_Imp = &frm.cdsNF_Imp;
-        p.cdsItensImpXML = &frm.cdsItensImpXML;
+        TImportacoes &imp = *frm.Importacoes;
+        p.pLeituraXML = [&imp](const QString &arquivo, QTreeWidget *arvore) { imp.pLeituraXML(arquivo, arvore); };
+        p.cdsNF_Imp = &imp.cdsNF_Imp;
+        p.cdsItensImpXML = &imp.cdsItensImpXML;
+        p.REPROCESSAMENTO1Click = [&frm] { frm.Sincronizacao->REPROCESSAMENTO1Click(); };
         return p;
-    });
+    };
+    RegistrarCadastros(principalCadastro);
+    RegistrarRelatorios(principalCadastro);
+    RegistrarFerramentasNFCe(dm.conexFDB, ProgramFolder());
+    TfrmParametros::AbrirCorrigeNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmCorrigeNFCe"), o); };
+    TfrmParametros::AbrirVerifSeq = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmVerifSeq"), o); };
+    TfrmParametros::AbrirImpXmlNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmImpXmlNFCe"), o); };
     InstalarGanchos(&frm);
     if (!frm.FormCreate())
         return 0;

@@ -4,7 +4,7 @@
 //
 //   uBancoFB::pCarregaSql();
 //   uBancoFB::ComSql.Texto(1);     // "CREATE TABLE NFCE_CAPA (..."
-//   uBancoFB::ComSql.Texto(228);   // "" (the first empty entry ends a run)
+//   uBancoFB::ComSql.Texto(234);   // "" (the first empty entry ends a run)
 #pragma once
 
 #include <QList>
@@ -13,6 +13,9 @@
 #include <map>
 
 namespace uBancoFB {
+
+// The last step of the schema the program runs on.
+constexpr int kUltimoPasso = 233;
 
 // Step numbers are shown with eight digits.
 constexpr int kMaxPasso = 99999999;
@@ -37,7 +40,7 @@ private:
 
 extern TComSql ComSql;
 
-// Fills entries 1 to 227 (91 to 98 twice, the second filling standing).
+// Fills entries 1 to 233 (91 to 98 twice, the second filling standing).
 void pCarregaSql();
 
 } // namespace uBancoFB

@@ -5,7 +5,7 @@
 //
 //   // frmParametros (a TMarcaAtualizacao) shows "175" in edSeqAtuFB
 //   TZQuery qryAtuBD(&dmConexao->conexFDB);
-//   pAtualizaFB(qryAtuBD, *frmParametros); // steps 176 to 227; mark "227", saved
+//   pAtualizaFB(qryAtuBD, *frmParametros); // steps 176 to 233; mark "233", saved
 #pragma once
 
 #include <QString>

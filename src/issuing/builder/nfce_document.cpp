@@ -1,12 +1,13 @@
 #include "issuing/builder/nfce_document.h"
 
-#include "data/shared_routines.h"
+#include "data/record_codes.h"
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "fiscal/codes/codes_payment_transport.h"
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/codes/states.h"
 #include "fiscal/core/convert_error.h"
+#include "issuing/builder/document_parts.h"
 #include "issuing/builder/rounding.h"
 #include "issuing/frm_conf_fis.h"
 #include "nfe/model/nfe.h"
@@ -18,32 +19,6 @@ using namespace pcnConversao;
 
 namespace {
 
-// The payment form of each NFCE_PGTO code, and whether it is a card paid
-// outside an integrated terminal; a code not listed adds no payment.
-struct TFormaPgto {
-    int codigo;
-    TpcnFormaPagamento tPag;
-    bool cartao;
-};
-constexpr TFormaPgto kFormas[] = {
-    {1, fpDinheiro, false},          {2, fpCheque, false},           {3, fpCartaoCredito, true},
-    {4, fpCartaoDebito, true},       {5, fpCreditoLoja, false},      {10, fpValeAlimentacao, false},
-    {11, fpValeRefeicao, false},     {12, fpValePresente, false},    {13, fpValeCombustivel, false},
-    {14, fpDuplicataMercantil, false}, {15, fpBoletoBancario, false}, {90, fpSemPagamento, false},
-    {99, fpOutro, false},
-};
-// Payment codes that make the sale a term sale.
-constexpr int kCodigosPrazo[] = {2, 3, 5, 14, 15};
-
-const TFormaPgto *FormaDe(int codigo)
-{
-    for (const TFormaPgto &f : kFormas)
-        if (f.codigo == codigo)
-            return &f;
-    return nullptr;
-}
-
-Currency Moeda(double v) { return Currency::FromDouble(v); }
 int64_t Centavos(double v) { return std::llround(v * 100); }
 
 // A parameter typed as a number, with "," or "." as decimal separator.
@@ -54,45 +29,6 @@ double NumeroDoTexto(const QString &texto)
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
     return v;
-}
-
-// A CST of PIS or COFINS from the product's number; nullopt for a number
-// that is not a code. Raises EConvertError for a text that is no number.
-template <class Cst, Cst (*Conv)(bool &, const QString &)>
-std::optional<Cst> CstDoNumero(const QString &texto)
-{
-    const int n = StrToInt(texto.trimmed());
-    bool ok = false;
-    const Cst cst = Conv(ok, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
-    return ok ? std::optional<Cst>(cst) : std::nullopt;
-}
-
-// The fields of a contribution group: the member pointers of PIS or COFINS.
-template <class G, class Cst>
-struct TCamposContribuicao {
-    Cst G::*CST;
-    Currency G::*Valor;
-    Currency G::*Aliquota;
-};
-
-// A PIS or COFINS group from the product's CST text and the parameters'
-// rate: nothing without a CST; the value adds to the sale's total.
-template <class G, class Cst, Cst (*Conv)(bool &, const QString &)>
-void Contribuicao(G &g, const TCamposContribuicao<G, Cst> &campos, const QString &cstTexto, bool calcular,
-                  double aliquota, double base, Currency &total)
-{
-    if (cstTexto.isEmpty())
-        return;
-    if (auto cst = CstDoNumero<Cst, Conv>(cstTexto))
-        g.*campos.CST = *cst;
-    if (!calcular)
-        return;
-    if (aliquota > 0) {
-        g.vBC = Moeda(base);
-        g.*campos.Valor = Moeda(ArredondaCentavoPar(base * aliquota / 100));
-    }
-    g.*campos.Aliquota = Moeda(aliquota);
-    total += g.*campos.Valor;
 }
 
 // The running sums of the document.
@@ -118,33 +54,6 @@ double ParteDoDesconto(const TVendaNFCe &venda, double vlrTotal, TSomas &s)
             pDesc -= dado.toDouble() - cabecalho.toDouble();
     }
     return pDesc;
-}
-
-// ICMS of the item: CST and origin (regime other than "1") or CSOSN, the
-// base and the value at the rate. Raises EConvertError for an origin that
-// is no digit.
-void Icms(TICMS &icms, const QString &crt, const QString &pCstProd, double aliq, double base)
-{
-    bool ok = false;
-    if (crt != u"1") {
-        icms.CST = StrToCSTICMS(ok, pCstProd.mid(1, 2));
-        const QChar origem = pCstProd.isEmpty() ? QChar() : pCstProd[0];
-        if (!origem.isDigit())
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(pCstProd.left(1)));
-        const TpcnOrigemMercadoria orig = StrToOrig(ok, QString(origem));
-        if (ok)  // a 9 leaves the initial value
-            icms.orig = orig;
-    } else {
-        icms.CSOSN = StrToCSOSNIcms(ok, pCstProd);
-        icms.orig = oeNacional;
-    }
-    icms.modBC = dbiValorOperacao;
-    if (aliq > 0) {
-        icms.vBC = Moeda(base);
-        icms.vICMS = Moeda(ArredondaCentavoPar(base * aliq / 100));
-    }
-    icms.pICMS = Moeda(aliq);
-    icms.modBCST = dbisMargemValorAgregado;
 }
 
 // One item into det, its figures for NFCE_ITENS returned. Raises what fails the item.
@@ -186,17 +95,13 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, co
                              : crt != u"1"                                 ? prod.CST
                                                                            : prod.CSTS;
     TICMS &icms = item.Imposto.ICMS;
-    Icms(icms, crt, pCstProd, aliq, base);
+    IcmsItem(icms, crt, pCstProd, aliq, base);
     s.vTotBCIcms += icms.vBC;
     s.vTotIcms += icms.vICMS;
 
     TPIS &pis = item.Imposto.PIS;
     TCOFINS &cofins = item.Imposto.COFINS;
-    Contribuicao<TPIS, TpcnCstPis, StrToCSTPIS>(pis, {&TPIS::CST, &TPIS::vPIS, &TPIS::pPIS}, prod.CSTPIS,
-                                                principal.calcPisCofins, principal.aliqPis, base, s.vTotPis);
-    Contribuicao<TCOFINS, TpcnCstCofins, StrToCSTCOFINS>(
-        cofins, {&TCOFINS::CST, &TCOFINS::vCOFINS, &TCOFINS::pCOFINS}, prod.CSTCOFINS, principal.calcPisCofins,
-        principal.aliqCofins, base, s.vTotCofins);
+    PisCofinsItem(pis, cofins, prod, principal, base, s.vTotPis, s.vTotCofins);
 
     // The taxes the document itself gives the item, never above its value.
     const Currency tributos = icms.vICMS + icms.vICMSST + item.Imposto.IPI.vIPI + pis.vPIS + cofins.vCOFINS;
@@ -237,9 +142,8 @@ bool TMontagemNFCe::ItensOk() const
 int TipoPagamentoNFCe(const std::vector<TPagamentoVendaNFCe> &pagamentos)
 {
     for (const TPagamentoVendaNFCe &p : pagamentos)
-        for (int c : kCodigosPrazo)
-            if (p.COD_FORMA == c)
-                return 1;
+        if (CodigoPrazo(p.COD_FORMA))
+            return 1;
     return 0;
 }
 
@@ -271,29 +175,7 @@ void MontaCabecalhoNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe 
         nfe.Ide.tpEmis = teOffLine;
     }
 
-    TEmit &e = nfe.Emit;
-    e.CNPJCPF = em.CNPJ;
-    e.IE = em.IE;
-    e.xNome = em.Razao;
-    e.xFant = em.Fantasia;
-    e.EnderEmit.fone = em.Fone;
-    e.EnderEmit.CEP = StrToInt(QString(em.CEP).remove(u'-'));
-    e.EnderEmit.xLgr = em.Logradouro;
-    e.EnderEmit.nro = em.Numero;
-    e.EnderEmit.xCpl = em.Comp;
-    e.EnderEmit.xBairro = em.Bairro;
-    e.EnderEmit.cMun = ctx.cMun;
-    e.EnderEmit.xMun = em.Cidade;
-    e.EnderEmit.UF = em.UF;
-    e.EnderEmit.cPais = 1058;
-    e.EnderEmit.xPais = QStringLiteral("BRASIL");
-    e.IEST.clear();
-    switch (StrToInt(em.CRT)) {
-    case 1: e.CRT = crtSimplesNacional; break;
-    case 2: e.CRT = crtSimplesExcessoReceita; break;
-    case 3: e.CRT = crtRegimeNormal; break;
-    default: break;
-    }
+    MontaEmitente(em, ctx.cMun, nfe.Emit);
 
     if (!venda.DEST_CPF_CNPJ.isEmpty()) {
         TDest &d = nfe.Dest;
@@ -324,8 +206,7 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
         TDetCollectionItem &item = *nfe.Det.New();
         TItemMontado montado{it.COD_PROD, false, {}, std::nullopt, ctx.falhaItens};
         if (montado.falha.isEmpty()) {
-            const auto achado = venda.produtos.constFind(
-                SharedRoutines::fGeraEspacoCodigo(it.COD_PROD, 13, QStringLiteral(" ")) + it.COD_PROD);
+            const auto achado = venda.produtos.constFind(CodigoProduto(it.COD_PROD));
             if (achado == venda.produtos.constEnd()) {
                 m.produtoAusente = it.COD_PROD;
                 return m;
@@ -353,7 +234,7 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
     nfe.Transp.modFrete = mfSemFrete;
 
     for (const TPagamentoVendaNFCe &pg : venda.pagamentos) {
-        const TFormaPgto *forma = FormaDe(pg.COD_FORMA);
+        const TFormaPgto *forma = FormaPagamento(pg.COD_FORMA);
         if (!forma)
             continue;
         TpagCollectionItem &pag = *nfe.pag.New();

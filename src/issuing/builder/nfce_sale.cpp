@@ -56,14 +56,20 @@ TVendaNFCe LerVendaNFCe(TZConnection &con, int codigo)
     for (pgto.First(); !pgto.Eof(); pgto.Next())
         v.pagamentos.push_back({Inteiro(pgto, "COD_FORMA"), Numero(pgto, "VLR_FORMA")});
 
-    // The register's rows by the codes of the items, as bound values, some
-    // hundred a statement.
     QStringList codigos;
     for (const TItemVendaNFCe &i : v.itens) {
         const QString codig = QString(std::max<qsizetype>(0, 13 - i.COD_PROD.size()), u' ') + i.COD_PROD;
         if (!codigos.contains(codig))
             codigos << codig;
     }
+    v.produtos = LerProdutosCadastro(con, codigos);
+    return v;
+}
+
+QHash<QString, TProdutoCadastro> LerProdutosCadastro(TZConnection &con, const QStringList &codigos)
+{
+    // As bound values, some hundred a statement.
+    QHash<QString, TProdutoCadastro> produtos;
     constexpr int kPorConsulta = 500;
     for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kPorConsulta) {
         const QStringList parte = codigos.mid(inicio, kPorConsulta);
@@ -78,13 +84,13 @@ TVendaNFCe LerVendaNFCe(TZConnection &con, int codigo)
         prod.Open();
         for (prod.First(); !prod.Eof(); prod.Next()) {
             const QString codig = Texto(prod, "CODIG");
-            if (!v.produtos.contains(codig))
-                v.produtos.insert(codig, {Texto(prod, "CLFISCAL"), Texto(prod, "CFOP"), Texto(prod, "UNITA"),
-                                          Texto(prod, "CEST"), Texto(prod, "CST"), Texto(prod, "CSTS"),
-                                          Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Numero(prod, "ICMG")});
+            if (!produtos.contains(codig))
+                produtos.insert(codig, {Texto(prod, "CLFISCAL"), Texto(prod, "CFOP"), Texto(prod, "UNITA"),
+                                        Texto(prod, "CEST"), Texto(prod, "CST"), Texto(prod, "CSTS"),
+                                        Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Numero(prod, "ICMG")});
         }
     }
-    return v;
+    return produtos;
 }
 
 TGravacaoFiguras::TGravacaoFiguras(TZConnection &con, int codigo)

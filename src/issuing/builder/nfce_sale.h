@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -59,6 +60,10 @@ struct TFigurasItemNFCe {
 
 // The sale whose NFCE_CAPA.CODIGO is codigo. Raises the database's error.
 TVendaNFCe LerVendaNFCe(TZConnection &con, int codigo);
+
+// The ITENS rows of the codes given (CODIG, right-aligned to 13), by CODIG.
+// Raises the database's error.
+QHash<QString, TProdutoCadastro> LerProdutosCadastro(TZConnection &con, const QStringList &codigos);
 
 // The write-back of the items of one sale: one statement, prepared at the
 // first item. Grava updates the NFCE_ITENS row (codigo, f.SEQ) with the

@@ -34,29 +34,12 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
     if (novo) {
         pMensagemLog(QStringLiteral("GERAÇÃO NFE"));
         if (!fGerarNFCe(nNota, contigencia)) {
-            notas.Clear();
-            // The cause of the failure after the message.
-            QString texto = QStringLiteral("ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA");
-            if (!FCausaMontagem.isEmpty())
-                texto += u'\r' + FCausaMontagem;
-            ShowMessage(texto);
+            pMostraFalhaMontagem();
             return false;
         }
         vChaveEnvidada = notas.Items(0).NFe().infNFe.ID.mid(3, 44);
-        try {
-            pMensagemLog(QStringLiteral("ASSINANDO"));
-            notas.Assinar();
-            pMensagemLog(QStringLiteral("VALIDANDO"));
-            notas.Validar();
-        } catch (const std::exception &e) {
-            // Also an error without a text stops here: nothing unsigned or
-            // invalid goes out.
-            pMensagemLog(QStringLiteral("EXCESSAO: MSG_ERRO"));
-            ShowMessage(QStringLiteral("Erro: ") + TextoDe(e) + u'\r' + notas.Items(0).ErroValidacaoCompleto() +
-                        QStringLiteral("\r\rCorrija Erro acima antes de Enviar Novamente"));
-            notas.Clear();
+        if (!fAssinaValida())
             return false;
-        }
     }
 
     const bool enviado = !contigencia || !novo;
@@ -107,12 +90,8 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
         else if (!reciboPdf.isEmpty())
             ShowMessage((contigencia ? QStringLiteral("NFC-e EMITIDA EM CONTINGÊNCIA") : QStringLiteral("NFC-e AUTORIZADA")) +
                         QStringLiteral("\rSem impressora: recibo salvo em ") + reciboPdf);
-        if (enviado && cStat != 100) {
-            QString motivo = fis.WebServices()->Enviar().xMotivo();
-            if (motivo.isEmpty())
-                motivo = fis.WebServices()->Retorno().xMotivo();
-            ShowMessage(!motivo.isEmpty() ? motivo : erroEnvio);
-        }
+        if (enviado && cStat != 100)
+            ShowMessage(fMotivoRecusa(erroEnvio));
     } catch (const std::exception &) {
         // A resend whose file does not load: nothing sent, the row untouched.
     }

@@ -57,7 +57,7 @@ public:
         return s;
     }
 
-    TCaixasGravadas caixas;
+    TBoxScript caixas{TBoxScript::OthersAnswered};  // every box answered with OK, its text kept
 };
 
 TEST_F(RoadTest, AnAuthorisedSendPrintsRecordsAndLogsOnce)
@@ -65,7 +65,7 @@ TEST_F(RoadTest, AnAuthorisedSendPrintsRecordsAndLogsOnce)
     const int codigo = Venda10();
     EXPECT_TRUE(Enviar(codigo));
     EXPECT_EQ(sefaz.Erros().size(), 0u) << Erros();
-    EXPECT_EQ(caixas.textos, QStringList());
+    EXPECT_EQ(caixas.Texts(), QStringList());
     EXPECT_EQ(recibo.impressoes, std::vector<bool>{false});
 
     const QString chave = conf().vChaveEnvidada;
@@ -116,7 +116,7 @@ TEST_F(RoadTest, TheAuthorisedReceiptIsOnePdfWhoseQrCodeReads)
     recibo.SetPathPDF(pasta + u"/pdf"_s);
     conf().edModImpressao.Text = (vnftest::TemplatesDir() + "/nfce-80mm.fr3");
     EXPECT_TRUE(Enviar(Venda10()));
-    EXPECT_EQ(caixas.textos, QStringList());
+    EXPECT_EQ(caixas.Texts(), QStringList());
     ASSERT_EQ(recibo.pdfs.size(), 1);
     EXPECT_EQ(recibo.FastFile(), conf().edModImpressao.Text);
     const QStringList simbolos = ReportTest::Simbolos(recibo.pdfs[0]);
@@ -141,13 +141,13 @@ TEST_F(RoadTest, WithoutAPrinterTheReceiptGoesToThePdfFolderWithTheMessage)
     } casos[] = {{"authorised", false, u"NFC-e AUTORIZADA"_s}, {"offline", true, u"NFC-e EMITIDA EM CONTINGÊNCIA"_s}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        caixas.textos.clear();
+        caixas.ClearLog();
         const int codigo = Venda10();
         EXPECT_TRUE(c.contingencia ? Contingencia(codigo) : Enviar(codigo));
         EXPECT_TRUE(recibo.impressoes.empty());
         const QString pdf = pasta + u"/pdf/"_s + Capa(codigo, u"CHAVE_NF"_s) + u"-nfe.pdf"_s;
         EXPECT_TRUE(QFile::exists(pdf)) << Q(pdf);
-        EXPECT_EQ(caixas.textos, QStringList{c.mensagem + u"\rSem impressora: recibo salvo em "_s + pdf});
+        EXPECT_EQ(caixas.Texts(), QStringList{c.mensagem + u"\rSem impressora: recibo salvo em "_s + pdf});
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(RoadTest, ARejectedSendIsPendingAndItsSaleKeepsItsNumber)
     const int codigo = Venda10();
     sefaz.DefinirResultado(ChaveDe(42), 225, u"Rejeicao: Falha no Schema XML do lote de NFe"_s);
     EXPECT_FALSE(Enviar(codigo));
-    EXPECT_EQ(caixas.textos, (QStringList{u"ERRO CODIGO: 225\rRejeicao: Falha no Schema XML do lote de NFe"_s,
+    EXPECT_EQ(caixas.Texts(), (QStringList{u"ERRO CODIGO: 225\rRejeicao: Falha no Schema XML do lote de NFe"_s,
                                           u"Lote recebido com sucesso"_s}));
     EXPECT_TRUE(recibo.impressoes.empty());
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
@@ -189,9 +189,9 @@ TEST_F(RoadTest, ARejectedSendIsPendingAndItsSaleKeepsItsNumber)
 
     // Sent again once mended: the same number, no further reservation.
     sefaz.DefinirResultado(ChaveDe(42), 100, u"Autorizado o uso da NF-e"_s);
-    caixas.textos.clear();
+    caixas.ClearLog();
     EXPECT_TRUE(Enviar(codigo));
-    EXPECT_EQ(caixas.textos, QStringList());
+    EXPECT_EQ(caixas.Texts(), QStringList());
     EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
     EXPECT_EQ(Sequencia(), 42);
@@ -203,11 +203,11 @@ TEST_F(RoadTest, AnUnreachableAuthorityLeavesThePendingSale)
     const int codigo = Venda10();
     sefaz.Parar();
     EXPECT_FALSE(Enviar(codigo));
-    ASSERT_GE(caixas.textos.size(), 1);
-    EXPECT_EQ(caixas.textos[0], u"ERRO CODIGO: 0\r"_s);
+    ASSERT_GE(caixas.Texts().size(), 1);
+    EXPECT_EQ(caixas.Texts()[0], u"ERRO CODIGO: 0\r"_s);
     // The authority gave no reason: the transport's error is the reason shown.
-    ASSERT_EQ(caixas.textos.size(), 2);
-    EXPECT_FALSE(caixas.textos[1].isEmpty());
+    ASSERT_EQ(caixas.Texts().size(), 2);
+    EXPECT_FALSE(caixas.Texts()[1].isEmpty());
     EXPECT_TRUE(recibo.impressoes.empty());
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
     EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
@@ -218,7 +218,7 @@ TEST_F(RoadTest, AnOfflineIssuePrintsAtOnceWithoutLog)
 {
     const int codigo = Venda10();
     EXPECT_TRUE(Contingencia(codigo));
-    EXPECT_EQ(caixas.textos, QStringList());
+    EXPECT_EQ(caixas.Texts(), QStringList());
     EXPECT_EQ(recibo.impressoes, std::vector<bool>{false});
     EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"CONTIGENCIA"_s);
@@ -246,7 +246,7 @@ TEST_F(RoadTest, AnOfflineReceiptSentLaterIsAuthorisedWithoutAnErrorBox)
         const int sequencia = Sequencia();
 
         EXPECT_TRUE(conf().fEnviaNFCE(codigo, true, camXml, numero, comChave ? chave : QString()));
-        EXPECT_EQ(caixas.textos, QStringList());
+        EXPECT_EQ(caixas.Texts(), QStringList());
         EXPECT_EQ(recibo.impressoes.size(), impressas);
         EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
         EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), chave);
@@ -274,7 +274,7 @@ TEST_F(RoadTest, AFailedBuildSendsNothing)
     const int codigo = NovaVenda(v);
     ExecSql(dm.conexFDB, "delete from ITENS");
     EXPECT_FALSE(Enviar(codigo));
-    EXPECT_EQ(caixas.textos,
+    EXPECT_EQ(caixas.Texts(),
               (QStringList{u"CADASTRO DO PRODUTO NÃO ENCONTRADO!"_s,
                            u"ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA"
                            u"\rCADASTRO DO PRODUTO NÃO ENCONTRADO! COD.: 1"_s}));
@@ -292,17 +292,17 @@ TEST_F(RoadTest, AFailedBuildNamesItsCause)
     Venda v;
     v.itens = {ruim};
     EXPECT_FALSE(Enviar(NovaVenda(v)));
-    EXPECT_EQ(caixas.textos, (QStringList{u"VERIFIQUE O PRODUTO COD.: 55"_s,
+    EXPECT_EQ(caixas.Texts(), (QStringList{u"VERIFIQUE O PRODUTO COD.: 55"_s,
                                           mensagem + u"PRODUTO COD.: 55: 'X' is not a valid integer value"_s}));
 
     // A recipient's postal code that is no number.
-    caixas.textos.clear();
+    caixas.ClearLog();
     Venda semCep;
     semCep.itens = {Produto{u"1"_s, 10}};
     semCep.cpf = u"11144477735"_s;
     semCep.cep.clear();
     EXPECT_FALSE(Enviar(NovaVenda(semCep)));
-    EXPECT_EQ(caixas.textos, (QStringList{mensagem + u"'' is not a valid integer value"_s}));
+    EXPECT_EQ(caixas.Texts(), (QStringList{mensagem + u"'' is not a valid integer value"_s}));
     EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
 }
 
@@ -311,9 +311,9 @@ TEST_F(RoadTest, ASigningErrorStopsWithItsText)
     dm.FisNFCE.Configuracoes().Certificados().SetArquivoPFX(pasta + u"/outro.pfx"_s);
     const int codigo = Venda10();
     EXPECT_FALSE(Enviar(codigo));
-    ASSERT_EQ(caixas.textos.size(), 1);
-    EXPECT_TRUE(caixas.textos[0].startsWith(u"Erro: "_s)) << Q(caixas.textos[0]);
-    EXPECT_TRUE(caixas.textos[0].endsWith(u"\r\rCorrija Erro acima antes de Enviar Novamente"_s));
+    ASSERT_EQ(caixas.Texts().size(), 1);
+    EXPECT_TRUE(caixas.Texts()[0].startsWith(u"Erro: "_s)) << Q(caixas.Texts()[0]);
+    EXPECT_TRUE(caixas.Texts()[0].endsWith(u"\r\rCorrija Erro acima antes de Enviar Novamente"_s));
     EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
     EXPECT_EQ(Lotes(), 0);
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"GERADA"_s);
@@ -323,8 +323,8 @@ TEST_F(RoadTest, ASchemaErrorStopsWithTheFullValidationText)
 {
     conf().emitIE = u"ABC"_s;
     EXPECT_FALSE(Enviar(Venda10()));
-    ASSERT_EQ(caixas.textos.size(), 1);
-    EXPECT_TRUE(caixas.textos[0].startsWith(u"Erro: Falha na validação dos dados da nota: "_s)) << Q(caixas.textos[0]);
+    ASSERT_EQ(caixas.Texts().size(), 1);
+    EXPECT_TRUE(caixas.Texts()[0].startsWith(u"Erro: Falha na validação dos dados da nota: "_s)) << Q(caixas.Texts()[0]);
     EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
 }
 
@@ -333,7 +333,7 @@ TEST_F(RoadTest, APrintErrorAfterAuthorisationStillRecordsAndAdvances)
     recibo.falha = u"Impressora desligada"_s;
     const int codigo = Venda10();
     EXPECT_TRUE(Enviar(codigo));
-    EXPECT_EQ(caixas.textos, QStringList{u"ERRO AO IMPRIMIR NFCE\rImpressora: padrão\rImpressora desligada"_s});
+    EXPECT_EQ(caixas.Texts(), QStringList{u"ERRO AO IMPRIMIR NFCE\rImpressora: padrão\rImpressora desligada"_s});
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
     EXPECT_FALSE(Capa(codigo, u"PROT_NF"_s).isEmpty());
     EXPECT_EQ(Sequencia(), 42);
@@ -372,7 +372,7 @@ TEST_F(RoadTest, SwitchFilesShowEachStep)
     QFile::remove(u"LOGCEST.TXT"_s);
     QDir::setCurrent(antes);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(caixas.textos, (QStringList{u"GERAÇÃO NFE"_s, u"GERAÇÃO NFE - INICIO"_s, u"GERAÇÃO NFE - PASSO_B"_s,
+    EXPECT_EQ(caixas.Texts(), (QStringList{u"GERAÇÃO NFE"_s, u"GERAÇÃO NFE - INICIO"_s, u"GERAÇÃO NFE - PASSO_B"_s,
                                           u"CEST1:0300700"_s, u"CEST1:0300700"_s, u"GERAÇÃO NFE - FINAL"_s,
                                           u"ASSINANDO"_s, u"VALIDANDO"_s}));
 }

@@ -1,4 +1,4 @@
-// Printing the NFC-e receipt: after a send, and the reprint of a stored one.
+// Printing the receipts: after a send, and the reprint of a stored NFC-e.
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
@@ -7,17 +7,18 @@
 #include "platform/db/z_query.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 
-void TfrmConfFIS::pImprimir(bool preview)
+void TfrmConfFIS::pImprimir(const QString &modelo, bool preview)
 {
-    FDanfe.SetFastFile(edModImpressao.Text);
+    FDanfe.SetFastFile(modelo);
     FDanfe.MostraPreview = preview;
+    TScopeExit semPreview([this] { FDanfe.MostraPreview = false; });
     FDm.FisNFCE.NotasFiscais()->Imprimir();
 }
 
 QString TfrmConfFIS::pImprimirRecibo()
 {
     if (FDanfe.ImpressoraDisponivel()) {
-        pImprimir(false);
+        pImprimir(edModImpressao.Text, false);
         return QString();
     }
     FDanfe.SetFastFile(edModImpressao.Text);
@@ -38,7 +39,6 @@ bool TfrmConfFIS::fImprimeDande(int nNota)
     TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
     notas.Clear();
     notas.LoadFromFile(camXml, false);
-    TScopeExit semPreview([this] { FDanfe.MostraPreview = false; });
-    pImprimir(true);
+    pImprimir(edModImpressao.Text, true);
     return true;
 }

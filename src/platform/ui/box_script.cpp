@@ -6,12 +6,16 @@ QString Describe(TBoxRequest::Kind kind, const QString &title, const QString &te
 {
     if (kind == TBoxRequest::OpenFile)
         return QStringLiteral("file ") + title;
+    if (kind == TBoxRequest::SaveFile)
+        return QStringLiteral("save file ") + title;
+    if (kind == TBoxRequest::Folder)
+        return QStringLiteral("folder ") + title;
     return (kind == TBoxRequest::Input ? QStringLiteral("input ") : QString()) + title + QStringLiteral(" | ") + text;
 }
 
 } // namespace
 
-TBoxScript::TBoxScript() : previous_(SetBoxHandler(this)) {}
+TBoxScript::TBoxScript(TOthers others) : othersMode_(others), previous_(SetBoxHandler(this)) {}
 
 TBoxScript::~TBoxScript() { SetBoxHandler(previous_); }
 
@@ -30,18 +34,40 @@ void TBoxScript::ExpectOpenFile(const QString &title, const QString &chosen, TMo
     pending_.push_back({TBoxRequest::OpenFile, QString(), title, chosen, answer});
 }
 
+void TBoxScript::ExpectSaveFile(const QString &title, const QString &chosen, TModalResult answer)
+{
+    pending_.push_back({TBoxRequest::SaveFile, QString(), title, chosen, answer});
+}
+
+void TBoxScript::ExpectFolder(const QString &title, const QString &chosen, TModalResult answer)
+{
+    pending_.push_back({TBoxRequest::Folder, QString(), title, chosen, answer});
+}
+
 TBoxAnswer TBoxScript::Show(const TBoxRequest &r)
 {
     log_ << Describe(r.kind, r.title, r.text);
+    texts_ << r.text;
+    const bool dialog =
+        r.kind == TBoxRequest::OpenFile || r.kind == TBoxRequest::SaveFile || r.kind == TBoxRequest::Folder;
+    if (r.kind == TBoxRequest::SaveFile)
+        proposed_ = r.value;
     if (!pending_.empty()) {
         const Step &s = pending_.front();
-        const bool sameText = s.text == r.text || r.kind == TBoxRequest::OpenFile;
+        const bool sameText = s.text == r.text || dialog;
         if (s.kind == r.kind && sameText && s.title == r.title) {
-            const QString unchanged = r.kind == TBoxRequest::OpenFile ? QString() : r.value;
+            const QString unchanged = dialog ? QString() : r.value;
             const TBoxAnswer a{s.answer, s.answer == mrOk ? s.typed : unchanged};
             pending_.pop_front();
             return a;
         }
+    }
+    if (othersMode_ == OthersAnswered) {
+        if (others_.empty())
+            return {};
+        const TBoxAnswer a = others_.front();
+        others_.pop_front();
+        return a;
     }
     unexpected_ << QStringLiteral("unexpected box: ") + Describe(r.kind, r.title, r.text);
     return {mrCancel, r.value};

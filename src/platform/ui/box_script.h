@@ -7,8 +7,18 @@
 //   script.Expect("Deseja enviar?", "Atenção", mrYes);
 //   script.ExpectInput("Sequencia", "Informe o numero", "16");
 //   script.ExpectOpenFile("Selecione o Certificado", "/srv/bd/NFCE.FDB");
+//   script.ExpectSaveFile("Salvar Arquivo", "/tmp/sintegra.txt");
 //   ... run the window ...
 //   EXPECT_TRUE(script.Failures().isEmpty());   // box_script_test_support.h does this
+//
+// Made with OthersAnswered, it also answers the boxes it does not expect
+// (with the answers given to AnswerOthers in turn, then OK) and only logs
+// them: for boxes whose text comes from elsewhere, an engine's error or an
+// authority's answer, which the test reads back from Texts() or Log().
+//
+//   TBoxScript boxes(TBoxScript::OthersAnswered);
+//   boxes.AnswerOthers({{mrOk, "10"}});          // the first input box gets "10"
+//   boxes.Texts();                               // {"Número Inicial", ...}
 #pragma once
 
 #include "platform/ui/message_boxes.h"
@@ -19,7 +29,10 @@
 
 class TBoxScript : public TBoxHandler {
 public:
-    TBoxScript();
+    // What becomes of a box the script does not expect.
+    enum TOthers { OthersFail, OthersAnswered };
+
+    explicit TBoxScript(TOthers others = OthersFail);
     ~TBoxScript() override;
     TBoxScript(const TBoxScript &) = delete;
     TBoxScript &operator=(const TBoxScript &) = delete;
@@ -33,11 +46,25 @@ public:
     // A file dialog by its title, answered with the chosen file (mrOk) or
     // cancelled (answer mrCancel).
     void ExpectOpenFile(const QString &title, const QString &chosen, TModalResult answer = mrOk);
+    // A save dialog by its title, likewise; Proposed() gives the path it offered.
+    void ExpectSaveFile(const QString &title, const QString &chosen, TModalResult answer = mrOk);
+    const QString &Proposed() const { return proposed_; }
+    // A folder dialog by its title, answered the same way.
+    void ExpectFolder(const QString &title, const QString &chosen, TModalResult answer = mrOk);
 
     TBoxAnswer Show(const TBoxRequest &request) override;
 
-    // Every box shown, as "title | text".
+    // With OthersAnswered: the answers of the unexpected boxes, in turn (then OK).
+    void AnswerOthers(std::deque<TBoxAnswer> answers) { others_ = std::move(answers); }
+
+    // Every box shown, as "title | text"; its text alone; and both emptied.
     const QStringList &Log() const { return log_; }
+    const QStringList &Texts() const { return texts_; }
+    void ClearLog()
+    {
+        log_.clear();
+        texts_.clear();
+    }
     // Unexpected boxes so far, and then the expected boxes not yet shown.
     QStringList Failures() const;
 
@@ -48,7 +75,11 @@ private:
         TModalResult answer;
     };
     std::deque<Step> pending_;
+    TOthers othersMode_;
+    std::deque<TBoxAnswer> others_;
     QStringList log_;
+    QStringList texts_;
     QStringList unexpected_;
+    QString proposed_;
     TBoxHandler *previous_;
 };

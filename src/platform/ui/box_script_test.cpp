@@ -65,3 +65,23 @@ TEST(MessageBoxes, WithoutAScriptTheQtDialogsShowTheBox)
     });
     EXPECT_EQ(InputBox("Sequencia", "Informe o numero", "15"), "42");
 }
+
+TEST(TBoxScript, OthersAnsweredTakesTheUnexpectedBoxesInTurnAndKeepsTheirTexts)
+{
+    TBoxScript script(TBoxScript::OthersAnswered);
+    script.Expect("Esperada", "T");
+    script.AnswerOthers({{mrOk, "10"}});
+    QString valor;
+    EXPECT_TRUE(InputQuery("Inutilizar", "Número Inicial", valor));
+    EXPECT_EQ(valor, "10");
+    ShowMessage("Esperada");  // the application's title: not the expected box, answered as another
+    QString outro = "x";
+    EXPECT_TRUE(InputQuery("Inutilizar", "Número Final", outro));  // then OK with an empty text
+    EXPECT_EQ(outro, "");
+    EXPECT_EQ(script.Texts(), (QStringList{"Número Inicial", "Esperada", "Número Final"}));
+    EXPECT_EQ(script.Log().first(), "input Inutilizar | Número Inicial");
+    EXPECT_EQ(script.Failures(), QStringList{"box never shown: T | Esperada"});
+    script.ClearLog();
+    EXPECT_TRUE(script.Texts().isEmpty());
+    EXPECT_TRUE(script.Log().isEmpty());
+}

@@ -272,3 +272,24 @@ TEST(TOpenDialog, TheScriptChoosesOrCancelsAndTheFilterBecomesQtsForm)
     EXPECT_EQ(Q(QtFileFilter(dlg.Filter)), Q(QString("Arquivos FDB (*.fdb);;Todos os Arquivos (*.*)")));
     EXPECT_EQ(Q(QtFileFilter("Texto|*.txt;*.csv")), Q(QString("Texto (*.txt *.csv)")));
 }
+
+TEST(TSaveDialog, ProposesTheNameInTheFolderAndAddsTheDefaultExtension)
+{
+    ScriptedBoxes boxes;
+    boxes.ExpectSaveFile("Salvar Arquivo", "/srv/fiscal/maio");
+    boxes.ExpectSaveFile("Salvar Arquivo", "/srv/fiscal/maio.dat");
+    boxes.ExpectSaveFile("Salvar Arquivo", "", mrCancel);
+    TSaveDialog dlg;
+    dlg.Title = "Salvar Arquivo";
+    dlg.Filter = "Arquivos Texto|*.txt";
+    dlg.DefaultExt = "txt";
+    dlg.InitialDir = "/opt/vnfiscor";
+    dlg.FileName = "ArquivoSintegraVCL";
+    ASSERT_TRUE(dlg.Execute());
+    EXPECT_EQ(Q(boxes.Proposed()), Q(QString("/opt/vnfiscor/ArquivoSintegraVCL")));
+    EXPECT_EQ(Q(dlg.FileName), Q(QString("/srv/fiscal/maio.txt")));
+    ASSERT_TRUE(dlg.Execute());
+    EXPECT_EQ(Q(dlg.FileName), Q(QString("/srv/fiscal/maio.dat")));
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(Q(boxes.Log().last()), Q(QString("save file Salvar Arquivo")));
+}

@@ -2,6 +2,8 @@
 
 #include "platform/ui/message_boxes.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 bool TOpenDialog::Execute()
@@ -16,6 +18,38 @@ bool TOpenDialog::Execute()
     if (a.result != mrOk || a.value.isEmpty())
         return false;
     FileName = a.value;
+    return true;
+}
+
+bool TSaveDialog::Execute()
+{
+    TBoxRequest r;
+    r.kind = TBoxRequest::SaveFile;
+    r.title = Title;
+    r.text = QtFileFilter(Filter);
+    r.value = InitialDir.isEmpty() || FileName.isEmpty() ? InitialDir + FileName
+                                                         : QDir(InitialDir).filePath(FileName);
+    r.buttons = {mbOK, mbCancel};
+    const TBoxAnswer a = AskBox(r);
+    if (a.result != mrOk || a.value.isEmpty())
+        return false;
+    FileName = a.value;
+    if (!DefaultExt.isEmpty() && QFileInfo(FileName).suffix().isEmpty())
+        FileName += u'.' + DefaultExt;
+    return true;
+}
+
+bool SelectDirectory(const QString &title, QString &pasta)
+{
+    TBoxRequest r;
+    r.kind = TBoxRequest::Folder;
+    r.title = title;
+    r.value = pasta;
+    r.buttons = {mbOK, mbCancel};
+    const TBoxAnswer a = AskBox(r);
+    if (a.result != mrOk || a.value.isEmpty())
+        return false;
+    pasta = a.value;
     return true;
 }
 

@@ -19,17 +19,17 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4
 
 // One box as the program asks for it.
 struct TBoxRequest {
-    enum Kind { Message, Input, OpenFile } kind = Message;
+    enum Kind { Message, Input, OpenFile, SaveFile, Folder } kind = Message;
     QString text;  // the message, the input box's prompt, or the file dialog's filter
     QString title;
     TMsgDlgType type = mtCustom;
     std::vector<TMsgDlgBtn> buttons{mbOK};
-    QString value; // the input box's initial text, or the file dialog's starting folder
+    QString value; // the input box's initial text, the open or folder dialog's starting folder, the save dialog's proposed path
 };
 
 struct TBoxAnswer {
     TModalResult result = mrOk;
-    QString value; // the input box's text, or the chosen file, when answered with mrOk
+    QString value; // the input box's text, or the chosen file or folder, when answered with mrOk
 };
 
 class TBoxHandler {

@@ -61,12 +61,6 @@ public:
         fRegistro9990.reset();
         fRegistro9999.reset();
     }
-    void LimpaRegistros() override
-    {
-        LiberaRegistros();
-        Conteudo().clear();
-        CriaRegistros();
-    }
 
     TRegistro9001 *Registro9001() const { return fRegistro9001.get(); }
     TRegistro9900List *Registro9900() const { return fRegistro9900.get(); }

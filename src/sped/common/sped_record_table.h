@@ -278,6 +278,21 @@ bool Localiza(const TFisObjectList<R> &list, V R::*field, const V &value)
     return false;
 }
 
+// A participant (record 0150 of either SPED file) by CNPJ for a
+// 14-character value, by CPF for 11, else by COD_PART.
+template <class R>
+bool LocalizaParticipante(const TFisObjectList<R> &list, const QString &value)
+{
+    switch (value.size()) {
+    case 14:
+        return Localiza(list, &R::CNPJ, value);
+    case 11:
+        return Localiza(list, &R::CPF, value);
+    default:
+        return Localiza(list, &R::COD_PART, value);
+    }
+}
+
 // The position (1 for the first) of the first record whose field equals the
 // value, in decimal; empty when none does.
 template <class R, class V>
@@ -296,6 +311,20 @@ QString Posicao(const TFisObjectList<R> &list, V R::*field, const V &value)
 // (another format under another gate): SPED_NO_MEMBER there.
 #define SPED_MEMBER(type, NAME, fmt, value, gate) type NAME{};
 #define SPED_NO_MEMBER(type, NAME, fmt, value, gate)
+// A block writer's writer of a child list: W::WriteRegistro<code>(parent)
+// writes the parent's Registro<code> list with r<code>::Table. A block binds
+// its class once and runs its list of (code, parent) through it:
+//   #define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_0, code, parent)
+#define SPED_CHILD_WRITER(W, code, parent)                                        \
+    void W::WriteRegistro##code(TRegistro##parent &AParent)                       \
+    {                                                                             \
+        SpedRecords::WriteRecords(*this, AParent.Registro##code, r##code::Table); \
+    }
+// In a block writer's FieldNames(const QString &name): the field names of
+// record c when name is its code.
+#define SPED_FIELDS_OF(name, c) \
+    if (name == u"" #c)         \
+        return SpedRecords::FieldNames(*this, r##c::Table);
 // The descriptor of one field; W and R name the writer and the record.
 #define SPED_FIELD_ROW(type, NAME, fmt, value, gate)                                                   \
     ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \

@@ -245,13 +245,6 @@ void TBloco_0::LiberaRegistros()
     fRegistro0990.reset();
 }
 
-void TBloco_0::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistro0900 *TBloco_0::Registro0900New()
 {
     if (!fRegistro0001->Registro0900)
@@ -300,19 +293,13 @@ void TBloco_0::WriteRegistro0900(TRegistro0001 &AParent)
         WriteRecords(*this, *AParent.Registro0900, r0900::Table);
 }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_0::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_0, code, parent)
 FIS_EPC_BLOCO_0_WRITERS(DEFINE_WRITER)
 #undef DEFINE_WRITER
 
 QStringList TBloco_0::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c)      \
-    if (code == u"" #c)   \
-        return SpedRecords::FieldNames(*this, r##c::Table);
+#define FIELDS_OF(c) SPED_FIELDS_OF(code, c)
     FIS_EPC_BLOCO_0_RECORDS(FIELDS_OF)
 #undef FIELDS_OF
     return {};

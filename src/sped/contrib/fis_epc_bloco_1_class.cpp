@@ -89,13 +89,6 @@ void TBloco_1::LiberaRegistros()
     fRegistro1990.reset();
 }
 
-void TBloco_1::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_1::Registro##code##New() { return fRegistro1001->Registro##code.New(); }
 FIS_EPC_BLOCO_1_LISTS(DEFINE_LIST_NEW)
@@ -126,11 +119,7 @@ void TBloco_1::WriteRegistro1001()
 
 void TBloco_1::WriteRegistro1990() { WriteCloser(*this, *fRegistro1990, r1990::Table); }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_1::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_1, code, parent)
 #define DEFINE_LIST_WRITER(code) DEFINE_WRITER(code, 1001)
 FIS_EPC_BLOCO_1_LISTS(DEFINE_LIST_WRITER)
 FIS_EPC_BLOCO_1_CHILDREN(DEFINE_WRITER)

@@ -39,7 +39,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     TRegistro1001 *Registro1001() const { return fRegistro1001.get(); }
     TRegistro1990 *Registro1990() const { return fRegistro1990.get(); }

@@ -112,13 +112,6 @@ void TBloco_A::LiberaRegistros()
     fRegistroA990.reset();
 }
 
-void TBloco_A::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroA010 *TBloco_A::RegistroA010New() { return fRegistroA001->RegistroA010.New(); }
 
 TRegistroA100 *TBloco_A::RegistroA100New() { return fRegistroA001->RegistroA010.Last()->RegistroA100.New(); }

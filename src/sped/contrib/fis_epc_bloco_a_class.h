@@ -36,7 +36,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     TRegistroA001 *RegistroA001() const { return fRegistroA001.get(); }
     TRegistroA990 *RegistroA990() const { return fRegistroA990.get(); }

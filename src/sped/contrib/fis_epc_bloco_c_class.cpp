@@ -69,13 +69,6 @@ void TBloco_C::LiberaRegistros()
     fRegistroC990.reset();
 }
 
-void TBloco_C::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroC010 *TBloco_C::RegistroC010New() { return fRegistroC001->RegistroC010.New(); }
 
 TRegistroC010 *TBloco_C::UltimoC010() const { return fRegistroC001->RegistroC010.Last(); }

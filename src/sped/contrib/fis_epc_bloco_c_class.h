@@ -79,7 +79,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     TRegistroC001 *RegistroC001() const { return fRegistroC001.get(); }
     TRegistroC990 *RegistroC990() const { return fRegistroC990.get(); }

@@ -52,8 +52,4 @@ using FisEPCIncremental::WriteGroup;
     {                                                                    \
         WriteGroup(*this, AParent.Registro##code, r##code::Table);       \
     }
-#define FIS_EPC_BLOCO_C_DEFINE_WRITER(code, parent)                                  \
-    void TBloco_C::WriteRegistro##code(TRegistro##parent &AParent)                   \
-    {                                                                                \
-        SpedRecords::WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define FIS_EPC_BLOCO_C_DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_C, code, parent)

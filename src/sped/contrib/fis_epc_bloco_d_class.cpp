@@ -133,13 +133,6 @@ void TBloco_D::LiberaRegistros()
     fRegistroD990.reset();
 }
 
-void TBloco_D::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroD010 *TBloco_D::RegistroD010New() { return fRegistroD001->RegistroD010.New(); }
 
 #define DEFINE_LIST_NEW(code)                                                               \
@@ -167,11 +160,7 @@ void TBloco_D::WriteRegistroD990() { WriteCloser(*this, *fRegistroD990, rD990::T
 
 void TBloco_D::WriteRegistroD010(TRegistroD001 &AParent) { WriteRecords(*this, AParent.RegistroD010, rD010::Table); }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_D::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_D, code, parent)
 DEFINE_WRITER(D100, D010)
 DEFINE_WRITER(D200, D010)
 DEFINE_WRITER(D300, D010)

@@ -44,7 +44,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     TRegistroD001 *RegistroD001() const { return fRegistroD001.get(); }
     TRegistroD990 *RegistroD990() const { return fRegistroD990.get(); }

@@ -31,11 +31,7 @@ SPED_LIST_TABLE(FIS_EPC, D609, D600)
 
 } // namespace
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_D::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_D, code, parent)
 DEFINE_WRITER(D500, D010)
 DEFINE_WRITER(D600, D010)
 DEFINE_WRITER(D501, D500)

@@ -108,13 +108,6 @@ void TBloco_F::LiberaRegistros()
     fRegistroF990.reset();
 }
 
-void TBloco_F::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroF010 *TBloco_F::RegistroF010New() { return fRegistroF001->RegistroF010.New(); }
 
 #define DEFINE_LIST_NEW(code)                                                               \
@@ -149,11 +142,7 @@ void TBloco_F::WriteRegistroF010(TRegistroF001 &AParent) { WriteRecords(*this, A
 
 void TBloco_F::WriteRegistroF205(TRegistroF200 &AParent) { WriteRecords(*this, AParent.RegistroF205, rF205::Table); }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_F::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_F, code, parent)
 DEFINE_WRITER(F100, F010)
 DEFINE_WRITER(F120, F010)
 DEFINE_WRITER(F130, F010)

@@ -50,7 +50,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     TRegistroF001 *RegistroF001() const { return fRegistroF001.get(); }
     TRegistroF990 *RegistroF990() const { return fRegistroF990.get(); }

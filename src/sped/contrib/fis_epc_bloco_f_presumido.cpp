@@ -30,11 +30,7 @@ SPED_LIST_TABLE(FIS_EPC, F560, F010)
 
 } // namespace
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_F::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_F, code, parent)
 DEFINE_WRITER(F500, F010)
 DEFINE_WRITER(F510, F010)
 DEFINE_WRITER(F525, F010)

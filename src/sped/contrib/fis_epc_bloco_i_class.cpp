@@ -72,13 +72,6 @@ void TBloco_I::LiberaRegistros()
     fRegistroI990.reset();
 }
 
-void TBloco_I::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroI010 *TBloco_I::RegistroI010New() { return fRegistroI001->RegistroI010.New(); }
 
 TRegistroI100 *TBloco_I::RegistroI100New() { return fRegistroI001->RegistroI010.Last()->RegistroI100.New(); }
@@ -125,11 +118,7 @@ void TBloco_I::WriteRegistroI010(TRegistroI001 &AParent)
 // The I100 list is emptied with the I300 and I399 lists below it.
 void TBloco_I::WriteRegistroI100(TRegistroI010 &AParent) { WriteGroup(*this, AParent.RegistroI100, rI100::Table); }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_I::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_I, code, parent)
 DEFINE_WRITER(I199, I100)
 DEFINE_WRITER(I200, I100)
 DEFINE_WRITER(I299, I200)

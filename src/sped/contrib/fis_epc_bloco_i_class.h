@@ -37,7 +37,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     TRegistroI001 *RegistroI001() const { return fRegistroI001.get(); }
     TRegistroI990 *RegistroI990() const { return fRegistroI990.get(); }

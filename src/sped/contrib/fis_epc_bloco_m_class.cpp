@@ -124,13 +124,6 @@ void TBloco_M::LiberaRegistros()
     fRegistroM990.reset();
 }
 
-void TBloco_M::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_M::Registro##code##New() { return fRegistroM001->Registro##code.New(); }
 FIS_EPC_BLOCO_M_LISTS(DEFINE_LIST_NEW)
@@ -172,11 +165,7 @@ void TBloco_M::WriteRegistroM001()
 
 void TBloco_M::WriteRegistroM990() { WriteCloser(*this, *fRegistroM990, rM990::Table); }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_M::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_M, code, parent)
 FIS_EPC_BLOCO_M_WRITERS(DEFINE_WRITER)
 #undef DEFINE_WRITER
 

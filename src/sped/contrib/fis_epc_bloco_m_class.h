@@ -49,7 +49,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     TRegistroM001 *RegistroM001() const { return fRegistroM001.get(); }
     TRegistroM990 *RegistroM990() const { return fRegistroM990.get(); }

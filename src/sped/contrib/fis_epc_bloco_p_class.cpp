@@ -66,13 +66,6 @@ void TBloco_P::LiberaRegistros()
     fRegistroP990.reset();
 }
 
-void TBloco_P::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroP010 *TBloco_P::RegistroP010New() { return fRegistroP001->RegistroP010.New(); }
 
 TRegistroP100 *TBloco_P::RegistroP100New() { return fRegistroP001->RegistroP010.Last()->RegistroP100.New(); }
@@ -103,11 +96,7 @@ void TBloco_P::WriteRegistroP990()
         WriteCloser(*this, *fRegistroP990, rP990::Table);
 }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_P::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_P, code, parent)
 FIS_EPC_BLOCO_P_WRITERS(DEFINE_WRITER)
 #undef DEFINE_WRITER
 

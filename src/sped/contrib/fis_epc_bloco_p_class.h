@@ -35,7 +35,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     TRegistroP001 *RegistroP001() const { return fRegistroP001.get(); }
     TRegistroP990 *RegistroP990() const { return fRegistroP990.get(); }

@@ -25,12 +25,6 @@ bool ComBlocoI(TDateTime inicio) { return inicio >= EncodeDate(2014, 1, 1); }
 } // namespace
 
 #define TALLY_ROW(code) Linha(u"" #code, bloco.Registro##code##Count);
-// Every block writer, for the settings.
-#define FOR_EACH_BLOCO(call)                                                                              \
-    do {                                                                                                  \
-        fBloco_0->call; fBloco_1->call; fBloco_9->call; fBloco_A->call; fBloco_C->call;                  \
-        fBloco_D->call; fBloco_F->call; fBloco_I->call; fBloco_M->call; fBloco_P->call;                  \
-    } while (false)
 
 TFisSPEDPisCofins::TFisSPEDPisCofins(TComponent *AOwner) : TFisComponent(AOwner)
 {
@@ -38,6 +32,8 @@ TFisSPEDPisCofins::TFisSPEDPisCofins(TComponent *AOwner) : TFisComponent(AOwner)
 #define CREATE_BLOCO(letra, classe) fBloco_##letra = std::make_unique<classe>();
     FIS_SPED_PIS_COFINS_BLOCOS(CREATE_BLOCO)
 #undef CREATE_BLOCO
+    fSaida.SetBlocos({fBloco_0.get(), fBloco_A.get(), fBloco_C.get(), fBloco_D.get(), fBloco_F.get(), fBloco_I.get(),
+                      fBloco_M.get(), fBloco_P.get(), fBloco_1.get(), fBloco_9.get()});
     IniciaDados();
     fBloco_1->Bloco_0 = fBloco_0.get();
     fBloco_A->Bloco_0 = fBloco_0.get();
@@ -80,45 +76,40 @@ void TFisSPEDPisCofins::SetArquivo(const QString &value)
 
 void TFisSPEDPisCofins::SetDelimitador(const QString &value)
 {
-    fTXT.SetDelimitador(value);
-    FOR_EACH_BLOCO(SetDelimitador(value));
+    fSaida.Ajusta(&TFisTXTClass::SetDelimitador, value);
 }
 
 void TFisSPEDPisCofins::SetReplaceDelimitador(bool value)
 {
-    fTXT.SetReplaceDelimitador(value);
-    FOR_EACH_BLOCO(SetReplaceDelimitador(value));
+    fSaida.Ajusta(&TFisTXTClass::SetReplaceDelimitador, value);
 }
 
 void TFisSPEDPisCofins::SetTrimString(bool value)
 {
-    fTXT.SetTrimString(value);
-    FOR_EACH_BLOCO(SetTrimString(value));
+    fSaida.Ajusta(&TFisTXTClass::SetTrimString, value);
 }
 
 void TFisSPEDPisCofins::SetCurMascara(const QString &value)
 {
-    fTXT.SetCurMascara(value);
-    FOR_EACH_BLOCO(SetCurMascara(value));
+    fSaida.Ajusta(&TFisTXTClass::SetCurMascara, value);
 }
 
 void TFisSPEDPisCofins::SetOnError(TErrorEvent handler)
 {
-    fTXT.SetOnError(handler);
-    FOR_EACH_BLOCO(SetOnError(handler));
+    fSaida.Ajusta(&TFisTXTClass::SetOnError, handler);
 }
 
 void TFisSPEDPisCofins::SetDT_INI(TDateTime value)
 {
     fDT_INI = value;
-    FOR_EACH_BLOCO(SetDT_INI(value));
+    fSaida.ParaCadaBloco([&](FisSped::TFisSPED &bloco) { bloco.SetDT_INI(value); });
     fBloco_0->Registro0000()->DT_INI = value;
 }
 
 void TFisSPEDPisCofins::SetDT_FIN(TDateTime value)
 {
     fDT_FIN = value;
-    FOR_EACH_BLOCO(SetDT_FIN(value));
+    fSaida.ParaCadaBloco([&](FisSped::TFisSPED &bloco) { bloco.SetDT_FIN(value); });
     fBloco_0->Registro0000()->DT_FIN = value;
 }
 
@@ -148,13 +139,7 @@ void TFisSPEDPisCofins::IniciaGeracao()
     if (Trim(fArquivo).isEmpty() || Trim(fPath).isEmpty())
         Raise(QStringLiteral("Caminho ou nome do arquivo não informado!"));
 
-    fArquivoTemporario.Inicia(fPath + fArquivo);
-    fTXT.SetNomeArquivo(fArquivoTemporario.Temporario());
-    fTXT.Reset();
-    for (FisSped::TFisSPED *bloco : std::initializer_list<FisSped::TFisSPED *>{
-             fBloco_0.get(), fBloco_A.get(), fBloco_C.get(), fBloco_D.get(), fBloco_F.get(), fBloco_I.get(),
-             fBloco_M.get(), fBloco_P.get(), fBloco_1.get(), fBloco_9.get()})
-        InicializaBloco(*bloco);
+    fSaida.Inicia(fPath + fArquivo);
 
     int y, m, d;
     DecodeDate(fDT_INI, y, m, d);
@@ -182,14 +167,6 @@ void TFisSPEDPisCofins::IniciaGeracao()
     fBloco_9->Registro9999()->QTD_LIN = 0;
     fBloco_9->Registro9900()->Clear();
     fInicializado = true;
-}
-
-void TFisSPEDPisCofins::InicializaBloco(FisSped::TFisSPED &bloco)
-{
-    bloco.SetNomeArquivo(fTXT.NomeArquivo());
-    bloco.SetLinhasBuffer(fTXT.LinhasBuffer());
-    bloco.SetGravado(false);
-    bloco.Conteudo().clear();
 }
 
 void TFisSPEDPisCofins::SaveFileTXT()
@@ -227,33 +204,19 @@ void TFisSPEDPisCofins::SaveFileTXT()
 void TFisSPEDPisCofins::Termina()
 {
     LimpaRegistros();
-    FOR_EACH_BLOCO(SetGravado(false));
-    fTXT.Conteudo().clear();
-    fArquivoTemporario.Descarta();
+    fSaida.Termina();
     fInicializado = false;
 }
 
 void TFisSPEDPisCofins::LimpaRegistros()
 {
-    FOR_EACH_BLOCO(LimpaRegistros());
+    fSaida.ParaCadaBloco([](FisSped::TFisSPED &bloco) { bloco.LimpaRegistros(); });
     IniciaDados();
-}
-
-void TFisSPEDPisCofins::Grava(FisSped::TFisSPED &bloco, bool fecha)
-{
-    bloco.WriteBuffer();
-    bloco.Conteudo().clear();
-    if (fecha)
-        bloco.SetGravado(true);
 }
 
 void TFisSPEDPisCofins::Linha(QStringView code, int count)
 {
-    if (count <= 0)
-        return;
-    SpedBloco9::TRegistro9900 *row = fBloco_9->Registro9900()->New();
-    row->REG_BLC = code.toString();
-    row->QTD_REG_BLC = count;
+    SpedGeracao::Linha(*fBloco_9->Registro9900(), code, count);
 }
 
 // --- The blocks, each after the one before it ---
@@ -267,7 +230,7 @@ void TFisSPEDPisCofins::WriteBloco_0()
     WriteRegistro0000();
     WriteRegistro0001();
     WriteRegistro0990();
-    Grava(*fBloco_0);
+    SpedGeracao::Grava(*fBloco_0);
 }
 
 void TFisSPEDPisCofins::WriteBloco_A(bool FechaBloco)
@@ -281,7 +244,7 @@ void TFisSPEDPisCofins::WriteBloco_A(bool FechaBloco)
         FechaBloco = true;
     if (FechaBloco)
         WriteRegistroA990();
-    Grava(*fBloco_A, FechaBloco);
+    SpedGeracao::Grava(*fBloco_A, FechaBloco);
 }
 
 void TFisSPEDPisCofins::WriteBloco_C(bool FechaBloco)
@@ -295,7 +258,7 @@ void TFisSPEDPisCofins::WriteBloco_C(bool FechaBloco)
         FechaBloco = true;
     if (FechaBloco)
         WriteRegistroC990();
-    Grava(*fBloco_C, FechaBloco);
+    SpedGeracao::Grava(*fBloco_C, FechaBloco);
 }
 
 void TFisSPEDPisCofins::WriteBloco_D()
@@ -306,7 +269,7 @@ void TFisSPEDPisCofins::WriteBloco_D()
         WriteBloco_C(true);
     WriteRegistroD001();
     WriteRegistroD990();
-    Grava(*fBloco_D);
+    SpedGeracao::Grava(*fBloco_D);
 }
 
 void TFisSPEDPisCofins::WriteBloco_F()
@@ -317,7 +280,7 @@ void TFisSPEDPisCofins::WriteBloco_F()
         WriteBloco_D();
     WriteRegistroF001();
     WriteRegistroF990();
-    Grava(*fBloco_F);
+    SpedGeracao::Grava(*fBloco_F);
 }
 
 void TFisSPEDPisCofins::WriteBloco_I()
@@ -328,7 +291,7 @@ void TFisSPEDPisCofins::WriteBloco_I()
         WriteBloco_F();
     WriteRegistroI001();
     WriteRegistroI990();
-    Grava(*fBloco_I);
+    SpedGeracao::Grava(*fBloco_I);
 }
 
 void TFisSPEDPisCofins::WriteBloco_M()
@@ -339,7 +302,7 @@ void TFisSPEDPisCofins::WriteBloco_M()
         WriteBloco_F();
     WriteRegistroM001();
     WriteRegistroM990();
-    Grava(*fBloco_M);
+    SpedGeracao::Grava(*fBloco_M);
 }
 
 void TFisSPEDPisCofins::WriteBloco_P()
@@ -352,7 +315,7 @@ void TFisSPEDPisCofins::WriteBloco_P()
         return;
     WriteRegistroP001();
     WriteRegistroP990();
-    Grava(*fBloco_P);
+    SpedGeracao::Grava(*fBloco_P);
 }
 
 void TFisSPEDPisCofins::WriteBloco_1()
@@ -363,7 +326,7 @@ void TFisSPEDPisCofins::WriteBloco_1()
         WriteBloco_P();
     WriteRegistro1001();
     WriteRegistro1990();
-    Grava(*fBloco_1);
+    SpedGeracao::Grava(*fBloco_1);
 }
 
 void TFisSPEDPisCofins::WriteBloco_9()
@@ -376,8 +339,8 @@ void TFisSPEDPisCofins::WriteBloco_9()
     WriteRegistro9900();
     WriteRegistro9990();
     WriteRegistro9999();
-    Grava(*fBloco_9);
-    fArquivoTemporario.Conclui();
+    SpedGeracao::Grava(*fBloco_9);
+    fSaida.Conclui();
 }
 
 // --- The openers and closers with their tally rows ---
@@ -461,12 +424,10 @@ void TFisSPEDPisCofins::WriteRegistro9001()
     fBloco_9->WriteRegistro9001();
 }
 
-// The 9900 row counts every 9900 line: the rows so far, itself, 9990 and 9999.
+// The last tally rows (9900 counts its own lines), then the rows.
 void TFisSPEDPisCofins::WriteRegistro9900()
 {
-    Linha(u"9900", fBloco_9->Registro9900()->Count() + 1 + 2);
-    Linha(u"9990", 1);
-    Linha(u"9999", 1);
+    SpedGeracao::LinhasFinais(*fBloco_9->Registro9900());
     fBloco_9->WriteRegistro9900();
 }
 

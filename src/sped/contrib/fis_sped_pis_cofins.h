@@ -16,7 +16,7 @@
 #include "fiscal/core/date_time.h"
 #include "fiscal/core/fis_component.h"
 #include "fiscal/txtfile/fis_txt_class.h"
-#include "sped/common/sped_arquivo.h"
+#include "sped/common/sped_geracao.h"
 #include "sped/contrib/fis_epc_bloco_0_class.h"
 #include "sped/contrib/fis_epc_bloco_1_class.h"
 #include "sped/contrib/fis_epc_bloco_9_class.h"
@@ -118,10 +118,7 @@ public:
 
 private:
     void IniciaDados();
-    void InicializaBloco(FisSped::TFisSPED &bloco);
     void Termina();
-    // Appends a block's lines to the file; with `fecha` marks it written.
-    void Grava(FisSped::TFisSPED &bloco, bool fecha = true);
     // A tally row; `count` 0 adds none.
     void Linha(QStringView code, int count);
 
@@ -150,7 +147,7 @@ private:
     void WriteRegistro9999();
 
     TFisTXTClass fTXT;
-    SpedArquivo::TArquivoTemporario fArquivoTemporario;
+    SpedGeracao::TArquivoBlocos fSaida{fTXT};   // the file and the blocks, in file order
     bool fInicializado = false;
     QString fPath;
     QString fArquivo;

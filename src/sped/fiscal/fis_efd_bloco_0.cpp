@@ -7,14 +7,7 @@ using SpedRecords::Posicao;
 
 bool TRegistro0150List::LocalizaRegistro(const QString &Value) const
 {
-    switch (Value.size()) {
-    case 14:
-        return Localiza(*this, &TRegistro0150::CNPJ, Value);
-    case 11:
-        return Localiza(*this, &TRegistro0150::CPF, Value);
-    default:
-        return Localiza(*this, &TRegistro0150::COD_PART, Value);
-    }
+    return SpedRecords::LocalizaParticipante(*this, Value);
 }
 
 bool TRegistro0190List::LocalizaRegistro(const QString &pUNID) const

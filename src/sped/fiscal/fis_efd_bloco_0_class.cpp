@@ -330,13 +330,6 @@ void TBloco_0::LiberaRegistros()
     fRegistro0990.reset();
 }
 
-void TBloco_0::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_0::Registro##code##New() { return fRegistro0001->Registro##code.New(); }
 FIS_EFD_BLOCO_0_LISTS(DEFINE_LIST_NEW)
@@ -364,19 +357,13 @@ void TBloco_0::WriteRegistro0001()
 
 void TBloco_0::WriteRegistro0990() { WriteCloser(*this, *fRegistro0990, r0990::Table); }
 
-#define DEFINE_WRITER(code, parent)                                     \
-    void TBloco_0::WriteRegistro##code(TRegistro##parent &AParent)      \
-    {                                                                   \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);    \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_0, code, parent)
 FIS_EFD_BLOCO_0_WRITERS(DEFINE_WRITER)
 #undef DEFINE_WRITER
 
 QStringList TBloco_0::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c)      \
-    if (code == u"" #c)   \
-        return SpedRecords::FieldNames(*this, r##c::Table);
+#define FIELDS_OF(c) SPED_FIELDS_OF(code, c)
     FIS_EFD_BLOCO_0_RECORDS(FIELDS_OF)
 #undef FIELDS_OF
     return {};

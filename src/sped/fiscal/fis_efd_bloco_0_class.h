@@ -55,7 +55,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     TRegistro0000 *Registro0000() const { return fRegistro0000.get(); }
     TRegistro0001 *Registro0001() const { return fRegistro0001.get(); }

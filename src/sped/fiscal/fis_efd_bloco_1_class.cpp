@@ -181,13 +181,6 @@ void TBloco_1::LiberaRegistros()
     fRegistro1990.reset();
 }
 
-void TBloco_1::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_1::Registro##code##New() { return fRegistro1001->Registro##code.New(); }
 FIS_EFD_BLOCO_1_LISTS(DEFINE_LIST_NEW)
@@ -213,19 +206,13 @@ void TBloco_1::WriteRegistro1001()
 
 void TBloco_1::WriteRegistro1990() { WriteCloser(*this, *fRegistro1990, r1990::Table); }
 
-#define DEFINE_WRITER(code, parent)                                        \
-    void TBloco_1::WriteRegistro##code(TRegistro##parent &AParent)         \
-    {                                                                      \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);       \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_1, code, parent)
 FIS_EFD_BLOCO_1_WRITERS(DEFINE_WRITER)
 #undef DEFINE_WRITER
 
 QStringList TBloco_1::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) \
-    if (code == u"" #c)   \
-        return SpedRecords::FieldNames(*this, r##c::Table);
+#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
     FIELDS_OF(1001)
     FIS_EFD_BLOCO_1_WRITERS(FIELDS_OF)
     FIELDS_OF(1990)

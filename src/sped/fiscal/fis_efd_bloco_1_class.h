@@ -69,7 +69,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     // The block-0 writer: its 0000 gives COD_VER and UF.
     TBloco_0 *Bloco_0() const { return fBloco_0; }

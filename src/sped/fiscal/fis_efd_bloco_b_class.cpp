@@ -65,13 +65,6 @@ void TBloco_B::LiberaRegistros()
     fRegistroB990.reset();
 }
 
-void TBloco_B::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_B::Registro##code##New() { return fRegistroB001->Registro##code.New(); }
 FIS_EFD_BLOCO_B_LISTS(DEFINE_LIST_NEW)
@@ -115,11 +108,7 @@ void TBloco_B::WriteRegistroB030(TRegistroB001 &AParent)
     AParent.RegistroB030.Clear();
 }
 
-#define DEFINE_WRITER(code, parent)                                  \
-    void TBloco_B::WriteRegistro##code(TRegistro##parent &AParent)   \
-    {                                                                \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table); \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_B, code, parent)
 DEFINE_WRITER(B350, B001)
 DEFINE_WRITER(B420, B001)
 DEFINE_WRITER(B440, B001)

@@ -33,7 +33,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     // The block-0 writer, whose 0000 UF decides whether records are written.
     TBloco_0 *Bloco_0() const { return fBloco_0; }

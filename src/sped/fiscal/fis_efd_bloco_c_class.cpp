@@ -235,13 +235,6 @@ void TBloco_C::LiberaRegistros()
     fRegistroC990.reset();
 }
 
-void TBloco_C::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroC100 *TBloco_C::RegistroC100New() { return fRegistroC001->RegistroC100.New(); }
 
 #define DEFINE_CHILD_NEW(code, parent) \

@@ -91,7 +91,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     // The block-0 writer: layout version, UF and profile of its 0000.
     TBloco_0 *Bloco_0() const { return fBloco_0; }

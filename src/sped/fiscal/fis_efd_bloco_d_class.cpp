@@ -254,13 +254,6 @@ void TBloco_D::LiberaRegistros()
     fRegistroD990.reset();
 }
 
-void TBloco_D::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_LIST_NEW(code) \
     TRegistro##code *TBloco_D::Registro##code##New() { return fRegistroD001->Registro##code.New(); }
 FIS_EFD_BLOCO_D_LISTS(DEFINE_LIST_NEW)
@@ -285,19 +278,13 @@ void TBloco_D::WriteRegistroD001()
 
 void TBloco_D::WriteRegistroD990() { WriteCloser(*this, *fRegistroD990, rD990::Table); }
 
-#define DEFINE_WRITER(code, parent)                                        \
-    void TBloco_D::WriteRegistro##code(TRegistro##parent &AParent)         \
-    {                                                                      \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table);       \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_D, code, parent)
 FIS_EFD_BLOCO_D_WRITERS(DEFINE_WRITER)
 #undef DEFINE_WRITER
 
 QStringList TBloco_D::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) \
-    if (code == u"" #c)   \
-        return SpedRecords::FieldNames(*this, r##c::Table);
+#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
     FIELDS_OF(D001)
     FIS_EFD_BLOCO_D_WRITERS(FIELDS_OF)
     FIELDS_OF(D990)

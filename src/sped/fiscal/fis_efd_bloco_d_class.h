@@ -67,7 +67,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     // The block-0 writer, whose 0000 gives the profile (D600).
     TBloco_0 *Bloco_0() const { return fBloco_0; }

@@ -139,13 +139,6 @@ void TBloco_E::LiberaRegistros()
     fRegistroE990.reset();
 }
 
-void TBloco_E::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 // --- Creators ---
 
 #define DEFINE_LIST_NEW(code) \
@@ -200,19 +193,13 @@ void TBloco_E::WriteRegistroE001()
 
 void TBloco_E::WriteRegistroE990() { WriteCloser(*this, *fRegistroE990, rE990::Table); }
 
-#define DEFINE_WRITER(code, parent)                                  \
-    void TBloco_E::WriteRegistro##code(TRegistro##parent &AParent)   \
-    {                                                                \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table); \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_E, code, parent)
 FIS_EFD_BLOCO_E_WRITERS(DEFINE_WRITER)
 #undef DEFINE_WRITER
 
 QStringList TBloco_E::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) \
-    if (code == u"" #c)   \
-        return SpedRecords::FieldNames(*this, r##c::Table);
+#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
     FIELDS_OF(E001)
     FIS_EFD_BLOCO_E_WRITERS(FIELDS_OF)
     FIELDS_OF(E990)

@@ -43,7 +43,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     // The block-0 writer, whose 0000 COD_VER selects the layout.
     TBloco_0 *Bloco_0() const { return fBloco_0; }

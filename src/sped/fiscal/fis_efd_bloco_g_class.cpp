@@ -102,13 +102,6 @@ void TBloco_G::LiberaRegistros()
     fRegistroG990.reset();
 }
 
-void TBloco_G::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroG110 *TBloco_G::RegistroG110New() { return fRegistroG001->RegistroG110.New(); }
 
 TRegistroG125 *TBloco_G::RegistroG125New()
@@ -139,19 +132,13 @@ void TBloco_G::WriteRegistroG001()
 
 void TBloco_G::WriteRegistroG990() { WriteCloser(*this, *fRegistroG990, rG990::Table); }
 
-#define DEFINE_WRITER(code, parent)                                  \
-    void TBloco_G::WriteRegistro##code(TRegistro##parent &AParent)   \
-    {                                                                \
-        WriteRecords(*this, AParent.Registro##code, r##code::Table); \
-    }
+#define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_G, code, parent)
 FIS_EFD_BLOCO_G_WRITERS(DEFINE_WRITER)
 #undef DEFINE_WRITER
 
 QStringList TBloco_G::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) \
-    if (code == u"" #c)   \
-        return SpedRecords::FieldNames(*this, r##c::Table);
+#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
     FIELDS_OF(G001)
     FIS_EFD_BLOCO_G_WRITERS(FIELDS_OF)
     FIELDS_OF(G990)

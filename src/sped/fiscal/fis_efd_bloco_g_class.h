@@ -34,7 +34,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     // The block-0 writer: its 0000 COD_VER selects the layouts, its 0200
     // list is searched for the G140 items.

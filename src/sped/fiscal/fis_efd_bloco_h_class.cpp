@@ -86,13 +86,6 @@ void TBloco_H::LiberaRegistros()
     fRegistroH990.reset();
 }
 
-void TBloco_H::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 TRegistroH005 *TBloco_H::RegistroH005New() { return fRegistroH001->RegistroH005.New(); }
 
 TRegistroH010 *TBloco_H::RegistroH010New()
@@ -127,9 +120,7 @@ void TBloco_H::WriteRegistroH030(TRegistroH010 &AParent) { WriteRecords(*this, A
 
 QStringList TBloco_H::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c)    \
-    if (code == u"" #c) \
-        return SpedRecords::FieldNames(*this, r##c::Table);
+#define FIELDS_OF(c) SPED_FIELDS_OF(code, c)
     FIELDS_OF(H001) FIELDS_OF(H005) FIELDS_OF(H010) FIELDS_OF(H020) FIELDS_OF(H030) FIELDS_OF(H990)
 #undef FIELDS_OF
     return {};

@@ -205,13 +205,6 @@ void TBloco_K::LiberaRegistros()
     fRegistroK990.reset();
 }
 
-void TBloco_K::LimpaRegistros()
-{
-    LiberaRegistros();
-    Conteudo().clear();
-    CriaRegistros();
-}
-
 #define DEFINE_CHILD_NEW(code, parent)                                                  \
     TRegistro##code *TBloco_K::Registro##code##New()                                   \
     {                                                                                  \
@@ -247,9 +240,7 @@ FIS_EFD_BLOCO_K_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_K::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) \
-    if (code == u"" #c)   \
-        return SpedRecords::FieldNames(*this, r##c::Table);
+#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
     FIELDS_OF(K001)
     FIS_EFD_BLOCO_K_WRITERS(FIELDS_OF)
     FIELDS_OF(K990)

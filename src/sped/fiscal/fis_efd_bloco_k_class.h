@@ -55,7 +55,6 @@ public:
 
     void CriaRegistros() override;
     void LiberaRegistros() override;
-    void LimpaRegistros() override;
 
     // The block-0 writer: its 0000's layout version and its own period,
     // the file's, which K100 must lie in.

@@ -7,8 +7,6 @@
 
 #include <QFileInfo>
 
-#include <filesystem>
-
 namespace FisSpedFiscal {
 
 using namespace FisEFDBlocos;
@@ -16,8 +14,6 @@ using namespace FisEFDBlocos;
 namespace {
 
 const QString kCampoVazio = QStringLiteral("Campo não pode ser vazio!");
-
-std::filesystem::path Caminho(const QString &name) { return std::filesystem::path(name.toStdString()); }
 
 bool Desde(TDateTime inicio, int year, int month, int day) { return inicio >= EncodeDate(year, month, day); }
 
@@ -61,6 +57,8 @@ TFisSPEDFiscal::TFisSPEDFiscal()
     fBloco_G->SetBloco_0(fBloco_0.get());
     fBloco_H->SetBloco_0(fBloco_0.get());
     fBloco_K->SetBloco_0(fBloco_0.get());
+    fSaida.SetBlocos({fBloco_0.get(), fBloco_B.get(), fBloco_C.get(), fBloco_D.get(), fBloco_E.get(), fBloco_G.get(),
+                      fBloco_H.get(), fBloco_K.get(), fBloco_1.get(), fBloco_9.get()});
     fPath = FisUtil::ApplicationPath();
     SetDelimitador(QStringLiteral("|"));
     SetReplaceDelimitador(false);
@@ -74,23 +72,10 @@ TFisSPEDFiscal::TFisSPEDFiscal()
     fEventsBloco_E = std::make_unique<FisEFDBloco_E_Events::TEventsBloco_E>(this);
 }
 
-// A generation left unfinished leaves no temporary file behind.
-TFisSPEDFiscal::~TFisSPEDFiscal()
-{
-    if (fInicializado) {
-        std::error_code ec;
-        std::filesystem::remove(Caminho(fTXT.NomeArquivo()), ec);
-    }
-}
+// A generation left unfinished leaves no temporary file behind (fSaida).
+TFisSPEDFiscal::~TFisSPEDFiscal() = default;
 
 // --- Settings, passed on to every block ---
-
-#define FOR_EACH_BLOCO(call)                                              \
-    do {                                                                  \
-        fBloco_0->call; fBloco_1->call; fBloco_B->call; fBloco_C->call; \
-        fBloco_D->call; fBloco_E->call; fBloco_G->call; fBloco_H->call; \
-        fBloco_K->call; fBloco_9->call;                                   \
-    } while (false)
 
 void TFisSPEDFiscal::SetPath(const QString &value)
 {
@@ -113,47 +98,42 @@ void TFisSPEDFiscal::SetDelimitador(const QString &value)
 {
     if (value.isEmpty())
         throw EFisSPEDFiscalException(kCampoVazio);
-    fTXT.SetDelimitador(value);
-    FOR_EACH_BLOCO(SetDelimitador(value));
+    fSaida.Ajusta(&TFisTXTClass::SetDelimitador, value);
 }
 
 void TFisSPEDFiscal::SetReplaceDelimitador(bool value)
 {
-    fTXT.SetReplaceDelimitador(value);
-    FOR_EACH_BLOCO(SetReplaceDelimitador(value));
+    fSaida.Ajusta(&TFisTXTClass::SetReplaceDelimitador, value);
 }
 
 void TFisSPEDFiscal::SetTrimString(bool value)
 {
-    fTXT.SetTrimString(value);
-    FOR_EACH_BLOCO(SetTrimString(value));
+    fSaida.Ajusta(&TFisTXTClass::SetTrimString, value);
 }
 
 void TFisSPEDFiscal::SetCurMascara(const QString &value)
 {
     if (value.isEmpty())
         throw EFisSPEDFiscalException(QStringLiteral("Campo não pode ser vazio! Para deixar sem mascara digite #"));
-    fTXT.SetCurMascara(value);
-    FOR_EACH_BLOCO(SetCurMascara(value));
+    fSaida.Ajusta(&TFisTXTClass::SetCurMascara, value);
 }
 
 void TFisSPEDFiscal::SetOnError(TErrorEvent handler)
 {
-    fTXT.SetOnError(handler);
-    FOR_EACH_BLOCO(SetOnError(handler));
+    fSaida.Ajusta(&TFisTXTClass::SetOnError, handler);
 }
 
 void TFisSPEDFiscal::SetDT_INI(TDateTime value)
 {
     fDT_INI = value;
-    FOR_EACH_BLOCO(SetDT_INI(value));
+    fSaida.ParaCadaBloco([&](FisSped::TFisSPED &bloco) { bloco.SetDT_INI(value); });
     fBloco_0->Registro0000()->DT_INI = value;
 }
 
 void TFisSPEDFiscal::SetDT_FIN(TDateTime value)
 {
     fDT_FIN = value;
-    FOR_EACH_BLOCO(SetDT_FIN(value));
+    fSaida.ParaCadaBloco([&](FisSped::TFisSPED &bloco) { bloco.SetDT_FIN(value); });
     fBloco_0->Registro0000()->DT_FIN = value;
 }
 
@@ -169,12 +149,7 @@ void TFisSPEDFiscal::IniciaGeracao()
         throw EFisSPEDFiscalException(QStringLiteral("Informe a data final das informações contidas no arquivo!"));
     if (Trim(fArquivo).isEmpty() || Trim(fPath).isEmpty())
         throw EFisSPEDFiscalException(QStringLiteral("Caminho ou nome do arquivo não informado!"));
-    fTXT.SetNomeArquivo(NomeTemporario());
-    fTXT.Reset();
-    for (FisSped::TFisSPED *bloco : std::initializer_list<FisSped::TFisSPED *>{
-             fBloco_0.get(), fBloco_B.get(), fBloco_C.get(), fBloco_D.get(), fBloco_E.get(), fBloco_G.get(),
-             fBloco_H.get(), fBloco_K.get(), fBloco_1.get(), fBloco_9.get()})
-        InicializaBloco(*bloco);
+    fSaida.Inicia(fPath + fArquivo);
 
     int y, m, d;
     DecodeDate(fDT_INI, y, m, d);
@@ -198,14 +173,6 @@ void TFisSPEDFiscal::IniciaGeracao()
     fBloco_9->Registro9999()->QTD_LIN = 0;
     fBloco_9->Registro9900()->Clear();
     fInicializado = true;
-}
-
-void TFisSPEDFiscal::InicializaBloco(FisSped::TFisSPED &bloco)
-{
-    bloco.SetNomeArquivo(fTXT.NomeArquivo());
-    bloco.SetLinhasBuffer(fTXT.LinhasBuffer());
-    bloco.SetGravado(false);
-    bloco.Conteudo().clear();
 }
 
 void TFisSPEDFiscal::SaveFileTXT()
@@ -237,46 +204,21 @@ void TFisSPEDFiscal::CancelaGeracao() { Termina(); }
 void TFisSPEDFiscal::Termina()
 {
     LimpaRegistros();
-    FOR_EACH_BLOCO(SetGravado(false));
-    fTXT.Conteudo().clear();
-    if (fInicializado && !fTXT.NomeArquivo().isEmpty()) {
-        std::error_code ec;
-        std::filesystem::remove(Caminho(fTXT.NomeArquivo()), ec);
-    }
+    fSaida.Termina();
     fInicializado = false;
 }
 
 void TFisSPEDFiscal::LimpaRegistros()
 {
-    fBloco_0->LimpaRegistros();
-    fBloco_1->LimpaRegistros();
-    fBloco_B->LimpaRegistros();
-    fBloco_C->LimpaRegistros();
-    fBloco_D->LimpaRegistros();
-    fBloco_E->LimpaRegistros();
-    fBloco_G->LimpaRegistros();
-    fBloco_H->LimpaRegistros();
-    fBloco_K->LimpaRegistros();
-    fBloco_9->LimpaRegistros();
+    fSaida.ParaCadaBloco([](FisSped::TFisSPED &bloco) { bloco.LimpaRegistros(); });
     // The new 0000 keeps the period, so that the next file has it.
     fBloco_0->Registro0000()->DT_INI = fDT_INI;
     fBloco_0->Registro0000()->DT_FIN = fDT_FIN;
 }
 
-void TFisSPEDFiscal::Grava(FisSped::TFisSPED &bloco, bool gravado)
-{
-    bloco.WriteBuffer();
-    bloco.Conteudo().clear();
-    bloco.SetGravado(gravado);
-}
-
 void TFisSPEDFiscal::Linha(QStringView code, int count)
 {
-    if (count <= 0)
-        return;
-    FisEFDBloco_9::TRegistro9900 *row = fBloco_9->Registro9900()->New();
-    row->REG_BLC = code.toString();
-    row->QTD_REG_BLC = count;
+    SpedGeracao::Linha(*fBloco_9->Registro9900(), code, count);
 }
 
 // --- The blocks in file order ---
@@ -290,7 +232,7 @@ void TFisSPEDFiscal::WriteBloco_0()
     WriteRegistro0000();
     WriteRegistro0001();
     WriteRegistro0990();
-    Grava(*fBloco_0);
+    SpedGeracao::Grava(*fBloco_0);
 }
 
 void TFisSPEDFiscal::WriteBloco_B()
@@ -303,7 +245,7 @@ void TFisSPEDFiscal::WriteBloco_B()
         WriteRegistroB001();
         WriteRegistroB990();
     }
-    Grava(*fBloco_B);
+    SpedGeracao::Grava(*fBloco_B);
 }
 
 void TFisSPEDFiscal::WriteBloco_C(bool FechaBloco)
@@ -317,7 +259,7 @@ void TFisSPEDFiscal::WriteBloco_C(bool FechaBloco)
         FechaBloco = true;
     if (FechaBloco)
         WriteRegistroC990();
-    Grava(*fBloco_C, FechaBloco);
+    SpedGeracao::Grava(*fBloco_C, FechaBloco);
 }
 
 void TFisSPEDFiscal::WriteBloco_D()
@@ -328,7 +270,7 @@ void TFisSPEDFiscal::WriteBloco_D()
         WriteBloco_C(true);
     WriteRegistroD001();
     WriteRegistroD990();
-    Grava(*fBloco_D);
+    SpedGeracao::Grava(*fBloco_D);
 }
 
 void TFisSPEDFiscal::WriteBloco_E()
@@ -339,7 +281,7 @@ void TFisSPEDFiscal::WriteBloco_E()
         WriteBloco_D();
     WriteRegistroE001();
     WriteRegistroE990();
-    Grava(*fBloco_E);
+    SpedGeracao::Grava(*fBloco_E);
 }
 
 void TFisSPEDFiscal::WriteBloco_G()
@@ -352,7 +294,7 @@ void TFisSPEDFiscal::WriteBloco_G()
         WriteRegistroG001();
         WriteRegistroG990();
     }
-    Grava(*fBloco_G);
+    SpedGeracao::Grava(*fBloco_G);
 }
 
 void TFisSPEDFiscal::WriteBloco_H()
@@ -363,7 +305,7 @@ void TFisSPEDFiscal::WriteBloco_H()
         WriteBloco_G();
     WriteRegistroH001();
     WriteRegistroH990();
-    Grava(*fBloco_H);
+    SpedGeracao::Grava(*fBloco_H);
 }
 
 void TFisSPEDFiscal::WriteBloco_K()
@@ -376,7 +318,7 @@ void TFisSPEDFiscal::WriteBloco_K()
         WriteRegistroK001();
         WriteRegistroK990();
     }
-    Grava(*fBloco_K);
+    SpedGeracao::Grava(*fBloco_K);
 }
 
 void TFisSPEDFiscal::WriteBloco_1()
@@ -387,7 +329,7 @@ void TFisSPEDFiscal::WriteBloco_1()
         WriteBloco_K();
     WriteRegistro1001();
     WriteRegistro1990();
-    Grava(*fBloco_1);
+    SpedGeracao::Grava(*fBloco_1);
 }
 
 void TFisSPEDFiscal::WriteBloco_9()
@@ -400,9 +342,9 @@ void TFisSPEDFiscal::WriteBloco_9()
     WriteRegistro9900();
     WriteRegistro9990();
     WriteRegistro9999();
-    Grava(*fBloco_9);
+    SpedGeracao::Grava(*fBloco_9);
     // 9999 is in the file: it takes its name, replacing an earlier one.
-    std::filesystem::rename(Caminho(NomeTemporario()), Caminho(NomeFinal()));
+    fSaida.Conclui();
 }
 
 // --- Openers and closers with their tally rows ---
@@ -494,12 +436,10 @@ void TFisSPEDFiscal::WriteRegistro9001()
     fBloco_9->WriteRegistro9001();
 }
 
-// 9900 counts its own lines, the two rows after it included.
+// The last tally rows (9900 counts its own lines), then the rows.
 void TFisSPEDFiscal::WriteRegistro9900()
 {
-    Linha(u"9900", fBloco_9->Registro9900()->Count() + 1 + 2);
-    Linha(u"9990", 1);
-    Linha(u"9999", 1);
+    SpedGeracao::LinhasFinais(*fBloco_9->Registro9900());
     fBloco_9->WriteRegistro9900();
 }
 

@@ -15,6 +15,7 @@
 
 #include "fiscal/core/date_time.h"
 #include "fiscal/txtfile/fis_txt_class.h"
+#include "sped/common/sped_geracao.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 #include "sped/fiscal/fis_efd_bloco_1_class.h"
 #include "sped/fiscal/fis_efd_bloco_9_class.h"
@@ -112,15 +113,10 @@ public:
     void CancelaGeracao();
 
 private:
-    void InicializaBloco(FisSped::TFisSPED &bloco);
     void LimpaRegistros();
     void Termina();
-    // Appends a block's lines to the file and marks it written (or still open).
-    void Grava(FisSped::TFisSPED &bloco, bool gravado = true);
     // A tally row when the count is above 0.
     void Linha(QStringView code, int count);
-    QString NomeFinal() const { return fPath + fArquivo; }
-    QString NomeTemporario() const { return NomeFinal() + QStringLiteral(".tmp"); }
 
     void WriteRegistro0000();
     void WriteRegistro0001();
@@ -147,6 +143,7 @@ private:
     void WriteRegistro9999();
 
     TFisTXTClass fTXT;
+    SpedGeracao::TArquivoBlocos fSaida{fTXT};   // the file and the blocks, in file order
     bool fInicializado = false;
     QString fPath;
     QString fArquivo;

@@ -43,6 +43,9 @@ private:
     // what is left of the page goes to a new page.
     void ImprimirBanda(TBand &banda, bool quebrar = true);
     TBandaMedida Medir(TBand &banda);
+    // The group bands whose key changed on the current row (on the first
+    // row, all), an outer group's change starting the inner ones too.
+    void ImprimirGrupos(const QList<TBand *> &grupos, QStringList &chaves, bool primeira);
     // Whether the band's printIf holds for the current rows.
     bool Condicao(const TBand &banda);
     void Avisar(TReportComponent &c)
@@ -113,11 +116,15 @@ void TPreenchedor::PreencherPagina(const TReportPage &pagina)
     }
     NovaPagina(true);
     TBand *cabecalhoPendente = nullptr;
+    QList<TBand *> grupos;
     bool linhasImpressas = true;
     for (const auto &b : pagina.Bands) {
         switch (b->Type) {
         case TBandType::ColumnHeader:
             cabecalhoPendente = b.get();
+            break;
+        case TBandType::Group:
+            grupos.append(b.get());
             break;
         case TBandType::MasterData: {
             TReportDataSource *conjunto = Conjunto(b->DataSetName);
@@ -134,11 +141,17 @@ void TPreenchedor::PreencherPagina(const TReportPage &pagina)
                 if (cabecalhoPendente)
                     ImprimirBanda(*cabecalhoPendente);
                 FCabecalhoColunas = cabecalhoPendente;
-                for (; !conjunto->Eof(); conjunto->Next())
+                QStringList chaves(grupos.size());
+                bool primeira = true;
+                for (; !conjunto->Eof(); conjunto->Next()) {
+                    ImprimirGrupos(grupos, chaves, primeira);
+                    primeira = false;
                     ImprimirBanda(*b);
+                }
                 FCabecalhoColunas = nullptr;
             }
             cabecalhoPendente = nullptr;
+            grupos.clear();
             break;
         }
         case TBandType::Footer:
@@ -194,6 +207,20 @@ void TPreenchedor::FecharPagina()
     }
     if (FPagina->Roll)
         FPaginas.last().ContentHeight = FY;
+}
+
+void TPreenchedor::ImprimirGrupos(const QList<TBand *> &grupos, QStringList &chaves, bool primeira)
+{
+    bool mudou = primeira;
+    for (qsizetype i = 0; i < grupos.size(); ++i) {
+        const QString &k = grupos[i]->GroupKey;
+        const qsizetype ponto = k.indexOf(u'.');
+        const QString valor = FormatarValor(Valor(k.left(ponto), k.mid(ponto + 1)), QString());
+        mudou = mudou || valor != chaves[i];
+        chaves[i] = valor;
+        if (mudou)
+            ImprimirBanda(*grupos[i]);
+    }
 }
 
 bool TPreenchedor::Condicao(const TBand &banda)
@@ -322,7 +349,7 @@ TPreparedItem TPreenchedor::ItemTexto(const TTextObject &t, double &crescimento)
     item.Color = t.Color;
     item.Fill = t.Fill;
     item.LineHeight = FMedidor.AlturaLinha(t.Font);
-    const QString valor = Avaliar(t.Text, t.DisplayFormat);
+    const QString valor = t.PlainText ? t.Text : Avaliar(t.Text, t.DisplayFormat);
     item.Lines = FMedidor.Quebrar(t.Font, valor, t.Width - 2 * kRecuoTextoX, t.WordWrap);
     double altura = t.Height;
     const double necessaria = item.Lines.size() * item.LineHeight + 2 * kRecuoTextoY;

@@ -1,5 +1,6 @@
 // Lays a template out over its data sets into prepared pages: bands in
-// order, master data once per row, page header, column header and page
+// order, master data once per row, a group band before the rows where its
+// key changes, page header, column header and page
 // footer again on every page the rows run over, growing texts pushing
 // their band, [Page] and [TotalPages] counted per document. The
 // before-print handler sees every band and object just before it prints

@@ -284,4 +284,51 @@ TEST_F(ReportFiller, PrintIfComparesTheCurrentRowsFieldAsText)
             << ruim;
 }
 
+TEST_F(ReportFiller, GroupBandsPrintWhereTheirKeyChanges)
+{
+    auto modelo = CarregarModeloDeTexto(Pagina(R"(
+        <band type="group" name="GVenda" key="V.Venda" height="5">
+          <text name="Venda" width="50" height="5">venda [V.Venda]</text>
+          <band type="child" height="5"><text name="Cab" width="50" height="5">cab</text></band>
+        </band>
+        <band type="group" name="GLote" key="V.Lote" height="5"><text name="Lote" width="50" height="5">lote [V.Lote]</text></band>
+        <band type="masterData" dataset="V" height="5"><text name="L" width="50" height="5">[V.Item]</text></band>
+        <band type="summary" height="5"><text name="S" width="50" height="5">fim</text></band>)"));
+    TMemoryDataSource v(u"V"_s, {u"Venda"_s, u"Lote"_s, u"Item"_s});
+    // A change of the outer key starts the inner group too, even when the
+    // inner key repeats; a null key after a value is a change.
+    v.Append({1, u"A"_s, u"i1"_s});
+    v.Append({1, u"A"_s, u"i2"_s});
+    v.Append({1, u"B"_s, u"i3"_s});
+    v.Append({2, u"B"_s, u"i4"_s});
+    v.Append({QVariant(), u"B"_s, u"i5"_s});
+    QStringList vistos;
+    const auto paginas = PrepararPaginas(modelo, {&v}, [&](TReportComponent &c) {
+        if (c.Name == u"GVenda"_s)
+            vistos << v.Text(u"Item"_s);
+    });
+    EXPECT_EQ(Textos(paginas), (QStringList{u"venda 1"_s, u"cab"_s, u"lote A"_s, u"i1"_s, u"i2"_s, u"lote B"_s,
+                                            u"i3"_s, u"venda 2"_s, u"cab"_s, u"lote B"_s, u"i4"_s, u"venda "_s,
+                                            u"cab"_s, u"lote B"_s, u"i5"_s, u"fim"_s}));
+    // The before-print handler sees the group's first row.
+    EXPECT_EQ(vistos, (QStringList{u"i1"_s, u"i4"_s, u"i5"_s}));
+    v.Clear();
+    EXPECT_EQ(Textos(PrepararPaginas(modelo, {&v}, {})), QStringList{u"fim"_s});
+}
+
+TEST_F(ReportFiller, PlainTextFromAHandlerOrTheTemplateIsPrintedAsItIs)
+{
+    auto modelo = CarregarModeloDeTexto(Pagina(R"(
+        <band type="reportTitle" name="B" height="5"><text name="T" width="80" height="5">[Nota."vNF"]</text></band>)"));
+    auto nota = ReportTest::Nota();
+    const auto paginas = PrepararPaginas(modelo, {nota.get()}, [](TReportComponent &c) {
+        if (c.Name == u"T"_s)
+            static_cast<TTextObject &>(c).SetPlainText(u"RELATÓRIO [NFCE - VENDAS] [Nota.\"vNF\"]"_s);
+    });
+    EXPECT_EQ(Textos(paginas), QStringList{u"RELATÓRIO [NFCE - VENDAS] [Nota.\"vNF\"]"_s});
+    auto fixo = CarregarModeloDeTexto(Pagina(R"(
+        <band type="reportTitle" height="5"><text name="T" width="80" height="5" plain="true">RELATÓRIO [ESTOQUE ATUAL]</text></band>)"));
+    EXPECT_EQ(Textos(PrepararPaginas(fixo, {}, {})), QStringList{u"RELATÓRIO [ESTOQUE ATUAL]"_s});
+}
+
 } // namespace

@@ -45,10 +45,15 @@ TMedidorTexto::~TMedidorTexto() = default;
 
 QFontMetricsF &TMedidorTexto::Metricas(const TFontSpec &fonte)
 {
+    if (FUltimas && fonte.Size == FUltima.Size && fonte.Bold == FUltima.Bold && fonte.Italic == FUltima.Italic &&
+        fonte.Family == FUltima.Family)
+        return *FUltimas;
     const QString chave = QStringLiteral("%1|%2|%3%4").arg(fonte.Family).arg(fonte.Size).arg(fonte.Bold).arg(fonte.Italic);
     auto it = FMetricas.find(chave);
     if (it == FMetricas.end())
         it = FMetricas.insert(chave, std::make_shared<QFontMetricsF>(FonteQt(fonte), &Dispositivo()));
+    FUltima = fonte;
+    FUltimas = it->get();
     return **it;
 }
 

@@ -38,6 +38,9 @@ private:
     QFontMetricsF &Metricas(const TFontSpec &fonte);
 
     QHash<QString, std::shared_ptr<QFontMetricsF>> FMetricas;
+    // The font of the last call and its metrics: most calls repeat it.
+    TFontSpec FUltima;
+    QFontMetricsF *FUltimas = nullptr;
 };
 
 } // namespace Report

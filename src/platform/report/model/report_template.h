@@ -57,6 +57,14 @@ class TTextObject : public TReportObject {
 public:
     TTextObject() : TReportObject(TObjectKind::Text) {}
     QString Text;
+    // Text printed as it is, brackets and all, with no expression read in
+    // it: what a before-print handler sets from data.
+    bool PlainText = false;
+    void SetPlainText(const QString &texto)
+    {
+        Text = texto;
+        PlainText = true;
+    }
     QString DisplayFormat;
     TFontSpec Font;
     THAlign HAlign = THAlign::Left;
@@ -112,7 +120,7 @@ public:
     QColor Fill; // invalid: transparent
 };
 
-enum class TBandType { ReportTitle, PageHeader, ColumnHeader, MasterData, Child, Footer, PageFooter, Summary };
+enum class TBandType { ReportTitle, PageHeader, ColumnHeader, Group, MasterData, Child, Footer, PageFooter, Summary };
 
 // A band's condition: the current row's DataSet.Field, as text and
 // trimmed, equal to Value (or, Different, not equal).
@@ -132,6 +140,10 @@ public:
     double Height = 0;
     // MasterData: the data set run row by row.
     QString DataSetName;
+    // Group: printed before the first row of the masterData that follows it
+    // and before each row whose GroupKey field ("DataSet.Field") differs
+    // from the previous row's.
+    QString GroupKey;
     // PageHeader: also on the first page.
     bool PrintOnFirstPage = true;
     std::vector<std::unique_ptr<TReportObject>> Objects;

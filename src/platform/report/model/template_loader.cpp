@@ -29,7 +29,8 @@ constexpr TNomeValor kOrientacoes[] = {{"portrait", int(TOrientation::Portrait)}
                                        {"landscape", int(TOrientation::Landscape)}};
 constexpr TNomeValor kBandas[] = {
     {"reportTitle", int(TBandType::ReportTitle)}, {"pageHeader", int(TBandType::PageHeader)},
-    {"columnHeader", int(TBandType::ColumnHeader)}, {"masterData", int(TBandType::MasterData)},
+    {"columnHeader", int(TBandType::ColumnHeader)}, {"group", int(TBandType::Group)},
+    {"masterData", int(TBandType::MasterData)},
     {"child", int(TBandType::Child)}, {"footer", int(TBandType::Footer)},
     {"pageFooter", int(TBandType::PageFooter)}, {"summary", int(TBandType::Summary)}};
 constexpr TNomeValor kHorizontais[] = {
@@ -235,7 +236,7 @@ std::unique_ptr<TReportPage> TLeitor::LerPagina()
 
 std::unique_ptr<TBand> TLeitor::LerBanda(bool filha)
 {
-    Conferir({"type", "name", "visible", "height", "dataset", "printOnFirstPage", "printIf"});
+    Conferir({"type", "name", "visible", "height", "dataset", "printOnFirstPage", "printIf", "key"});
     auto b = std::make_unique<TBand>();
     if (Texto("type").isNull())
         Falhar(QStringLiteral("<band> sem type"));
@@ -254,6 +255,12 @@ std::unique_ptr<TBand> TLeitor::LerBanda(bool filha)
             Falhar(QStringLiteral("printIf=\"%1\" deve ser Conjunto.Campo=valor ou Conjunto.Campo!=valor").arg(c));
         b->PrintIf = {m.captured(1), m.captured(2), m.captured(4).trimmed(), m.captured(3) == u"!="};
     }
+    b->GroupKey = Texto("key");
+    static const QRegularExpression chave(QStringLiteral("^\\w+\\.\\w+$"));
+    if (b->Type == TBandType::Group && !chave.match(b->GroupKey).hasMatch())
+        Falhar(QStringLiteral("banda group \"%1\" precisa de key=\"Conjunto.Campo\"").arg(b->Name));
+    if (b->Type != TBandType::Group && !b->GroupKey.isNull())
+        Falhar(QStringLiteral("key só vale em group"));
     if (b->Type == TBandType::MasterData && b->DataSetName.isEmpty())
         Falhar(QStringLiteral("banda masterData \"%1\" sem dataset").arg(b->Name));
     if (b->Type != TBandType::MasterData && !b->DataSetName.isEmpty())
@@ -273,7 +280,7 @@ std::unique_ptr<TReportObject> TLeitor::LerObjeto()
     std::unique_ptr<TReportObject> o;
     if (tipo == u"text") {
         Conferir({"name", "visible", "left", "top", "width", "height", "font", "size", "bold", "italic", "align",
-                  "valign", "wrap", "grow", "frame", "frameWidth", "color", "fill", "format"});
+                  "valign", "wrap", "grow", "frame", "frameWidth", "color", "fill", "format", "plain"});
         auto t = std::make_unique<TTextObject>();
         t->Font.Family = Texto("font", t->Font.Family);
         t->Font.Size = Numero("size", t->Font.Size);
@@ -283,6 +290,7 @@ std::unique_ptr<TReportObject> TLeitor::LerObjeto()
         t->VAlign = Escolha("valign", kVerticais, TVAlign::Top);
         t->WordWrap = Logico("wrap", true);
         t->CanGrow = Logico("grow", false);
+        t->PlainText = Logico("plain", false);
         t->FrameWidth = Numero("frameWidth", t->FrameWidth);
         t->Color = Cor("color", t->Color);
         t->Fill = Cor("fill", QColor());

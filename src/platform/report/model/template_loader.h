@@ -16,12 +16,15 @@
 //           width height margins="left top right bottom">
 //         A4 is 210 x 297 (297 x 210 landscape); roll80 is 80 wide and as
 //         tall as its content plus margins; custom takes width and height.
-//       <band type="..." name height dataset printOnFirstPage visible printIf>
+//       <band type="..." name height dataset key printOnFirstPage visible printIf>
 //           reportTitle   once, at the start (before the page header)
 //           pageHeader    at the top of every page (printOnFirstPage="false":
 //                         from the second page on)
 //           columnHeader  above the rows of the masterData that follows it,
 //                         again at the top of each page while they run
+//           group         with key="DataSet.Field": before the first row of
+//                         the masterData that follows it and before each
+//                         row whose key differs from the previous row's
 //           masterData    once per row of the data set named by dataset
 //           footer        after the rows of the masterData before it
 //                         (column header and footer only when it has rows)
@@ -34,11 +37,12 @@
 //         <text name left top width height font="Arial" size="8" bold italic
 //               align="left|center|right" valign="top|center|bottom"
 //               wrap="true" grow="false" frame="ltrb" frameWidth color fill
-//               format visible>Total: [Totais."vNF"]</text>
+//               format plain visible>Total: [Totais."vNF"]</text>
 //             Expressions in brackets: [DataSet."Field"] (or [DataSet.Field]),
 //             [Page] and [TotalPages] of the document. format applies to each
 //             value: "number:2" (1.234,56), "integer" (1.234), "fixed:2"
 //             (1234.56), "date:dd/MM/yyyy", "datetime:dd/MM/yyyy hh:mm:ss".
+//             plain="true": the text as it is, brackets and all.
 //             grow: the object takes the height of its lines and pushes the
 //             band and the objects that start below it.
 //         <picture name left top width height file="logo.png"

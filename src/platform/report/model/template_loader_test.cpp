@@ -104,6 +104,8 @@ TEST(TemplateLoader, WhatIsNotOurFormatIsRefusedClearly)
         {"<vnfreport><page margins=\"1 2\"/></vnfreport>", "margins=\"1 2\""},
         {"<vnfreport><page><band type=\"masterData\" height=\"4\"/></page></vnfreport>", "sem dataset"},
         {"<vnfreport><page><band type=\"child\"/></page></vnfreport>", "banda child fora de outra banda"},
+        {"<vnfreport><page><band type=\"group\" name=\"G\"/></page></vnfreport>", "banda group \"G\" precisa de key"},
+        {"<vnfreport><page><band type=\"summary\" key=\"A.B\"/></page></vnfreport>", "key só vale em group"},
         {"<vnfreport><page><band type=\"summary\" height=\"x\"/></page></vnfreport>", "\"x\" não é um número"},
         {"<vnfreport><page><band type=\"summary\"><text cor=\"1\"/></band></page></vnfreport>",
          "atributo \"cor\" desconhecido em <text>"},

@@ -3,6 +3,7 @@
 #include "platform/report/fill/prepared_page.h"
 #include "platform/report/fill/text_layout.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
@@ -92,14 +93,31 @@ private:
         const int alinhamento = item.HAlign == THAlign::Center  ? Qt::AlignHCenter
                                 : item.HAlign == THAlign::Right ? Qt::AlignRight
                                                                 : Qt::AlignLeft;
-        P.setFont(FonteQt(item.Font));
+        Fonte(item.Font);
         P.setPen(item.Color);
         const double recuoX = kRecuoTextoX * FPxMm;
         for (const QString &l : item.Lines) {
-            P.drawText(QRectF(r.left() + recuoX, y, r.width() - 2 * recuoX, linha),
-                       alinhamento | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, l);
+            // Left-aligned lines go straight to their baseline: the same place
+            // as the aligned form, without laying the line out again.
+            if (item.HAlign == THAlign::Left)
+                P.drawText(QPointF(r.left() + recuoX, y + FAscendente), l);
+            else
+                P.drawText(QRectF(r.left() + recuoX, y, r.width() - 2 * recuoX, linha),
+                           alinhamento | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, l);
             y += linha;
         }
+    }
+
+    // The painter's font, set again only when it changes.
+    void Fonte(const TFontSpec &f)
+    {
+        if (FTemFonte && f.Size == FFonte.Size && f.Bold == FFonte.Bold && f.Italic == FFonte.Italic &&
+            f.Family == FFonte.Family)
+            return;
+        P.setFont(FonteQt(f));
+        FFonte = f;
+        FTemFonte = true;
+        FAscendente = QFontMetricsF(P.font(), P.device()).ascent();
     }
 
     void Figura(const TPreparedItem &item, const QRectF &r)
@@ -145,6 +163,9 @@ private:
     }
 
     QPainter &P;
+    TFontSpec FFonte;
+    bool FTemFonte = false;
+    double FAscendente = 0;
     const double FPxMm;
     const QPointF FOrigem;
 };

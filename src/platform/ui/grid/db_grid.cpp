@@ -105,6 +105,17 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), fModel(new TDBGridModel(
     horizontalHeader()->setHighlightSections(false);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &) { RowChosen(current); });
+    // An edited cell posts its row and resets the model: the cursor stays on
+    // the posted row and the column it was in.
+    connect(fModel, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { fColumnBeforeReset = currentIndex().column(); });
+    connect(fModel, &QAbstractItemModel::modelReset, this, [this] {
+        TClientDataSet *ds = fModel->dataSet;
+        if (fColumnBeforeReset < 0 || !ds || !ds->Active() || ds->RecNo() <= 0)
+            return;
+        const QSignalBlocker block(selectionModel());
+        setCurrentIndex(fModel->index(ds->RecNo() - 1, fColumnBeforeReset));
+    });
 }
 
 TDBGrid::~TDBGrid() = default;

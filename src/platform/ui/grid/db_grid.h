@@ -50,4 +50,5 @@ private:
 
     std::vector<TColumn> fColumns;
     TDBGridModel *fModel;
+    int fColumnBeforeReset = -1;
 };

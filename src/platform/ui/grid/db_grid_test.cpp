@@ -62,6 +62,24 @@ TEST(DBGrid, HeaderExample)
     EXPECT_EQ(grid.columnWidth(0), 111);
 }
 
+// An edited cell posts its row; the cursor stays on that row and column.
+TEST(DBGrid, EditKeepsTheCursorOnItsCell)
+{
+    OffscreenApp();
+    TClientDataSet cds;
+    Fill(cds);
+    TDBGrid grid;
+    grid.SetDataSet(&cds);
+    grid.AddColumn("COD", QString(), 81, true);
+    grid.AddColumn("QUANT", QString(), 70);
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(1, 1), "2,000", Qt::EditRole));
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(grid.currentIndex().column(), 1);
+    EXPECT_EQ(cds.RecNo(), 2);
+    EXPECT_EQ(Q(cds.FieldByName("QUANT").AsString()), Q(QString("2,000")));
+}
+
 TEST(ResizeKit, ScalesGeometryAndFontsFromTheDesignSize)
 {
     OffscreenApp();

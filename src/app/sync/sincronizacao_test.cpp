@@ -1,0 +1,103 @@
+#include "app/shell/frm_principal.h"
+#include "app/sync/sincronizacao.h"
+
+#include "app/sync/sync_test_support.h"
+#include "testing/qstring_printer.h"
+
+#include <QAction>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace sync_test;
+
+namespace {
+
+// The main window on a database with its parameter row and a legacy folder
+// with the four tables of the imports and the two of the export.
+class SyncMenu : public ProgramWindowTest {
+protected:
+    void SetUp() override
+    {
+        ProgramWindowTest::SetUp();
+        WriteSettings("[PARAM_CONEXBD]\r\ncamDBF=" + legacy + "\r\ncamFDB=" + dbPath + "\r\nHostFDB=LOCALHOST\r\n");
+        ASSERT_TRUE(pAtualizaTabelaParametros(dm->conexFDB, u"LOCALHOST"_s, dbPath, false));
+        Sql("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF) values ('65', '1', 0)");
+        MakeLegacy(legacy, kCodcidDbf, u"[('sp', 'campinas', 3509502)]"_s);
+        MakeLegacy(legacy, kArqclicDbf,
+                   u"[('00001', 'maria', '', 'SP', '', '', '', '', '', '', '', '', '', '', '')]"_s);
+        MakeLegacy(legacy, kItensDbf,
+                   u"[('1', '', 'arroz', 'KG', 5.5, 0, '', '', '', '', 0, '', '', '', '001', '', 10), "
+                   u"('2', '', 'feijão', 'KG', 7, 0, '', '', '', '', 0, '', '', '', '002', '', 10)]"_s);
+        MakeLegacy(legacy, kCestDbf, u"[('0100100', '38151210', 'catalisadores')]"_s);
+        MakeLegacy(legacy, kFilancaDbf, u"[]"_s);
+    }
+};
+
+} // namespace
+
+// "TODOS": cities, customers (changes only), products (all, of the chosen
+// group) and CEST in a row, each asking its own question; the customer
+// stamp is stored; the legacy connection ends closed.
+TEST_F(SyncMenu, AllImportsInARow)
+{
+    Tfrm_Principal frm;
+    frm.Sincronizacao->grupoProd = u"001"_s;
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(u"Deseja Importar Todos os Clientes?"_s, u"Atenção"_s, mrNo);
+        boxes.Expect(u"Deseja Importar Todos os Produtos?"_s, u"Atenção"_s, mrYes);
+        frm.ATUALIZAR_TODOS->trigger();
+    }
+    EXPECT_EQ(Q(Column("select UF || '|' || trim(CIDADE) || '|' || CODMUN from CODIGO_CID")), Q(QStringList{"SP|CAMPINAS|3509502"}));
+    EXPECT_EQ(Q(Column("select trim(COMERC) from ARQCLIC")), Q(QStringList{"MARIA"}));
+    EXPECT_EQ(Q(Column("select trim(CODIG) || '|' || trim(DESCR) from ITENS")), Q(QStringList{"1|ARROZ"}));
+    EXPECT_EQ(Q(Column("select trim(CEST) || '|' || trim(NCM) from CEST")), Q(QStringList{"0100100|38151210"}));
+    const QStringList stamps = Column("select coalesce(DATA_HORA_CLI, '') || '|' || coalesce(DATA_HORA_PROD, '') from NFCE_PARAM");
+    ASSERT_EQ(stamps.size(), 1);
+    EXPECT_TRUE(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\|\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"_s)
+                    .match(stamps[0]).hasMatch()) << Q(stamps[0]);
+    EXPECT_FALSE(dm->adConexao.Connected());
+}
+
+// An error ends the chain at once: its text in the error box, no later
+// question, the legacy connection closed.
+TEST_F(SyncMenu, AnErrorEndsTheChain)
+{
+    ASSERT_TRUE(QFile::remove(legacy + u"/codcid.dbf"_s));
+    Tfrm_Principal frm;
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(u"Tabela CODCID não encontrada em "_s + legacy, ApplicationTitle());
+        frm.ATUALIZAR_TODOS->trigger();
+    }
+    EXPECT_TRUE(Column("select CODIGO from ARQCLIC").isEmpty());
+    EXPECT_FALSE(dm->adConexao.Connected());
+}
+
+// The stock export asks first: No does nothing, Yes exports.
+TEST_F(SyncMenu, StockExportAsksFirst)
+{
+    Sql("insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, NUMERO_NF, STATUS_NF) values (1, current_date, current_time, 5, 'AUTORIZADA')");
+    Sql("insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, VLR_TOTAL) "
+        "values (1, 1, '1', 'ARROZ', '', 'KG', 2, 5.5, 11)");
+    Tfrm_Principal frm;
+    for (TModalResult answer : {mrNo, mrYes}) {
+        ScriptedBoxes boxes;
+        boxes.Expect(u"Deseja Exportar Dados Produto?"_s, u"Atenção"_s, answer);
+        frm.ATUALIZAR_ESTOQUE->trigger();
+        EXPECT_EQ(dbf_test::DbfRead(LegacyFile(legacy, kFilancaDbf)).size(), answer == mrYes ? 1 : 0);
+    }
+    EXPECT_EQ(Q(Column("select EST_EXPO from NFCE_ITENS")), Q(QStringList{"S"}));
+}
+
+// The stock recomputation from the menu.
+TEST_F(SyncMenu, StockRecomputation)
+{
+    Sql("insert into ITENS (CODIG, ESTOQUE) values ('            1', 50)");
+    Sql("insert into AJUSTE_EST (CODIGO_AJUS, COD_PROD, QUANT, QUANT_AJUST, DATA) values (1, '            1', 4, 4, current_date)");
+    Tfrm_Principal frm;
+    frm.REPROCESSAMENTO1->trigger();
+    EXPECT_EQ(Q(Column("select ESTOQUE from ITENS")), Q(QStringList{"4"}));
+}

@@ -1,0 +1,239 @@
+#include "fiscalfiles/frm_sintegra.h"
+
+#include "fiscalfiles/fiscal_files_test_support.h"
+#include "fiscalfiles/sintegra_fill.h"
+#include "fiscal/core/convert_error.h"
+#include "platform/ui/edit_mask.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace FiscalFilesTest;
+
+namespace {
+
+class SintegraWindow : public Fixture {
+protected:
+    // A goods receipt of the supplier "00001" on the day; items: code, CFOP, rate, CST.
+    void Compra(int reg, const QDate &dia, const QString &documento,
+                const std::vector<std::tuple<QString, QString, double, QString>> &itens)
+    {
+        if (reg == 1)
+            Executar(con(), u"insert into ARQFOR values ('00001', '12.345.678/0001-95', 'MG', '0620012345678')"_s);
+        TZQuery c(&con());
+        c.SQL.Add(u"insert into COMPRAS_CAP values (:REG, :DIA, :DOC, '00001', '55', '1')"_s);
+        c.ParamByName("REG").SetAsInteger(reg);
+        c.ParamByName("DIA").SetAsDate(dia);
+        c.ParamByName("DOC").SetAsString(documento);
+        c.ExecSQL();
+        for (const auto &[codigo, cfop, aliquota, cst] : itens) {
+            TZQuery i(&con());
+            i.SQL.Add(u"insert into COMPRAS_ITENS values (:REG, :COD, :DESCR, 2, 100, :CFOP, :ALIQ, :CST, 1, 100, "
+                      "0, :ICMS, 0, 0)"_s);
+            i.ParamByName("REG").SetAsInteger(reg);
+            i.ParamByName("COD").SetAsString(codigo.rightJustified(13, u' ')); // as the register keeps it
+            i.ParamByName("DESCR").SetAsString(u"PRODUTO "_s + codigo);
+            i.ParamByName("CFOP").SetAsString(cfop);
+            i.ParamByName("ALIQ").SetAsFloat(aliquota);
+            i.ParamByName("CST").SetAsString(cst);
+            i.ParamByName("ICMS").SetAsFloat(aliquota);
+            i.ExecSQL();
+            Produto(codigo, u"PRODUTO "_s + codigo);
+        }
+    }
+
+    // Generates May 2024 into the file; returns its lines.
+    QStringList Gerar(TfrmSintegra &frm, const QString &inicio = u"01/05/2024"_s,
+                      const QString &fim = u"31/05/2024"_s)
+    {
+        SetMaskedText(frm.mskDtIni, inicio);
+        SetMaskedText(frm.mskDtFim, fim);
+        ScriptedBoxes boxes;
+        boxes.ExpectSaveFile(u"Salvar Arquivo"_s, arquivo);
+        boxes.Expect(u"Geração concluída"_s, u"Informação"_s);
+        frm.btGerarClick();
+        return Linhas(arquivo);
+    }
+
+    static QStringList Tipos(const QStringList &linhas)
+    {
+        QStringList t;
+        for (const QString &l : linhas)
+            t << (l.startsWith(u"61R") ? l.left(3) : l.left(2));
+        return t;
+    }
+
+    const QString arquivo = pasta + u"/sintegra.txt"_s;
+};
+
+} // namespace
+
+TEST_F(SintegraWindow, OpensWithItsChoicesAndAMonthWithoutMovementGives10_11And90)
+{
+    TfrmSintegra frm(nullptr, pasta);
+    EXPECT_EQ(frm.cbConvenio->currentText(), u"3 - Convênio 57/95 Alt. 76/03"_s);
+    EXPECT_EQ(frm.cbFinalidade->currentText(), u"1 - Normal"_s);
+    EXPECT_EQ(frm.edResp->text(), u"FIS"_s);
+    EXPECT_EQ(MaskedText(frm.mskDtIni), u"01/07/2008"_s);
+    EXPECT_EQ(MaskedText(frm.mskDtFim), u"31/07/2008"_s);
+    EXPECT_TRUE(frm.Gerar(u"61"_s));
+    EXPECT_FALSE(frm.Gerar(u"50"_s));
+    EXPECT_EQ(frm.FisSintegra.VersaoValidador, Sintegra::vv523);
+    frm.show();
+    Screenshot(frm, "frm_sintegra.png");
+
+    const QStringList linhas = Gerar(frm);
+    EXPECT_EQ(Tipos(linhas), (QStringList{u"10"_s, u"11"_s, u"90"_s}));
+    EXPECT_TRUE(linhas[0].startsWith(u"1011222333000181110042490114  MERCADO BOM PRECO LTDA"_s)) << linhas[0].toStdString();
+    EXPECT_EQ(linhas[0].mid(107, 16), u"2024050120240531"_s);  // the period
+    EXPECT_EQ(linhas[0].right(3), u"331"_s);                   // convention, nature, purpose
+}
+
+TEST_F(SintegraWindow, TheSixMessagesOfAGeneration)
+{
+    // A purchase item whose two-character CST is no number stops the writer.
+    Compra(1, QDate(2024, 5, 3), u"123"_s, {{u"77"_s, u"1102"_s, 18, u"XY"_s}});
+    QString semNumero;
+    try {
+        StrToInt(u"XY"_s);
+    } catch (const EConvertError &e) {
+        semNumero = e.Message();
+    }
+    const QString hoje = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    const QString amanha = QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_s);
+    struct Caso {
+        QString resp, inicio, fim;
+        bool com54;
+        QString mensagem, titulo;
+        const char *foco;  // the control that has the focus afterwards
+    } casos[] = {
+        {u""_s, u"01/05/2024"_s, u"31/05/2024"_s, false, u"Informe o nome do responsável"_s, u"Informação"_s, "edResp"},
+        {u"FIS"_s, u"01/05/2024"_s, u"  /  /    "_s, false, u"Intervalo de datas inválido."_s, u"Erro"_s, "mskDtIni"},
+        {u"FIS"_s, u"32/05/2024"_s, u"31/05/2024"_s, false, u"Intervalo de datas inválido."_s, u"Erro"_s, "mskDtIni"},
+        {u"FIS"_s, u"31/05/2024"_s, u"01/05/2024"_s, false, u"Data Final não pode ser menor que a inicial"_s,
+         u"Erro"_s, "mskDtFim"},
+        {u"FIS"_s, u"01/05/2024"_s, amanha, false, u"Data Final não pode ser maior que a data atual"_s, u"Erro"_s,
+         "mskDtFim"},
+        {u"   "_s, u"01/05/2024"_s, hoje, false, u"Geração concluída"_s, u"Informação"_s, ""},
+        {u"FIS"_s, u"01/05/2024"_s, u"31/05/2024"_s, true,
+         u"Erro ao gerar arquivo do sintegra!\rErro: "_s + semNumero, u"Erro"_s, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        TfrmSintegra frm(nullptr, pasta);
+        frm.show();
+        QApplication::setActiveWindow(&frm);
+        frm.btGerar->setFocus();
+        frm.edResp->setText(c.resp);
+        SetMaskedText(frm.mskDtIni, c.inicio);
+        SetMaskedText(frm.mskDtFim, c.fim);
+        frm.SetGerar(u"54"_s, c.com54);
+        QFile::remove(arquivo);
+        {
+            ScriptedBoxes boxes;
+            if (*c.foco == 0)
+                boxes.ExpectSaveFile(u"Salvar Arquivo"_s, arquivo);
+            boxes.Expect(c.mensagem, c.titulo);
+            frm.btGerarClick();
+        }
+        if (*c.foco) {
+            ASSERT_NE(frm.focusWidget(), nullptr);
+            const QWidget *esperado = QString::fromLatin1(c.foco) == u"edResp" ? static_cast<QWidget *>(frm.edResp)
+                                      : QString::fromLatin1(c.foco) == u"mskDtIni" ? frm.mskDtIni
+                                                                                    : frm.mskDtFim;
+            EXPECT_EQ(frm.focusWidget(), esperado);
+            EXPECT_FALSE(QFile::exists(arquivo));
+        }
+        EXPECT_TRUE(frm.isEnabled());
+    }
+}
+
+TEST_F(SintegraWindow, AReceiptWithTwoRatesGivesTwo50AndIts54NumberedWithinIt)
+{
+    Compra(1, QDate(2024, 5, 3), u"4567"_s,
+           {{u"11"_s, u"1102"_s, 18, u"60"_s}, {u"12"_s, u"1102"_s, 12, u"00"_s}, {u"13"_s, u"1102"_s, 18, u"060"_s}});
+    Compra(2, QDate(2024, 5, 9), u"4568"_s, {{u"11"_s, u"1403"_s, 18, u"10"_s}});
+    TfrmSintegra frm(nullptr, pasta);
+    frm.SetGerar(u"50"_s, true);
+    frm.SetGerar(u"54"_s, true);
+    frm.SetGerar(u"61"_s, false);
+    const QStringList linhas = Gerar(frm);
+    EXPECT_EQ(Tipos(linhas), (QStringList{u"10"_s, u"11"_s, u"50"_s, u"50"_s, u"50"_s, u"54"_s, u"54"_s, u"54"_s,
+                                          u"54"_s, u"75"_s, u"75"_s, u"75"_s, u"90"_s, u"90"_s}));
+    QStringList itens;
+    for (const QString &l : linhas)
+        if (l.startsWith(u"54"))
+            itens << l.mid(21, 6) + u' ' + l.mid(31, 3) + u' ' + l.mid(34, 3) + u' ' + l.mid(37, 14).trimmed();
+    // Document, CST, item number, product.
+    EXPECT_EQ(itens, (QStringList{u"004567 060 001 11"_s, u"004567 000 002 12"_s, u"004567 060 003 13"_s,
+                                  u"004568 010 001 11"_s}));
+    QStringList notas;
+    for (const QString &l : linhas)
+        if (l.startsWith(u"50"))
+            notas << l.mid(51, 4) + u' ' + l.mid(121, 4);   // CFOP and rate
+    EXPECT_EQ(notas, (QStringList{u"1102 1200"_s, u"1102 1800"_s, u"1403 1800"_s}));
+}
+
+TEST_F(SintegraWindow, SalesGive61InSeriesUAnd61ROfTheInitialMonthAuthorisedOnly)
+{
+    Produto(u"21"_s, u"REFRIGERANTE"_s);
+    Produto(u"22"_s, u"AGUA"_s);
+    NovaVenda({.numero = 5, .envio = QDate(2024, 5, 10), .serie = u"1"_s,
+               .itens = {{.codigo = u"21"_s, .total = 10, .desconto = 1}}});
+    NovaVenda({.numero = 7, .envio = QDate(2024, 5, 10), .serie = u"1"_s, .itens = {{.codigo = u"22"_s, .total = 4}}});
+    NovaVenda({.numero = 3, .envio = QDate(2024, 5, 10), .serie = u"2"_s, .itens = {{.codigo = u"21"_s, .total = 5}}});
+    NovaVenda({.numero = 8, .envio = QDate(2024, 6, 2), .serie = u"1"_s, .itens = {{.codigo = u"21"_s, .total = 5}}});
+    NovaVenda({.numero = 9, .envio = QDate(2024, 5, 10), .status = u"CANCELADA"_s,
+               .itens = {{.codigo = u"21"_s, .total = 50}}});
+    TfrmSintegra frm(nullptr, pasta);
+    const QStringList linhas = Gerar(frm, u"01/05/2024"_s, u"30/06/2024"_s);
+    QStringList r61, r61R;
+    for (const QString &l : linhas) {
+        if (l.startsWith(u"61R"))
+            r61R << l.mid(3, 6) + u' ' + l.mid(9, 14).trimmed() + u' ' + QString::number(l.mid(36, 16).toInt());
+        else if (l.startsWith(u"61"))
+            r61 << l.mid(30, 8) + u' ' + l.mid(40, 3) + u' ' + l.mid(45, 6) + u'-' + l.mid(51, 6) + u' ' +
+                       QString::number(l.mid(57, 13).toInt());
+    }
+    // Two series on one day: two 61, both "U"; number range and value less discount.
+    EXPECT_EQ(r61, (QStringList{u"20240510 U   000005-000007 1300"_s, u"20240510 U   000003-000003 500"_s,
+                                u"20240602 U   000008-000008 500"_s}));
+    EXPECT_EQ(r61R, (QStringList{u"052024 21 1900"_s, u"052024 22 400"_s}));
+}
+
+TEST(SintegraFill, CstInThreeDigits)
+{
+    EXPECT_EQ(SintegraFill::CstSintegra(u"60"_s), u"060"_s);
+    EXPECT_EQ(SintegraFill::CstSintegra(u"00"_s), u"000"_s);
+    EXPECT_EQ(SintegraFill::CstSintegra(u"102"_s), u"102"_s);
+    EXPECT_EQ(SintegraFill::CstSintegra(u""_s), u""_s);
+    EXPECT_THROW(SintegraFill::CstSintegra(u"6A"_s), EConvertError);
+}
+
+TEST_F(SintegraWindow, Validator524WritesTheSameFileAndAFailedClickLeavesNothingForTheNext)
+{
+    Produto(u"21"_s, u"REFRIGERANTE"_s);
+    NovaVenda({.numero = 5, .envio = QDate(2024, 5, 10), .itens = {{.codigo = u"21"_s, .total = 10}}});
+    TfrmSintegra frm(nullptr, pasta);
+    const QStringList com523 = Gerar(frm);
+    frm.cbVersaoValid->setCurrentText(u"5.2.4"_s);
+    EXPECT_EQ(Gerar(frm), com523);
+    EXPECT_EQ(frm.FisSintegra.VersaoValidador, Sintegra::vv524);
+
+    // A receipt whose CST is no number stops the click once its 50 was listed; the next click starts afresh.
+    Compra(1, QDate(2024, 5, 3), u"123"_s, {{u"77"_s, u"1102"_s, 18, u"XY"_s}});
+    frm.SetGerar(u"50"_s, true);
+    frm.SetGerar(u"54"_s, true);
+    {
+        ScriptedBoxes boxes;
+        boxes.ExpectSaveFile(u"Salvar Arquivo"_s, arquivo);
+        boxes.Expect(u"Erro ao gerar arquivo do sintegra!\rErro: 'XY' is not a valid integer value"_s, u"Erro"_s);
+        frm.btGerarClick();
+    }
+    frm.SetGerar(u"50"_s, false);
+    frm.SetGerar(u"54"_s, false);
+    EXPECT_EQ(Gerar(frm), com523);
+}

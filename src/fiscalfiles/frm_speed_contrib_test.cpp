@@ -1,0 +1,147 @@
+#include "fiscalfiles/frm_speed_contrib.h"
+
+#include "fiscalfiles/fiscal_files_test_support.h"
+#include "platform/ui/message_boxes.h"
+#include "sped/testing/sped_checker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace FiscalFilesTest;
+
+namespace {
+
+class SpedContribWindow : public Fixture {
+public:
+    SpedContribWindow()
+    {
+        QFile f(ini);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[BL_0-CONT]\r\nNOME=JOSE CONTADOR\r\nCPF=12345678909\r\nCRT=1SP123456\r\nCOD_CID=3550308\r\n"
+                "[BL_C]\r\nedCtaC175=1.1.01\r\n");
+        f.close();
+        ItensLegado({{.codigo = u"1"_s}, {.codigo = u"2"_s, .unidade = u"KG"_s}});
+        ClientesLegado({});
+        UnidadesLegado({});
+    }
+
+    std::unique_ptr<TfrmSpeedContrib> Janela()
+    {
+        auto frm = std::make_unique<TfrmSpeedContrib>(nullptr, pasta, ini);
+        frm->DtRefIni->setDate(QDate(2024, 5, 1));
+        frm->DtRefFim->setDate(QDate(2024, 5, 31));
+        return frm;
+    }
+
+    // GERAR (no message on success); the file's lines, judged by the SPED checker.
+    QStringList Gerar(TfrmSpeedContrib &frm)
+    {
+        {
+            ScriptedBoxes boxes;
+            frm.btGerarClick();
+        }
+        const QString arquivo = pasta + u'/' + frm.edtFile->text();
+        const QStringList faltas = SpedChecker::CheckFile(arquivo);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+        return Linhas(arquivo);
+    }
+
+    static QList<QStringList> Campos(const QStringList &linhas, const QString &reg)
+    {
+        QList<QStringList> out;
+        for (const QString &l : linhas)
+            if (l.startsWith(u'|' + reg + u'|'))
+                out << l.mid(reg.size() + 2).chopped(1).split(u'|');
+        return out;
+    }
+    static QStringList Tipos(const QStringList &linhas)
+    {
+        QStringList t;
+        for (const QString &l : linhas)
+            t << l.mid(1, 4);
+        return t;
+    }
+
+    const QString ini = pasta + u"/vnFiscor.ini"_s;
+};
+
+} // namespace
+
+TEST_F(SpedContribWindow, AMonthWithoutNFCeGivesTheFrameOfBlocks0AndC)
+{
+    auto frm = Janela();
+    EXPECT_EQ(frm->edtFile->text(), u"SpedContrib.txt"_s);
+    EXPECT_EQ(frm->cbVersao->currentText(), u"3.20"_s);
+    EXPECT_EQ(frm->edCtaC175->text(), u"1.1.01"_s);
+    frm->show();
+    Screenshot(*frm, "frm_speed_contrib.png");
+    frm->btDadosCompClick();
+    Screenshot(*frm, "frm_speed_contrib_complementar.png");
+
+    const QStringList linhas = Gerar(*frm);
+    QStringList bloco0, blocoC;
+    for (const QString &t : Tipos(linhas)) {
+        if (t.startsWith(u'0') && t != u"0990")
+            bloco0 << t;
+        if (t.startsWith(u'C') && t != u"C990")
+            blocoC << t;
+    }
+    EXPECT_EQ(bloco0, (QStringList{u"0000"_s, u"0001"_s, u"0100"_s, u"0110"_s, u"0140"_s, u"0500"_s}));
+    EXPECT_EQ(blocoC, (QStringList{u"C001"_s, u"C010"_s}));
+    EXPECT_EQ(Campos(linhas, u"C001"_s)[0][0], u"0"_s);
+    for (const char *opener : {"A001", "D001", "F001", "M001", "P001", "1001"})
+        EXPECT_EQ(Campos(linhas, QString::fromLatin1(opener))[0][0], u"1"_s) << opener;
+    EXPECT_TRUE(Campos(linhas, u"I001"_s).isEmpty());
+    EXPECT_EQ(Campos(linhas, u"0500"_s)[0].mid(1), (QStringList{u"01"_s, u"S"_s, u"1"_s, u"1.1.01"_s, u"1.1.01"_s,
+                                                                 u"0"_s, u"11222333000181"_s}));
+}
+
+TEST_F(SpedContribWindow, ItemsOfEqualCfopCstsAndRatesGiveOneC175AndACancelledSaleNone)
+{
+    NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2), .status = u"CANCELADA"_s, .itens = {{.codigo = u"1"_s}}});
+    NovaVenda({.numero = 2, .envio = QDate(2024, 5, 3), .cliente = 7,
+               .itens = {{.codigo = u"1"_s, .total = 10, .desconto = 1}, {.codigo = u"2"_s, .total = 20},
+                         {.codigo = u"2"_s, .total = 5, .cfop = u"5102"_s}}});
+    ClientesLegado({{u"00007"_s, u"123.456.789-09"_s, u""_s, u""_s}});
+    for (const bool concomitante : {true, false}) {
+        SCOPED_TRACE(concomitante);
+        auto frm = Janela();
+        frm->cbConcomitante->setChecked(concomitante);
+        frm->edtFile->setText(concomitante ? u"concomitante.txt"_s : u"em_memoria.txt"_s);
+        const QStringList linhas = Gerar(*frm);   // the typed name in both ways
+        const QList<QStringList> c100 = Campos(linhas, u"C100"_s);
+        ASSERT_EQ(c100.size(), 2);
+        EXPECT_EQ(c100[0][4], u"02"_s);
+        EXPECT_EQ(c100[1].mid(2, 5), (QStringList{u"C7"_s, u"65"_s, u"00"_s, u"1"_s, u"000000002"_s}));
+        const QList<QStringList> c175 = Campos(linhas, u"C175"_s);
+        ASSERT_EQ(c175.size(), 2);
+        EXPECT_EQ(c175[0].mid(0, 6), (QStringList{u"5102"_s, u"5,00"_s, u"0,00"_s, u"01"_s, u"5,00"_s, u"1,65"_s}));
+        EXPECT_EQ(c175[1].mid(0, 6), (QStringList{u"5405"_s, u"29,00"_s, u"1,00"_s, u"01"_s, u"30,00"_s, u"1,65"_s}));
+        EXPECT_EQ(c175[1][15], u"1.1.01"_s);
+        EXPECT_EQ(Campos(linhas, u"0150"_s)[0][4], u"12345678909"_s);   // a CPF written with dots and dash
+        EXPECT_EQ(Tipos(linhas).filter(u"0200"_s).size(), 2);
+    }
+    EXPECT_FALSE(QFile::exists(pasta + u"/FisSPEDPisCofins.txt"_s));
+    EXPECT_EQ(Linhas(pasta + u"/concomitante.txt"_s), Linhas(pasta + u"/em_memoria.txt"_s));
+}
+
+TEST_F(SpedContribWindow, AFailingBlockStopsTheGenerationAndLeavesNoFile)
+{
+    auto frm = Janela();
+    frm->edContCodMun->setText(QString());
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(u"Erro ao Gerar Bloco 0\r'' is not a valid integer value"_s, ApplicationTitle());
+        frm->btGerarClick();
+    }
+    EXPECT_FALSE(QFile::exists(pasta + u"/SpedContrib.txt"_s));
+    EXPECT_FALSE(QFile::exists(pasta + u"/SpedContrib.txt.tmp"_s));
+    EXPECT_TRUE(frm->cbConcomitante->isEnabled());
+    frm->edContCodMun->setText(u"3550308"_s);
+    EXPECT_EQ(Tipos(Gerar(*frm)).filter(u"0000"_s).size(), 1);   // the next generation starts afresh
+}

@@ -1,0 +1,333 @@
+#include "fiscalfiles/frm_speed_fiscal.h"
+
+#include "fiscalfiles/fiscal_files_test_support.h"
+#include "fiscal/core/ini_file.h"
+#include "platform/ui/message_boxes.h"
+#include "sped/testing/sped_checker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace FiscalFilesTest;
+
+namespace {
+
+class SpedFiscalWindow : public Fixture {
+public:
+    SpedFiscalWindow()
+    {
+        // The accountant's municipality is required; the rest as a user leaves it.
+        QFile f(ini);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[BL_0-CONT]\r\nNOME=JOSE CONTADOR\r\nCPF=12345678909\r\nCRT=1SP123456\r\nCOD_CID=3550308\r\n");
+        f.close();
+        ClientesLegado({});
+        UnidadesLegado({});
+    }
+
+    std::unique_ptr<TfrmSpeedFiscal> Janela(const QDate &inicio = QDate(2024, 5, 1),
+                                            const QDate &fim = QDate(2024, 5, 31))
+    {
+        auto frm = std::make_unique<TfrmSpeedFiscal>(nullptr, pasta, ini);
+        frm->DtRefIni->setDate(inicio);
+        frm->DtRefFim->setDate(fim);
+        return frm;
+    }
+
+    // GERAR, answering the success message; the file's lines, judged by the SPED checker.
+    QStringList Gerar(TfrmSpeedFiscal &frm)
+    {
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(u"ARQUIVO GERADO COM SUCESSO!\r"_s + pasta + u'/' + frm.edtFile->text(), ApplicationTitle());
+            frm.btGerarClick();
+        }
+        const QString arquivo = pasta + u'/' + frm.edtFile->text();
+        const QStringList faltas = SpedChecker::CheckFile(arquivo);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+        return Linhas(arquivo);
+    }
+
+    // The fields after REG of every line of a record type.
+    static QList<QStringList> Campos(const QStringList &linhas, const QString &reg)
+    {
+        QList<QStringList> out;
+        for (const QString &l : linhas)
+            if (l.startsWith(u'|' + reg + u'|'))
+                out << l.mid(reg.size() + 2).chopped(1).split(u'|');
+        return out;
+    }
+    static QStringList Tipos(const QStringList &linhas)
+    {
+        QStringList t;
+        for (const QString &l : linhas)
+            t << l.mid(1, 4);
+        return t;
+    }
+
+    const QString ini = pasta + u"/vnFiscor.ini"_s;
+};
+
+} // namespace
+
+TEST_F(SpedFiscalWindow, OpensOnTheCurrentMonthWithTheComplementaryData)
+{
+    auto frm = std::make_unique<TfrmSpeedFiscal>(nullptr, pasta, ini);
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(frm->DtRefIni->date(), QDate(hoje.year(), hoje.month(), 1));
+    EXPECT_EQ(frm->DtRefFim->date(), QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
+    EXPECT_EQ(frm->edtFile->text(), u"SpedFiscal.txt"_s);
+    EXPECT_TRUE(frm->cbConcomitante->isChecked());
+    EXPECT_EQ(frm->cbPerfil->currentText(), u"Perfil B"_s);
+    EXPECT_EQ(frm->pgPrincipal->currentWidget(), frm->tbsGeracao);
+    EXPECT_FALSE(frm->tbsDadosComplementar->isEnabled());
+    EXPECT_EQ(frm->edContNome->text(), u"JOSE CONTADOR"_s);
+    frm->show();
+    Screenshot(*frm, "frm_speed_fiscal.png");
+    frm->btDadosCompClick();
+    EXPECT_TRUE(frm->tbsDadosComplementar->isEnabled());
+    Screenshot(*frm, "frm_speed_fiscal_complementar.png");
+}
+
+TEST_F(SpedFiscalWindow, ComplementaryDataSavedAndReloadedThroughTheSettingsSections)
+{
+    {
+        auto frm = Janela();
+        frm->btDadosCompClick();
+        frm->edSuframa->setText(u"123456789"_s);
+        frm->edContEmail->setText(u"CONTADOR@EXEMPLO.COM.BR"_s);
+        frm->edCartNomeEmp->setText(u"CARTOES SA"_s);
+        frm->edCtaH010->setText(u"1.1.3"_s);
+        frm->cb1600->setCurrentIndex(1);
+        frm->chNaoGera150->setChecked(true);
+        frm->btGravaDComplementoClick();
+        EXPECT_EQ(frm->pgPrincipal->currentWidget(), frm->tbsGeracao);
+        EXPECT_FALSE(frm->tbsDadosComplementar->isEnabled());
+    }
+    const TMemIniFile gravado(ini);
+    EXPECT_EQ(gravado.ReadString(u"BL_0"_s, u"SUFRAMA"_s, {}), u"123456789"_s);
+    EXPECT_EQ(gravado.ReadString(u"BL_0-CONT"_s, u"EMAIL"_s, {}), u"CONTADOR@EXEMPLO.COM.BR"_s);
+    EXPECT_EQ(gravado.ReadString(u"BL_0-CONT"_s, u"NOME"_s, {}), u"JOSE CONTADOR"_s);
+    EXPECT_EQ(gravado.ReadString(u"0150-CART"_s, u"NOME"_s, {}), u"CARTOES SA"_s);
+    EXPECT_EQ(gravado.ReadString(u"BL_E"_s, u"ctaH010"_s, {}), u"1.1.3"_s);
+    EXPECT_EQ(gravado.ReadInteger(u"BL_1"_s, u"1600"_s, -1), 1);
+    EXPECT_TRUE(gravado.ReadBool(u"BL_OUTROS"_s, u"chNaoGera150"_s, false));
+
+    auto outra = Janela();   // a new window loads them
+    EXPECT_EQ(outra->edSuframa->text(), u"123456789"_s);
+    EXPECT_EQ(outra->edCartNomeEmp->text(), u"CARTOES SA"_s);
+    EXPECT_EQ(outra->cb1600->currentText(), u"SIM"_s);
+    EXPECT_TRUE(outra->chNaoGera150->isChecked());
+    outra->edSuframa->setText(u"mudado"_s);
+    outra->btCarregaComplementoClick();
+    EXPECT_EQ(outra->edSuframa->text(), u"123456789"_s);
+}
+
+TEST_F(SpedFiscalWindow, HeaderDiscountSpreadOverThreeItemsLeavesTheCentOnTheLastOneInTheDatabaseAndInC190)
+{
+    ItensLegado({{.codigo = u"1"_s}, {.codigo = u"2"_s}, {.codigo = u"3"_s}});
+    NovaVenda({.numero = 10, .envio = QDate(2024, 5, 6), .desconto = 1.00,
+               .itens = {{.codigo = u"1"_s, .total = 10, .desconto = 0.33}, {.codigo = u"2"_s, .total = 10,
+                          .desconto = 0.33}, {.codigo = u"3"_s, .total = 10, .desconto = 0.33}}});
+    auto frm = Janela();
+    const QStringList linhas = Gerar(*frm);
+    const QString isql = Isql(u"set list on; select SEQ, cast(VLR_DESC as numeric(9,2)) as D from NFCE_ITENS "
+                              "order by SEQ;"_s).simplified();
+    EXPECT_TRUE(isql.contains(u"SEQ 1 D 0.33 SEQ 2 D 0.33 SEQ 3 D 0.34"_s)) << isql.toStdString();
+    const QList<QStringList> c190 = Campos(linhas, u"C190"_s);
+    ASSERT_EQ(c190.size(), 1);
+    EXPECT_EQ(c190[0][3], u"29,00"_s);   // 30.00 less 1.00 of discounts
+}
+
+TEST_F(SpedFiscalWindow, TheSameFileWithAndWithoutWritingEachBlockAsItIsFilled)
+{
+    ItensLegado({{.codigo = u"1"_s, .quant = 3, .custo = 2, .custoa = 2.5}, {.codigo = u"2"_s, .unidade = u"KG"_s}});
+    NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2), .itens = {{.codigo = u"1"_s}, {.codigo = u"2"_s}}});
+    NovaVenda({.numero = 2, .envio = QDate(2024, 5, 3), .status = u"CANCELADA"_s, .itens = {{.codigo = u"1"_s}}});
+    auto frm = Janela();
+    frm->chInventario->setChecked(true);
+    frm->edtFile->setText(u"concomitante.txt"_s);
+    const QStringList concomitante = Gerar(*frm);
+    EXPECT_EQ(frm->memoTXT->toPlainText().trimmed().split(u'\n').size(), concomitante.size());
+    EXPECT_TRUE(frm->cbConcomitante->isEnabled());
+    frm->cbConcomitante->setChecked(false);
+    frm->edtFile->setText(u"em_memoria.txt"_s);
+    EXPECT_EQ(Gerar(*frm), concomitante);
+    EXPECT_EQ(Tipos(concomitante).filter(u"C100"_s).size(), 2);
+}
+
+TEST_F(SpedFiscalWindow, APeriodThatFitsNoLayoutStopsAtBlock0AndWritesNoFile)
+{
+    ItensLegado({});
+    auto frm = Janela(QDate(2019, 12, 1), QDate(2020, 1, 31));
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(u"Erro ao Gerar Bloco 0\rVersão desconhecida. Versao \"\" não é um valor válido."_s,
+                     ApplicationTitle());
+        frm->btGerarClick();
+    }
+    EXPECT_FALSE(QFile::exists(pasta + u"/SpedFiscal.txt"_s));
+    EXPECT_FALSE(QFile::exists(pasta + u"/SpedFiscal.txt.tmp"_s));
+    EXPECT_TRUE(frm->cbConcomitante->isEnabled());
+    EXPECT_TRUE(frm->isEnabled());
+
+    // A wrong accountant municipality code likewise; the next generation starts afresh.
+    frm->DtRefIni->setDate(QDate(2019, 12, 1));
+    frm->DtRefFim->setDate(QDate(2019, 12, 31));
+    frm->edContCodMun->setText(QString());
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(u"Erro ao Gerar Bloco 0\r'' is not a valid integer value"_s, ApplicationTitle());
+        frm->btGerarClick();
+    }
+    EXPECT_FALSE(QFile::exists(pasta + u"/SpedFiscal.txt"_s));
+    frm->edContCodMun->setText(u"3550308"_s);
+    const QStringList linhas = Gerar(*frm);
+    EXPECT_EQ(Campos(linhas, u"0000"_s)[0][0], u"013"_s);
+    EXPECT_EQ(Tipos(linhas).filter(u"0000"_s).size(), 1);
+}
+
+TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(SpedFiscalWindow &, TfrmSpeedFiscal &)> preparar;
+        std::function<void(const QStringList &)> verificar;
+    };
+    const Caso casos[] = {
+        {"a month without sales",
+         [](SpedFiscalWindow &t, TfrmSpeedFiscal &) { t.ItensLegado({{.codigo = u"1"_s, .quant = 5}}); },
+         [](const QStringList &l) {
+             EXPECT_EQ(Campos(l, u"C001"_s)[0][0], u"1"_s);
+             EXPECT_TRUE(Campos(l, u"0190"_s).isEmpty());
+             EXPECT_TRUE(Campos(l, u"0200"_s).isEmpty());
+             EXPECT_EQ(Campos(l, u"E001"_s)[0][0], u"0"_s);
+             ASSERT_EQ(Campos(l, u"E100"_s).size(), 1);
+             const QList<QStringList> e110 = Campos(l, u"E110"_s);
+             ASSERT_EQ(e110.size(), 1);
+             for (const QString &v : e110[0])
+                 EXPECT_EQ(v, u"0,00"_s);
+             EXPECT_EQ(Campos(l, u"H001"_s)[0][0], u"1"_s);   // no inventory asked
+         }},
+        {"a cancelled sale",
+         [](SpedFiscalWindow &t, TfrmSpeedFiscal &) {
+             t.ItensLegado({{.codigo = u"1"_s}});
+             t.NovaVenda({.numero = 4, .envio = QDate(2024, 5, 2), .status = u"CANCELADA"_s, .desconto = 1,
+                          .cliente = 7, .itens = {{.codigo = u"1"_s, .desconto = 0.5}, {.codigo = u"1"_s,
+                                                                                         .desconto = 0.25}}});
+         },
+         [](const QStringList &l) {
+             const QList<QStringList> c100 = Campos(l, u"C100"_s);
+             ASSERT_EQ(c100.size(), 1);
+             EXPECT_EQ(c100[0][2], u""_s);       // no participant
+             EXPECT_EQ(c100[0][4], u"02"_s);
+             EXPECT_EQ(c100[0][6], u"000000004"_s);
+             EXPECT_EQ(c100[0][10], u""_s);      // amounts left out
+             EXPECT_TRUE(Campos(l, u"C190"_s).isEmpty());
+             EXPECT_TRUE(Campos(l, u"0150"_s).isEmpty());
+         }},
+        {"customers with a CPF and a CNPJ",
+         [](SpedFiscalWindow &t, TfrmSpeedFiscal &) {
+             t.ItensLegado({{.codigo = u"1"_s}});
+             t.ClientesLegado({{u"00007"_s, u"123.456.789-09"_s, u"ISENTO"_s, u""_s},
+                               {u"00008"_s, u"11.222.333/0001-81"_s, u"110042490114"_s, u"123456789"_s}});
+             t.NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2), .cliente = 7, .endereco = u"RUA A"_s,
+                          .itens = {{.codigo = u"1"_s}}});
+             t.NovaVenda({.numero = 2, .envio = QDate(2024, 5, 3), .cliente = 8, .itens = {{.codigo = u"1"_s}}});
+             t.NovaVenda({.numero = 3, .envio = QDate(2024, 5, 4), .cliente = 7, .endereco = u"RUA B"_s,
+                          .itens = {{.codigo = u"1"_s}}});
+         },
+         [](const QStringList &l) {
+             const QList<QStringList> p = Campos(l, u"0150"_s);
+             ASSERT_EQ(p.size(), 2);   // one per customer, the latest sale's address
+             EXPECT_EQ(p[0].mid(0, 9), (QStringList{u"C7"_s, u"CLIENTE DE TESTE"_s, u"1058"_s, u""_s,
+                                                    u"12345678909"_s, u""_s, u"3550308"_s, u""_s, u"RUA B"_s}));
+             EXPECT_EQ(p[1].mid(0, 8), (QStringList{u"C8"_s, u"CLIENTE DE TESTE"_s, u"1058"_s, u"11222333000181"_s,
+                                                    u""_s, u"110042490114"_s, u"3550308"_s, u"123456789"_s}));
+             EXPECT_EQ(Campos(l, u"C100"_s)[0][2], u"C7"_s);
+         }},
+        {"item types, units and the stock",
+         [](SpedFiscalWindow &t, TfrmSpeedFiscal &frm) {
+             t.ItensLegado({{.codigo = u"1"_s, .unidade = u"kt"_s, .tipo = 99},
+                            {.codigo = u"2"_s, .unidade = u"XX"_s, .tipo = 50, .quant = 2, .custo = 40,
+                             .custoa = 50, .icms = 18},
+                            {.codigo = u"3"_s, .unidade = u"CXA"_s, .tipo = 4}});
+             t.UnidadesLegado({{u"CXA"_s, u"CAIXA GRANDE"_s}});
+             t.NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2),
+                          .itens = {{.codigo = u"1"_s}, {.codigo = u"3"_s}}});
+             frm.chInventario->setChecked(true);
+         },
+         [](const QStringList &l) {
+             EXPECT_EQ(Campos(l, u"0190"_s), (QList<QStringList>{{u"CXA"_s, u"CAIXA GRANDE"_s},
+                                                                  {u"KT"_s, u"KILO TARA"_s},
+                                                                  {u"XX"_s, u"DESCRICAO XX"_s}}));
+             QStringList tipos;
+             for (const QStringList &r : Campos(l, u"0200"_s))
+                 tipos << r[0] + u' ' + r[4] + u' ' + r[5] + u' ' + r[6];
+             EXPECT_EQ(tipos, (QStringList{u"1 KT 99 22021000"_s, u"2 XX 00 22021000"_s, u"3 CXA 04 22021000"_s}));
+             EXPECT_EQ(Campos(l, u"H005"_s), (QList<QStringList>{{u"31052024"_s, u"100,00"_s, u"01"_s}}));
+             const QList<QStringList> h010 = Campos(l, u"H010"_s);
+             ASSERT_EQ(h010.size(), 1);
+             EXPECT_EQ(h010[0].mid(0, 2), (QStringList{u"2"_s, u"XX"_s}));
+             EXPECT_EQ(Campos(l, u"H020"_s), (QList<QStringList>{{u"060"_s, u"100,00"_s, u"18,00"_s}}));
+         }},
+        {"an industry in 2020 and card sales",
+         [](SpedFiscalWindow &t, TfrmSpeedFiscal &frm) {
+             t.emitente.emitRamoAtiv = u"IN"_s;
+             t.ItensLegado({{.codigo = u"1"_s}});
+             t.NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2), .itens = {{.codigo = u"1"_s, .total = 30}},
+                          .pagamentos = {{3, 20}, {4, 10}}});
+             t.NovaVenda({.numero = 2, .envio = QDate(2024, 5, 3), .itens = {{.codigo = u"1"_s, .total = 7}},
+                          .pagamentos = {{11, 7}}});
+             t.NovaVenda({.numero = 3, .envio = QDate(2024, 5, 3), .status = u"CANCELADA"_s,
+                          .itens = {{.codigo = u"1"_s, .total = 50}}, .pagamentos = {{3, 50}}});
+             frm.cb1600->setCurrentIndex(1);
+             frm.edCartNomeEmp->setText(u"CARTOES SA"_s);
+             frm.edCartCNPJ->setText(u"11222333000181"_s);
+             frm.edCartCodMun->setText(u"3550308"_s);
+         },
+         [](const QStringList &l) {
+             EXPECT_EQ(Campos(l, u"0000"_s)[0][13], u"0"_s);
+             EXPECT_EQ(Campos(l, u"0002"_s), (QList<QStringList>{{u"09"_s}}));
+             EXPECT_EQ(Campos(l, u"0150"_s)[0].mid(0, 4),
+                       (QStringList{u"CARTAO"_s, u"CARTOES SA"_s, u"1058"_s, u"11222333000181"_s}));
+             EXPECT_EQ(Campos(l, u"1010"_s)[0][6], u"S"_s);
+             EXPECT_EQ(Campos(l, u"1600"_s), (QList<QStringList>{{u"CARTAO"_s, u"27,00"_s, u"10,00"_s}}));
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char *t : {"NFCE_PGTO", "NFCE_ITENS", "NFCE_CAPA"})
+            Executar(con(), u"delete from "_s + QLatin1String(t));
+        QDir(legado).removeRecursively();
+        QDir().mkpath(legado);
+        ClientesLegado({});
+        UnidadesLegado({});
+        emitente.emitRamoAtiv = u"COMERCIO"_s;
+        auto frm = Janela();
+        c.preparar(*this, *frm);
+        c.verificar(Gerar(*frm));
+    }
+}
+
+TEST_F(SpedFiscalWindow, TheWritersDataChecksAreListedAndTheFileIsStillWritten)
+{
+    ItensLegado({});
+    auto frm = Janela();
+    frm->edCOntCNPJ->setText(u"11111111111112"_s);
+    Gerar(*frm);
+    EXPECT_TRUE(frm->memoError->toPlainText().contains(
+        u"(0-0100) CONTADOR: JOSE CONTADOR, o CNPJ \"11111111111112\" digitado é inválido!"_s))
+        << frm->memoError->toPlainText().toStdString();
+    frm->edCOntCNPJ->setText(QString());
+    Gerar(*frm);   // emptied at every generation
+    EXPECT_FALSE(frm->memoError->toPlainText().contains(u"CONTADOR"_s));
+}

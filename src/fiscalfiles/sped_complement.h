@@ -1,0 +1,41 @@
+// The complementary data of the SPED windows, kept in sections of the
+// settings file: the accountant (BL_0-CONT), SUFRAMA and "no 0150" shared by
+// both windows, and each window's own keys. Texts read with an empty
+// default, the choices with 0, the flag with false.
+//
+//   TComplementoSpedFiscal c = LerComplementoSpedFiscal(TMemIniFile(arquivoIni));
+//   c.contador.NOME = u"JOSE"_s;
+//   TMemIniFile ini(arquivoIni); GravarComplemento(ini, c); ini.UpdateFile();
+#pragma once
+
+#include <QString>
+
+class TMemIniFile;
+
+struct TContador {
+    QString NOME, CPF, CRT, CNPJ, CEP, ENDERECO, NUMERO, COMPL, BAIRRO, FONE, EMAIL, COD_CID;
+};
+
+struct TComplementoSpedFiscal {
+    QString SUFRAMA, CPF_REG0000;
+    TContador contador;
+    QString ctaC170, ctaH010;
+    // "NÃO" 0, "SIM" 1.
+    int r1100 = 0, r1200 = 0, r1600 = 0, r1400 = 0, r1700 = 0;
+    QString cartNome, cartEnd, cartCNPJ, cartCPF, cartCodMun;
+    bool naoGera150 = false;
+};
+
+struct TComplementoSpedContrib {
+    QString SUFRAMA, recAnterior;
+    int situacao = 0, incidTrib = 0, aproCred = 0, codTipoCta = 0;
+    TContador contador;
+    QString ctaC175;
+    int indEscri = 0;
+    bool naoGera150 = false;
+};
+
+TComplementoSpedFiscal LerComplementoSpedFiscal(const TMemIniFile &ini);
+void GravarComplemento(TMemIniFile &ini, const TComplementoSpedFiscal &c);
+TComplementoSpedContrib LerComplementoSpedContrib(const TMemIniFile &ini);
+void GravarComplemento(TMemIniFile &ini, const TComplementoSpedContrib &c);

@@ -1,0 +1,63 @@
+#include "fiscalfiles/sped_fiscal_rules.h"
+
+#include "fiscal/core/currency.h"
+#include "platform/db/z_query.h"
+
+QString fVersaoSpeed(TDateTime ini, TDateTime fim)
+{
+    struct Versao {
+        int de[3], ate[3]; // year, month, day; ate[0] 0: no end
+        const char *codigo;
+    };
+    static const Versao versoes[] = {
+        {{2009, 1, 1}, {2009, 12, 31}, "002"}, {{2010, 1, 1}, {2010, 12, 31}, "003"},
+        {{2011, 1, 1}, {2011, 12, 31}, "004"}, {{2012, 1, 1}, {2012, 6, 30}, "005"},
+        {{2012, 7, 1}, {2012, 12, 31}, "006"}, {{2013, 1, 1}, {2013, 12, 31}, "007"},
+        {{2014, 1, 1}, {2014, 12, 31}, "008"}, {{2015, 1, 1}, {2015, 12, 31}, "009"},
+        {{2016, 1, 1}, {2016, 12, 31}, "010"}, {{2017, 1, 1}, {2017, 12, 31}, "011"},
+        {{2018, 1, 1}, {2018, 12, 31}, "012"}, {{2019, 1, 1}, {2019, 12, 31}, "013"},
+        {{2020, 1, 1}, {0, 0, 0}, "014"},
+    };
+    const TDateTime i = DateOf(ini), f = DateOf(fim);
+    for (const Versao &v : versoes) {
+        if (i < EncodeDate(v.de[0], v.de[1], v.de[2]))
+            continue;
+        if (v.ate[0] != 0 && f > EncodeDate(v.ate[0], v.ate[1], v.ate[2]))
+            continue;
+        return QString::fromLatin1(v.codigo);
+    }
+    return QString();
+}
+
+bool pCorrigeDesconto(TZConnection &con, int codigoVenda)
+{
+    TZQuery itens(&con);
+    itens.SQL.Add(QStringLiteral("select I.SEQ, I.VLR_DESC, C.DESC_VLR from NFCE_ITENS I join NFCE_CAPA C on "
+                                 "C.CODIGO = I.COD_CAPA_NF where I.COD_CAPA_NF = :C order by I.SEQ"));
+    itens.ParamByName(QStringLiteral("C")).SetAsInteger(codigoVenda);
+    itens.Open();
+    if (itens.IsEmpty())
+        return false;
+    Currency soma, ultimo, cabecalho;
+    qint64 seq = 0;
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+        ultimo = Currency::FromDouble(itens.FieldByName(QStringLiteral("VLR_DESC")).AsFloat());
+        soma += ultimo;
+        seq = itens.FieldByName(QStringLiteral("SEQ")).AsInteger();
+        cabecalho = Currency::FromDouble(itens.FieldByName(QStringLiteral("DESC_VLR")).AsFloat());
+    }
+    // Compared and corrected in cents, as the amounts are shown.
+    if (cabecalho.Rounded(2) == soma.Rounded(2))
+        return false;
+    const Currency diferenca = (cabecalho - soma).Rounded(2);
+    // No negative discount is stored.
+    if (ultimo < diferenca || ultimo + diferenca < Currency())
+        return false;
+    TZQuery gravar(&con);
+    gravar.SQL.Add(QStringLiteral("update NFCE_ITENS set VLR_DESC = :DESC where SEQ = :SEQ and COD_CAPA_NF = :C"));
+    gravar.ParamByName(QStringLiteral("DESC")).SetAsFloat((ultimo + diferenca).ToDouble());
+    gravar.ParamByName(QStringLiteral("SEQ")).SetAsInteger(seq);
+    gravar.ParamByName(QStringLiteral("C")).SetAsInteger(codigoVenda);
+    gravar.ExecSQL();
+    return true;
+}

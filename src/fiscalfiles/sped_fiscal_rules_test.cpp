@@ -1,0 +1,136 @@
+#include "fiscalfiles/sped_fiscal_rules.h"
+
+#include "fiscalfiles/fiscal_files_test_support.h"
+#include "fiscalfiles/sped_complement.h"
+#include "fiscalfiles/sped_legacy_items.h"
+#include "fiscal/core/ini_file.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace FiscalFilesTest;
+
+TEST(SpedFiscalRules, TheLayoutVersionOfAPeriod)
+{
+    struct {
+        TDateTime ini, fim;
+        const char *codigo;
+    } casos[] = {
+        {EncodeDate(2019, 12, 1), EncodeDate(2019, 12, 31), "013"},
+        {EncodeDate(2019, 12, 1), EncodeDate(2020, 1, 31), ""},   // spans two versions
+        {EncodeDate(2012, 6, 1), EncodeDate(2012, 6, 30), "005"},
+        {EncodeDate(2012, 7, 1), EncodeDate(2012, 7, 31), "006"},
+        {EncodeDate(2012, 6, 15), EncodeDate(2012, 7, 15), ""},
+        {EncodeDate(2020, 1, 1), EncodeDate(2020, 1, 31), "014"},
+        {EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 31), "014"},
+        {EncodeDate(2009, 1, 1), EncodeDate(2009, 1, 31), "002"},
+        {EncodeDate(2008, 12, 1), EncodeDate(2008, 12, 31), ""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(fVersaoSpeed(c.ini, c.fim), QString::fromLatin1(c.codigo)) << c.codigo;
+}
+
+TEST(SpedLegacy, UnitsItemTypesAndTaxNumbers)
+{
+    EXPECT_EQ(SpedLegacy::fConvertUnidTabela(u"KT"_s), u"KILO TARA"_s);
+    EXPECT_EQ(SpedLegacy::fConvertUnidTabela(u"PR"_s), u"PAR"_s);
+    EXPECT_EQ(SpedLegacy::fConvertUnidTabela(u"PCS"_s), u"PEÇA"_s);
+    EXPECT_EQ(SpedLegacy::fConvertUnidTabela(u"kt"_s), u""_s);   // case counts
+    EXPECT_EQ(SpedLegacy::fConvertUnidTabela(u"XX"_s), u""_s);
+
+    EXPECT_EQ(SpedLegacy::TipoItem(QVariant()), 0);
+    EXPECT_EQ(SpedLegacy::TipoItem(7.0), 7);
+    EXPECT_EQ(SpedLegacy::TipoItem(10.0), 10);
+    EXPECT_EQ(SpedLegacy::TipoItem(99.0), 11);
+    EXPECT_EQ(SpedLegacy::TipoItem(50.0), 0);
+    EXPECT_EQ(SpedLegacy::TipoItem(-1.0), 0);
+
+    struct {
+        QString cgc, cpf, cnpj;
+    } docs[] = {
+        {u"12345678909"_s, u"12345678909"_s, u""_s},
+        {u"123.456.789-09"_s, u"12345678909"_s, u""_s},   // 14 characters, a CPF
+        {u"11.222.333/0001-81"_s, u""_s, u"11222333000181"_s},
+        {u"11222333000181"_s, u""_s, u"11222333000181"_s},
+        {u""_s, u""_s, u""_s},
+    };
+    for (const auto &d : docs) {
+        const SpedLegacy::TDocumento got = SpedLegacy::DocumentoCliente(d.cgc);
+        EXPECT_EQ(got.cpf, d.cpf) << d.cgc.toStdString();
+        EXPECT_EQ(got.cnpj, d.cnpj) << d.cgc.toStdString();
+    }
+    EXPECT_EQ(SpedLegacy::Codigo13(u"123"_s), u"          123"_s);
+}
+
+TEST(SpedComplement, SavedAndReadBackThroughTheSectionsTheWindowsShare)
+{
+    TComplementoSpedFiscal f;
+    f.SUFRAMA = u"123456789"_s;
+    f.CPF_REG0000 = u"12345678909"_s;
+    f.contador.NOME = u"JOSE CONTADOR"_s;
+    f.contador.COD_CID = u"3550308"_s;
+    f.ctaH010 = u"1.1.3"_s;
+    f.r1600 = 1;
+    f.cartNome = u"CARTOES SA"_s;
+    f.cartCodMun = u"3550308"_s;
+    f.naoGera150 = true;
+    TMemIniFile ini;
+    GravarComplemento(ini, f);
+    const QString texto = ini.GetText();
+    for (const char *linha : {"[BL_0]", "SUFRAMA=123456789", "CPF_REG0000=12345678909", "[BL_0-CONT]",
+                              "NOME=JOSE CONTADOR", "COD_CID=3550308", "[BL_E]", "ctaH010=1.1.3", "[BL_1]", "1600=1",
+                              "1100=0", "[0150-CART]", "NOME=CARTOES SA", "CODMUN=3550308", "[BL_OUTROS]",
+                              "chNaoGera150=1"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(linha))) << linha;
+    const TComplementoSpedFiscal lido = LerComplementoSpedFiscal(ini);
+    EXPECT_EQ(lido.contador.NOME, u"JOSE CONTADOR"_s);
+    EXPECT_EQ(lido.r1600, 1);
+    EXPECT_EQ(lido.cartCodMun, u"3550308"_s);
+    EXPECT_TRUE(lido.naoGera150);
+
+    // The other window reads the shared keys.
+    const TComplementoSpedContrib c = LerComplementoSpedContrib(ini);
+    EXPECT_EQ(c.SUFRAMA, u"123456789"_s);
+    EXPECT_EQ(c.contador.NOME, u"JOSE CONTADOR"_s);
+    EXPECT_TRUE(c.naoGera150);
+    EXPECT_EQ(c.indEscri, 0);
+}
+
+class DiscountCorrection : public Fixture {
+protected:
+    QString Descontos(int codigo)
+    {
+        TZQuery q(&con());
+        q.SQL.Add(u"select VLR_DESC as D from NFCE_ITENS where COD_CAPA_NF = :C order by SEQ"_s);
+        q.ParamByName("C").SetAsInteger(codigo);
+        q.Open();
+        QStringList d;
+        for (q.First(); !q.Eof(); q.Next())
+            d << QString::number(q.FieldByName("D").AsFloat(), 'f', 2);
+        return d.join(u' ');
+    }
+};
+
+TEST_F(DiscountCorrection, TheLastItemTakesTheDifferenceWhenNoNegativeDiscountResults)
+{
+    struct {
+        double cabecalho;
+        std::vector<double> itens;
+        bool gravado;
+        const char *depois;
+    } casos[] = {
+        {1.00, {0.33, 0.33, 0.33}, true, "0.33 0.33 0.34"},
+        {0.98, {0.33, 0.33, 0.33}, true, "0.33 0.33 0.32"},
+        {1.00, {0.50, 0.50}, false, "0.50 0.50"},
+        {1.00, {0.90, 0.04}, false, "0.90 0.04"},     // the last discount is below the difference
+        {0.00, {0.20, 0.10}, false, "0.20 0.10"},     // would leave -0.10: not stored
+        {2.00, {}, false, ""},
+    };
+    int numero = 0;
+    for (const auto &c : casos) {
+        Venda v{.numero = ++numero, .envio = QDate(2024, 5, 2), .desconto = c.cabecalho};
+        for (double d : c.itens)
+            v.itens.push_back({.codigo = u"1"_s, .total = 5, .desconto = d});
+        const int codigo = NovaVenda(v);
+        EXPECT_EQ(pCorrigeDesconto(con(), codigo), c.gravado) << c.depois;
+        EXPECT_EQ(Descontos(codigo), QString::fromLatin1(c.depois));
+    }
+}

@@ -1,0 +1,140 @@
+#include "issuing/builder/document_parts.h"
+
+#include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/codes/codes_tax_situation.h"
+#include "fiscal/core/convert_error.h"
+#include "issuing/builder/rounding.h"
+#include "nfe/model/nfe.h"
+
+using namespace pcnConversao;
+
+namespace {
+
+constexpr TFormaPgto kFormas[] = {
+    {1, fpDinheiro, false},          {2, fpCheque, false},           {3, fpCartaoCredito, true},
+    {4, fpCartaoDebito, true},       {5, fpCreditoLoja, false},      {10, fpValeAlimentacao, false},
+    {11, fpValeRefeicao, false},     {12, fpValePresente, false},    {13, fpValeCombustivel, false},
+    {14, fpDuplicataMercantil, false}, {15, fpBoletoBancario, false}, {90, fpSemPagamento, false},
+    {99, fpOutro, false},
+};
+constexpr int kCodigosPrazo[] = {2, 3, 5, 14, 15};
+
+// A CST of PIS or COFINS from the product's number; nullopt for a number
+// that is not a code. Raises EConvertError for a text that is no number.
+template <class Cst, Cst (*Conv)(bool &, const QString &)>
+std::optional<Cst> CstDoNumero(const QString &texto)
+{
+    const int n = StrToInt(texto.trimmed());
+    bool ok = false;
+    const Cst cst = Conv(ok, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+    return ok ? std::optional<Cst>(cst) : std::nullopt;
+}
+
+// The fields of a contribution group: the member pointers of PIS or COFINS.
+template <class G, class Cst>
+struct TCamposContribuicao {
+    Cst G::*CST;
+    Currency G::*Valor;
+    Currency G::*Aliquota;
+};
+
+// A PIS or COFINS group from the product's CST text and the parameters'
+// rate: nothing without a CST; the value adds to the document's total.
+template <class G, class Cst, Cst (*Conv)(bool &, const QString &)>
+void Contribuicao(G &g, const TCamposContribuicao<G, Cst> &campos, const QString &cstTexto, bool calcular,
+                  double aliquota, double base, Currency &total)
+{
+    if (cstTexto.isEmpty())
+        return;
+    if (auto cst = CstDoNumero<Cst, Conv>(cstTexto))
+        g.*campos.CST = *cst;
+    if (!calcular)
+        return;
+    if (aliquota > 0) {
+        g.vBC = Moeda(base);
+        g.*campos.Valor = Moeda(ArredondaCentavoPar(base * aliquota / 100));
+    }
+    g.*campos.Aliquota = Moeda(aliquota);
+    total += g.*campos.Valor;
+}
+
+} // namespace
+
+Currency Moeda(double v) { return Currency::FromDouble(v); }
+
+void MontaEmitente(const TEmitenteNFCe &em, int cMun, TEmit &e)
+{
+    e.CNPJCPF = em.CNPJ;
+    e.IE = em.IE;
+    e.xNome = em.Razao;
+    e.xFant = em.Fantasia;
+    e.EnderEmit.fone = em.Fone;
+    e.EnderEmit.CEP = StrToInt(QString(em.CEP).remove(u'-'));
+    e.EnderEmit.xLgr = em.Logradouro;
+    e.EnderEmit.nro = em.Numero;
+    e.EnderEmit.xCpl = em.Comp;
+    e.EnderEmit.xBairro = em.Bairro;
+    e.EnderEmit.cMun = cMun;
+    e.EnderEmit.xMun = em.Cidade;
+    e.EnderEmit.UF = em.UF;
+    e.EnderEmit.cPais = 1058;
+    e.EnderEmit.xPais = QStringLiteral("BRASIL");
+    e.IEST.clear();
+    switch (StrToInt(em.CRT)) {
+    case 1: e.CRT = crtSimplesNacional; break;
+    case 2: e.CRT = crtSimplesExcessoReceita; break;
+    case 3: e.CRT = crtRegimeNormal; break;
+    default: break;
+    }
+}
+
+void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, double aliq, double base)
+{
+    bool ok = false;
+    if (crt != u"1") {
+        icms.CST = StrToCSTICMS(ok, cst.mid(1, 2));
+        const QChar origem = cst.isEmpty() ? QChar() : cst[0];
+        if (!origem.isDigit())
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(cst.left(1)));
+        const TpcnOrigemMercadoria orig = StrToOrig(ok, QString(origem));
+        if (ok)  // a 9 leaves the initial value
+            icms.orig = orig;
+    } else {
+        icms.CSOSN = StrToCSOSNIcms(ok, cst);
+        icms.orig = oeNacional;
+    }
+    icms.modBC = dbiValorOperacao;
+    if (aliq > 0) {
+        icms.vBC = Moeda(base);
+        icms.vICMS = Moeda(ArredondaCentavoPar(base * aliq / 100));
+    }
+    icms.pICMS = Moeda(aliq);
+    icms.modBCST = dbisMargemValorAgregado;
+}
+
+void PisCofinsItem(TPIS &pis, TCOFINS &cofins, const TProdutoCadastro &prod,
+                   const TIssuingService::TParametrosPrincipal &principal, double base, Currency &totPis,
+                   Currency &totCofins)
+{
+    Contribuicao<TPIS, TpcnCstPis, StrToCSTPIS>(pis, {&TPIS::CST, &TPIS::vPIS, &TPIS::pPIS}, prod.CSTPIS,
+                                                principal.calcPisCofins, principal.aliqPis, base, totPis);
+    Contribuicao<TCOFINS, TpcnCstCofins, StrToCSTCOFINS>(
+        cofins, {&TCOFINS::CST, &TCOFINS::vCOFINS, &TCOFINS::pCOFINS}, prod.CSTCOFINS, principal.calcPisCofins,
+        principal.aliqCofins, base, totCofins);
+}
+
+const TFormaPgto *FormaPagamento(int codigo)
+{
+    for (const TFormaPgto &f : kFormas)
+        if (f.codigo == codigo)
+            return &f;
+    return nullptr;
+}
+
+bool CodigoPrazo(int codigo)
+{
+    for (int c : kCodigosPrazo)
+        if (c == codigo)
+            return true;
+    return false;
+}

@@ -1,0 +1,46 @@
+// What the NFC-e and the NF-e builders share: the issuer group, an item's
+// ICMS and its PIS and COFINS, and the payment form of a payment code.
+//
+//   MontaEmitente(ctx.emitente, ctx.cMun, nfe.Emit);
+//   IcmsItem(icms, "3", "060", 18, 10.0);        // CST 60, vBC 10.00, vICMS 1.80
+//   FormaPagamento(3)->tPag;                      // fpCartaoCredito
+#pragma once
+
+#include "fiscal/codes/codes_payment_transport.h"
+#include "fiscal/core/currency.h"
+#include "issuing/builder/nfce_document.h"
+
+struct TEmit;
+struct TICMS;
+struct TPIS;
+struct TCOFINS;
+
+Currency Moeda(double v);
+
+// Emit from the issuing service's issuer fields. Raises EConvertError for a
+// postal code that is no number.
+void MontaEmitente(const TEmitenteNFCe &em, int cMun, TEmit &e);
+
+// ICMS of an item: regime other than "1": CST from characters 2 and 3 of
+// cst and the origin from its first; regime "1": cst is the CSOSN, origin
+// national. Base and value at the rate when it is above 0. Raises
+// EConvertError for an origin that is no digit.
+void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, double aliq, double base);
+
+// PIS and COFINS of an item from the register's CSTs and the main window's
+// parameters; the values add to the document's totals.
+void PisCofinsItem(TPIS &pis, TCOFINS &cofins, const TProdutoCadastro &prod,
+                   const TIssuingService::TParametrosPrincipal &principal, double base, Currency &totPis,
+                   Currency &totCofins);
+
+// The payment form of a payment code, and whether it is a card paid outside
+// an integrated terminal.
+struct TFormaPgto {
+    int codigo;
+    pcnConversao::TpcnFormaPagamento tPag;
+    bool cartao;
+};
+// Null for a code that adds no payment.
+const TFormaPgto *FormaPagamento(int codigo);
+// Codes 2, 3, 5, 14 and 15 make a term sale.
+bool CodigoPrazo(int codigo);

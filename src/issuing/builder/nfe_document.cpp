@@ -1,0 +1,257 @@
+#include "issuing/builder/nfe_document.h"
+
+#include "fiscal/codes/codes_document.h"
+#include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/codes/states.h"
+#include "fiscal/core/convert_error.h"
+#include "issuing/builder/document_parts.h"
+#include "issuing/builder/rounding.h"
+#include "issuing/frm_conf_fis.h"
+#include "nfe/model/nfe.h"
+
+#include <QTime>
+
+#include <cmath>
+
+using namespace pcnConversao;
+
+const QString kJustificativaContingenciaNFe =
+    QStringLiteral("TESTE AUTOMATICO: RECEITA INOPERANTE EM TESTE DE COMUNICAÇÃO NO MOMENTO DE ENVIAR");
+
+namespace {
+
+// FRETE codes to freight modes; any other code keeps the initial mode.
+struct TModoFrete {
+    const char16_t *codigo;
+    TpcnModalidadeFrete modo;
+};
+constexpr TModoFrete kModosFrete[] = {
+    {u"0", mfContaEmitente}, {u"1", mfContaDestinatario}, {u"2", mfContaTerceiros}, {u"4", mfSemFrete}};
+
+int NumeroDe(const QString &texto, const char *campo)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("%1: '%2' is not a valid integer value").arg(QLatin1String(campo), texto));
+    return n;
+}
+
+TDateTime HoraDe(const QString &horas)
+{
+    if (horas.trimmed().isEmpty())
+        return TDateTime();
+    const QTime t = QTime::fromString(horas.trimmed(), QStringLiteral("HH:mm"));
+    if (!t.isValid())
+        throw EConvertError(QStringLiteral("HORAS: '%1' is not a valid time").arg(horas));
+    return EncodeTime(t.hour(), t.minute(), 0, 0);
+}
+
+void MontaIde(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
+{
+    TIde &ide = nfe.Ide;
+    ide.natOp = nota.NATU.trimmed();
+    ide.indPag = CodigoPrazo(nota.TIPAG.trimmed().toInt()) ? ipPrazo : ipVista;
+    ide.modelo = NumeroDe(nota.MODELO, "MODELO");
+    ide.serie = NumeroDe(nota.SERIE, "SERIE");
+    ide.nNF = NumeroDe(nota.NR_NF, "NR_NF");
+    ide.cNF = ide.nNF + 10;
+    ide.dEmi = FromQDate(nota.DTEMI);
+    ide.dSaiEnt = FromQDate(nota.DTENT);
+    ide.hSaiEnt = HoraDe(nota.HORAS);
+    ide.tpNF = tnSaida;
+    ide.tpEmis = teNormal;
+    ide.tpAmb = ctx.homologacao ? taHomologacao : taProducao;
+    ide.cUF = UFtoCUF(ctx.emitente.UF);
+    ide.cMunFG = ctx.cMun;
+    ide.finNFe = fnNormal;
+    ide.tpImp = tiRetrato;
+    ide.indPres = pcPresencial;
+    if (ctx.contingencia) {
+        ide.dhCont = ctx.agora;
+        ide.xJust = kJustificativaContingenciaNFe;
+        ide.tpEmis = teOffLine;
+    }
+}
+
+void MontaDestinatario(const TNotaNFe &nota, TNFe &nfe)
+{
+    const QString doc = nota.CGC1.trimmed();
+    if (doc.isEmpty())
+        return;
+    TDest &d = nfe.Dest;
+    d.CNPJCPF = doc;
+    d.ISUF.clear();
+    if (nota.cliente) {
+        const TClienteNFe &c = *nota.cliente;
+        d.xNome = c.COMERC;
+        d.EnderDest.fone = c.FONE;
+        d.EnderDest.CEP = StrToInt(QString(c.CEP).remove(u'-').trimmed());
+        d.EnderDest.xLgr = c.ENDERECO;
+        d.EnderDest.nro = c.NUMERO;
+        d.EnderDest.xCpl = c.COMPL;
+        d.EnderDest.xBairro = c.BAIRRO;
+        d.EnderDest.cMun = c.cMun;
+        d.EnderDest.xMun = c.MUN;
+        d.EnderDest.UF = c.UF;
+    }
+    d.EnderDest.cPais = 1058;
+    d.EnderDest.xPais = QStringLiteral("BRASIL");
+    if (doc.size() < 12) {
+        d.indIEDest = inNaoContribuinte;
+        nfe.Ide.indFinal = cfConsumidorFinal;
+        return;
+    }
+    d.IE = nota.cliente ? nota.cliente->IESTA : QString();
+    d.indIEDest = d.IE.trimmed() == u"ISENTO" ? inIsento : inContribuinte;
+    nfe.Ide.indFinal = cfNao;
+}
+
+// The running sums of the document.
+struct TSomas {
+    Currency vTotProd, vTotBCIcms, vTotIcms, vTotPis, vTotCofins, vLeiTrans;
+};
+
+// Each header amount spread over the items.
+struct TRateios {
+    std::vector<double> outro, frete, seguro, desconto;
+};
+
+void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TContextoNFCe &ctx, const TRateios &r, size_t n, TDetCollectionItem &item, TSomas &s)
+{
+    TProd &p = item.Prod;
+    p.nItem = it.SEQ;
+    p.cProd = it.CODIG;
+    p.cEAN = QStringLiteral("SEM GTIN");
+    p.cEANTrib = QStringLiteral("SEM GTIN");
+    p.xProd = it.DESCR.trimmed();
+    p.NCM = prod.CLFISCAL.trimmed();
+    p.EXTIPI.clear();
+    p.CFOP = it.CFOP;
+    p.uCom = it.UNI.trimmed();
+    p.uTrib = p.uCom;
+    p.qCom = Moeda(it.QTD);
+    p.qTrib = p.qCom;
+    p.vUnCom = it.UNITARIO;
+    p.vUnTrib = it.UNITARIO;
+    p.vProd = Moeda(it.TOTAL);
+    p.CEST = prod.CEST.trimmed();
+    p.vOutro = Moeda(r.outro[n]);
+    p.vFrete = Moeda(r.frete[n]);
+    p.vSeg = Moeda(r.seguro[n]);
+    p.vDesc = Moeda(r.desconto[n]);
+
+    const double base = it.TOTAL - r.desconto[n];
+    item.Imposto.vTotTrib = Moeda(ArredondaCentavoPar(base + r.frete[n] + r.seguro[n] + r.outro[n]));
+    s.vLeiTrans += item.Imposto.vTotTrib;
+    s.vTotProd += p.vProd;
+
+    const QString &crt = ctx.emitente.CRT;
+    TICMS &icms = item.Imposto.ICMS;
+    IcmsItem(icms, crt, crt != u"1" ? it.CST : prod.CSTS, it.aliqic, base);
+    if (it.basest > 0) {
+        icms.pMVAST = Moeda(it.MVA);
+        icms.vBCST = Moeda(it.basest);
+        icms.pICMSST = Moeda(it.ALIQST);
+        icms.vICMSST = Moeda(it.ICMSST);
+    }
+    s.vTotBCIcms += icms.vBC;
+    s.vTotIcms += icms.vICMS;
+    PisCofinsItem(item.Imposto.PIS, item.Imposto.COFINS, prod, ctx.principal, base, s.vTotPis, s.vTotCofins);
+}
+
+void MontaTransporte(const TNotaNFe &nota, TNFe &nfe)
+{
+    for (const TModoFrete &m : kModosFrete)
+        if (nota.FRETE.trimmed() == QStringView(m.codigo))
+            nfe.Transp.modFrete = m.modo;
+    if (!nota.transportadora)
+        return;
+    const TTransportadoraNFe &t = *nota.transportadora;
+    TTransporta &tr = nfe.Transp.Transporta;
+    tr.xNome = t.COMERC;
+    tr.CNPJCPF = t.CGC;
+    tr.IE = t.IESTA;
+    tr.xEnder = t.ENDERECO + QStringLiteral(" - ") + t.NUMERO;
+    tr.xMun = t.MUN;
+    tr.UF = t.UF;
+    nfe.Transp.veicTransp.placa = t.PLACA.left(8);
+    nfe.Transp.veicTransp.UF = t.PLACA.mid(9, 2);
+}
+
+} // namespace
+
+std::vector<double> RateioNota(double tProdu, const std::vector<double> &totais, double valor)
+{
+    std::vector<double> partes(totais.size(), 0.0);
+    if (partes.empty())
+        return partes;
+    int64_t soma = 0;  // cents
+    for (size_t i = 0; i + 1 < totais.size(); ++i) {
+        if (tProdu != 0)
+            partes[i] = TfrmConfFIS::fCalculaRateio(tProdu, totais[i], valor);
+        soma += std::llround(partes[i] * 100);
+    }
+    partes.back() = double(std::llround(valor * 100) - soma) / 100;
+    return partes;
+}
+
+QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
+{
+    MontaIde(nota, ctx, nfe);
+    MontaEmitente(ctx.emitente, ctx.cMun, nfe.Emit);
+    MontaDestinatario(nota, nfe);
+
+    std::vector<double> totais;
+    for (const TItemNotaNFe &it : nota.itens)
+        totais.push_back(it.TOTAL);
+    const TRateios r{RateioNota(nota.TPRODU, totais, nota.OUTRAS), RateioNota(nota.TPRODU, totais, nota.VR_FRE),
+                     RateioNota(nota.TPRODU, totais, nota.SEGURO), RateioNota(nota.TPRODU, totais, nota.DESCONTO)};
+    QStringList falhas;
+    TSomas s;
+    for (size_t n = 0; n < nota.itens.size(); ++n) {
+        const TItemNotaNFe &it = nota.itens[n];
+        TDetCollectionItem &item = *nfe.Det.New();
+        const auto prod = nota.produtos.constFind(it.CODIG);
+        if (prod == nota.produtos.constEnd()) {
+            falhas << QStringLiteral("ITEM %1: CADASTRO DO PRODUTO NÃO ENCONTRADO! COD.: %2").arg(it.SEQ).arg(it.CODIG.trimmed());
+            continue;
+        }
+        try {
+            MontaItem(it, *prod, ctx, r, n, item, s);
+        } catch (const std::exception &e) {
+            falhas << QStringLiteral("ITEM %1: %2").arg(it.SEQ).arg(QString::fromUtf8(e.what()));
+        }
+    }
+
+    TICMSTot &tot = nfe.Total.ICMSTot;
+    tot.vBC = s.vTotBCIcms;
+    tot.vICMS = s.vTotIcms;
+    tot.vProd = s.vTotProd;
+    tot.vPIS = s.vTotPis;
+    tot.vCOFINS = s.vTotCofins;
+    tot.vTotTrib = s.vLeiTrans;
+    tot.vBCST = Moeda(nota.SUBBAS);
+    tot.vST = Moeda(nota.SUBICM);
+    tot.vFrete = Moeda(nota.VR_FRE);
+    tot.vSeg = Moeda(nota.SEGURO);
+    tot.vDesc = Moeda(nota.DESCONTO);
+    tot.vOutro = Moeda(nota.OUTRAS);
+    tot.vII = Currency();
+    tot.vIPI = Currency();
+    tot.vNF = tot.vST + tot.vFrete + tot.vSeg + tot.vOutro + tot.vIPI + tot.vProd - tot.vDesc;
+
+    MontaTransporte(nota, nfe);
+
+    if (const TFormaPgto *forma = FormaPagamento(nota.TIPAG.trimmed().toInt())) {
+        TpagCollectionItem &pag = *nfe.pag.New();
+        pag.tPag = forma->tPag;
+        pag.vPag = tot.vNF;
+        if (forma->cartao)
+            pag.tpIntegra = tiPagNaoIntegrado;
+    }
+    nfe.InfAdic.infCpl = (nota.ENTRE + nota.CORPO).join(u' ');
+    nfe.InfAdic.infAdFisco.clear();
+    nfe.pag.vTroco = Currency();
+    return falhas;
+}

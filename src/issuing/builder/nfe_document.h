@@ -1,0 +1,34 @@
+// The NF-e (model 55) of a stored note, built from plain values and no
+// database: identification, issuer, recipient, the items with their shares
+// of the note's freight, insurance, other charges and discount, ICMS (with
+// ST), PIS and COFINS, the totals, transport, payment and the note's texts.
+//
+//   const TNotaNFe nota = LerNotaNFe(con, 123);
+//   TNFe nfe;
+//   const QStringList falhas = MontaNFe(nota, ctx, nfe);   // empty when every item built
+//   RateioNota(100, {30, 70}, 10);                        // {3.00, 7.00}
+//   RateioNota(30, {10, 10, 10}, 10);                     // {3.33, 3.33, 3.34}
+#pragma once
+
+#include "issuing/builder/nfce_document.h"
+#include "issuing/builder/nfe_note.h"
+
+#include <QStringList>
+
+#include <vector>
+
+class TNFe;
+
+// Each item's share of a note-level amount, by its total over tProdu,
+// rounded to the cent; the last item takes what makes the shares add up to
+// the amount. With tProdu 0 every share is 0 but the last, which takes it all.
+std::vector<double> RateioNota(double tProdu, const std::vector<double> &totais, double valor);
+
+// The offline issue's justification.
+extern const QString kJustificativaContingenciaNFe;
+
+// The whole document into nfe. ctx gives the issuer, clock, environment and
+// offline switch (its number is not used: the note's are). Returns why items
+// failed, one cause each ("ITEM 2: ..."); the document is then incomplete.
+// Raises EConvertError for a postal code or a time that is no number.
+QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe);

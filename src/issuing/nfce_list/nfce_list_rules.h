@@ -1,0 +1,54 @@
+// The NFC-e list's logic without its window: the search statement of the
+// filters, the colour of a row by its status, which status allows which
+// action, the number field's rewriting, and the two local actions on a
+// stored sale (withdraw and reset to pending).
+//
+//   TFiltroNFCE f;  f.pIniGerada = "01/03/2021";  f.pFimGerada = "05/03/2021";
+//   TZQuery q = PesquisaNFCE(con, f, QDate::currentDate());   // opened, highest CODIGO first
+//   CorStatusNFCE("AUTORIZADA")->verde;                        // 220 (money green)
+//   NumeroNotaDigitado("7");                                   // "000007"
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class TZConnection;
+class TZQuery;
+
+// The filter fields as typed; a date field holds "dd/mm/yyyy" or its empty mask.
+struct TFiltroNFCE {
+    QString codCliente, nomeCliente, nrNota;
+    QString pIniGerada, pFimGerada, pIniEnviada, pFimEnviada;
+    QString status;
+};
+
+// The rows of NFCE_CAPA matching the filters (each bound a parameter, the
+// periods inclusive); with no filter, those generated in the 30 days up to
+// hoje. Ordered by CODIGO descending, opened. Raises EConvertError for a code,
+// number or date that does not convert.
+TZQuery PesquisaNFCE(TZConnection &con, const TFiltroNFCE &f, const QDate &hoje);
+
+struct TCorRGB {
+    int vermelho, verde, azul;
+    bool operator==(const TCorRGB &) const = default;
+};
+// The colour of a row's status; "GERADA" the system window colour (nullopt
+// with janela set), any unknown status nullopt (the grid's own colours).
+std::optional<TCorRGB> CorStatusNFCE(const QString &status, bool *janela = nullptr);
+
+// The action guards by status.
+bool PodeCancelarNFCE(const QString &status);      // "AUTORIZADA"
+bool PodeExcluirNFCE(const QString &status);       // not "AUTORIZADA" nor "CONTIGENCIA"
+bool PodeZerarNFCE(const QString &status);         // "PENDENTE" or "EXCLUIDA"
+bool PodeTransmitirNFCE(const QString &status);    // "CONTIGENCIA"
+bool PodeEnviarNoCaixa(const QString &status);     // "GERADA" or "PENDENTE": the counter may send it
+
+// The number field on leaving it: six digits with leading zeros, a fraction
+// to the nearest whole number; empty for text that is no number.
+QString NumeroNotaDigitado(const QString &texto);
+
+// Withdraw: "EXCLUIDA"; reset: "PENDENTE"; both clear the key and the series
+// and set NUMERO_NF to NULL on the row CODIGO.
+void pMarcaNFCE(TZConnection &con, int codigo, const QString &status);

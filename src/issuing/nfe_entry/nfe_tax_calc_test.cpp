@@ -1,0 +1,194 @@
+#include "issuing/nfe_entry/nfe_tax_calc.h"
+
+#include "fiscal/core/convert_error.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+using namespace NfeEntry;
+
+namespace {
+
+// The products register of the cases: "P1" weighs 0.5 net and 0.6 gross.
+struct Registro {
+    int leituras = 0;
+    NfeProductWeights operator()(const QString &cod)
+    {
+        ++leituras;
+        return cod == u"P1" ? NfeProductWeights{0.5, 0.6} : NfeProductWeights{};
+    }
+};
+
+NfeTaxItem Item(double qtde, double vunit, const QString &un = u"KG"_s)
+{
+    NfeTaxItem i;
+    i.QTDE_VEND = qtde;
+    i.VUNIT = vunit;
+    i.UN = un;
+    return i;
+}
+
+NfeTaxItem ComSt(NfeTaxItem i, double icms, double mva, double aliqSt)
+{
+    i.ICMS = icms;
+    i.mvaProd = mva;
+    i.CALC_ST = u"S"_s;
+    i.ALIQ_ST = aliqSt;
+    return i;
+}
+
+NfeTaxItem ComIpi(NfeTaxItem i, double ipi, const QString &calc = u"S"_s)
+{
+    i.IPI = ipi;
+    i.CALC_IPI = calc;
+    return i;
+}
+
+NfeTaxItem De(const QString &cod, NfeTaxItem i)
+{
+    i.CODPROD = cod;
+    return i;
+}
+
+// What an item is expected to hold afterwards; shares in the order
+// exempt, other expenses, freight, insurance, discount, other values.
+struct Saida {
+    double tProd, bICMS, vICMS, bST, vST, bIPI, vIPI, pliq, pbruto;
+    std::array<double, 6> parcelas{};
+};
+
+using Total = std::pair<QString NfeTotalTexts::*, QString>;
+
+NfeValueTexts Valores(const QString &isento, const QString &outDesp, const QString &frete,
+                      const QString &seguro, const QString &desconto, const QString &outras)
+{
+    return NfeValueTexts{isento, outDesp, frete, seguro, desconto, outras};
+}
+
+struct Caso {
+    const char *nome;
+    std::vector<NfeTaxItem> itens;
+    NfeValueTexts valores;
+    std::vector<Saida> esperado;
+    std::vector<Total> totais;
+    int leituras = 0; // reads of the products register
+};
+
+class TaxCalcTest : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(TaxCalcTest, ItemsAndTotals)
+{
+    const Caso &c = GetParam();
+    std::vector<NfeTaxItem> itens = c.itens;
+    Registro registro;
+    const NfeTotalTexts t = fCalcimpostosNF(
+        itens, c.valores, [&registro](const QString &cod) { return registro(cod); }, TFormatSettings{});
+
+    ASSERT_EQ(itens.size(), c.esperado.size());
+    for (size_t n = 0; n < itens.size(); ++n) {
+        SCOPED_TRACE(testing::Message() << "item " << n + 1);
+        const NfeTaxItem &i = itens[n];
+        const Saida &e = c.esperado[n];
+        EXPECT_DOUBLE_EQ(i.tProd, e.tProd);
+        EXPECT_DOUBLE_EQ(i.bICMS, e.bICMS);
+        EXPECT_DOUBLE_EQ(i.vICMS, e.vICMS);
+        EXPECT_DOUBLE_EQ(i.bICMS_ST, e.bST);
+        EXPECT_DOUBLE_EQ(i.vCalcST, e.vST);
+        EXPECT_DOUBLE_EQ(i.bIPI, e.bIPI);
+        EXPECT_DOUBLE_EQ(i.vIPI, e.vIPI);
+        EXPECT_DOUBLE_EQ(i.PLIQ, e.pliq);
+        EXPECT_DOUBLE_EQ(i.PBRUTO, e.pbruto);
+        const std::array<double, 6> parcelas = {i.rIsento, i.rOutrasDesp, i.rFrete,
+                                                i.rSeguro, i.rDESCONTO,   i.rOUTRAS};
+        for (size_t v = 0; v < parcelas.size(); ++v)
+            EXPECT_DOUBLE_EQ(parcelas[v], e.parcelas[v]) << "share " << v;
+    }
+    for (const auto &[campo, texto] : c.totais)
+        EXPECT_EQ(t.*campo, texto);
+    EXPECT_EQ(registro.leituras, c.leituras);
+}
+
+const NfeValueTexts zeros;
+
+INSTANTIATE_TEST_SUITE_P(
+    Note, TaxCalcTest,
+    ::testing::Values(
+        Caso{"LineTotalRoundedToCents", {Item(3, 3.3333)}, zeros,
+             {{10, 0, 0, 0, 0, 0, 0, 3, 3}},
+             {{&NfeTotalTexts::edTotProd, u"10,00"_s}, {&NfeTotalTexts::edTotNota, u"10,00"_s}}},
+        // ST tax 25.2000 less the ICMS 18.00; the base is not rounded.
+        Caso{"IcmsAndSt", {ComSt(Item(1, 100), 18, 40, 18)}, zeros,
+             {{100, 100, 18, 140, 7.2, 0, 0, 1, 1}},
+             {{&NfeTotalTexts::edBIcms, u"100,00"_s}, {&NfeTotalTexts::edVIcms, u"18,00"_s},
+              {&NfeTotalTexts::edBST, u"140,00"_s}, {&NfeTotalTexts::edVST, u"7,20"_s},
+              {&NfeTotalTexts::edTotNota, u"107,20"_s}}},
+        Caso{"StNeedsAnIcmsRate", {ComSt(Item(1, 100), 0, 40, 18), ComSt(Item(1, 10), 18, 40, 0)},
+             zeros, {{100, 0, 0, 0, 0, 0, 0, 1, 1}, {10, 10, 1.8, 0, 0, 0, 0, 1, 1}},
+             {{&NfeTotalTexts::edBST, u"0,00"_s}, {&NfeTotalTexts::edVST, u"0,00"_s}}},
+        // The IPI value keeps every decimal; its field shows two.
+        Caso{"IpiNotRounded", {ComIpi(Item(1, 33.33), 3.5), ComIpi(Item(1, 10), 10, u"N"_s)}, zeros,
+             {{33.33, 0, 0, 0, 0, 33.33, 1.16655, 1, 1}, {10, 0, 0, 0, 0, 0, 0, 1, 1}},
+             {{&NfeTotalTexts::edBIPI, u"33,33"_s}, {&NfeTotalTexts::edVIPI, u"1,17"_s},
+              {&NfeTotalTexts::edTotNota, u"44,50"_s}}},
+        Caso{"Weights",
+             {Item(2.5, 1), Item(1, 1, u"BR"_s), De(u"P1"_s, Item(10, 1, u"UN"_s)),
+              De(u"GONE"_s, Item(4, 1, u"UN"_s))},
+             zeros,
+             {{2.5, 0, 0, 0, 0, 0, 0, 2.5, 2.5}, {1, 0, 0, 0, 0, 0, 0, 1, 1},
+              {10, 0, 0, 0, 0, 0, 0, 5, 6}, {4, 0, 0, 0, 0, 0, 0, 0, 0}},
+             {{&NfeTotalTexts::edPesoLiq, u"8,50"_s}, {&NfeTotalTexts::edPesoBruto, u"9,50"_s}},
+             2},
+        Caso{"FreightShares", {Item(1, 100), Item(1, 50)},
+             Valores(u"0"_s, u"0"_s, u"10,00"_s, u"0"_s, u"0"_s, u"0"_s),
+             {{100, 0, 0, 0, 0, 0, 0, 1, 1, {0, 0, 6.67, 0, 0, 0}},
+              {50, 0, 0, 0, 0, 0, 0, 1, 1, {0, 0, 3.33, 0, 0, 0}}},
+             {{&NfeTotalTexts::edTotNota, u"160,00"_s}}},
+        // The last item takes the rest, up or down.
+        Caso{"DiscountSharesUp", {Item(1, 10), Item(1, 10), Item(1, 10)},
+             Valores(u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"10,00"_s, u"0"_s),
+             {{10, 0, 0, 0, 0, 0, 0, 1, 1, {0, 0, 0, 0, 3.33, 0}},
+              {10, 0, 0, 0, 0, 0, 0, 1, 1, {0, 0, 0, 0, 3.33, 0}},
+              {10, 0, 0, 0, 0, 0, 0, 1, 1, {0, 0, 0, 0, 3.34, 0}}},
+             {{&NfeTotalTexts::edTotNota, u"20,00"_s}}},
+        Caso{"DiscountSharesDown", {Item(1, 10), Item(1, 10), Item(1, 10)},
+             Valores(u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"10,01"_s, u"0"_s),
+             {{10, 0, 0, 0, 0, 0, 0, 1, 1, {0, 0, 0, 0, 3.34, 0}},
+              {10, 0, 0, 0, 0, 0, 0, 1, 1, {0, 0, 0, 0, 3.34, 0}},
+              {10, 0, 0, 0, 0, 0, 0, 1, 1, {0, 0, 0, 0, 3.33, 0}}},
+             {{&NfeTotalTexts::edTotNota, u"19,99"_s}}},
+        Caso{"SingleItemTakesEachValueWhole", {Item(7, 1.1)},
+             Valores(u"1,11"_s, u"2,22"_s, u"3,33"_s, u"4,44"_s, u"5,55"_s, u"6,66"_s),
+             {{7.7, 0, 0, 0, 0, 0, 0, 7, 7, {1.11, 2.22, 3.33, 4.44, 5.55, 6.66}}},
+             {{&NfeTotalTexts::edTotNota, u"14,36"_s}}},
+        // Insurance and the exempt value stay out of the note total.
+        Caso{"NoteTotal", {ComIpi(ComSt(Item(1, 100), 18, 40, 18), 10)},
+             Valores(u"9,99"_s, u"2,00"_s, u"5,00"_s, u"4,00"_s, u"3,00"_s, u"1,00"_s),
+             {{100, 100, 18, 140, 7.2, 100, 10, 1, 1, {9.99, 2, 5, 4, 3, 1}}},
+             {{&NfeTotalTexts::edTotProd, u"100,00"_s}, {&NfeTotalTexts::edVST, u"7,20"_s},
+              {&NfeTotalTexts::edVIPI, u"10,00"_s}, {&NfeTotalTexts::edTotNota, u"122,20"_s}}},
+        Caso{"EmptyList", {}, Valores(u"9,99"_s, u"2,00"_s, u"5,00"_s, u"4,00"_s, u"3,00"_s, u"1,00"_s), {},
+             {{&NfeTotalTexts::edBIcms, u"0,00"_s}, {&NfeTotalTexts::edVIcms, u"0,00"_s},
+              {&NfeTotalTexts::edBIPI, u"0,00"_s}, {&NfeTotalTexts::edVIPI, u"0,00"_s},
+              {&NfeTotalTexts::edBST, u"0,00"_s}, {&NfeTotalTexts::edVST, u"0,00"_s},
+              {&NfeTotalTexts::edTotProd, u"0,00"_s}, {&NfeTotalTexts::edPesoBruto, u"0,00"_s},
+              {&NfeTotalTexts::edPesoLiq, u"0,00"_s}, {&NfeTotalTexts::edTotNota, u"5,00"_s}}},
+        Caso{"ZeroProductsTotalGivesZeroShares", {Item(0, 10), Item(2, 0)},
+             Valores(u"1,00"_s, u"2,00"_s, u"3,00"_s, u"4,00"_s, u"5,00"_s, u"6,00"_s),
+             {{0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 2, 2}},
+             {{&NfeTotalTexts::edTotNota, u"6,00"_s}}}),
+    [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+
+// A value text that is not a number stops the run before any item changes.
+TEST(TaxCalc, BadValueTextChangesNothing)
+{
+    std::vector<NfeTaxItem> itens = {Item(3, 3.3333)};
+    NfeValueTexts valores;
+    valores.edOutras = u"1.5"_s;
+    EXPECT_THROW(fCalcimpostosNF(itens, valores, {}, TFormatSettings{}), EConvertError);
+    EXPECT_EQ(itens[0].tProd, 0);
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// fCancelaNFCE, fCancelaNFe: the cancellation event of an authorised
+// document, its justification typed by the user, the answer shown by the
+// component (Visualizar on for the send, restored on every path), the row
+// marked "CANCELADA" when the event was registered and the processed batch
+// logged in NFCE_LOTE.
+#include "issuing/frm_conf_fis.h"
+
+#include "data/dm_conexao.h"
+#include "fiscal/core/date_time.h"
+#include "fiscal/core/scope_guard.h"
+#include "issuing/builder/nfe_note.h"
+#include "nfe/engine/evento_nfe.h"
+#include "nfe/engine/nfe_env_evento.h"
+#include "nfe/engine/ret_evento_nfe.h"
+#include "nfe/engine/web_services.h"
+#include "platform/db/z_query.h"
+#include "platform/ui/message_boxes.h"
+
+namespace {
+
+// Event codes of a registered cancellation (136 and 155: registered late or
+// without link, still cancelling).
+bool EventoRegistrado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
+
+} // namespace
+
+TfrmConfFIS::TCancelamento TfrmConfFIS::fEnviaCancelamento(const QString &chave, const QString &protocolo)
+{
+    TCancelamento c;
+    QString xJust;
+    if (!InputQuery(QStringLiteral("JUSTIFICATIVA DO CANCELAMENTO:"), QString(), xJust))
+        return c;
+    TFisNFe &fis = FDm.FisNFCE;
+    TEventoNFe &lote = fis.EventoNFe();
+    lote.Evento.Clear();
+    TInfEvento &ev = lote.Evento.New()->InfEvento;
+    ev.chNFe = chave;
+    ev.CNPJ = emitCNPJ;
+    ev.dhEvento = Now();
+    ev.nSeqEvento = 1;
+    ev.tpEvento = pcnConversao::teCancelamento;
+    ev.detEvento.xJust = xJust;
+    ev.detEvento.nProt = protocolo;
+
+    bool &visualizar = fis.Configuracoes().WebServices().Visualizar;
+    const bool antes = visualizar;
+    {
+        TScopeExit restaura([&] { visualizar = antes; });
+        visualizar = true;
+        fis.EnviarEvento(fGeraLote());
+    }
+    c.enviado = true;
+    const TRetEventoNFe &ret = fis.WebServices()->EnvEvento().EventoRetorno();
+    c.processado = ret.cStat == 128;
+    c.motivo = ret.xMotivo;
+    if (c.processado && ret.retEvento.Count() > 0 && EventoRegistrado(ret.retEvento[0].RetInfEvento.cStat)) {
+        const TRetInfEvento &inf = ret.retEvento[0].RetInfEvento;
+        c.registrado = true;
+        c.nProt = inf.nProt;
+        c.dhRegEvento = ToQDateTime(inf.dhRegEvento);
+    }
+    return c;
+}
+
+void TfrmConfFIS::pGravaCancelamento(const QString &tabela, const QString &condicao,
+                                     const std::function<void(TZQuery &)> &ligaLinha, const TCancelamento &c, int nNota)
+{
+    if (!c.processado)
+        return;
+    if (c.registrado) {
+        TZQuery q(&FDm.conexFDB);
+        q.SQL.Add(QStringLiteral("update %1 set STATUS_NF = 'CANCELADA', PROT_NF_CANC = :PROT, DT_ENVIO_CANC = :DATA, "
+                                 "HORA_ENVIO_CANC = :HORA where %2").arg(tabela, condicao));
+        q.ParamByName(QStringLiteral("PROT")).SetAsString(c.nProt);
+        q.ParamByName(QStringLiteral("DATA")).SetAsDate(c.dhRegEvento.date());
+        q.ParamByName(QStringLiteral("HORA")).SetAsTime(QTime(c.dhRegEvento.time().hour(),
+                                                              c.dhRegEvento.time().minute(),
+                                                              c.dhRegEvento.time().second()));
+        ligaLinha(q);
+        q.ExecSQL();
+    }
+    TZQuery log(&FDm.conexFDB);
+    log.SQL.Add(QStringLiteral("insert into NFCE_LOTE (DATA, HORA, NOTA, COMANDO, RETORNO) "
+                               "values (:DATA, :HORA, :NOTA, 'CANCELAMENTO NFCE', :RETORNO)"));
+    const QDateTime agora = QDateTime::currentDateTime();
+    log.ParamByName(QStringLiteral("DATA")).SetAsDate(agora.date());
+    log.ParamByName(QStringLiteral("HORA")).SetAsTime(agora.time());
+    log.ParamByName(QStringLiteral("NOTA")).SetAsInteger(nNota);
+    log.ParamByName(QStringLiteral("RETORNO")).SetAsString(c.motivo);
+    log.ExecSQL();
+}
+
+bool TfrmConfFIS::fCancelaNFCE(int nNota)
+{
+    TZQuery q(&FDm.conexFDB);
+    q.SQL.Add(QStringLiteral("select CHAVE_NF, PROT_NF from NFCE_CAPA where CODIGO = :CODIGO"));
+    q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
+    q.Open();
+    const QString chave = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CHAVE_NF")).AsString();
+    if (chave.isEmpty())
+        return false;
+    const TCancelamento c = fEnviaCancelamento(chave, q.FieldByName(QStringLiteral("PROT_NF")).AsString());
+    if (!c.enviado)
+        return false;
+    pGravaCancelamento(QStringLiteral("NFCE_CAPA"), QStringLiteral("CODIGO = :CODIGO"),
+                       [&](TZQuery &u) { u.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota); }, c, nNota);
+    return true;
+}
+
+bool TfrmConfFIS::fCancelaNFe(int nNota)
+{
+    TZQuery q(&FDm.conexFDB);
+    q.SQL.Add(QStringLiteral("select PROTO from ARQ_SAI where NR_NF = :NR_NF"));
+    q.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota));
+    q.Open();
+    const QString proto = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("PROTO")).AsString();
+    const QString chave = ChaveDoProtocoloNFe(proto);
+    if (chave.isEmpty())
+        return false;
+    const TCancelamento c = fEnviaCancelamento(chave, proto.left(16).trimmed());
+    if (!c.enviado)
+        return false;
+    pGravaCancelamento(QStringLiteral("ARQ_SAI"), QStringLiteral("NR_NF = :NR_NF"),
+                       [&](TZQuery &u) { u.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota)); },
+                       c, nNota);
+    return true;
+}

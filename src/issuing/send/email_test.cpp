@@ -1,0 +1,99 @@
+#include "issuing/issuing_test_support.h"
+
+#include "platform/mail/smtp_test_server_test_support.h"
+#include "platform/report/report_test_support.h"
+#include "testing/test_paths.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+using namespace IssuingTest;
+
+namespace {
+
+class EmailTest : public IssuingFixture {
+public:
+    EmailTest()
+    {
+        ReportTest::App();
+        recibo.SetPathPDF(pasta + u"/pdf"_s);
+        TfrmConfFIS &c = conf();
+        c.edModImpressao.Text = vnftest::TemplatesDir() + "/nfce-80mm.fr3";  // the receipt's current template
+        c.edtSmtpHost.Text = u"127.0.0.1"_s;
+        c.edtSmtpPort.Text = QString::number(SmtpTest::Compartilhado().Porta());
+        c.edtSmtpUser.Text = u"loja@example.com"_s;
+        c.edtSmtpPass.Text = u"segredo-smtp"_s;
+        c.edtEmailAssunto.Text = u"Sua nota fiscal"_s;
+        c.mmEmailMsg.Lines = {u"Segue a NFC-e da sua compra."_s, u"Obrigado pela preferência!"_s};
+        c.cbEmailSSL.Checked = false;
+    }
+    // An authorised NFC-e of customer 7, whose address is the one given.
+    int Autorizada(int destCod = 7)
+    {
+        Venda v;
+        v.itens = {Produto{u"1"_s, 10}};
+        v.pagamentos = {{1, 10}};
+        const int codigo = NovaVenda(v);
+        EXPECT_TRUE(conf().fEnviaNFCE(codigo, false, QString(), 0, QString()));
+        ExecSql(dm.conexFDB, QStringLiteral("update NFCE_CAPA set DEST_COD = %1 where CODIGO = %2").arg(destCod).arg(codigo));
+        ExecSql(dm.conexFDB, "insert into ARQCLIC (CODIGO, COMERC, EMAIL) values ('00007', 'CLIENTE', 'cliente@example.com')");
+        // The mail server's certificate is the program's CA bundle now.
+        dm.FisNFCE.Configuracoes().WebServices().SetArquivoCA(SmtpTest::Compartilhado().CaFile());
+        return codigo;
+    }
+};
+
+TEST_F(EmailTest, TheCustomerGetsTheXmlAndTheReceiptPdf)
+{
+    const int codigo = Autorizada();
+    const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
+    ScriptedBoxes caixas;  // no box
+    EXPECT_TRUE(conf().fEnviaEmail(codigo));
+    const auto recebidas = SmtpTest::Compartilhado().Recebidas();
+    ASSERT_EQ(recebidas.size(), antes + 1);
+    const SmtpTest::Recebida &r = recebidas.back();
+    EXPECT_EQ(r.de, u"loja@example.com"_s);
+    EXPECT_EQ(r.para, QStringList{u"cliente@example.com"_s});
+    EXPECT_EQ(SmtpTest::Cabecalho(r.mensagem, "From"), "BOM PRECO <loja@example.com>");
+    EXPECT_EQ(SmtpTest::Cabecalho(r.mensagem, "Subject"), "Sua nota fiscal");
+    EXPECT_EQ(QString::fromUtf8(SmtpTest::Parte(r.mensagem)),
+              u"Segue a NFC-e da sua compra.\r\nObrigado pela preferência!"_s);
+
+    const QString chave = Capa(codigo, u"CHAVE_NF"_s);
+    QFile xml(Capa(codigo, u"CAM_XML"_s));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    EXPECT_EQ(SmtpTest::Parte(r.mensagem, chave + u"-nfe.xml"_s), xml.readAll());
+
+    const QByteArray pdf = SmtpTest::Parte(r.mensagem, chave + u"-nfe.pdf"_s);
+    ASSERT_TRUE(pdf.startsWith("%PDF")) << r.mensagem.left(2000).toStdString();
+    const QString arquivo = pasta + u"/recebido.pdf"_s;
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+    QString texto = ReportTest::PdfTexto(arquivo);
+    texto.remove(u' ');
+    EXPECT_TRUE(texto.contains(chave)) << Q(texto);
+}
+
+TEST_F(EmailTest, AWrongPortIsShownWithItsError)
+{
+    const int codigo = Autorizada();
+    conf().edtSmtpPort.Text = u"1"_s;
+    TBoxScript caixas{TBoxScript::OthersAnswered};  // every box answered with OK, its text kept
+    EXPECT_FALSE(conf().fEnviaEmail(codigo));
+    ASSERT_EQ(caixas.Texts().size(), 1);
+    EXPECT_TRUE(caixas.Texts()[0].startsWith(u"Erro ao Enviar E-mail: "_s)) << Q(caixas.Texts()[0]);
+    EXPECT_GT(caixas.Texts()[0].size(), QStringLiteral("Erro ao Enviar E-mail: ").size());
+}
+
+TEST_F(EmailTest, ASaleWithoutCustomerSendsNothingSilently)
+{
+    const int codigo = Autorizada(0);
+    const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
+    ScriptedBoxes caixas;  // no box
+    EXPECT_FALSE(conf().fEnviaEmail(codigo));
+    EXPECT_EQ(SmtpTest::Compartilhado().Recebidas().size(), antes);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// fEnviaNFe: the road of one NF-e: built from the stored note (or a stored
+// file sent again), signed, validated, sent, its DANFE previewed and the
+// authorisation recorded in the note's ARQ_SAI row; fImprimeDandeNFe
+// reprints a stored one.
+#include "issuing/frm_conf_fis.h"
+
+#include "data/dm_conexao.h"
+#include "fiscal/core/ini_file.h"
+#include "issuing/builder/nfe_note.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "nfe/model/nfe.h"
+#include "platform/db/db_error.h"
+#include "platform/db/z_query.h"
+#include "platform/ui/message_boxes.h"
+
+bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
+{
+    const int lote = fGeraLote() + 1;
+    TFisNFe &fis = FDm.FisNFCE;
+    TNotasFiscais &notas = *fis.NotasFiscais();
+    notas.Clear();
+    fis.Configuracoes().Geral().SetModeloDF(pcnConversao::moNFe);
+    fis.Configuracoes().Geral().VersaoDF = pcnConversao::ve400;
+
+    const bool novo = xml.isEmpty();
+    if (novo) {
+        if (!fGerarNFe(nNota, contigencia)) {
+            pMostraFalhaMontagem();
+            return false;
+        }
+        if (!fAssinaValida())
+            return false;
+    }
+
+    const bool enviado = !contigencia || !novo;
+    QString erroEnvio;  // the reason shown when the authority gave none
+    try {
+        if (!contigencia && novo) {
+            try {
+                fis.Enviar(lote, false, false, false);
+            } catch (const std::exception &e) {
+                erroEnvio = QString::fromUtf8(e.what());  // the status tells
+            }
+        }
+        if (!novo) {
+            notas.Clear();
+            notas.LoadFromFile(xml, false);
+            try {
+                fis.Enviar(nrNota, false, false, false);
+            } catch (const std::exception &e) {
+                erroEnvio = QString::fromUtf8(e.what());
+            }
+        }
+
+        const NotaFiscal &nota = notas.Items(0);
+        const int cStat = nota.NFe().procNFe.cStat;
+        if ((cStat == 100 && !contigencia) || (contigencia && novo)) {
+            try {
+                pImprimir(edModImpressaoNFe.Text, true);
+            } catch (const std::exception &) {
+                // A DANFE that does not print leaves the note to reprint.
+            }
+            QString chave = chaveNFe.isEmpty() ? nota.NFe().procNFe.chNFe : chaveNFe;
+            if (chave.isEmpty() && cStat == 100)
+                chave = nota.NumID();
+            pGravaProtocoloNFe(nNota, cStat == 100 ? QStringLiteral("AUTORIZADA") : QStringLiteral("CONTIGENCIA"),
+                               chave);
+            if (!contigencia) {
+                TMemIniFile ini(FArquivoIni);
+                ini.WriteInteger(QStringLiteral("NFE"), QStringLiteral("LOTE"), lote);
+                ini.SetOwnerOnly(true);
+                ini.UpdateFile();
+            }
+        }
+        if (enviado && cStat != 100)
+            ShowMessage(fMotivoRecusa(erroEnvio));
+    } catch (const std::exception &) {
+        // A resend whose file does not load: nothing sent, the note untouched.
+    }
+
+    const bool resultado = !enviado || (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat == 100);
+    notas.Clear();
+    return resultado;
+}
+
+void TfrmConfFIS::pGravaProtocoloNFe(int nNota, const QString &status, const QString &chave)
+{
+    const NotaFiscal &nota = FDm.FisNFCE.NotasFiscais()->Items(0);
+    const QString camXml = nota.NomeArq().isEmpty() ? nota.CalcularNomeArquivoCompleto() : nota.NomeArq();
+    try {
+        TZQuery q(&FDm.conexFDB);
+        q.SQL.Add(QStringLiteral("update ARQ_SAI set PROTO = :PROTO, OBS = 'P', CAM_XML = :CAM_XML, "
+                                 "CHAVE_NF = :CHAVE, STATUS_NF = :STATUS where NR_NF = :NR_NF"));
+        q.ParamByName(QStringLiteral("PROTO")).SetAsString(TextoProtocoloNFe(nota.NFe().procNFe));
+        q.ParamByName(QStringLiteral("CAM_XML")).SetAsString(camXml);
+        q.ParamByName(QStringLiteral("CHAVE")).SetAsString(chave);
+        q.ParamByName(QStringLiteral("STATUS")).SetAsString(status);
+        q.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota));
+        q.ExecSQL();
+    } catch (const EZSQLException &e) {
+        ShowMessage(QStringLiteral("ERRO AO EXECUTAR SQL\r") + e.Message());
+    }
+}
+
+bool TfrmConfFIS::fImprimeDandeNFe(int nNota)
+{
+    TZQuery q(&FDm.conexFDB);
+    q.SQL.Add(QStringLiteral("select CAM_XML from ARQ_SAI where NR_NF = :NR_NF"));
+    q.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota));
+    q.Open();
+    const QString camXml = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString();
+    if (camXml.isEmpty())
+        return true;
+    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    notas.Clear();
+    notas.LoadFromFile(camXml, false);
+    pImprimir(edModImpressaoNFe.Text, true);
+    return true;
+}

@@ -1,0 +1,95 @@
+#include "issuing/nfe_note_test_support.h"
+
+#include "fiscal/core/ini_file.h"
+#include "nfe/engine/notas_fiscais.h"
+#include "nfe/model/nfe.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+using namespace IssuingTest;
+
+namespace {
+
+class NFeRoadTest : public IssuingFixture {
+public:
+    NFeRoadTest()
+    {
+        conf().edModImpressaoNFe.Text = pasta + u"/NFe.fr3"_s;
+    }
+    QString Sai(int nota, const QString &campo)
+    {
+        return Consulta(QStringLiteral("select %1 from ARQ_SAI where NR_NF = '%2'")
+                            .arg(campo)
+                            .arg(nota, 6, 10, QLatin1Char('0')))
+            .FieldByName(campo)
+            .AsString();
+    }
+    bool Enviar(int nota) { return conf().fEnviaNFe(nota, false, QString(), 0, QString()); }
+
+    TBoxScript caixas{TBoxScript::OthersAnswered};  // every box answered with OK, its text kept
+};
+
+TEST_F(NFeRoadTest, AnAuthorisedNoteGetsItsProtocolPreviewAndBatch)
+{
+    NotaTeste n;
+    n.frete = 10;
+    NovaNotaNFe(dm.conexFDB, n);
+    EXPECT_TRUE(Enviar(n.numero));
+    EXPECT_TRUE(sefaz.Erros().empty()) << (sefaz.Erros().empty() ? std::string() : sefaz.Erros()[0]);
+    EXPECT_EQ(caixas.Texts(), QStringList());
+    EXPECT_EQ(recibo.impressoes, std::vector<bool>{true});
+    EXPECT_FALSE(recibo.MostraPreview);
+    EXPECT_EQ(recibo.FastFile(), conf().edModImpressaoNFe.Text);
+
+    const QString proto = Sai(n.numero, u"PROTO"_s);
+    static const QRegularExpression forma(uR"(^\d{15} \d{44} \d\d/\d\d/\d{4} \d\d:\d\d:\d\d \S+=$)"_s);
+    EXPECT_TRUE(forma.match(proto).hasMatch()) << Q(proto);
+    const QString chave = proto.mid(16, 44);
+    EXPECT_EQ(chave.mid(20, 2), u"55"_s);
+    EXPECT_EQ(chave.mid(25, 9), u"000000123"_s);
+    EXPECT_EQ(Sai(n.numero, u"OBS"_s), u"P"_s);
+    EXPECT_EQ(Sai(n.numero, u"CHAVE_NF"_s), chave);
+    EXPECT_EQ(Sai(n.numero, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    const QString camXml = Sai(n.numero, u"CAM_XML"_s);
+    EXPECT_TRUE(camXml.endsWith(chave + u"-nfe.xml"_s)) << Q(camXml);
+    EXPECT_TRUE(QFile::exists(camXml)) << Q(camXml);
+    EXPECT_EQ(TMemIniFile(ini).ReadInteger(u"NFE"_s, u"LOTE"_s, 0), TfrmConfFISTeste::Lote(conf()) + 1);
+    EXPECT_EQ(dm.FisNFCE.NotasFiscais()->Count(), 0);
+
+    // The reprint loads the stored file and previews it.
+    EXPECT_TRUE(conf().fImprimeDandeNFe(n.numero));
+    EXPECT_EQ(recibo.impressoes, (std::vector<bool>{true, true}));
+    EXPECT_EQ(dm.FisNFCE.NotasFiscais()->Items(0).NFe().procNFe.chNFe, chave);
+    EXPECT_FALSE(recibo.MostraPreview);
+}
+
+TEST_F(NFeRoadTest, ARefusedNoteShowsTheReasonAndKeepsNoProtocol)
+{
+    NotaTeste n;
+    NovaNotaNFe(dm.conexFDB, n);
+    sefaz.LoteCStat = 225;
+    sefaz.LoteMotivo = u"Rejeicao: Falha no Schema XML do lote de NFe"_s;
+    EXPECT_FALSE(Enviar(n.numero));
+    EXPECT_EQ(caixas.Texts(), QStringList{u"Rejeicao: Falha no Schema XML do lote de NFe"_s});
+    EXPECT_TRUE(recibo.impressoes.empty());
+    EXPECT_TRUE(Sai(n.numero, u"PROTO"_s).isEmpty());
+    EXPECT_TRUE(Sai(n.numero, u"OBS"_s).isEmpty());
+    EXPECT_EQ(TMemIniFile(ini).ReadInteger(u"NFE"_s, u"LOTE"_s, 0), 0);
+}
+
+// Guards the failed record after authorisation: it is shown, not dropped.
+TEST_F(NFeRoadTest, AFailedProtocolRecordIsShown)
+{
+    NotaTeste n;
+    NovaNotaNFe(dm.conexFDB, n);
+    ExecSql(dm.conexFDB, "create exception E_BLOQUEIO 'ARQ_SAI BLOQUEADA'");
+    ExecSql(dm.conexFDB, "create trigger T_BLOQUEIO for ARQ_SAI before update as begin exception E_BLOQUEIO; end");
+    EXPECT_TRUE(Enviar(n.numero));
+    ASSERT_EQ(caixas.Texts().size(), 1);
+    EXPECT_TRUE(caixas.Texts()[0].startsWith(u"ERRO AO EXECUTAR SQL\r"_s)) << Q(caixas.Texts()[0]);
+    EXPECT_TRUE(caixas.Texts()[0].contains(u"ARQ_SAI BLOQUEADA"_s)) << Q(caixas.Texts()[0]);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "platform/mail/smtp_mail.h"
+
+#include "fiscal/net/curl_tls.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+struct TCurlLivre {
+    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+    void operator()(curl_mime *m) const { curl_mime_free(m); }
+    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+};
+
+QByteArray Endereco(const QString &nome, const QString &endereco)
+{
+    const QByteArray e = '<' + endereco.trimmed().toUtf8() + '>';
+    return nome.isEmpty() ? e : CabecalhoCodificado(nome) + ' ' + e;
+}
+
+QByteArray Lista(const QStringList &enderecos)
+{
+    QByteArrayList l;
+    for (const QString &e : enderecos)
+        l << Endereco(QString(), e);
+    return l.join(", ");
+}
+
+// The MIME type of an attachment by its extension.
+const char *Tipo(const QString &nome)
+{
+    if (nome.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
+        return "application/xml";
+    if (nome.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return "application/pdf";
+    return "application/octet-stream";
+}
+
+void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m)
+{
+    std::unique_ptr<CURL, TCurlLivre> curl(curl_easy_init());
+    if (!curl)
+        throw ESmtpError("curl_easy_init falhou");
+    CURL *c = curl.get();
+    const QByteArray url = (conta.SSL ? "smtps://" : "smtp://") + conta.Host.trimmed().toUtf8() + ':' +
+                           QByteArray::number(conta.Port);
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(conta.SSL || conta.TLS ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    FisCurl::VerificarServidor(c, conta.ArquivoCA.toUtf8());
+    const QByteArray usuario = conta.Username.toUtf8(), senha = conta.Password.toUtf8();
+    if (!usuario.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
+    }
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(conta.TimeOutMs));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+
+    const QByteArray de = Endereco(QString(), m.From);
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
+    std::unique_ptr<curl_slist, TCurlLivre> destinos;
+    std::vector<QByteArray> guardados;
+    for (const QString &e : m.To + m.CC) {
+        guardados.push_back(Endereco(QString(), e));
+        destinos.reset(curl_slist_append(destinos.release(), guardados.back().constData()));
+    }
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, destinos.get());
+
+    std::unique_ptr<curl_slist, TCurlLivre> cabecalhos;
+    const auto cabecalho = [&](const QByteArray &linha) {
+        cabecalhos.reset(curl_slist_append(cabecalhos.release(), linha.constData()));
+    };
+    cabecalho("From: " + Endereco(m.FromName, m.From));
+    cabecalho("To: " + Lista(m.To));
+    if (!m.CC.isEmpty())
+        cabecalho("Cc: " + Lista(m.CC));
+    if (!m.ReplyTo.isEmpty())
+        cabecalho("Reply-To: " + Lista(m.ReplyTo));
+    cabecalho("Subject: " + CabecalhoCodificado(m.Subject));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos.get());
+
+    std::unique_ptr<curl_mime, TCurlLivre> mime(curl_mime_init(c));
+    curl_mimepart *texto = curl_mime_addpart(mime.get());
+    const QByteArray corpo = m.Body.toUtf8();
+    curl_mime_data(texto, corpo.constData(), size_t(corpo.size()));
+    curl_mime_type(texto, "text/plain; charset=UTF-8");
+    curl_mime_encoder(texto, "quoted-printable");
+    for (const TSmtpAnexo &a : m.anexos) {
+        curl_mimepart *p = curl_mime_addpart(mime.get());
+        curl_mime_data(p, a.dados.constData(), size_t(a.dados.size()));
+        curl_mime_filename(p, a.nome.toUtf8().constData());
+        curl_mime_type(p, Tipo(a.nome));
+        curl_mime_encoder(p, "base64");
+    }
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+
+    char erro[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK) {
+        std::string texto = curl_easy_strerror(rc);
+        if (erro[0] && texto != erro)
+            texto += std::string(": ") + erro;
+        throw ESmtpError(texto);
+    }
+}
+
+} // namespace
+
+QByteArray CabecalhoCodificado(const QString &texto)
+{
+    bool ascii = true;
+    for (const QChar ch : texto)
+        if (ch.unicode() < 0x20 || ch.unicode() > 0x7E)
+            ascii = false;
+    if (ascii)
+        return texto.toLatin1();
+    return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
+}
+
+void EnviarSmtp(const TSmtpConta &conta, const TSmtpMensagem &m)
+{
+    if (m.To.isEmpty() && m.CC.isEmpty())
+        throw ESmtpError("Nenhum destinatário informado");
+    const int tentativas = conta.Tentativas < 1 ? 1 : conta.Tentativas;
+    for (int n = 1;; ++n) {
+        try {
+            Tentar(conta, m);
+            return;
+        } catch (const ESmtpError &) {
+            if (n >= tentativas)
+                throw;
+        }
+    }
+}

@@ -1,0 +1,59 @@
+// Sending one e-mail over SMTP with libcurl: a MIME message (a UTF-8 text
+// body and attachments in Base64) handed to the server, with implicit TLS,
+// STARTTLS required, or STARTTLS whenever the server offers it; the server's
+// certificate and host name always verified; AUTH when a user is given. The
+// password is never logged.
+//
+//   TSmtpConta conta{"smtp.example.com", 587, "loja@example.com", senha};
+//   conta.TLS = true;                                  // STARTTLS required
+//   TSmtpMensagem m{"loja@example.com", "BOM PRECO", {"cliente@example.com"}, "NF-e", "Segue a nota."};
+//   m.anexos.push_back({"3524...-nfe.xml", xmlBytes});
+//   EnviarSmtp(conta, m);                              // ESmtpError with the server's answer
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+struct TSmtpConta {
+    QString Host;
+    int Port = 25;
+    QString Username;      // AUTH with Password when not empty
+    QString Password;
+    bool SSL = false;      // implicit TLS from the first byte (smtps)
+    bool TLS = false;      // STARTTLS required; else used whenever the server offers it
+    QString ArquivoCA;     // a PEM file trusted besides the system's store; may be empty
+    int Tentativas = 3;    // attempts before the last error is raised
+    int TimeOutMs = 30000;
+};
+
+struct TSmtpAnexo {
+    QString nome;          // the file name the recipient sees
+    QByteArray dados;
+};
+
+struct TSmtpMensagem {
+    QString From;          // the sender's address
+    QString FromName;
+    QStringList To;
+    QString Subject;
+    QString Body;          // plain text, sent in UTF-8
+    std::vector<TSmtpAnexo> anexos;
+    QStringList CC;
+    QStringList ReplyTo;
+};
+
+class ESmtpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Sends the message; raises ESmtpError with curl's and the server's reason
+// after the last failed attempt, or at once for a message without recipient.
+void EnviarSmtp(const TSmtpConta &conta, const TSmtpMensagem &m);
+
+// "=?UTF-8?B?...?=" for a text that is not plain ASCII, else the text.
+QByteArray CabecalhoCodificado(const QString &texto);

@@ -1,0 +1,273 @@
+#include "registers/frm_consulta_prod.h"
+
+#include "registers/product_row_update.h"
+#include "registers/register_codes.h"
+
+#include "fiscal/core/number_format.h"
+#include "platform/db/z_query.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/enter_focus.h"
+#include "platform/ui/error_report.h"
+#include "platform/ui/grid/db_grid.h"
+#include "platform/ui/key_preview.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString NomeFornecedorExibido(const QString &fornecedor) { return fornecedor.mid(8, 200).toUpper(); }
+
+namespace {
+
+// The numeric columns of ITENS (smallint, integer, bigint, float, double,
+// numeric), shown and written as numbers.
+QStringList ColunasNumericas(TZConnection *con)
+{
+    TZQuery q(con);
+    q.SQL.Add(QStringLiteral("select trim(rf.RDB$FIELD_NAME) as NOME from RDB$RELATION_FIELDS rf "
+                             "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                             "where rf.RDB$RELATION_NAME = 'ITENS' and f.RDB$FIELD_TYPE in (7, 8, 10, 16, 27)"));
+    q.Open();
+    QStringList r;
+    for (q.First(); !q.Eof(); q.Next())
+        r << q.FieldByName(QStringLiteral("NOME")).AsString();
+    return r;
+}
+
+} // namespace
+
+TfrmConsultaProd::TfrmConsultaProd(TPrincipalCadastro principal, QWidget *owner)
+    : QDialog(owner), qryListaProduto(QStringLiteral("qryListaProduto")), principal_(std::move(principal))
+{
+    setObjectName(QStringLiteral("TfrmConsultaProd"));
+    setWindowTitle(QStringLiteral("CONSULTA DE PRODUTO"));
+    resize(900, 560);
+    auto *v = new QVBoxLayout(this);
+    auto *filtro = new QHBoxLayout;
+    edCodProd = new QLineEdit(this);
+    SetDigitsOnly(edCodProd);
+    edCodProd->setMaxLength(13);
+    edDescProd = new QLineEdit(this);
+    SetUpperCase(edDescProd);
+    filtro->addWidget(new QLabel(QStringLiteral("PRODUTO"), this));
+    filtro->addWidget(edCodProd);
+    filtro->addWidget(edDescProd, 1);
+    v->addLayout(filtro);
+    auto *painel = new QGridLayout;
+    lbProduto = new QLabel(this);
+    lbPreco = new QLabel(this);
+    lbEstoque = new QLabel(this);
+    lbFornecedor = new QLabel(this);
+    painel->addWidget(lbProduto, 0, 0, 1, 3);
+    painel->addWidget(new QLabel(QStringLiteral("PREÇO DE VENDA"), this), 1, 0);
+    painel->addWidget(new QLabel(QStringLiteral("ESTOQUE ATUAL"), this), 1, 1);
+    painel->addWidget(new QLabel(QStringLiteral("FORNECEDOR"), this), 1, 2);
+    painel->addWidget(lbPreco, 2, 0);
+    painel->addWidget(lbEstoque, 2, 1);
+    painel->addWidget(lbFornecedor, 2, 2);
+    v->addLayout(painel);
+    dbListaProd = new TDBGrid(this);
+    v->addWidget(dbListaProd, 1);
+    btClose = new QPushButton(QStringLiteral("FECHAR"), this);
+    btClose->setAutoDefault(false);
+    v->addWidget(btClose, 0, Qt::AlignRight);
+    connect(btClose, &QPushButton::clicked, this, &QDialog::close);
+
+    dbListaProduto = std::make_unique<TListaEscolha>(
+        this, edDescProd,
+        std::vector<std::pair<QString, QString>>{
+            {"CODIG", "CODIGO"}, {"BARRAC", "COD. BARRA"}, {"DESCR", "DESCRIÇÃO"}, {"FORNECEDOR", "FORNECEDOR"}});
+    dbListaProduto->SetOnEscolha([this](const TClientDataSet &l) {
+        pApresentaDadosProd(l.FieldByName("CODIG").AsString());
+        dbListaProduto->Grade()->hide();
+    });
+
+    CarregaLista();
+    SetOnExit(edCodProd, Guarded([this] { edCodProdExit(); }));
+    OnKeyDown(edCodProd, [this](QKeyEvent *e) { return edCodProdKeyDown(e); });
+    OnKeyDown(edDescProd, [this](QKeyEvent *e) { return edDescProdKeyDown(e); });
+    OnEnter(dbListaProd, Guarded([this] {
+        if (qryListaProduto.RecNo() > 0)
+            pApresentaDadosProd(qryListaProduto.FieldByName(QStringLiteral("CODIG")).AsString());
+    }));
+    SetKeyPreview(this, [this](QKeyEvent *e) {
+        if (e->key() != Qt::Key_Escape)
+            return false;
+        close();
+        return true;
+    });
+    dbListaProd->setFocus(Qt::OtherFocusReason);
+}
+
+TfrmConsultaProd::~TfrmConsultaProd() = default;
+
+void TfrmConsultaProd::CarregaLista()
+{
+    TZQuery q(principal_.qryComandoFB->Connection);
+    q.SQL.Add(QStringLiteral("select * from ITENS order by DESCR"));
+    q.Open();
+    const QStringList campos = q.FieldNames();
+    const QStringList numericas = ColunasNumericas(principal_.qryComandoFB->Connection);
+    for (const QString &c : campos)
+        qryListaProduto.FieldDefs().Add(c, numericas.contains(c) ? ftFloat : ftString, 250);
+    qryListaProduto.CreateDataSet();
+    for (q.First(); !q.Eof(); q.Next()) {
+        qryListaProduto.Append();
+        for (const QString &c : campos) {
+            const TZField v = q.FieldByName(c);
+            if (v.IsNull())
+                continue;
+            if (numericas.contains(c))
+                qryListaProduto.FieldByName(c).SetAsFloat(v.AsFloat());
+            else
+                qryListaProduto.FieldByName(c).SetAsString(v.AsString());
+        }
+        qryListaProduto.Post();
+    }
+    qryListaProduto.First();
+    dbListaProd->SetDataSet(&qryListaProduto);
+    for (const QString &c : campos)
+        dbListaProd->AddColumn(c, QString(), c == u"DESCR" ? 300 : 90);
+    dbListaProd->Refresh();
+    connect(dbListaProd->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            Guarded([this] { LinhaMudou(qryListaProduto.RecNo()); }));
+    LinhaMudou(qryListaProduto.RecNo());
+}
+
+void TfrmConsultaProd::LinhaMudou(int linha)
+{
+    if (linha == linhaAtual_)
+        return;
+    const int deixada = linhaAtual_;
+    std::vector<QVariant> lida = std::move(original_);
+    linhaAtual_ = linha;
+    original_.clear();
+    if (linha > 0)
+        for (int i = 0; i < qryListaProduto.FieldCount(); ++i)
+            original_.push_back(qryListaProduto.Fields(i).Value());
+    GravaLinha(deixada, lida);
+    if (linha > 0)
+        pApresentaDadosProd(qryListaProduto.FieldByName(QStringLiteral("CODIG")).AsString());
+}
+
+void TfrmConsultaProd::done(int r)
+{
+    const int linha = linhaAtual_;
+    linhaAtual_ = 0;
+    Guarded([this, linha] { GravaLinha(linha, original_); })();
+    QDialog::done(r);
+}
+
+// The row left, written when it was changed. A failed write puts the values
+// read back into the list.
+void TfrmConsultaProd::GravaLinha(int linha, const std::vector<QVariant> &lida)
+{
+    if (linha <= 0 || lida.empty() || linha > qryListaProduto.RecordCount())
+        return;
+    const int agora = qryListaProduto.RecNo();
+    qryListaProduto.SetRecNo(linha);
+    QStringList colunas;
+    std::vector<QVariant> atual;
+    for (int i = 0; i < qryListaProduto.FieldCount(); ++i) {
+        colunas << qryListaProduto.Fields(i).FieldName();
+        atual.push_back(qryListaProduto.Fields(i).Value());
+    }
+    const std::optional<TAtualizacaoProduto> u = AtualizacaoProduto(colunas, lida, atual);
+    if (u) {
+        TZQuery q(principal_.qryComandoFB->Connection);
+        q.SQL.Add(u->sql);
+        for (const auto &[nome, valor] : u->valores)
+            q.ParamByName(nome).SetValue(valor);
+        try {
+            q.ExecSQL();
+        } catch (...) {
+            qryListaProduto.Edit();
+            for (int i : u->colunas)
+                qryListaProduto.Fields(i).SetValue(lida[size_t(i)]);
+            qryListaProduto.Post();
+            qryListaProduto.SetRecNo(agora);
+            dbListaProd->Refresh();
+            throw;
+        }
+    }
+    qryListaProduto.SetRecNo(agora);
+}
+
+void TfrmConsultaProd::pApresentaDadosProd(const QString &codigo)
+{
+    if (codigo == codAntigo)
+        return;
+    codAntigo = codigo;
+    if (codigo.trimmed().isEmpty())
+        return;
+    TZQuery &q = *principal_.qryConsultaFB;
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add(QStringLiteral("select CODIG, DESCR, VENDA, ESTOQUE, FORNECEDOR from ITENS where CODIG = :V"));
+    q.ParamByName(QStringLiteral("V")).SetAsString(codigo);
+    q.Open();
+    if (q.IsEmpty())
+        return;
+    const QString descr = q.FieldByName(QStringLiteral("DESCR")).AsString();
+    edCodProd->setText(q.FieldByName(QStringLiteral("CODIG")).AsString());
+    edDescProd->setText(descr);
+    lbProduto->setText(q.FieldByName(QStringLiteral("CODIG")).AsString() + QStringLiteral(" - ") + descr.toUpper());
+    lbPreco->setText(FormatFloat(QStringLiteral("0.00"), q.FieldByName(QStringLiteral("VENDA")).AsFloat()));
+    lbEstoque->setText(FormatFloat(QStringLiteral("0.00"), q.FieldByName(QStringLiteral("ESTOQUE")).AsFloat()));
+    lbFornecedor->setText(NomeFornecedorExibido(q.FieldByName(QStringLiteral("FORNECEDOR")).AsString()));
+}
+
+bool TfrmConsultaProd::BuscaCodigo()
+{
+    const QString codigo = CodigoProduto(edCodProd->text().trimmed());
+    pApresentaDadosProd(codigo);
+    return lbProduto->text().startsWith(codigo + QStringLiteral(" - "));
+}
+
+void TfrmConsultaProd::edCodProdExit()
+{
+    if (!edCodProd->text().trimmed().isEmpty() && !BuscaCodigo())
+        dbListaProd->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmConsultaProd::edCodProdKeyDown(QKeyEvent *key)
+{
+    if (!IsEnterKey(key) || edCodProd->text().trimmed().isEmpty())
+        return false;
+    if (!BuscaCodigo())
+        dbListaProd->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TfrmConsultaProd::edDescProdKeyDown(QKeyEvent *key)
+{
+    if (!IsEnterKey(key) || edDescProd->text().isEmpty())
+        return false;
+    TZQuery &q = *principal_.qryConsultaFB;
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add(QStringLiteral("select CODIG, BARRAC, DESCR, FORNECEDOR from ITENS where DESCR like '%' || :V || '%' "
+                             "order by DESCR"));
+    q.ParamByName(QStringLiteral("V")).SetAsString(edDescProd->text());
+    q.Open();
+    if (q.IsEmpty())
+        return true;
+    if (q.RecordCount() == 1) {
+        q.First();
+        pApresentaDadosProd(q.FieldByName(QStringLiteral("CODIG")).AsString());
+        return true;
+    }
+    std::vector<QStringList> linhas;
+    for (q.First(); !q.Eof(); q.Next())
+        linhas.push_back({q.FieldByName(QStringLiteral("CODIG")).AsString(),
+                          q.FieldByName(QStringLiteral("BARRAC")).AsString(),
+                          q.FieldByName(QStringLiteral("DESCR")).AsString(), QString()});
+    dbListaProduto->Mostrar(linhas);
+    return true;
+}

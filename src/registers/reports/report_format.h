@@ -1,0 +1,35 @@
+// Texts of the register reports: numbers by a mask with the decimal comma
+// whatever the process locale, the access key in groups of four, the
+// dates and times of the report lines, and the date fields of the report
+// windows ("99/99/9999", blank while "  /  /    ").
+//
+//   Relatorios::Numero(1234.5, u"0.00"_s)           // "1234,50"
+//   Relatorios::ChaveEmGrupos(chave44)              // "3524 0612 ..." joined by "."
+//   Relatorios::DataDoCampo(u"  /  /    "_s)        // std::nullopt
+//   Relatorios::DataDoCampo(u"12/  /2024"_s)        // raises EConvertError
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+namespace Relatorios {
+
+// FormatFloat's masks ("0.00", "00000"; empty: the general format) with
+// "," as decimal separator.
+QString Numero(double valor, const QString &mascara);
+// The key in groups of four characters joined by "." (44 digits: eleven).
+QString ChaveEmGrupos(const QString &chave);
+// "DD/MM/YYYY" and "HH:MM:SS"; empty for a null value.
+QString DataBr(const QDate &data);
+QString HoraBr(const QTime &hora);
+
+// Whether a date field shows no digit at all.
+bool DataVazia(const QString &texto);
+// The date of a field; none when blank. Raises EConvertError
+// ("'12/  /2024' is not a valid date") when partly filled or not a date.
+std::optional<QDate> DataDoCampo(const QString &texto);
+
+} // namespace Relatorios
