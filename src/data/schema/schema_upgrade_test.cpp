@@ -311,7 +311,7 @@ TEST(pAtualizaFB, AColumnAlreadyAddedWithItsTypeIsDoneAndAnotherTypeStillFails)
         TMarcaMemoria mark("225");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
-        EXPECT_EQ(mark.salvo, "227");
+        EXPECT_EQ(mark.salvo, QString::number(uBancoFB::kUltimoPasso));
     }
     {
         TempFirebirdDatabase db;
@@ -323,7 +323,7 @@ TEST(pAtualizaFB, AColumnAlreadyAddedWithItsTypeIsDoneAndAnotherTypeStillFails)
         TMarcaMemoria mark("225");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
-        EXPECT_EQ(mark.salvo, "227");
+        EXPECT_EQ(mark.salvo, QString::number(uBancoFB::kUltimoPasso));
     }
 }
 
