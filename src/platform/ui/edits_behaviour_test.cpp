@@ -138,6 +138,27 @@ TEST(SetOnExit, TheExitRunsBeforeTheNextControlAndAnExitThatSetsTheFocusStopsThe
     EXPECT_EQ(QApplication::focusWidget(), f.c);
 }
 
+// Three fields counting their handlers: an exit that refuses keeps the focus,
+// and the field the user went to runs neither its enter nor its exit.
+TEST(SetOnExit, ARefusingExitRunsNoHandlerOfTheNextField)
+{
+    TestApplication app;
+    FocusForm f;
+    int saidasA = 0, saidasB = 0, entradasB = 0, saidasC = 0;
+    SetOnExit(f.a, [&] {
+        ++saidasA;
+        f.a->setFocus();
+    });
+    SetOnExit(f.b, [&] { ++saidasB; });
+    OnEnter(f.b, [&] { ++entradasB; });
+    SetOnExit(f.c, [&] { ++saidasC; });
+    QTest::keyClick(f.a, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.a);
+    EXPECT_EQ(saidasA, 1);
+    EXPECT_EQ(saidasB + entradasB + saidasC, 0);
+}
+
 // Once edited, a mask with required positions cannot be left incomplete;
 // Esc gives back the text it had, and an edit not touched leaves freely.
 TEST(EditMask, ARequiredPositionKeepsTheFocusUntilFilledOrAbandoned)

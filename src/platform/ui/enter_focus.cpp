@@ -13,14 +13,21 @@
 
 namespace {
 
+// The control Qt named the next focus widget while an exit runs: when the
+// exit moves the focus, that control loses a focus it never had, which runs
+// no exit of its own.
+QPointer<QWidget> gIntended;
+
 // Watches one control; keeps the exit handler.
 class ExitFilter : public QObject {
 public:
     ExitFilter(QWidget *control, std::function<void()> onExit) : QObject(control), onExit_(std::move(onExit)) {}
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::FocusOut || running_)
+            return false;
+        if (gIntended && watched == gIntended.data())
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
@@ -30,7 +37,11 @@ public:
         // control the user went to no focus-in.
         running_ = true;
         QPointer<QObject> alive(this);
+        const QPointer<QWidget> before = gIntended;
+        QWidget *intended = QApplication::focusWidget();
+        gIntended = intended == watched ? nullptr : intended;
         onExit_();
+        gIntended = before;
         if (alive)
             running_ = false;
         return false;
