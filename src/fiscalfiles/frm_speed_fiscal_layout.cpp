@@ -58,28 +58,11 @@ void TfrmSpeedFiscal::MontarJanela()
     opcoes->addWidget(cbPerfil, 3, 1);
 
     pgPrincipal = new QTabWidget(this);
-    tbsGeracao = new QWidget(pgPrincipal);
-    memoError = new QPlainTextEdit(tbsGeracao);
-    memoTXT = new QPlainTextEdit(tbsGeracao);
-    for (QPlainTextEdit *m : {memoError, memoTXT})
-        m->setReadOnly(true);
-    auto *geracao = new QVBoxLayout(tbsGeracao);
-    geracao->addWidget(new QLabel(QStringLiteral("Lista de erros"), tbsGeracao));
-    geracao->addWidget(memoError, 1);
-    geracao->addWidget(new QLabel(QStringLiteral("Arquivo Gerado"), tbsGeracao));
-    geracao->addWidget(memoTXT, 3);
-    pgPrincipal->addTab(tbsGeracao, QStringLiteral("Geração Speed"));
+    tbsGeracao = PaginaGeracao(pgPrincipal, memoError, memoTXT);
     tbsDadosComplementar = MontarPaginaComplementar();
     pgPrincipal->addTab(tbsDadosComplementar, QStringLiteral("Dados Complementares"));
 
-    btGerar = NewButton(QStringLiteral("GERAR"), this);
-    btDadosComp = NewButton(QStringLiteral("D. COMPLEMENTAR"), this);
-    btClose = NewButton(QStringLiteral("FECHAR"), this);
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(btDadosComp);
-    botoes->addStretch();
-    botoes->addWidget(btGerar);
-    botoes->addWidget(btClose);
+    QHBoxLayout *botoes = BotoesSped(this, btGerar, btDadosComp, btClose);
 
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(pnlTitulo);

@@ -1,15 +1,21 @@
 #include "fiscalfiles/sped_window_parts.h"
 
 #include "fiscal/core/cp1252.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -76,4 +82,33 @@ void CarregarArquivo(QPlainTextEdit *memo, const QString &arquivo)
     QFile f(QFile::exists(arquivo + QStringLiteral(".tmp")) ? arquivo + QStringLiteral(".tmp") : arquivo);
     if (f.open(QIODevice::ReadOnly))
         memo->setPlainText(FromCp1252(f.readAll()));
+}
+
+QWidget *PaginaGeracao(QTabWidget *paginas, QPlainTextEdit *&memoError, QPlainTextEdit *&memoTXT)
+{
+    auto *pagina = new QWidget(paginas);
+    memoError = new QPlainTextEdit(pagina);
+    memoTXT = new QPlainTextEdit(pagina);
+    for (QPlainTextEdit *m : {memoError, memoTXT})
+        m->setReadOnly(true);
+    auto *geracao = new QVBoxLayout(pagina);
+    geracao->addWidget(new QLabel(QStringLiteral("Lista de erros"), pagina));
+    geracao->addWidget(memoError, 1);
+    geracao->addWidget(new QLabel(QStringLiteral("Arquivo Gerado"), pagina));
+    geracao->addWidget(memoTXT, 3);
+    paginas->addTab(pagina, QStringLiteral("Geração Speed"));
+    return pagina;
+}
+
+QHBoxLayout *BotoesSped(QWidget *parent, QPushButton *&btGerar, QPushButton *&btDadosComp, QPushButton *&btClose)
+{
+    btGerar = NewButton(QStringLiteral("GERAR"), parent);
+    btDadosComp = NewButton(QStringLiteral("D. COMPLEMENTAR"), parent);
+    btClose = NewButton(QStringLiteral("FECHAR"), parent);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btDadosComp);
+    botoes->addStretch();
+    botoes->addWidget(btGerar);
+    botoes->addWidget(btClose);
+    return botoes;
 }

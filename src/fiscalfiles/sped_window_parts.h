@@ -15,8 +15,11 @@
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
 class QWidget;
 
 constexpr int kCamposContador = 12;
@@ -33,6 +36,13 @@ QComboBox *NaoSim(QWidget *parent);
 QDateEdit *SeletorData(QWidget *parent);
 // A line edit that takes the digits 0 to 9 only.
 void SoDigitos(QLineEdit *edit);
+
+// The page "Geração Speed" of `paginas`: the two read-only memos, "Lista de
+// erros" and "Arquivo Gerado"; returns the page.
+QWidget *PaginaGeracao(QTabWidget *paginas, QPlainTextEdit *&memoError, QPlainTextEdit *&memoTXT);
+// The windows' bottom row: "D. COMPLEMENTAR" at the left, "GERAR" and
+// "FECHAR" at the right.
+QHBoxLayout *BotoesSped(QWidget *parent, QPushButton *&btGerar, QPushButton *&btDadosComp, QPushButton *&btClose);
 
 // Empties the memo and loads the file when it exists; while a generation
 // writes "<file>.tmp", that one.
