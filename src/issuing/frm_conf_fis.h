@@ -92,6 +92,7 @@ public:
     TValueCheck cbxVisualizar, cbxSalvarSOAP, cbxAjustarAut;
     TValueEdit edtAguardar, edtTentativas, edtIntervalo;
     TValueSpin seTimeOut;
+    TValueEdit edtArquivoCA; // CAs trusted besides the system's (PEM)
     TValueEdit edtProxyHost, edtProxyPorta, edtProxyUser, edtProxySenha;
     TValueCheck cbxSalvarArqs, cbxPastaMensal, cbxAdicionaLiteral, cbxEmissaoPathNFe, cbxSalvaPathEvento,
         cbxSepararPorCNPJ, cbxSepararPorModelo;

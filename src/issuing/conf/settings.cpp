@@ -86,6 +86,7 @@ void TfrmConfFIS::LerConfiguracao()
     ws.SetProxyUser(edtProxyUser.Text);
     ws.SetProxyPass(edtProxySenha.Text);
     FDm.FisNFCE.SSL().SSLType = TSSLType(Ordinal(cbSSLType));
+    ws.SetArquivoCA(edtArquivoCA.Text);
 
     LerSecaoConf(ini, *this, QStringLiteral("Arquivos"), FPastaPrograma);
     TArquivosConfNFe &arq = conf.Arquivos();
@@ -101,6 +102,9 @@ void TfrmConfFIS::LerConfiguracao()
     arq.PathNFe = edtPathNFe.Text;
     arq.PathInu = edtPathInu.Text;
     arq.PathEvento = edtPathEvento.Text;
+    // The services file lies in the program folder, as the settings file does.
+    if (!FPastaPrograma.isEmpty())
+        arq.SetIniServicos(FPastaPrograma + u'/' + ws.ResourceName + QStringLiteral(".ini"));
 
     LerSecaoConf(ini, *this, QStringLiteral("Email"), FPastaPrograma);
 

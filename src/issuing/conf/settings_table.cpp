@@ -38,6 +38,7 @@ const TChaveConf kChaves[] = {
     {u"WebService", u"Intervalo", T::Texto, u"0", &F::edtIntervalo},
     {u"WebService", u"TimeOut", T::Inteiro, u"5000", &F::seTimeOut},
     {u"WebService", u"SSLType", T::Indice, u"0", &F::cbSSLType},
+    {u"WebService", u"ArquivoCA", T::Texto, u"", &F::edtArquivoCA},
     {u"Proxy", u"Host", T::Texto, u"", &F::edtProxyHost},
     {u"Proxy", u"Porta", T::Texto, u"", &F::edtProxyPorta},
     {u"Proxy", u"User", T::Texto, u"", &F::edtProxyUser},

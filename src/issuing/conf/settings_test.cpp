@@ -58,6 +58,8 @@ TEST_F(SettingsTest, NoSectionsGiveTheDefaults)
     EXPECT_EQ(comp().WebServices().TimeOut(), 5000);
     EXPECT_EQ(comp().WebServices().Tentativas(), 5);
     EXPECT_EQ(conf.edtIntervalo.Text, u"0"_s);
+    EXPECT_EQ(comp().WebServices().ArquivoCA(), QString());
+    EXPECT_EQ(comp().Arquivos().IniServicos(), u"/opt/vnfiscor/FisNFeServicos.ini"_s);
     EXPECT_EQ(comp().WebServices().AguardarConsultaRet, 0u);
     EXPECT_EQ(conf.edtPathLogs.Text, u"/opt/vnfiscor/Logs"_s);
     EXPECT_EQ(conf.edtPathSchemas.Text, u"/opt/vnfiscor/Schemas/ve200"_s);
@@ -176,6 +178,7 @@ TEST_F(SettingsTest, SavingAndReadingBackGivesEveryValueInTheTablesOrder)
     conf.edtIntervalo.Text = u"2"_s;
     conf.seTimeOut.Value = 12340;
     conf.cbSSLType.ItemIndex = 5;
+    conf.edtArquivoCA.Text = u"/etc/ssl/sefaz-ca.pem"_s;
     conf.edtProxyHost.Text = u"proxy.local"_s;
     conf.edtProxyPorta.Text = u"3128"_s;
     conf.edtProxyUser.Text = u"loja"_s;
@@ -242,6 +245,7 @@ TEST_F(SettingsTest, SavingAndReadingBackGivesEveryValueInTheTablesOrder)
     EXPECT_EQ(comp().WebServices().Tentativas(), 7);
     EXPECT_EQ(comp().Geral().SSLLib(), libOpenSSL);
     EXPECT_EQ(dm.FisNFCE.SSL().SSLType, LT_TLSv1_2);
+    EXPECT_EQ(comp().WebServices().ArquivoCA(), u"/etc/ssl/sefaz-ca.pem"_s);
     EXPECT_EQ(comp().Arquivos().PathInu, u"/dados/inu"_s);
     EXPECT_TRUE(comp().Arquivos().SepararPorMes());
     EXPECT_EQ(recibo.TipoDANFE(), pcnConversao::tiPaisagem);

@@ -49,6 +49,7 @@ public:
     QRadioButton *rbProducao, *rbHomologacao;   // rgTipoAmb
     QCheckBox *cbxVisualizar, *cbxSalvarSOAP, *cbxAjustarAut;
     QSpinBox *seTimeOut;
+    QLineEdit *edtArquivoCA;
     QLineEdit *edtProxyHost, *edtProxyPorta, *edtProxyUser, *edtProxySenha;
     QLineEdit *edtAguardar, *edtTentativas, *edtIntervalo;
     // Arquivos

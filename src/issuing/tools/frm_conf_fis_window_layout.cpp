@@ -188,6 +188,9 @@ QWidget *TfrmConfFISJanela::PaginaWebService()
     tempo->addWidget(new QLabel(QStringLiteral("SSLType"), ws));
     tempo->addWidget(cbSSLType, 1);
     f->addRow(tempo);
+    edtArquivoCA = new QLineEdit(ws);
+    edtArquivoCA->setToolTip(QStringLiteral("Arquivo PEM das autoridades certificadoras confiadas além das do sistema"));
+    f->addRow(QStringLiteral("Arquivo CA"), edtArquivoCA);
 
     auto *proxy = new QGroupBox(QStringLiteral("Proxy"), p);
     auto *fp = new QFormLayout(proxy);
@@ -328,7 +331,7 @@ void TfrmConfFISJanela::Liga()
         {edModImpressao, &c.edModImpressao}, {edModImpressaoNFe, &c.edModImpressaoNFe},
         {edtSmtpHost, &c.edtSmtpHost},       {edtSmtpPort, &c.edtSmtpPort},
         {edtSmtpUser, &c.edtSmtpUser},       {edtSmtpPass, &c.edtSmtpPass},
-        {edtEmailAssunto, &c.edtEmailAssunto},
+        {edtEmailAssunto, &c.edtEmailAssunto}, {edtArquivoCA, &c.edtArquivoCA},
     };
     for (const auto &[w, v] : edits)
         ::Liga(w, *v);
