@@ -75,19 +75,7 @@ public:
             SSL_CTX_set_session_id_context(ctx_, kContext, sizeof kContext - 1);
         }
 
-        listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (bind(listenFd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(listenFd_, 8) != 0)
-            throw std::runtime_error("test server: cannot listen on 127.0.0.1");
-        socklen_t len = sizeof addr;
-        getsockname(listenFd_, reinterpret_cast<sockaddr *>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Run(); });
+        Listen(0);
     }
 
     ~HttpsTestServer()
@@ -114,6 +102,17 @@ public:
         close(listenFd_);
     }
 
+    // Opens the same port again after Stop, with the same certificates.
+    void Resume()
+    {
+        if (!stop_.load())
+            return;
+        if (thread_.joinable())
+            thread_.join();
+        stop_ = false;
+        Listen(port_);
+    }
+
     int Port() const { return port_; }
     std::string BaseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
     // PEM file of the CA that signed the server certificate.
@@ -132,6 +131,24 @@ public:
     }
 
 private:
+    // Listens on 127.0.0.1 (port 0: one the system picks) and serves.
+    void Listen(int port)
+    {
+        listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        if (bind(listenFd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(listenFd_, 8) != 0)
+            throw std::runtime_error("test server: cannot listen on 127.0.0.1");
+        socklen_t len = sizeof addr;
+        getsockname(listenFd_, reinterpret_cast<sockaddr *>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+
     static std::string TempCaPath()
     {
         static std::atomic<int> n{0};

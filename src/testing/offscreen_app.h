@@ -1,11 +1,14 @@
 // Test support: the one QApplication of a window test program, on the
-// offscreen platform, made at the first call. (Header-only; the test
-// program links Qt Widgets.)
+// offscreen platform with one screen of 1366 x 768 (the smallest desktop the
+// windows must fit), made at the first call. (Header-only; the test program
+// links Qt Widgets.)
 //
 //   TEST(Window, Shows) { OffscreenApp(); TfrmX frm; frm.show(); ... }
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QSaveFile>
 
 inline QApplication &OffscreenApp()
 {
@@ -13,7 +16,16 @@ inline QApplication &OffscreenApp()
     static char name[] = "vnf_test";
     static char *argv[] = {name, nullptr};
     if (!qApp) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The platform reads its screens from a file; programs run by a test
+        // inherit the setting, so the file stays (replaced whole, never half written).
+        const QString config = QDir::tempPath() + QStringLiteral("/vnf-offscreen-1366x768.json");
+        QSaveFile f(config);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            f.commit();
+        }
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
         new QApplication(argc, argv);
     }
     return *static_cast<QApplication *>(qApp);

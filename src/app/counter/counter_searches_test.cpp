@@ -82,7 +82,7 @@ TEST_P(CounterSearches, CustomerByNameWithThePickList)
     EXPECT_TRUE(frm->dbListaCliente->isVisible());
     EXPECT_EQ(Foco(), frm->dbListaCliente);
     EXPECT_EQ(frm->dbListaCliente->model()->rowCount(), 3);
-    EXPECT_EQ(frm->dbListaCliente->width(), 587);
+    EXPECT_EQ(frm->dbListaCliente->width(), 948); // on a screen wider than 1280
     frm->dbListaCliente->setCurrentIndex(frm->dbListaCliente->model()->index(1, 0));
     const QString escolhido = frm->cdsListaCliente.FieldByName("CODIGO").AsString();
     QTest::keyClick(frm->dbListaCliente, Qt::Key_Return);

@@ -158,11 +158,13 @@ void TfrmParametros::MontarJanela()
     for (int i = 0; i < botoes.size(); ++i)
         gm->addWidget(botoes[i], i / 2, i % 2);
 
+    // Two columns, so that the window fits a screen 768 px high.
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(conexao);
-    esquerda->addWidget(impressoras);
+    esquerda->addWidget(nfce);
     auto *direita = new QVBoxLayout;
-    direita->addWidget(nfce);
+    direita->addWidget(impressoras);
+    direita->addWidget(manutencao);
     auto *colunas = new QHBoxLayout;
     colunas->addLayout(esquerda);
     colunas->addLayout(direita);
@@ -174,7 +176,6 @@ void TfrmParametros::MontarJanela()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pnlTitulo);
     layout->addLayout(colunas);
-    layout->addWidget(manutencao);
     layout->addLayout(rodape);
     setStyleSheet(QStringLiteral("TfrmParametros { border: 1px solid gray; }"));
 }

@@ -24,17 +24,13 @@ void InstalarGanchos(QWidget *owner)
     TDFeWebService::ExibirMensagem = [](const QString &msg) { ShowMessage(msg); };
 }
 
-int ExecutarPrograma(QApplication &app)
+void PrepararPrograma(TdmConexao &dm, Tfrm_Principal &frm)
 {
-    const QString titulo = QStringLiteral("Gerar Enviar NFCE");
-    SetApplicationTitle(titulo);
-    TdmConexao dm;
     dm.fisDanfe.PastaPrograma = ProgramFolder();
     Tfrm_Principal::CriarServicoEmissao = [&dm](QWidget *) {
         return std::make_unique<TfrmConfFIS>(dm, SettingsFileName(), ProgramFolder());
     };
     RegistrarJanelasArquivosFiscais(ProgramFolder(), SettingsFileName());
-    Tfrm_Principal frm;
     auto principalCadastro = [&frm, &dm] {
         TPrincipalCadastro p{&frm.qryConsultaFB, &frm.qryComandoFB, frm.cadImport, SettingsFileName()};
         p.adConexao = &dm.adConexao;
@@ -52,6 +48,15 @@ int ExecutarPrograma(QApplication &app)
     TfrmParametros::AbrirVerifSeq = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmVerifSeq"), o); };
     TfrmParametros::AbrirImpXmlNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmImpXmlNFCe"), o); };
     InstalarGanchos(&frm);
+}
+
+int ExecutarPrograma(QApplication &app)
+{
+    const QString titulo = QStringLiteral("Gerar Enviar NFCE");
+    SetApplicationTitle(titulo);
+    TdmConexao dm;
+    Tfrm_Principal frm;
+    PrepararPrograma(dm, frm);
     if (!frm.FormCreate())
         return 0;
     frm.show();

@@ -9,8 +9,14 @@
 
 class QApplication;
 class QWidget;
+class TdmConexao;
+class Tfrm_Principal;
 
 // Installs the engine's hooks: certificate selection and web-service messages.
 void InstalarGanchos(QWidget *owner);
+// What the program sets up around its main window before the start-up
+// (FormCreate): the issuing service's maker, the windows of the other
+// libraries in the registry, the parameters window's tools, the hooks.
+void PrepararPrograma(TdmConexao &dm, Tfrm_Principal &frm);
 // Entry steps 1 to 4.
 int ExecutarPrograma(QApplication &app);

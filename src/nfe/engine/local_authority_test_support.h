@@ -74,6 +74,8 @@ public:
     QString CaServidor() const { return QString::fromStdString(FServidor.CaFile()); }
     // Closes the port: later requests find nobody listening.
     void Parar() { FServidor.Stop(); }
+    // Opens it again: the same address, certificate and documents.
+    void Retomar() { FServidor.Resume(); }
 
     // Writes a services table that sends the state's NF-e and NFC-e services
     // of both environments to this server (the other keys of those sections,

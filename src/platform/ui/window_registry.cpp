@@ -32,6 +32,13 @@ bool IsWindowRegistered(const QString &className)
     return Factories().contains(className);
 }
 
+QStringList RegisteredWindows()
+{
+    QStringList names = Factories().keys();
+    names.sort();
+    return names;
+}
+
 bool ShowRegisteredWindow(const QString &className, QWidget *owner)
 {
     const auto it = Factories().constFind(className);

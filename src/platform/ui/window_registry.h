@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,8 @@ void RegisterWindow(const QString &className, TWindowFactory factory);
 // Removes it (tests).
 void UnregisterWindow(const QString &className);
 bool IsWindowRegistered(const QString &className);
+// The class names registered, in alphabetical order.
+QStringList RegisteredWindows();
 // Creates the window, shows it modally (through the modal-window service),
 // frees it; false when not registered.
 bool ShowRegisteredWindow(const QString &className, QWidget *owner);
