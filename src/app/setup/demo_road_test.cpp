@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -272,11 +273,16 @@ QString QrCodeDe(const QString &xml)
 // An amount as the receipt prints it ("17,50").
 double Valor(const QString &texto) { return QString(texto).remove(u'.').replace(u',', u'.').toDouble(); }
 
+// The receipt goes as PDF only on a workstation without a default printer.
+bool SemImpressora() { return QPrinterInfo::defaultPrinterName().isEmpty(); }
+
 constexpr const char *kAutorizada = "NFC-e AUTORIZADA\rSem impressora: recibo salvo em ";
 constexpr const char *kContingencia = "NFC-e EMITIDA EM CONTINGÊNCIA\rSem impressora: recibo salvo em ";
 
 TEST(DemoInstallation, IssuesItsFirstSaleAgainstTheLocalAuthority)
 {
+    if (!SemImpressora())
+        GTEST_SKIP() << "a default printer would get the receipt";
     TDemoNoAr demo;
     EXPECT_EQ(demo.errosDaInstalacao, QString());
     // "CALCULA PIS/COFINS" on in the parameters, so that the receipt has taxes to show.
@@ -333,6 +339,8 @@ TEST(DemoInstallation, IssuesItsFirstSaleAgainstTheLocalAuthority)
 
 TEST(DemoInstallation, AnUnreachableAuthoritySellsInContingencyAndBothGoLater)
 {
+    if (!SemImpressora())
+        GTEST_SKIP() << "a default printer would get the receipts";
     TDemoNoAr demo;
     ASSERT_TRUE(demo.Iniciar());
     demo.sefaz->Parar(); // the store's connection drops
