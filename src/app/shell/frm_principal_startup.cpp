@@ -4,6 +4,7 @@
 #include "app/shell/frm_principal.h"
 
 #include "app/company/frm_empresa.h"
+#include "app/counter/caixa.h"
 #include "data/dm_conexao.h"
 #include "app/login/frm_login_auto.h"
 #include "app/login/login_file.h"
@@ -116,7 +117,7 @@ bool Tfrm_Principal::FormCreate()
         p.calcPisCofins = calcPisCofins;
         p.aliqPis = aliqPis;
         p.aliqCofins = aliqCofins;
-        p.edIcmsVisible = !edIcms->isHidden();
+        p.edIcmsVisible = !Caixa->edIcms->isHidden();
     }
     // 10. to 12.
     pAjustaVisibilidadeMenu();
@@ -127,8 +128,8 @@ bool Tfrm_Principal::FormCreate()
     AbrirLegado();
     pDadosEmpresa();
     pPreencheFormaPgto();
-    consultaNF = false;
-    cupomContigencia = false;
+    Caixa->consultaNF = false;
+    Caixa->cupomContigencia = false;
     dmConexao->adConexao.Close();
     return true;
 }
@@ -176,10 +177,11 @@ bool Tfrm_Principal::pConectaBancos(TfrmParametros &p, bool &fechar)
         }
     }
 
-    edPrVendaProd->setEnabled(p.chAlteraPrecoVenda->isChecked());
+    TCaixa &caixa = *Caixa;
+    caixa.edPrVendaProd->setEnabled(p.chAlteraPrecoVenda->isChecked());
     if (p.chIcmsVenda->isChecked()) {
-        lbIcms->setVisible(true);
-        edIcms->setVisible(true);
+        caixa.lbIcms->setVisible(true);
+        caixa.edIcms->setVisible(true);
     }
     loginAuto = p.chLoginAuto->isChecked();
     cfop_Padrao = p.edCfop->text();
@@ -195,8 +197,8 @@ bool Tfrm_Principal::pConectaBancos(TfrmParametros &p, bool &fechar)
     mod55 = p.chMod55->isChecked();
     ajusAuto = p.chAjusAuto->isChecked();
     atuAutomatico = p.chAtualizar->isChecked();
-    vVerificaXML = p.chXmlValido->isChecked();
-    enviaEmailAut = p.chEmailAut->isChecked();
+    caixa.vVerificaXML = p.chXmlValido->isChecked();
+    caixa.enviaEmailAut = p.chEmailAut->isChecked();
     cadImport = p.chImportacao->isChecked();
     if (!p.edCamImpressora->text().isEmpty())
         dmConexao->fisDanfe.Impressora = p.edCamImpressora->text();
@@ -280,6 +282,7 @@ void Tfrm_Principal::pDadosEmpresa()
 
 void Tfrm_Principal::pPreencheFormaPgto()
 {
+    QComboBox *cbFormaPgto = Caixa->cbFormaPgto;
     cbFormaPgto->clear();
     for (const char *f : {"01|Dinheiro", "02|Cheque", "03|Cartão de Crédito", "04|Cartão de Débito",
                           "05|Crédito Loja", "10|Vale Alimentação", "11|Vale Refeição", "12|Vale Presente",

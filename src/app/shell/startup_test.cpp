@@ -1,5 +1,6 @@
 #include "app/shell/startup_test_support.h"
 
+#include "app/counter/caixa.h"
 #include "app/login/login_file.h"
 #include "app/shell/program.h"
 #include "fiscal/core/ini_file.h"
@@ -50,10 +51,10 @@ TEST_F(StartupTest, AMissingLegacyFolderIsReportedAndStartUpGoesOn)
     boxes.Expect("DBF - ERRO DE CONECAO", ApplicationTitle());
     auto frm = Start();
     ASSERT_TRUE(frm);
-    EXPECT_EQ(frm->cbFormaPgto->count(), 13);
-    EXPECT_EQ(frm->cbFormaPgto->itemText(2), "03|Cartão de Crédito");
-    EXPECT_EQ(frm->cbFormaPgto->itemText(12), "99|Outro");
-    EXPECT_FALSE(frm->consultaNF);
+    EXPECT_EQ(frm->Caixa->cbFormaPgto->count(), 13);
+    EXPECT_EQ(frm->Caixa->cbFormaPgto->itemText(2), "03|Cartão de Crédito");
+    EXPECT_EQ(frm->Caixa->cbFormaPgto->itemText(12), "99|Outro");
+    EXPECT_FALSE(frm->Caixa->consultaNF);
     EXPECT_FALSE(dm->adConexao.Connected());   // closed as the last step
 }
 
@@ -231,7 +232,7 @@ TEST_F(StartupWithService, TheServiceGetsTheIssuerLivesUntilTheCloseAndItsWindow
     frm->NFCE1->trigger();
     EXPECT_EQ(FakeIssuingService::shown, 1);
     frm->show();
-    QTest::keyClick(frm->btMenu, Qt::Key_F10);
+    QTest::keyClick(frm->Caixa->btMenu, Qt::Key_F10);
     EXPECT_EQ(frmConfFIS, nullptr);
     EXPECT_EQ(FakeIssuingService::alive, 0);
 }
