@@ -252,3 +252,15 @@ TEST_P(CounterEntering, StatesOfButtonsPanelsAndTimer)
     Tecla(Qt::Key_F5); // ENVIAR disabled: nothing
     EXPECT_TRUE(fiscal.chamadas.isEmpty());
 }
+
+// Closing the window while a control with an exit handler holds the focus
+// runs no handler of the counter it is leaving (here: no box for a customer
+// code that is no number).
+TEST_P(CounterEntering, ClosingTheWindowRunsNoExitHandler)
+{
+    caixa->edCodCliente->setFocus();
+    QTest::keyClicks(caixa->edCodCliente, "X");
+    ASSERT_EQ(Foco(), caixa->edCodCliente);
+    caixa = nullptr;
+    frm.reset();
+}
