@@ -6,7 +6,7 @@
 #include "app/parameters/parameter_keys.h"
 #include "app/parameters/printer_lists.h"
 #include "data/schema/param_table_step.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/core/number_format.h"

@@ -3,7 +3,7 @@
 #include "app/counter/caixa.h"
 #include "app/company/company_fields.h"
 #include "app/shell/frm_principal.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "app/shell/startup_test_support.h"
 #include "data/dm_conexao.h"
 #include "fiscal/core/ini_file.h"

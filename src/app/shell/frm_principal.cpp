@@ -1,8 +1,9 @@
 #include "app/shell/frm_principal.h"
 
+#include "app/company/frm_empresa.h"
 #include "app/counter/caixa.h"
 #include "app/imports/importacoes.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "app/sync/sincronizacao.h"
 #include "data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
@@ -61,6 +62,7 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
     LigarMenu();
     SetKeyPreview(this, [this](QKeyEvent *key) { return FormKeyDown(key->key(), key->modifiers()); });
     LigarTelas();
+    TfrmEmpresa::DefinirTituloPrincipal = [this](const QString &titulo) { setWindowTitle(titulo); };
 
     frm_Principal = this;
 }
@@ -69,8 +71,10 @@ Tfrm_Principal::~Tfrm_Principal()
 {
     if (frmConfFIS == fConfFIS.get())
         frmConfFIS = nullptr;
-    if (frm_Principal == this)
+    if (frm_Principal == this) {
         frm_Principal = nullptr;
+        TfrmEmpresa::DefinirTituloPrincipal = nullptr;
+    }
 }
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/parameters/frm_parametros.h"
 #include "app/parameters/parametros_marca.h"
 #include "data/schema/schema_upgrade.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "app/shell/user_settings.h"
 #include "app/sync/sincronizacao.h"
 #include "fiscal/core/ini_file.h"
