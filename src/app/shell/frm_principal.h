@@ -32,8 +32,9 @@ class QMenu;
 class QPlainTextEdit;
 class TCaixa;
 class TResizeKit;
-class TfrmParametros;
 class TImportacoes;
+struct TParametrosCarregados;
+struct TParametrosIni;
 class TSincronizacao;
 class TUserControl;
 class TUCHistory;
@@ -94,7 +95,8 @@ public:
     void pAdicPermissaoADM();
     void pVerificaAtualizacaoAuto();
     void pverificaMaqDesenv();
-    void pAtualizaFB();
+    // Runs the pending schema steps; the settings keep the last one run.
+    void pAtualizaFB(TParametrosCarregados &parametros);
     void AlinharPanel(QWidget *form, QWidget *panel, bool centro);
     // Runs the program with its arguments (no shell) in the folder and waits
     // for it; its exit code, -1 when it could not start. The show mode is
@@ -123,7 +125,8 @@ private:
     void LigarMenu();
     void LigarTelas();   // the screens' buttons and menu items to their handlers
     void Realinhar();
-    bool pConectaBancos(TfrmParametros &p, bool &fechar);
+    bool pConectaBancos(const TParametrosIni &ini, bool &fechar);
+    void MostrarParametros();   // the parameters window, modal
     bool pLogin();
     void pDadosEmpresa();
 
