@@ -4,7 +4,7 @@
 
 #include "app/counter/counter_math.h"
 #include "app/counter/counter_support.h"
-#include "data/shared_routines.h"
+#include "data/record_codes.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/column_length.h"
 #include "issuing/issuing_service.h"
@@ -61,9 +61,7 @@ void TCaixa::edCodClienteExit()
 {
     if (edCodCliente->text().isEmpty())
         return;
-    const int numero = StrToInt(edCodCliente->text());
-    const QString codigo = QString::number(numero);
-    const QString cinco = SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo;
+    const QString cinco = CodigoCadastro(StrToInt(edCodCliente->text()));
     qryConsultaFB.Close();
     qryConsultaFB.SQL.Clear();
     qryConsultaFB.SQL.Add(QStringLiteral("select CODIGO, COMERC, CGC, UF from ARQCLIC where CODIGO = :CODIGO"));
@@ -123,8 +121,7 @@ void TCaixa::edNomeClienteKeyDown()
             Foco(edCodCliente);
             return;
         }
-        const QString codigo = QString::number(StrToInt(Campo(qryConsultaFB, "CODIGO")));
-        edCodCliente->setText(SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
+        edCodCliente->setText(CodigoCadastro(StrToInt(Campo(qryConsultaFB, "CODIGO"))));
         edNomeCliente->setText(Campo(qryConsultaFB, "COMERC"));
     } else {
         edCodCliente->clear();
@@ -147,9 +144,8 @@ void TCaixa::dbListaClienteDblClick()
             edNomeCliente->clear();
         } else {
             Protegido([this] {
-                const QString codigo =
-                    QString::number(StrToInt(cdsListaCliente.FieldByName(QStringLiteral("CODIGO")).AsString()));
-                edCodCliente->setText(SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
+                edCodCliente->setText(
+                    CodigoCadastro(StrToInt(cdsListaCliente.FieldByName(QStringLiteral("CODIGO")).AsString())));
                 edNomeCliente->setText(cdsListaCliente.FieldByName(QStringLiteral("COMERC")).AsString());
             });
         }
@@ -205,8 +201,7 @@ void TCaixa::edCodProdKeyDown()
     if (edCodProd->text().isEmpty())
         return;
     pLimpaCamposProd(QStringLiteral("CODIG"));
-    const QString texto = edCodProd->text();
-    pBuscaProdutos(QStringLiteral("CODIG = :VALOR"), SharedRoutines::fGeraEspacoCodigo(texto, 13, QStringLiteral(" ")) + texto, QStringLiteral("CODIG"));
+    pBuscaProdutos(QStringLiteral("CODIG = :VALOR"), CodigoProduto(edCodProd->text()), QStringLiteral("CODIG"));
     if (qryConsultaFB.IsEmpty()) {
         edCodProd->clear();
         ShowMessage(QStringLiteral("Produto não Cadastrado!"));
