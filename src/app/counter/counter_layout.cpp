@@ -14,7 +14,7 @@
 
 namespace {
 
-// The design size of every field of the window's in-memory tables.
+// The design size of every field of the counter's in-memory tables.
 struct FieldSpec {
     const char *name;
     TFieldType type;

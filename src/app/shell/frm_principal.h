@@ -46,15 +46,13 @@ public:
     Tfrm_Principal(const Tfrm_Principal &) = delete;
     Tfrm_Principal &operator=(const Tfrm_Principal &) = delete;
 
-    QPlainTextEdit *mmBat;   // the updater's batch-file lines (hidden)
-
     // ---- Components: the popup menu (items as in frm_principal_menu_table.h)
     QMenu *pMenu;
 #define VNF_MENU_MEMBER(item, parent, kind, caption, window) QAction *item = nullptr;
     VNF_MENU_ITEMS(VNF_MENU_MEMBER)
 #undef VNF_MENU_MEMBER
 
-    // ---- Components: shared queries and in-memory tables -----------------
+    // ---- Components: shared queries --------------------------------------
     TZQuery qryComandoFB;   // shared command query (inserts, updates, deletes)
     TZQuery qryConsultaFB;  // shared read query; the counter's customer and product lists
     TZQuery qryAtuBD;       // schema steps and bulk imports
@@ -64,6 +62,7 @@ public:
     std::unique_ptr<TUserControl> userCTRL;   // made at start-up, on dmConexao->conexFDB
     std::unique_ptr<TUCHistory> userHist;
     TResizeKit *ResizeKit;
+    QPlainTextEdit *mmBat;   // the updater's batch-file lines (hidden)
 
     // ---- Fields: parameters copied at start-up ---------------------------
     QString cfop_Padrao, aliq_Padrao, cstProd_Padrao;
