@@ -8,6 +8,9 @@
 # dfe). It may include headers of its own folder and of folders on earlier
 # lines; folders on one line are peers and may not include each other.
 # A folder under src/ that the table does not hold is an error: add it.
+# Test code (a file ending in _test.cpp, _test_support.h or _benchmark.cpp)
+# under a folder of test_programs belongs to that folder: its subfolders
+# share one test program, whose tests may drive the whole of it.
 set(layers
   "testing"
   "fiscal/core"
@@ -41,9 +44,18 @@ set(layers
   "issuing"
   "registers"
   "fiscalfiles"         # the Sintegra, SPED Fiscal and SPED Contribuições windows
-  "app"
+  # The program: its folder and settings file, the windows the screens
+  # share, the screens, the main window that hosts them, the demo set-up.
+  "app/home"            # the program folder and the settings file's name
+  "app/company"
+  "app/parameters app/login"
+  "app/counter app/imports app/sync"
+  "app/shell"           # the main window: start-up, layout, menu, keys; it hosts the screens
+  "app/setup"
+  "app"                 # the program's entry and the test support of its windows
   "updater"
 )
+set(test_programs "app")
 
 if(NOT SRC)
   message(FATAL_ERROR "usage: cmake -DSRC=<src folder> -P check_layers.cmake")
@@ -86,6 +98,14 @@ foreach(file IN LISTS files)
     get_filename_component(dir "${file}" DIRECTORY)
     list(APPEND unknown "src/${dir}")
     continue()
+  endif()
+  if(file MATCHES "(_test\\.cpp|_test_support\\.h|_benchmark\\.cpp)$")
+    foreach(program IN LISTS test_programs)
+      string(FIND "${file}" "${program}/" at)
+      if(at EQUAL 0)
+        set(own "${program}")
+      endif()
+    endforeach()
   endif()
   file(STRINGS "${SRC}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)

@@ -11,7 +11,7 @@
 
 #include "data/dm_conexao.h"
 #include "data/schema/schema_test_support.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "issuing/fake_issuing_service_test_support.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"

@@ -3,8 +3,7 @@
 #include "app/company/company_fields.h"
 #include "app/company/remote_register.h"
 #include "data/dm_conexao.h"
-#include "app/shell/frm_principal.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "fiscal/core/date_format.h"
 #include "issuing/issuing_service.h"
 #include "platform/db/z_connection.h"
@@ -239,6 +238,8 @@ void TfrmEmpresa::edCNPJExit()
     QCoreApplication::processEvents();
 }
 
+std::function<void(const QString &)> TfrmEmpresa::DefinirTituloPrincipal;
+
 QString TfrmEmpresa::TituloPrincipal() const
 {
     const QDateTime data = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
@@ -248,8 +249,8 @@ QString TfrmEmpresa::TituloPrincipal() const
 
 void TfrmEmpresa::FormClose()
 {
-    if (frm_Principal)
-        frm_Principal->setWindowTitle(TituloPrincipal());
+    if (DefinirTituloPrincipal)
+        DefinirTituloPrincipal(TituloPrincipal());
     if (!frmConfFIS)
         return;
     for (const TCampoEmpresa &c : CamposEmpresa()) {

@@ -1,7 +1,7 @@
 // TfrmEmpresa: the company window. It keeps the issuer in the one-row table
 // EMPRESA; with an empty table it offers to prefill from the legacy
 // company record (memo1) or the remote company register (EMPRESAS over
-// MySQL). Closing it sets the main window's caption (frm_Principal) and
+// MySQL). Closing it sets the main window's caption (DefinirTituloPrincipal) and
 // hands the issuer to the issuing service (frmConfFIS).
 //
 //   TfrmEmpresa frm(mainWindow);      // loads the row when there is one
@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -71,6 +72,9 @@ public:
 
     // "FISCOR [" + name + "] VERSÃO.: " + the executable's date and time.
     QString TituloPrincipal() const;
+    // Gives the main window its caption; installed by the main window while
+    // it exists.
+    static std::function<void(const QString &titulo)> DefinirTituloPrincipal;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,8 +1,9 @@
 // The counter's closing: the closing key (F8), the discount edits, the
 // final computation, the payments, the store timer and the clearing.
+#include "app/counter/caixa.h"
+
 #include "app/counter/counter_math.h"
 #include "app/counter/counter_support.h"
-#include "app/shell/frm_principal.h"
 #include "platform/ui/grid/db_grid.h"
 
 #include <QComboBox>
@@ -11,7 +12,7 @@
 
 using namespace Counter;
 
-void Tfrm_Principal::pAjustaTotal()
+void TCaixa::pAjustaTotal()
 {
     Protegido([this] {
         const TFormatSettings fs = Regional();
@@ -24,23 +25,23 @@ void Tfrm_Principal::pAjustaTotal()
 
 // ---- Discount ----------------------------------------------------------------
 
-void Tfrm_Principal::edDesValorEnter()
+void TCaixa::edDesValorEnter()
 {
     SelecionaTudo(edDesValor);
     descVlrAnterior = edDesValor->text().isEmpty() ? 0 : Numero(edDesValor->text(), Regional());
 }
 
-void Tfrm_Principal::edDescPercEnter()
+void TCaixa::edDescPercEnter()
 {
     SelecionaTudo(edDescPerc);
     descPercAnterior = edDescPerc->text().isEmpty() ? 0 : Numero(edDescPerc->text(), Regional());
 }
 
-void Tfrm_Principal::edDesValorChange() { altDesconto = QStringLiteral("V"); }
+void TCaixa::edDesValorChange() { altDesconto = QStringLiteral("V"); }
 
-void Tfrm_Principal::edDescPercChange() { altDesconto = QStringLiteral("P"); }
+void TCaixa::edDescPercChange() { altDesconto = QStringLiteral("P"); }
 
-void Tfrm_Principal::edDesValorExit()
+void TCaixa::edDesValorExit()
 {
     if (edDesValor->text().isEmpty())
         return;
@@ -52,7 +53,7 @@ void Tfrm_Principal::edDesValorExit()
     }
 }
 
-void Tfrm_Principal::edDescPercExit()
+void TCaixa::edDescPercExit()
 {
     if (edDescPerc->text().isEmpty())
         return;
@@ -64,7 +65,7 @@ void Tfrm_Principal::edDescPercExit()
     }
 }
 
-void Tfrm_Principal::pCalculoFinal()
+void TCaixa::pCalculoFinal()
 {
     if (consultaNF)
         return;
@@ -85,13 +86,13 @@ void Tfrm_Principal::pCalculoFinal()
 
 // ---- Payments ----------------------------------------------------------------
 
-void Tfrm_Principal::pEsvaziaPagamentos()
+void TCaixa::pEsvaziaPagamentos()
 {
     cdsFormaPgto.EmptyDataSet();
     dbFormaPgto->Refresh();
 }
 
-void Tfrm_Principal::cbFormaPgtoEnter()
+void TCaixa::cbFormaPgtoEnter()
 {
     Protegido([this] {
         const TFormatSettings fs = Regional();
@@ -101,9 +102,9 @@ void Tfrm_Principal::cbFormaPgtoEnter()
     });
 }
 
-void Tfrm_Principal::edVlrPgtoEnter() { SelecionaTudo(edVlrPgto); }
+void TCaixa::edVlrPgtoEnter() { SelecionaTudo(edVlrPgto); }
 
-void Tfrm_Principal::pAdicionaPagamento()
+void TCaixa::pAdicionaPagamento()
 {
     const QString escolha = cbFormaPgto->currentText();
     const QString codigo = escolha.left(2);
@@ -124,13 +125,13 @@ void Tfrm_Principal::pAdicionaPagamento()
     pCalculoFinal();
 }
 
-void Tfrm_Principal::edVlrPgtoKeyDown()
+void TCaixa::edVlrPgtoKeyDown()
 {
     if (!cbFormaPgto->currentText().isEmpty() && !edVlrPgto->text().isEmpty())
         pAdicionaPagamento();
 }
 
-void Tfrm_Principal::edVlrPgtoExit()
+void TCaixa::edVlrPgtoExit()
 {
     if (edVlrPgto->text().isEmpty())
         return;
@@ -139,7 +140,7 @@ void Tfrm_Principal::edVlrPgtoExit()
         pAdicionaPagamento();
 }
 
-void Tfrm_Principal::dbFormaPgtoDblClick()
+void TCaixa::dbFormaPgtoDblClick()
 {
     if (!cdsFormaPgto.Active() || cdsFormaPgto.IsEmpty())
         return;
@@ -151,13 +152,13 @@ void Tfrm_Principal::dbFormaPgtoDblClick()
     pCalculoFinal();
 }
 
-void Tfrm_Principal::edVlrRecebidoExit()
+void TCaixa::edVlrRecebidoExit()
 {
     if (!edVlrRecebido->text().isEmpty())
         edVlrRecebido->setText(Arredonda(edVlrRecebido->text(), 2, Regional()));
 }
 
-void Tfrm_Principal::edTrocoExit()
+void TCaixa::edTrocoExit()
 {
     if (!edTroco->text().isEmpty())
         edTroco->setText(Arredonda(edTroco->text(), 2, Regional()));
@@ -165,7 +166,7 @@ void Tfrm_Principal::edTrocoExit()
 
 // ---- Store timer -------------------------------------------------------------
 
-void Tfrm_Principal::tVerificaGravarTimer()
+void TCaixa::tVerificaGravarTimer()
 {
     bool cobre = false;
     try {
@@ -185,7 +186,7 @@ void Tfrm_Principal::tVerificaGravarTimer()
 
 // ---- Clearing ----------------------------------------------------------------
 
-void Tfrm_Principal::pLimpaCamposProd(const QString &cAtual)
+void TCaixa::pLimpaCamposProd(const QString &cAtual)
 {
     if (cAtual != u"CODIG")
         edCodProd->clear();
@@ -199,7 +200,7 @@ void Tfrm_Principal::pLimpaCamposProd(const QString &cAtual)
     edPrVendaProd->clear();
 }
 
-void Tfrm_Principal::pLimpaCampos()
+void TCaixa::pLimpaCampos()
 {
     const TFormatSettings fs = Regional();
     edCodCliente->clear();

@@ -15,7 +15,7 @@ protected:
         Produto("124", "FEIJAO 1KG", 10.00, "UN", "SEM GETIN");
         Produto("125", "VERGALHAO 10MM", 50.00, "BR", "", "000", "", 4.5);
         Tecla(Qt::Key_F2);
-        ASSERT_TRUE(frm->pnlDadosVenda->isEnabled());
+        ASSERT_TRUE(caixa->pnlDadosVenda->isEnabled());
     }
 };
 
@@ -23,148 +23,148 @@ INSTANTIATE_TEST_SUITE_P(Regional, CounterEntering, CounterRegionals(), CounterR
 
 TEST_P(CounterEntering, LineTotalRoundsTheHalfAwayAndTheSubtotalSumsTheLines)
 {
-    Digita(frm->edCodProd, "123");
-    EXPECT_EQ(frm->edDescProd->text(), "ARROZ 5KG");
-    EXPECT_EQ(frm->edPrVendaProd->text(), N("3.99"));
-    EXPECT_EQ(Foco(), frm->edDescProd);
-    Digita(frm->edQuantProd, N("2.5"));
-    EXPECT_EQ(frm->edQuantProd->text(), N("2.500"));
-    EXPECT_EQ(Foco(), frm->btConfirmaProd); // the price edit is disabled
+    Digita(caixa->edCodProd, "123");
+    EXPECT_EQ(caixa->edDescProd->text(), "ARROZ 5KG");
+    EXPECT_EQ(caixa->edPrVendaProd->text(), N("3.99"));
+    EXPECT_EQ(Foco(), caixa->edDescProd);
+    Digita(caixa->edQuantProd, N("2.5"));
+    EXPECT_EQ(caixa->edQuantProd->text(), N("2.500"));
+    EXPECT_EQ(Foco(), caixa->btConfirmaProd); // the price edit is disabled
     Tecla(Qt::Key_Return);
-    EXPECT_EQ(Foco(), frm->edCodProd);
-    EXPECT_EQ(Coluna(frm->cdsItens, "TOTAL"), QStringList{N("9.98")});
-    EXPECT_EQ(Coluna(frm->cdsItens, "QUANT"), QStringList{N("2.5000")});
-    EXPECT_EQ(Coluna(frm->cdsItens, "ALIQ_ICMS"), QStringList{N("0.0000")});
+    EXPECT_EQ(Foco(), caixa->edCodProd);
+    EXPECT_EQ(Coluna(caixa->cdsItens, "TOTAL"), QStringList{N("9.98")});
+    EXPECT_EQ(Coluna(caixa->cdsItens, "QUANT"), QStringList{N("2.5000")});
+    EXPECT_EQ(Coluna(caixa->cdsItens, "ALIQ_ICMS"), QStringList{N("0.0000")});
     Item("123", "2.5");
     Item("123", "2.5");
-    EXPECT_EQ(frm->edVlrTotalVenda->text(), N("29.94"));
-    EXPECT_EQ(frm->edTotalRec->text(), N("29.94"));
-    EXPECT_EQ(frm->dbProdVendidos->model()->rowCount(), 3);
-    EXPECT_EQ(frm->dbProdVendidos->model()->index(0, 4).data().toString(), N("9.98"));
+    EXPECT_EQ(caixa->edVlrTotalVenda->text(), N("29.94"));
+    EXPECT_EQ(caixa->edTotalRec->text(), N("29.94"));
+    EXPECT_EQ(caixa->dbProdVendidos->model()->rowCount(), 3);
+    EXPECT_EQ(caixa->dbProdVendidos->model()->index(0, 4).data().toString(), N("9.98"));
 }
 
 TEST_P(CounterEntering, DiscountByValueAndByPercentage)
 {
     Item("124", "3");
     Tecla(Qt::Key_F8);
-    EXPECT_EQ(Foco(), frm->edDesValor);
-    EXPECT_EQ(frm->edVlrTotalVenda->text(), N("30.00"));
-    Digita(frm->edDesValor, N("10"));
-    EXPECT_EQ(Foco(), frm->edDescPerc);
-    EXPECT_EQ(frm->edDesValor->text(), N("10.00"));
-    EXPECT_EQ(frm->edDescPerc->text(), N("33.33"));
-    EXPECT_EQ(frm->edTotalRec->text(), N("20.00"));
-    Digita(frm->edDescPerc, N("10"));
-    EXPECT_EQ(frm->edDesValor->text(), N("3.00"));
-    EXPECT_EQ(frm->edDescPerc->text(), N("10.00"));
-    EXPECT_EQ(frm->edTotalRec->text(), N("27.00"));
-    EXPECT_TRUE(frm->altDesconto.isEmpty());
+    EXPECT_EQ(Foco(), caixa->edDesValor);
+    EXPECT_EQ(caixa->edVlrTotalVenda->text(), N("30.00"));
+    Digita(caixa->edDesValor, N("10"));
+    EXPECT_EQ(Foco(), caixa->edDescPerc);
+    EXPECT_EQ(caixa->edDesValor->text(), N("10.00"));
+    EXPECT_EQ(caixa->edDescPerc->text(), N("33.33"));
+    EXPECT_EQ(caixa->edTotalRec->text(), N("20.00"));
+    Digita(caixa->edDescPerc, N("10"));
+    EXPECT_EQ(caixa->edDesValor->text(), N("3.00"));
+    EXPECT_EQ(caixa->edDescPerc->text(), N("10.00"));
+    EXPECT_EQ(caixa->edTotalRec->text(), N("27.00"));
+    EXPECT_TRUE(caixa->altDesconto.isEmpty());
 }
 
 TEST_P(CounterEntering, PaymentsReceivedChangeAndARepeatedCode)
 {
     Item("124", "3");
     Tecla(Qt::Key_F8);
-    frm->cbFormaPgto->setFocus();
-    frm->cbFormaPgto->hidePopup();
-    frm->cbFormaPgto->setCurrentText("01|Dinheiro");
-    Digita(frm->edVlrPgto, N("20"));
-    EXPECT_TRUE(frm->cbFormaPgto->view()->isVisible()); // not covered yet: the list drops down again
-    frm->cbFormaPgto->hidePopup();
-    EXPECT_EQ(Foco(), frm->cbFormaPgto);
-    EXPECT_EQ(frm->cbFormaPgto->currentText(), "");
-    frm->cbFormaPgto->setCurrentText("03|Cartão de Crédito");
-    Digita(frm->edVlrPgto, N("15"));
-    EXPECT_FALSE(frm->cbFormaPgto->view()->isVisible()); // covered
-    EXPECT_EQ(Coluna(frm->cdsFormaPgto, "COD"), QStringList({"01", "03"}));
-    EXPECT_EQ(Coluna(frm->cdsFormaPgto, "VALOR"), QStringList({N("20.00"), N("15.00")}));
-    EXPECT_EQ(frm->edVlrRecebido->text(), N("35.00"));
-    EXPECT_EQ(frm->edTroco->text(), N("5.00"));
+    caixa->cbFormaPgto->setFocus();
+    caixa->cbFormaPgto->hidePopup();
+    caixa->cbFormaPgto->setCurrentText("01|Dinheiro");
+    Digita(caixa->edVlrPgto, N("20"));
+    EXPECT_TRUE(caixa->cbFormaPgto->view()->isVisible()); // not covered yet: the list drops down again
+    caixa->cbFormaPgto->hidePopup();
+    EXPECT_EQ(Foco(), caixa->cbFormaPgto);
+    EXPECT_EQ(caixa->cbFormaPgto->currentText(), "");
+    caixa->cbFormaPgto->setCurrentText("03|Cartão de Crédito");
+    Digita(caixa->edVlrPgto, N("15"));
+    EXPECT_FALSE(caixa->cbFormaPgto->view()->isVisible()); // covered
+    EXPECT_EQ(Coluna(caixa->cdsFormaPgto, "COD"), QStringList({"01", "03"}));
+    EXPECT_EQ(Coluna(caixa->cdsFormaPgto, "VALOR"), QStringList({N("20.00"), N("15.00")}));
+    EXPECT_EQ(caixa->edVlrRecebido->text(), N("35.00"));
+    EXPECT_EQ(caixa->edTroco->text(), N("5.00"));
 
     {
         // Enter refuses it, and so does leaving the amount with the choice still made.
         ScriptedBoxes boxes;
         boxes.Expect("Forma de Pagamento ja Utilizada", ApplicationTitle());
         boxes.Expect("Forma de Pagamento ja Utilizada", ApplicationTitle());
-        frm->cbFormaPgto->setCurrentText("01|Dinheiro");
-        Digita(frm->edVlrPgto, N("5"));
-        frm->cbFormaPgto->hidePopup();
+        caixa->cbFormaPgto->setCurrentText("01|Dinheiro");
+        Digita(caixa->edVlrPgto, N("5"));
+        caixa->cbFormaPgto->hidePopup();
     }
-    EXPECT_EQ(frm->cdsFormaPgto.RecordCount(), 2);
-    EXPECT_EQ(frm->edVlrRecebido->text(), N("35.00"));
+    EXPECT_EQ(caixa->cdsFormaPgto.RecordCount(), 2);
+    EXPECT_EQ(caixa->edVlrRecebido->text(), N("35.00"));
 
-    frm->tVerificaGravarTimer();
-    EXPECT_TRUE(frm->btGravaNFCE->isEnabled());
+    caixa->tVerificaGravarTimer();
+    EXPECT_TRUE(caixa->btGravaNFCE->isEnabled());
 }
 
 TEST_P(CounterEntering, BarsBecomeKilogramsOnLeavingTheQuantity)
 {
-    Digita(frm->edCodProd, "125");
-    EXPECT_EQ(frm->edUnProd->text(), "BR");
+    Digita(caixa->edCodProd, "125");
+    EXPECT_EQ(caixa->edUnProd->text(), "BR");
     {
         ScriptedBoxes boxes;
         boxes.Expect("DESEJA CONVERTER BARRAS EM QUILOS?", "ATENÇÃO", mrYes);
-        Digita(frm->edQuantProd, "2");
+        Digita(caixa->edQuantProd, "2");
     }
-    EXPECT_EQ(frm->edUnProd->text(), "KG");
-    EXPECT_EQ(frm->edPrVendaProd->text(), N("11.1111"));
-    EXPECT_EQ(frm->edQuantProd->text(), N("9.000"));
-    frm->btConfirmaProd->click();
-    EXPECT_EQ(Coluna(frm->cdsItens, "TOTAL"), QStringList{N("100.00")});
-    EXPECT_EQ(Coluna(frm->cdsItens, "UN"), QStringList{"KG"});
+    EXPECT_EQ(caixa->edUnProd->text(), "KG");
+    EXPECT_EQ(caixa->edPrVendaProd->text(), N("11.1111"));
+    EXPECT_EQ(caixa->edQuantProd->text(), N("9.000"));
+    caixa->btConfirmaProd->click();
+    EXPECT_EQ(Coluna(caixa->cdsItens, "TOTAL"), QStringList{N("100.00")});
+    EXPECT_EQ(Coluna(caixa->cdsItens, "UN"), QStringList{"KG"});
 
     // No keeps the bars.
-    Digita(frm->edCodProd, "125");
+    Digita(caixa->edCodProd, "125");
     {
         ScriptedBoxes boxes;
         boxes.Expect("DESEJA CONVERTER BARRAS EM QUILOS?", "ATENÇÃO", mrNo);
-        Digita(frm->edQuantProd, "2");
+        Digita(caixa->edQuantProd, "2");
     }
-    EXPECT_EQ(frm->edUnProd->text(), "BR");
-    EXPECT_EQ(frm->edQuantProd->text(), N("2.000"));
+    EXPECT_EQ(caixa->edUnProd->text(), "BR");
+    EXPECT_EQ(caixa->edQuantProd->text(), N("2.000"));
 }
 
 TEST_P(CounterEntering, ItemChangesEmptyThePaymentsAndResetTheDiscount)
 {
     Item("124", "3");
     Tecla(Qt::Key_F8);
-    Digita(frm->edDesValor, N("5"));
-    frm->cbFormaPgto->hidePopup();
-    frm->cbFormaPgto->setCurrentText("01|Dinheiro");
-    Digita(frm->edVlrPgto, N("25"));
-    frm->cbFormaPgto->hidePopup();
-    ASSERT_EQ(frm->cdsFormaPgto.RecordCount(), 1);
-    ASSERT_EQ(frm->edTotalRec->text(), N("25.00"));
+    Digita(caixa->edDesValor, N("5"));
+    caixa->cbFormaPgto->hidePopup();
+    caixa->cbFormaPgto->setCurrentText("01|Dinheiro");
+    Digita(caixa->edVlrPgto, N("25"));
+    caixa->cbFormaPgto->hidePopup();
+    ASSERT_EQ(caixa->cdsFormaPgto.RecordCount(), 1);
+    ASSERT_EQ(caixa->edTotalRec->text(), N("25.00"));
 
     Item("124", "1"); // added
-    EXPECT_EQ(frm->cdsFormaPgto.RecordCount(), 0);
-    EXPECT_EQ(frm->edDesValor->text(), N("0.00"));
-    EXPECT_EQ(frm->edDescPerc->text(), N("0.00"));
-    EXPECT_EQ(frm->edTotalRec->text(), N("40.00"));
-    EXPECT_EQ(frm->edVlrRecebido->text(), N("0.00"));
+    EXPECT_EQ(caixa->cdsFormaPgto.RecordCount(), 0);
+    EXPECT_EQ(caixa->edDesValor->text(), N("0.00"));
+    EXPECT_EQ(caixa->edDescPerc->text(), N("0.00"));
+    EXPECT_EQ(caixa->edTotalRec->text(), N("40.00"));
+    EXPECT_EQ(caixa->edVlrRecebido->text(), N("0.00"));
 
-    frm->cbFormaPgto->setFocus();
-    frm->cbFormaPgto->hidePopup();
-    frm->cbFormaPgto->setCurrentText("01|Dinheiro");
-    Digita(frm->edVlrPgto, N("40"));
-    frm->cbFormaPgto->hidePopup();
-    ASSERT_EQ(frm->cdsFormaPgto.RecordCount(), 1);
+    caixa->cbFormaPgto->setFocus();
+    caixa->cbFormaPgto->hidePopup();
+    caixa->cbFormaPgto->setCurrentText("01|Dinheiro");
+    Digita(caixa->edVlrPgto, N("40"));
+    caixa->cbFormaPgto->hidePopup();
+    ASSERT_EQ(caixa->cdsFormaPgto.RecordCount(), 1);
     {
         ScriptedBoxes boxes; // removed by a double click, confirmed
         boxes.Expect("Deseja realmente excluir Produto ?", "Atenção", mrYes);
-        frm->cdsItens.First();
-        QTest::mouseDClick(frm->dbProdVendidos->viewport(), Qt::LeftButton, {},
-                           frm->dbProdVendidos->visualRect(frm->dbProdVendidos->model()->index(0, 0)).center());
+        caixa->cdsItens.First();
+        QTest::mouseDClick(caixa->dbProdVendidos->viewport(), Qt::LeftButton, {},
+                           caixa->dbProdVendidos->visualRect(caixa->dbProdVendidos->model()->index(0, 0)).center());
     }
-    EXPECT_EQ(frm->cdsItens.RecordCount(), 1);
-    EXPECT_EQ(frm->cdsFormaPgto.RecordCount(), 0);
-    EXPECT_EQ(frm->edTotalRec->text(), N("10.00"));
+    EXPECT_EQ(caixa->cdsItens.RecordCount(), 1);
+    EXPECT_EQ(caixa->cdsFormaPgto.RecordCount(), 0);
+    EXPECT_EQ(caixa->edTotalRec->text(), N("10.00"));
 }
 
 TEST_P(CounterEntering, TheQuantityEditedInTheGridIsPostedAndComputed)
 {
     Item("124", "3");
-    auto *grid = frm->dbProdVendidos;
+    auto *grid = caixa->dbProdVendidos;
     grid->setFocus();
     const QModelIndex quant = grid->model()->index(0, 1);
     grid->setCurrentIndex(quant);
@@ -177,38 +177,38 @@ TEST_P(CounterEntering, TheQuantityEditedInTheGridIsPostedAndComputed)
     QTest::keyClicks(line, N("4"));
     QTest::keyClick(line, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(Coluna(frm->cdsItens, "TOTAL"), QStringList{N("40.00")});
-    EXPECT_EQ(frm->edVlrTotalVenda->text(), N("40.00"));
-    EXPECT_EQ(Foco(), frm->edCodProd);
+    EXPECT_EQ(Coluna(caixa->cdsItens, "TOTAL"), QStringList{N("40.00")});
+    EXPECT_EQ(caixa->edVlrTotalVenda->text(), N("40.00"));
+    EXPECT_EQ(Foco(), caixa->edCodProd);
 }
 
 TEST_P(CounterEntering, APlaceholderBarcodeReachesNoItem)
 {
-    Digita(frm->edCodProd, "124");
-    EXPECT_EQ(frm->edCodBarraProd->text(), "");
-    Digita(frm->edQuantProd, "1");
-    frm->btConfirmaProd->click();
-    EXPECT_EQ(Coluna(frm->cdsItens, "CODBARRAS"), QStringList{""});
+    Digita(caixa->edCodProd, "124");
+    EXPECT_EQ(caixa->edCodBarraProd->text(), "");
+    Digita(caixa->edQuantProd, "1");
+    caixa->btConfirmaProd->click();
+    EXPECT_EQ(Coluna(caixa->cdsItens, "CODBARRAS"), QStringList{""});
 }
 
 TEST_P(CounterEntering, WhileTheListWindowIsOpenLoadedTotalsStay)
 {
-    frm->consultaNF = true;
-    frm->edVlrTotalVenda->setText(N("77.70"));
-    frm->edTotalRec->setText(N("70.00"));
-    frm->edDesValor->setText(N("7.70"));
-    frm->cdsItens.Append();
-    frm->cdsItens.FieldByName("COD").SetAsString("124");
-    frm->cdsItens.FieldByName("QUANT").SetAsString(N("7.770"));
-    frm->cdsItens.FieldByName("VALOR").SetAsString(N("10.00"));
-    frm->cdsItens.Post();
-    frm->pCalculoFinal();
-    EXPECT_EQ(frm->edVlrTotalVenda->text(), N("77.70"));
-    EXPECT_EQ(frm->edTotalRec->text(), N("70.00"));
-    frm->consultaNF = false;
+    caixa->consultaNF = true;
+    caixa->edVlrTotalVenda->setText(N("77.70"));
+    caixa->edTotalRec->setText(N("70.00"));
+    caixa->edDesValor->setText(N("7.70"));
+    caixa->cdsItens.Append();
+    caixa->cdsItens.FieldByName("COD").SetAsString("124");
+    caixa->cdsItens.FieldByName("QUANT").SetAsString(N("7.770"));
+    caixa->cdsItens.FieldByName("VALOR").SetAsString(N("10.00"));
+    caixa->cdsItens.Post();
+    caixa->pCalculoFinal();
+    EXPECT_EQ(caixa->edVlrTotalVenda->text(), N("77.70"));
+    EXPECT_EQ(caixa->edTotalRec->text(), N("70.00"));
+    caixa->consultaNF = false;
     Item("124", "1"); // the first change afterwards computes again
-    EXPECT_EQ(frm->edVlrTotalVenda->text(), N("87.70"));
-    EXPECT_EQ(frm->edTotalRec->text(), N("87.70"));
+    EXPECT_EQ(caixa->edVlrTotalVenda->text(), N("87.70"));
+    EXPECT_EQ(caixa->edTotalRec->text(), N("87.70"));
 }
 
 // The states of the counter: buttons, panels and the store timer.
@@ -218,12 +218,12 @@ TEST_P(CounterEntering, StatesOfButtonsPanelsAndTimer)
         bool gerar, grava, limpa, envia, menu, painel, timer;
     };
     auto estado = [&] {
-        EXPECT_EQ(frm->btMenu->isEnabled(), frm->btConsultarNFCE->isEnabled());
-        EXPECT_EQ(frm->btMenu->isEnabled(), frm->btClose->isEnabled());
-        EXPECT_EQ(frm->pnlDadosVenda->isEnabled(), frm->pnlCupomVisual->isEnabled());
-        return Estado{frm->btGerar->isEnabled(), frm->btGravaNFCE->isEnabled(), frm->btLimpaNFCE->isEnabled(),
-                      frm->btEnviaBFCE->isEnabled(), frm->btMenu->isEnabled(), frm->pnlDadosVenda->isEnabled(),
-                      frm->tVerificaGravar->isActive()};
+        EXPECT_EQ(caixa->btMenu->isEnabled(), caixa->btConsultarNFCE->isEnabled());
+        EXPECT_EQ(caixa->btMenu->isEnabled(), caixa->btClose->isEnabled());
+        EXPECT_EQ(caixa->pnlDadosVenda->isEnabled(), caixa->pnlCupomVisual->isEnabled());
+        return Estado{caixa->btGerar->isEnabled(), caixa->btGravaNFCE->isEnabled(), caixa->btLimpaNFCE->isEnabled(),
+                      caixa->btEnviaBFCE->isEnabled(), caixa->btMenu->isEnabled(), caixa->pnlDadosVenda->isEnabled(),
+                      caixa->tVerificaGravar->isActive()};
     };
     auto igual = [](Estado a, Estado b) {
         return a.gerar == b.gerar && a.grava == b.grava && a.limpa == b.limpa && a.envia == b.envia &&
@@ -232,23 +232,35 @@ TEST_P(CounterEntering, StatesOfButtonsPanelsAndTimer)
     EXPECT_TRUE(igual(estado(), {false, false, true, false, false, true, true})); // entering
     Item("124", "1");
     Tecla(Qt::Key_F8);
-    frm->cbFormaPgto->hidePopup();
-    frm->cbFormaPgto->setCurrentText("01|Dinheiro");
-    Digita(frm->edVlrPgto, N("9.99"));
-    frm->cbFormaPgto->hidePopup();
-    frm->tVerificaGravarTimer();
-    EXPECT_FALSE(frm->btGravaNFCE->isEnabled()); // one cent short
-    frm->cdsFormaPgto.EmptyDataSet();
-    frm->cbFormaPgto->setCurrentText("01|Dinheiro");
-    Digita(frm->edVlrPgto, N("10"));
-    frm->cbFormaPgto->hidePopup();
-    frm->tVerificaGravarTimer();
+    caixa->cbFormaPgto->hidePopup();
+    caixa->cbFormaPgto->setCurrentText("01|Dinheiro");
+    Digita(caixa->edVlrPgto, N("9.99"));
+    caixa->cbFormaPgto->hidePopup();
+    caixa->tVerificaGravarTimer();
+    EXPECT_FALSE(caixa->btGravaNFCE->isEnabled()); // one cent short
+    caixa->cdsFormaPgto.EmptyDataSet();
+    caixa->cbFormaPgto->setCurrentText("01|Dinheiro");
+    Digita(caixa->edVlrPgto, N("10"));
+    caixa->cbFormaPgto->hidePopup();
+    caixa->tVerificaGravarTimer();
     EXPECT_TRUE(igual(estado(), {false, true, true, false, false, true, true}));
     Tecla(Qt::Key_F4);
     EXPECT_TRUE(igual(estado(), {true, false, false, false, true, false, false})); // idle
-    EXPECT_EQ(frm->cdsItens.RecordCount(), 0);
-    EXPECT_EQ(frm->edVlrTotalVenda->text(), N("0.00"));
+    EXPECT_EQ(caixa->cdsItens.RecordCount(), 0);
+    EXPECT_EQ(caixa->edVlrTotalVenda->text(), N("0.00"));
     Tecla(Qt::Key_F8); // panels disabled: nothing
     Tecla(Qt::Key_F5); // ENVIAR disabled: nothing
     EXPECT_TRUE(fiscal.chamadas.isEmpty());
+}
+
+// Closing the window while a control with an exit handler holds the focus
+// runs no handler of the counter it is leaving (here: no box for a customer
+// code that is no number).
+TEST_P(CounterEntering, ClosingTheWindowRunsNoExitHandler)
+{
+    caixa->edCodCliente->setFocus();
+    QTest::keyClicks(caixa->edCodCliente, "X");
+    ASSERT_EQ(Foco(), caixa->edCodCliente);
+    caixa = nullptr;
+    frm.reset();
 }

@@ -1,10 +1,12 @@
 // The counter's items: ICMS rate, quantity and price with the bar-to-
 // kilogram conversion, confirming a product, the line total and the
 // subtotal, removing an item and editing its quantity in the grid.
+#include "app/counter/caixa.h"
+
 #include "app/counter/counter_math.h"
 #include "app/counter/counter_support.h"
-#include "app/shell/frm_principal.h"
 #include "fiscal/core/convert_error.h"
+#include "platform/db/z_query.h"
 #include "platform/ui/grid/db_grid.h"
 
 #include <QLineEdit>
@@ -13,14 +15,14 @@ using namespace Counter;
 
 // ---- ICMS rate, quantity, price ------------------------------------------
 
-void Tfrm_Principal::edIcmsEnter()
+void TCaixa::edIcmsEnter()
 {
     if (edCodProd->text().isEmpty())
         edCodProd->setFocus();
     SelecionaTudo(edIcms);
 }
 
-void Tfrm_Principal::edIcmsExit()
+void TCaixa::edIcmsExit()
 {
     if (edIcms->text().isEmpty())
         return;
@@ -34,14 +36,14 @@ void Tfrm_Principal::edIcmsExit()
     vICMS = Arredondado(edIcms->text(), 0, Regional());
 }
 
-void Tfrm_Principal::edQuantProdEnter()
+void TCaixa::edQuantProdEnter()
 {
     if (edCodProd->text().isEmpty())
         edCodProd->setFocus();
     SelecionaTudo(edQuantProd);
 }
 
-bool Tfrm_Principal::fConverteBarras()
+bool TCaixa::fConverteBarras()
 {
     if (edUnProd->text().trimmed() != u"BR" ||
         !Pergunta(QStringLiteral("DESEJA CONVERTER BARRAS EM QUILOS?"), QStringLiteral("ATENÇÃO")))
@@ -54,7 +56,7 @@ bool Tfrm_Principal::fConverteBarras()
     return true;
 }
 
-void Tfrm_Principal::edQuantProdExit()
+void TCaixa::edQuantProdExit()
 {
     if (edQuantProd->text().isEmpty())
         return;
@@ -63,9 +65,9 @@ void Tfrm_Principal::edQuantProdExit()
     edQuantProd->setText(Arredonda(edQuantProd->text(), 3, Regional()));
 }
 
-void Tfrm_Principal::edPrVendaProdEnter() { SelecionaTudo(edPrVendaProd); }
+void TCaixa::edPrVendaProdEnter() { SelecionaTudo(edPrVendaProd); }
 
-void Tfrm_Principal::edPrVendaProdExit()
+void TCaixa::edPrVendaProdExit()
 {
     if (edPrVendaProd->text().isEmpty())
         return;
@@ -75,7 +77,7 @@ void Tfrm_Principal::edPrVendaProdExit()
 
 // ---- Confirming a product ------------------------------------------------
 
-void Tfrm_Principal::btConfirmaProdClick()
+void TCaixa::btConfirmaProdClick()
 {
     for (const QLineEdit *e : {edCodProd, edDescProd, edUnProd, edQuantProd, edPrVendaProd})
         if (e->text().isEmpty()) {
@@ -112,7 +114,7 @@ void Tfrm_Principal::btConfirmaProdClick()
     btCancProdClick();
 }
 
-void Tfrm_Principal::btCancProdClick()
+void TCaixa::btCancProdClick()
 {
     pLimpaCamposProd(QString());
     edCodProd->setFocus();
@@ -120,26 +122,26 @@ void Tfrm_Principal::btCancProdClick()
 
 // ---- Line total, subtotal --------------------------------------------------
 
-void Tfrm_Principal::cdsItensCalcFields(TClientDataSet &DataSet)
+void TCaixa::cdsItensCalcFields(TClientDataSet &DataSet)
 {
     DataSet.FieldByName(QStringLiteral("TOTAL"))
         .SetAsString(TotalLinha(DataSet.FieldByName(QStringLiteral("QUANT")).AsString(),
                                 DataSet.FieldByName(QStringLiteral("VALOR")).AsString(), Regional()));
 }
 
-void Tfrm_Principal::cdsItensAfterPost()
+void TCaixa::cdsItensAfterPost()
 {
     dbProdVendidos->Refresh();
     pCalculaSubTotal();
 }
 
-void Tfrm_Principal::cdsItensAfterDelete()
+void TCaixa::cdsItensAfterDelete()
 {
     dbProdVendidos->Refresh();
     pCalculaSubTotal();
 }
 
-void Tfrm_Principal::pCalculaSubTotal()
+void TCaixa::pCalculaSubTotal()
 {
     if (consultaNF)
         return;
@@ -160,7 +162,7 @@ void Tfrm_Principal::pCalculaSubTotal()
 
 // ---- Removing an item, editing its quantity -------------------------------
 
-void Tfrm_Principal::dbProdVendidosDblClick()
+void TCaixa::dbProdVendidosDblClick()
 {
     if (!cdsItens.Active() || cdsItens.IsEmpty())
         return;
@@ -168,4 +170,4 @@ void Tfrm_Principal::dbProdVendidosDblClick()
         cdsItens.Delete();
 }
 
-void Tfrm_Principal::dbProdVendidosKeyPress() { edCodProd->setFocus(); }
+void TCaixa::dbProdVendidosKeyPress() { edCodProd->setFocus(); }

@@ -1,11 +1,14 @@
 // The counter's searches: the customer by code or by name, the product by
 // code, description or barcode, and the two pick lists.
+#include "app/counter/caixa.h"
+
 #include "app/counter/counter_math.h"
 #include "app/counter/counter_support.h"
-#include "data/shared_routines.h"
-#include "app/shell/frm_principal.h"
+#include "data/record_codes.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/column_length.h"
+#include "issuing/issuing_service.h"
+#include "platform/db/z_query.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"
 
@@ -52,15 +55,13 @@ QString Campo(const TZQuery &qry, const char *nome) { return qry.FieldByName(QSt
 
 // ---- Customer --------------------------------------------------------------
 
-void Tfrm_Principal::edCodClienteEnter() { SelecionaTudo(edCodCliente); }
+void TCaixa::edCodClienteEnter() { SelecionaTudo(edCodCliente); }
 
-void Tfrm_Principal::edCodClienteExit()
+void TCaixa::edCodClienteExit()
 {
     if (edCodCliente->text().isEmpty())
         return;
-    const int numero = StrToInt(edCodCliente->text());
-    const QString codigo = QString::number(numero);
-    const QString cinco = SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo;
+    const QString cinco = CodigoCadastro(StrToInt(edCodCliente->text()));
     qryConsultaFB.Close();
     qryConsultaFB.SQL.Clear();
     qryConsultaFB.SQL.Add(QStringLiteral("select CODIGO, COMERC, CGC, UF from ARQCLIC where CODIGO = :CODIGO"));
@@ -84,9 +85,9 @@ void Tfrm_Principal::edCodClienteExit()
     edNomeCliente->setText(Campo(qryConsultaFB, "COMERC"));
 }
 
-void Tfrm_Principal::edNomeClienteEnter() { SelecionaTudo(edNomeCliente); }
+void TCaixa::edNomeClienteEnter() { SelecionaTudo(edNomeCliente); }
 
-void Tfrm_Principal::edNomeClienteKeyDown()
+void TCaixa::edNomeClienteKeyDown()
 {
     if (edNomeCliente->text().isEmpty())
         return;
@@ -120,13 +121,12 @@ void Tfrm_Principal::edNomeClienteKeyDown()
             Foco(edCodCliente);
             return;
         }
-        const QString codigo = QString::number(StrToInt(Campo(qryConsultaFB, "CODIGO")));
-        edCodCliente->setText(SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
+        edCodCliente->setText(CodigoCadastro(StrToInt(Campo(qryConsultaFB, "CODIGO"))));
         edNomeCliente->setText(Campo(qryConsultaFB, "COMERC"));
     } else {
         edCodCliente->clear();
         CopiaLinhas(qryConsultaFB, cdsListaCliente, kCamposCliente);
-        const QScreen *tela = screen() ? screen() : QApplication::primaryScreen();
+        const QScreen *tela = fJanela.screen() ? fJanela.screen() : QApplication::primaryScreen();
         dbListaCliente->resize(tela && tela->geometry().width() <= 1280 ? 587 : 948, dbListaCliente->height());
         dbListaCliente->Refresh();
         dbListaCliente->show();
@@ -135,7 +135,7 @@ void Tfrm_Principal::edNomeClienteKeyDown()
     }
 }
 
-void Tfrm_Principal::dbListaClienteDblClick()
+void TCaixa::dbListaClienteDblClick()
 {
     if (cdsListaCliente.Active() && !cdsListaCliente.IsEmpty()) {
         if (cdsListaCliente.FieldByName(QStringLiteral("UF")).AsString() != frmConfFIS->emitUF) {
@@ -144,9 +144,8 @@ void Tfrm_Principal::dbListaClienteDblClick()
             edNomeCliente->clear();
         } else {
             Protegido([this] {
-                const QString codigo =
-                    QString::number(StrToInt(cdsListaCliente.FieldByName(QStringLiteral("CODIGO")).AsString()));
-                edCodCliente->setText(SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
+                edCodCliente->setText(
+                    CodigoCadastro(StrToInt(cdsListaCliente.FieldByName(QStringLiteral("CODIGO")).AsString())));
                 edNomeCliente->setText(cdsListaCliente.FieldByName(QStringLiteral("COMERC")).AsString());
             });
         }
@@ -154,9 +153,9 @@ void Tfrm_Principal::dbListaClienteDblClick()
     edNomeCliente->setFocus();
 }
 
-void Tfrm_Principal::dbListaClienteEsc() { edNomeCliente->setFocus(); }
+void TCaixa::dbListaClienteEsc() { edNomeCliente->setFocus(); }
 
-void Tfrm_Principal::dbListaClienteExit()
+void TCaixa::dbListaClienteExit()
 {
     dbListaCliente->hide();
     edNomeCliente->setFocus();
@@ -168,7 +167,7 @@ void Tfrm_Principal::dbListaClienteExit()
 
 // Fills the product edits from the current row of qryConsultaFB and
 // remembers its CST and rate for the check at confirmation.
-void Tfrm_Principal::pPreencheProduto(bool descricaoAparada)
+void TCaixa::pPreencheProduto(bool descricaoAparada)
 {
     const TFormatSettings fs = Regional();
     edCodProd->setText(Campo(qryConsultaFB, "CODIG").trimmed());
@@ -182,7 +181,7 @@ void Tfrm_Principal::pPreencheProduto(bool descricaoAparada)
         vICMS = qryConsultaFB.FieldByName(QStringLiteral("ICMG")).AsFloat();
 }
 
-void Tfrm_Principal::pBuscaProdutos(const QString &condicao, const QString &valor, const QString &coluna)
+void TCaixa::pBuscaProdutos(const QString &condicao, const QString &valor, const QString &coluna)
 {
     qryConsultaFB.Close();
     if (!FitsColumn(*qryConsultaFB.Connection, QStringLiteral("ITENS"), coluna, valor))
@@ -195,15 +194,14 @@ void Tfrm_Principal::pBuscaProdutos(const QString &condicao, const QString &valo
     qryConsultaFB.Open();
 }
 
-void Tfrm_Principal::edCodProdEnter() { SelecionaTudo(edCodProd); }
+void TCaixa::edCodProdEnter() { SelecionaTudo(edCodProd); }
 
-void Tfrm_Principal::edCodProdKeyDown()
+void TCaixa::edCodProdKeyDown()
 {
     if (edCodProd->text().isEmpty())
         return;
     pLimpaCamposProd(QStringLiteral("CODIG"));
-    const QString texto = edCodProd->text();
-    pBuscaProdutos(QStringLiteral("CODIG = :VALOR"), SharedRoutines::fGeraEspacoCodigo(texto, 13, QStringLiteral(" ")) + texto, QStringLiteral("CODIG"));
+    pBuscaProdutos(QStringLiteral("CODIG = :VALOR"), CodigoProduto(edCodProd->text()), QStringLiteral("CODIG"));
     if (qryConsultaFB.IsEmpty()) {
         edCodProd->clear();
         ShowMessage(QStringLiteral("Produto não Cadastrado!"));
@@ -225,9 +223,9 @@ void Tfrm_Principal::edCodProdKeyDown()
     pPreencheProduto(true);
 }
 
-void Tfrm_Principal::edDescProdEnter() { SelecionaTudo(edDescProd); }
+void TCaixa::edDescProdEnter() { SelecionaTudo(edDescProd); }
 
-void Tfrm_Principal::edDescProdKeyDown()
+void TCaixa::edDescProdKeyDown()
 {
     if (edDescProd->text().isEmpty())
         return;
@@ -251,7 +249,7 @@ void Tfrm_Principal::edDescProdKeyDown()
     }
 }
 
-void Tfrm_Principal::dbListaProdutoDblClick()
+void TCaixa::dbListaProdutoDblClick()
 {
     if (!cdsListaProduto.Active() || cdsListaProduto.IsEmpty())
         return;
@@ -260,19 +258,19 @@ void Tfrm_Principal::dbListaProdutoDblClick()
     SelectNext(dbListaProduto);
 }
 
-void Tfrm_Principal::dbListaProdutoEsc() { edCodProd->setFocus(); }
+void TCaixa::dbListaProdutoEsc() { edCodProd->setFocus(); }
 
-void Tfrm_Principal::dbListaProdutoExit() { dbListaProduto->hide(); }
+void TCaixa::dbListaProdutoExit() { dbListaProduto->hide(); }
 
-void Tfrm_Principal::edCodBarraProdChange()
+void TCaixa::edCodBarraProdChange()
 {
     if (edCodBarraProd->text().trimmed() == u"SEM GETIN")
         edCodBarraProd->clear();
 }
 
-void Tfrm_Principal::edCodBarraProdEnter() { SelecionaTudo(edCodBarraProd); }
+void TCaixa::edCodBarraProdEnter() { SelecionaTudo(edCodBarraProd); }
 
-void Tfrm_Principal::edCodBarraProdKeyDown()
+void TCaixa::edCodBarraProdKeyDown()
 {
     if (edCodBarraProd->text().isEmpty())
         return;

@@ -11,7 +11,7 @@ protected:
     {
         CounterTest::SetUp();
         Tecla(Qt::Key_F2);
-        ASSERT_TRUE(frm->pnlDadosVenda->isEnabled());
+        ASSERT_TRUE(caixa->pnlDadosVenda->isEnabled());
     }
 };
 
@@ -21,44 +21,44 @@ TEST_P(CounterSearches, ProductCodesAreRightAlignedTo13UnlessThatLong)
 {
     Produto("123", "ARROZ", 3.99);
     Produto("1234567890123", "FEIJAO", 7.5);
-    Digita(frm->edCodProd, "123");
-    EXPECT_EQ(frm->edDescProd->text(), "ARROZ");
-    EXPECT_EQ(frm->edCodProd->text(), "123");
-    Digita(frm->edCodProd, "1234567890123");
-    EXPECT_EQ(frm->edDescProd->text(), "FEIJAO");
-    EXPECT_EQ(frm->edPrVendaProd->text(), N("7.50"));
+    Digita(caixa->edCodProd, "123");
+    EXPECT_EQ(caixa->edDescProd->text(), "ARROZ");
+    EXPECT_EQ(caixa->edCodProd->text(), "123");
+    Digita(caixa->edCodProd, "1234567890123");
+    EXPECT_EQ(caixa->edDescProd->text(), "FEIJAO");
+    EXPECT_EQ(caixa->edPrVendaProd->text(), N("7.50"));
     {
         ScriptedBoxes boxes; // "0123" is not "123"
         boxes.Expect("Produto não Cadastrado!", ApplicationTitle());
-        Digita(frm->edCodProd, "0123");
+        Digita(caixa->edCodProd, "0123");
     }
-    EXPECT_EQ(frm->edCodProd->text(), "");
-    EXPECT_EQ(Foco(), frm->edCodProd);
+    EXPECT_EQ(caixa->edCodProd->text(), "");
+    EXPECT_EQ(Foco(), caixa->edCodProd);
 }
 
 TEST_P(CounterSearches, CustomerByCode)
 {
     Cliente("00007", "MERCADO SETE", "SP");
     Cliente("00008", "LOJA OITO", "MG");
-    Digita(frm->edCodCliente, "7");
-    EXPECT_EQ(frm->edCodCliente->text(), "00007");
-    EXPECT_EQ(frm->edNomeCliente->text(), "MERCADO SETE");
-    EXPECT_EQ(Foco(), frm->edNomeCliente);
+    Digita(caixa->edCodCliente, "7");
+    EXPECT_EQ(caixa->edCodCliente->text(), "00007");
+    EXPECT_EQ(caixa->edNomeCliente->text(), "MERCADO SETE");
+    EXPECT_EQ(Foco(), caixa->edNomeCliente);
     {
         ScriptedBoxes boxes; // unknown: both cleared, no message
-        Digita(frm->edCodCliente, "99");
+        Digita(caixa->edCodCliente, "99");
     }
-    EXPECT_EQ(frm->edCodCliente->text(), "");
-    EXPECT_EQ(frm->edNomeCliente->text(), "");
-    EXPECT_EQ(Foco(), frm->edCodCliente);
+    EXPECT_EQ(caixa->edCodCliente->text(), "");
+    EXPECT_EQ(caixa->edNomeCliente->text(), "");
+    EXPECT_EQ(Foco(), caixa->edCodCliente);
     {
         ScriptedBoxes boxes;
         boxes.Expect("Cliente fora do UF do emitente\rEmita NFE para o mesmo.", ApplicationTitle());
-        Digita(frm->edCodCliente, "8");
+        Digita(caixa->edCodCliente, "8");
     }
-    EXPECT_EQ(frm->edCodCliente->text(), "");
-    EXPECT_EQ(frm->edNomeCliente->text(), "");
-    EXPECT_EQ(Foco(), frm->edCodCliente);
+    EXPECT_EQ(caixa->edCodCliente->text(), "");
+    EXPECT_EQ(caixa->edNomeCliente->text(), "");
+    EXPECT_EQ(Foco(), caixa->edCodCliente);
 }
 
 TEST_P(CounterSearches, CustomerByNameWithThePickList)
@@ -68,33 +68,33 @@ TEST_P(CounterSearches, CustomerByNameWithThePickList)
     Cliente("00003", "PADARIA 1000 PAES", "SP");
     Cliente("00004", "PADARIA DE MINAS", "MG");
     // "%" and "_" are matched as typed, never as wildcards.
-    Digita(frm->edNomeCliente, "100%");
-    EXPECT_EQ(frm->edCodCliente->text(), "00001");
-    EXPECT_EQ(frm->edNomeCliente->text(), "PADARIA 100% PAO");
-    Digita(frm->edNomeCliente, "222.222");
-    EXPECT_EQ(frm->edCodCliente->text(), "00002");
-    Digita(frm->edNomeCliente, "PADARIA_");
-    EXPECT_EQ(frm->edCodCliente->text(), "");
-    EXPECT_EQ(frm->edNomeCliente->text(), "");
-    EXPECT_EQ(Foco(), frm->edNomeCliente);
+    Digita(caixa->edNomeCliente, "100%");
+    EXPECT_EQ(caixa->edCodCliente->text(), "00001");
+    EXPECT_EQ(caixa->edNomeCliente->text(), "PADARIA 100% PAO");
+    Digita(caixa->edNomeCliente, "222.222");
+    EXPECT_EQ(caixa->edCodCliente->text(), "00002");
+    Digita(caixa->edNomeCliente, "PADARIA_");
+    EXPECT_EQ(caixa->edCodCliente->text(), "");
+    EXPECT_EQ(caixa->edNomeCliente->text(), "");
+    EXPECT_EQ(Foco(), caixa->edNomeCliente);
 
-    Digita(frm->edNomeCliente, "PADARIA"); // three of the state: the pick list
-    EXPECT_TRUE(frm->dbListaCliente->isVisible());
-    EXPECT_EQ(Foco(), frm->dbListaCliente);
-    EXPECT_EQ(frm->dbListaCliente->model()->rowCount(), 3);
-    EXPECT_EQ(frm->dbListaCliente->width(), 948); // on a screen wider than 1280
-    frm->dbListaCliente->setCurrentIndex(frm->dbListaCliente->model()->index(1, 0));
-    const QString escolhido = frm->cdsListaCliente.FieldByName("CODIGO").AsString();
-    QTest::keyClick(frm->dbListaCliente, Qt::Key_Return);
-    EXPECT_FALSE(frm->dbListaCliente->isVisible());
-    EXPECT_EQ(Foco(), frm->edNomeCliente);
-    EXPECT_EQ(frm->edCodCliente->text(), escolhido);
+    Digita(caixa->edNomeCliente, "PADARIA"); // three of the state: the pick list
+    EXPECT_TRUE(caixa->dbListaCliente->isVisible());
+    EXPECT_EQ(Foco(), caixa->dbListaCliente);
+    EXPECT_EQ(caixa->dbListaCliente->model()->rowCount(), 3);
+    EXPECT_EQ(caixa->dbListaCliente->width(), 948); // on a screen wider than 1280
+    caixa->dbListaCliente->setCurrentIndex(caixa->dbListaCliente->model()->index(1, 0));
+    const QString escolhido = caixa->cdsListaCliente.FieldByName("CODIGO").AsString();
+    QTest::keyClick(caixa->dbListaCliente, Qt::Key_Return);
+    EXPECT_FALSE(caixa->dbListaCliente->isVisible());
+    EXPECT_EQ(Foco(), caixa->edNomeCliente);
+    EXPECT_EQ(caixa->edCodCliente->text(), escolhido);
 
-    Digita(frm->edNomeCliente, "PADARIA");
-    QTest::keyClick(frm->dbListaCliente, Qt::Key_Escape); // Esc: nothing chosen, the name cleared
-    EXPECT_FALSE(frm->dbListaCliente->isVisible());
-    EXPECT_EQ(frm->edCodCliente->text(), "");
-    EXPECT_EQ(frm->edNomeCliente->text(), "");
+    Digita(caixa->edNomeCliente, "PADARIA");
+    QTest::keyClick(caixa->dbListaCliente, Qt::Key_Escape); // Esc: nothing chosen, the name cleared
+    EXPECT_FALSE(caixa->dbListaCliente->isVisible());
+    EXPECT_EQ(caixa->edCodCliente->text(), "");
+    EXPECT_EQ(caixa->edNomeCliente->text(), "");
 }
 
 // Guards the searches against values longer than the column they are
@@ -107,29 +107,29 @@ TEST_P(CounterSearches, ValuesLongerThanTheirColumnFindNothing)
     {
         ScriptedBoxes boxes;
         boxes.Expect("Produto não Cadastrado!", ApplicationTitle());
-        Digita(frm->edCodProd, "78912345678901"); // a 14-digit GTIN
+        Digita(caixa->edCodProd, "78912345678901"); // a 14-digit GTIN
     }
-    EXPECT_EQ(Foco(), frm->edCodProd);
+    EXPECT_EQ(Foco(), caixa->edCodProd);
     {
         ScriptedBoxes boxes;
         boxes.Expect("Produto não Cadastrado!", ApplicationTitle());
-        Digita(frm->edDescProd, QString(121, u'A'));
+        Digita(caixa->edDescProd, QString(121, u'A'));
     }
     {
         ScriptedBoxes boxes;
         boxes.Expect("Cliente não encontrado: o nome tem no máximo 80 caracteres", ApplicationTitle());
-        Digita(frm->edNomeCliente, QString(81, u'M'));
+        Digita(caixa->edNomeCliente, QString(81, u'M'));
     }
-    EXPECT_EQ(frm->edNomeCliente->text(), "");
-    EXPECT_EQ(Foco(), frm->edNomeCliente);
+    EXPECT_EQ(caixa->edNomeCliente->text(), "");
+    EXPECT_EQ(Foco(), caixa->edNomeCliente);
     {
         ScriptedBoxes boxes; // as an unknown code: both cleared, no message
-        Digita(frm->edCodCliente, "123456");
+        Digita(caixa->edCodCliente, "123456");
     }
-    EXPECT_EQ(frm->edCodCliente->text(), "");
-    EXPECT_EQ(Foco(), frm->edCodCliente);
-    Digita(frm->edCodProd, "7891234567890"); // the searches go on
-    EXPECT_EQ(frm->edDescProd->text(), "ARROZ");
+    EXPECT_EQ(caixa->edCodCliente->text(), "");
+    EXPECT_EQ(Foco(), caixa->edCodCliente);
+    Digita(caixa->edCodProd, "7891234567890"); // the searches go on
+    EXPECT_EQ(caixa->edDescProd->text(), "ARROZ");
 }
 
 // The product checks, one row per refusal: the product, what the cashier
@@ -147,75 +147,75 @@ TEST_P(CounterSearches, Refusals)
         std::function<void()> acao;
         const char *mensagem;
     } casos[] = {
-        {"unknown code", [&] { Digita(frm->edCodProd, "999"); }, "Produto não Cadastrado!"},
-        {"unknown description", [&] { Digita(frm->edDescProd, "NADA DISSO"); }, "Produto não Cadastrado!"},
-        {"zero price", [&] { Digita(frm->edCodProd, "10"); }, "PRECO NÃO PODE SER ZERO"},
-        {"ST without CEST", [&] { Digita(frm->edCodProd, "11"); },
+        {"unknown code", [&] { Digita(caixa->edCodProd, "999"); }, "Produto não Cadastrado!"},
+        {"unknown description", [&] { Digita(caixa->edDescProd, "NADA DISSO"); }, "Produto não Cadastrado!"},
+        {"zero price", [&] { Digita(caixa->edCodProd, "10"); }, "PRECO NÃO PODE SER ZERO"},
+        {"ST without CEST", [&] { Digita(caixa->edCodProd, "11"); },
          "PRODUTO COM SUBSTITUIÇÃO TRIBUTARIA OBRIGATORIO TER CEST!"},
         {"barcode of two products",
          [&] {
-             frm->edCodBarraProd->setText("7890000000013");
-             frm->edCodBarraProd->setFocus();
-             QTest::keyClick(frm->edCodBarraProd, Qt::Key_Return);
+             caixa->edCodBarraProd->setText("7890000000013");
+             caixa->edCodBarraProd->setFocus();
+             QTest::keyClick(caixa->edCodBarraProd, Qt::Key_Return);
          },
          "Mais de um produto com mesmo codigo de barra"},
         {"required edit empty",
          [&] {
-             Digita(frm->edCodProd, "12");
-             frm->btConfirmaProd->click();
+             Digita(caixa->edCodProd, "12");
+             caixa->btConfirmaProd->click();
          },
          "Campos Obrigatorio não informado"},
         {"CST 060 with a rate",
          [&] {
-             Digita(frm->edCodProd, "15");
-             Digita(frm->edQuantProd, "1");
-             frm->btConfirmaProd->click();
+             Digita(caixa->edCodProd, "15");
+             Digita(caixa->edQuantProd, "1");
+             caixa->btConfirmaProd->click();
          },
          "CST INVALIDO!"},
     };
     for (Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        frm->btCancProdClick();
+        caixa->btCancProdClick();
         ScriptedBoxes boxes;
         boxes.Expect(QString::fromUtf8(c.mensagem), ApplicationTitle());
         c.acao();
-        EXPECT_EQ(frm->cdsItens.RecordCount(), 0);
+        EXPECT_EQ(caixa->cdsItens.RecordCount(), 0);
     }
     // The regime "1" needs no CEST.
     fiscal.emitCRT = "1";
-    Digita(frm->edCodProd, "11");
-    EXPECT_EQ(frm->edDescProd->text(), "REFRIGERANTE ST");
+    Digita(caixa->edCodProd, "11");
+    EXPECT_EQ(caixa->edDescProd->text(), "REFRIGERANTE ST");
 
     // With the rate edit shown: an empty rate, a rate off the list.
-    frm->edIcms->show();
-    frm->lbIcms->show();
-    frm->btCancProdClick();
-    Digita(frm->edCodProd, "12");
-    Digita(frm->edQuantProd, "1");
+    caixa->edIcms->show();
+    caixa->lbIcms->show();
+    caixa->btCancProdClick();
+    Digita(caixa->edCodProd, "12");
+    Digita(caixa->edQuantProd, "1");
     {
         ScriptedBoxes boxes;
         boxes.Expect("ICMS não Informado!", ApplicationTitle());
-        frm->btConfirmaProd->click();
+        caixa->btConfirmaProd->click();
     }
     {
         ScriptedBoxes boxes;
         boxes.Expect("ALIQUOTA INVALIDA", ApplicationTitle());
-        Digita(frm->edIcms, "19");
-        EXPECT_EQ(Foco(), frm->edIcms);
+        Digita(caixa->edIcms, "19");
+        EXPECT_EQ(Foco(), caixa->edIcms);
     }
-    Digita(frm->edIcms, "18");
-    EXPECT_DOUBLE_EQ(frm->vICMS, 18);
+    Digita(caixa->edIcms, "18");
+    EXPECT_DOUBLE_EQ(caixa->vICMS, 18);
     {
         ScriptedBoxes boxes; // the typed rate judges CST 060
         boxes.Expect("CST INVALIDO!", ApplicationTitle());
-        frm->btConfirmaProd->click();
+        caixa->btConfirmaProd->click();
     }
     {
         ScriptedBoxes boxes; // a rate that is no number: the conversion's error
         boxes.Expect("'abc' is not a valid integer value", ApplicationTitle());
-        Digita(frm->edIcms, "abc");
+        Digita(caixa->edIcms, "abc");
     }
-    EXPECT_EQ(frm->cdsItens.RecordCount(), 0);
+    EXPECT_EQ(caixa->cdsItens.RecordCount(), 0);
 }
 
 // A product found by description, barcode or the pick list brings its own
@@ -225,38 +225,38 @@ TEST_P(CounterSearches, EveryFoundProductBringsItsOwnCstAndRate)
     Produto("20", "AGUA ST", 2, "UN", "7890000000020", "060", "0302100", 0, 0);
     Produto("21", "SUCO TRIBUTADO", 4, "UN", "7890000000021", "000", "", 0, 18);
     Produto("22", "SUCO ST", 4, "UN", "7890000000022", "060", "0302100", 0, 0);
-    Digita(frm->edCodProd, "21"); // CST 000 with 18 remembered
-    frm->btCancProdClick();
+    Digita(caixa->edCodProd, "21"); // CST 000 with 18 remembered
+    caixa->btCancProdClick();
 
-    Digita(frm->edDescProd, "AGUA ST"); // one row by description
-    EXPECT_EQ(frm->vCST, "060");
-    EXPECT_DOUBLE_EQ(frm->vICMS, 0);
-    Digita(frm->edQuantProd, "1");
-    frm->btConfirmaProd->click();
-    EXPECT_EQ(frm->cdsItens.RecordCount(), 1);
+    Digita(caixa->edDescProd, "AGUA ST"); // one row by description
+    EXPECT_EQ(caixa->vCST, "060");
+    EXPECT_DOUBLE_EQ(caixa->vICMS, 0);
+    Digita(caixa->edQuantProd, "1");
+    caixa->btConfirmaProd->click();
+    EXPECT_EQ(caixa->cdsItens.RecordCount(), 1);
 
-    Digita(frm->edCodProd, "21");
-    frm->edCodBarraProd->setText("7890000000022");
-    frm->edCodBarraProd->setFocus();
-    QTest::keyClick(frm->edCodBarraProd, Qt::Key_Return); // by barcode
-    EXPECT_EQ(frm->edDescProd->text(), "SUCO ST");
-    EXPECT_EQ(frm->vCST, "060");
-    EXPECT_DOUBLE_EQ(frm->vICMS, 0);
+    Digita(caixa->edCodProd, "21");
+    caixa->edCodBarraProd->setText("7890000000022");
+    caixa->edCodBarraProd->setFocus();
+    QTest::keyClick(caixa->edCodBarraProd, Qt::Key_Return); // by barcode
+    EXPECT_EQ(caixa->edDescProd->text(), "SUCO ST");
+    EXPECT_EQ(caixa->vCST, "060");
+    EXPECT_DOUBLE_EQ(caixa->vICMS, 0);
 
-    Digita(frm->edCodProd, "21");
-    Digita(frm->edDescProd, "SUCO"); // two rows: the pick list
-    EXPECT_TRUE(frm->dbListaProduto->isVisible());
-    EXPECT_EQ(frm->dbListaProduto->height(), 150);
-    EXPECT_EQ(Foco(), frm->dbListaProduto);
-    EXPECT_EQ(frm->cdsListaProduto.FieldByName("DESCR").AsString(), "SUCO ST"); // in order of DESCR
-    QTest::keyClick(frm->dbListaProduto, Qt::Key_Return);
-    EXPECT_FALSE(frm->dbListaProduto->isVisible());
-    EXPECT_EQ(frm->edCodProd->text(), "22");
-    EXPECT_EQ(frm->edCodBarraProd->text(), "7890000000022");
-    EXPECT_EQ(frm->vCST, "060");
-    Digita(frm->edQuantProd, "2");
-    frm->btConfirmaProd->click();
-    EXPECT_EQ(Coluna(frm->cdsItens, "COD"), QStringList({"20", "22"}));
+    Digita(caixa->edCodProd, "21");
+    Digita(caixa->edDescProd, "SUCO"); // two rows: the pick list
+    EXPECT_TRUE(caixa->dbListaProduto->isVisible());
+    EXPECT_EQ(caixa->dbListaProduto->height(), 150);
+    EXPECT_EQ(Foco(), caixa->dbListaProduto);
+    EXPECT_EQ(caixa->cdsListaProduto.FieldByName("DESCR").AsString(), "SUCO ST"); // in order of DESCR
+    QTest::keyClick(caixa->dbListaProduto, Qt::Key_Return);
+    EXPECT_FALSE(caixa->dbListaProduto->isVisible());
+    EXPECT_EQ(caixa->edCodProd->text(), "22");
+    EXPECT_EQ(caixa->edCodBarraProd->text(), "7890000000022");
+    EXPECT_EQ(caixa->vCST, "060");
+    Digita(caixa->edQuantProd, "2");
+    caixa->btConfirmaProd->click();
+    EXPECT_EQ(Coluna(caixa->cdsItens, "COD"), QStringList({"20", "22"}));
 }
 
 TEST_P(CounterSearches, ANewSaleWaitsForTheLastStoredOneToBeSettled)
@@ -269,14 +269,14 @@ TEST_P(CounterSearches, ANewSaleWaitsForTheLastStoredOneToBeSettled)
         boxes.Expect("NFCE Anterior Pendente!", ApplicationTitle());
         Tecla(Qt::Key_F2);
     }
-    EXPECT_TRUE(frm->btGerar->isEnabled());
-    EXPECT_FALSE(frm->pnlDadosVenda->isEnabled());
+    EXPECT_TRUE(caixa->btGerar->isEnabled());
+    EXPECT_FALSE(caixa->pnlDadosVenda->isEnabled());
     for (const char *status : {"AUTORIZADA", "CANCELADA", "EXCLUIDA", "CONTIGENCIA"}) {
         SCOPED_TRACE(status);
         Exec(QStringLiteral("UPDATE NFCE_CAPA SET STATUS_NF = '%1' WHERE CODIGO = 2").arg(status));
         Tecla(Qt::Key_F2);
-        EXPECT_FALSE(frm->btGerar->isEnabled());
-        EXPECT_EQ(Foco(), frm->edCodCliente);
+        EXPECT_FALSE(caixa->btGerar->isEnabled());
+        EXPECT_EQ(Foco(), caixa->edCodCliente);
         Tecla(Qt::Key_F4);
     }
 }
@@ -287,23 +287,23 @@ TEST_P(CounterSearches, ScreenshotOfASale)
     Produto("123", "ARROZ TIPO 1 5KG", 23.90, "UN", "7891000100103");
     Produto("124", "FEIJAO CARIOCA 1KG", 8.49, "UN", "7891000100110");
     Produto("125", "OLEO DE SOJA 900ML", 7.99, "UN", "7891000100127");
-    Digita(frm->edCodCliente, "7");
+    Digita(caixa->edCodCliente, "7");
     Item("123", "2");
     Item("124", "3");
     Item("125", "1.5");
     Tecla(Qt::Key_F8);
-    Digita(frm->edDesValor, N("5"));
-    frm->cbFormaPgto->hidePopup();
-    frm->cbFormaPgto->setCurrentText("01|Dinheiro");
-    Digita(frm->edVlrPgto, N("50"));
-    frm->cbFormaPgto->hidePopup();
-    frm->cbFormaPgto->setCurrentText("03|Cartão de Crédito");
-    Digita(frm->edVlrPgto, N("36"));
-    frm->cbFormaPgto->hidePopup();
-    frm->tVerificaGravarTimer();
-    EXPECT_EQ(frm->edVlrTotalVenda->text(), N("85.25")); // 7.99 x 1.5 is stored just below 11.985
-    EXPECT_EQ(frm->edTotalRec->text(), N("80.25"));
-    EXPECT_EQ(frm->edTroco->text(), N("5.75"));
+    Digita(caixa->edDesValor, N("5"));
+    caixa->cbFormaPgto->hidePopup();
+    caixa->cbFormaPgto->setCurrentText("01|Dinheiro");
+    Digita(caixa->edVlrPgto, N("50"));
+    caixa->cbFormaPgto->hidePopup();
+    caixa->cbFormaPgto->setCurrentText("03|Cartão de Crédito");
+    Digita(caixa->edVlrPgto, N("36"));
+    caixa->cbFormaPgto->hidePopup();
+    caixa->tVerificaGravarTimer();
+    EXPECT_EQ(caixa->edVlrTotalVenda->text(), N("85.25")); // 7.99 x 1.5 is stored just below 11.985
+    EXPECT_EQ(caixa->edTotalRec->text(), N("80.25"));
+    EXPECT_EQ(caixa->edTroco->text(), N("5.75"));
     QApplication::processEvents();
     Screenshot(*frm, (std::string("counter_sale_") + GetParam() + ".png").c_str());
 }

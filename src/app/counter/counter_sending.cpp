@@ -2,11 +2,13 @@
 // status service and the contingency flag, the issuing service's send,
 // e-mail and query-back; the later transmission of the receipts issued in
 // contingency and its reminder; the voiding of unused numbers.
+#include "app/counter/caixa.h"
+
 #include "app/counter/counter_support.h"
 #include "data/dm_conexao.h"
 #include "app/parameters/nfce_param.h"
+#include "issuing/issuing_service.h"
 #include "platform/db/z_query.h"
-#include "app/shell/frm_principal.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/scope_guard.h"
 #include "nfe/engine/nfe_inutilizacao.h"
@@ -51,7 +53,7 @@ const QString kTituloInutilizacao = QStringLiteral("WebServices Inutilização "
 } // namespace
 
 // The number check before a send: false when the send must not go on.
-bool Tfrm_Principal::fConfereSequencia()
+bool TCaixa::fConfereSequencia()
 {
     TZQuery qry(&dmConexao->conexFDB);
     qry.SQL.Add(QStringLiteral("select SERIE_NF, SEQUENCIA_NF from NFCE_PARAM"));
@@ -89,7 +91,7 @@ bool Tfrm_Principal::fConfereSequencia()
     return true;
 }
 
-void Tfrm_Principal::btEnviaBFCEClick()
+void TCaixa::btEnviaBFCEClick()
 {
     vChaveEnvidada.clear();
     frmConfFIS->vChaveEnvidada.clear();
@@ -128,7 +130,7 @@ void Tfrm_Principal::btEnviaBFCEClick()
         frmConfFIS->fConsultaNFCE(CodigoNota, chave);
 }
 
-void Tfrm_Principal::pTransContigencia()
+void TCaixa::pTransContigencia()
 {
     Protegido([] {
         TNFeStatusServico &status = StatusServico();
@@ -157,9 +159,9 @@ void Tfrm_Principal::pTransContigencia()
     });
 }
 
-void Tfrm_Principal::tVerificaContigenciaTimer() { cupomContigencia = true; }
+void TCaixa::tVerificaContigenciaTimer() { cupomContigencia = true; }
 
-void Tfrm_Principal::pacInutiNFCeClick()
+void TCaixa::pacInutiNFCeClick()
 {
     Protegido([this] {
         const int ano = QDate::currentDate().year();

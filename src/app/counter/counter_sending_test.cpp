@@ -43,7 +43,7 @@ protected:
         Tecla(Qt::Key_F2);
         Item("124", "1");
         Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF) VALUES (CURRENT_DATE, CURRENT_TIME, 'GERADA')");
-        frm->CodigoNota = 1;
+        caixa->CodigoNota = 1;
     }
     static pcnConversao::TpcnTipoEmissao Forma()
     {
@@ -96,7 +96,7 @@ TEST_P(CounterSending, ANumberAlreadyUsedIsConfirmedAgainstTheHighestStored)
                 boxes.ExpectInput("SEQUENCIA NFCE.:", "CONFIRMAÇÃO VALOR SEQUENCIA NFCE", c.digitado, c.caixa);
             if (c.enviar == mrYes && !c.enviado)
                 boxes.Expect("SEQUENCIA INVALIDA!\rREENVIE A NOTA E INFORME SEQUENCIA CORRETA", ApplicationTitle());
-            frm->btEnviaBFCEClick();
+            caixa->btEnviaBFCEClick();
         }
         EXPECT_EQ(Valor("select SEQUENCIA_NF from NFCE_PARAM"), c.sequencia);
         EXPECT_EQ(fiscal.chamadas.size(), c.enviado ? 1 : 0) << fiscal.chamadas.join(" | ").toStdString();
@@ -130,13 +130,13 @@ TEST_P(CounterSending, TheStatusAnswerDecidesOnlineOrContingency)
             ScriptedBoxes boxes;
             if (c.contigencia)
                 boxes.Expect("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS", ApplicationTitle());
-            frm->btEnviaBFCEClick();
+            caixa->btEnviaBFCEClick();
         }
         EXPECT_EQ(fiscal.chamadas,
                   QStringList{QStringLiteral("fEnviaNFCE(1,%1,,0,)").arg(c.contigencia ? "true" : "false")});
         EXPECT_EQ(formas, std::vector{c.contigencia ? teOffLine : teNormal});
         EXPECT_EQ(Forma(), teNormal);
-        EXPECT_FALSE(frm->btGerar->isEnabled());
+        EXPECT_FALSE(caixa->btGerar->isEnabled());
     }
 }
 
@@ -161,7 +161,7 @@ TEST_P(CounterSending, AnAuthorityOutOfReachSendsInOfflineContingency)
         {
             ScriptedBoxes boxes;
             boxes.Expect("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS", ApplicationTitle());
-            frm->btEnviaBFCEClick();
+            caixa->btEnviaBFCEClick();
         }
         EXPECT_EQ(fiscal.chamadas, QStringList{"fEnviaNFCE(1,true,,0,)"});
         EXPECT_EQ(formas, std::vector{teOffLine});
@@ -172,7 +172,7 @@ TEST_P(CounterSending, AnAuthorityOutOfReachSendsInOfflineContingency)
     {
         ScriptedBoxes boxes;
         boxes.Expect("SERVIDOR FORA DO AR\rTENTE MAIS TARDE", ApplicationTitle());
-        frm->pTransContigencia();
+        caixa->pTransContigencia();
     }
     EXPECT_TRUE(fiscal.chamadas.isEmpty());
 }
@@ -183,20 +183,20 @@ TEST_P(CounterSending, AnAuthorityAnsweringAnHttpErrorIsAnErrorAndTheSaleStays)
 {
     sefaz.StatusHttp = 500;
     TBoxScript boxes(TBoxScript::OthersAnswered);
-    frm->btEnviaBFCEClick();
+    caixa->btEnviaBFCEClick();
     ASSERT_EQ(boxes.Log().size(), 1);
     EXPECT_TRUE(boxes.Log()[0].startsWith(ApplicationTitle() + " | ERRO AO ENVIAR NOTA\r")) << boxes.Log()[0].toStdString();
     EXPECT_TRUE(fiscal.chamadas.isEmpty());
-    EXPECT_FALSE(frm->btGerar->isEnabled());
-    EXPECT_EQ(frm->cdsItens.RecordCount(), 1);
+    EXPECT_FALSE(caixa->btGerar->isEnabled());
+    EXPECT_EQ(caixa->cdsItens.RecordCount(), 1);
     EXPECT_EQ(Valor("select STATUS_NF from NFCE_CAPA where CODIGO = 1"), "GERADA");
     EXPECT_EQ(Forma(), teNormal);
 }
 
 TEST_P(CounterSending, EmailAfterASuccessQueryBackWhenTheDocumentWasBuilt)
 {
-    frm->enviaEmailAut = true;
-    frm->vVerificaXML = true;
+    caixa->enviaEmailAut = true;
+    caixa->vVerificaXML = true;
     const QString chave = QStringLiteral("35261211222333000181650010000000421000000420");
     ASSERT_EQ(chave.size(), 44);
     struct Caso {
@@ -211,12 +211,12 @@ TEST_P(CounterSending, EmailAfterASuccessQueryBackWhenTheDocumentWasBuilt)
     for (const Caso &c : casos) {
         fiscal.chamadas.clear();
         fiscal.respostasEnvio = {c.resultado};
-        fiscal.aoEnviar = [&](int, bool) { frm->vChaveEnvidada = c.chave; };
-        frm->btEnviaBFCEClick();
+        fiscal.aoEnviar = [&](int, bool) { caixa->vChaveEnvidada = c.chave; };
+        caixa->btEnviaBFCEClick();
         EXPECT_EQ(fiscal.chamadas, c.chamadas);
         EXPECT_EQ(Forma(), teNormal);
     }
-    EXPECT_TRUE(frm->btGerar->isEnabled()); // the successful send ends idle
+    EXPECT_TRUE(caixa->btGerar->isEnabled()); // the successful send ends idle
 }
 
 TEST_P(CounterSending, ContingencyTransmissionStopsAtTheFirstFailure)
@@ -234,7 +234,7 @@ TEST_P(CounterSending, ContingencyTransmissionStopsAtTheFirstFailure)
     {
         ScriptedBoxes boxes;
         boxes.Expect("ERRO AO ENVIAR NFCE: 102", ApplicationTitle());
-        frm->pTransContigencia();
+        caixa->pTransContigencia();
     }
     EXPECT_EQ(fiscal.chamadas, QStringList({"fEnviaNFCE(2,true,/xml/101.xml,101,K101)",
                                             "fEnviaNFCE(3,true,/xml/102.xml,102,K102)"}));
@@ -247,7 +247,7 @@ TEST_P(CounterSending, ContingencyTransmissionStopsAtTheFirstFailure)
     {
         ScriptedBoxes boxes; // none left
         boxes.Expect("NOTAS TRANSMITIDAS COM SUCESSO", ApplicationTitle());
-        frm->pTransContigencia();
+        caixa->pTransContigencia();
     }
     EXPECT_TRUE(fiscal.chamadas.isEmpty());
 
@@ -257,28 +257,28 @@ TEST_P(CounterSending, ContingencyTransmissionStopsAtTheFirstFailure)
     {
         ScriptedBoxes boxes;
         boxes.Expect("SERVIDOR FORA DO AR\rTENTE MAIS TARDE", ApplicationTitle());
-        frm->pTransContigencia();
+        caixa->pTransContigencia();
     }
     EXPECT_TRUE(fiscal.chamadas.isEmpty());
 }
 
 TEST_P(CounterSending, AfterTheFirstReminderTickEveryStoredSaleAsks)
 {
-    frm->tVerificaContigencia->setInterval(5);
-    frm->tVerificaContigencia->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frm->cupomContigencia; }, 5000));
-    frm->tVerificaContigencia->stop();
+    caixa->tVerificaContigencia->setInterval(5);
+    caixa->tVerificaContigencia->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caixa->cupomContigencia; }, 5000));
+    caixa->tVerificaContigencia->stop();
     for (TModalResult transmitir : {mrNo, mrYes}) {
         Tecla(Qt::Key_F4);
         Exec("UPDATE NFCE_CAPA SET STATUS_NF = 'AUTORIZADA'");
         Tecla(Qt::Key_F2);
         Item("124", "1");
         Tecla(Qt::Key_F8);
-        frm->cbFormaPgto->hidePopup();
-        frm->cbFormaPgto->setCurrentText("01|Dinheiro");
-        Digita(frm->edVlrPgto, N("10"));
-        frm->cbFormaPgto->hidePopup();
-        frm->tVerificaGravarTimer();
+        caixa->cbFormaPgto->hidePopup();
+        caixa->cbFormaPgto->setCurrentText("01|Dinheiro");
+        Digita(caixa->edVlrPgto, N("10"));
+        caixa->cbFormaPgto->hidePopup();
+        caixa->tVerificaGravarTimer();
         ScriptedBoxes boxes;
         boxes.Expect("Deseja enviar NFCE agora?", "Atenção", mrNo);
         boxes.Expect("EXISTE CUPOM EM MODO CONTIGENCIA\rDESEJA TRANSMITIR TODOS AGORA?", "Atenção", transmitir);
@@ -299,7 +299,7 @@ TEST_P(CounterSending, VoidingAsksThreeTimesAndSendsTheRange)
         const char *prompts[] = {"Número Inicial", "Número Final", "Justificativa"};
         for (int i = 0; i <= cancelado; ++i)
             boxes.ExpectInput(QString::fromUtf8(prompts[i]), titulo, "10", i == cancelado ? mrCancel : mrOk);
-        frm->pacInutiNFCeClick();
+        caixa->pacInutiNFCeClick();
     }
     EXPECT_EQ(Chamadas("NFeInutilizacao4"), 0);
 
@@ -312,14 +312,14 @@ TEST_P(CounterSending, VoidingAsksThreeTimesAndSendsTheRange)
         boxes.ExpectInput("Justificativa", titulo, "Numeracao pulada por falha no sistema", mrOk);
         boxes.Expect(QString::fromUtf8("Informe um número válido em \"%1\".").arg(QString::fromUtf8(campo)),
                      ApplicationTitle());
-        frm->pacInutiNFCeClick();
+        caixa->pacInutiNFCeClick();
     }
     EXPECT_EQ(Chamadas("NFeInutilizacao4"), 0);
 
     sefaz.InutMotivo = QString::fromUtf8("Inutilização de número homologado");
     TBoxScript boxes(TBoxScript::OthersAnswered);
     boxes.AnswerOthers({{mrOk, "10"}, {mrOk, "12"}, {mrOk, "Numeracao pulada por falha no sistema"}});
-    frm->pacInutiNFCeClick();
+    caixa->pacInutiNFCeClick();
     qunsetenv("VNFISCOR_HOME");
     ASSERT_EQ(Chamadas("NFeInutilizacao4"), 1) << boxes.Log().join(" | ").toStdString();
     QString pedido;

@@ -1,10 +1,11 @@
 // Storing the sale on the counter: the store command (F3), the rows of the
 // sale in NFCE_CAPA, NFCE_ITENS and NFCE_PGTO, and leaving the sale (F4).
+#include "app/counter/caixa.h"
+
 #include "app/counter/counter_math.h"
 #include "app/counter/counter_support.h"
 #include "app/counter/sale_rows.h"
 #include "data/dm_conexao.h"
-#include "app/shell/frm_principal.h"
 #include "fiscal/core/scope_guard.h"
 
 #include <QFrame>
@@ -14,7 +15,7 @@
 
 using namespace Counter;
 
-void Tfrm_Principal::btGravaNFCEClick()
+void TCaixa::btGravaNFCEClick()
 {
     const TFormatSettings fs = Regional();
     double recebido = 0, total = 0;
@@ -36,7 +37,7 @@ void Tfrm_Principal::btGravaNFCEClick()
         pTransContigencia();
 }
 
-void Tfrm_Principal::pGravaDadosTb()
+void TCaixa::pGravaDadosTb()
 {
     const TFormatSettings fs = Regional();
     TVendaBalcao venda;
@@ -63,7 +64,7 @@ void Tfrm_Principal::pGravaDadosTb()
     GravaVenda(dmConexao->conexFDB, venda);
 }
 
-void Tfrm_Principal::btLimpaNFCEClick()
+void TCaixa::btLimpaNFCEClick()
 {
     btGerar->setEnabled(true);
     btGravaNFCE->setEnabled(false);

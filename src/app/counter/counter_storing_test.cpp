@@ -33,18 +33,18 @@ protected:
     {
         Item("124", "3");
         Tecla(Qt::Key_F8);
-        frm->cbFormaPgto->hidePopup();
+        caixa->cbFormaPgto->hidePopup();
     }
     void Paga(const QString &forma, const char *valorUs)
     {
-        frm->cbFormaPgto->setCurrentText(forma);
-        Digita(frm->edVlrPgto, N(valorUs));
-        frm->cbFormaPgto->hidePopup();
+        caixa->cbFormaPgto->setCurrentText(forma);
+        Digita(caixa->edVlrPgto, N(valorUs));
+        caixa->cbFormaPgto->hidePopup();
     }
     // Stores with F3, answering No to sending now.
     void GravaSemEnviar()
     {
-        frm->tVerificaGravarTimer();
+        caixa->tVerificaGravarTimer();
         ScriptedBoxes boxes;
         boxes.Expect("Deseja enviar NFCE agora?", "Atenção", mrNo);
         Tecla(Qt::Key_F3);
@@ -63,17 +63,17 @@ TEST_P(CounterStoring, ReceivedEqualToTheTotalStoresOneCentBelowDoesNothing)
 {
     Venda30();
     Paga("01|Dinheiro", "29.99");
-    frm->tVerificaGravarTimer();
-    EXPECT_FALSE(frm->btGravaNFCE->isEnabled());
-    frm->btGravaNFCEClick(); // one cent short: nothing, no question
+    caixa->tVerificaGravarTimer();
+    EXPECT_FALSE(caixa->btGravaNFCE->isEnabled());
+    caixa->btGravaNFCEClick(); // one cent short: nothing, no question
     EXPECT_EQ(Valor("select count(*) from NFCE_CAPA"), "0");
 
-    frm->cdsFormaPgto.EmptyDataSet();
+    caixa->cdsFormaPgto.EmptyDataSet();
     Paga("01|Dinheiro", "30");
     GravaSemEnviar();
-    EXPECT_TRUE(frm->btGerar->isEnabled()); // idle again
-    EXPECT_FALSE(frm->pnlDadosVenda->isEnabled());
-    EXPECT_EQ(frm->cdsItens.RecordCount(), 0);
+    EXPECT_TRUE(caixa->btGerar->isEnabled()); // idle again
+    EXPECT_FALSE(caixa->pnlDadosVenda->isEnabled());
+    EXPECT_EQ(caixa->cdsItens.RecordCount(), 0);
 
     const QString out = Isql("select CODIGO, STATUS_NF, DEST_COD, DEST_CODCID, '[' || DEST_NOME || ']' as NOME, "
                              "'[' || DEST_UF || ']' as UF, '[' || DEST_CPF_CNPJ || ']' as CGC, "
@@ -98,8 +98,8 @@ TEST_P(CounterStoring, ASaleWithACustomerCopiesTheCustomer)
     Exec("INSERT INTO ARQCLIC (CODIGO, COMERC, FANTASI, ENDERECO, NUMERO, COMPL, BAIRRO, MUN, UF, CEP, FONE, IMUNI, "
          "IESTA, CGC) VALUES ('00007', 'MERCADO SETE LTDA', 'SETE', 'RUA A', '10', 'SALA 2', 'CENTRO', 'Campinas', "
          "'SP', '13010000', '1932320000', '123', '244.111.222.333', '11.222.333/0001-81')");
-    Digita(frm->edCodCliente, "7");
-    ASSERT_EQ(frm->edNomeCliente->text(), "MERCADO SETE LTDA");
+    Digita(caixa->edCodCliente, "7");
+    ASSERT_EQ(caixa->edNomeCliente->text(), "MERCADO SETE LTDA");
     Venda30();
     Paga("01|Dinheiro", "50");
     GravaSemEnviar();
@@ -122,27 +122,27 @@ TEST_P(CounterStoring, StoringALoadedSaleKeepsItsDateTimeAndStatusAndRenumbersIt
     Exec("INSERT INTO NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, "
          "VLR_TOTAL) VALUES (1, 7, '125', 'ARROZ 1KG', '', 'UN', 1, 5, 5)");
     // What the NFC-e list does when it loads the row back.
-    frm->pLimpaCampos();
-    frm->CodigoNota = 1;
-    frm->btGerar->setEnabled(false);
-    frm->pnlDadosVenda->setEnabled(true);
-    frm->pnlCupomVisual->setEnabled(true);
-    frm->consultaNF = true;
+    caixa->pLimpaCampos();
+    caixa->CodigoNota = 1;
+    caixa->btGerar->setEnabled(false);
+    caixa->pnlDadosVenda->setEnabled(true);
+    caixa->pnlCupomVisual->setEnabled(true);
+    caixa->consultaNF = true;
     for (const char *cod : {"125", "124"}) {
-        frm->cdsItens.Append();
-        frm->cdsItens.FieldByName("COD").SetAsString(cod);
-        frm->cdsItens.FieldByName("QUANT").SetAsString(N("1.000"));
-        frm->cdsItens.FieldByName("VALOR").SetAsString(QString(cod) == "125" ? N("5.00") : N("10.00"));
-        frm->cdsItens.FieldByName("DESCRICAO").SetAsString(QString(cod) == "125" ? "ARROZ 1KG" : "FEIJAO 1KG");
-        frm->cdsItens.FieldByName("UN").SetAsString("UN");
-        frm->cdsItens.FieldByName("ALIQ_ICMS").SetAsString(N("0.00"));
-        frm->cdsItens.Post();
+        caixa->cdsItens.Append();
+        caixa->cdsItens.FieldByName("COD").SetAsString(cod);
+        caixa->cdsItens.FieldByName("QUANT").SetAsString(N("1.000"));
+        caixa->cdsItens.FieldByName("VALOR").SetAsString(QString(cod) == "125" ? N("5.00") : N("10.00"));
+        caixa->cdsItens.FieldByName("DESCRICAO").SetAsString(QString(cod) == "125" ? "ARROZ 1KG" : "FEIJAO 1KG");
+        caixa->cdsItens.FieldByName("UN").SetAsString("UN");
+        caixa->cdsItens.FieldByName("ALIQ_ICMS").SetAsString(N("0.00"));
+        caixa->cdsItens.Post();
     }
-    frm->consultaNF = false;
-    frm->pCalculaSubTotal();
+    caixa->consultaNF = false;
+    caixa->pCalculaSubTotal();
     Paga("01|Dinheiro", "15");
     GravaSemEnviar();
-    EXPECT_EQ(frm->CodigoNota, 1);
+    EXPECT_EQ(caixa->CodigoNota, 1);
     const QString out = Isql("select count(*) as LINHAS from NFCE_CAPA;\n"
                              "select DATA_NF, HORA_NF, STATUS_NF, cast(TOTAL as numeric(9,2)) as TOT from NFCE_CAPA;\n"
                              "select SEQ, COD_PROD from NFCE_ITENS order by SEQ;");
@@ -156,23 +156,23 @@ TEST_P(CounterStoring, APaymentCodeThatIsNoNumberStopsThereAndStoringAgainRewrit
     Venda30();
     Paga("01|Dinheiro", "10");
     Paga("X1|Outro", "20");
-    frm->tVerificaGravarTimer();
+    caixa->tVerificaGravarTimer();
     {
         ScriptedBoxes boxes;
         boxes.Expect("'X1' is not a valid integer value", ApplicationTitle());
         Tecla(Qt::Key_F3);
     }
-    EXPECT_EQ(frm->CodigoNota, 1);
-    EXPECT_FALSE(frm->btGerar->isEnabled()); // the sale stays on the counter
+    EXPECT_EQ(caixa->CodigoNota, 1);
+    EXPECT_FALSE(caixa->btGerar->isEnabled()); // the sale stays on the counter
     EXPECT_EQ(Valor("select count(*) from NFCE_ITENS"), "1");
     EXPECT_EQ(Valor("select list(COD_FORMA) from NFCE_PGTO"), "1");
 
     {
         ScriptedBoxes boxes;
         boxes.Expect("Deseja realmente excluir Pagamento ?", "Atenção", mrYes);
-        ASSERT_TRUE(frm->cdsFormaPgto.Locate("COD", "X1"));
-        frm->dbFormaPgtoDblClick();
-        frm->cbFormaPgto->hidePopup();
+        ASSERT_TRUE(caixa->cdsFormaPgto.Locate("COD", "X1"));
+        caixa->dbFormaPgtoDblClick();
+        caixa->cbFormaPgto->hidePopup();
     }
     Paga("99|Outro", "20");
     GravaSemEnviar();

@@ -1,15 +1,17 @@
 // Test support of the counter: a database with the program's schema and
 // parameter row (made once per test program, copied for each test), an issuing service that
-// records its calls and answers from a script, and the main window on the
-// offscreen platform with a regional setting of the test's choosing.
+// records its calls and answers from a script, and the main window with its
+// counter on the offscreen platform with a regional setting of the test's
+// choosing.
 //
 //   class MyTest : public CounterTest {};
-//   TEST_P(MyTest, X) { Exec("insert into ITENS ..."); Tecla(Qt::Key_F2); Digita(frm->edCodProd, "123"); }
+//   TEST_P(MyTest, X) { Exec("insert into ITENS ..."); Tecla(Qt::Key_F2); Digita(caixa->edCodProd, "123"); }
 //   INSTANTIATE_TEST_SUITE_P(Regional, MyTest, CounterRegionals(), CounterRegionalName);
 #pragma once
 
 #include "data/dm_conexao.h"
 #include "data/schema/param_table_step.h"
+#include "app/counter/caixa.h"
 #include "app/shell/frm_principal.h"
 #include "app/window_test_support.h"
 #include "issuing/fake_issuing_service_test_support.h"
@@ -82,8 +84,9 @@ protected:
         fiscal.emitCNPJ = QStringLiteral("11222333000181");
         frmConfFIS = &fiscal;
         frm = std::make_unique<Tfrm_Principal>();
-        frm->cbFormaPgto->addItems(kFormas);
-        frm->edPrVendaProd->setEnabled(false); // "ALTERAR PREÇO VENDA" off
+        caixa = frm->Caixa.get();
+        caixa->cbFormaPgto->addItems(kFormas);
+        caixa->edPrVendaProd->setEnabled(false); // "ALTERAR PREÇO VENDA" off
         frm->show();
         QApplication::setActiveWindow(frm.get());
     }
@@ -159,9 +162,9 @@ protected:
     // A product by code with a quantity, confirmed.
     void Item(const char *cod, const char *quantUs)
     {
-        Digita(frm->edCodProd, QString::fromUtf8(cod));
-        Digita(frm->edQuantProd, N(quantUs));
-        frm->btConfirmaProd->click();
+        Digita(caixa->edCodProd, QString::fromUtf8(cod));
+        Digita(caixa->edQuantProd, N(quantUs));
+        caixa->btConfirmaProd->click();
     }
     QStringList Coluna(TClientDataSet &cds, const char *campo)
     {
@@ -182,5 +185,6 @@ protected:
     std::unique_ptr<TdmConexao> dm;
     FakeIssuingService fiscal{true};  // answers true unless its lists say otherwise
     std::unique_ptr<Tfrm_Principal> frm;
+    TCaixa *caixa = nullptr;   // frm's counter
 };
 

@@ -1,12 +1,14 @@
-// The sale counter on the main window: its controls' connections, starting
-// a sale, the NFC-e list and the routines other windows borrow.
+// The sale counter's wiring: its controls' connections, starting a sale, the
+// NFC-e list and the routines other windows borrow.
+#include "app/counter/caixa.h"
+
 #include "app/counter/counter_support.h"
 #include "data/shared_routines.h"
 #include "data/dm_conexao.h"
-#include "app/shell/frm_principal.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enter_focus.h"
+#include "platform/db/z_query.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/window_registry.h"
@@ -47,7 +49,7 @@ void SelecionaTudo(QLineEdit *edit)
 
 using namespace Counter;
 
-void Tfrm_Principal::pLigaBalcao()
+void TCaixa::pLigaBalcao()
 {
     for (QLineEdit *e : {edCodCliente, edNomeCliente, edCodProd, edDescProd})
         SetUpperCase(e);
@@ -63,13 +65,13 @@ void Tfrm_Principal::pLigaBalcao()
     dbListaCliente->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbListaProduto->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    connect(btGerar, &QPushButton::clicked, this, &Tfrm_Principal::btGerarClick);
-    connect(btGravaNFCE, &QPushButton::clicked, this, &Tfrm_Principal::btGravaNFCEClick);
-    connect(btLimpaNFCE, &QPushButton::clicked, this, &Tfrm_Principal::btLimpaNFCEClick);
-    connect(btEnviaBFCE, &QPushButton::clicked, this, &Tfrm_Principal::btEnviaBFCEClick);
-    connect(btConsultarNFCE, &QPushButton::clicked, this, &Tfrm_Principal::btConsultarNFCEClick);
+    connect(btGerar, &QPushButton::clicked, this, &TCaixa::btGerarClick);
+    connect(btGravaNFCE, &QPushButton::clicked, this, &TCaixa::btGravaNFCEClick);
+    connect(btLimpaNFCE, &QPushButton::clicked, this, &TCaixa::btLimpaNFCEClick);
+    connect(btEnviaBFCE, &QPushButton::clicked, this, &TCaixa::btEnviaBFCEClick);
+    connect(btConsultarNFCE, &QPushButton::clicked, this, &TCaixa::btConsultarNFCEClick);
     connect(btConfirmaProd, &QPushButton::clicked, this, [this] { Protegido([this] { btConfirmaProdClick(); }); });
-    connect(btCancProd, &QPushButton::clicked, this, &Tfrm_Principal::btCancProdClick);
+    connect(btCancProd, &QPushButton::clicked, this, &TCaixa::btCancProdClick);
     for (QPushButton *b : {btConfirmaProd, btCancProd})
         OnKeyDown(b, [b](QKeyEvent *e) {
             if (!IsEnterKey(e))
@@ -77,10 +79,8 @@ void Tfrm_Principal::pLigaBalcao()
             b->click();
             return true;
         });
-    connect(tVerificaGravar, &QTimer::timeout, this, &Tfrm_Principal::tVerificaGravarTimer);
-    connect(tVerificaContigencia, &QTimer::timeout, this, &Tfrm_Principal::tVerificaContigenciaTimer);
-    if (pacInutiNFCe)
-        connect(pacInutiNFCe, &QAction::triggered, this, &Tfrm_Principal::pacInutiNFCeClick);
+    connect(tVerificaGravar, &QTimer::timeout, this, &TCaixa::tVerificaGravarTimer);
+    connect(tVerificaContigencia, &QTimer::timeout, this, &TCaixa::tVerificaContigenciaTimer);
 
     // Customer.
     OnEnter(edCodCliente, [this] { edCodClienteEnter(); });
@@ -116,7 +116,7 @@ void Tfrm_Principal::pLigaBalcao()
         return true;
     });
     SetOnExit(dbListaProduto, [this] { dbListaProdutoExit(); });
-    connect(edCodBarraProd, &QLineEdit::textChanged, this, &Tfrm_Principal::edCodBarraProdChange);
+    connect(edCodBarraProd, &QLineEdit::textChanged, this, &TCaixa::edCodBarraProdChange);
     OnEnter(edCodBarraProd, [this] { edCodBarraProdEnter(); });
     AoEnter(edCodBarraProd, [this] { edCodBarraProdKeyDown(); });
     OnEnter(edIcms, [this] { edIcmsEnter(); });
@@ -151,8 +151,8 @@ void Tfrm_Principal::pLigaBalcao()
     // Closing and payments.
     OnEnter(edDesValor, [this] { Protegido([this] { edDesValorEnter(); }); });
     OnEnter(edDescPerc, [this] { Protegido([this] { edDescPercEnter(); }); });
-    connect(edDesValor, &QLineEdit::textChanged, this, &Tfrm_Principal::edDesValorChange);
-    connect(edDescPerc, &QLineEdit::textChanged, this, &Tfrm_Principal::edDescPercChange);
+    connect(edDesValor, &QLineEdit::textChanged, this, &TCaixa::edDesValorChange);
+    connect(edDescPerc, &QLineEdit::textChanged, this, &TCaixa::edDescPercChange);
     SetOnExit(edDesValor, [this] { Protegido([this] { edDesValorExit(); }); });
     SetOnExit(edDescPerc, [this] { Protegido([this] { edDescPercExit(); }); });
     AoEnter(edDesValor, nullptr);
@@ -175,7 +175,7 @@ void Tfrm_Principal::pLigaBalcao()
 
 // ---- Starting a sale, the NFC-e list ---------------------------------------
 
-void Tfrm_Principal::btGerarClick()
+void TCaixa::btGerarClick()
 {
     bool pendente = false;
     if (!Protegido([&] {
@@ -207,11 +207,11 @@ void Tfrm_Principal::btGerarClick()
     btClose->setEnabled(false);
 }
 
-void Tfrm_Principal::btConsultarNFCEClick()
+void TCaixa::btConsultarNFCEClick()
 {
     consultaNF = true;
     try {
-        ShowRegisteredWindow(QStringLiteral("TfrmConsultaNFCE"), this);
+        ShowRegisteredWindow(QStringLiteral("TfrmConsultaNFCE"), &fJanela);
     } catch (...) {
         consultaNF = false;
         throw;
@@ -221,14 +221,14 @@ void Tfrm_Principal::btConsultarNFCEClick()
 
 // ---- Routines other windows borrow -----------------------------------------
 
-QString Tfrm_Principal::fGeraEspacoCodigo(const QString &cod, int quantMax, const QString &carac)
+QString TCaixa::fGeraEspacoCodigo(const QString &cod, int quantMax, const QString &carac)
 {
     return SharedRoutines::fGeraEspacoCodigo(cod, quantMax, carac);
 }
 
-int Tfrm_Principal::fLocCodCidade(const QString &UF, const QString &Cidade)
+int TCaixa::fLocCodCidade(const QString &UF, const QString &Cidade)
 {
     return SharedRoutines::fLocCodCidade(dmConexao->conexFDB, UF, Cidade);
 }
 
-QString Tfrm_Principal::fRemoveAcento(const QString &aText) { return FisUtil::fRemoveAcento(aText); }
+QString TCaixa::fRemoveAcento(const QString &aText) { return FisUtil::fRemoveAcento(aText); }

@@ -1,5 +1,6 @@
 #include "app/counter/sale_rows.h"
 
+#include "data/record_codes.h"
 #include "data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/z_query.h"
@@ -51,10 +52,9 @@ void GravaVenda(TZConnection &con, TVendaBalcao &venda)
     int destCod = 0, destCodCid = 0;
     if (!venda.codCliente.isEmpty()) {
         destCod = StrToInt(venda.codCliente);
-        const QString codigo = QString::number(destCod);
         TZQuery cli(&con);
         cli.SQL.Add(QStringLiteral("select * from ARQCLIC where CODIGO = :CODIGO"));
-        cli.ParamByName(QStringLiteral("CODIGO")).SetAsString(SharedRoutines::fGeraEspacoCodigo(codigo, 5, QStringLiteral("0")) + codigo);
+        cli.ParamByName(QStringLiteral("CODIGO")).SetAsString(CodigoCadastro(destCod));
         cli.Open();
         if (!cli.IsEmpty()) {
             cli.First();

@@ -1,6 +1,6 @@
 #include "app/login/developer_databases.h"
 
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "fiscal/core/cp1252.h"
 #include "fiscal/core/ini_file.h"
 

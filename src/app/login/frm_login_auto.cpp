@@ -1,7 +1,7 @@
 #include "app/login/frm_login_auto.h"
 
 #include "app/login/login_file.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/terminate.h"

@@ -1,7 +1,7 @@
 #include "app/login/frm_sel_banco.h"
 
 #include "app/login/developer_databases.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "platform/ui/window_helpers.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/terminate.h"

@@ -2,7 +2,7 @@
 #include "app/login/frm_sel_banco.h"
 
 #include "app/login/login_file.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "app/window_test_support.h"
 #include "fiscal/core/ini_file.h"
 #include "platform/protect/protected_value.h"

@@ -4,9 +4,10 @@
 #include "app/parameters/legacy_company.h"
 #include "app/parameters/nfce_param.h"
 #include "app/parameters/parameter_keys.h"
+#include "app/parameters/parameter_values.h"
 #include "app/parameters/printer_lists.h"
 #include "data/schema/param_table_step.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/core/number_format.h"
@@ -106,14 +107,12 @@ void TfrmParametros::btCancAlteracaoClick()
 
 void TfrmParametros::CarregarIni()
 {
-    const TMemIniFile ini(SettingsFileName());
+    const TParametrosIni v = LerParametrosIni(TMemIniFile(SettingsFileName()));
     for (const TChaveParametro &k : ChavesParametros()) {
         if (k.edit)
-            (this->*k.edit)->setText(k.tipo == TChaveParametro::Inteiro
-                                         ? QString::number(ini.ReadInteger(k.secao, k.chave, k.padrao.toInt()))
-                                         : ini.ReadString(k.secao, k.chave, k.padrao));
+            (this->*k.edit)->setText(v.*k.texto);
         else
-            (this->*k.check)->setChecked(ini.ReadBool(k.secao, k.chave, k.padrao == u"1"));
+            (this->*k.check)->setChecked(v.*k.logico);
     }
 }
 
@@ -121,14 +120,7 @@ void TfrmParametros::pCarregaGrupoProduto()
 {
     if (!dmConexao)
         return;
-    dbf::DbfConnection &ad = dmConexao->adConexao;
-    struct Fechar {
-        dbf::DbfConnection &c;
-        ~Fechar() { c.Close(); }
-    } fechar{ad};
-    ad.Close();
-    ad.Open();
-    const QStringList grupos = GruposProduto(ad);
+    const QStringList grupos = LerGruposProduto(dmConexao->adConexao);
     cbGrupoProd->clear();
     cbGrupoProd->addItem(QString());
     cbGrupoProd->addItems(grupos);
@@ -196,22 +188,12 @@ void TfrmParametros::btAtuParamClick()
 
 void TfrmParametros::btnSalvarConfigClick()
 {
-    if (edCamDBF->text().trimmed().isEmpty()) {
-        ShowMessage(QStringLiteral("Deve ser informado caminho onde se encontra MEMO1.DBF"));
-        return;
-    }
-    btAtuParamClick();
-    // Fails with the connection's error when the database cannot be opened:
-    // then nothing at all is written.
-    const bool existe = ExisteNfceParam(*qryParametro);
-    GravarIni();
-    if (!edCrtEmp->text().isEmpty()) {
-        struct Fechar {
-            dbf::DbfConnection &c;
-            ~Fechar() { c.Close(); }
-        } fechar{dmConexao->adConexao};
-        pGravaCrtMemo1(dmConexao->adConexao, edCrtEmp->text());
-    }
+    GravarParametros(*qryParametro, {edCamDBF->text(), [this] { btAtuParamClick(); }, [this] { GravarIni(); },
+                                     edCrtEmp->text(), &dmConexao->adConexao, [this] { return LinhaDosControles(); }});
+}
+
+TNfceParam TfrmParametros::LinhaDosControles() const
+{
     TNfceParam p;
     p.MODELO_NF = edModeloNFCE->text();
     p.SERIE_NF = edSerieNFCE->text();
@@ -225,23 +207,21 @@ void TfrmParametros::btnSalvarConfigClick()
 #define VNF_FLAG_TAKE(column, control, cleared) p.column = control->isChecked();
     VNF_NFCE_PARAM_FLAGS(VNF_FLAG_TAKE)
 #undef VNF_FLAG_TAKE
-    GravarNfceParam(*qryParametro, p, existe);
+    return p;
 }
 
 void TfrmParametros::GravarIni()
 {
-    // Each key is written at once, in the table's order: a value that does
-    // not convert stops the save there.
+    TParametrosIni v;
+    for (const TChaveParametro &k : ChavesParametros()) {
+        if (k.edit)
+            v.*k.texto = (this->*k.edit)->text();
+        else
+            v.*k.logico = (this->*k.check)->isChecked();
+    }
     TIniFile ini(SettingsFileName());
     ini.SetOwnerOnly(true);
-    for (const TChaveParametro &k : ChavesParametros()) {
-        if (k.check)
-            ini.WriteBool(k.secao, k.chave, (this->*k.check)->isChecked());
-        else if (k.tipo == TChaveParametro::Inteiro)
-            ini.WriteInteger(k.secao, k.chave, StrToInt((this->*k.edit)->text()));
-        else
-            ini.WriteString(k.secao, k.chave, (this->*k.edit)->text());
-    }
+    GravarParametrosIni(ini, v);
 }
 
 // Controls ------------------------------------------------------------------

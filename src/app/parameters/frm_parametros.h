@@ -1,8 +1,9 @@
 // TfrmParametros: the store's settings window, and the object through which
 // the program reads and writes them: the connection, upgrade and printer
 // keys of the settings file and the one row of NFCE_PARAM. Creating it loads
-// both; its save (btnSalvarConfigClick) writes both. Other code creates it
-// unseen to read or store parameters; frmParametros names the one created last.
+// both; its save (btnSalvarConfigClick) writes both. It is built to be shown:
+// code that needs the parameters unseen reads and stores them as values
+// (parameter_values.h). frmParametros names the one created last.
 //
 //   TfrmParametros frm(mainWindow);            // loads settings and NFCE_PARAM
 //   frm.edSequenciaNFCE->setText("16");
@@ -23,6 +24,7 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 class TZQuery;
+struct TNfceParam;
 
 class TfrmParametros : public QDialog {
 public:
@@ -141,6 +143,9 @@ public:
     void btProdImpVendClick();
     void btRemoveAcentosProdClick();
     void btFecharClick();
+    // The row as the controls hold it, as the save writes it; a sequence
+    // that is no number raises EConvertError.
+    TNfceParam LinhaDosControles() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -4,6 +4,8 @@
 #include "app/parameters/frm_parametros.h"
 
 #include "app/parameters/legacy_company.h"
+#include "app/parameters/nfce_param.h"
+#include "app/parameters/parameter_values.h"
 #include "app/window_test_support.h"
 #include "platform/dbf/dbf_error.h"
 #include "platform/dbf/testing/dbf_test_support.h"
@@ -11,6 +13,7 @@
 
 #include <QComboBox>
 #include <QJsonArray>
+#include <QCheckBox>
 #include <QLineEdit>
 
 using namespace dbf_test;
@@ -120,5 +123,49 @@ TEST_F(ParametersLegacy, GroupsStartEmptyAreOrderedByDescriptionAndAMissingStore
         // FoxPro's machine order: the bytes of the table's code page.
         EXPECT_EQ(Q(entries), Q(QStringList{"", "04 - AÇOUGUE", "01 - BEBIDAS", "02 - LIMPEZA"}));
         EXPECT_EQ(frm.cbGrupoProd->currentIndex(), c.index) << c.stored;
+    }
+}
+
+// The parameters read as values give what the window shows and saves: the
+// stored group when the legacy folder lists it (whatever its case), else
+// none; the rates to two places; the defaults without a row.
+TEST_F(ParametersLegacy, TheValuesGiveWhatTheWindowShows)
+{
+    MakeTable(legacy, "LINHA", "vfp", "cp1252", "GRUPO C(3); DESCRI C(30)", "[('02', 'LIMPEZA'), ('01', 'BEBIDAS')]");
+    struct Case {
+        const char *insert; // empty: no row
+        const char *grupo;
+        double pis, cofins;
+    } cases[] = {
+        {"('65', '1', 10, '01 - bebidas', 1.655, 7.6, 1, 0)", "01 - BEBIDAS", 1.66, 7.6},
+        {"('65', '2', 11, '99 - SUMIU', 0.65, 3, 0, 1)", "", 0.65, 3},
+        {"", "", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.insert);
+        Sql("delete from NFCE_PARAM");
+        if (*c.insert)
+            Sql(QStringLiteral("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF, GRUPO_IMPORTAR, ALIQ_PIS, "
+                               "ALIQ_COFINS, CALC_PIS_COFINS, MOD55) values %1").arg(c.insert));
+        ScriptedBoxes boxes;
+        TfrmParametros frm;
+        const TNfceParam mostrada = frm.LinhaDosControles();
+        TZQuery qry(&dm->conexFDB);
+        const TParametrosCarregados p = CarregarParametros(SettingsFileName(), qry, dm->adConexao);
+        ASSERT_TRUE(p.linha.has_value());
+        EXPECT_EQ(p.ini.camDBF, frm.edCamDBF->text());
+        EXPECT_EQ(p.ini.SeqAtu, frm.edSeqAtuFB->text());
+        EXPECT_EQ(p.ini.Automatica, frm.chAtuAutFB->isChecked());
+        EXPECT_EQ(Q(GrupoListado(p.grupos, p.linha->GRUPO_IMPORTAR)), Q(QString(c.grupo)));
+        EXPECT_EQ(Q(GrupoListado(p.grupos, p.linha->GRUPO_IMPORTAR)), Q(mostrada.GRUPO_IMPORTAR));
+        EXPECT_DOUBLE_EQ(TaxaExibida(p.linha->ALIQ_PIS), c.pis);
+        EXPECT_DOUBLE_EQ(TaxaExibida(p.linha->ALIQ_PIS), mostrada.ALIQ_PIS);
+        EXPECT_DOUBLE_EQ(TaxaExibida(p.linha->ALIQ_COFINS), mostrada.ALIQ_COFINS);
+        EXPECT_EQ(Q(p.linha->MODELO_NF), Q(mostrada.MODELO_NF));
+        EXPECT_EQ(Q(p.linha->SERIE_NF), Q(mostrada.SERIE_NF));
+        EXPECT_EQ(p.linha->SEQUENCIA_NF, mostrada.SEQUENCIA_NF);
+#define VNF_FLAG_SAME(column, control, cleared) EXPECT_EQ(p.linha->column, mostrada.column) << #column;
+        VNF_NFCE_PARAM_FLAGS(VNF_FLAG_SAME)
+#undef VNF_FLAG_SAME
     }
 }

@@ -5,7 +5,7 @@
 #include "data/dm_conexao.h"
 #include "app/parameters/maintenance.h"
 #include "app/parameters/parametros_marca.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "fiscal/core/ini_file.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/message_boxes.h"

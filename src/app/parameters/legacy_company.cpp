@@ -15,6 +15,17 @@ QStringList GruposProduto(dbf::DbfConnection &adConexao)
     return grupos;
 }
 
+QStringList LerGruposProduto(dbf::DbfConnection &adConexao)
+{
+    struct Fechar {
+        dbf::DbfConnection &c;
+        ~Fechar() { c.Close(); }
+    } fechar{adConexao};
+    adConexao.Close();
+    adConexao.Open();
+    return GruposProduto(adConexao);
+}
+
 QString TextoCrtCaracte4(const QString &antigo, const QString &crt)
 {
     return antigo.left(75) + crt + antigo.mid(76);

@@ -3,6 +3,7 @@
 // record memo1.
 //
 //   GruposProduto(dmConexao->adConexao)   // {"01 - BEBIDAS", "02 - LIMPEZA"}
+//   LerGruposProduto(dmConexao->adConexao) // the same; the folder closed afterwards
 //   TextoCrtCaracte4("0123...", "3")      // character 76 replaced by "3"
 //   pGravaCrtMemo1(dmConexao->adConexao, "3");
 #pragma once
@@ -17,6 +18,9 @@ class DbfConnection;
 // "GRUPO - DESCRI" (both trimmed) of every LINHA row with a description,
 // by DESCRI. Raises dbf::DbfError.
 QStringList GruposProduto(dbf::DbfConnection &adConexao);
+// The same, with the legacy folder opened again for the read and closed
+// after it, also when it fails.
+QStringList LerGruposProduto(dbf::DbfConnection &adConexao);
 
 // Characters 1 to 75 of the old text, then crt, then the characters from
 // position 77 on; a text shorter than 76 gets crt after its whole text.

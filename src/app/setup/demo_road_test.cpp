@@ -5,9 +5,10 @@
 // read back by pdftotext and zbarimg.
 #include "app/setup/demo_setup.h"
 
+#include "app/counter/caixa.h"
 #include "app/shell/frm_principal.h"
 #include "app/shell/program.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "app/shell/qt_translations.h"
 #include "app/shell/startup_test_support.h"
 #include "fiscal/core/ini_file.h"
@@ -376,7 +377,7 @@ TEST(DemoInstallation, AnUnreachableAuthoritySellsInContingencyAndBothGoLater)
 
     // The connection is back; at the reminder, the next sale goes online and both follow.
     demo.sefaz->Retomar();
-    demo.frm->tVerificaContigenciaTimer();
+    demo.frm->Caixa->tVerificaContigenciaTimer();
     {
         TCaixas caixas;
         caixas.Espera("Deseja enviar NFCE agora?", mrYes);

@@ -1,8 +1,9 @@
 #include "app/setup/demo_setup.h"
 
+#include "app/counter/caixa.h"
 #include "app/company/company_fields.h"
 #include "app/shell/frm_principal.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "app/shell/startup_test_support.h"
 #include "data/dm_conexao.h"
 #include "fiscal/core/ini_file.h"
@@ -77,7 +78,7 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
         frm.show();
         EXPECT_EQ(frm.userCTRL->CurrentUser.UserLogin, "ADMIN");
         EXPECT_TRUE(frm.windowTitle().startsWith("FISCOR [MERCADO DEMONSTRACAO LTDA] VERSÃO.: "));
-        EXPECT_EQ(frm.cbFormaPgto->count(), 13);
+        EXPECT_EQ(frm.Caixa->cbFormaPgto->count(), 13);
         Screenshot(frm, "demo_main_window.png");
         EXPECT_TRUE(modals.Failures().isEmpty()) << modals.Failures().join("; ").toStdString();
     }

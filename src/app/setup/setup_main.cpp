@@ -1,7 +1,7 @@
 // vnFiscorSetup: makes a demo installation in the program folder
 // (VNFISCOR_HOME) and prints the ADMIN password it made.
 #include "app/setup/demo_setup.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,11 @@
 #include "app/shell/frm_principal.h"
 
 #include "app/company/frm_empresa.h"
-#include "data/dm_conexao.h"
+#include "app/counter/caixa.h"
 #include "app/imports/importacoes.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "app/sync/sincronizacao.h"
+#include "data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/resize_kit.h"
@@ -15,15 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cassert>
 
@@ -34,84 +32,6 @@ namespace {
 constexpr int kDesignWidth = 1594;
 constexpr int kDesignHeight = 672;
 
-// The design size of every field of the window's in-memory tables.
-struct FieldSpec {
-    const char *name;
-    TFieldType type;
-    int size;
-    TFieldKind kind = fkData;
-};
-
-constexpr FieldSpec kItens[] = {
-    {"COD", ftString, 13},       {"QUANT", ftString, 10},     {"VALOR", ftString, 20},
-    {"DESCRICAO", ftString, 150}, {"TOTAL", ftString, 20, fkCalculated},
-    {"CODBARRAS", ftString, 13}, {"UN", ftString, 6},         {"ALIQ_ICMS", ftString, 20},
-};
-
-constexpr FieldSpec kFormaPgto[] = {
-    {"DESCRICAO", ftString, 100}, {"VALOR", ftString, 20}, {"COD", ftString, 3}};
-
-template <size_t N>
-void CreateTable(TClientDataSet &cds, const FieldSpec (&fields)[N])
-{
-    cds.FieldDefs().Clear();
-    for (const FieldSpec &f : fields)
-        cds.FieldDefs().Add(QString::fromLatin1(f.name), f.type, f.size, f.kind);
-    cds.CreateDataSet();
-}
-
-QFrame *Panel(QWidget *parent, const char *name, QRect geometry)
-{
-    auto *p = new QFrame(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setFrameShape(QFrame::StyledPanel);
-    p->setGeometry(geometry);
-    return p;
-}
-
-QLabel *Label(QWidget *parent, const char *name, const QString &caption, QPoint at)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
-
-QLineEdit *Edit(QWidget *parent, const char *name, QRect geometry)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(geometry);
-    return e;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-TDBGrid *Grid(QWidget *parent, const char *name, QRect geometry)
-{
-    auto *g = new TDBGrid(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setGeometry(geometry);
-    return g;
-}
-
-void SetFontSize(QWidget *w, int points, bool bold = false)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    f.setBold(bold);
-    w->setFont(f);
-}
-
 } // namespace
 
 Tfrm_Principal::Tfrm_Principal(QWidget *owner)
@@ -120,39 +40,29 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
       qryComandoFB(dmConexao ? &dmConexao->conexFDB : nullptr),
       qryConsultaFB(dmConexao ? &dmConexao->conexFDB : nullptr),
       qryAtuBD(dmConexao ? &dmConexao->conexFDB : nullptr),
-      qryTotaisMov(dmConexao ? &dmConexao->conexFDB : nullptr),
-      cdsItens(QStringLiteral("cdsItens")),
-      cdsFormaPgto(QStringLiteral("cdsFormaPgto"))
+      qryTotaisMov(dmConexao ? &dmConexao->conexFDB : nullptr)
 {
     assert(dmConexao && "the data module comes before the main window");
     setObjectName(QStringLiteral("frm_Principal"));
     setWindowTitle(QStringLiteral("'"));
     setFixedSize(kDesignWidth, kDesignHeight);
 
-    CriarBotoes();
-    CriarDadosVenda();
-    CriarCupomVisual();
-    Importacoes = std::make_unique<TImportacoes>(*this, SettingsFileName(), *dbProdVendidos,
+    Caixa = std::make_unique<TCaixa>(*this, qryConsultaFB);
+    mmBat = new QPlainTextEdit(this);
+    mmBat->setObjectName(QStringLiteral("mmBat"));
+    mmBat->setGeometry(0, 0, 10, 10);
+    mmBat->hide();
+    Importacoes = std::make_unique<TImportacoes>(*this, SettingsFileName(), *Caixa->dbProdVendidos,
                                                  [this](QWidget *painel) { AlinharPanel(this, painel, true); });
     Sincronizacao = std::make_unique<TSincronizacao>();
     CriarMenu();
-    CriarTabelas();
-
-    tVerificaGravar = new QTimer(this);
-    tVerificaGravar->setInterval(1000);
-    tVerificaContigencia = new QTimer(this);
-    tVerificaContigencia->setInterval(600000);
-    tVerificaContigencia->start();
 
     ResizeKit = new TResizeKit(this, QSize(kDesignWidth, kDesignHeight));
 
     LigarMenu();
-    connect(btMenu, &QPushButton::clicked, this, &Tfrm_Principal::btMenuClick);
-    connect(btClose, &QPushButton::clicked, this, &Tfrm_Principal::btCloseClick);
     SetKeyPreview(this, [this](QKeyEvent *key) { return FormKeyDown(key->key(), key->modifiers()); });
-
-    pLigaBalcao();
     LigarTelas();
+    TfrmEmpresa::DefinirTituloPrincipal = [this](const QString &titulo) { setWindowTitle(titulo); };
 
     frm_Principal = this;
 }
@@ -161,158 +71,10 @@ Tfrm_Principal::~Tfrm_Principal()
 {
     if (frmConfFIS == fConfFIS.get())
         frmConfFIS = nullptr;
-    if (frm_Principal == this)
+    if (frm_Principal == this) {
         frm_Principal = nullptr;
-}
-
-void Tfrm_Principal::CriarBotoes()
-{
-    pnlOpcao = Panel(this, "pnlOpcao", QRect(0, 0, kDesignWidth, 60));
-    struct ButtonSpec {
-        QPushButton *Tfrm_Principal::*member;
-        const char *name;
-        const char *caption;
-        bool enabled;
-    };
-    static const ButtonSpec buttons[] = {
-        {&Tfrm_Principal::btGerar, "btGerar", "GERAR NFCE (F2)", true},
-        {&Tfrm_Principal::btGravaNFCE, "btGravaNFCE", "GRAVAR NFCE (F3)", false},
-        {&Tfrm_Principal::btLimpaNFCE, "btLimpaNFCE", "LIMPAR LANC. (F4)", false},
-        {&Tfrm_Principal::btEnviaBFCE, "btEnviaBFCE", "ENVIAR NFCE (F5)", false},
-        {&Tfrm_Principal::btMenu, "btMenu", "MENU (F6)", true},
-        {&Tfrm_Principal::btConsultarNFCE, "btConsultarNFCE", "CONSULTAR (F7)", true},
-        {&Tfrm_Principal::btClose, "btClose", "FECHAR (F10)", true},
-    };
-    int left = 8;
-    for (const ButtonSpec &b : buttons) {
-        QPushButton *button = Button(pnlOpcao, b.name, QString::fromUtf8(b.caption), QRect(left, 8, 170, 44));
-        SetFontSize(button, 10, true);
-        button->setEnabled(b.enabled);
-        this->*b.member = button;
-        left += 176;
+        TfrmEmpresa::DefinirTituloPrincipal = nullptr;
     }
-}
-
-void Tfrm_Principal::CriarDadosVenda()
-{
-    pnlDadosVenda = Panel(this, "pnlDadosVenda", QRect(0, 60, 630, 612));
-    pnlDadosVenda->setEnabled(false);
-    lbCodCliente = Label(pnlDadosVenda, "lbCodCliente", QStringLiteral("COD. CLIENTE"), {10, 6});
-    edCodCliente = Edit(pnlDadosVenda, "edCodCliente", {10, 24, 100, 26});
-    lbNomeCliente = Label(pnlDadosVenda, "lbNomeCliente", QStringLiteral("CLIENTE"), {118, 6});
-    edNomeCliente = Edit(pnlDadosVenda, "edNomeCliente", {118, 24, 300, 26});
-    dbListaCliente = Grid(pnlDadosVenda, "dbListaCliente", {118, 52, 580, 220});
-    dbListaCliente->AddColumn(QStringLiteral("CODIGO"), QString(), 70);
-    dbListaCliente->AddColumn(QStringLiteral("CGC"), QStringLiteral("CPF"), 102);
-    dbListaCliente->AddColumn(QStringLiteral("COMERC"), QStringLiteral("CLIENTE"), 380);
-    dbListaCliente->hide();
-
-    pnlProduto = Panel(pnlDadosVenda, "pnlProduto", QRect(10, 60, 610, 545));
-    lbCodProd = Label(pnlProduto, "lbCodProd", QStringLiteral("COD. PRODUTO"), {8, 6});
-    edCodProd = Edit(pnlProduto, "edCodProd", {8, 24, 100, 26});
-    lbDescProd = Label(pnlProduto, "lbDescProd", QStringLiteral("DESCRIÇÃO"), {116, 6});
-    edDescProd = Edit(pnlProduto, "edDescProd", {116, 24, 300, 26});
-    lbCodBarra = Label(pnlProduto, "lbCodBarra", QStringLiteral("COD. BARRA"), {8, 56});
-    edCodBarraProd = Edit(pnlProduto, "edCodBarraProd", {8, 74, 130, 26});
-    edCodBarraProd->setReadOnly(true);
-    lbUn = Label(pnlProduto, "lbUn", QStringLiteral("UN"), {146, 56});
-    edUnProd = Edit(pnlProduto, "edUnProd", {146, 74, 36, 26});
-    edUnProd->setEnabled(false);
-    lbIcms = Label(pnlProduto, "lbIcms", QStringLiteral("ICMS"), {200, 56});
-    edIcms = Edit(pnlProduto, "edIcms", {200, 74, 50, 26});
-    lbIcms->hide();
-    edIcms->hide();
-    lbQuant = Label(pnlProduto, "lbQuant", QStringLiteral("QUANT."), {258, 56});
-    edQuantProd = Edit(pnlProduto, "edQuantProd", {258, 74, 64, 26});
-    lbPrVenda = Label(pnlProduto, "lbPrVenda", QStringLiteral("PR. VENDA"), {330, 56});
-    edPrVendaProd = Edit(pnlProduto, "edPrVendaProd", {330, 74, 90, 26});
-    btConfirmaProd = Button(pnlProduto, "btConfirmaProd", QStringLiteral("CONF. PRODUTO"), {8, 108, 160, 30});
-    btCancProd = Button(pnlProduto, "btCancProd", QStringLiteral("CANC. PRODUTO"), {176, 108, 160, 30});
-    dbProdVendidos = Grid(pnlProduto, "dbProdVendidos", {8, 146, 594, 390});
-    dbListaProduto = Grid(pnlProduto, "dbListaProduto", {116, 52, 580, 220});
-    dbListaProduto->AddColumn(QStringLiteral("CODIG"), QString(), 70);
-    dbListaProduto->AddColumn(QStringLiteral("BARRAC"), QStringLiteral("COD. BARRA"), 100);
-    dbListaProduto->AddColumn(QStringLiteral("DESCR"), QStringLiteral("DESCRIÇÃO"), 380);
-    dbListaProduto->hide();
-
-    mmBat = new QPlainTextEdit(pnlDadosVenda);
-    mmBat->setObjectName(QStringLiteral("mmBat"));
-    mmBat->setGeometry(0, 0, 10, 10);
-    mmBat->hide();
-}
-
-void Tfrm_Principal::CriarCupomVisual()
-{
-    pnlCupomVisual = Panel(this, "pnlCupomVisual", QRect(630, 60, kDesignWidth - 630, 612));
-    pnlCupomVisual->setEnabled(false);
-    const int w = pnlCupomVisual->width();
-
-    pnlTotais = Panel(pnlCupomVisual, "pnlTotais", QRect(0, 0, w, 190));
-    pnlEncerramento = new QLabel(QStringLiteral("ENCERRAMENTO VENDA (F8)"), pnlTotais);
-    pnlEncerramento->setObjectName(QStringLiteral("pnlEncerramento"));
-    pnlEncerramento->setAlignment(Qt::AlignCenter);
-    pnlEncerramento->setGeometry(0, 0, w, 24);
-    SetFontSize(pnlEncerramento, 10, true);
-    struct Row {
-        QLabel *Tfrm_Principal::*label;
-        QLineEdit *Tfrm_Principal::*edit;
-        const char *labelName, *editName, *caption;
-    };
-    auto rows = [this](QFrame *panel, std::initializer_list<Row> list, int top, int step) {
-        for (const Row &r : list) {
-            this->*r.label = Label(panel, r.labelName, QString::fromUtf8(r.caption), {10, top + 6});
-            this->*r.edit = Edit(panel, r.editName, {200, top, 180, 30});
-            SetFontSize(this->*r.label, 11, true);
-            (this->*r.label)->adjustSize();
-            SetFontSize(this->*r.edit, 12, true);
-            (this->*r.edit)->setAlignment(Qt::AlignRight);
-            top += step;
-        }
-    };
-    rows(pnlTotais,
-         {{&Tfrm_Principal::lbSubTotal, &Tfrm_Principal::edVlrTotalVenda, "lbSubTotal", "edVlrTotalVenda", "SUB-TOTAL"},
-          {&Tfrm_Principal::lbDescValor, &Tfrm_Principal::edDesValor, "lbDescValor", "edDesValor", "DESCONTO (R$)"},
-          {&Tfrm_Principal::lbDesPerc, &Tfrm_Principal::edDescPerc, "lbDesPerc", "edDescPerc", "DESCONTO (%)"},
-          {&Tfrm_Principal::lbTotalRec, &Tfrm_Principal::edTotalRec, "lbTotalRec", "edTotalRec", "TOTAL A RECEBER"}},
-         30, 38);
-    edVlrTotalVenda->setEnabled(false);
-    edTotalRec->setEnabled(false);
-
-    pnlFormaOgto = Panel(pnlCupomVisual, "pnlFormaOgto", QRect(0, 190, w, 215));
-    lbFormaPgto = Label(pnlFormaOgto, "lbFormaPgto", QStringLiteral("FORMA DE PAGAMENTO"), {10, 4});
-    cbFormaPgto = new QComboBox(pnlFormaOgto);
-    cbFormaPgto->setObjectName(QStringLiteral("cbFormaPgto"));
-    cbFormaPgto->setGeometry(10, 22, 300, 28);
-    rows(pnlFormaOgto,
-         {{&Tfrm_Principal::lbValorFormaPgto, &Tfrm_Principal::edVlrPgto, "lbValorFormaPgto", "edVlrPgto", "VALOR"}},
-         56, 38);
-    dbFormaPgto = Grid(pnlFormaOgto, "dbFormaPgto", {10, 110, w - 20, 100});
-    dbFormaPgto->AddColumn(QStringLiteral("DESCRICAO"), QString(), 200);
-    dbFormaPgto->AddColumn(QStringLiteral("VALOR"), QString(), 64);
-
-    pnlTroco = Panel(pnlCupomVisual, "pnlTroco", QRect(0, 405, w, 100));
-    rows(pnlTroco,
-         {{&Tfrm_Principal::lbVlrRecebido, &Tfrm_Principal::edVlrRecebido, "lbVlrRecebido", "edVlrRecebido", "VALOR RECEBIDO"},
-          {&Tfrm_Principal::lbVlrTroco, &Tfrm_Principal::edTroco, "lbVlrTroco", "edTroco", "TROCO"}},
-         10, 40);
-    edVlrRecebido->setEnabled(false);
-    edTroco->setEnabled(false);
-
-    // Below the stacked panels at their tallest; shown on screens taller than the design.
-    pnlImage = Panel(pnlCupomVisual, "pnlImage", QRect(0, 650, w, 112));
-    imgLogo = new QLabel(pnlImage);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setGeometry(10, 6, 100, 100);
-    imgLogo->setAlignment(Qt::AlignCenter);
-    imgLogo->setFrameShape(QFrame::Box);
-    imgLogo->setText(QStringLiteral("vn"));
-    SetFontSize(imgLogo, 28, true);
-    lbImagem1 = Label(pnlImage, "lbImagem1", QStringLiteral("vnFiscor"), {120, 8});
-    SetFontSize(lbImagem1, 14, true);
-    lbImagem1->adjustSize();
-    lbImagem2 = Label(pnlImage, "lbImagem2", QStringLiteral("NFC-e e NF-e"), {120, 38});
-    lbImagem3 = Label(pnlImage, "lbImagem3", QStringLiteral("Vendas no balcão"), {120, 60});
-    lbImagem4 = Label(pnlImage, "lbImagem4", QStringLiteral("Suporte: consulte o seu revendedor"), {120, 82});
 }
 
 namespace {
@@ -348,20 +110,6 @@ void Tfrm_Principal::CriarMenu()
     pacTrocaBD->setVisible(false);
 }
 
-void Tfrm_Principal::CriarTabelas()
-{
-    CreateTable(cdsItens, kItens);
-    CreateTable(cdsFormaPgto, kFormaPgto);
-
-    dbProdVendidos->SetDataSet(&cdsItens);
-    dbProdVendidos->AddColumn(QStringLiteral("COD"), QStringLiteral("COD. PROD"), 81, true);
-    dbProdVendidos->AddColumn(QStringLiteral("QUANT"), QString(), 70);
-    dbProdVendidos->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO"), 199, true);
-    dbProdVendidos->AddColumn(QStringLiteral("VALOR"), QStringLiteral("VLR. UNIT."), 104, true);
-    dbProdVendidos->AddColumn(QStringLiteral("TOTAL"), QString(), 104);
-    dbFormaPgto->SetDataSet(&cdsFormaPgto);
-}
-
 // ---- Keys, menu, closing ----------------------------------------------------
 
 bool Tfrm_Principal::FormKeyDown(int key, Qt::KeyboardModifiers)
@@ -371,29 +119,31 @@ bool Tfrm_Principal::FormKeyDown(int key, Qt::KeyboardModifiers)
             button->click();
         return true;
     };
+    TCaixa &c = *Caixa;
     switch (key) {
-    case Qt::Key_F2: return press(btGerar);
-    case Qt::Key_F3: return press(btGravaNFCE);
-    case Qt::Key_F4: return press(btLimpaNFCE);
-    case Qt::Key_F5: return press(btEnviaBFCE);
-    case Qt::Key_F6: return press(btMenu);
-    case Qt::Key_F7: return press(btConsultarNFCE);
+    case Qt::Key_F2: return press(c.btGerar);
+    case Qt::Key_F3: return press(c.btGravaNFCE);
+    case Qt::Key_F4: return press(c.btLimpaNFCE);
+    case Qt::Key_F5: return press(c.btEnviaBFCE);
+    case Qt::Key_F6: return press(c.btMenu);
+    case Qt::Key_F7: return press(c.btConsultarNFCE);
     case Qt::Key_F8:
-        if (pnlCupomVisual->isEnabled()) {
-            pAjustaTotal();
-            edDesValor->setFocus();
+        if (c.pnlCupomVisual->isEnabled()) {
+            c.pAjustaTotal();
+            c.edDesValor->setFocus();
         }
         return true;
     case Qt::Key_F9:
         ShowRegisteredWindow(QStringLiteral("TfrmConsultaProd"), this);
         return true;
-    case Qt::Key_F10: return press(btClose);
+    case Qt::Key_F10: return press(c.btClose);
     default: return false;
     }
 }
 
 void Tfrm_Principal::btMenuClick()
 {
+    const QPushButton *btMenu = Caixa->btMenu;
     pMenu->popup(QPoint(586, btMenu->y() + btMenu->height() + 30));
 }
 

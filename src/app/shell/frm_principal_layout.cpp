@@ -3,6 +3,7 @@
 // panel and the items grid follow the screen height.
 #include "app/shell/frm_principal.h"
 
+#include "app/counter/caixa.h"
 #include "platform/ui/grid/db_grid.h"
 
 #include <QComboBox>
@@ -44,46 +45,47 @@ void SetWidth(QWidget *w, int width) { w->resize(width, w->height()); }
 
 void Tfrm_Principal::pAjustaLayout(QSize tela)
 {
+    TCaixa &c = *Caixa;
     const int W = tela.width();
     const int H = tela.height();
     // 1. and 2.
     if (!ajusAuto)
-        SetWidth(pnlProduto, 600);
+        SetWidth(c.pnlProduto, 600);
     setFixedSize(W, H - 50);
 
     // 3.
     if (W <= 1280) {
-        SetWidth(pnlDadosVenda, 630);
+        SetWidth(c.pnlDadosVenda, 630);
     } else {
         const bool larga = W >= 1600;
         const Band &b = W <= 1365 ? kBanda1281 : larga ? kBanda1600 : kBanda1366;
-        SetWidth(pnlDadosVenda, b.dadosVenda);
-        SetWidth(pnlProduto, b.produto);
+        SetWidth(c.pnlDadosVenda, b.dadosVenda);
+        SetWidth(c.pnlProduto, b.produto);
         if (b.imageTop)
-            pnlImage->move(pnlImage->x(), b.imageTop);
-        AddWidth(edCodProd, b.codProd);
-        AddLeft(lbDescProd, b.codProd);
-        AddLeft(edDescProd, b.codProd);
-        AddWidth(edCodCliente, b.codProd);
-        AddLeft(edNomeCliente, b.codProd);
-        AddWidth(edDescProd, b.descW);
-        AddWidth(edNomeCliente, b.nomeW);
-        AddWidth(edCodBarraProd, b.barra);
-        AddLeft(lbUn, b.barra);
-        SetLeft(edUnProd, lbUn->x());
-        AddWidth(edUnProd, b.unW);
-        AddLeft(lbIcms, b.icms);
-        SetLeft(edIcms, lbIcms->x());
-        AddLeft(lbQuant, b.quant);
-        SetLeft(edQuantProd, lbQuant->x());
-        AddWidth(edQuantProd, 60);
-        AddLeft(lbPrVenda, b.prVenda);
-        SetLeft(edPrVendaProd, lbPrVenda->x());
-        AddWidth(edPrVendaProd, 70);
+            c.pnlImage->move(c.pnlImage->x(), b.imageTop);
+        AddWidth(c.edCodProd, b.codProd);
+        AddLeft(c.lbDescProd, b.codProd);
+        AddLeft(c.edDescProd, b.codProd);
+        AddWidth(c.edCodCliente, b.codProd);
+        AddLeft(c.edNomeCliente, b.codProd);
+        AddWidth(c.edDescProd, b.descW);
+        AddWidth(c.edNomeCliente, b.nomeW);
+        AddWidth(c.edCodBarraProd, b.barra);
+        AddLeft(c.lbUn, b.barra);
+        SetLeft(c.edUnProd, c.lbUn->x());
+        AddWidth(c.edUnProd, b.unW);
+        AddLeft(c.lbIcms, b.icms);
+        SetLeft(c.edIcms, c.lbIcms->x());
+        AddLeft(c.lbQuant, b.quant);
+        SetLeft(c.edQuantProd, c.lbQuant->x());
+        AddWidth(c.edQuantProd, 60);
+        AddLeft(c.lbPrVenda, b.prVenda);
+        SetLeft(c.edPrVendaProd, c.lbPrVenda->x());
+        AddWidth(c.edPrVendaProd, 70);
 
         // The totals (tops only on the widest screens).
         const std::pair<QLineEdit *, QLabel *> totais[] = {
-            {edVlrTotalVenda, lbSubTotal}, {edDesValor, lbDescValor}, {edDescPerc, lbDesPerc}, {edTotalRec, lbTotalRec}};
+            {c.edVlrTotalVenda, c.lbSubTotal}, {c.edDesValor, c.lbDescValor}, {c.edDescPerc, c.lbDesPerc}, {c.edTotalRec, c.lbTotalRec}};
         int desce = 10;
         for (const auto &[ed, lb] : totais) {
             AddWidth(ed, b.totW);
@@ -96,10 +98,10 @@ void Tfrm_Principal::pAjustaLayout(QSize tela)
             desce += 10;
         }
         if (larga)
-            AddHeight(pnlTotais, 50);
+            AddHeight(c.pnlTotais, 50);
         // Payments and change.
         const std::tuple<QLineEdit *, QLabel *, int> pagamento[] = {
-            {edVlrRecebido, lbVlrRecebido, 10}, {edTroco, lbVlrTroco, 20}, {edVlrPgto, lbValorFormaPgto, 20}};
+            {c.edVlrRecebido, c.lbVlrRecebido, 10}, {c.edTroco, c.lbVlrTroco, 20}, {c.edVlrPgto, c.lbValorFormaPgto, 20}};
         for (const auto &[ed, lb, top] : pagamento) {
             AddWidth(ed, b.totW);
             AddLeft(ed, b.totL);
@@ -110,30 +112,30 @@ void Tfrm_Principal::pAjustaLayout(QSize tela)
             }
         }
         if (larga) {
-            SetLeft(cbFormaPgto, 70);
-            AddTop(cbFormaPgto, 10);
+            SetLeft(c.cbFormaPgto, 70);
+            AddTop(c.cbFormaPgto, 10);
         }
-        AddWidth(cbFormaPgto, b.cbW);
-        SetLeft(lbFormaPgto, cbFormaPgto->x());
-        AddHeight(pnlFormaOgto, b.pgtoH);
-        AddHeight(dbFormaPgto, b.gridPgtoH);
+        AddWidth(c.cbFormaPgto, b.cbW);
+        SetLeft(c.lbFormaPgto, c.cbFormaPgto->x());
+        AddHeight(c.pnlFormaOgto, b.pgtoH);
+        AddHeight(c.dbFormaPgto, b.gridPgtoH);
         for (int i = 0; i < 5; ++i)
-            dbProdVendidos->SetColumnWidth(i, dbProdVendidos->Column(i).Width + b.cols[i]);
+            c.dbProdVendidos->SetColumnWidth(i, c.dbProdVendidos->Column(i).Width + b.cols[i]);
         if (larga) {
-            AddHeight(pnlTroco, 30);
-            dbFormaPgto->SetColumnWidth(0, dbFormaPgto->Column(0).Width + 100);
-            dbFormaPgto->SetColumnWidth(1, dbFormaPgto->Column(1).Width + 60);
-            imgLogo->resize(200, 200);
-            pnlImage->resize(pnlImage->width(), 200);
-            for (QLabel *l : {lbImagem1, lbImagem2, lbImagem3, lbImagem4})
+            AddHeight(c.pnlTroco, 30);
+            c.dbFormaPgto->SetColumnWidth(0, c.dbFormaPgto->Column(0).Width + 100);
+            c.dbFormaPgto->SetColumnWidth(1, c.dbFormaPgto->Column(1).Width + 60);
+            c.imgLogo->resize(200, 200);
+            c.pnlImage->resize(c.pnlImage->width(), 200);
+            for (QLabel *l : {c.lbImagem1, c.lbImagem2, c.lbImagem3, c.lbImagem4})
                 AddLeft(l, 80);
         }
     }
 
     // 4. The heights follow the screen height (on screens wider than 768).
     if (W > 768) {
-        AddHeight(pnlProduto, H - 768);
-        AddHeight(dbProdVendidos, H - 768);
+        AddHeight(c.pnlProduto, H - 768);
+        AddHeight(c.dbProdVendidos, H - 768);
     }
     Realinhar();
 }
@@ -142,18 +144,19 @@ void Tfrm_Principal::pAjustaLayout(QSize tela)
 // left, the receipt view filling the rest with its panels stacked from the top.
 void Tfrm_Principal::Realinhar()
 {
-    pnlOpcao->resize(width(), pnlOpcao->height());
-    const int top = pnlOpcao->height();
-    pnlDadosVenda->setGeometry(0, top, pnlDadosVenda->width(), height() - top);
-    pnlCupomVisual->setGeometry(pnlDadosVenda->width(), top, width() - pnlDadosVenda->width(), height() - top);
-    const int w = pnlCupomVisual->width();
+    TCaixa &c = *Caixa;
+    c.pnlOpcao->resize(width(), c.pnlOpcao->height());
+    const int top = c.pnlOpcao->height();
+    c.pnlDadosVenda->setGeometry(0, top, c.pnlDadosVenda->width(), height() - top);
+    c.pnlCupomVisual->setGeometry(c.pnlDadosVenda->width(), top, width() - c.pnlDadosVenda->width(), height() - top);
+    const int w = c.pnlCupomVisual->width();
     int y = 0;
-    for (QFrame *p : {pnlTotais, pnlFormaOgto, pnlTroco}) {
+    for (QFrame *p : {c.pnlTotais, c.pnlFormaOgto, c.pnlTroco}) {
         p->setGeometry(0, y, w, p->height());
         y += p->height();
     }
-    pnlEncerramento->resize(w, pnlEncerramento->height());
-    dbProdVendidos->resize(pnlProduto->width() - 2 * dbProdVendidos->x(), dbProdVendidos->height());
-    dbFormaPgto->resize(w - 2 * dbFormaPgto->x(), dbFormaPgto->height());
-    pnlImage->resize(w, pnlImage->height());
+    c.pnlEncerramento->resize(w, c.pnlEncerramento->height());
+    c.dbProdVendidos->resize(c.pnlProduto->width() - 2 * c.dbProdVendidos->x(), c.dbProdVendidos->height());
+    c.dbFormaPgto->resize(w - 2 * c.dbFormaPgto->x(), c.dbFormaPgto->height());
+    c.pnlImage->resize(w, c.pnlImage->height());
 }

@@ -1,10 +1,12 @@
 // The main window's popup menu: the items that open windows, the user
 // control's items, the rights of the initial user and the visibility after
-// the login; the imports' and synchronisations' items call their screens.
+// the login; the counter's, imports' and synchronisations' items and the
+// bar's menu and close buttons call their handlers.
 #include "app/shell/frm_principal.h"
 
-#include "app/login/frm_sel_banco.h"
+#include "app/counter/caixa.h"
 #include "app/imports/importacoes.h"
+#include "app/login/frm_sel_banco.h"
 #include "app/parameters/frm_parametros.h"
 #include "app/sync/sincronizacao.h"
 #include "platform/ui/error_report.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 namespace {
 
@@ -79,6 +82,11 @@ void Tfrm_Principal::LigarMenu()
 
 void Tfrm_Principal::LigarTelas()
 {
+    TCaixa &caixa = *Caixa;
+    connect(caixa.btMenu, &QPushButton::clicked, this, &Tfrm_Principal::btMenuClick);
+    connect(caixa.btClose, &QPushButton::clicked, this, &Tfrm_Principal::btCloseClick);
+    connect(pacInutiNFCe, &QAction::triggered, &caixa, &TCaixa::pacInutiNFCeClick);
+
     TImportacoes &imp = *Importacoes;
     TSincronizacao &sinc = *Sincronizacao;
     const std::pair<QAction *, std::function<void()>> itens[] = {

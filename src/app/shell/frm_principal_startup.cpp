@@ -4,13 +4,16 @@
 #include "app/shell/frm_principal.h"
 
 #include "app/company/frm_empresa.h"
+#include "app/counter/caixa.h"
 #include "data/dm_conexao.h"
 #include "app/login/frm_login_auto.h"
 #include "app/login/login_file.h"
 #include "app/parameters/frm_parametros.h"
-#include "app/parameters/parametros_marca.h"
+#include "app/parameters/parameter_keys.h"
+#include "app/parameters/parameter_values.h"
+#include "data/schema/param_table_step.h"
 #include "data/schema/schema_upgrade.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "app/shell/user_settings.h"
 #include "app/sync/sincronizacao.h"
 #include "fiscal/core/ini_file.h"
@@ -23,12 +26,11 @@
 #include "platform/usercontrol/uc_history.h"
 #include "platform/usercontrol/user_control.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
+#include <QLabel>
 #include <QScreen>
 
 #include <exception>
@@ -50,30 +52,21 @@ void AbrirLegado()
     }
 }
 
-double Taxa(const QLineEdit *ed)
-{
-    bool ok = false;
-    const double v = ed->text().trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 } // namespace
 
 bool Tfrm_Principal::FormCreate()
 {
-    // 1. The parameters window reads the settings file and the parameter row.
-    auto parametros = std::make_unique<TfrmParametros>(this);
+    // 1. The connection settings, as the parameters window reads them.
+    const TParametrosIni ini = LerParametrosIni(TMemIniFile(SettingsFileName()));
     bool fechar = false;
-    // 2. The connections, the upgrade and the parameters into the window.
-    if (!parametros->edCamDBF->text().isEmpty() && !parametros->edCamFDB->text().isEmpty() &&
-        !parametros->edHostFDB->text().isEmpty()) {
-        pConectaBancos(*parametros, fechar);
+    // 2. The connections, the upgrade and the parameters.
+    if (!ini.camDBF.isEmpty() && !ini.camFDB.isEmpty() && !ini.HostFDB.isEmpty()) {
+        pConectaBancos(ini, fechar);
     } else {
-        ShowModalWindow(*parametros);
+        MostrarParametros();
         fechar = true;
     }
     // 3.
-    parametros.reset();
     if (fechar) {
         ShowMessage(kFechar);
         return false;
@@ -116,7 +109,7 @@ bool Tfrm_Principal::FormCreate()
         p.calcPisCofins = calcPisCofins;
         p.aliqPis = aliqPis;
         p.aliqCofins = aliqCofins;
-        p.edIcmsVisible = !edIcms->isHidden();
+        p.edIcmsVisible = !Caixa->edIcms->isHidden();
     }
     // 10. to 12.
     pAjustaVisibilidadeMenu();
@@ -127,18 +120,18 @@ bool Tfrm_Principal::FormCreate()
     AbrirLegado();
     pDadosEmpresa();
     pPreencheFormaPgto();
-    consultaNF = false;
-    cupomContigencia = false;
+    Caixa->consultaNF = false;
+    Caixa->cupomContigencia = false;
     dmConexao->adConexao.Close();
     return true;
 }
 
 // Start-up step 2: returns whether the database is open; sets fechar when
 // start-up must end.
-bool Tfrm_Principal::pConectaBancos(TfrmParametros &p, bool &fechar)
+bool Tfrm_Principal::pConectaBancos(const TParametrosIni &ini, bool &fechar)
 {
     dmConexao->adConexao.Close();
-    dmConexao->adConexao.Folder = p.edCamDBF->text();
+    dmConexao->adConexao.Folder = ini.camDBF;
     try {
         dmConexao->adConexao.Open();
     } catch (const std::exception &) {
@@ -146,13 +139,13 @@ bool Tfrm_Principal::pConectaBancos(TfrmParametros &p, bool &fechar)
     }
 
     dmConexao->conexFDB.Disconnect();
-    dmConexao->conexFDB.HostName = p.edHostFDB->text();
-    dmConexao->conexFDB.Database = p.edCamFDB->text();
+    dmConexao->conexFDB.HostName = ini.HostFDB;
+    dmConexao->conexFDB.Database = ini.camFDB;
     bool aberta = false;
     try {
-        const TMemIniFile ini(SettingsFileName());
-        dmConexao->pCarregaCredenciaisFDB(ini);
-        dmConexao->pCarregaCreditosDANFE(ini);
+        const TMemIniFile arquivo(SettingsFileName());
+        dmConexao->pCarregaCredenciaisFDB(arquivo);
+        dmConexao->pCarregaCreditosDANFE(arquivo);
         dmConexao->conexFDB.Connect();
         aberta = dmConexao->conexFDB.Connected();
         if (!aberta)
@@ -161,53 +154,61 @@ bool Tfrm_Principal::pConectaBancos(TfrmParametros &p, bool &fechar)
         ShowMessage(QStringLiteral("FDB - ERRO DE CONEXÃO"));
     }
     if (!aberta) {
-        ShowModalWindow(p);
+        MostrarParametros();
         fechar = true;
         return false;
     }
-    p.btCancAlteracaoClick();
+    TZQuery qry(&dmConexao->conexFDB);
+    TParametrosCarregados p = CarregarParametros(SettingsFileName(), qry, dmConexao->adConexao);
 
-    if (p.chAtuAutFB->isChecked() && p.chServidor->isChecked()) {
+    if (p.ini.Automatica && p.ini.SERVIDOR) {
         try {
-            p.btAtuParamClick();
-            pAtualizaFB();
+            pAtualizaTabelaParametros(dmConexao->conexFDB, p.ini.HostFDB, p.ini.camFDB, false);
+            pAtualizaFB(p);
         } catch (const std::exception &) {
             // the steps report their own errors; start-up goes on
         }
     }
 
-    edPrVendaProd->setEnabled(p.chAlteraPrecoVenda->isChecked());
-    if (p.chIcmsVenda->isChecked()) {
-        lbIcms->setVisible(true);
-        edIcms->setVisible(true);
+    // The row as the parameters window shows it: its group when the legacy
+    // folder lists it, its rates to two places; empty values when it could
+    // not be read.
+    const TNfceParam linha = p.linha.value_or(TNfceParam());
+    TCaixa &caixa = *Caixa;
+    caixa.edPrVendaProd->setEnabled(linha.ALT_PRECO);
+    if (linha.icmsVenda) {
+        caixa.lbIcms->setVisible(true);
+        caixa.edIcms->setVisible(true);
     }
-    loginAuto = p.chLoginAuto->isChecked();
-    cfop_Padrao = p.edCfop->text();
-    aliq_Padrao = p.edAliqIcms->text();
-    cstProd_Padrao = p.edCstProd->text();
-    Sincronizacao->grupoProd = p.cbGrupoProd->currentText().left(3);
-    if (!p.edAliqPis->text().trimmed().isEmpty())
-        aliqPis = Taxa(p.edAliqPis);
-    if (!p.edAliqCofins->text().trimmed().isEmpty())
-        aliqCofins = Taxa(p.edAliqCofins);
-    calcPisCofins = p.chPisCofins->isChecked();
-    control_estoque = p.chContEstoque->isChecked();
-    mod55 = p.chMod55->isChecked();
-    ajusAuto = p.chAjusAuto->isChecked();
-    atuAutomatico = p.chAtualizar->isChecked();
-    vVerificaXML = p.chXmlValido->isChecked();
-    enviaEmailAut = p.chEmailAut->isChecked();
-    cadImport = p.chImportacao->isChecked();
-    if (!p.edCamImpressora->text().isEmpty())
-        dmConexao->fisDanfe.Impressora = p.edCamImpressora->text();
+    loginAuto = linha.loginauto;
+    cfop_Padrao = linha.PADRAO_CFOP;
+    aliq_Padrao = linha.PADRAO_ALIQICMS;
+    cstProd_Padrao = linha.PADRAO_CST_PROD;
+    Sincronizacao->grupoProd = GrupoListado(p.grupos, linha.GRUPO_IMPORTAR).left(3);
+    aliqPis = TaxaExibida(linha.ALIQ_PIS);
+    aliqCofins = TaxaExibida(linha.ALIQ_COFINS);
+    calcPisCofins = linha.CALC_PIS_COFINS;
+    control_estoque = linha.CONTROLA_ESTOQUE;
+    mod55 = linha.MOD55;
+    ajusAuto = linha.AjusAuto;
+    atuAutomatico = linha.atualizarSistema;
+    caixa.vVerificaXML = linha.XmlValido;
+    caixa.enviaEmailAut = linha.EnviaEmail;
+    cadImport = linha.chImportacao;
+    if (!p.ini.IMPRESSORA.isEmpty())
+        dmConexao->fisDanfe.Impressora = p.ini.IMPRESSORA;
     return true;
 }
 
-void Tfrm_Principal::pAtualizaFB()
+void Tfrm_Principal::MostrarParametros()
 {
-    if (!frmParametros)
-        return;
-    TMarcaParametros marca(*frmParametros);
+    TfrmParametros parametros(this);
+    ShowModalWindow(parametros);
+}
+
+void Tfrm_Principal::pAtualizaFB(TParametrosCarregados &parametros)
+{
+    TMarcaCarregada marca(parametros, SettingsFileName(), dmConexao->conexFDB);
     ::pAtualizaFB(qryAtuBD, marca);
 }
 
@@ -280,6 +281,7 @@ void Tfrm_Principal::pDadosEmpresa()
 
 void Tfrm_Principal::pPreencheFormaPgto()
 {
+    QComboBox *cbFormaPgto = Caixa->cbFormaPgto;
     cbFormaPgto->clear();
     for (const char *f : {"01|Dinheiro", "02|Cheque", "03|Cartão de Crédito", "04|Cartão de Débito",
                           "05|Crédito Loja", "10|Vale Alimentação", "11|Vale Refeição", "12|Vale Presente",

@@ -1,5 +1,6 @@
 #include "app/shell/frm_principal.h"
 
+#include "app/counter/caixa.h"
 #include "app/imports/importacoes.h"
 #include "data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
@@ -38,23 +39,23 @@ TEST(MainWindowFrame, HoldsItsComponentsAtTheirDesignPlaces)
     EXPECT_EQ(frm_Principal, &frm);
     EXPECT_EQ(frm.windowTitle(), "'");
     EXPECT_EQ(frm.size(), QSize(1594, 672));
-    EXPECT_EQ(frm.btGerar->text(), "GERAR NFCE (F2)");
-    EXPECT_TRUE(frm.btGerar->isEnabled());
-    EXPECT_FALSE(frm.btGravaNFCE->isEnabled());
-    EXPECT_FALSE(frm.btEnviaBFCE->isEnabled());
-    EXPECT_FALSE(frm.pnlDadosVenda->isEnabled());
-    EXPECT_FALSE(frm.pnlCupomVisual->isEnabled());
-    EXPECT_EQ(frm.pnlEncerramento->text(), "ENCERRAMENTO VENDA (F8)");
+    EXPECT_EQ(frm.Caixa->btGerar->text(), "GERAR NFCE (F2)");
+    EXPECT_TRUE(frm.Caixa->btGerar->isEnabled());
+    EXPECT_FALSE(frm.Caixa->btGravaNFCE->isEnabled());
+    EXPECT_FALSE(frm.Caixa->btEnviaBFCE->isEnabled());
+    EXPECT_FALSE(frm.Caixa->pnlDadosVenda->isEnabled());
+    EXPECT_FALSE(frm.Caixa->pnlCupomVisual->isEnabled());
+    EXPECT_EQ(frm.Caixa->pnlEncerramento->text(), "ENCERRAMENTO VENDA (F8)");
     EXPECT_TRUE(frm.Importacoes->pnlImpXML->isHidden());
-    EXPECT_EQ(frm.pnlImage->y(), 650);
+    EXPECT_EQ(frm.Caixa->pnlImage->y(), 650);
     EXPECT_EQ(frm.qryConsultaFB.Connection, &dm.conexFDB);
-    EXPECT_EQ(frm.cdsItens.FieldCount(), 8);
-    EXPECT_EQ(frm.cdsItens.FieldByName("DESCRICAO").Size(), 150);
-    EXPECT_EQ(frm.cdsItens.FieldByName("TOTAL").FieldKind(), fkCalculated);
+    EXPECT_EQ(frm.Caixa->cdsItens.FieldCount(), 8);
+    EXPECT_EQ(frm.Caixa->cdsItens.FieldByName("DESCRICAO").Size(), 150);
+    EXPECT_EQ(frm.Caixa->cdsItens.FieldByName("TOTAL").FieldKind(), fkCalculated);
     EXPECT_EQ(frm.Importacoes->cdsItensImpXML.FieldCount(), 39);
     EXPECT_EQ(frm.Importacoes->cdsNF_Imp.FieldCount(), 19);
-    EXPECT_EQ(frm.dbProdVendidos->ColumnCount(), 5);
-    EXPECT_EQ(frm.dbProdVendidos->Column(2).Title, "DESCRIÇÃO");
+    EXPECT_EQ(frm.Caixa->dbProdVendidos->ColumnCount(), 5);
+    EXPECT_EQ(frm.Caixa->dbProdVendidos->Column(2).Title, "DESCRIÇÃO");
     EXPECT_EQ(frm.pacCadCliente->text(), "CLIENTES");
     EXPECT_EQ(frm.pacCadCliente->parent(), frm.CADASTROS1->menu());
     EXPECT_FALSE(frm.pacTrocaBD->isVisible());
@@ -81,21 +82,21 @@ protected:
 TEST_F(MainWindow, KeyMap)
 {
     std::map<QPushButton *, int> clicks;
-    for (QPushButton *b : {frm.btGerar, frm.btGravaNFCE, frm.btLimpaNFCE, frm.btEnviaBFCE, frm.btConsultarNFCE}) {
+    for (QPushButton *b : {frm.Caixa->btGerar, frm.Caixa->btGravaNFCE, frm.Caixa->btLimpaNFCE, frm.Caixa->btEnviaBFCE, frm.Caixa->btConsultarNFCE}) {
         QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);   // the keys alone, not the counter
         QObject::connect(b, &QPushButton::clicked, [&clicks, b] { ++clicks[b]; });
     }
-    frm.btLimpaNFCE->setEnabled(true);   // btEnviaBFCE stays disabled
+    frm.Caixa->btLimpaNFCE->setEnabled(true);   // btEnviaBFCE stays disabled
     struct Case {
         Qt::Key key;
         QPushButton *button;
         int clicks;
-    } cases[] = {{Qt::Key_F2, frm.btGerar, 1},     {Qt::Key_F3, frm.btGravaNFCE, 0},
-                 {Qt::Key_F4, frm.btLimpaNFCE, 1}, {Qt::Key_F5, frm.btEnviaBFCE, 0},
-                 {Qt::Key_F7, frm.btConsultarNFCE, 1}};
+    } cases[] = {{Qt::Key_F2, frm.Caixa->btGerar, 1},     {Qt::Key_F3, frm.Caixa->btGravaNFCE, 0},
+                 {Qt::Key_F4, frm.Caixa->btLimpaNFCE, 1}, {Qt::Key_F5, frm.Caixa->btEnviaBFCE, 0},
+                 {Qt::Key_F7, frm.Caixa->btConsultarNFCE, 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
-        QTest::keyClick(frm.edQuantProd, c.key);   // the window sees the keys of its controls first
+        QTest::keyClick(frm.Caixa->edQuantProd, c.key);   // the window sees the keys of its controls first
         EXPECT_EQ(clicks[c.button], c.clicks);
     }
 
@@ -106,36 +107,36 @@ TEST_F(MainWindow, KeyMap)
     });
     TModalScript modals;
     modals.Expect("TfrmConsultaProd", [](QDialog &d) { d.close(); });
-    ASSERT_FALSE(frm.pnlDadosVenda->isEnabled());
-    QTest::keyClick(frm.btMenu, Qt::Key_F9);
+    ASSERT_FALSE(frm.Caixa->pnlDadosVenda->isEnabled());
+    QTest::keyClick(frm.Caixa->btMenu, Qt::Key_F9);
     EXPECT_TRUE(modals.Failures().isEmpty()) << modals.Failures().join("; ").toStdString();
     UnregisterWindow("TfrmConsultaProd");
-    QTest::keyClick(frm.btMenu, Qt::Key_F9);   // nothing registered: nothing happens
+    QTest::keyClick(frm.Caixa->btMenu, Qt::Key_F9);   // nothing registered: nothing happens
 
     frm.show();
-    QTest::keyClick(frm.edCodProd, Qt::Key_F6);
+    QTest::keyClick(frm.Caixa->edCodProd, Qt::Key_F6);
     EXPECT_TRUE(frm.pMenu->isVisible());
     frm.pMenu->hide();
-    frm.btClose->setEnabled(false);
-    QTest::keyClick(frm.edCodProd, Qt::Key_F10);
+    frm.Caixa->btClose->setEnabled(false);
+    QTest::keyClick(frm.Caixa->edCodProd, Qt::Key_F10);
     EXPECT_TRUE(frm.isVisible());
-    frm.btClose->setEnabled(true);
-    QTest::keyClick(frm.edCodProd, Qt::Key_F10);
+    frm.Caixa->btClose->setEnabled(true);
+    QTest::keyClick(frm.Caixa->edCodProd, Qt::Key_F10);
     EXPECT_FALSE(frm.isVisible());
 }
 
 TEST_F(MainWindow, F8ClosesTheSaleOnlyWhileTheReceiptPanelIsEnabled)
 {
     frm.show();
-    frm.edCodCliente->setFocus();
-    QTest::keyClick(frm.edCodCliente, Qt::Key_F8);
-    EXPECT_NE(frm.focusWidget(), frm.edDesValor);
-    frm.pnlCupomVisual->setEnabled(true);
-    frm.pnlDadosVenda->setEnabled(true);
-    QTest::keyClick(frm.edCodCliente, Qt::Key_F8);
-    EXPECT_EQ(frm.focusWidget(), frm.edDesValor);
-    QTest::keyClick(frm.edDesValor, Qt::Key_A);   // other keys reach the control
-    EXPECT_EQ(frm.edDesValor->text(), "a");
+    frm.Caixa->edCodCliente->setFocus();
+    QTest::keyClick(frm.Caixa->edCodCliente, Qt::Key_F8);
+    EXPECT_NE(frm.focusWidget(), frm.Caixa->edDesValor);
+    frm.Caixa->pnlCupomVisual->setEnabled(true);
+    frm.Caixa->pnlDadosVenda->setEnabled(true);
+    QTest::keyClick(frm.Caixa->edCodCliente, Qt::Key_F8);
+    EXPECT_EQ(frm.focusWidget(), frm.Caixa->edDesValor);
+    QTest::keyClick(frm.Caixa->edDesValor, Qt::Key_A);   // other keys reach the control
+    EXPECT_EQ(frm.Caixa->edDesValor->text(), "a");
 }
 
 // Menu visibility after the login, by the parameters and the login.
@@ -194,29 +195,29 @@ TEST_F(MainWindow, LayoutByScreenSize)
         Tfrm_Principal f;
         f.pAjustaLayout(QSize(c.w, c.h));
         EXPECT_EQ(f.size(), QSize(c.w, c.h - 50));
-        EXPECT_EQ(f.pnlDadosVenda->width(), c.dadosVenda);
-        EXPECT_EQ(f.pnlProduto->width(), c.produto);
-        EXPECT_EQ(f.edCodProd->width(), c.codProd);
-        EXPECT_EQ(f.edDescProd->x(), c.descLeft);
-        EXPECT_EQ(f.pnlImage->y(), c.imageTop);
-        EXPECT_EQ(f.edVlrTotalVenda->x(), c.totaisLeft);
-        EXPECT_EQ(f.pnlProduto->height(), c.produtoH);
-        EXPECT_EQ(f.dbProdVendidos->height(), c.gridH);
-        EXPECT_EQ(f.dbProdVendidos->Column(2).Width, c.col3);
-        EXPECT_EQ(f.pnlCupomVisual->x(), c.dadosVenda);   // the receipt view fills the rest
-        EXPECT_EQ(f.pnlCupomVisual->width(), c.w - c.dadosVenda);
+        EXPECT_EQ(f.Caixa->pnlDadosVenda->width(), c.dadosVenda);
+        EXPECT_EQ(f.Caixa->pnlProduto->width(), c.produto);
+        EXPECT_EQ(f.Caixa->edCodProd->width(), c.codProd);
+        EXPECT_EQ(f.Caixa->edDescProd->x(), c.descLeft);
+        EXPECT_EQ(f.Caixa->pnlImage->y(), c.imageTop);
+        EXPECT_EQ(f.Caixa->edVlrTotalVenda->x(), c.totaisLeft);
+        EXPECT_EQ(f.Caixa->pnlProduto->height(), c.produtoH);
+        EXPECT_EQ(f.Caixa->dbProdVendidos->height(), c.gridH);
+        EXPECT_EQ(f.Caixa->dbProdVendidos->Column(2).Width, c.col3);
+        EXPECT_EQ(f.Caixa->pnlCupomVisual->x(), c.dadosVenda);   // the receipt view fills the rest
+        EXPECT_EQ(f.Caixa->pnlCupomVisual->width(), c.w - c.dadosVenda);
     }
     // The widest band only: tops, the branding panel and the payment columns.
     TdmConexao dmWide;
     Tfrm_Principal wide;
     wide.pAjustaLayout(QSize(1920, 1080));
-    EXPECT_EQ(wide.edTotalRec->y(), 30 + 3 * 38 + 40);
-    EXPECT_EQ(wide.lbTotalRec->x(), 70);
-    EXPECT_EQ(wide.cbFormaPgto->geometry(), QRect(70, 32, 500, 28));
-    EXPECT_EQ(wide.pnlImage->height(), 200);
-    EXPECT_EQ(wide.imgLogo->size(), QSize(200, 200));
-    EXPECT_EQ(wide.dbFormaPgto->Column(0).Width, 300);
-    EXPECT_EQ(wide.lbImagem1->x(), 200);
+    EXPECT_EQ(wide.Caixa->edTotalRec->y(), 30 + 3 * 38 + 40);
+    EXPECT_EQ(wide.Caixa->lbTotalRec->x(), 70);
+    EXPECT_EQ(wide.Caixa->cbFormaPgto->geometry(), QRect(70, 32, 500, 28));
+    EXPECT_EQ(wide.Caixa->pnlImage->height(), 200);
+    EXPECT_EQ(wide.Caixa->imgLogo->size(), QSize(200, 200));
+    EXPECT_EQ(wide.Caixa->dbFormaPgto->Column(0).Width, 300);
+    EXPECT_EQ(wide.Caixa->lbImagem1->x(), 200);
     wide.show();
     Screenshot(wide, "main_window_1920x1080.png");
 }

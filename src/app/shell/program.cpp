@@ -3,7 +3,7 @@
 #include "app/imports/importacoes.h"
 #include "app/parameters/frm_parametros.h"
 #include "app/shell/frm_principal.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "app/sync/sincronizacao.h"
 #include "data/dm_conexao.h"
 #include "dfe/web_service.h"

@@ -4,7 +4,7 @@
 #include "data/dm_conexao.h"
 #include "app/setup/demo_setup.h"
 #include "app/shell/frm_principal.h"
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 #include "platform/protect/protected_value.h"
 #include "platform/ui/modal_windows.h"
 #include "platform/usercontrol/ui/login_dialogs.h"

@@ -1,7 +1,10 @@
 #include "app/shell/startup_test_support.h"
 
+#include "app/counter/caixa.h"
 #include "app/login/login_file.h"
 #include "app/shell/program.h"
+#include "app/sync/sincronizacao.h"
+#include "data/schema/schema_steps.h"
 #include "fiscal/core/ini_file.h"
 #include "dfe/web_service.h"
 #include "platform/ui/window_registry.h"
@@ -50,10 +53,10 @@ TEST_F(StartupTest, AMissingLegacyFolderIsReportedAndStartUpGoesOn)
     boxes.Expect("DBF - ERRO DE CONECAO", ApplicationTitle());
     auto frm = Start();
     ASSERT_TRUE(frm);
-    EXPECT_EQ(frm->cbFormaPgto->count(), 13);
-    EXPECT_EQ(frm->cbFormaPgto->itemText(2), "03|Cartão de Crédito");
-    EXPECT_EQ(frm->cbFormaPgto->itemText(12), "99|Outro");
-    EXPECT_FALSE(frm->consultaNF);
+    EXPECT_EQ(frm->Caixa->cbFormaPgto->count(), 13);
+    EXPECT_EQ(frm->Caixa->cbFormaPgto->itemText(2), "03|Cartão de Crédito");
+    EXPECT_EQ(frm->Caixa->cbFormaPgto->itemText(12), "99|Outro");
+    EXPECT_FALSE(frm->Caixa->consultaNF);
     EXPECT_FALSE(dm->adConexao.Connected());   // closed as the last step
 }
 
@@ -231,7 +234,7 @@ TEST_F(StartupWithService, TheServiceGetsTheIssuerLivesUntilTheCloseAndItsWindow
     frm->NFCE1->trigger();
     EXPECT_EQ(FakeIssuingService::shown, 1);
     frm->show();
-    QTest::keyClick(frm->btMenu, Qt::Key_F10);
+    QTest::keyClick(frm->Caixa->btMenu, Qt::Key_F10);
     EXPECT_EQ(frmConfFIS, nullptr);
     EXPECT_EQ(FakeIssuingService::alive, 0);
 }
@@ -324,3 +327,28 @@ TEST_F(StartupWithService, UserManagementPasswordChangeAndLogOff)
 }
 
 } // namespace
+
+// The automatic upgrade at start (the server with "Atualização Automatica"):
+// the last step run goes into the settings file, and the parameter row is
+// stored as it was read: a product group that the legacy folder does not
+// list stays, while the start-up's group filter is empty as the parameters
+// window would show it.
+TEST_F(StartupTest, TheAutomaticUpgradeStoresItsStepAndKeepsTheStoredGroup)
+{
+    WriteSettings("[PARAM_CONEXBD]\r\ncamDBF=" + legacy + "\r\ncamFDB=" + dbPath +
+                  "\r\nHostFDB=LOCALHOST\r\nSERVIDOR=1\r\n[PARAM_ATUFB]\r\nAutomatica=1\r\nSeqAtu=" +
+                  QString::number(uBancoFB::kUltimoPasso - 1) + "\r\n[CONTROLE_USUARIO]\r\nSenhaAdmin=" +
+                  kSenhaAdmin + "\r\nIteracoesSenha=1000\r\n");
+    CompanyRow();
+    Sql("update NFCE_PARAM set GRUPO_IMPORTAR = '99 - SUMIU', PADRAO_CFOP = '5102'");
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    const auto frm = Start();
+    ASSERT_TRUE(frm);
+    EXPECT_EQ(Q(Column("select GRUPO_IMPORTAR || '|' || PADRAO_CFOP || '|' || SEQUENCIA_NF from NFCE_PARAM")),
+              Q(QStringList{"99 - SUMIU|5102|0"}));
+    const TMemIniFile ini(SettingsFileName());
+    EXPECT_EQ(ini.ReadInteger("PARAM_ATUFB", "SeqAtu", 0), uBancoFB::kUltimoPasso);
+    EXPECT_TRUE(ini.ReadBool("PARAM_CONEXBD", "SERVIDOR", false));
+    EXPECT_EQ(frm->Sincronizacao->grupoProd, "");
+    EXPECT_EQ(frm->cfop_Padrao, "5102");
+}

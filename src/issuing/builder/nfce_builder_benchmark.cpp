@@ -20,9 +20,17 @@ void GerarNFCe50Itens(benchmark::State &state)
 {
     const QString pasta = vnftest::TempDir(QStringLiteral("benchmark"));
     TempSchemaDatabase db;
-    if (state.range(0) == 0)  // forced writes off: the engine's own cost, without the disk's flushes
-        QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), db.path,
-                                                   QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+    if (state.range(0) == 0) {  // forced writes off: the engine's own cost, without the disk's flushes
+        db.connection.Disconnect();  // gfix needs the file to itself
+        const int rc = QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"),
+                                                                  db.path, QStringLiteral("-user"),
+                                                                  QStringLiteral("SYSDBA")});
+        db.connection.Connect();
+        if (rc != 0) {
+            state.SkipWithError("gfix could not turn forced writes off");
+            return;
+        }
+    }
     CriarTabelas(db.connection, 41);
     Venda v;
     for (int i = 1; i <= 50; ++i)

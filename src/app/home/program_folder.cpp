@@ -1,4 +1,4 @@
-#include "app/shell/program_folder.h"
+#include "app/home/program_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
