@@ -3,6 +3,8 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/db/z_query.h"
 
+using NfeEntry::NfeTaxItem;
+
 namespace {
 
 constexpr TCampoItemNFe kCampos[] = {
@@ -41,6 +43,18 @@ constexpr TCampoItemNFe kCampos[] = {
     {"rDESCONTO", ftFloat, 0, "vrdesc"},
     {"rOUTRAS", ftFloat, 0, "routras"},
     {"ALIQ_ST", ftFloat, 0, "aliqst"},
+};
+
+// The list's number fields as the computation holds them.
+const std::pair<const char *, double NfeTaxItem::*> kNumeros[] = {
+    {"QTDE_VEND", &NfeTaxItem::QTDE_VEND}, {"VUNIT", &NfeTaxItem::VUNIT},     {"ICMS", &NfeTaxItem::ICMS},
+    {"mvaProd", &NfeTaxItem::mvaProd},     {"ALIQ_ST", &NfeTaxItem::ALIQ_ST}, {"IPI", &NfeTaxItem::IPI},
+    {"tProd", &NfeTaxItem::tProd},         {"bICMS", &NfeTaxItem::bICMS},     {"vICMS", &NfeTaxItem::vICMS},
+    {"bICMS-ST", &NfeTaxItem::bICMS_ST},   {"vCalcST", &NfeTaxItem::vCalcST}, {"bIPI", &NfeTaxItem::bIPI},
+    {"vIPI", &NfeTaxItem::vIPI},           {"PLIQ", &NfeTaxItem::PLIQ},       {"PBRUTO", &NfeTaxItem::PBRUTO},
+    {"rIsento", &NfeTaxItem::rIsento},     {"rOutrasDesp", &NfeTaxItem::rOutrasDesp},
+    {"rFrete", &NfeTaxItem::rFrete},       {"rSeguro", &NfeTaxItem::rSeguro},
+    {"rDESCONTO", &NfeTaxItem::rDESCONTO}, {"rOUTRAS", &NfeTaxItem::rOUTRAS},
 };
 
 }  // namespace
@@ -84,4 +98,48 @@ int CarregaItensNFe(TClientDataSet &cdsItens, TZQuery &qryItens)
         cdsItens.Post();
     }
     return cdsItens.RecordCount();
+}
+
+NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEntry::NfeValueTexts &valores,
+                                          const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs)
+{
+    std::vector<NfeTaxItem> itens;
+    if (cdsItens.Active()) {
+        for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next()) {
+            NfeTaxItem &i = itens.emplace_back();
+            i.CODPROD = cdsItens.FieldByName("CODPROD").AsString();
+            i.UN = cdsItens.FieldByName("UN").AsString().trimmed();
+            i.CALC_ST = cdsItens.FieldByName("CALC_ST").AsString();
+            i.CALC_IPI = cdsItens.FieldByName("CALC_IPI").AsString();
+            for (const auto &[campo, membro] : kNumeros)
+                i.*membro = cdsItens.FieldByName(QLatin1String(campo)).AsFloat();
+        }
+    }
+    const NfeEntry::NfeTotalTexts totais = NfeEntry::fCalcimpostosNF(itens, valores, pesos, fs);
+    if (!cdsItens.Active())
+        return totais;
+    const int atual = cdsItens.RecNo();
+    size_t n = 0;
+    for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next(), ++n) {
+        cdsItens.Edit();
+        for (const auto &[campo, membro] : kNumeros)
+            cdsItens.FieldByName(QLatin1String(campo)).SetAsFloat(itens[n].*membro);
+        cdsItens.Post();
+    }
+    if (atual > 0)
+        cdsItens.SetRecNo(atual);
+    return totais;
+}
+
+NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao)
+{
+    return [&conexao](const QString &codprod) {
+        TZQuery q(&conexao);
+        q.SQL.Add(QStringLiteral("select pliqui, pbruto from ITENS where CODIG = :COD"));
+        q.ParamByName("COD").SetAsString(codprod);
+        q.Open();
+        if (q.Eof())
+            return NfeEntry::NfeProductWeights{};
+        return NfeEntry::NfeProductWeights{q.FieldByName("pliqui").AsFloat(), q.FieldByName("pbruto").AsFloat()};
+    };
 }

@@ -4,13 +4,16 @@
 //   TClientDataSet cdsItens;
 //   CriaItensNFe(cdsItens);                  // open and empty
 //   int n = CarregaItensNFe(cdsItens, qryItens);   // one row per ARQ_SAI1 row
+//   auto totais = RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(conexFDB), fs);
 #pragma once
 
+#include "issuing/nfe_entry/nfe_tax_calc.h"
 #include "platform/dataset/field.h"
 
 #include <span>
 
 class TClientDataSet;
+class TZConnection;
 class TZQuery;
 
 struct TCampoItemNFe {
@@ -29,3 +32,9 @@ void CriaItensNFe(TClientDataSet &cdsItens);
 // holds the ARQ_SAI1 columns and NATU (the nature of the item's CFOP, null
 // when COD_FIS lacks it). Returns the number of items.
 int CarregaItensNFe(TClientDataSet &cdsItens, TZQuery &qryItens);
+
+// The items recomputed in place by fCalcimpostosNF; the totals' texts.
+NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEntry::NfeValueTexts &valores,
+                                          const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs);
+// The weights of a product as ITENS holds them (pliqui, pbruto), one read a call.
+NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao);
