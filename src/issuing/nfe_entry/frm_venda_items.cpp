@@ -702,7 +702,7 @@ void TfrmVenda::pRecalculaNota()
     const NfeEntry::NfeValueTexts valores{texto(edVlrIsento), texto(edOutDesp), texto(edVlrFrete),
                                           texto(edVlrSeguro), texto(edDesconto), texto(edOutras)};
     const NfeEntry::NfeTotalTexts t =
-        RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(fConexao), RegionalSettings());
+        RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(fConexao, CodigosDosItens(cdsItens)), RegionalSettings());
     const std::pair<QLineEdit *, const QString *> campos[] = {
         {edBIcms, &t.edBIcms},     {edVIcms, &t.edVIcms},         {edBIPI, &t.edBIPI},
         {edVIPI, &t.edVIPI},       {edBST, &t.edBST},             {edVST, &t.edVST},

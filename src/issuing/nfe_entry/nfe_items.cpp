@@ -3,6 +3,8 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/db/z_query.h"
 
+#include <QHash>
+
 using NfeEntry::NfeTaxItem;
 
 namespace {
@@ -131,15 +133,34 @@ NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEnt
     return totais;
 }
 
-NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao)
+QStringList CodigosDosItens(TClientDataSet &cdsItens)
 {
-    return [&conexao](const QString &codprod) {
+    QStringList codigos;
+    if (!cdsItens.Active())
+        return codigos;
+    for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next())
+        codigos << cdsItens.FieldByName("CODPROD").AsString();
+    return codigos;
+}
+
+NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao, const QStringList &codigos)
+{
+    // Read in batches of bound codes, one statement each, not one a product.
+    constexpr int kLote = 100;
+    QHash<QString, NfeEntry::NfeProductWeights> pesos;
+    for (int i = 0; i < codigos.size(); i += kLote) {
+        const QStringList lote = codigos.mid(i, kLote);
+        QStringList marcas;
+        for (int n = 0; n < lote.size(); ++n)
+            marcas << QStringLiteral(":C%1").arg(n);
         TZQuery q(&conexao);
-        q.SQL.Add(QStringLiteral("select pliqui, pbruto from ITENS where CODIG = :COD"));
-        q.ParamByName("COD").SetAsString(codprod);
+        q.SQL.Add(QStringLiteral("select CODIG, pliqui, pbruto from ITENS where CODIG in (%1)").arg(marcas.join(u',')));
+        for (int n = 0; n < lote.size(); ++n)
+            q.ParamByName(QStringLiteral("C%1").arg(n)).SetAsString(lote[n]);
         q.Open();
-        if (q.Eof())
-            return NfeEntry::NfeProductWeights{};
-        return NfeEntry::NfeProductWeights{q.FieldByName("pliqui").AsFloat(), q.FieldByName("pbruto").AsFloat()};
-    };
+        for (q.First(); !q.Eof(); q.Next())
+            pesos.insert(q.FieldByName("CODIG").AsString(),
+                         {q.FieldByName("pliqui").AsFloat(), q.FieldByName("pbruto").AsFloat()});
+    }
+    return [pesos = std::move(pesos)](const QString &codprod) { return pesos.value(codprod); };
 }

@@ -4,11 +4,13 @@
 //   TClientDataSet cdsItens;
 //   CriaItensNFe(cdsItens);                  // open and empty
 //   int n = CarregaItensNFe(cdsItens, qryItens);   // one row per ARQ_SAI1 row
-//   auto totais = RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(conexFDB), fs);
+//   auto totais = RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(conexFDB, CodigosDosItens(cdsItens)), fs);
 #pragma once
 
 #include "issuing/nfe_entry/nfe_tax_calc.h"
 #include "platform/dataset/field.h"
+
+#include <QStringList>
 
 #include <span>
 
@@ -36,5 +38,8 @@ int CarregaItensNFe(TClientDataSet &cdsItens, TZQuery &qryItens);
 // The items recomputed in place by fCalcimpostosNF; the totals' texts.
 NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEntry::NfeValueTexts &valores,
                                           const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs);
-// The weights of a product as ITENS holds them (pliqui, pbruto), one read a call.
-NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao);
+// The products' codes of the list, in order.
+QStringList CodigosDosItens(TClientDataSet &cdsItens);
+// The weights of the products as ITENS holds them (pliqui, pbruto), read at
+// once; a code not read gives {0, 0}.
+NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao, const QStringList &codigos);
