@@ -21,7 +21,10 @@
 // The NF-e entry window over the test program's database, a settings file
 // of its own and a recorded send; the issuer in SP, numbers shown as in Brazil.
 class NFeItemsTest : public NFCeToolsTest {
-protected:
+public:
+    using NFCeToolsTest::Clica;
+    using NFCeToolsTest::Mostrar;
+
     void SetUp() override
     {
         NFCeToolsTest::SetUp();
