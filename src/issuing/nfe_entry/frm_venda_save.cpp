@@ -126,6 +126,7 @@ void TfrmVenda::tSalvaNFTimer()
         fBloqueio.reset();
         if (MessageBox(QStringLiteral("TEM OUTRO USUARIO EMITINDO NFE?"), kAtencao, mtWarning, {mbYes, mbNo}) !=
             mrYes) {
+            const auto fim = qScopeGuard([this] { pFimGravacao(); });
             pForcaEmUso(fArquivoIni);   // a stale lock
             pSalvaEEnvia();
             return;
@@ -133,7 +134,15 @@ void TfrmVenda::tSalvaNFTimer()
         perguntouOutroUsuario = true;
         tSalvaNF->start();
     }
-    if (!fTomaEmUso(fArquivoIni))
+    bool tomado = false;
+    try {
+        tomado = fTomaEmUso(fArquivoIni);
+    } catch (const std::exception &) {
+        tSalvaNF->stop();   // a settings file that cannot be locked ends the save
+        pFimGravacao();
+        throw;
+    }
+    if (!tomado)
         return;   // another copy is saving: the next tick tries again
     tSalvaNF->stop();
     pSalvaEEnvia();
