@@ -34,7 +34,11 @@ public:
         Exec("insert into COD_FIS (CODNO, NATU, TR, IP) values ('5102', 'VENDA', 'N', 'N')");
         Exec("insert into COD_FIS (CODNO, NATU, TR, IP) values ('5405', 'VENDA ST', 'S', 'S')");
         Exec("insert into COD_FIS (CODNO, NATU, TR, IP) values ('6102', 'VENDA FORA', 'N', 'N')");
-        ini = vnftest::TempDir(QStringLiteral("nfe_items")) + QStringLiteral("/vnFiscor.ini");
+        // A folder of each test's own: ctest runs tests side by side.
+        const auto *teste = ::testing::UnitTest::GetInstance()->current_test_info();
+        ini = vnftest::TempDir(QString::fromLatin1(teste->test_suite_name()) + u'_' +
+                               QString::fromLatin1(teste->name())) +
+              QStringLiteral("/vnFiscor.ini");
         Ini(QStringLiteral("SEQNFE=000041\r\n"));
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
