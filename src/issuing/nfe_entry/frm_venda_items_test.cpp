@@ -1,5 +1,7 @@
 #include "issuing/nfe_entry/frm_venda_items_test_support.h"
 
+#include "platform/ui/grid/db_grid.h"
+
 #include <QComboBox>
 #include <QLabel>
 
@@ -209,4 +211,51 @@ TEST_F(NFeItemsTest, ExitOfTheModalityPanelRestoresItsLines)
     EXPECT_TRUE(frm->edCodProd->text().isEmpty());
     EXPECT_TRUE(frm->edCodProd->hasFocus());
     EXPECT_EQ(frm->cdsItens.RecordCount(), 0);
+}
+
+TEST_F(NFeItemsTest, SeveralMatchesOpenTheGridAndF2TheSearchPanel)
+{
+    for (const char *c : {"11", "12", "20"})
+        Produto({c});
+    auto frm = Janela();
+    Incluir(*frm);
+    frm->edCodProd->setFocus();
+    QTest::keyClicks(frm->edCodProd, "PRODUTO 1");
+    QTest::keyClick(frm->edCodProd, Qt::Key_Return);
+    ASSERT_TRUE(frm->dbListaProduto->isVisible());
+    EXPECT_TRUE(frm->dbListaProduto->hasFocus());
+    EXPECT_EQ(frm->cdsListaProduto.RecordCount(), 2);
+    frm->cdsListaProduto.Last();
+    QTest::keyClick(frm->dbListaProduto, Qt::Key_Return);
+    EXPECT_FALSE(frm->dbListaProduto->isVisible());
+    EXPECT_EQ(frm->edCodProd->text(), "           12");
+    EXPECT_TRUE(frm->pnlEstoque->isVisible());
+    QTest::keyClick(frm->edEstAtual, Qt::Key_Return);
+    QTest::keyClick(frm->edCfopProd, Qt::Key_Tab);
+    Clica(frm->btConfirmaMod);
+    Clica(frm->btConfCFOP);
+    Registra(*frm, "1", "");
+    // Picking a listed product asks whether to change it.
+    frm->edCodProd->setFocus();
+    QTest::keyClicks(frm->edCodProd, "PRODUTO 1");
+    QTest::keyClick(frm->edCodProd, Qt::Key_Return);
+    frm->cdsListaProduto.Last();
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(QStringLiteral("DESEJA ALTERAR PRODUTO"), QStringLiteral("ATENÇÃO"), mrNo);
+        QTest::keyClick(frm->dbListaProduto, Qt::Key_Return);
+    }
+    EXPECT_EQ(frm->cdsItens.RecordCount(), 1);
+
+    // F2: every product, then those of the description typed.
+    frm->edCodProd->setFocus();
+    QTest::keyClick(frm->edCodProd, Qt::Key_F2);
+    ASSERT_TRUE(frm->pnlListaProduto->isVisible());
+    EXPECT_EQ(frm->cdsListaProduto.RecordCount(), 3);
+    EXPECT_TRUE(frm->dbgListaProduto->hasFocus());
+    Troca(frm->edLocDescProd, "PRODUTO 2");
+    EXPECT_EQ(frm->cdsListaProduto.RecordCount(), 1);
+    EXPECT_TRUE(frm->dbgListaProduto->hasFocus());
+    Troca(frm->edLocCodProd, "99");   // no hit: the whole list again
+    EXPECT_EQ(frm->cdsListaProduto.RecordCount(), 3);
 }
