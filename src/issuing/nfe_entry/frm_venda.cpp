@@ -13,6 +13,7 @@
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
 #include "platform/ui/grid/db_grid.h"
+#include "platform/ui/input_block.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/regional_settings.h"
 #include "platform/ui/window_helpers.h"
@@ -53,6 +54,8 @@ TfrmVenda::TfrmVenda(TZConnection &conexao, const QString &ufEmpresaEmissor, QWi
     setFocusPolicy(Qt::ClickFocus);
     CriaItensNFe(cdsItens);
     LigarEventos();
+    LigarEventosItens();
+    LigarEventosGravacao();
 }
 
 void TfrmVenda::showEvent(QShowEvent *event)
@@ -317,6 +320,7 @@ void TfrmVenda::MostraValor(QLineEdit *ed, double valor)
 void TfrmVenda::pLimpaCamposCabec()
 {
     seq = 0;
+    cdsItens.Close();   // the value fields' reset below recomputes over no items
     for (QLineEdit *ed : {edNota, edCod, edCnpj, edNome, edUF, edInscEstadual, edDBA, edMOD, edIND, edCFOP_COD,
                           edCFOP_DESC, edCodTransp, edDescTransp, edPlacaUFTransp, edBIcms, edVIcms, edBIPI, edVIPI,
                           edBST, edVST, edTotProd, edPesoBruto, edPesoLiq, edTotNota, edEspecie, edQtde, edMarca,
@@ -332,8 +336,8 @@ void TfrmVenda::pLimpaCamposCabec()
     cbAdicional->setCurrentText(QStringLiteral("N"));
     cbCorpo->setCurrentText(QStringLiteral("N"));
     cbFrete->setCurrentIndex(0);
-    cdsItens.Close();
     dbListaItens->Refresh();
+    pLimpaProdutos();
 }
 
 // Customer, header fields, CFOP and carrier.

@@ -11,7 +11,17 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class QComboBox;
+class QLabel;
+class QCheckBox;
+class QTimer;
+class TInputBlock;
+class TfrmConfFIS;
+struct TColunaNFe;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -76,6 +86,94 @@ public:
     void cbListaCFOPExit();
     void edCodTranspExit();
 
+    // --- Items, saving and sending (frm_venda_items*.cpp, frm_venda_save*.cpp).
+    // What sending asks of the issuing service: the status service's reason
+    // (raising when it cannot be reached), the emission type (true:
+    // contingency, teOffLine; false: teNormal) and fEnviaNFe.
+    struct TEnvioNFe {
+        std::function<QString()> statusServico;
+        std::function<void(bool contingencia)> formaEmissao;
+        std::function<bool(int nota, bool contingencia)> enviaNFe;
+    };
+    // The settings file (section NF), the issuer's emitCRT and
+    // emitProdOrigem and the way to send; set before the window is shown.
+    void ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem,
+                          TEnvioNFe envio);
+    // The issuing service's: its NF-e component's status and emission type, and fEnviaNFe.
+    static TEnvioNFe EnvioPeloServico(TfrmConfFIS &conf);
+    ~TfrmVenda() override;
+
+    QWidget *pnlProdutos;
+    QLineEdit *edCodProd, *edDescProd, *edUnProd, *edCstProd, *edQtdeProd, *edVUnitProd, *edIcmProd, *edIpiProd,
+        *edAliqST, *edStProd;
+    QWidget *pnlEstoque;
+    QLineEdit *edEstAtual;
+    QWidget *pnlCfopProd;
+    QLineEdit *edCfopProd, *edCfopDescProd, *edCstSimpNac;
+    QComboBox *cbSubstTrib, *cbIpiProd, *cbIPI, *cbOrigem;
+    QLabel *lbCstSimpNac;
+    QPushButton *btConfCFOP, *btSairCFOP;
+    QListWidget *cbListaCFOPProd;   // the CFOP list when it opens for an item
+    QWidget *pnlModDet;
+    QComboBox *cbModIcms, *cbModST;
+    QPushButton *btConfirmaMod, *btCancMod;
+    QWidget *pnlAvisoCstSimplesNac;
+    TDBGrid *dbListaProduto;
+    QWidget *pnlListaProduto;
+    QLineEdit *edLocCodProd, *edLocDescProd;
+    TDBGrid *dbgListaProduto;
+    TClientDataSet cdsListaProduto{QStringLiteral("qryProduto")};   // the product query's rows
+    QWidget *pnlSequencia;
+    QLineEdit *edSeqNFe;
+    QCheckBox *chValidEst;
+    QPushButton *spAtuSeqNFe;
+    QWidget *pnlAvisoGravacao;
+    QTimer *tSalvaNF;
+
+    bool alterarProd = false;
+    QString modIcms, modIcmsST, calcIPI;
+    double mvaProd = 0;
+    int timerLiberar = 0;
+    bool perguntouOutroUsuario = false;   // the twentieth tick's question was answered Yes
+
+    void pExitProd();
+    void pSelecionaProduto(const QString &codigo);   // one match: the list searched, the row filled
+    void edStProdExit();
+    void EXCLUIR1Click();
+    void pLimpaProdutos();
+    void pRecalculaNota();
+    void edCodProdKeyDown(int key);
+    void dbListaProdutoDblClick();
+    void pnlListaProdutoEnter();
+    void edLocCodProdExit();
+    void edLocDescProdExit();
+    void pnlEstoqueEnter();
+    void edEstAtualExit();
+    void pnlCfopProdEnter();
+    void edCfopProdExit();
+    void cbListaCFOPProdExit();
+    void cbSubstTribChange();
+    void btConfCFOPClick();
+    void btSairCFOPClick();
+    void pnlModDetEnter();
+    void btConfirmaModClick();
+    void btCancModClick();
+    void edQtdeProdExit();
+    void edVUnitProdExit();
+    void edIcmProdExit();
+    void edIpiProdExit();
+    void edAliqSTExit();
+    void pValorTotaisExit(QLineEdit *ed);
+
+    void edNumeroExit();
+    void tSalvaNFTimer();
+    // False when nothing was written (no sequence, the header refused).
+    bool pSalvaNF();
+    void pEnviaNFe();
+    void P1Click();
+    void pnlSequenciaEnter();
+    void spAtuSeqNFeClick();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -94,4 +192,23 @@ private:
     void MostraValor(QLineEdit *ed, double valor);
 
     TZConnection &fConexao;
+
+    // --- Items, saving and sending.
+    QWidget *MontarItens();
+    void MontarPaineisItens();
+    void MontarPaineisGravacao();
+    void LigarEventosItens();
+    void LigarEventosGravacao();
+    void pAbrePainelCFOP();
+    void pMostraModalidades();
+    // qryProduto's rows: all (no filter), by "CODIG", by "DESCR", or "BUSCA" (code or description).
+    void pCarregaListaProdutos(const QString &filtro, const QString &valor);
+    void pFimGravacao();   // the wait notice hidden, input given back
+    // With the lock taken: save, send a numbered note, release the lock.
+    void pSalvaEEnvia();
+    std::vector<TColunaNFe> ColunasCabecalho() const;
+    QString fArquivoIni;
+    QString fEmitCRT, fEmitProdOrigem;
+    TEnvioNFe fEnvio;
+    std::unique_ptr<TInputBlock> fBloqueio;
 };

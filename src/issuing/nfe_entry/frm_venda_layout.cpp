@@ -78,6 +78,7 @@ void TfrmVenda::MontarJanela()
     pnlDados = new QWidget(this);
     auto *dados = new QVBoxLayout(pnlDados);
     dados->addWidget(MontarCabecalho());
+    dados->addWidget(MontarItens());
     dbListaItens = new TDBGrid(pnlDados);
     dbListaItens->setObjectName(QStringLiteral("dbListaItens"));
     dbListaItens->setFocusPolicy(Qt::NoFocus);

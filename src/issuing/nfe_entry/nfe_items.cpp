@@ -3,6 +3,10 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/db/z_query.h"
 
+#include <QHash>
+
+using NfeEntry::NfeTaxItem;
+
 namespace {
 
 constexpr TCampoItemNFe kCampos[] = {
@@ -41,6 +45,18 @@ constexpr TCampoItemNFe kCampos[] = {
     {"rDESCONTO", ftFloat, 0, "vrdesc"},
     {"rOUTRAS", ftFloat, 0, "routras"},
     {"ALIQ_ST", ftFloat, 0, "aliqst"},
+};
+
+// The list's number fields as the computation holds them.
+const std::pair<const char *, double NfeTaxItem::*> kNumeros[] = {
+    {"QTDE_VEND", &NfeTaxItem::QTDE_VEND}, {"VUNIT", &NfeTaxItem::VUNIT},     {"ICMS", &NfeTaxItem::ICMS},
+    {"mvaProd", &NfeTaxItem::mvaProd},     {"ALIQ_ST", &NfeTaxItem::ALIQ_ST}, {"IPI", &NfeTaxItem::IPI},
+    {"tProd", &NfeTaxItem::tProd},         {"bICMS", &NfeTaxItem::bICMS},     {"vICMS", &NfeTaxItem::vICMS},
+    {"bICMS-ST", &NfeTaxItem::bICMS_ST},   {"vCalcST", &NfeTaxItem::vCalcST}, {"bIPI", &NfeTaxItem::bIPI},
+    {"vIPI", &NfeTaxItem::vIPI},           {"PLIQ", &NfeTaxItem::PLIQ},       {"PBRUTO", &NfeTaxItem::PBRUTO},
+    {"rIsento", &NfeTaxItem::rIsento},     {"rOutrasDesp", &NfeTaxItem::rOutrasDesp},
+    {"rFrete", &NfeTaxItem::rFrete},       {"rSeguro", &NfeTaxItem::rSeguro},
+    {"rDESCONTO", &NfeTaxItem::rDESCONTO}, {"rOUTRAS", &NfeTaxItem::rOUTRAS},
 };
 
 }  // namespace
@@ -84,4 +100,67 @@ int CarregaItensNFe(TClientDataSet &cdsItens, TZQuery &qryItens)
         cdsItens.Post();
     }
     return cdsItens.RecordCount();
+}
+
+NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEntry::NfeValueTexts &valores,
+                                          const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs)
+{
+    std::vector<NfeTaxItem> itens;
+    if (cdsItens.Active()) {
+        for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next()) {
+            NfeTaxItem &i = itens.emplace_back();
+            i.CODPROD = cdsItens.FieldByName("CODPROD").AsString();
+            i.UN = cdsItens.FieldByName("UN").AsString().trimmed();
+            i.CALC_ST = cdsItens.FieldByName("CALC_ST").AsString();
+            i.CALC_IPI = cdsItens.FieldByName("CALC_IPI").AsString();
+            for (const auto &[campo, membro] : kNumeros)
+                i.*membro = cdsItens.FieldByName(QLatin1String(campo)).AsFloat();
+        }
+    }
+    const NfeEntry::NfeTotalTexts totais = NfeEntry::fCalcimpostosNF(itens, valores, pesos, fs);
+    if (!cdsItens.Active())
+        return totais;
+    const int atual = cdsItens.RecNo();
+    size_t n = 0;
+    for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next(), ++n) {
+        cdsItens.Edit();
+        for (const auto &[campo, membro] : kNumeros)
+            cdsItens.FieldByName(QLatin1String(campo)).SetAsFloat(itens[n].*membro);
+        cdsItens.Post();
+    }
+    if (atual > 0)
+        cdsItens.SetRecNo(atual);
+    return totais;
+}
+
+QStringList CodigosDosItens(TClientDataSet &cdsItens)
+{
+    QStringList codigos;
+    if (!cdsItens.Active())
+        return codigos;
+    for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next())
+        codigos << cdsItens.FieldByName("CODPROD").AsString();
+    return codigos;
+}
+
+NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao, const QStringList &codigos)
+{
+    // Read in batches of bound codes, one statement each, not one a product.
+    constexpr int kLote = 100;
+    QHash<QString, NfeEntry::NfeProductWeights> pesos;
+    for (int i = 0; i < codigos.size(); i += kLote) {
+        const QStringList lote = codigos.mid(i, kLote);
+        QStringList marcas;
+        for (int n = 0; n < lote.size(); ++n)
+            marcas << QStringLiteral(":C%1").arg(n);
+        TZQuery q(&conexao);
+        q.SQL.Add(QStringLiteral("select CODIG, pliqui, pbruto from ITENS where CODIG in (%1)").arg(marcas.join(u',')));
+        for (int n = 0; n < lote.size(); ++n)
+            q.ParamByName(QStringLiteral("C%1").arg(n)).SetAsString(lote[n]);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            pesos.insert(q.FieldByName("CODIG").AsString(),
+                         {q.FieldByName("pliqui").AsFloat(), q.FieldByName("pbruto").AsFloat()});
+    }
+    return [pesos = std::move(pesos)](const QString &codprod) { return pesos.value(codprod); };
 }

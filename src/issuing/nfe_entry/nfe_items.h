@@ -4,13 +4,18 @@
 //   TClientDataSet cdsItens;
 //   CriaItensNFe(cdsItens);                  // open and empty
 //   int n = CarregaItensNFe(cdsItens, qryItens);   // one row per ARQ_SAI1 row
+//   auto totais = RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(conexFDB, CodigosDosItens(cdsItens)), fs);
 #pragma once
 
+#include "issuing/nfe_entry/nfe_tax_calc.h"
 #include "platform/dataset/field.h"
+
+#include <QStringList>
 
 #include <span>
 
 class TClientDataSet;
+class TZConnection;
 class TZQuery;
 
 struct TCampoItemNFe {
@@ -29,3 +34,12 @@ void CriaItensNFe(TClientDataSet &cdsItens);
 // holds the ARQ_SAI1 columns and NATU (the nature of the item's CFOP, null
 // when COD_FIS lacks it). Returns the number of items.
 int CarregaItensNFe(TClientDataSet &cdsItens, TZQuery &qryItens);
+
+// The items recomputed in place by fCalcimpostosNF; the totals' texts.
+NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEntry::NfeValueTexts &valores,
+                                          const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs);
+// The products' codes of the list, in order.
+QStringList CodigosDosItens(TClientDataSet &cdsItens);
+// The weights of the products as ITENS holds them (pliqui, pbruto), read at
+// once; a code not read gives {0, 0}.
+NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao, const QStringList &codigos);

@@ -1,0 +1,74 @@
+#include "issuing/nfe_entry/frm_venda_items_test_support.h"
+#include "issuing/nfe_note_test_support.h"
+
+#include "platform/ui/input_block.h"
+#include "testing/offscreen_app.h"
+
+#include <QComboBox>
+#include <QTimer>
+
+using namespace IssuingTest;
+
+namespace {
+
+// The NF-e entry window over the issuing service, sending to the local authority.
+class NFeEntryRoadTest : public IssuingFixture {
+public:
+    NFeEntryRoadTest()
+    {
+        OffscreenApp();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        GravarIni(QStringLiteral("[NF]\r\nSEQNFE=000122\r\n"));
+        conf().edModImpressaoNFe.Text = pasta + QStringLiteral("/NFe.fr3");
+    }
+    ~NFeEntryRoadTest() override { QLocale::setDefault(QLocale::c()); }
+};
+
+} // namespace
+
+TEST_F(NFeEntryRoadTest, ANoteTypedSavedAndAuthorised)
+{
+    NotaTeste cadastro;   // its customer, COD_FIS 5102 and products 1 and 2, stored as note 000001
+    cadastro.numero = 1;
+    NovaNotaNFe(dm.conexFDB, cadastro);
+    ExecSql(dm.conexFDB, "update ITENS set CST = '000', ICMG = 18, CFOP = '5102', ESTOQUE = 10");
+    ExecSql(dm.conexFDB, "update COD_FIS set TR = 'N', IP = 'N'");
+
+    TfrmVenda frm(dm.conexFDB, QStringLiteral("SP"));
+    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem, TfrmVenda::EnvioPeloServico(conf()));
+    frm.tSalvaNF->setInterval(1);
+    NFeItemsTest::Mostrar(frm);
+    NFeItemsTest::Clica(frm.spIncluir);
+    frm.edCod->setText(QStringLiteral("1"));
+    frm.pExitCodCli();
+    ASSERT_EQ(frm.edUF->text(), "SP");
+    frm.edCFOP_COD->setText(QStringLiteral("5102"));
+    frm.edCFOP_CODExit();
+    frm.cbFormaPgto->setCurrentIndex(0);
+    frm.cbFrete->setCurrentIndex(3);
+    NFeItemsTest::Item(frm, "1", "3", "");
+    NFeItemsTest::Item(frm, "2", "2", "");
+    ASSERT_EQ(frm.cdsItens.RecordCount(), 2);
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(QStringLiteral("DESEJA SALVAR NFe?"), QStringLiteral("ATENÇÃO"), mrYes);
+        boxes.Expect(QStringLiteral("Nota Gerada com Sucesso"), ApplicationTitle());
+        frm.pnlTotais->setEnabled(true);
+        frm.edNumero->setFocus();
+        QTest::keyClick(frm.edNumero, Qt::Key_Tab);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
+    }
+    EXPECT_TRUE(sefaz.Erros().empty()) << (sefaz.Erros().empty() ? std::string() : sefaz.Erros()[0]);
+    EXPECT_EQ(frm.edNota->text(), "000123");
+    EXPECT_FALSE(TInputBlock::Active());
+    const QString proto = Consulta("select PROTO from ARQ_SAI where NR_NF = '000123'").FieldByName("PROTO").AsString();
+    EXPECT_FALSE(proto.trimmed().isEmpty());
+    EXPECT_EQ(Consulta("select STATUS_NF from ARQ_SAI where NR_NF = '000123'").FieldByName("STATUS_NF").AsString(),
+              "AUTORIZADA");
+    TZQuery estoque = Consulta("select trim(CODIG) as C, ESTOQUE from ITENS order by CODIG");
+    EXPECT_DOUBLE_EQ(estoque.FieldByName("ESTOQUE").AsFloat(), 7);
+    estoque.Next();
+    EXPECT_DOUBLE_EQ(estoque.FieldByName("ESTOQUE").AsFloat(), 8);
+    EXPECT_EQ(recibo.impressoes.size(), 1u);
+    EXPECT_EQ(dm.FisNFCE.Configuracoes().Geral().FormaEmissao(), pcnConversao::teNormal);
+}

@@ -1,0 +1,305 @@
+// Saving and sending on the NF-e entry window: the save request, the save
+// timer with the lock between running copies, the note written to ARQ_SAI
+// and ARQ_SAI1, the send through the issuing service, and the sequence
+// panel.
+#include "issuing/nfe_entry/frm_venda.h"
+
+#include "fiscal/core/convert_error.h"
+#include "issuing/frm_conf_fis.h"
+#include "issuing/nfe_entry/item_rules.h"
+#include "issuing/nfe_entry/nfe_save.h"
+#include "issuing/nfe_entry/nfe_save_lock.h"
+#include "issuing/tools/tool_window.h"
+#include "nfe/engine/fis_nfe.h"
+#include "nfe/engine/nfe_status_servico.h"
+#include "nfe/engine/web_services.h"
+#include "platform/ui/edit_mask.h"
+#include "platform/ui/enter_focus.h"
+#include "platform/ui/error_report.h"
+#include "platform/ui/input_block.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/regional_settings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+
+const QString kAtencao = QStringLiteral("ATENÇÃO");
+constexpr int kTicksAtePerguntar = 20;
+
+// A field's amount: "." removed, the decimal comma read.
+double Numero(const QLineEdit *ed)
+{
+    return fLeValor(ed->text(), RegionalSettings()).value_or(0);
+}
+
+QVariant Data(const QLineEdit *ed)
+{
+    const QDate d = fDataDigitada(MaskedText(ed));
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+// A weight as stored: text, "." removed and "," turned into ".".
+QString Peso(const QLineEdit *ed)
+{
+    return QString(ed->text()).remove(u'.').replace(u',', u'.');
+}
+
+}  // namespace
+
+TfrmVenda::~TfrmVenda() = default;
+
+void TfrmVenda::ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem,
+                                 TEnvioNFe envio)
+{
+    fArquivoIni = arquivoIni;
+    fEmitCRT = emitCRT;
+    fEmitProdOrigem = emitProdOrigem;
+    fEnvio = std::move(envio);
+}
+
+TfrmVenda::TEnvioNFe TfrmVenda::EnvioPeloServico(TfrmConfFIS &conf)
+{
+    TFisNFe &fis = conf.FisNFe();
+    return {
+        .statusServico = [&fis] {
+            TNFeStatusServico &status = fis.WebServices()->StatusServico();
+            status.Executar();
+            return status.xMotivo();
+        },
+        .formaEmissao = [&fis](bool contingencia) {
+            fis.Configuracoes().Geral().SetFormaEmissao(contingencia ? pcnConversao::teOffLine
+                                                                     : pcnConversao::teNormal);
+        },
+        .enviaNFe = [&conf](int nota, bool contingencia) {
+            return conf.fEnviaNFe(nota, contingencia, QString(), 0, QString());
+        },
+    };
+}
+
+void TfrmVenda::LigarEventosGravacao()
+{
+    SetOnExit(edNumero, Guarded([this] { edNumeroExit(); }));
+    connect(tSalvaNF, &QTimer::timeout, this, Guarded([this] { tSalvaNFTimer(); }));
+
+    auto *ajustes = new QAction(QStringLiteral("AJUSTES NFe"), pnlOpcao);
+    ajustes->setEnabled(false);
+    auto *separador = new QAction(pnlOpcao);
+    separador->setSeparator(true);
+    auto *parametros = new QAction(QStringLiteral("PARAMETROS NFe"), pnlOpcao);
+    pnlOpcao->setContextMenuPolicy(Qt::ActionsContextMenu);
+    pnlOpcao->addActions({ajustes, separador, parametros});
+    connect(parametros, &QAction::triggered, this, Guarded([this] { P1Click(); }));
+    connect(spAtuSeqNFe, &QPushButton::clicked, this, Guarded([this] { spAtuSeqNFeClick(); }));
+}
+
+// The save request and the timer.
+
+void TfrmVenda::edNumeroExit()
+{
+    if (MessageBox(QStringLiteral("DESEJA SALVAR NFe?"), kAtencao, mtWarning, {mbYes, mbNo}) != mrYes) {
+        edCod->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    timerLiberar = 0;
+    perguntouOutroUsuario = false;
+    pnlAvisoGravacao->setGeometry(pnlTotais->geometry().translated(pnlTotais->parentWidget()->mapTo(this, QPoint())));
+    pnlAvisoGravacao->raise();
+    pnlAvisoGravacao->show();
+    QCoreApplication::processEvents();
+    fBloqueio = std::make_unique<TInputBlock>();
+    tSalvaNF->start();
+}
+
+void TfrmVenda::tSalvaNFTimer()
+{
+    ++timerLiberar;
+    if (timerLiberar >= kTicksAtePerguntar && !perguntouOutroUsuario) {
+        tSalvaNF->stop();   // no tick while the question is open
+        fBloqueio.reset();
+        if (MessageBox(QStringLiteral("TEM OUTRO USUARIO EMITINDO NFE?"), kAtencao, mtWarning, {mbYes, mbNo}) !=
+            mrYes) {
+            const auto fim = qScopeGuard([this] { pFimGravacao(); });
+            pForcaEmUso(fArquivoIni);   // a stale lock
+            pSalvaEEnvia();
+            return;
+        }
+        perguntouOutroUsuario = true;
+        tSalvaNF->start();
+    }
+    bool tomado = false;
+    try {
+        tomado = fTomaEmUso(fArquivoIni);
+    } catch (const std::exception &) {
+        tSalvaNF->stop();   // a settings file that cannot be locked ends the save
+        pFimGravacao();
+        throw;
+    }
+    if (!tomado)
+        return;   // another copy is saving: the next tick tries again
+    tSalvaNF->stop();
+    pSalvaEEnvia();
+}
+
+void TfrmVenda::pSalvaEEnvia()
+{
+    const auto fim = qScopeGuard([this] {
+        pFimGravacao();
+        try {
+            pLiberaEmUso(fArquivoIni);
+        } catch (const std::exception &e) {
+            ShowException(e);
+        }
+        pnlDados->setEnabled(false);
+    });
+    if (pSalvaNF() && !edNota->text().trimmed().isEmpty())
+        pEnviaNFe();
+}
+
+void TfrmVenda::pFimGravacao()
+{
+    pnlAvisoGravacao->hide();
+    fBloqueio.reset();
+}
+
+// Saving.
+
+std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
+{
+    const QString pagamento = cbFormaPgto->currentText();
+    std::vector<TColunaNFe> c = {
+        {QStringLiteral("CODIGO"), edCod->text()},
+        {QStringLiteral("CGC1"), edCnpj->text()},
+        {QStringLiteral("UF"), edUF->text()},
+        {QStringLiteral("FIRMA"), edNome->text().left(45)},
+        {QStringLiteral("DTEMI"), Data(edEmissao)},
+        {QStringLiteral("DTENT"), Data(edSaida)},
+        {QStringLiteral("TBAND"), edDBA->text()},
+        {QStringLiteral("MODELO"), edMOD->text()},
+        {QStringLiteral("HORAS"), MaskedText(edHora)},
+        {QStringLiteral("FIL1"), edIND->text().trimmed()},
+        {QStringLiteral("COD"), edCFOP_COD->text().trimmed()},
+        {QStringLiteral("CGC3"), edCodTransp->text()},
+        {QStringLiteral("FIRMA3"), edDescTransp->text().left(45)},
+        {QStringLiteral("PLACA"), edPlacaUFTransp->text()},
+        {QStringLiteral("BA_IPI"), Numero(edBIPI)},
+        {QStringLiteral("VR_IPI"), Numero(edVIPI)},
+        {QStringLiteral("IS_ICM"), Numero(edVlrIsento)},
+        {QStringLiteral("DESPESA"), Numero(edOutDesp)},
+        {QStringLiteral("VR_FRE"), Numero(edVlrFrete)},
+        {QStringLiteral("SEGURO"), Numero(edVlrSeguro)},
+        {QStringLiteral("DESCONTO"), Numero(edDesconto)},
+        {QStringLiteral("OUTRAS"), Numero(edOutras)},
+        {QStringLiteral("TIPAG"), pagamento.left(2)},
+        {QStringLiteral("CONDPA"), pagamento.mid(3, 18).trimmed()},
+        {QStringLiteral("BRUTO"), Peso(edPesoBruto)},
+        {QStringLiteral("LIQUIDO"), Peso(edPesoLiq)},
+        {QStringLiteral("FRETE"), cbFrete->currentText().left(1)},
+        {QStringLiteral("ESPETRA"), edEspecie->text()},
+        {QStringLiteral("QUANTRA"), edQtde->text()},
+        {QStringLiteral("MARCA"), edMarca->text()},
+        {QStringLiteral("NUMERO"), edNumero->text()},
+        {QStringLiteral("TPRODU"), Numero(edTotProd)},
+        {QStringLiteral("VR_CONT"), Numero(edTotNota)},
+    };
+    for (int i = 0; i < 14; ++i)
+        c.push_back({QStringLiteral("ENTRE%1").arg(i + 1), edAdic[i]->text()});
+    for (int i = 0; i < 6; ++i)
+        c.push_back({QStringLiteral("CORPO%1").arg(i + 1), edCorpo[i]->text()});
+    return c;
+}
+
+bool TfrmVenda::pSalvaNF()
+{
+    const auto fim = qScopeGuard([this] { pFimGravacao(); });
+    const TSomasICMS mostrados{Numero(edBIcms), Numero(edVIcms), Numero(edBST), Numero(edVST)};
+    const TSomasICMS icms = fICMSGravar(mostrados, fSomasItensICMS(cdsItens));
+    std::vector<TColunaNFe> colunas = ColunasCabecalho();
+    colunas.insert(colunas.end(), {{QStringLiteral("BA_ICM"), icms.bIcms},
+                                   {QStringLiteral("VR_ICM"), icms.vIcms},
+                                   {QStringLiteral("LIQUOTA"), icms.vIcms},
+                                   {QStringLiteral("SUBBAS"), icms.bSt},
+                                   {QStringLiteral("SUBICM"), icms.vSt}});
+
+    QString numero = edNota->text().trimmed();
+    QString erro;
+    if (numero.isEmpty()) {
+        const TNumeracao n = fNumeraNovaNota(fArquivoIni, [&](const QString &nr) {
+            return fInsereCabecalhoNFe(fConexao, nr, colunas, erro);
+        });
+        if (n.resultado == TNumeracao::SemSequencia) {
+            ShowMessage(QStringLiteral("ERRO AO CARREGAR SEQUENCIAS\rVERIFIQUE O PARAMETRO DAS SEQUENCIAS"));
+            return false;
+        }
+        if (n.resultado == TNumeracao::Recusada) {
+            ShowMessage(erro);
+            return false;
+        }
+        numero = n.numero;
+        edNota->setText(numero);
+    } else if (!fAtualizaCabecalhoNFe(fConexao, numero, colunas, erro)) {
+        ShowMessage(erro);
+        return false;
+    }
+    const TItensGravar nota{numero, edMOD->text(), fDataDigitada(MaskedText(edSaida))};
+    for (const QString &e : pGravaItensNFe(fConexao, nota, cdsItens))
+        ShowMessage(e);
+    return true;
+}
+
+// Sending.
+
+void TfrmVenda::pEnviaNFe()
+{
+    if (!fEnvio.enviaNFe)
+        return;
+    const auto normal = qScopeGuard([this] { fEnvio.formaEmissao(false); });
+    bool foraDoAr = true;
+    try {
+        const QString motivo = fEnvio.statusServico().trimmed().toUpper();
+        foraDoAr = motivo != QStringLiteral("Serviço em Operação").toUpper() &&
+                   motivo != QStringLiteral("Servico em Operacao").toUpper();
+    } catch (const std::exception &) {
+        foraDoAr = true;
+    }
+    bool contingencia = false;
+    if (foraDoAr && MessageBox(QStringLiteral("SISTEMA FORA DO AR\rDESEJA ENVIAR NFE EM CONTIGENCIA?"), kAtencao,
+                               mtWarning, {mbYes, mbNo}) == mrYes) {
+        fEnvio.formaEmissao(true);
+        contingencia = true;
+        ShowMessage(QStringLiteral("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS"));
+    }
+    if (fEnvio.enviaNFe(StrToInt(edNota->text().trimmed()), contingencia))
+        ShowMessage(QStringLiteral("Nota Gerada com Sucesso"));
+}
+
+// The sequence panel.
+
+void TfrmVenda::P1Click()
+{
+    const TSequenciaNFe s = fLeSequencia(fArquivoIni);
+    edSeqNFe->setText(s.seqNFe);
+    chValidEst->setChecked(s.validaEstoque);
+    pnlSequencia->move(width() - pnlSequencia->width() - 20, pnlOpcao->geometry().bottom());
+    pnlSequencia->raise();
+    pnlSequencia->show();
+    pnlSequenciaEnter();
+}
+
+void TfrmVenda::pnlSequenciaEnter()
+{
+    edSeqNFe->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmVenda::spAtuSeqNFeClick()
+{
+    const auto esconde = qScopeGuard([this] { pnlSequencia->hide(); });
+    pGravaSequencia(fArquivoIni, {edSeqNFe->text(), chValidEst->isChecked()});
+}
