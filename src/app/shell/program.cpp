@@ -9,6 +9,7 @@
 #include "dfe/web_service.h"
 #include "fiscalfiles/fiscal_windows.h"
 #include "issuing/frm_conf_fis.h"
+#include "issuing/nfce_list/nfce_list_window.h"
 #include "issuing/tools/nfce_tool_windows.h"
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
@@ -48,12 +49,17 @@ int ExecutarPrograma(QApplication &app)
     RegistrarCadastros(principalCadastro);
     RegistrarRelatorios(principalCadastro);
     RegistrarFerramentasNFCe(dm.conexFDB, ProgramFolder());
+    RegistrarConsultaNFCE([&frm, &dm] {
+        return TConsultaNFCEHost{&dm.conexFDB, &dm.adConexao, &dm.FisNFCE, frmConfFIS, frm.userCTRL.get(), nullptr};
+    });
     TfrmParametros::AbrirCorrigeNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmCorrigeNFCe"), o); };
     TfrmParametros::AbrirVerifSeq = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmVerifSeq"), o); };
     TfrmParametros::AbrirImpXmlNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmImpXmlNFCe"), o); };
     InstalarGanchos(&frm);
     if (!frm.FormCreate())
         return 0;
+    if (frm.userCTRL)
+        ConcedeDireitoAtuChave(*frm.userCTRL, frm.loginSuporte);
     frm.show();
     return app.exec();
 }

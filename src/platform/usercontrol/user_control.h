@@ -87,6 +87,9 @@ public:
     // Changes the logged-in user's password; the error text, empty on success.
     QString TrocarSenha(const QString &current, const QString &novo, const QString &confirmacao);
 
+    // A row of the log UCLOG for the logged-in user (nivel 0 information, 1 refusal).
+    void Log(const QString &msg, int nivel);
+
     // The windows of the user management and the password change.
     void ShowUserManager(QWidget *owner);
     void ShowChangePassword(QWidget *owner);
@@ -96,7 +99,6 @@ private:
     QString RowKey(int userId, const QString &login, const QString &stored) const;
     void RegistrarLogon();
     void RemoverLogon();
-    void Log(const QString &msg, int nivel);
 
     TZConnection *fConnection;
     QMenu *fMenu = nullptr;
