@@ -479,6 +479,19 @@ TEST_F(NFCeListWindowTest, AContingencyReceiptIsSentOnlyWhenTheAuthorityAnswers1
         EXPECT_EQ(ambiente->fis.Configuracoes().Geral().FormaEmissao(), pcnConversao::teNormal);
     }
     ambiente->sefaz.StatusCStat = 107;
+
+    // A failing status service raises out of the resend: its error shown, nothing sent.
+    ambiente->sefaz.StatusHttp = 500;
+    Chamadas().clear();
+    auto frm = Abrir();
+    ASSERT_TRUE(ClicaLinha(*frm, contingencia));
+    TBoxScript boxes(TBoxScript::OthersAnswered);
+    Clica(frm->btTransContigencia);
+    ambiente->sefaz.StatusHttp = 200;
+    EXPECT_EQ(boxes.Log().size(), 1) << boxes.Log().join(u'\n').toStdString();
+    EXPECT_FALSE(boxes.Texts().contains(u"SERVIDOR FORA DO AR\rTENTE MAIS TARDE"_s)) << boxes.Log().join(u'\n').toStdString();
+    EXPECT_TRUE(Chamadas().isEmpty());
+    EXPECT_EQ(ambiente->fis.Configuracoes().Geral().FormaEmissao(), pcnConversao::teNormal);
 }
 
 TEST_F(NFCeListWindowTest, TheOtherActionsGoThroughTheIssuingServiceWithTheirGuards)

@@ -11,6 +11,7 @@ void RegistrarConsultaNFCE(std::function<TConsultaNFCEHost()> host)
 
 void ConcedeDireitoAtuChave(TUserControl &uc, const QString &login)
 {
+    uc.AddControlledRight(TfrmConsultaNFCE::kDireitoAtuChave, QStringLiteral("CONSULTA NFCE: ATUALIZA CHAVE"));
     for (const TUserRecord &u : uc.Usuarios())
         if (u.UserLogin.compare(login.trimmed(), Qt::CaseInsensitive) == 0) {
             uc.AddRight(u.UserID, TfrmConsultaNFCE::kDireitoAtuChave);

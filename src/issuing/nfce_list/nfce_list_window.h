@@ -12,6 +12,7 @@
 // The host is asked each time the list opens.
 void RegistrarConsultaNFCE(std::function<TConsultaNFCEHost()> host);
 
-// Grants the user of that login the right to "ATUALIZA CHAVE" (nothing when
-// there is no such user, or the right is already granted).
+// Offers the right to "ATUALIZA CHAVE" in the user management and grants it
+// to the user of that login (nothing when there is no such user, or the
+// right is already granted).
 void ConcedeDireitoAtuChave(TUserControl &uc, const QString &login);

@@ -76,6 +76,13 @@ public:
     // management lists its items.
     void SetControlledMenu(QMenu *menu) { fMenu = menu; }
     QMenu *ControlledMenu() const { return fMenu; }
+    // A right of an action outside the menu (a window's own command), by
+    // name and caption: the user management lists it after the menu's items.
+    void AddControlledRight(const QString &compName, const QString &caption);
+    struct TControlledRight {
+        QString compName, caption;
+    };
+    const QList<TControlledRight> &ControlledRights() const { return fRights; }
 
     // Users.
     QList<TUserRecord> Usuarios() const;
@@ -102,5 +109,6 @@ private:
 
     TZConnection *fConnection;
     QMenu *fMenu = nullptr;
+    QList<TControlledRight> fRights;
     QString fIdLogon;
 };
