@@ -238,7 +238,10 @@ void TfrmConsultaNFCE::EscolheCliente(bool duploClique)
 
 void TfrmConsultaNFCE::pacStatusNFCEClick()
 {
-    fHost.servico->fConsultaNFCE(dbgListaNFCE->Atual().codigo, QString());
+    const int codigo = dbgListaNFCE->Atual().codigo;
+    if (codigo <= 0)
+        return;
+    fHost.servico->fConsultaNFCE(codigo, QString());
     Atualizar();
 }
 
@@ -317,7 +320,11 @@ void TfrmConsultaNFCE::pacTransContigenciaClick()
     Atualizar();
 }
 
-void TfrmConsultaNFCE::pEnviaEmailClick() { fHost.servico->fEnviaEmail(dbgListaNFCE->Atual().codigo); }
+void TfrmConsultaNFCE::pEnviaEmailClick()
+{
+    if (const int codigo = dbgListaNFCE->Atual().codigo; codigo > 0)
+        fHost.servico->fEnviaEmail(codigo);
+}
 
 bool TfrmConsultaNFCE::TemDireitoAtuChave() const
 {
