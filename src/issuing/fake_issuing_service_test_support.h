@@ -30,6 +30,8 @@ public:
     std::deque<bool> respostasEnvio, respostasConsulta, respostasEmail;  // then the default answer
     // Runs at each fEnviaNFCE before it answers (sets vChaveEnvidada, writes rows).
     std::function<void(int nNota, bool contigencia)> aoEnviar;
+    // Runs at each fConsultaNFCE before it answers (writes what the authority gave).
+    std::function<void(int nNota)> aoConsultar;
     static inline int shown = 0, alive = 0;
 
     bool fEnviaNFCE(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe) override
@@ -46,14 +48,25 @@ public:
     bool fConsultaNFCE(int nNota, const QString &vChave) override
     {
         chamadas << QStringLiteral("fConsultaNFCE(%1,%2)").arg(nNota).arg(vChave);
+        if (aoConsultar)
+            aoConsultar(nNota);
         return Proxima(respostasConsulta);
+    }
+    bool fCancelaNFCE(int nNota) override
+    {
+        chamadas << QStringLiteral("fCancelaNFCE(%1)").arg(nNota);
+        return resposta_;
     }
     bool fEnviaEmail(int nNota) override
     {
         chamadas << QStringLiteral("fEnviaEmail(%1)").arg(nNota);
         return Proxima(respostasEmail);
     }
-    bool fImprimeDande(int) override { return resposta_; }
+    bool fImprimeDande(int nNota) override
+    {
+        chamadas << QStringLiteral("fImprimeDande(%1)").arg(nNota);
+        return resposta_;
+    }
     bool fImprimeDandeNFe(int) override { return resposta_; }
     void ShowModal() override { ++shown; }
 

@@ -58,7 +58,7 @@ public:
     // The cancellation event of the authorised NFC-e of row nNota, or of the
     // NF-e numbered nNota: false without a key or when the justification was
     // abandoned; true once sent. Raises the errors of the send.
-    bool fCancelaNFCE(int nNota);
+    bool fCancelaNFCE(int nNota) override;
     bool fCancelaNFe(int nNota);
     // The protocol query of the NF-e numbered nNota; false with "Chave NFE não
     // encontrada!" without a key. Raises the errors of the query.

@@ -40,6 +40,9 @@ public:
     // Queries the NFC-e of row nNota at the authority (by vChave when not
     // empty); false when the query fails.
     virtual bool fConsultaNFCE(int nNota, const QString &vChave) = 0;
+    // The cancellation event of the authorised NFC-e of row nNota: false
+    // without a key or when the justification was abandoned; true once sent.
+    virtual bool fCancelaNFCE(int nNota) = 0;
     // E-mails the document of row nNota to its customer; false without sending
     // when the row has no stored XML or no customer.
     virtual bool fEnviaEmail(int nNota) = 0;

@@ -1,9 +1,11 @@
 #include "app/counter/counter_test_support.h"
 #include "app/counter/sale_rows.h"
+#include "app/shell/counter_for_list.h"
 
 #include "testing/firebird_server.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -238,4 +240,33 @@ select count(*) as CAIXA1 from NFCE_PGTO where DESC_FORMA = 'CAIXA1';
 )"));
     for (const char *linha : {"VENDAS 40\n", "CHAVES 40\n", "MISTURADOS 0\n", "CAIXA0 20\n", "CAIXA1 20\n"})
         EXPECT_TRUE(out.contains(QString::fromLatin1(linha))) << linha << "\n" << out.toStdString();
+}
+
+// The NFC-e list loads a stored sale into this counter through its link.
+TEST_P(CounterStoring, TheNFCeListLoadsACancelledSaleShownOnlyAndAGeneratedOneSendable)
+{
+    Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF, DEST_COD, DEST_NOME, SUBTOTAL, DESC_VLR, DESC_PERC, "
+         "TOTAL, VLR_REC, VLR_TROCO) VALUES ('2026-01-02', '10:11:12', 'CANCELADA', 7, 'MARIA', 12.5, 0, 0, 12.5, 20, 7.5)");
+    Exec("INSERT INTO NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, "
+         "VLR_TOTAL, ALIQICMS) VALUES (1, 1, '125', 'ARROZ 1KG', '', 'UN', 2.5, 5, 12.5, 0)");
+    Exec("INSERT INTO NFCE_PGTO (COD_CAPA_NF, COD_FORMA, DESC_FORMA, VLR_FORMA) VALUES (1, 1, '01|Dinheiro', 20)");
+    TCaixaNFCE link = CaixaParaConsulta(*caixa);
+    for (const char *status : {"CANCELADA", "GERADA"}) {
+        SCOPED_TRACE(status);
+        caixa->consultaNF = true;  // as while the list is shown
+        CarregaVendaNoCaixa(dm->conexFDB, 1, QString::fromLatin1(status), link);
+        caixa->consultaNF = false;
+        EXPECT_EQ(caixa->CodigoNota, 1);
+        EXPECT_EQ(caixa->edNomeCliente->text(), "MARIA");
+        EXPECT_EQ(caixa->edTroco->text(), N("7.50"));
+        ASSERT_EQ(caixa->cdsItens.RecordCount(), 1);
+        caixa->cdsItens.First();
+        EXPECT_EQ(caixa->cdsItens.FieldByName("QUANT").AsString(), N("2.500"));
+        EXPECT_EQ(caixa->cdsItens.FieldByName("TOTAL").AsString(), N("12.50"));
+        EXPECT_EQ(caixa->cdsFormaPgto.RecordCount(), 1);
+        const bool enviavel = QString::fromLatin1(status) == "GERADA";
+        EXPECT_EQ(caixa->btEnviaBFCE->isEnabled(), enviavel);
+        EXPECT_EQ(caixa->tVerificaGravar->isActive(), enviavel);
+        EXPECT_FALSE(caixa->btGerar->isEnabled());
+    }
 }

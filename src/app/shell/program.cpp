@@ -2,6 +2,7 @@
 
 #include "app/imports/importacoes.h"
 #include "app/parameters/frm_parametros.h"
+#include "app/shell/counter_for_list.h"
 #include "app/shell/frm_principal.h"
 #include "app/home/program_folder.h"
 #include "app/sync/sincronizacao.h"
@@ -9,6 +10,7 @@
 #include "dfe/web_service.h"
 #include "fiscalfiles/fiscal_windows.h"
 #include "issuing/frm_conf_fis.h"
+#include "issuing/nfce_list/nfce_list_window.h"
 #include "issuing/tools/nfce_tool_windows.h"
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
@@ -17,6 +19,8 @@
 #include "registers/reports/report_windows.h"
 
 #include <QApplication>
+
+#include <memory>
 
 void InstalarGanchos(QWidget *owner)
 {
@@ -44,6 +48,10 @@ void PrepararPrograma(TdmConexao &dm, Tfrm_Principal &frm)
     RegistrarCadastros(principalCadastro);
     RegistrarRelatorios(principalCadastro);
     RegistrarFerramentasNFCe(dm.conexFDB, ProgramFolder());
+    RegistrarConsultaNFCE([&frm, &dm, caixa = std::make_shared<TCaixaNFCE>(CaixaParaConsulta(*frm.Caixa))] {
+        return TConsultaNFCEHost{&dm.conexFDB, &dm.adConexao, &dm.FisNFCE, frmConfFIS, frm.userCTRL.get(),
+                                 caixa.get()};
+    });
     TfrmParametros::AbrirCorrigeNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmCorrigeNFCe"), o); };
     TfrmParametros::AbrirVerifSeq = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmVerifSeq"), o); };
     TfrmParametros::AbrirImpXmlNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmImpXmlNFCe"), o); };
@@ -59,6 +67,8 @@ int ExecutarPrograma(QApplication &app)
     PrepararPrograma(dm, frm);
     if (!frm.FormCreate())
         return 0;
+    if (frm.userCTRL)
+        ConcedeDireitoAtuChave(*frm.userCTRL, frm.loginSuporte);
     frm.show();
     return app.exec();
 }

@@ -111,6 +111,10 @@ bool PodeExcluirNFCE(const QString &status) { return status != u"AUTORIZADA" && 
 bool PodeZerarNFCE(const QString &status) { return status == u"PENDENTE" || status == u"EXCLUIDA"; }
 bool PodeTransmitirNFCE(const QString &status) { return status == u"CONTIGENCIA"; }
 bool PodeEnviarNoCaixa(const QString &status) { return status == u"GERADA" || status == u"PENDENTE"; }
+bool PodeReimprimirNFCE(const QString &status, const QString &camXml)
+{
+    return !camXml.trimmed().isEmpty() && status != u"GERADA" && status != u"EXCLUIDA";
+}
 
 QString NumeroNotaDigitado(const QString &texto)
 {

@@ -44,6 +44,8 @@ bool PodeExcluirNFCE(const QString &status);       // not "AUTORIZADA" nor "CONT
 bool PodeZerarNFCE(const QString &status);         // "PENDENTE" or "EXCLUIDA"
 bool PodeTransmitirNFCE(const QString &status);    // "CONTIGENCIA"
 bool PodeEnviarNoCaixa(const QString &status);     // "GERADA" or "PENDENTE": the counter may send it
+// A document to reprint: a stored XML, and neither "GERADA" nor "EXCLUIDA".
+bool PodeReimprimirNFCE(const QString &status, const QString &camXml);
 
 // The number field on leaving it: six digits with leading zeros, a fraction
 // to the nearest whole number; empty for text that is no number.

@@ -174,6 +174,14 @@ void TUserControl::Log(const QString &msg, int nivel)
     q.ExecSQL();
 }
 
+void TUserControl::AddControlledRight(const QString &compName, const QString &caption)
+{
+    for (const TControlledRight &r : fRights)
+        if (r.compName == compName)
+            return;
+    fRights << TControlledRight{compName, caption};
+}
+
 void TUserControl::AddRight(int userId, const QString &compName)
 {
     TZQuery q(fConnection);

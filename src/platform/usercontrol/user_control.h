@@ -76,6 +76,13 @@ public:
     // management lists its items.
     void SetControlledMenu(QMenu *menu) { fMenu = menu; }
     QMenu *ControlledMenu() const { return fMenu; }
+    // A right of an action outside the menu (a window's own command), by
+    // name and caption: the user management lists it after the menu's items.
+    void AddControlledRight(const QString &compName, const QString &caption);
+    struct TControlledRight {
+        QString compName, caption;
+    };
+    const QList<TControlledRight> &ControlledRights() const { return fRights; }
 
     // Users.
     QList<TUserRecord> Usuarios() const;
@@ -87,6 +94,9 @@ public:
     // Changes the logged-in user's password; the error text, empty on success.
     QString TrocarSenha(const QString &current, const QString &novo, const QString &confirmacao);
 
+    // A row of the log UCLOG for the logged-in user (nivel 0 information, 1 refusal).
+    void Log(const QString &msg, int nivel);
+
     // The windows of the user management and the password change.
     void ShowUserManager(QWidget *owner);
     void ShowChangePassword(QWidget *owner);
@@ -96,9 +106,9 @@ private:
     QString RowKey(int userId, const QString &login, const QString &stored) const;
     void RegistrarLogon();
     void RemoverLogon();
-    void Log(const QString &msg, int nivel);
 
     TZConnection *fConnection;
     QMenu *fMenu = nullptr;
+    QList<TControlledRight> fRights;
     QString fIdLogon;
 };

@@ -4,10 +4,15 @@
 #include "platform/db/z_query.h"
 #include "platform/usercontrol/password_hash.h"
 #include "platform/usercontrol/uc_history.h"
+#include "platform/usercontrol/ui/login_dialogs.h"
 #include "testing/offscreen_app.h"
 #include "testing/qstring_printer.h"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -182,3 +187,26 @@ TEST_F(UserControlTest, TheHistoryRecordsOnlyOnceSwitchedOn)
 }
 
 } // namespace
+
+TEST_F(UserControlTest, TheUserManagementListsTheRightsOutsideTheMenuAndKeepsThem)
+{
+    OffscreenApp();
+    QMenu menu;
+    menu.addAction("CLIENTES")->setObjectName("pacCadCliente");
+    uc->SetControlledMenu(&menu);
+    uc->AddControlledRight("pacAtuChave", "ATUALIZA CHAVE");
+    uc->AddControlledRight("pacAtuChave", "ATUALIZA CHAVE");   // once
+    LegacyUser(3, "VARNEL", "123456");
+    uc->AddRight(3, "pacAtuChave");
+
+    TfrmUsuarios frm(uc.get());
+    ASSERT_EQ(frm.lstDireitos->count(), 2);
+    EXPECT_EQ(frm.lstDireitos->item(1)->text(), "ATUALIZA CHAVE  [pacAtuChave]");
+    for (int i = 0; i < frm.grdUsuarios->rowCount(); ++i)
+        if (frm.grdUsuarios->item(i, 1) && frm.grdUsuarios->item(i, 1)->text() == "VARNEL")
+            frm.grdUsuarios->selectRow(i);
+    EXPECT_EQ(frm.edLogin->text(), "VARNEL");
+    EXPECT_EQ(frm.lstDireitos->item(1)->checkState(), Qt::Checked);
+    frm.btGravar->click();
+    EXPECT_EQ(uc->Direitos(3), QStringList{"pacAtuChave"});
+}

@@ -150,19 +150,22 @@ TfrmUsuarios::TfrmUsuarios(TUserControl *uc, QWidget *owner)
     layout->addLayout(top);
     layout->addLayout(ButtonRow({btNovo, btGravar, btExcluir, btFechar}));
 
+    const auto direito = [this](const QString &texto, const QString &nome) {
+        auto *it = new QListWidgetItem(texto, lstDireitos);
+        it->setData(Qt::UserRole, nome);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    };
     if (QMenu *menu = fUC->ControlledMenu()) {
         QList<QAction *> items;
         MenuItems(menu, items);
-        for (QAction *a : items) {
-            auto *it = new QListWidgetItem(a->isSeparator() ? a->objectName() + QStringLiteral(" (-)")
-                                                            : a->text().trimmed() + QStringLiteral("  [") +
-                                                                  a->objectName() + u']',
-                                           lstDireitos);
-            it->setData(Qt::UserRole, a->objectName());
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            it->setCheckState(Qt::Unchecked);
-        }
+        for (QAction *a : items)
+            direito(a->isSeparator() ? a->objectName() + QStringLiteral(" (-)")
+                                     : a->text().trimmed() + QStringLiteral("  [") + a->objectName() + u']',
+                    a->objectName());
     }
+    for (const TUserControl::TControlledRight &r : fUC->ControlledRights())
+        direito(r.caption + QStringLiteral("  [") + r.compName + u']', r.compName);
     connect(grdUsuarios, &QTableWidget::itemSelectionChanged, this, &TfrmUsuarios::UsuarioEscolhido);
     connect(btNovo, &QPushButton::clicked, this, &TfrmUsuarios::btNovoClick);
     connect(btGravar, &QPushButton::clicked, this, &TfrmUsuarios::btGravarClick);

@@ -54,7 +54,7 @@ public:
     QLineEdit *edSenha;
     QCheckBox *chPrivilegiado;
     QCheckBox *chInativo;
-    QListWidget *lstDireitos;   // the controlled menu's items, checked when granted
+    QListWidget *lstDireitos;   // the controlled menu's items and the rights outside it, checked when granted
     QPushButton *btNovo;
     QPushButton *btGravar;
     QPushButton *btExcluir;
