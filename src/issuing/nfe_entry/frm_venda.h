@@ -12,6 +12,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -42,8 +43,17 @@ public:
     QLineEdit *edCorpo[6];
     // Pick lists shown in a field's place.
     QListWidget *cbListaDBA, *cbListaInd, *cbListaCFOP;
+    // Customer and carrier matches: the grid under the customer code, the
+    // customer search panel with its filters and grid, the carrier grid.
+    TDBGrid *dbListaCliente, *dbListaClientes, *dbListaTransp;
+    QWidget *pnlListaClientes;
+    QLineEdit *edLocCod, *edLocCNPJ, *edlocNome;
 
     TClientDataSet cdsItens{QStringLiteral("cdsItens")};
+    // The rows of the last customer search (both customer grids show it)
+    // and of the last carrier search.
+    TClientDataSet cdsClientes{QStringLiteral("cdsClientes")};
+    TClientDataSet cdsTransp{QStringLiteral("cdsTransp")};
 
     // State.
     QString opNota;   // "ALT", "CON", "EXC" or empty
@@ -67,6 +77,24 @@ public:
     void edNotaExit();
 
     void pExitCodCli();
+    // Enter searches the code; F2 opens the customer search panel.
+    bool edCodKeyDown(QKeyEvent *key);
+    // Copies the current row of cdsClientes into the header; false, with
+    // "CLIENTE BLOQUEADO", for a blocked customer.
+    bool fCarregaCli();
+    void edCnpjExit();
+    void edNomeExit();
+    void dbListaClienteDblClick();
+    bool dbListaClienteKeyPress(QKeyEvent *key);
+    void pnlListaClientesEnter();
+    void pnlListaClientesExit();
+    void edLocCodExit();
+    void edLocCNPJExit();
+    void edlocNomeExit();
+    void dbListaClientesDblClick();
+    bool dbListaClientesKeyPress(QKeyEvent *key);
+    void cbFormaPgtoEnter();
+    void cbFormaPgtoExit();
     void edSaidaExit();
     void edDBAExit();
     void cbListaDBAExit();
@@ -75,6 +103,11 @@ public:
     void edCFOP_CODExit();
     void cbListaCFOPExit();
     void edCodTranspExit();
+    void dbListaTranspDblClick();
+    bool dbListaTranspKeyPress(QKeyEvent *key);
+    void dbListaTranspExit();
+    // F2 anywhere: the customer register, then the key goes on to the control.
+    bool FormKeyDown(QKeyEvent *key);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -84,10 +117,21 @@ private:
     QWidget *MontarCabecalho();
     QWidget *MontarTotais();
     void LigarEventos();
+    void MontarBuscaClientes();
+    void LigarEventosCliente();
 
     void AbreModo(const QString &modo);
     void Desativa();
     void LimpaCliente();
+    // Reads the customers the condition selects (ARQCLIC's columns bound to
+    // :T) into cdsClientes; their number.
+    int BuscaClientes(const QString &condicao, const QString &valor);
+    // The CNPJ or name search on leaving its field.
+    void BuscaClientePorTexto(const QString &coluna, const QString &texto, const QString &anterior);
+    // After a pick in a customer grid: the emission date, or the code again.
+    void ClienteEscolhido();
+    void VoltaAoCampoDaBusca();
+    void CopiaTransportadora();
     void MostraLista(QListWidget *lista, QLineEdit *lugar);
     void ExcluiNota(const QString &numero);
     // The header's value fields, "0.00" with the workstation's separator.

@@ -57,6 +57,8 @@ private:
 void EnterMovesFocus(QWidget *window, TEnterFocusOptions options)
 {
     SetKeyPreview(window, [options = std::move(options)](QKeyEvent *key) {
+        if (options.formKeyDown && options.formKeyDown(key))
+            return true;
         QWidget *focused = QApplication::focusWidget();
         if (!focused)
             return false;
