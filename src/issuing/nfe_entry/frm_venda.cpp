@@ -3,6 +3,7 @@
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/number_format.h"
 #include "issuing/nfe_entry/cfop_rules.h"
+#include "issuing/nfe_entry/frm_consulta_nfe.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "issuing/nfe_entry/nfe_items.h"
 #include "issuing/tools/tool_window.h"
@@ -14,10 +15,12 @@
 #include "platform/ui/error_report.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/modal_windows.h"
 #include "platform/ui/regional_settings.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -178,6 +181,8 @@ void TfrmVenda::edNotaExit()
     });
     const QString texto = edNota->text().trimmed();
     if (texto.isEmpty()) {
+        if (opNota == u"CON")
+            ConsultaPelaLista();
         Desativa();
         return;
     }
@@ -208,6 +213,23 @@ void TfrmVenda::edNotaExit()
             ExcluiNota(numero);
     }
     Desativa();
+}
+
+void TfrmVenda::ConsultaPelaLista()
+{
+    if (!servicoNFe)
+        return;
+    TfrmConsultaNFe lista(fConexao, *servicoNFe, this);
+    ShowModalWindow(lista);
+    edNota->setText(lista.numNFe);
+    QCoreApplication::processEvents();
+    if (lista.numNFe.isEmpty())
+        return;
+    carregNF = true;
+    const QString proto = fCarregaNota(lista.numNFe);
+    carregNF = false;
+    if (proto == kVazio)
+        ShowMessage(QStringLiteral("Nota não Encontrada!"));
 }
 
 void TfrmVenda::ExcluiNota(const QString &numero)

@@ -18,6 +18,7 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 class TDBGrid;
+class TServicoNFe;
 class TZConnection;
 
 class TfrmVenda : public QDialog {
@@ -61,6 +62,8 @@ public:
     int seq = 0;
     QString antCod, antCnpj, antNome, atual, busca;
     QString ufEmpresa;
+    // The issuing service the NF-e list hands its notes to.
+    TServicoNFe *servicoNFe = nullptr;
 
     // Loads the note of the number field; its PROTO, or "VAZIO" when no
     // header row has that number.
@@ -134,6 +137,8 @@ private:
     void CopiaTransportadora();
     void MostraLista(QListWidget *lista, QLineEdit *lugar);
     void ExcluiNota(const QString &numero);
+    // "CONSULTAR" without a number: the note picked in the NF-e list.
+    void ConsultaPelaLista();
     // The header's value fields, "0.00" with the workstation's separator.
     void MostraValor(QLineEdit *ed, double valor);
 

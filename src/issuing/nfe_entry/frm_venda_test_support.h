@@ -68,6 +68,7 @@ protected:
     // The number typed in a toolbar mode, then Tab.
     static void AbreNota(TfrmVenda &frm, QPushButton *modo, const QString &numero)
     {
+        Mostrar(frm);   // active again after a modal window of an earlier step
         Clica(modo);
         Digita(frm.edNota, numero);
         QCoreApplication::processEvents();
