@@ -9,6 +9,7 @@
 #include "dfe/web_service.h"
 #include "fiscalfiles/fiscal_windows.h"
 #include "issuing/frm_conf_fis.h"
+#include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/tools/nfce_tool_windows.h"
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
@@ -48,6 +49,7 @@ int ExecutarPrograma(QApplication &app)
     RegistrarCadastros(principalCadastro);
     RegistrarRelatorios(principalCadastro);
     RegistrarFerramentasNFCe(dm.conexFDB, ProgramFolder());
+    RegistrarJanelasNFe(dm);
     TfrmParametros::AbrirCorrigeNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmCorrigeNFCe"), o); };
     TfrmParametros::AbrirVerifSeq = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmVerifSeq"), o); };
     TfrmParametros::AbrirImpXmlNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmImpXmlNFCe"), o); };
