@@ -58,6 +58,7 @@ TfrmVenda::TfrmVenda(TZConnection &conexao, const QString &ufEmpresaEmissor, QWi
     CriaItensNFe(cdsItens);
     LigarEventos();
     LigarEventosCliente();
+    LigarEventosTotais();
 }
 
 void TfrmVenda::showEvent(QShowEvent *event)

@@ -62,6 +62,7 @@ public:
     int seq = 0;
     QString antCod, antCnpj, antNome, atual, busca;
     QString ufEmpresa;
+    bool dadosAdicMov = false;   // the additional-data or body panel was just left
     // The issuing service the NF-e list hands its notes to.
     TServicoNFe *servicoNFe = nullptr;
 
@@ -109,6 +110,16 @@ public:
     void dbListaTranspDblClick();
     bool dbListaTranspKeyPress(QKeyEvent *key);
     void dbListaTranspExit();
+    // Totals panel.
+    void pnlTotaisEnter();
+    void pnlTotaisExit();
+    void cbAdicionalEnter();
+    void cbAdicionalExit();
+    void cbCorpoEnter();
+    void cbCorpoExit();
+    void pnlDadosAdicExit();
+    void edAdic14Exit();
+    void pnlCorpoExit();
     // F2 anywhere: the customer register, then the key goes on to the control.
     bool FormKeyDown(QKeyEvent *key);
 
@@ -122,6 +133,9 @@ private:
     void LigarEventos();
     void MontarBuscaClientes();
     void LigarEventosCliente();
+    void LigarEventosTotais();
+    // A weight or value field left: empty becomes 0, the text "0.00".
+    void FormataValor(QLineEdit *ed);
 
     void AbreModo(const QString &modo);
     void Desativa();

@@ -214,3 +214,36 @@ TEST_F(NFeEntryTest, TheExitDateAndThePickListsByKeys)
     EXPECT_EQ(frm->edCFOP_DESC->text(), "VENDA NAO CONTRIB");
     EXPECT_EQ(QApplication::focusWidget(), frm->edCodTransp);
 }
+
+// The totals panel, once the item entry has enabled it: entering it goes to
+// the gross weight; the values read "0.00"; "ADICIONAIS" on "S" opens the
+// additional-data panel, whose last line leads to the freight list.
+TEST_F(NFeEntryTest, TheTotalsPanelMoves)
+{
+    auto frm = Janela();
+    Clica(frm->spIncluir);
+    frm->pnlTotais->setEnabled(true);
+    frm->edVlrFrete->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), frm->edPesoBruto);
+    QTest::keyClicks(frm->edPesoBruto, "1a,5");
+    QTest::keyClick(frm->edPesoBruto, Qt::Key_Tab);
+    const auto valor = [](QLineEdit *ed) { return ed->text().replace(u',', u'.'); };
+    EXPECT_EQ(valor(frm->edPesoBruto), "1.50");
+    EXPECT_EQ(QApplication::focusWidget(), frm->edPesoLiq);
+    QTest::keyClick(frm->edPesoLiq, Qt::Key_Tab);
+    EXPECT_EQ(valor(frm->edPesoLiq), "0.00");
+    frm->edOutras->setText("7");   // set by code: as if left
+    EXPECT_EQ(valor(frm->edOutras), "7.00");
+
+    // Left on "S" (its list drops down on entering: a popup the test skips).
+    frm->cbAdicional->setCurrentText("S");
+    frm->cbAdicionalExit();
+    ASSERT_TRUE(frm->pnlDadosAdic->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), frm->edAdic[0]);
+    frm->edAdic[13]->setFocus();
+    QTest::keyClick(frm->edAdic[13], Qt::Key_Tab);
+    EXPECT_FALSE(frm->pnlDadosAdic->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), frm->cbFrete);
+    EXPECT_TRUE(frm->pnlTotais->isEnabled());
+    EXPECT_FALSE(frm->dadosAdicMov);   // used up by entering the totals again
+}
