@@ -157,7 +157,8 @@ void TfrmConsultaNFe::pCarregaNFe()
     for (qry.First(); !qry.Eof(); qry.Next()) {
         qryConsNFe.Append();
         for (const auto &[coluna, titulo] : kColunas)
-            qryConsNFe.FieldByName(QLatin1String(coluna)).SetAsString(Texto(qry.FieldByName(QLatin1String(coluna)), coluna));
+            qryConsNFe.FieldByName(QLatin1String(coluna))
+                .SetAsString(Texto(qry.FieldByName(QLatin1String(coluna)), coluna));
         qryConsNFe.Post();
     }
     qryConsNFe.First();

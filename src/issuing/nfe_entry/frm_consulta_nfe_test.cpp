@@ -51,7 +51,8 @@ protected:
             "'000125', 'MERCADO LUA', '11222333000181', '2026-03-03', null",
         };
         for (const char *n : notas)
-            Exec(QStringLiteral("insert into ARQ_SAI (NR_NF, FIRMA, CGC1, DTEMI, PROTO) values (%1)").arg(QLatin1String(n)));
+            Exec(QStringLiteral("insert into ARQ_SAI (NR_NF, FIRMA, CGC1, DTEMI, PROTO) values (%1)")
+                     .arg(QLatin1String(n)));
     }
 
     static QString Numeros(TfrmConsultaNFe &frm)
@@ -164,7 +165,8 @@ TEST_F(NFeListTest, PrintAndCancelNeedAProtocol)
 // emission is normal again afterwards in every case.
 TEST_F(NFeListTest, SendByTheStatusServiceAndTheContingencyQuestion)
 {
-    const QString contingencia = QStringLiteral("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS");
+    const QString contingencia =
+        QStringLiteral("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS");
     struct Caso {
         std::optional<QString> motivo;
         std::optional<TModalResult> resposta;   // none: not asked
@@ -180,7 +182,8 @@ TEST_F(NFeListTest, SendByTheStatusServiceAndTheContingencyQuestion)
     TfrmConsultaNFe frm(Con(), servico);
     Mostrar(frm);
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.motivo.value_or("(unreachable)").toStdString() + " " + std::to_string(c.resposta.value_or(mrNone)));
+        SCOPED_TRACE(c.motivo.value_or("(unreachable)").toStdString() + " " +
+                     std::to_string(c.resposta.value_or(mrNone)));
         servico.motivo = c.motivo;
         servico.chamadas.clear();
         servico.formas.clear();

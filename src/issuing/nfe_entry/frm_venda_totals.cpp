@@ -30,7 +30,8 @@ bool Saiu(QWidget *painel, QWidget *antes, QWidget *depois)
 
 void TfrmVenda::LigarEventosTotais()
 {
-    for (QLineEdit *ed : {edPesoBruto, edPesoLiq, edVlrIsento, edOutDesp, edVlrFrete, edVlrSeguro, edDesconto, edOutras}) {
+    for (QLineEdit *ed :
+         {edPesoBruto, edPesoLiq, edVlrIsento, edOutDesp, edVlrFrete, edVlrSeguro, edDesconto, edOutras}) {
         SetDigitsAndComma(ed);
         SetOnExit(ed, [this, ed] { FormataValor(ed); });
     }

@@ -16,7 +16,8 @@ TEST(NFeListRules, HeaderExamples)
 
 TEST(NFeListRules, TheReasonOfAServiceInOperation)
 {
-    for (const char *motivo : {"Serviço em Operação", "Servico em Operacao", "  SERVIÇO EM OPERAÇÃO ", "servico em operacao"})
+    for (const char *motivo :
+         {"Serviço em Operação", "Servico em Operacao", "  SERVIÇO EM OPERAÇÃO ", "servico em operacao"})
         EXPECT_TRUE(fServicoEmOperacao(QString::fromUtf8(motivo))) << motivo;
     for (const char *motivo : {"", "Servico Paralisado Momentaneamente", "Serviço em Operação."})
         EXPECT_FALSE(fServicoEmOperacao(QString::fromUtf8(motivo))) << motivo;
@@ -56,7 +57,8 @@ TEST(NFeListRules, TheStatementHasABoundParameterForEachFilterThatApplies)
                                          "from ARQ_SAI order by NR_NF desc");
     const TConsultaNFe c = fMontaConsultaNFe(
         {.numero = "123", .cnpj = " ", .nome = "O'BRIEN", .emissao = QDate(2026, 3, 2)});
-    EXPECT_TRUE(c.sql.endsWith("where NR_NF = :NR and FIRMA like :NOME and DTEMI = :DT order by NR_NF desc")) << c.sql.toStdString();
+    EXPECT_TRUE(c.sql.endsWith("where NR_NF = :NR and FIRMA like :NOME and DTEMI = :DT order by NR_NF desc"))
+        << c.sql.toStdString();
     ASSERT_EQ(c.parametros.size(), 3u);
     EXPECT_EQ(c.parametros[1].second.toString(), "%O'BRIEN%");
     EXPECT_EQ(c.parametros[2].second.toDate(), QDate(2026, 3, 2));
