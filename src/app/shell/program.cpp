@@ -11,6 +11,7 @@
 #include "fiscalfiles/fiscal_windows.h"
 #include "issuing/frm_conf_fis.h"
 #include "issuing/nfce_list/nfce_list_window.h"
+#include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/tools/nfce_tool_windows.h"
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
@@ -52,6 +53,7 @@ void PrepararPrograma(TdmConexao &dm, Tfrm_Principal &frm)
         return TConsultaNFCEHost{&dm.conexFDB, &dm.adConexao, &dm.FisNFCE, frmConfFIS, frm.userCTRL.get(),
                                  caixa.get()};
     });
+    RegistrarJanelasNFe(dm);
     TfrmParametros::AbrirCorrigeNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmCorrigeNFCe"), o); };
     TfrmParametros::AbrirVerifSeq = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmVerifSeq"), o); };
     TfrmParametros::AbrirImpXmlNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmImpXmlNFCe"), o); };

@@ -3,6 +3,7 @@
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/number_format.h"
 #include "issuing/nfe_entry/cfop_rules.h"
+#include "issuing/nfe_entry/frm_consulta_nfe.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "issuing/nfe_entry/nfe_items.h"
 #include "issuing/tools/tool_window.h"
@@ -15,10 +16,12 @@
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/input_block.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/modal_windows.h"
 #include "platform/ui/regional_settings.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,11 +54,14 @@ TfrmVenda::TfrmVenda(TZConnection &conexao, const QString &ufEmpresaEmissor, QWi
     : QDialog(owner), ufEmpresa(ufEmpresaEmissor), fConexao(conexao)
 {
     MontarJanela();
+    MontarBuscaClientes();
     setFocusPolicy(Qt::ClickFocus);
     CriaItensNFe(cdsItens);
     LigarEventos();
     LigarEventosItens();
     LigarEventosGravacao();
+    LigarEventosCliente();
+    LigarEventosTotais();
 }
 
 void TfrmVenda::showEvent(QShowEvent *event)
@@ -86,11 +92,7 @@ void TfrmVenda::LigarEventos()
     SetOnExit(edCFOP_COD, Guarded([this] { edCFOP_CODExit(); }));
     SetOnExit(cbListaCFOP, Guarded([this] { cbListaCFOPExit(); }));
     SetOnExit(edCodTransp, Guarded([this] { edCodTranspExit(); }));
-    OnKeyDown(edCod, [this](QKeyEvent *e) {
-        if (IsEnterKey(e))
-            Guarded([this] { pExitCodCli(); })();
-        return false;
-    });
+    OnKeyDown(edCod, [this](QKeyEvent *e) { return edCodKeyDown(e); });
     // Enter in a pick list takes its line: the list's exit does the rest.
     const std::pair<QListWidget *, QLineEdit *> listas[] = {
         {cbListaDBA, edMOD}, {cbListaInd, edCFOP_COD}, {cbListaCFOP, edCodTransp}};
@@ -103,7 +105,9 @@ void TfrmVenda::LigarEventos()
         });
         OnDblClick(lista, [proximo] { proximo->setFocus(Qt::MouseFocusReason); });
     }
-    EnterMovesFocus(this, {.leaveEnter = nullptr, .escMovesBack = true});
+    EnterMovesFocus(this, {.leaveEnter = nullptr,
+                           .escMovesBack = true,
+                           .formKeyDown = [this](QKeyEvent *e) { return FormKeyDown(e); }});
 }
 
 void TfrmVenda::pFocusAtual()
@@ -181,6 +185,8 @@ void TfrmVenda::edNotaExit()
     });
     const QString texto = edNota->text().trimmed();
     if (texto.isEmpty()) {
+        if (opNota == u"CON")
+            ConsultaPelaLista();
         Desativa();
         return;
     }
@@ -211,6 +217,23 @@ void TfrmVenda::edNotaExit()
             ExcluiNota(numero);
     }
     Desativa();
+}
+
+void TfrmVenda::ConsultaPelaLista()
+{
+    if (!servicoNFe)
+        return;
+    TfrmConsultaNFe lista(fConexao, *servicoNFe, this);
+    ShowModalWindow(lista);
+    edNota->setText(lista.numNFe);
+    QCoreApplication::processEvents();
+    if (lista.numNFe.isEmpty())
+        return;
+    carregNF = true;
+    const QString proto = fCarregaNota(lista.numNFe);
+    carregNF = false;
+    if (proto == kVazio)
+        ShowMessage(QStringLiteral("Nota não Encontrada!"));
 }
 
 void TfrmVenda::ExcluiNota(const QString &numero)
@@ -348,33 +371,6 @@ void TfrmVenda::LimpaCliente()
         ed->clear();
 }
 
-void TfrmVenda::pExitCodCli()
-{
-    busca = QStringLiteral("CODIGO");
-    edCod->setText(fComZeros(edCod->text(), 5));
-    atual = edCod->text();
-    if (atual.isEmpty() || atual == antCod)
-        return;
-    TZQuery qryCliente(&fConexao);
-    qryCliente.SQL.Add(QStringLiteral("select CODIGO, COMERC, CGC, UF, IESTA, TIPO from ARQCLIC where CODIGO = :COD"));
-    qryCliente.ParamByName("COD").SetAsString(atual);
-    qryCliente.Open();
-    if (qryCliente.Eof()) {
-        LimpaCliente();
-        return;
-    }
-    if (fClienteBloqueado(qryCliente.FieldByName("TIPO").AsString())) {
-        ShowMessage(kClienteBloqueado);
-        LimpaCliente();
-        return;
-    }
-    edCod->setText(qryCliente.FieldByName("CODIGO").AsString());
-    edCnpj->setText(qryCliente.FieldByName("CGC").AsString());
-    edNome->setText(qryCliente.FieldByName("COMERC").AsString().trimmed());
-    edUF->setText(qryCliente.FieldByName("UF").AsString());
-    edInscEstadual->setText(qryCliente.FieldByName("IESTA").AsString());
-}
-
 void TfrmVenda::edSaidaExit()
 {
     if (!fDataSaidaAceita(MaskedText(edSaida)))
@@ -483,41 +479,4 @@ void TfrmVenda::cbListaCFOPExit()
     edCFOP_CODExit();
     if (!edCFOP_COD->hasFocus() && !cbListaCFOP->isVisible())
         edCodTransp->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmVenda::edCodTranspExit()
-{
-    const QString texto = edCodTransp->text();
-    const auto propria = [this] {
-        edDescTransp->setText(kTransportadoraPropria);
-        edPlacaUFTransp->clear();
-    };
-    if (texto.trimmed().isEmpty()) {
-        propria();
-        return;
-    }
-    const TBuscaTransportadora b = fBuscaTransportadora(texto);
-    TZQuery qryTransp(&fConexao);
-    qryTransp.SQL.Add(QStringLiteral("select CODIGO, COMERC, CGC, PLACA from ARQCLIT where "
-                                     "position(:T in coalesce(COMERC, '')) > 0 or position(:T in coalesce(CGC, '')) > 0"));
-    if (b.codigo)
-        qryTransp.SQL.Add(QStringLiteral(" or CODIGO = :COD"));
-    qryTransp.SQL.Add(QStringLiteral(" order by COMERC"));
-    qryTransp.ParamByName("T").SetAsString(b.contem);
-    if (b.codigo)
-        qryTransp.ParamByName("COD").SetAsString(*b.codigo);
-    qryTransp.Open();
-    if (qryTransp.Eof()) {
-        propria();
-        edCodTransp->selectAll();
-        edCodTransp->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    qryTransp.Next();
-    if (!qryTransp.Eof())
-        return;   // several: left to the carrier match grid
-    qryTransp.First();
-    edCodTransp->setText(qryTransp.FieldByName("CODIGO").AsString());
-    edDescTransp->setText(qryTransp.FieldByName("COMERC").AsString());
-    edPlacaUFTransp->setText(qryTransp.FieldByName("PLACA").AsString());
 }

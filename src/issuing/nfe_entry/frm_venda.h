@@ -16,8 +16,9 @@
 #include <vector>
 
 class QComboBox;
-class QLabel;
 class QCheckBox;
+class QKeyEvent;
+class QLabel;
 class QTimer;
 class TInputBlock;
 class TfrmConfFIS;
@@ -27,6 +28,7 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 class TDBGrid;
+class TServicoNFe;
 class TZConnection;
 
 class TfrmVenda : public QDialog {
@@ -52,8 +54,17 @@ public:
     QLineEdit *edCorpo[6];
     // Pick lists shown in a field's place.
     QListWidget *cbListaDBA, *cbListaInd, *cbListaCFOP;
+    // Customer and carrier matches: the grid under the customer code, the
+    // customer search panel with its filters and grid, the carrier grid.
+    TDBGrid *dbListaCliente, *dbListaClientes, *dbListaTransp;
+    QWidget *pnlListaClientes;
+    QLineEdit *edLocCod, *edLocCNPJ, *edlocNome;
 
     TClientDataSet cdsItens{QStringLiteral("cdsItens")};
+    // The rows of the last customer search (both customer grids show it)
+    // and of the last carrier search.
+    TClientDataSet cdsClientes{QStringLiteral("cdsClientes")};
+    TClientDataSet cdsTransp{QStringLiteral("cdsTransp")};
 
     // State.
     QString opNota;   // "ALT", "CON", "EXC" or empty
@@ -61,6 +72,9 @@ public:
     int seq = 0;
     QString antCod, antCnpj, antNome, atual, busca;
     QString ufEmpresa;
+    bool dadosAdicMov = false;   // the additional-data or body panel was just left
+    // The issuing service the NF-e list hands its notes to.
+    TServicoNFe *servicoNFe = nullptr;
 
     // Loads the note of the number field; its PROTO, or "VAZIO" when no
     // header row has that number.
@@ -77,6 +91,24 @@ public:
     void edNotaExit();
 
     void pExitCodCli();
+    // Enter searches the code; F2 opens the customer search panel.
+    bool edCodKeyDown(QKeyEvent *key);
+    // Copies the current row of cdsClientes into the header; false, with
+    // "CLIENTE BLOQUEADO", for a blocked customer.
+    bool fCarregaCli();
+    void edCnpjExit();
+    void edNomeExit();
+    void dbListaClienteDblClick();
+    bool dbListaClienteKeyPress(QKeyEvent *key);
+    void pnlListaClientesEnter();
+    void pnlListaClientesExit();
+    void edLocCodExit();
+    void edLocCNPJExit();
+    void edlocNomeExit();
+    void dbListaClientesDblClick();
+    bool dbListaClientesKeyPress(QKeyEvent *key);
+    void cbFormaPgtoEnter();
+    void cbFormaPgtoExit();
     void edSaidaExit();
     void edDBAExit();
     void cbListaDBAExit();
@@ -85,6 +117,21 @@ public:
     void edCFOP_CODExit();
     void cbListaCFOPExit();
     void edCodTranspExit();
+    void dbListaTranspDblClick();
+    bool dbListaTranspKeyPress(QKeyEvent *key);
+    void dbListaTranspExit();
+    // Totals panel.
+    void pnlTotaisEnter();
+    void pnlTotaisExit();
+    void cbAdicionalEnter();
+    void cbAdicionalExit();
+    void cbCorpoEnter();
+    void cbCorpoExit();
+    void pnlDadosAdicExit();
+    void edAdic14Exit();
+    void pnlCorpoExit();
+    // F2 anywhere: the customer register, then the key goes on to the control.
+    bool FormKeyDown(QKeyEvent *key);
 
     // --- Items, saving and sending (frm_venda_items*.cpp, frm_venda_save*.cpp).
     // What sending asks of the issuing service: the status service's reason
@@ -182,12 +229,28 @@ private:
     QWidget *MontarCabecalho();
     QWidget *MontarTotais();
     void LigarEventos();
+    void MontarBuscaClientes();
+    void LigarEventosCliente();
+    void LigarEventosTotais();
+    // A weight or value field left: empty becomes 0, the text "0.00".
+    void FormataValor(QLineEdit *ed);
 
     void AbreModo(const QString &modo);
     void Desativa();
     void LimpaCliente();
+    // Reads the customers the condition selects (ARQCLIC's columns bound to
+    // :T) into cdsClientes; their number.
+    int BuscaClientes(const QString &condicao, const QString &valor);
+    // The CNPJ or name search on leaving its field.
+    void BuscaClientePorTexto(const QString &coluna, const QString &texto, const QString &anterior);
+    // After a pick in a customer grid: the emission date, or the code again.
+    void ClienteEscolhido();
+    void VoltaAoCampoDaBusca();
+    void CopiaTransportadora();
     void MostraLista(QListWidget *lista, QLineEdit *lugar);
     void ExcluiNota(const QString &numero);
+    // "CONSULTAR" without a number: the note picked in the NF-e list.
+    void ConsultaPelaLista();
     // The header's value fields, "0.00" with the workstation's separator.
     void MostraValor(QLineEdit *ed, double valor);
 

@@ -176,11 +176,6 @@ void TfrmVenda::LigarEventosItens()
                 Guarded([this, ed] { pValorTotaisExit(ed); })();
         });
     }
-    for (QLineEdit *ed : {edPesoBruto, edPesoLiq})
-        SetOnExit(ed, [ed] {
-            const QString texto = ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text();
-            ed->setText(Texto(fLeValor(texto, RegionalSettings()).value_or(0), "0.00"));
-        });
 }
 
 // The product lookup.
@@ -716,9 +711,6 @@ void TfrmVenda::pRecalculaNota()
 
 void TfrmVenda::pValorTotaisExit(QLineEdit *ed)
 {
-    const QString texto = ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text();
-    const QString mostrado = Texto(fLeValor(texto, RegionalSettings()).value_or(0), "0.00");
-    if (ed->text() != mostrado)
-        ed->setText(mostrado);
+    FormataValor(ed);
     pRecalculaNota();
 }

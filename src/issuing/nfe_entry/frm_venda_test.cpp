@@ -1,72 +1,9 @@
-#include "issuing/nfe_entry/frm_venda.h"
+#include "issuing/nfe_entry/frm_venda_test_support.h"
 
-#include "issuing/tools/nfce_tools_test_support.h"
 #include "platform/ui/edit_mask.h"
 
 #include <QComboBox>
 #include <QListWidget>
-
-namespace {
-
-// The NF-e entry window over the test program's database; the issuer in SP.
-class NFeEntryTest : public NFCeToolsTest {
-protected:
-    void SetUp() override
-    {
-        NFCeToolsTest::SetUp();
-        for (const char *t : {"ARQ_SAI", "ARQ_SAI1", "ITENS", "COD_FIS", "ARQCLIT"})
-            Exec(QStringLiteral("delete from ") + QLatin1String(t));
-        Exec("insert into ARQCLIC (CODIGO, COMERC, CGC, UF, IESTA, TIPO) values "
-             "('00007', 'MERCADO SETE ', '11222333000181', 'RJ', '778899', 'A')");
-        Exec("insert into ARQCLIC (CODIGO, COMERC, CGC, UF, TIPO) values ('00008', 'BLOQUEADO', '1', 'SP', 'B')");
-        for (const char *c : {"5102', 'VENDA", "6102', 'VENDA FORA", "6108', 'VENDA NAO CONTRIB", "7101', 'EXPORT"})
-            Exec(QStringLiteral("insert into COD_FIS (CODNO, NATU) values ('%1 ')").arg(QLatin1String(c)));
-        Exec("insert into ARQCLIT (CODIGO, COMERC, CGC, PLACA) values ('00003', 'RAPIDO SUL', '99888777000166', "
-             "'ABC-1234/SP')");
-    }
-
-    // A stored note of `itens` items, products P1 ... Pn with 10 in stock.
-    static void NotaGravada(const QString &numero, const QString &proto, int itens)
-    {
-        Exec(QStringLiteral("insert into ARQ_SAI (NR_NF, CODIGO, CGC1, FIRMA, UF, DTEMI, DTENT, TBAND, MODELO, "
-                            "FIL1, TIPAG, HORAS, COD, CGC3, FIRMA3, PLACA, VR_CONT, TPRODU, BA_ICM, VR_ICM, "
-                            "BRUTO, FRETE, PROTO, ENTRE1) values ('%1', '00007', '11222333000181', 'MERCADO SETE ', "
-                            "'RJ', '2026-03-02', '2026-03-03', '06', '55', '1', '14', '09:30', '6102', '', "
-                            "'O PROPRIO', '', 123.45, 999.99, 100, 18, '1.5', '1', %2, 'LINHA UM')")
-                 .arg(numero, proto.isEmpty() ? QStringLiteral("null") : u'\'' + proto + u'\''));
-        for (int i = 1; i <= itens; ++i) {
-            const QString cod = QStringLiteral("P%1").arg(i).rightJustified(13);
-            Exec(QStringLiteral("insert into ITENS (CODIG, ESTOQUE) values ('%1', 10)").arg(cod));
-            Exec(QStringLiteral("insert into ARQ_SAI1 (nr_nf, seq, codig, descr, qtd, unitario, total, cfop) "
-                                "values ('%1', %2, '%3', 'PRODUTO %2', %2.1235, 2, 30, '6102')")
-                     .arg(numero).arg(i).arg(cod));
-        }
-    }
-
-    // "P1 10.0000" a line, as isql-fb reads them.
-    static QString Estoques()
-    {
-        return Isql("select trim(CODIG), cast(ESTOQUE as numeric(12,4)) from ITENS order by CODIG")
-            .replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
-    }
-
-    // The number typed in a toolbar mode, then Tab.
-    static void AbreNota(TfrmVenda &frm, QPushButton *modo, const QString &numero)
-    {
-        Clica(modo);
-        Digita(frm.edNota, numero);
-        QCoreApplication::processEvents();
-    }
-
-    std::unique_ptr<TfrmVenda> Janela(const QString &ufEmpresa = QStringLiteral("SP"))
-    {
-        auto frm = std::make_unique<TfrmVenda>(Con(), ufEmpresa);
-        Mostrar(*frm);
-        return frm;
-    }
-};
-
-}  // namespace
 
 TEST_F(NFeEntryTest, AlterOfANoteWithProtocolShowsItDisabled)
 {
@@ -216,4 +153,98 @@ TEST_F(NFeEntryTest, CarrierIsTheIssuerItselfOrTheOneMatch)
     Digita(frm->edCodTransp, "NINGUEM");
     EXPECT_EQ(frm->edDescTransp->text(), "O PROPRIO");
     EXPECT_TRUE(frm->edCodTransp->hasFocus());
+}
+
+// The exit date, the brand and indicator lists and the CFOP list, by keys.
+// A refused field keeps the focus with its text: the test mends it, as a
+// user would, before it goes on (the window would refuse again).
+TEST_F(NFeEntryTest, TheExitDateAndThePickListsByKeys)
+{
+    auto frm = Janela();
+    Clica(frm->spIncluir);
+    frm->edSaida->setFocus();
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(QStringLiteral("Erro na Data Informada"), ApplicationTitle());
+        SetMaskedText(frm->edSaida, "31/02/2026");
+        QTest::keyClick(frm->edSaida, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), frm->edSaida);
+    }
+    SetMaskedText(frm->edSaida, QString());   // the blank mask is taken
+    QTest::keyClick(frm->edSaida, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), frm->edDBA);
+
+    QTest::keyClick(frm->edDBA, Qt::Key_Tab);
+    ASSERT_TRUE(frm->cbListaDBA->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), frm->cbListaDBA);
+    EXPECT_EQ(frm->cbListaDBA->currentRow(), 0);
+    frm->cbListaDBA->setCurrentRow(6);   // "06 - ELO"
+    QTest::keyClick(frm->cbListaDBA, Qt::Key_Return);
+    EXPECT_EQ(frm->edDBA->text(), "06");
+    EXPECT_FALSE(frm->cbListaDBA->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), frm->edMOD);
+
+    Digita(frm->edIND, "");
+    ASSERT_TRUE(frm->cbListaInd->isVisible());
+    frm->cbListaInd->setCurrentRow(6);   // the note line
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(QStringLiteral("Opção Invalida"), ApplicationTitle());
+        QTest::keyClick(frm->cbListaInd, Qt::Key_Return);
+    }
+    ASSERT_TRUE(frm->cbListaInd->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), frm->cbListaInd);
+    EXPECT_EQ(frm->cbListaInd->currentRow(), 0);
+    frm->cbListaInd->setCurrentRow(1);
+    QTest::keyClick(frm->cbListaInd, Qt::Key_Return);
+    EXPECT_EQ(frm->edIND->text(), "1");
+    EXPECT_EQ(QApplication::focusWidget(), frm->edCFOP_COD);
+
+    // A customer in RJ: the empty CFOP lists the codes beginning with 6.
+    frm->edUF->setText("RJ");
+    QTest::keyClick(frm->edCFOP_COD, Qt::Key_Tab);
+    ASSERT_TRUE(frm->cbListaCFOP->isVisible());
+    QStringList linhas;
+    for (int i = 0; i < frm->cbListaCFOP->count(); ++i)
+        linhas << frm->cbListaCFOP->item(i)->text();
+    EXPECT_EQ(linhas.join(u'|'), "6102 - VENDA FORA|6108 - VENDA NAO CONTRIB");
+    frm->cbListaCFOP->setCurrentRow(1);
+    QTest::keyClick(frm->cbListaCFOP, Qt::Key_Return);
+    EXPECT_EQ(frm->edCFOP_COD->text(), "6108");
+    EXPECT_EQ(frm->edCFOP_DESC->text(), "VENDA NAO CONTRIB");
+    EXPECT_EQ(QApplication::focusWidget(), frm->edCodTransp);
+}
+
+// The totals panel, once the item entry has enabled it: entering it goes to
+// the gross weight; the values read "0.00"; "ADICIONAIS" on "S" opens the
+// additional-data panel, whose last line leads to the freight list.
+TEST_F(NFeEntryTest, TheTotalsPanelMoves)
+{
+    auto frm = Janela();
+    Clica(frm->spIncluir);
+    frm->pnlTotais->setEnabled(true);
+    frm->edVlrFrete->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), frm->edPesoBruto);
+    frm->edPesoBruto->selectAll();   // typed over the recomputed weight
+    QTest::keyClicks(frm->edPesoBruto, "1a,5");
+    QTest::keyClick(frm->edPesoBruto, Qt::Key_Tab);
+    const auto valor = [](QLineEdit *ed) { return ed->text().replace(u',', u'.'); };
+    EXPECT_EQ(valor(frm->edPesoBruto), "1.50");
+    EXPECT_EQ(QApplication::focusWidget(), frm->edPesoLiq);
+    QTest::keyClick(frm->edPesoLiq, Qt::Key_Tab);
+    EXPECT_EQ(valor(frm->edPesoLiq), "0.00");
+    frm->edOutras->setText("7");   // set by code: as if left
+    EXPECT_EQ(valor(frm->edOutras), "7.00");
+
+    // Left on "S" (its list drops down on entering: a popup the test skips).
+    frm->cbAdicional->setCurrentText("S");
+    frm->cbAdicionalExit();
+    ASSERT_TRUE(frm->pnlDadosAdic->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), frm->edAdic[0]);
+    frm->edAdic[13]->setFocus();
+    QTest::keyClick(frm->edAdic[13], Qt::Key_Tab);
+    EXPECT_FALSE(frm->pnlDadosAdic->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), frm->cbFrete);
+    EXPECT_TRUE(frm->pnlTotais->isEnabled());
+    EXPECT_FALSE(frm->dadosAdicMov);   // used up by entering the totals again
 }

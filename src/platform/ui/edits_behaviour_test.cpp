@@ -258,6 +258,45 @@ TEST(SetOnExit, AMessageBoxRunsNoExit)
     EXPECT_EQ(f.dlg.focusWidget(), f.a);
 }
 
+// Three fields counting their handlers: a box shown by an exit that then
+// refuses runs no second exit, and the next field sees no handler.
+TEST(SetOnExit, AMessageBoxShownInAnExitRunsNoSecondExit)
+{
+    TestApplication app;
+    FocusForm f;
+    int saidasA = 0, entradasB = 0, saidasB = 0;
+    SetOnExit(f.a, [&] {
+        ++saidasA;
+        QTimer::singleShot(0, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
+        ShowMessage("Erro na Data Informada");
+        f.a->setFocus();
+    });
+    OnEnter(f.b, [&] { ++entradasB; });
+    SetOnExit(f.b, [&] { ++saidasB; });
+    QTest::keyClick(f.a, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saidasA, 1);
+    EXPECT_EQ(entradasB + saidasB, 0);
+    EXPECT_EQ(f.dlg.focusWidget(), f.a);
+}
+
+// A window closed and destroyed with the focus in a control runs no exit of
+// it: the exit would see the window's members already gone.
+TEST(SetOnExit, AClosedWindowRunsNoExitWhenItIsDestroyed)
+{
+    TestApplication app;
+    int saidas = 0;
+    {
+        FocusForm f;
+        SetOnExit(f.a, [&] { ++saidas; });
+        f.dlg.close();
+    }
+    EXPECT_EQ(saidas, 0);
+}
+
 TEST(TModalScript, EachWindowShownIsHandedToItsStepByNameAndStrayOnesAreFailures)
 {
     TestApplication app;

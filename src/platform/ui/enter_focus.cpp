@@ -32,6 +32,10 @@ public:
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
+        // A closed window runs no exit: its controls lose the focus as they
+        // are destroyed, after the window's own members.
+        if (!static_cast<QWidget *>(watched)->window()->isVisible())
+            return false;
         // Qt has already named the next control the focus widget: an exit
         // that sets the focus itself replaces it, and Qt then gives the
         // control the user went to no focus-in.
@@ -57,6 +61,8 @@ private:
 void EnterMovesFocus(QWidget *window, TEnterFocusOptions options)
 {
     SetKeyPreview(window, [options = std::move(options)](QKeyEvent *key) {
+        if (options.formKeyDown && options.formKeyDown(key))
+            return true;
         QWidget *focused = QApplication::focusWidget();
         if (!focused)
             return false;

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 struct TEnterFocusOptions {
@@ -18,6 +19,9 @@ struct TEnterFocusOptions {
     std::function<bool()> leaveEnter = nullptr;
     // Esc moves the focus to the previous control of the focus order.
     bool escMovesBack = false;
+    // The window's own key handler, shown every key first (the form's
+    // KeyDown); true consumes the key.
+    std::function<bool(QKeyEvent *)> formKeyDown = nullptr;
 };
 
 // Enter (or Return) in any control of the window moves the focus to the
