@@ -53,7 +53,7 @@ void PrepararPrograma(TdmConexao &dm, Tfrm_Principal &frm)
         return TConsultaNFCEHost{&dm.conexFDB, &dm.adConexao, &dm.FisNFCE, frmConfFIS, frm.userCTRL.get(),
                                  caixa.get()};
     });
-    RegistrarJanelasNFe(dm);
+    RegistrarJanelasNFe(dm, SettingsFileName());
     TfrmParametros::AbrirCorrigeNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmCorrigeNFCe"), o); };
     TfrmParametros::AbrirVerifSeq = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmVerifSeq"), o); };
     TfrmParametros::AbrirImpXmlNFCe = [](QWidget *o) { ShowRegisteredWindow(QStringLiteral("TfrmImpXmlNFCe"), o); };

@@ -2,7 +2,7 @@
 
 #include "issuing/nfe_entry/frm_venda_test_support.h"
 #include "issuing/nfe_entry/nfe_list_rules.h"
-#include "issuing/nfe_entry/nfe_service.h"
+#include "issuing/nfe_entry/nfe_service_test_support.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/grid/db_grid.h"
 
@@ -10,35 +10,6 @@
 #include <QAction>
 
 namespace {
-
-// The issuing service as the list sees it: the status service's answer is
-// set by the test; every call is logged.
-class ServicoNFeFalso : public TServicoNFe {
-public:
-    std::optional<QString> motivo = QStringLiteral("Servico em Operacao");
-    bool sucesso = true;
-    QStringList chamadas;
-    std::vector<pcnConversao::TpcnTipoEmissao> formas;
-
-    std::optional<QString> MotivoStatusServico() override { return motivo; }
-    void FormaEmissao(pcnConversao::TpcnTipoEmissao forma) override { formas.push_back(forma); }
-    bool fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe) override
-    {
-        chamadas << QStringLiteral("envia %1 %2%3").arg(nNota).arg(contigencia ? "contingencia" : "normal")
-                        .arg(xml.isEmpty() && nrNota == 0 && chaveNFe.isEmpty() ? "" : " reenvio");
-        return sucesso;
-    }
-    bool fConsultaNFe(int nNota) override { return Chamada("consulta", nNota); }
-    bool fImprimeDandeNFe(int nNota) override { return Chamada("imprime", nNota); }
-    bool fCancelaNFe(int nNota) override { return Chamada("cancela", nNota); }
-
-private:
-    bool Chamada(const char *o, int n)
-    {
-        chamadas << QStringLiteral("%1 %2").arg(QLatin1String(o)).arg(n);
-        return true;
-    }
-};
 
 class NFeListTest : public NFeEntryTest {
 protected:

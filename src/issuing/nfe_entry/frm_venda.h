@@ -134,20 +134,10 @@ public:
     bool FormKeyDown(QKeyEvent *key);
 
     // --- Items, saving and sending (frm_venda_items*.cpp, frm_venda_save*.cpp).
-    // What sending asks of the issuing service: the status service's reason
-    // (raising when it cannot be reached), the emission type (true:
-    // contingency, teOffLine; false: teNormal) and fEnviaNFe.
-    struct TEnvioNFe {
-        std::function<QString()> statusServico;
-        std::function<void(bool contingencia)> formaEmissao;
-        std::function<bool(int nota, bool contingencia)> enviaNFe;
-    };
-    // The settings file (section NF), the issuer's emitCRT and
-    // emitProdOrigem and the way to send; set before the window is shown.
-    void ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem,
-                          TEnvioNFe envio);
-    // The issuing service's: its NF-e component's status and emission type, and fEnviaNFe.
-    static TEnvioNFe EnvioPeloServico(TfrmConfFIS &conf);
+    // The settings file (section NF) and the issuer's emitCRT and
+    // emitProdOrigem; set before the window is shown. Notes are sent
+    // through `servicoNFe`.
+    void ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem);
     ~TfrmVenda() override;
 
     QWidget *pnlProdutos;
@@ -272,6 +262,5 @@ private:
     std::vector<TColunaNFe> ColunasCabecalho() const;
     QString fArquivoIni;
     QString fEmitCRT, fEmitProdOrigem;
-    TEnvioNFe fEnvio;
     std::unique_ptr<TInputBlock> fBloqueio;
 };

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "issuing/nfe_entry/frm_venda.h"
+#include "issuing/nfe_entry/nfe_service_test_support.h"
 
 #include "fiscal/core/ini_file.h"
 #include "issuing/tools/nfce_tools_test_support.h"
@@ -78,17 +79,8 @@ public:
     std::unique_ptr<TfrmVenda> Janela(const QString &crt = QStringLiteral("3"))
     {
         auto frm = std::make_unique<TfrmVenda>(Con(), QStringLiteral("SP"));
-        frm->ConfiguraEmissao(ini, crt, QStringLiteral("0"),
-                              {.statusServico = [this] {
-                                   if (status.isEmpty())
-                                       throw std::runtime_error("sem conexão");
-                                   return status;
-                               },
-                               .formaEmissao = [this](bool c) { formas.push_back(c); },
-                               .enviaNFe = [this](int nota, bool c) {
-                                   envios.push_back({nota, c});
-                                   return true;
-                               }});
+        frm->ConfiguraEmissao(ini, crt, QStringLiteral("0"));
+        frm->servicoNFe = &servico;
         Mostrar(*frm);
         return frm;
     }
@@ -158,8 +150,7 @@ public:
 
     ScriptedBoxes semCaixas;   // a box no test expects fails the test, never waits
     QString ini;
-    QString status = QStringLiteral("Servico em Operacao");   // empty: the status service unreachable
-    std::vector<bool> formas;
-    std::vector<std::pair<int, bool>> envios;
+    ServicoNFeFalso servico;
+    std::vector<std::pair<int, bool>> &envios = servico.envios;
 };
 

@@ -1,4 +1,5 @@
 #include "issuing/nfe_entry/frm_venda_items_test_support.h"
+#include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/nfe_note_test_support.h"
 
 #include "platform/ui/input_block.h"
@@ -35,7 +36,9 @@ TEST_F(NFeEntryRoadTest, ANoteTypedSavedAndAuthorised)
     ExecSql(dm.conexFDB, "update COD_FIS set TR = 'N', IP = 'N'");
 
     TfrmVenda frm(dm.conexFDB, QStringLiteral("SP"));
-    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem, TfrmVenda::EnvioPeloServico(conf()));
+    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem);
+    const std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor([this]() -> TfrmConfFIS & { return conf(); });
+    frm.servicoNFe = servico.get();
     frm.tSalvaNF->setInterval(1);
     NFeItemsTest::Mostrar(frm);
     NFeItemsTest::Clica(frm.spIncluir);

@@ -5,14 +5,12 @@
 #include "issuing/nfe_entry/frm_venda.h"
 
 #include "fiscal/core/convert_error.h"
-#include "issuing/frm_conf_fis.h"
 #include "issuing/nfe_entry/item_rules.h"
+#include "issuing/nfe_entry/nfe_list_rules.h"
+#include "issuing/nfe_entry/nfe_service.h"
 #include "issuing/nfe_entry/nfe_save.h"
 #include "issuing/nfe_entry/nfe_save_lock.h"
 #include "issuing/tools/tool_window.h"
-#include "nfe/engine/fis_nfe.h"
-#include "nfe/engine/nfe_status_servico.h"
-#include "nfe/engine/web_services.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
@@ -56,32 +54,11 @@ QString Peso(const QLineEdit *ed)
 
 TfrmVenda::~TfrmVenda() = default;
 
-void TfrmVenda::ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem,
-                                 TEnvioNFe envio)
+void TfrmVenda::ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem)
 {
     fArquivoIni = arquivoIni;
     fEmitCRT = emitCRT;
     fEmitProdOrigem = emitProdOrigem;
-    fEnvio = std::move(envio);
-}
-
-TfrmVenda::TEnvioNFe TfrmVenda::EnvioPeloServico(TfrmConfFIS &conf)
-{
-    TFisNFe &fis = conf.FisNFe();
-    return {
-        .statusServico = [&fis] {
-            TNFeStatusServico &status = fis.WebServices()->StatusServico();
-            status.Executar();
-            return status.xMotivo();
-        },
-        .formaEmissao = [&fis](bool contingencia) {
-            fis.Configuracoes().Geral().SetFormaEmissao(contingencia ? pcnConversao::teOffLine
-                                                                     : pcnConversao::teNormal);
-        },
-        .enviaNFe = [&conf](int nota, bool contingencia) {
-            return conf.fEnviaNFe(nota, contingencia, QString(), 0, QString());
-        },
-    };
 }
 
 void TfrmVenda::LigarEventosGravacao()
@@ -258,25 +235,23 @@ bool TfrmVenda::pSalvaNF()
 
 void TfrmVenda::pEnviaNFe()
 {
-    if (!fEnvio.enviaNFe)
+    if (!servicoNFe)
         return;
-    const auto normal = qScopeGuard([this] { fEnvio.formaEmissao(false); });
-    bool foraDoAr = true;
+    const auto normal = qScopeGuard([this] { servicoNFe->FormaEmissao(pcnConversao::teNormal); });
+    std::optional<QString> motivo;   // none: the authority out of reach
     try {
-        const QString motivo = fEnvio.statusServico().trimmed().toUpper();
-        foraDoAr = motivo != QStringLiteral("Serviço em Operação").toUpper() &&
-                   motivo != QStringLiteral("Servico em Operacao").toUpper();
+        motivo = servicoNFe->MotivoStatusServico();
     } catch (const std::exception &) {
-        foraDoAr = true;
     }
+    const bool foraDoAr = !motivo || !fServicoEmOperacao(*motivo);
     bool contingencia = false;
     if (foraDoAr && MessageBox(QStringLiteral("SISTEMA FORA DO AR\rDESEJA ENVIAR NFE EM CONTIGENCIA?"), kAtencao,
                                mtWarning, {mbYes, mbNo}) == mrYes) {
-        fEnvio.formaEmissao(true);
+        servicoNFe->FormaEmissao(pcnConversao::teOffLine);
         contingencia = true;
         ShowMessage(QStringLiteral("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS"));
     }
-    if (fEnvio.enviaNFe(StrToInt(edNota->text().trimmed()), contingencia))
+    if (servicoNFe->fEnviaNFe(StrToInt(edNota->text().trimmed()), contingencia, QString(), 0, QString()))
         ShowMessage(QStringLiteral("Nota Gerada com Sucesso"));
 }
 

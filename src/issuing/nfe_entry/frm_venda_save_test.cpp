@@ -86,7 +86,7 @@ TEST_F(NFeSaveTest, ANewNoteTakesTheNextNumberIsStoredAndSent)
     EXPECT_EQ(frm->edNota->text(), "000042");
     EXPECT_EQ(Chave("SEQNFE"), "000042");
     EXPECT_EQ(envios, (std::vector<std::pair<int, bool>>{{42, false}}));
-    EXPECT_EQ(formas, std::vector<bool>{false});
+    EXPECT_EQ(servico.formas, std::vector{pcnConversao::teNormal});
     EXPECT_FALSE(frm->pnlDados->isEnabled());
 
     EXPECT_EQ(Linhas("select NR_NF, SERIE, ESPE, CODIGO, TIPAG, CONDPA, COD, BA_ICM, VR_ICM, LIQUOTA, TPRODU, "
@@ -192,9 +192,9 @@ TEST_F(NFeSaveTest, SendingNormallyOrInContingency)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(Q(c.status) + " " + std::to_string(c.resposta));
-        status = c.status;
+        servico.motivo = c.status.isEmpty() ? std::nullopt : std::optional(c.status);
         envios.clear();
-        formas.clear();
+        servico.formas.clear();
         ScriptedBoxes boxes;
         if (c.resposta != mrNone)
             boxes.Expect(QStringLiteral("SISTEMA FORA DO AR\rDESEJA ENVIAR NFE EM CONTIGENCIA?"),
@@ -205,8 +205,9 @@ TEST_F(NFeSaveTest, SendingNormallyOrInContingency)
         boxes.Expect(kGerada, ApplicationTitle());
         frm->pEnviaNFe();
         EXPECT_EQ(envios, (std::vector<std::pair<int, bool>>{{42, c.contingencia}}));
-        const std::vector<bool> esperadas = c.contingencia ? std::vector<bool>{true, false} : std::vector<bool>{false};
-        EXPECT_EQ(formas, esperadas);
+        const auto esperadas = c.contingencia ? std::vector{pcnConversao::teOffLine, pcnConversao::teNormal}
+                                              : std::vector{pcnConversao::teNormal};
+        EXPECT_EQ(servico.formas, esperadas);
     }
 }
 

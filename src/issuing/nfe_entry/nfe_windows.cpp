@@ -9,23 +9,25 @@
 #include "nfe/engine/web_services.h"
 #include "platform/ui/window_registry.h"
 
+#include <QString>
+
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
-// The issuing service of the program and the data module's NF-e component.
-class TServicoNFePrograma : public TServicoNFe {
+class TServicoNFeDoEmissor : public TServicoNFe {
 public:
-    explicit TServicoNFePrograma(TdmConexao &dm) : fDm(dm) {}
+    explicit TServicoNFeDoEmissor(std::function<TfrmConfFIS &()> conf) : fConf(std::move(conf)) {}
 
     std::optional<QString> MotivoStatusServico() override
     {
-        TNFeStatusServico &status = fDm.FisNFCE.WebServices()->StatusServico();
+        TFisNFe &fis = fConf().FisNFe();
+        TNFeStatusServico &status = fis.WebServices()->StatusServico();
         try {
             status.Executar();
         } catch (const std::exception &) {
-            if (!fDm.FisNFCE.SSL().SemConexao())
+            if (!fis.SSL().SemConexao())
                 throw;
             return std::nullopt;
         }
@@ -33,37 +35,45 @@ public:
     }
     void FormaEmissao(pcnConversao::TpcnTipoEmissao forma) override
     {
-        fDm.FisNFCE.Configuracoes().Geral().SetFormaEmissao(forma);
+        fConf().FisNFe().Configuracoes().Geral().SetFormaEmissao(forma);
     }
     bool fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe) override
     {
-        return Conf().fEnviaNFe(nNota, contigencia, xml, nrNota, chaveNFe);
+        return fConf().fEnviaNFe(nNota, contigencia, xml, nrNota, chaveNFe);
     }
-    bool fConsultaNFe(int nNota) override { return Conf().fConsultaNFe(nNota); }
-    bool fImprimeDandeNFe(int nNota) override { return Conf().fImprimeDandeNFe(nNota); }
-    bool fCancelaNFe(int nNota) override { return Conf().fCancelaNFe(nNota); }
+    bool fConsultaNFe(int nNota) override { return fConf().fConsultaNFe(nNota); }
+    bool fImprimeDandeNFe(int nNota) override { return fConf().fImprimeDandeNFe(nNota); }
+    bool fCancelaNFe(int nNota) override { return fConf().fCancelaNFe(nNota); }
 
 private:
-    // The service the main window created after the login.
-    static TfrmConfFIS &Conf()
-    {
-        auto *conf = dynamic_cast<TfrmConfFIS *>(frmConfFIS);
-        if (!conf)
-            throw std::runtime_error("O serviço de emissão não foi iniciado");
-        return *conf;
-    }
-
-    TdmConexao &fDm;
+    std::function<TfrmConfFIS &()> fConf;
 };
+
+// The service the main window created after the login.
+TfrmConfFIS &ServicoDoPrograma()
+{
+    auto *conf = dynamic_cast<TfrmConfFIS *>(frmConfFIS);
+    if (!conf)
+        throw std::runtime_error("O serviço de emissão não foi iniciado");
+    return *conf;
+}
 
 }  // namespace
 
-void RegistrarJanelasNFe(TdmConexao &dm)
+std::unique_ptr<TServicoNFe> ServicoNFeDoEmissor(std::function<TfrmConfFIS &()> conf)
 {
-    auto servico = std::make_shared<TServicoNFePrograma>(dm);
-    RegisterWindow(QStringLiteral("TfrmVenda"), [&dm, servico](QWidget *owner) {
-        auto *frm = new TfrmVenda(dm.conexFDB, frmConfFIS ? frmConfFIS->emitUF : QString(), owner);
+    return std::make_unique<TServicoNFeDoEmissor>(std::move(conf));
+}
+
+void RegistrarJanelasNFe(TdmConexao &dm, const QString &arquivoIni)
+{
+    std::shared_ptr<TServicoNFe> servico = ServicoNFeDoEmissor(ServicoDoPrograma);
+    RegisterWindow(QStringLiteral("TfrmVenda"), [&dm, servico, arquivoIni](QWidget *owner) {
+        const auto emitente = [](QString TIssuingService::*campo) { return frmConfFIS ? frmConfFIS->*campo : QString(); };
+        auto *frm = new TfrmVenda(dm.conexFDB, emitente(&TIssuingService::emitUF), owner);
         frm->servicoNFe = servico.get();
+        frm->ConfiguraEmissao(arquivoIni, emitente(&TIssuingService::emitCRT),
+                              emitente(&TIssuingService::emitProdOrigem));
         return frm;
     });
     RegisterWindow(QStringLiteral("TfrmConsultaNFe"), [&dm, servico](QWidget *owner) {
