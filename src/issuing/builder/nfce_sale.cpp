@@ -1,5 +1,6 @@
 #include "issuing/builder/nfce_sale.h"
 
+#include "platform/db/batched_read.h"
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
 
@@ -70,26 +71,16 @@ QHash<QString, TProdutoCadastro> LerProdutosCadastro(TZConnection &con, const QS
 {
     // As bound values, some hundred a statement.
     QHash<QString, TProdutoCadastro> produtos;
-    constexpr int kPorConsulta = 500;
-    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kPorConsulta) {
-        const QStringList parte = codigos.mid(inicio, kPorConsulta);
-        QStringList marcas;
-        for (qsizetype n = 0; n < parte.size(); ++n)
-            marcas << QStringLiteral(":C%1").arg(n);
-        TZQuery prod(&con);
-        prod.SQL.Add(QStringLiteral("select CODIG, CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS, ICMG "
-                                    "from ITENS where CODIG in (%1)").arg(marcas.join(u',')));
-        for (qsizetype n = 0; n < parte.size(); ++n)
-            prod.ParamByName(QStringLiteral("C%1").arg(n)).SetAsString(parte[n]);
-        prod.Open();
-        for (prod.First(); !prod.Eof(); prod.Next()) {
-            const QString codig = Texto(prod, "CODIG");
-            if (!produtos.contains(codig))
-                produtos.insert(codig, {Texto(prod, "CLFISCAL"), Texto(prod, "CFOP"), Texto(prod, "UNITA"),
-                                        Texto(prod, "CEST"), Texto(prod, "CST"), Texto(prod, "CSTS"),
-                                        Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Numero(prod, "ICMG")});
-        }
-    }
+    LerEmLotes(con,
+               QStringLiteral("select CODIG, CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS, ICMG "
+                              "from ITENS where CODIG in (%1)"),
+               codigos, 500, [&produtos](const TZQuery &prod) {
+                   const QString codig = Texto(prod, "CODIG");
+                   if (!produtos.contains(codig))
+                       produtos.insert(codig, {Texto(prod, "CLFISCAL"), Texto(prod, "CFOP"), Texto(prod, "UNITA"),
+                                               Texto(prod, "CEST"), Texto(prod, "CST"), Texto(prod, "CSTS"),
+                                               Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Numero(prod, "ICMG")});
+               });
     return produtos;
 }
 

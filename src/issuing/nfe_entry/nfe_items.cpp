@@ -1,6 +1,7 @@
 #include "issuing/nfe_entry/nfe_items.h"
 
 #include "platform/dataset/client_data_set.h"
+#include "platform/db/batched_read.h"
 #include "platform/db/z_query.h"
 
 #include <QHash>
@@ -146,21 +147,11 @@ QStringList CodigosDosItens(TClientDataSet &cdsItens)
 NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao, const QStringList &codigos)
 {
     // Read in batches of bound codes, one statement each, not one a product.
-    constexpr int kLote = 100;
     QHash<QString, NfeEntry::NfeProductWeights> pesos;
-    for (int i = 0; i < codigos.size(); i += kLote) {
-        const QStringList lote = codigos.mid(i, kLote);
-        QStringList marcas;
-        for (int n = 0; n < lote.size(); ++n)
-            marcas << QStringLiteral(":C%1").arg(n);
-        TZQuery q(&conexao);
-        q.SQL.Add(QStringLiteral("select CODIG, pliqui, pbruto from ITENS where CODIG in (%1)").arg(marcas.join(u',')));
-        for (int n = 0; n < lote.size(); ++n)
-            q.ParamByName(QStringLiteral("C%1").arg(n)).SetAsString(lote[n]);
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next())
-            pesos.insert(q.FieldByName("CODIG").AsString(),
-                         {q.FieldByName("pliqui").AsFloat(), q.FieldByName("pbruto").AsFloat()});
-    }
+    LerEmLotes(conexao, QStringLiteral("select CODIG, pliqui, pbruto from ITENS where CODIG in (%1)"), codigos, 100,
+               [&pesos](const TZQuery &q) {
+                   pesos.insert(q.FieldByName("CODIG").AsString(),
+                                {q.FieldByName("pliqui").AsFloat(), q.FieldByName("pbruto").AsFloat()});
+               });
     return [pesos = std::move(pesos)](const QString &codprod) { return pesos.value(codprod); };
 }
