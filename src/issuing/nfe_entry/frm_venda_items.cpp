@@ -96,6 +96,14 @@ bool DentroDe(const QWidget *w, const QWidget *painel)
     return false;
 }
 
+// While an exit runs, whether the focus goes to a control outside the panel.
+// A search filter left that way searches nothing: the panel hides, and the
+// search would take the focus back to its grid.
+bool FocoSaiDe(const QWidget *painel)
+{
+    return !DentroDe(QApplication::focusWidget(), painel);
+}
+
 }  // namespace
 
 void TfrmVenda::LigarEventosItens()
@@ -349,7 +357,7 @@ void TfrmVenda::pnlListaProdutoEnter()
 
 void TfrmVenda::edLocCodProdExit()
 {
-    if (edLocCodProd->text().trimmed().isEmpty())
+    if (edLocCodProd->text().trimmed().isEmpty() || FocoSaiDe(pnlListaProduto))
         return;
     pCarregaListaProdutos(QStringLiteral("CODIG"), edLocCodProd->text());
     if (cdsListaProduto.IsEmpty())
@@ -360,7 +368,7 @@ void TfrmVenda::edLocCodProdExit()
 
 void TfrmVenda::edLocDescProdExit()
 {
-    if (edLocDescProd->text().trimmed().isEmpty())
+    if (edLocDescProd->text().trimmed().isEmpty() || FocoSaiDe(pnlListaProduto))
         return;
     pCarregaListaProdutos(QStringLiteral("DESCR"), edLocDescProd->text().trimmed());
     if (cdsListaProduto.IsEmpty())

@@ -258,4 +258,8 @@ TEST_F(NFeItemsTest, SeveralMatchesOpenTheGridAndF2TheSearchPanel)
     EXPECT_TRUE(frm->dbgListaProduto->hasFocus());
     Troca(frm->edLocCodProd, "99");   // no hit: the whole list again
     EXPECT_EQ(frm->cdsListaProduto.RecordCount(), 3);
+    // Leaving the panel hides it, from a filter with hits too.
+    ASSERT_TRUE(frm->edLocDescProd->hasFocus());
+    frm->edCodProd->setFocus();
+    EXPECT_FALSE(frm->pnlListaProduto->isVisible());
 }
