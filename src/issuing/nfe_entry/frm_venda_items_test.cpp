@@ -3,6 +3,8 @@
 #include "platform/ui/grid/db_grid.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QLabel>
 
 TEST_F(NFeItemsTest, AnItemGoesThroughThePanelsAndTheNoteIsRecomputed)
@@ -262,4 +264,40 @@ TEST_F(NFeItemsTest, SeveralMatchesOpenTheGridAndF2TheSearchPanel)
     ASSERT_TRUE(frm->edLocDescProd->hasFocus());
     frm->edCodProd->setFocus();
     EXPECT_FALSE(frm->pnlListaProduto->isVisible());
+}
+
+TEST_F(NFeItemsTest, TheCsosnNoticeShowsWhileTheMouseIsOverTheField)
+{
+    Produto({"1"});
+    auto frm = Janela(QStringLiteral("1"));   // the Simples Nacional
+    Incluir(*frm);
+    frm->edCodProd->setFocus();
+    QTest::keyClicks(frm->edCodProd, "1");
+    QTest::keyClick(frm->edCodProd, Qt::Key_Return);
+    QTest::keyClick(frm->edEstAtual, Qt::Key_Return);
+    QTest::keyClick(frm->edCfopProd, Qt::Key_Tab);
+    Clica(frm->btConfirmaMod);
+    ASSERT_TRUE(frm->edCstSimpNac->isVisible());
+    EXPECT_EQ(frm->edCstSimpNac->text(), "102");
+    EXPECT_FALSE(frm->pnlAvisoCstSimplesNac->isVisible());
+
+    const auto mouse = [&](QEvent::Type tipo) {
+        if (tipo == QEvent::Enter) {
+            QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QCoreApplication::sendEvent(frm->edCstSimpNac, &e);
+        } else {
+            QEvent e(tipo);
+            QCoreApplication::sendEvent(frm->edCstSimpNac, &e);
+        }
+    };
+    mouse(QEvent::Enter);
+    EXPECT_TRUE(frm->pnlAvisoCstSimplesNac->isVisible());
+    mouse(QEvent::Leave);
+    EXPECT_FALSE(frm->pnlAvisoCstSimplesNac->isVisible());
+    // Leaving the field hides it too.
+    frm->edCstSimpNac->setFocus();
+    mouse(QEvent::Enter);
+    ASSERT_TRUE(frm->pnlAvisoCstSimplesNac->isVisible());
+    frm->cbOrigem->setFocus();
+    EXPECT_FALSE(frm->pnlAvisoCstSimplesNac->isVisible());
 }
