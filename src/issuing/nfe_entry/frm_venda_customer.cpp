@@ -273,8 +273,12 @@ void TfrmVenda::pnlListaClientesEnter()
 
 void TfrmVenda::pnlListaClientesExit() { pnlListaClientes->hide(); }
 
+// A filter left for a control outside the panel searches nothing: the panel
+// hides, and a search would take the focus back to its grid.
 void TfrmVenda::edLocCodExit()
 {
+    if (ExitLeaves(pnlListaClientes))
+        return;
     edLocCod->setText(fComZeros(edLocCod->text(), 5));
     if (BuscaClientes(QStringLiteral("CODIGO = :T"), edLocCod->text()) == 0)
         BuscaClientes(QString(), QString());
@@ -284,6 +288,8 @@ void TfrmVenda::edLocCodExit()
 
 void TfrmVenda::edLocCNPJExit()
 {
+    if (ExitLeaves(pnlListaClientes))
+        return;
     if (BuscaClientes(QStringLiteral("position(:T in coalesce(CGC, '')) > 0"), edLocCNPJ->text()) == 0)
         BuscaClientes(QString(), QString());
     else
@@ -292,6 +298,8 @@ void TfrmVenda::edLocCNPJExit()
 
 void TfrmVenda::edlocNomeExit()
 {
+    if (ExitLeaves(pnlListaClientes))
+        return;
     if (BuscaClientes(QStringLiteral("position(:T in coalesce(COMERC, '')) > 0"), edlocNome->text()) == 0)
         BuscaClientes(QString(), QString());
     else

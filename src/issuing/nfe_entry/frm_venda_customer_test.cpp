@@ -152,6 +152,12 @@ TEST_F(NFeEntryTest, EachFilterOfTheSearchPanelSearchesByItsOwnText)
     QTest::keyClick(frm->dbListaClientes, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), frm->edCod);
     EXPECT_FALSE(frm->pnlListaClientes->isVisible());
+    // Leaving it from a filter with hits hides it too.
+    AbrePainelClientes(*frm);
+    frm->edLocCNPJ->setFocus();
+    frm->edNome->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), frm->edNome);
+    EXPECT_FALSE(frm->pnlListaClientes->isVisible());
 }
 
 TEST_F(NFeEntryTest, SeveralCarriersOpenTheirGrid)

@@ -96,14 +96,6 @@ bool DentroDe(const QWidget *w, const QWidget *painel)
     return false;
 }
 
-// While an exit runs, whether the focus goes to a control outside the panel.
-// A search filter left that way searches nothing: the panel hides, and the
-// search would take the focus back to its grid.
-bool FocoSaiDe(const QWidget *painel)
-{
-    return !DentroDe(QApplication::focusWidget(), painel);
-}
-
 }  // namespace
 
 void TfrmVenda::LigarEventosItens()
@@ -355,9 +347,11 @@ void TfrmVenda::pnlListaProdutoEnter()
     dbgListaProduto->setFocus(Qt::OtherFocusReason);
 }
 
+// A filter left for a control outside the panel searches nothing: the panel
+// hides, and a search would take the focus back to its grid.
 void TfrmVenda::edLocCodProdExit()
 {
-    if (edLocCodProd->text().trimmed().isEmpty() || FocoSaiDe(pnlListaProduto))
+    if (edLocCodProd->text().trimmed().isEmpty() || ExitLeaves(pnlListaProduto))
         return;
     pCarregaListaProdutos(QStringLiteral("CODIG"), edLocCodProd->text());
     if (cdsListaProduto.IsEmpty())
@@ -368,7 +362,7 @@ void TfrmVenda::edLocCodProdExit()
 
 void TfrmVenda::edLocDescProdExit()
 {
-    if (edLocDescProd->text().trimmed().isEmpty() || FocoSaiDe(pnlListaProduto))
+    if (edLocDescProd->text().trimmed().isEmpty() || ExitLeaves(pnlListaProduto))
         return;
     pCarregaListaProdutos(QStringLiteral("DESCR"), edLocDescProd->text().trimmed());
     if (cdsListaProduto.IsEmpty())

@@ -88,3 +88,9 @@ void SetOnExit(QWidget *control, std::function<void()> onExit)
 {
     control->installEventFilter(new ExitFilter(control, std::move(onExit)));
 }
+
+bool ExitLeaves(const QWidget *container)
+{
+    const QWidget *next = QApplication::focusWidget();
+    return !next || !container->isAncestorOf(next);
+}

@@ -36,3 +36,6 @@ void EnterMovesFocus(QWidget *window, TEnterFocusOptions options = {});
 // that keeps the focus on its control, or moves it elsewhere, stops the
 // move: the control the user went to does not get the focus.
 void SetOnExit(QWidget *control, std::function<void()> onExit);
+// In an exit handler: whether the focus goes to a control outside
+// `container` (Qt has already named that control the focus widget).
+bool ExitLeaves(const QWidget *container);
