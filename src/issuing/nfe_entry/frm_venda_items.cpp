@@ -2,6 +2,7 @@
 // grid and search panel, the stock, CFOP and modality panels, the field
 // checks, registering and deleting an item, and the recomputation.
 #include "issuing/nfe_entry/frm_venda.h"
+#include "issuing/nfe_entry/frm_venda_fields.h"
 
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/ini_file.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-const QString kAtencao = QStringLiteral("ATENÇÃO");
 
 // The ITENS columns item entry reads.
 struct TProduto {
@@ -62,10 +62,14 @@ QString Texto(double valor, const char *formato)
     return FormatFloat(QLatin1String(formato), valor, RegionalSettings());
 }
 
-double Valor(const QLineEdit *ed)
+}  // namespace
+
+double ValorDoCampo(const QLineEdit *ed)
 {
     return fLeValor(ed->text(), RegionalSettings()).value_or(0);
 }
+
+namespace {
 
 // Runs its handlers when the mouse enters and leaves a control.
 class MouseFilter : public QObject {
@@ -544,7 +548,7 @@ void TfrmVenda::edQtdeProdExit()
     if (edCodProd->text().trimmed().isEmpty())
         return;
     const bool validaEstoque = fLeSequencia(fArquivoIni).validaEstoque;
-    const TChecagemItem r = fChecaQuantidade(edQtdeProd->text(), Valor(edEstAtual), validaEstoque, RegionalSettings());
+    const TChecagemItem r = fChecaQuantidade(edQtdeProd->text(), ValorDoCampo(edEstAtual), validaEstoque, RegionalSettings());
     if (r.aceita) {
         edQtdeProd->setText(r.texto);
     } else if (r.limpaItem) {
@@ -570,7 +574,7 @@ void TfrmVenda::edVUnitProdExit()
         MessageBox(QStringLiteral("DESEJA CONVERTER BARRAS EM QUILOS?"), kAtencao, mtConfirmation, {mbYes, mbNo}) ==
             mrYes) {
         const std::optional<TProduto> p = LeProduto(fConexao, fCodigoAlinhado(edCodProd->text()));
-        const auto c = fConverteBarras(Valor(edVUnitProd), Valor(edQtdeProd), p ? p->COEFI : 0, fs);
+        const auto c = fConverteBarras(ValorDoCampo(edVUnitProd), ValorDoCampo(edQtdeProd), p ? p->COEFI : 0, fs);
         if (c) {
             edUnProd->setText(QStringLiteral("KG"));
             edVUnitProd->setText(fTexto4(c->preco, fs));
@@ -620,7 +624,7 @@ void TfrmVenda::edStProdExit()
 {
     if (edCodProd->text().trimmed().isEmpty() || !cdsItens.Active())
         return;
-    const QString recusa = fChecaRegistro(Valor(edAliqST), Valor(edIcmProd));
+    const QString recusa = fChecaRegistro(ValorDoCampo(edAliqST), ValorDoCampo(edIcmProd));
     if (!recusa.isEmpty()) {
         ShowMessage(recusa);
         edIcmProd->setFocus(Qt::OtherFocusReason);
@@ -640,11 +644,11 @@ void TfrmVenda::edStProdExit()
     }
     const auto campo = [this](const char *c) -> TField & { return cdsItens.FieldByName(QLatin1String(c)); };
     campo("CST").SetAsString(edCstProd->text());
-    campo("QTDE_VEND").SetAsFloat(Valor(edQtdeProd));
-    campo("VUNIT").SetAsFloat(Valor(edVUnitProd));
-    campo("ICMS").SetAsFloat(Valor(edIcmProd));
-    campo("IPI").SetAsFloat(Valor(edIpiProd));
-    campo("ALIQ_ST").SetAsFloat(Valor(edAliqST));
+    campo("QTDE_VEND").SetAsFloat(ValorDoCampo(edQtdeProd));
+    campo("VUNIT").SetAsFloat(ValorDoCampo(edVUnitProd));
+    campo("ICMS").SetAsFloat(ValorDoCampo(edIcmProd));
+    campo("IPI").SetAsFloat(ValorDoCampo(edIpiProd));
+    campo("ALIQ_ST").SetAsFloat(ValorDoCampo(edAliqST));
     campo("CALC_ST").SetAsString(edStProd->text().trimmed());
     campo("CFOP").SetAsString(edCfopProd->text().trimmed());
     campo("CFOP_DESC").SetAsString(edCfopDescProd->text().trimmed());

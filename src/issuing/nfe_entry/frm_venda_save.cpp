@@ -3,6 +3,7 @@
 // and ARQ_SAI1, the send through the issuing service, and the sequence
 // panel.
 #include "issuing/nfe_entry/frm_venda.h"
+#include "issuing/nfe_entry/frm_venda_fields.h"
 
 #include "fiscal/core/convert_error.h"
 #include "issuing/nfe_entry/item_rules.h"
@@ -29,14 +30,9 @@
 
 namespace {
 
-const QString kAtencao = QStringLiteral("ATENÇÃO");
 constexpr int kTicksAtePerguntar = 20;
 
 // A field's amount: "." removed, the decimal comma read.
-double Numero(const QLineEdit *ed)
-{
-    return fLeValor(ed->text(), RegionalSettings()).value_or(0);
-}
 
 QVariant Data(const QLineEdit *ed)
 {
@@ -166,14 +162,14 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
         {QStringLiteral("CGC3"), edCodTransp->text()},
         {QStringLiteral("FIRMA3"), edDescTransp->text().left(45)},
         {QStringLiteral("PLACA"), edPlacaUFTransp->text()},
-        {QStringLiteral("BA_IPI"), Numero(edBIPI)},
-        {QStringLiteral("VR_IPI"), Numero(edVIPI)},
-        {QStringLiteral("IS_ICM"), Numero(edVlrIsento)},
-        {QStringLiteral("DESPESA"), Numero(edOutDesp)},
-        {QStringLiteral("VR_FRE"), Numero(edVlrFrete)},
-        {QStringLiteral("SEGURO"), Numero(edVlrSeguro)},
-        {QStringLiteral("DESCONTO"), Numero(edDesconto)},
-        {QStringLiteral("OUTRAS"), Numero(edOutras)},
+        {QStringLiteral("BA_IPI"), ValorDoCampo(edBIPI)},
+        {QStringLiteral("VR_IPI"), ValorDoCampo(edVIPI)},
+        {QStringLiteral("IS_ICM"), ValorDoCampo(edVlrIsento)},
+        {QStringLiteral("DESPESA"), ValorDoCampo(edOutDesp)},
+        {QStringLiteral("VR_FRE"), ValorDoCampo(edVlrFrete)},
+        {QStringLiteral("SEGURO"), ValorDoCampo(edVlrSeguro)},
+        {QStringLiteral("DESCONTO"), ValorDoCampo(edDesconto)},
+        {QStringLiteral("OUTRAS"), ValorDoCampo(edOutras)},
         {QStringLiteral("TIPAG"), pagamento.left(2)},
         {QStringLiteral("CONDPA"), pagamento.mid(3, 18).trimmed()},
         {QStringLiteral("BRUTO"), Peso(edPesoBruto)},
@@ -183,8 +179,8 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
         {QStringLiteral("QUANTRA"), edQtde->text()},
         {QStringLiteral("MARCA"), edMarca->text()},
         {QStringLiteral("NUMERO"), edNumero->text()},
-        {QStringLiteral("TPRODU"), Numero(edTotProd)},
-        {QStringLiteral("VR_CONT"), Numero(edTotNota)},
+        {QStringLiteral("TPRODU"), ValorDoCampo(edTotProd)},
+        {QStringLiteral("VR_CONT"), ValorDoCampo(edTotNota)},
     };
     for (int i = 0; i < 14; ++i)
         c.push_back({QStringLiteral("ENTRE%1").arg(i + 1), edAdic[i]->text()});
@@ -196,7 +192,7 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
 bool TfrmVenda::pSalvaNF()
 {
     const auto fim = qScopeGuard([this] { pFimGravacao(); });
-    const TSomasICMS mostrados{Numero(edBIcms), Numero(edVIcms), Numero(edBST), Numero(edVST)};
+    const TSomasICMS mostrados{ValorDoCampo(edBIcms), ValorDoCampo(edVIcms), ValorDoCampo(edBST), ValorDoCampo(edVST)};
     const TSomasICMS icms = fICMSGravar(mostrados, fSomasItensICMS(cdsItens));
     std::vector<TColunaNFe> colunas = ColunasCabecalho();
     colunas.insert(colunas.end(), {{QStringLiteral("BA_ICM"), icms.bIcms},

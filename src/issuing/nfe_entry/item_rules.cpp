@@ -1,5 +1,6 @@
 #include "issuing/nfe_entry/item_rules.h"
 
+#include "data/record_codes.h"
 #include "fiscal/core/number_format.h"
 
 namespace {
@@ -112,7 +113,7 @@ std::optional<TConversaoBarras> fConverteBarras(double preco, double quantidade,
 
 QString fCodigoAlinhado(const QString &codigo)
 {
-    return codigo.trimmed().rightJustified(13, u' ');
+    return CodigoProduto(codigo.trimmed());
 }
 
 QStringList fLinhasModIcms()
