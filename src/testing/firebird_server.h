@@ -12,6 +12,7 @@
 //   server.Isql("NFCE.FDB", "select count(*) from NFCE_CAPA;")   // isql-fb's output
 #pragma once
 
+#include "testing/own_descriptors.h"
 #include "testing/free_port.h"
 #include "testing/temp_dir.h"
 
@@ -57,6 +58,7 @@ public:
 
         server_.setProcessEnvironment(Environment());
         server_.setProcessChannelMode(QProcess::MergedChannels);
+        SemDescritoresHerdados(server_);
         server_.start(QStringLiteral("/usr/sbin/firebird"), {});
         // Without an event loop the process's state moves on only through waits.
         server_.waitForStarted(10000);

@@ -9,6 +9,7 @@
 //   my.Port();                                    // the free port it listens on
 #pragma once
 
+#include "testing/own_descriptors.h"
 #include "testing/free_port.h"
 #include "testing/test_paths.h"
 
@@ -60,6 +61,7 @@ public:
         }
         port_ = Porta(false).Numero();
         server_.setProcessChannelMode(QProcess::MergedChannels);
+        SemDescritoresHerdados(server_);
         server_.start(server, {QStringLiteral("--no-defaults"), "--datadir=" + data_, "--socket=" + socket_,
                                "--port=" + QString::number(port_), QStringLiteral("--bind-address=127.0.0.1"),
                                "--user=" + user, "--pid-file=" + dir_->filePath(QStringLiteral("mysqld.pid")),

@@ -9,6 +9,7 @@
 //   srv.Recebidas().back().para;   // {"cliente@example.com"}
 #pragma once
 
+#include "testing/own_descriptors.h"
 #include "testing/temp_dir.h"
 
 #include <QByteArray>
@@ -85,6 +86,7 @@ public:
         script.open(QIODevice::WriteOnly);
         script.write(kScript);
         script.close();
+        vnftest::SemDescritoresHerdados(FProcesso);
         FProcesso.start(QStringLiteral(VNF_PYTHON3),
                         {script.fileName(), FPasta + QStringLiteral("/recebidas"), CaFile(), Chave(), usuario, senha});
         while (!FProcesso.canReadLine())

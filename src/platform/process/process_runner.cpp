@@ -73,6 +73,9 @@ int Run(const QString &program, const QStringList &arguments, const QString &wor
         posix_spawn_file_actions_adddup2(&actions, writeEnd.fd, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, writeEnd.fd, STDERR_FILENO);
     }
+    // Only the standard streams go on: descriptors opened without
+    // close-on-exec (the database engine's file and locks) stay here.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, file.constData(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

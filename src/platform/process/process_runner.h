@@ -1,6 +1,7 @@
 // Starting another program and waiting for it: the program file and its
 // arguments as a list (no shell, nothing parsed), a working folder, the
-// standard streams inherited or, for ExecutaComando with an output, read.
+// standard streams inherited or, for ExecutaComando with an output, read;
+// no other descriptor of the caller reaches the program.
 //
 //   int rc = RunAndWait("/opt/vnfiscor/vnRenova", {"-FISCOR_NF"}, "/opt/vnfiscor");
 //   // rc: the exit code; -1 when it could not be started

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +58,26 @@ TEST(ExecutaComando, ReadsTheOutputWithAnEmptyInputAndNeedsAnExistingFolder)
     EXPECT_EQ(Process::ExecutaComando("/bin/true", {}, dir + "/nada"), -1);
     EXPECT_EQ(Process::ExecutaComando(dir + "/nada", {}, dir, &out), -1);
     EXPECT_EQ(Process::ExecutaComando("/bin/true", {}, dir), 0);
+}
+
+// A descriptor the caller holds open without close-on-exec (the embedded
+// database engine opens its files so) never reaches the program started:
+// a program left running must not keep the database or its locks.
+TEST(RunAndWait, TheProgramStartedInheritsOnlyTheStandardStreams)
+{
+    const QString dir = vnftest::TempDir("run/descritores");
+    const int aberto = open(QFile::encodeName(dir + "/banco.fdb").constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(aberto, 3);
+    QByteArray out;
+    EXPECT_EQ(Process::ExecutaComando("/bin/sh", {"-c", "ls /proc/$$/fd"}, dir, &out), 0);
+    EXPECT_FALSE(out.split('\n').contains(QByteArray::number(aberto))) << out.simplified().toStdString();
+    const QString lista = dir + "/fds";
+    EXPECT_EQ(Process::RunAndWait("/bin/sh", {"-c", "ls /proc/$$/fd > " + lista}, dir), 0);
+    QFile f(lista);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray herdados = f.readAll();
+    EXPECT_FALSE(herdados.split('\n').contains(QByteArray::number(aberto))) << herdados.simplified().toStdString();
+    close(aberto);
 }
 
 } // namespace
