@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,25 +45,15 @@ struct TempFirebirdDatabase {
 };
 
 // Runs isql-fb on the database with the script on its standard input;
-// returns what it wrote (standard output and error). The embedded engine of
-// the test process may still hold the file for a moment after the last
-// detach: while isql-fb's attach is refused for that (nothing of the script
-// ran), it is tried again, for up to ten seconds.
+// returns what it wrote (standard output and error).
 inline QString RunIsql(const QString &path, const QString &script)
 {
-    QString out;
-    for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(VNF_ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-u"),
-                                               QStringLiteral("SYSDBA"), path});
-        p.write(script.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        out = QString::fromUtf8(p.readAll());
-        if (!out.contains(QLatin1String("already opened with engine instance")))
-            break;
-        QThread::msleep(100);
-    }
-    return out;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VNF_ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-u"),
+                                           QStringLiteral("SYSDBA"), path});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAll());
 }
