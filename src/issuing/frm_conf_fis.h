@@ -157,6 +157,8 @@ private:
     // The template and the preview switch into the receipt component, then
     // the print of the list; the preview is off again afterwards.
     void pImprimir(const QString &modelo, bool preview);
+    // Reprints the stored document at camXml (none: nothing) on the template modelo.
+    void pReimprimir(const QString &camXml, const QString &modelo);
     // The receipt after a send: printed, or, with no printer to print on,
     // written as PDF under PathPDF. The PDF's path; empty when printed.
     QString pImprimirRecibo();

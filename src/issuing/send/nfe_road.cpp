@@ -108,12 +108,7 @@ bool TfrmConfFIS::fImprimeDandeNFe(int nNota)
     q.SQL.Add(QStringLiteral("select CAM_XML from ARQ_SAI where NR_NF = :NR_NF"));
     q.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota));
     q.Open();
-    const QString camXml = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString();
-    if (camXml.isEmpty())
-        return true;
-    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
-    notas.Clear();
-    notas.LoadFromFile(camXml, false);
-    pImprimir(edModImpressaoNFe.Text, true);
+    pReimprimir(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString(),
+                edModImpressaoNFe.Text);
     return true;
 }

@@ -33,12 +33,16 @@ bool TfrmConfFIS::fImprimeDande(int nNota)
     q.SQL.Add(QStringLiteral("select CAM_XML from NFCE_CAPA where CODIGO = :CODIGO"));
     q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
     q.Open();
-    const QString camXml = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString();
+    pReimprimir(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString(), edModImpressao.Text);
+    return true;
+}
+
+void TfrmConfFIS::pReimprimir(const QString &camXml, const QString &modelo)
+{
     if (camXml.isEmpty())
-        return true;
+        return;
     TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
     notas.Clear();
     notas.LoadFromFile(camXml, false);
-    pImprimir(edModImpressao.Text, true);
-    return true;
+    pImprimir(modelo, true);
 }
