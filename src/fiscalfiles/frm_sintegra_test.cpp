@@ -237,3 +237,15 @@ TEST_F(SintegraWindow, Validator524WritesTheSameFileAndAFailedClickLeavesNothing
     frm.SetGerar(u"54"_s, false);
     EXPECT_EQ(Gerar(frm), com523);
 }
+
+TEST_F(SintegraWindow, ALineBreakInADescriptionStaysInItsRecord)
+{
+    Produto(u"21"_s, u"CAFE\r\nMOIDO"_s);
+    NovaVenda({.numero = 5, .envio = QDate(2024, 5, 10), .itens = {{.codigo = u"21"_s, .total = 10}}});
+    TfrmSintegra frm(nullptr, pasta);
+    const QStringList linhas = Gerar(frm);
+    EXPECT_EQ(Tipos(linhas), (QStringList{u"10"_s, u"11"_s, u"61"_s, u"61R"_s, u"75"_s, u"90"_s, u"90"_s}));
+    for (const QString &l : linhas)
+        EXPECT_EQ(l.size(), 126) << l.toStdString();
+    EXPECT_EQ(linhas.value(4).mid(40, 53).trimmed(), u"CAFE MOIDO"_s);
+}

@@ -117,7 +117,7 @@ TEST_F(SpedContribWindow, ItemsOfEqualCfopCstsAndRatesGiveOneC175AndACancelledSa
         const QList<QStringList> c100 = Campos(linhas, u"C100"_s);
         ASSERT_EQ(c100.size(), 2);
         EXPECT_EQ(c100[0][4], u"02"_s);
-        EXPECT_EQ(c100[1].mid(2, 5), (QStringList{u"C7"_s, u"65"_s, u"00"_s, u"1"_s, u"000000002"_s}));
+        EXPECT_EQ(c100[1].mid(2, 5), (QStringList{u"C7"_s, u"65"_s, u"00"_s, u"1"_s, u"2"_s}));
         const QList<QStringList> c175 = Campos(linhas, u"C175"_s);
         ASSERT_EQ(c175.size(), 2);
         EXPECT_EQ(c175[0].mid(0, 6), (QStringList{u"5102"_s, u"5,00"_s, u"0,00"_s, u"01"_s, u"5,00"_s, u"1,65"_s}));
@@ -144,4 +144,19 @@ TEST_F(SpedContribWindow, AFailingBlockStopsTheGenerationAndLeavesNoFile)
     EXPECT_TRUE(frm->cbConcomitante->isEnabled());
     frm->edContCodMun->setText(u"3550308"_s);
     EXPECT_EQ(Tipos(Gerar(*frm)).filter(u"0000"_s).size(), 1);   // the next generation starts afresh
+}
+
+TEST_F(SpedContribWindow, TheDocumentNumberWithoutLeadingZerosAndThePhoneWithAllItsDigits)
+{
+    NovaVenda({.numero = 1234, .envio = QDate(2024, 5, 3), .itens = {{.codigo = u"1"_s}}});
+    auto frm = Janela();
+    frm->btDadosCompClick();
+    frm->edContFone->setText(u"(11) 98765-4321"_s);
+    const QStringList linhas = Gerar(*frm);
+    const QList<QStringList> c100 = Campos(linhas, u"C100"_s);
+    ASSERT_EQ(c100.size(), 1);
+    EXPECT_EQ(c100[0][6], u"1234"_s); // NUM_DOC
+    const QList<QStringList> r0100 = Campos(linhas, u"0100"_s);
+    ASSERT_EQ(r0100.size(), 1);
+    EXPECT_EQ(r0100[0].mid(9, 2), (QStringList{u"11987654321"_s, u"11987654321"_s})); // FONE, FAX
 }

@@ -331,3 +331,36 @@ TEST_F(SpedFiscalWindow, TheWritersDataChecksAreListedAndTheFileIsStillWritten)
     Gerar(*frm);   // emptied at every generation
     EXPECT_FALSE(frm->memoError->toPlainText().contains(u"CONTADOR"_s));
 }
+
+TEST_F(SpedFiscalWindow, TheLayoutOfEachPeriodAndALowerCaseUnitInTheInventoryPassTheChecker)
+{
+    ItensLegado({{.codigo = u"1"_s, .unidade = u"kg"_s, .quant = 2, .custo = 3, .custoa = 3}});
+    struct Caso {
+        QDate inicio, fim;
+        QString versao;
+        QString aviso; // the line of "Lista de erros" about the layout
+    };
+    const QString posterior = u"O arquivo leva a versão 015 do leiaute, a mais nova que o programa conhece; o período "
+                              u"de 01/03/2026 a 31/03/2026 pede uma versão posterior."_s;
+    const Caso casos[] = {
+        {QDate(2020, 3, 1), QDate(2020, 3, 31), u"014"_s, QString()},
+        {QDate(2021, 3, 1), QDate(2021, 3, 31), u"015"_s, QString()},
+        {QDate(2026, 3, 1), QDate(2026, 3, 31), u"015"_s, posterior},
+    };
+    int numero = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.versao.toStdString() + " " + c.inicio.toString(u"yyyy"_s).toStdString());
+        NovaVenda({.numero = ++numero, .envio = c.inicio.addDays(4), .itens = {{.codigo = u"1"_s, .unidade = u"kg"_s}}});
+        auto frm = Janela(c.inicio, c.fim);
+        frm->chInventario->setChecked(true);
+        const QStringList linhas = Gerar(*frm);
+        ASSERT_EQ(Campos(linhas, u"0000"_s).size(), 1);
+        EXPECT_EQ(Campos(linhas, u"0000"_s)[0][0], c.versao);
+        ASSERT_EQ(Campos(linhas, u"0190"_s).size(), 1);
+        EXPECT_EQ(Campos(linhas, u"0190"_s)[0][0], u"KG"_s);
+        ASSERT_EQ(Campos(linhas, u"H010"_s).size(), 1);
+        EXPECT_EQ(Campos(linhas, u"H010"_s)[0][1], u"KG"_s); // the unit as its 0190 names it
+        const QStringList erros = frm->memoError->toPlainText().split(u'\n');
+        EXPECT_EQ(erros.filter(u"leiaute"_s), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
+    }
+}

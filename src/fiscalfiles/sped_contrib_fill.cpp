@@ -4,6 +4,7 @@
 #include "fiscalfiles/typed_dates.h"
 #include "data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
+#include "fiscal/util/fis_util_text.h"
 #include "issuing/issuing_service.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
@@ -76,7 +77,7 @@ void fGeraBloco_0(FisEPCBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
     r0100->NUM = c.contador.NUMERO;
     r0100->COMPL = c.contador.COMPL;
     r0100->BAIRRO = c.contador.BAIRRO;
-    r0100->FONE = r0100->FAX = c.contador.FONE;
+    r0100->FONE = r0100->FAX = FisUtil::OnlyNumber(c.contador.FONE);
     r0100->EMAIL = c.contador.EMAIL;
     r0100->COD_MUN = StrToInt(c.contador.COD_CID);
 
@@ -169,8 +170,7 @@ void fGeraBloco_C(FisEPCBloco_C_Class::TBloco_C &b, const TPedido &p, const TIss
         r->COD_MOD = vendas.FieldByName(QStringLiteral("MODELO_NF")).AsString();
         r->COD_SIT = autorizada ? sdfRegular : sdfCancelado;
         r->SER = vendas.FieldByName(QStringLiteral("SERIE_NF")).AsString();
-        r->NUM_DOC = QStringLiteral("%1").arg(vendas.FieldByName(QStringLiteral("NUMERO_NF")).AsInteger(), 9, 10,
-                                              QLatin1Char('0'));
+        r->NUM_DOC = QString::number(vendas.FieldByName(QStringLiteral("NUMERO_NF")).AsInteger());
         r->CHV_NFE = vendas.FieldByName(QStringLiteral("CHAVE_NF")).AsString();
         r->DT_DOC = DataHora(vendas, "DATA_NF", "HORA_NF");
         r->DT_E_S = DataHora(vendas, "DT_ENVIO", "HORA_ENVIO");

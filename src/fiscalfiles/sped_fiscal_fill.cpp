@@ -5,6 +5,7 @@
 #include "fiscalfiles/typed_dates.h"
 #include "data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
+#include "fiscal/util/fis_util_text.h"
 #include "issuing/issuing_service.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
@@ -100,6 +101,8 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
 {
     FisEFDBloco_0::TRegistro0000 *r0000 = b.Registro0000New();
     r0000->COD_VER = StrToCodVer(fVersaoSpeed(p.ini, p.fim));
+    if (const QString aviso = fAvisoVersao(p.ini, p.fim); !aviso.isEmpty())
+        b.Check(false, aviso);
     r0000->COD_FIN = p.substituto ? raSubstituto : raOriginal;
     r0000->NOME = emitente.emitRazao;
     r0000->CNPJ = Sem(emitente.emitCNPJ, QStringLiteral(".-/"));
@@ -124,7 +127,7 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
     r0005->COMPL = emitente.emitComp;
     r0005->BAIRRO = emitente.emitBairro;
     r0005->EMAIL = emitente.emitEmail;
-    r0005->FONE = r0005->FAX = Sem(emitente.emitFone, QStringLiteral("-()"));
+    r0005->FONE = r0005->FAX = FisUtil::OnlyNumber(emitente.emitFone);
 
     const TContador &c = p.comp.contador;
     FisEFDBloco_0::TRegistro0100 *r0100 = b.Registro0100New();
@@ -138,7 +141,7 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
     r0100->COMPL = c.COMPL;
     r0100->BAIRRO = c.BAIRRO;
     r0100->EMAIL = c.EMAIL;
-    r0100->FONE = r0100->FAX = Sem(c.FONE, QStringLiteral("-()"));
+    r0100->FONE = r0100->FAX = FisUtil::OnlyNumber(c.FONE);
     r0100->COD_MUN = StrToInt(c.COD_CID);
 
     if (p.comp.r1600 == 1) {
@@ -252,7 +255,7 @@ void fGeraBloco_H(FisEFDBloco_H_Class::TBloco_H &b, const TPedido &p, dbf::DbfCo
         inventario->VL_INV += valor;
         FisEFDBloco_H::TRegistroH010 *item = b.RegistroH010New();
         item->COD_ITEM = codigo.trimmed();
-        item->UNID = row.Value(QStringLiteral("unita")).toString().trimmed();
+        item->UNID = row.Value(QStringLiteral("unita")).toString().trimmed().toUpper(); // as its 0190
         item->QTD = quant;
         item->VL_UNIT = row.Value(QStringLiteral("custo")).toDouble();
         item->VL_ITEM = valor;

@@ -1,25 +1,36 @@
 #include "fiscalfiles/sped_fiscal_rules.h"
 
 #include "fiscal/core/currency.h"
+#include "fiscal/core/date_format.h"
 #include "platform/db/z_query.h"
+
+namespace {
+
+struct TVersaoSpeed {
+    int de[3], ate[3]; // year, month, day; ate[0] 0: no end
+    const char *codigo;
+};
+
+// The layouts the writer knows, the newest last; it stands for every later period too.
+constexpr TVersaoSpeed kVersoes[] = {
+    {{2009, 1, 1}, {2009, 12, 31}, "002"}, {{2010, 1, 1}, {2010, 12, 31}, "003"},
+    {{2011, 1, 1}, {2011, 12, 31}, "004"}, {{2012, 1, 1}, {2012, 6, 30}, "005"},
+    {{2012, 7, 1}, {2012, 12, 31}, "006"}, {{2013, 1, 1}, {2013, 12, 31}, "007"},
+    {{2014, 1, 1}, {2014, 12, 31}, "008"}, {{2015, 1, 1}, {2015, 12, 31}, "009"},
+    {{2016, 1, 1}, {2016, 12, 31}, "010"}, {{2017, 1, 1}, {2017, 12, 31}, "011"},
+    {{2018, 1, 1}, {2018, 12, 31}, "012"}, {{2019, 1, 1}, {2019, 12, 31}, "013"},
+    {{2020, 1, 1}, {2020, 12, 31}, "014"}, {{2021, 1, 1}, {0, 0, 0}, "015"},
+};
+
+// The last day the newest layout was made for.
+const TDateTime kFimDaVersaoMaisNova = EncodeDate(2021, 12, 31);
+
+} // namespace
 
 QString fVersaoSpeed(TDateTime ini, TDateTime fim)
 {
-    struct Versao {
-        int de[3], ate[3]; // year, month, day; ate[0] 0: no end
-        const char *codigo;
-    };
-    static const Versao versoes[] = {
-        {{2009, 1, 1}, {2009, 12, 31}, "002"}, {{2010, 1, 1}, {2010, 12, 31}, "003"},
-        {{2011, 1, 1}, {2011, 12, 31}, "004"}, {{2012, 1, 1}, {2012, 6, 30}, "005"},
-        {{2012, 7, 1}, {2012, 12, 31}, "006"}, {{2013, 1, 1}, {2013, 12, 31}, "007"},
-        {{2014, 1, 1}, {2014, 12, 31}, "008"}, {{2015, 1, 1}, {2015, 12, 31}, "009"},
-        {{2016, 1, 1}, {2016, 12, 31}, "010"}, {{2017, 1, 1}, {2017, 12, 31}, "011"},
-        {{2018, 1, 1}, {2018, 12, 31}, "012"}, {{2019, 1, 1}, {2019, 12, 31}, "013"},
-        {{2020, 1, 1}, {0, 0, 0}, "014"},
-    };
     const TDateTime i = DateOf(ini), f = DateOf(fim);
-    for (const Versao &v : versoes) {
+    for (const TVersaoSpeed &v : kVersoes) {
         if (i < EncodeDate(v.de[0], v.de[1], v.de[2]))
             continue;
         if (v.ate[0] != 0 && f > EncodeDate(v.ate[0], v.ate[1], v.ate[2]))
@@ -27,6 +38,17 @@ QString fVersaoSpeed(TDateTime ini, TDateTime fim)
         return QString::fromLatin1(v.codigo);
     }
     return QString();
+}
+
+QString fAvisoVersao(TDateTime ini, TDateTime fim)
+{
+    if (DateOf(fim) <= kFimDaVersaoMaisNova || fVersaoSpeed(ini, fim).isEmpty())
+        return QString();
+    static const TFormatSettings brasil;
+    return QStringLiteral("O arquivo leva a versão %1 do leiaute, a mais nova que o programa conhece; o período de "
+                          "%2 a %3 pede uma versão posterior.")
+        .arg(QString::fromLatin1(std::end(kVersoes)[-1].codigo), FormatDateTime(QStringLiteral("dd/mm/yyyy"), ini, brasil),
+             FormatDateTime(QStringLiteral("dd/mm/yyyy"), fim, brasil));
 }
 
 bool pCorrigeDesconto(TZConnection &con, int codigoVenda)

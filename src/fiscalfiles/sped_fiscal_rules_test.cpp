@@ -20,12 +20,34 @@ TEST(SpedFiscalRules, TheLayoutVersionOfAPeriod)
         {EncodeDate(2012, 7, 1), EncodeDate(2012, 7, 31), "006"},
         {EncodeDate(2012, 6, 15), EncodeDate(2012, 7, 15), ""},
         {EncodeDate(2020, 1, 1), EncodeDate(2020, 1, 31), "014"},
-        {EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 31), "014"},
+        {EncodeDate(2020, 12, 1), EncodeDate(2021, 1, 31), ""},   // spans two versions
+        {EncodeDate(2021, 1, 1), EncodeDate(2021, 1, 31), "015"},
+        {EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 31), "015"}, // the newest for every later period
         {EncodeDate(2009, 1, 1), EncodeDate(2009, 1, 31), "002"},
         {EncodeDate(2008, 12, 1), EncodeDate(2008, 12, 31), ""},
     };
     for (const auto &c : casos)
         EXPECT_EQ(fVersaoSpeed(c.ini, c.fim), QString::fromLatin1(c.codigo)) << c.codigo;
+}
+
+TEST(SpedFiscalRules, APeriodPastTheNewestLayoutIsNamed)
+{
+    struct {
+        TDateTime ini, fim;
+        QString aviso;
+    } casos[] = {
+        {EncodeDate(2021, 12, 1), EncodeDate(2021, 12, 31), QString()},
+        {EncodeDate(2020, 5, 1), EncodeDate(2020, 5, 31), QString()},
+        {EncodeDate(2019, 12, 1), EncodeDate(2020, 1, 31), QString()}, // no version at all: block 0 fails instead
+        {EncodeDate(2022, 1, 1), EncodeDate(2022, 1, 31),
+         u"O arquivo leva a versão 015 do leiaute, a mais nova que o programa conhece; o período de 01/01/2022 a "
+         u"31/01/2022 pede uma versão posterior."_s},
+        {EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 31),
+         u"O arquivo leva a versão 015 do leiaute, a mais nova que o programa conhece; o período de 01/03/2026 a "
+         u"31/03/2026 pede uma versão posterior."_s},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(fAvisoVersao(c.ini, c.fim), c.aviso);
 }
 
 TEST(SpedLegacy, UnitsItemTypesAndTaxNumbers)

@@ -9,6 +9,7 @@
 #include "fiscal/core/cp1252.h"
 #include "fiscal/core/date_format.h"
 #include "fiscal/core/text_trim.h"
+#include "fiscal/util/fis_util_whole_file.h"
 
 #include <QFile>
 
@@ -24,13 +25,15 @@ namespace Sintegra {
     throw std::runtime_error(message.toStdString());
 }
 
-// The open file and the tally of what went into it.
+// The open file (the temporary of the file being written) and the tally of what went into it.
 class TSintegraArquivo {
 public:
-    explicit TSintegraArquivo(const QString &nome) : fFile(nome)
+    // `nome`: the file's own name, in the messages.
+    TSintegraArquivo(const QString &temporario, const QString &nome, const std::function<void(const QString &)> &onError)
+        : fFile(temporario), fNome(nome), fOnError(onError)
     {
         if (!fFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            Erro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(nome, fFile.errorString()));
+            Erro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(fNome, fFile.errorString()));
     }
 
     // One line in the file's code page with CR LF. Unless `checked` is off,
@@ -44,14 +47,14 @@ public:
                      .arg(bytes.size()));
         bytes += "\r\n";
         if (fFile.write(bytes) != bytes.size())
-            Erro(QStringLiteral("Erro ao gravar o arquivo \"%1\": %2").arg(fFile.fileName(), fFile.errorString()));
+            Erro(QStringLiteral("Erro ao gravar o arquivo \"%1\": %2").arg(fNome, fFile.errorString()));
         ++fLinhas;
     }
 
     template <class R>
     void Write(const R &r, const TSintegraLayout<R> &layout)
     {
-        WriteRecord(BuildLine(r, layout), layout.Checked());
+        WriteRecord(BuildLine(r, layout, fOnError), layout.Checked());
         ++fPorTipo[layout.Code.left(2).toString()];
     }
 
@@ -65,7 +68,7 @@ public:
     void Close()
     {
         if (!fFile.flush())
-            Erro(QStringLiteral("Erro ao gravar o arquivo \"%1\": %2").arg(fFile.fileName(), fFile.errorString()));
+            Erro(QStringLiteral("Erro ao gravar o arquivo \"%1\": %2").arg(fNome, fFile.errorString()));
         fFile.close();
     }
 
@@ -79,6 +82,8 @@ public:
 
 private:
     QFile fFile;
+    QString fNome;
+    const std::function<void(const QString &)> &fOnError;
     int fLinhas = 0;
     std::map<QString, int> fPorTipo;
 };
@@ -123,10 +128,14 @@ void TFisSintegra::GeraArquivo()
 {
     if (Trim(FileName).isEmpty())
         Erro(QStringLiteral("Informe um nome de arquivo!"));
-    TSintegraArquivo arquivo(FileName);
+    // Written whole or not at all: an earlier file of the name stays until the new one is complete.
+    FisUtil::TArquivoTemporario destino;
+    destino.Inicia(FileName);
     try {
+        TSintegraArquivo arquivo(destino.Temporario(), FileName, OnError);
         Gerar(arquivo);
         arquivo.Close();
+        destino.Conclui();
     } catch (...) {
         LimparRegistros();
         throw;

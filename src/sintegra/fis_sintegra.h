@@ -2,7 +2,8 @@
 // characters, Windows-1252, CR LF). It holds the four single records and the
 // thirty lists; GeraArquivo writes every record type in the file's order,
 // the totals of record 90 last, and then empties the lists, also when an
-// error stops the file. The single records keep their values.
+// error stops the file. The file is written under a temporary name and takes
+// its own only when whole. The single records keep their values.
 //
 //   Sintegra::TFisSintegra sintegra(owner);
 //   sintegra.Registro10.CNPJ = u"12.345.678/0001-95"_s;
@@ -16,6 +17,8 @@
 #include "fiscal/core/fis_component.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace Sintegra {
 
@@ -75,11 +78,16 @@ public:
     TRegistros88STES Registros88STES;
     TRegistros88STITNF Registros88STITNF;
 
+    // Receives each change made to a text so that it keeps its line (a
+    // control character written as a blank), with the record and the field.
+    std::function<void(const QString &message)> OnError;
+
     // Writes FileName. Raises std::runtime_error: "Informe um nome de
-    // arquivo!" for a blank name and a file that cannot be created (the
-    // lists kept); a line refused, a 60A, 60D or 60I without its 60M under
-    // vv524, a failed write (the lines before stay in the file, the lists
-    // are emptied).
+    // arquivo!" for a blank name and a folder that cannot be written (the
+    // lists kept); a line refused, a number field with no number or a
+    // negative one, a 60A, 60D or 60I without its 60M under vv524, a failed
+    // write (the lists emptied). A file stopped by an error, or by the end
+    // of the process, leaves an earlier file of that name as it was.
     void GeraArquivo();
     // Empties every list; the single records keep their values.
     void LimparRegistros();

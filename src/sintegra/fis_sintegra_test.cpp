@@ -20,7 +20,12 @@
 
 #include <clocale>
 #include <algorithm>
+#include <limits>
 #include <memory>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Sintegra;
 using namespace Qt::StringLiterals;
@@ -306,7 +311,7 @@ TEST(FisSintegra, UnderVv524EachRecordFollowsItsOwn60M)
     EXPECT_EQ(ListedRecords(*s), 0);
 }
 
-TEST(FisSintegra, A60AWithoutIts60MUnderVv524StopsTheFileBeforeThe60Set)
+TEST(FisSintegra, A60AWithoutIts60MUnderVv524StopsTheFile)
 {
     FormatSettingsGuard guard;
     FormatSettings = EnglishSettings();
@@ -320,7 +325,8 @@ TEST(FisSintegra, A60AWithoutIts60MUnderVv524StopsTheFileBeforeThe60Set)
     EXPECT_EQ(ErrorOf([&] { s->GeraArquivo(); }),
               u"Registro 60A sem registro 60M correspondente!\r01/06/2021 - ECF1"_s);
     std::setlocale(LC_ALL, before.c_str());
-    EXPECT_EQ(Types(Lines(s->FileName)), (QStringList{u"10"_s, u"11"_s, u"55"_s}));
+    EXPECT_FALSE(QFileInfo::exists(s->FileName)); // a file stopped half-way is not left
+    EXPECT_FALSE(QFileInfo::exists(s->FileName + u".tmp"_s));
     EXPECT_EQ(ListedRecords(*s), 0);
     EXPECT_EQ(s->Registros55.Count(), 0);
 }
@@ -382,14 +388,13 @@ TEST(FisSintegra, WritesEachTypeInItsOrderWithTheSortedListsSorted)
     EXPECT_EQ(At(lines[22], 31, 10), u"9900000023"_s);
 }
 
-TEST(FisSintegra, RefusesALineOfAnotherLengthKeepingTheLinesBefore)
+TEST(FisSintegra, RefusesALineOfAnotherLengthKeepingTheEarlierFile)
 {
     struct RefusalCase {
         const char *name;
         std::function<void(TFisSintegra &)> fill;
         QString record;
         int length;
-        int linesBefore;
     };
     TRegistro60M umCaractere;
     umCaractere.Emissao = Dia;
@@ -401,22 +406,28 @@ TEST(FisSintegra, RefusesALineOfAnotherLengthKeepingTheLinesBefore)
     const TRegistro74 pontuado{Dia, u"P1"_s, 0, 0, u"1"_s, u"12.345.678/0001-95"_s, u""_s, u"SP"_s};
     const RefusalCase cases[] = {
         {"a 60M model of one character", [](TFisSintegra &s) { Reducao(s, Dia, 1)->ModeloDoc = u"2"_s; },
-         BuildLine(umCaractere, r60M::Layout), 125, 4},
+         BuildLine(umCaractere, r60M::Layout), 125},
         {"an amount too wide for val 13",
          [](TFisSintegra &s) { s.Registros50.New()->ValorContabil = 100000000000.0; },
-         BuildLine(largo, r50::Layout), 127, 4},
+         BuildLine(largo, r50::Layout), 127},
         {"a 74 possessor CNPJ with punctuation", [&](TFisSintegra &s) { s.Registros74.Add(new TRegistro74(pontuado)); },
-         BuildLine(pontuado, r74::Layout), 130, 4},
+         BuildLine(pontuado, r74::Layout), 130},
         {"a change indicator of 12",
          [](TFisSintegra &s) {
              s.Registro88EC.NomeContabilista = u"JOSÉ"_s;
              s.Registro88EC.AlteraContabilista = 12;
          },
-         u"88ECJOSÉ"_s + QString(35 + 11 + 10 + 11 + 50, u' ') + u"12"_s, 127, 5},
+         u"88ECJOSÉ"_s + QString(35 + 11 + 10 + 11 + 50, u' ') + u"12"_s, 127},
     };
+    const QByteArray anterior = "um arquivo anterior\r\n";
     for (const RefusalCase &c : cases) {
         SCOPED_TRACE(c.name);
         auto s = Writer("recusa.txt");
+        {
+            QFile f(s->FileName);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(anterior);
+        }
         s->Registros50.New();
         s->Registros50.New();
         s->Registros75.Add(new TRegistro75);
@@ -425,8 +436,8 @@ TEST(FisSintegra, RefusesALineOfAnotherLengthKeepingTheLinesBefore)
         EXPECT_EQ(ErrorOf([&] { s->GeraArquivo(); }),
                   u"Registro inválido!\rDeve conter 126 posições. \rRegistro: "_s + c.record + u"\rpossui "_s +
                       QString::number(c.length) + u" posições."_s);
-        const QStringList lines = Lines(s->FileName);
-        EXPECT_EQ(lines.size(), c.linesBefore);
+        EXPECT_EQ(Bytes(s->FileName), anterior);
+        EXPECT_FALSE(QFileInfo::exists(s->FileName + u".tmp"_s));
         EXPECT_EQ(ListedRecords(*s), 0);
         EXPECT_EQ(s->Registro88EC.AlteraContabilista, c.record.startsWith(u"88EC") ? 12 : 0);
     }
@@ -440,7 +451,8 @@ TEST(FisSintegra, ABlankFileNameOrAFileThatCannotBeMadeKeepsTheLists)
     EXPECT_EQ(ErrorOf([&] { s->GeraArquivo(); }), u"Informe um nome de arquivo!"_s);
     EXPECT_EQ(s->Registros50.Count(), 1);
     s->FileName = PathOf("falta/sintegra.txt");
-    EXPECT_TRUE(ErrorOf([&] { s->GeraArquivo(); }).startsWith(u"Não foi possível criar o arquivo \""_s));
+    EXPECT_EQ(ErrorOf([&] { s->GeraArquivo(); }), u"Não foi possível criar o arquivo \""_s + s->FileName +
+                                                       u"\": a pasta \""_s + PathOf("falta") + u"\" não existe"_s);
     EXPECT_EQ(s->Registros50.Count(), 1);
     EXPECT_FALSE(QFileInfo::exists(s->FileName));
 }
@@ -462,4 +474,104 @@ TEST(FisSintegra, WritesWindows1252WithCrLfCountingTheFilesCharacters)
     EXPECT_EQ(bytes.mid(30, 16), QByteArray("MERCADO S\xC3O JO\xC3O"));
     EXPECT_EQ(bytes.mid(126, 2), QByteArray("\r\n"));
     EXPECT_EQ(bytes.right(2), QByteArray("\r\n"));
+}
+
+TEST(FisSintegra, ControlCharactersBecomeBlanksAndAmountsMustBeNumbersOfNoSign)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *name;
+        QString descricao;
+        double baseST;
+        QString written;  // description and BaseST as the 75 line holds them; empty: no file
+        QString message;  // reported through OnError, or raised
+    };
+    const QString blank = u"Registro 75: caractere de controle trocado por espaço no campo Descricao (\"CAFE MOIDO\")"_s;
+    const QString rates = u"UN    "_s + QString(5 + 4 + 5, u'0'); // unit, IPI, ICMS and reduction rates
+    const QString moido = u"CAFE MOIDO"_s.leftJustified(53) + rates;
+    const Case cases[] = {
+        {"TAB", u"CAFE\tMOIDO"_s, 1.5, moido + u"0000000000150"_s, blank},
+        {"U+0001", u"CAFE\u0001MOIDO"_s, 1.5, moido + u"0000000000150"_s, blank},
+        {"DEL", u"CAFE\u007FMOIDO"_s, 1.5, moido + u"0000000000150"_s, blank},
+        {"CR LF", u"CAFE\r\nMOIDO"_s, 1.5, moido + u"0000000000150"_s, blank},
+        {"| is a character like any other", u"CAFE|MOIDO"_s, 1.5,
+         u"CAFE|MOIDO"_s.leftJustified(53) + rates + u"0000000000150"_s, QString()},
+        {"-0.004 rounds to no amount", u"CAFE MOIDO"_s, -0.004, moido + u"0000000000000"_s, QString()},
+        {"NaN", u"CAFE MOIDO"_s, nan, QString(), u"Registro 75: o campo BaseST não contém um número."_s},
+        {"+Inf", u"CAFE MOIDO"_s, inf, QString(), u"Registro 75: o campo BaseST não contém um número."_s},
+        {"a negative amount", u"CAFE MOIDO"_s, -12.5, QString(),
+         u"Registro 75: o campo BaseST não aceita o valor negativo -12,50."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = Writer("textos.txt");
+        QStringList reported;
+        s->OnError = [&](const QString &m) { reported << m; };
+        auto *r = new TRegistro75;
+        r->DataInicial = Dia;
+        r->DataFinal = EncodeDate(2021, 6, 30);
+        r->Codigo = u"P1"_s;
+        r->Descricao = c.descricao;
+        r->Unidade = u"UN"_s;
+        r->BaseST = c.baseST;
+        s->Registros75.Add(r);
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(ErrorOf([&] { s->GeraArquivo(); }), c.message);
+            EXPECT_FALSE(QFileInfo::exists(s->FileName));
+            continue;
+        }
+        s->GeraArquivo();
+        const QStringList lines = Lines(s->FileName);
+        ASSERT_EQ(Types(lines), (QStringList{u"10"_s, u"11"_s, u"75"_s, u"90"_s, u"90"_s}));
+        EXPECT_EQ(lines[2], u"752021060120210630P1            "_s + QString(8, u' ') + c.written);
+        EXPECT_EQ(reported, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
+// A run ended by SIGKILL while its file is half-written: the child stops in
+// the writer's error event, after the first thousands of lines, until killed.
+TEST(FisSintegra, ARunKilledMidFileLeavesNoFileUnderItsNameAndTheEarlierOneAsItWas)
+{
+    auto s = Writer("morto.txt");
+    s->GeraArquivo();
+    const QByteArray anterior = Bytes(s->FileName);
+    ASSERT_EQ(anterior.size(), 3 * 128);
+
+    int pipeFd[2];
+    ASSERT_EQ(::pipe(pipeFd), 0);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        ::close(pipeFd[0]);
+        for (int i = 0; i < 5000; ++i)
+            s->Registros50.New()->ValorContabil = i;
+        auto *r = new TRegistro75;
+        r->Descricao = u"CAFE\r\nMOIDO"_s;
+        s->Registros75.Add(r);
+        s->OnError = [&](const QString &) {
+            (void)!::write(pipeFd[1], "!", 1);
+            for (;;)
+                ::pause();
+        };
+        s->GeraArquivo();
+        ::_exit(0);
+    }
+    ::close(pipeFd[1]);
+    char sinal = 0;
+    ASSERT_EQ(::read(pipeFd[0], &sinal, 1), 1);
+    ::close(pipeFd[0]);
+    EXPECT_GT(QFileInfo(s->FileName + u".tmp"_s).size(), 100 * 128); // half-written
+    EXPECT_EQ(Bytes(s->FileName), anterior);
+    ASSERT_EQ(::kill(filho, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(Bytes(s->FileName), anterior);
+
+    // The next run starts afresh over the stale temporary.
+    s->Registros50.New();
+    s->GeraArquivo();
+    EXPECT_EQ(Types(Lines(s->FileName)), (QStringList{u"10"_s, u"11"_s, u"50"_s, u"90"_s, u"90"_s}));
+    EXPECT_FALSE(QFileInfo::exists(s->FileName + u".tmp"_s));
 }

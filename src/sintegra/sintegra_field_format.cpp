@@ -6,6 +6,7 @@
 #include "fiscal/core/text_trim.h"
 #include "fiscal/util/fis_util_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -42,11 +43,30 @@ QString DigitsOnly(const QString &text)
     throw std::logic_error(std::string("format word does not take ") + kind);
 }
 
+// A character that would break the line: CR, LF, TAB and every other
+// control character (below U+0020, and DEL).
+bool Controle(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+// The text with each control character a blank (CR LF one blank); `controles` set when there was one.
+QString SemControles(const QString &value, bool *controles)
+{
+    if (std::none_of(value.begin(), value.end(), Controle))
+        return value;
+    if (controles)
+        *controles = true;
+    QString text = value;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : text)
+        if (Controle(c))
+            c = u' ';
+    return text;
+}
+
 } // namespace
 
-QString FormatText(const QString &value, TSintegraWord word, int width)
+QString FormatText(const QString &value, TSintegraWord word, int width, bool *controles)
 {
-    const QString text = InCodePage(value);
+    const QString text = InCodePage(SemControles(value, controles));
     switch (word) {
     case TSintegraWord::Lit:
     case TSintegraWord::AsIs:
@@ -78,7 +98,7 @@ QString FormatText(const QString &value, TSintegraWord word, int width)
 QString FormatNumber(double value, TSintegraWord word, int width)
 {
     if (!std::isfinite(value))
-        throw std::domain_error("not a number");
+        throw std::domain_error("não contém um número");
     static const TFormatSettings fixed;
     QString mask;
     if (word == TSintegraWord::Val)
@@ -87,7 +107,13 @@ QString FormatNumber(double value, TSintegraWord word, int width)
         mask = QStringLiteral("0.000");
     else
         WrongWord("a real number");
-    return TBStrZero(DigitsOnly(FormatFloat(mask, value, fixed)), width);
+    const QString text = FormatFloat(mask, value, fixed);
+    const QString digits = DigitsOnly(text);
+    // The fields hold no sign: a negative amount is refused, not written as its absolute value.
+    if (value < 0 && std::any_of(digits.begin(), digits.end(), [](QChar c) { return c != u'0'; }))
+        throw std::domain_error(
+            QStringLiteral("não aceita o valor negativo %1").arg(QString(text).replace(u'.', u',')).toStdString());
+    return TBStrZero(digits, width);
 }
 
 QString FormatInteger(int64_t value, TSintegraWord word, int width)

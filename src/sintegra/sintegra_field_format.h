@@ -100,12 +100,16 @@ constexpr bool IsFillWord(TSintegraWord w)
 }
 
 // The text through a text word, in `width` positions as the word fills them.
-// Characters the file's code page lacks are first replaced as the file will
-// hold them ("?" or a plain letter), so that every character is one position.
-QString FormatText(const QString &value, TSintegraWord word, int width);
+// A TAB, CR, LF or any other control character (below U+0020, and DEL) is
+// first made one blank (CR LF one blank too; `controles`, when given, is set
+// then), so that no text breaks its line. Characters the file's code page
+// lacks are replaced as the file will hold them ("?" or a plain letter), so
+// that every character is one position.
+QString FormatText(const QString &value, TSintegraWord word, int width, bool *controles = nullptr);
 // A real number through val or qty: rounded half away from zero on its
-// 15-digit decimal form, sign and separators dropped. A value that is no
-// number (NaN, infinity) raises std::domain_error.
+// 15-digit decimal form, separators dropped. A value that is no number (NaN,
+// infinity) or a negative one (the fields hold no sign) raises
+// std::domain_error, whose text says why ("não contém um número").
 QString FormatNumber(double value, TSintegraWord word, int width);
 // An integer through int, intz, intr or dec.
 QString FormatInteger(int64_t value, TSintegraWord word, int width);

@@ -28,7 +28,8 @@ std::vector<WordCase> Cases()
         {"val 1234.5", [] { return FormatNumber(1234.5, SintegraWord("val"), 13); }, u"0000000123450"_s},
         {"val 4 of a rate 18", [] { return FormatNumber(18, SintegraWord("val"), 4); }, u"1800"_s},
         {"val 4 of a rate 7", [] { return FormatNumber(7, SintegraWord("val"), 4); }, u"0700"_s},
-        {"val of a negative amount", [] { return FormatNumber(-1234.5, SintegraWord("val"), 13); }, u"0000000123450"_s},
+        {"val of a negative amount that rounds to zero", [] { return FormatNumber(-0.004, SintegraWord("val"), 4); },
+         u"0000"_s},
         {"val rounds half away from zero", [] { return FormatNumber(2.675, SintegraWord("val"), 6); }, u"000268"_s},
         {"val of 1.005", [] { return FormatNumber(1.005, SintegraWord("val"), 6); }, u"000101"_s},
         {"val too wide is written whole", [] { return FormatNumber(100000000000.0, SintegraWord("val"), 13); },
@@ -102,8 +103,11 @@ TEST(SintegraWords, EachWordWritesItsFieldUnderAnyProcessLocale)
     std::setlocale(LC_ALL, before.c_str());
 }
 
-TEST(SintegraWords, ANumberThatIsNoneIsRefused)
+TEST(SintegraWords, ANumberThatIsNoneOrANegativeAmountIsRefused)
 {
     EXPECT_THROW(FormatNumber(std::numeric_limits<double>::quiet_NaN(), SintegraWord("val"), 4), std::domain_error);
     EXPECT_THROW(FormatNumber(std::numeric_limits<double>::infinity(), SintegraWord("qty"), 4), std::domain_error);
+    // The fields hold no sign: a negative amount is not written as its absolute value.
+    EXPECT_THROW(FormatNumber(-1234.5, SintegraWord("val"), 13), std::domain_error);
+    EXPECT_THROW(FormatNumber(-0.001, SintegraWord("qty"), 13), std::domain_error);
 }

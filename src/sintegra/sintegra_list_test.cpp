@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -109,4 +110,51 @@ TEST(SintegraLists, AnIndexOutsideTheListIsRefused)
     EXPECT_THROW(lista.Objects(1), std::out_of_range);
     EXPECT_THROW(lista.Objects(-1), std::out_of_range);
     EXPECT_THROW(lista.SetObjects(1, nullptr), std::out_of_range);
+}
+
+TEST(SintegraLists, TheFirstRecordOfACodeStillWinsAfterTheListIsChanged)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TRegistros75 &)> change;
+        QString codigo;
+        int listed; // the index Add returns; -1: appended
+    };
+    const auto porCodigo = [](const TRegistro75 &a, const TRegistro75 &b) {
+        return a.Codigo < b.Codigo ? -1 : (b.Codigo < a.Codigo ? 1 : 0);
+    };
+    const Case cases[] = {
+        {"sorted", [&](TRegistros75 &l) { l.Sort(porCodigo); }, u"A1"_s, 0},
+        {"a record deleted", [](TRegistros75 &l) { l.Delete(0); }, u"C1"_s, -1},
+        {"a record deleted before", [](TRegistros75 &l) { l.Delete(0); }, u"B1"_s, 0},
+        {"records exchanged", [](TRegistros75 &l) { l.Exchange(0, 2); }, u"C1"_s, 2},
+        {"a record put in place of another", [](TRegistros75 &l) { l.SetObjects(1, Produto(u"D1"_s)); },
+         u"D1"_s, 1},
+        {"the code replaced is free again", [](TRegistros75 &l) { l.SetObjects(1, Produto(u"D1"_s)); },
+         u"B1"_s, -1},
+        {"emptied", [](TRegistros75 &l) { l.Clear(); }, u"C1"_s, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRegistros75 lista;
+        for (const QString &codigo : {u"C1"_s, u"B1"_s, u"A1"_s})
+            lista.Add(Produto(codigo));
+        c.change(lista);
+        const int antes = lista.Count();
+        const int index = lista.Add(Produto(c.codigo));
+        EXPECT_EQ(index, c.listed < 0 ? antes : c.listed);
+        EXPECT_EQ(lista.Count(), c.listed < 0 ? antes + 1 : antes);
+        EXPECT_EQ(lista.Objects(index)->Codigo, c.codigo);
+    }
+}
+
+TEST(SintegraLists, ManyProductsKeepOneRecordACode)
+{
+    TRegistros75 lista;
+    constexpr int produtos = 20000;
+    for (int vez = 0; vez < 2; ++vez)
+        for (int i = 0; i < produtos; ++i)
+            EXPECT_EQ(lista.Add(Produto(QString::number(i), QString::number(vez))), i);
+    ASSERT_EQ(lista.Count(), produtos);
+    EXPECT_EQ(lista.Objects(produtos - 1)->Descricao, u"0"_s);
 }

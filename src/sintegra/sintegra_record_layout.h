@@ -25,6 +25,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
@@ -40,7 +41,8 @@ struct TSintegraField {
     int Len;                     // width
     TSintegraWord Word;
     QStringView Name;            // the property, or the fixed text of a row without one
-    QString (*Text)(const R &, int width) = nullptr; // the property formatted; null for fixed rows
+    // The property formatted (`controles` set when a control character became a blank); null for fixed rows.
+    QString (*Text)(const R &, int width, bool &controles) = nullptr;
 };
 
 template <class R>
@@ -55,11 +57,11 @@ struct TSintegraLayout {
 
 // A value through the word that its type takes.
 template <TSintegraWord W, class V>
-QString FormatAs(const V &value, int width)
+QString FormatAs(const V &value, int width, bool &controles)
 {
     if constexpr (std::is_same_v<V, QString>) {
         static_assert(IsTextWord(W), "a text takes a text word");
-        return FormatText(value, W, width);
+        return FormatText(value, W, width, &controles);
     } else if constexpr (std::is_same_v<V, double>) {
         static_assert(IsNumberWord(W), "a real number takes val or qty");
         return FormatNumber(value, W, width);
@@ -76,18 +78,27 @@ QString FormatAs(const V &value, int width)
 // The text of a row: the member itself, or what the layout's rule makes of
 // the record (a code, a value chosen by another field).
 template <class R, auto Member, auto Value, TSintegraWord W>
-QString FieldText(const R &r, int width)
+QString FieldText(const R &r, int width, bool &controles)
 {
     if constexpr (std::is_null_pointer_v<decltype(Value)>)
-        return FormatAs<W>(r.*Member, width);
+        return FormatAs<W>(r.*Member, width, controles);
     else
-        return FormatAs<W>(Value(r), width);
+        return FormatAs<W>(Value(r), width, controles);
 }
 
-// The line of one record. A real number that is no number raises
+// Reports a text field whose control characters became blanks.
+void ReportControls(const std::function<void(const QString &)> &report, QStringView record, QStringView field,
+                    const QString &fieldText);
+// A number field's refusal raised as std::runtime_error naming the record and the field.
+[[noreturn]] void RefuseNumber(QStringView record, QStringView field, const std::domain_error &e);
+
+// The line of one record. A text's control characters are written as blanks
+// and reported through `report` (when given) with the record and the field;
+// a real number that is no number, or a negative one, raises
 // std::runtime_error naming the record and the field.
 template <class R>
-QString BuildLine(const R &r, const TSintegraLayout<R> &layout)
+QString BuildLine(const R &r, const TSintegraLayout<R> &layout,
+                  const std::function<void(const QString &)> &report = {})
 {
     QString line;
     line.reserve(layout.Length);
@@ -96,12 +107,14 @@ QString BuildLine(const R &r, const TSintegraLayout<R> &layout)
             line += IsFillWord(f.Word) ? FormatFill(f.Word, f.Len) : FormatText(f.Name.toString(), f.Word, f.Len);
             continue;
         }
+        bool controles = false;
         try {
-            line += f.Text(r, f.Len);
-        } catch (const std::domain_error &) {
-            throw std::runtime_error(QStringLiteral("Registro %1: o campo %2 não contém um número.")
-                                         .arg(layout.Code, f.Name)
-                                         .toStdString());
+            const qsizetype from = line.size();
+            line += f.Text(r, f.Len, controles);
+            if (controles)
+                ReportControls(report, layout.Code, f.Name, line.mid(from));
+        } catch (const std::domain_error &e) {
+            RefuseNumber(layout.Code, f.Name, e);
         }
     }
     return line;

@@ -1,6 +1,7 @@
 #include "sped/common/sped_field_format.h"
 
 #include "fiscal/core/text_trim.h"
+#include "fiscal/core/variant_number.h"
 
 #include <charconv>
 #include <cmath>
@@ -44,8 +45,22 @@ QString FormatField(const TFisTXTClass &w, int64_t value, const TSpedFmt &f)
     }
 }
 
+namespace {
+
+// A number that no numeric format writes: NaN or infinite.
+void Finito(double value)
+{
+    if (std::isnan(value))
+        throw std::domain_error("NaN");
+    if (std::isinf(value))
+        throw std::domain_error(value > 0 ? "+Inf" : "-Inf");
+}
+
+} // namespace
+
 QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f)
 {
+    Finito(value);
     switch (f.Kind) {
     case TSpedFmtKind::Money:
         return w.LFill(value, f.Size, f.Decimals, f.Nulo, u'0', f.MaskText());
@@ -158,6 +173,8 @@ QString FormatField(const TFisTXTClass &w, Currency value, const TSpedFmt &f)
 
 QString FormatField(const TFisTXTClass &w, const QVariant &value, const TSpedFmt &f)
 {
+    if (IsNumericVariant(value))
+        Finito(value.toDouble());
     if (f.Kind == TSpedFmtKind::VarDec)
         return w.VDFill(value, f.Decimals);
     if (f.Kind != TSpedFmtKind::Var)
@@ -169,6 +186,7 @@ QString FormatField(const TFisTXTClass &w, TDateTime value, const TSpedFmt &f)
 {
     if (f.Kind != TSpedFmtKind::Date)
         Unfit("date");
+    Finito(value.Value);
     return w.LFill(value, QStringLiteral("ddmmyyyy"), f.Nulo);
 }
 
@@ -184,25 +202,39 @@ QString WidthOverflow(const TFisTXTClass &w, const QString &value, const TSpedFm
     return text.size() > f.Size ? text : QString();
 }
 
+namespace {
+
+// A character that would break the line or the field: CR, LF, TAB and every
+// other control character (below U+0020, and DEL).
+bool Controle(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+} // namespace
+
 void SaneText(TFisTXTClass &w, QStringView record, QStringView field, QString &line, qsizetype from)
 {
     const QString &delim = w.Delimitador();
     const qsizetype start = from + delim.size();
-    bool breaks = false;
+    bool controls = false;
     bool delimiter = false;
     for (qsizetype i = start; i < line.size(); ++i) {
         const QChar c = line[i];
-        if (c == u'\r' || c == u'\n')
-            breaks = true;
+        if (Controle(c))
+            controls = true;
         else if (!delim.isEmpty() && c == delim[0] && QStringView(line).sliced(i).startsWith(delim))
             delimiter = true;
     }
-    if (!breaks && !delimiter)
+    if (!controls && !delimiter)
         return;
     QString value = line.mid(start);
-    value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    value.replace(u'\r', u' ');
-    value.replace(u'\n', u' ');
+    if (controls) {
+        // CR LF is one line break: one blank.
+        value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        for (QChar &c : value)
+            if (Controle(c))
+                c = u' ';
+        w.Check(false, QStringLiteral("(%1) Campo %2: caractere de controle trocado por espaço no texto \"%3\"")
+                           .arg(record, field, value));
+    }
     if (delimiter) {
         w.Check(false, QStringLiteral("(%1) Campo %2: o delimitador \"%3\" foi retirado do texto \"%4\"")
                            .arg(record, field, delim, value));
@@ -210,6 +242,12 @@ void SaneText(TFisTXTClass &w, QStringView record, QStringView field, QString &l
     }
     line.truncate(start);
     line += value;
+}
+
+[[noreturn]] void RefuseNumber(QStringView record, QStringView field, const std::domain_error &e)
+{
+    throw EFisTXTClassErro(QStringLiteral("(%1) Campo %2: o valor %3 não é um número e o registro não foi escrito")
+                               .arg(record, field, QString::fromUtf8(e.what())));
 }
 
 void ReportCut(TFisTXTClass &w, QStringView record, QStringView field, const QString &value,
@@ -291,7 +329,7 @@ void AppendField(const TFisTXTClass &w, Currency value, const TSpedFmt &f, QStri
 void AppendField(const TFisTXTClass &w, TDateTime value, const TSpedFmt &f, QString &line)
 {
     // Days 1 (1899-12-31) to 2958465 (9999-12-31) as "ddmmyyyy"; any other through the general form.
-    if (f.Kind != TSpedFmtKind::Date || value.Value < 1 || value.Value >= 2958466) {
+    if (f.Kind != TSpedFmtKind::Date || !(value.Value >= 1 && value.Value < 2958466)) {
         line += FormatField(w, value, f);
         return;
     }

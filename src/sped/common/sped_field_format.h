@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 namespace SpedRecords {
@@ -126,7 +127,8 @@ consteval TSpedFmt SpedFmt(const char *code)
 }
 
 // The delimiter followed by the value as the code writes it. A code that does
-// not fit the value's kind raises std::logic_error (a fault of the table).
+// not fit the value's kind raises std::logic_error (a fault of the table); a
+// NaN or infinite number (or date) raises std::domain_error ("NaN", "+Inf").
 QString FormatField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f);
 QString FormatField(const TFisTXTClass &w, int64_t value, const TSpedFmt &f);
 QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f);
@@ -153,9 +155,15 @@ QString CentavosBr(Currency value);
 // it is longer than the width; else a null text.
 QString WidthOverflow(const TFisTXTClass &w, const QString &value, const TSpedFmt &f);
 // The text field that starts at `from` of the line (delimiter first), made
-// safe for its line: a line break becomes a blank; a delimiter inside it is
-// taken out and reported through OnError with the record and the field.
+// safe for its line: a TAB, CR, LF or any other control character (below
+// U+0020, and DEL) becomes one blank (CR LF one blank too), a delimiter
+// inside it is taken out, each reported through OnError with the record and
+// the field.
 void SaneText(TFisTXTClass &w, QStringView record, QStringView field, QString &line, qsizetype from);
+// A number field's refusal (a NaN or infinite value, which every numeric
+// format raises as std::domain_error) raised again as EFisTXTClassErro
+// naming the record and the field.
+[[noreturn]] void RefuseNumber(QStringView record, QStringView field, const std::domain_error &e);
 // Reports through OnError a value cut to its field's width.
 void ReportCut(TFisTXTClass &w, QStringView record, QStringView field, const QString &value,
                const QString &fieldText);

@@ -8,10 +8,12 @@
 // on-write hook, Add, the children and the block's line count, then the type
 // counter and the after hook. A record condition (Writes) may skip a record.
 // The counts are those of the lines written: a skipped record, or a line an
-// on-write hook empties, counts nowhere. A text field's line break is
-// written as a blank, and a delimiter inside it is taken out and reported
-// through OnError, as is a value cut to its fixed width (record, field,
-// value), so that every line holds its fields and the counts hold the lines.
+// on-write hook empties, counts nowhere. A text field's line break or other
+// control character is written as a blank, and a delimiter inside it is
+// taken out, each reported through OnError, as is a value cut to its fixed
+// width (record, field, value), so that every line holds its fields and the
+// counts hold the lines. A NaN or infinite number raises EFisTXTClassErro
+// naming the record and the field; the record's line is not added.
 //
 // A record's fields are one X-macro list F(type, NAME, fmt, value, gate):
 // SPED_MEMBER turns it into the struct members, SPED_FIELD_ROW into the
@@ -153,7 +155,11 @@ QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
         if (f.Gate && !f.Gate(w))
             continue;
         const qsizetype from = line.size();
-        f.Text(w, r, f.Fmt, line);
+        try {
+            f.Text(w, r, f.Fmt, line);
+        } catch (const std::domain_error &e) {
+            RefuseNumber(t.Code, f.Name, e);
+        }
         if (f.Fmt.Kind == TSpedFmtKind::Text || f.Fmt.Kind == TSpedFmtKind::Zero)
             SaneText(w, t.Code, f.Name, line, from);
         if (f.Fmt.Kind == TSpedFmtKind::Zero && f.Cut) {

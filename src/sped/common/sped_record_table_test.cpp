@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace SpedRecords;
 using namespace Qt::StringLiterals;
 
@@ -95,7 +97,8 @@ TEST(SpedRecordTable, TextsKeepTheirLineAndItsFields)
     };
     const Case cases[] = {
         {"a line break inside a text is a blank", u"A"_s, u"5102"_s, 1, u"LINHA 1\r\nLINHA 2\nFIM\rX"_s,
-         u"|X100|A|5102|001|LINHA 1 LINHA 2 FIM X|"_s, {}},
+         u"|X100|A|5102|001|LINHA 1 LINHA 2 FIM X|"_s,
+         {u"(X100) Campo OBS: caractere de controle trocado por espaço no texto \"LINHA 1 LINHA 2 FIM X\""_s}},
         {"a delimiter inside a text is taken out and reported", u"A"_s, u"5102"_s, 1, u"A|B"_s,
          u"|X100|A|5102|001|AB|"_s, {u"(X100) Campo OBS: o delimitador \"|\" foi retirado do texto \"A|B\""_s}},
         {"a text longer than its width is cut and reported", u"A"_s, u"61020"_s, 1, u""_s,
@@ -112,5 +115,79 @@ TEST(SpedRecordTable, TextsKeepTheirLineAndItsFields)
         WriteRecords(w, list, Table);
         EXPECT_EQ(w.Conteudo(), QStringList{c.line});
         EXPECT_EQ(w.erros, c.erros);
+    }
+}
+
+namespace {
+
+struct TRegistroX200 {
+    QString DESCR;
+    double QTD = 0;
+    QVariant ALIQ;
+    double VL = 0;
+};
+
+namespace rX200 {
+using R = TRegistroX200;
+#define X200_FIELDS(F)                            \
+    F(QString, DESCR, "t", nullptr, nullptr)      \
+    F(double, QTD, "d3", nullptr, nullptr)        \
+    F(QVariant, ALIQ, "vd4", nullptr, nullptr)    \
+    F(double, VL, "m2", nullptr, nullptr)
+constexpr TSpedField<W, R> Fields[] = {X200_FIELDS(SPED_FIELD_ROW)};
+constexpr TSpedRecordTable<W, R> Table{.Code = u"X200", .Parent = u"X001", .Fields = Fields};
+} // namespace rX200
+
+} // namespace
+
+TEST(SpedRecordTable, ControlCharactersBecomeBlanksAndNumbersThatAreNoneAreRefused)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *name;
+        QString descr;
+        double qtd;
+        QVariant aliq;
+        double vl;
+        QString line;  // empty: nothing written
+        QString error; // the message reported (OnError) or raised
+    };
+    const QString blank = u"(X200) Campo DESCR: caractere de controle trocado por espaço no texto \"CAFE MOIDO\""_s;
+    const Case cases[] = {
+        {"TAB", u"CAFE\tMOIDO"_s, 1, 18.0, 2, u"|X200|CAFE MOIDO|1,000|18,0000|2,00|"_s, blank},
+        {"U+0001", u"CAFE\u0001MOIDO"_s, 1, 18.0, 2, u"|X200|CAFE MOIDO|1,000|18,0000|2,00|"_s, blank},
+        {"DEL", u"CAFE\u007FMOIDO"_s, 1, 18.0, 2, u"|X200|CAFE MOIDO|1,000|18,0000|2,00|"_s, blank},
+        {"CR LF", u"CAFE\r\nMOIDO"_s, 1, 18.0, 2, u"|X200|CAFE MOIDO|1,000|18,0000|2,00|"_s, blank},
+        {"|", u"CAFE|MOIDO"_s, 1, 18.0, 2, u"|X200|CAFEMOIDO|1,000|18,0000|2,00|"_s,
+         u"(X200) Campo DESCR: o delimitador \"|\" foi retirado do texto \"CAFE|MOIDO\""_s},
+        {"NaN in d3", u"CAFE"_s, nan, 18.0, 2, QString(),
+         u"(X200) Campo QTD: o valor NaN não é um número e o registro não foi escrito"_s},
+        {"+Inf in d3", u"CAFE"_s, inf, 18.0, 2, QString(),
+         u"(X200) Campo QTD: o valor +Inf não é um número e o registro não foi escrito"_s},
+        {"NaN in vd4", u"CAFE"_s, 1, nan, 2, QString(),
+         u"(X200) Campo ALIQ: o valor NaN não é um número e o registro não foi escrito"_s},
+        {"+Inf in vd4", u"CAFE"_s, 1, inf, 2, QString(),
+         u"(X200) Campo ALIQ: o valor +Inf não é um número e o registro não foi escrito"_s},
+        {"NaN in m2", u"CAFE"_s, 1, 18.0, nan, QString(),
+         u"(X200) Campo VL: o valor NaN não é um número e o registro não foi escrito"_s},
+        {"-Inf in m2", u"CAFE"_s, 1, 18.0, -inf, QString(),
+         u"(X200) Campo VL: o valor -Inf não é um número e o registro não foi escrito"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Writer w;
+        TSpedRecordList<TRegistroX200> list;
+        *list.New() = TRegistroX200{c.descr, c.qtd, c.aliq, c.vl};
+        QString raised;
+        try {
+            WriteRecords(w, list, rX200::Table);
+        } catch (const EFisTXTClassErro &e) {
+            raised = e.Message();
+        }
+        EXPECT_EQ(w.Conteudo(), c.line.isEmpty() ? QStringList() : QStringList{c.line});
+        EXPECT_EQ(c.line.isEmpty() ? raised : w.erros.value(0), c.error);
+        EXPECT_EQ(w.erros.size() + int(!raised.isEmpty()), 1);
+        EXPECT_EQ(w.QtdLin(), c.line.isEmpty() ? 0 : 1);
     }
 }

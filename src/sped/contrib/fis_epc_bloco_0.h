@@ -56,8 +56,8 @@ using SpedRecords::TSpedRecordList;
     F(QString, NUM, "t", nullptr, nullptr)       \
     F(QString, COMPL, "t", nullptr, nullptr)     \
     F(QString, BAIRRO, "t", nullptr, nullptr)    \
-    F(QString, FONE, "z10", nullptr, nullptr)    \
-    F(QString, FAX, "z10?", nullptr, nullptr)    \
+    F(QString, FONE, "t", nullptr, nullptr)      \
+    F(QString, FAX, "t?", nullptr, nullptr)      \
     F(QString, EMAIL, "t", nullptr, nullptr)     \
     F(int, COD_MUN, "z7", nullptr, nullptr)
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace FisEPCBloco_0_Class;
 using namespace FisEPCTest;
@@ -148,8 +149,8 @@ TEST(EPCBloco0, EdgeCasesOfTheRecords)
          &TBloco_0::Registro0035Count},
         {"0035 from March 2014", EncodeDate(2014, 3, 1), [](TBloco_0 &b) { b.Registro0035New()->COD_SCP = u"123"_s; },
          "0035", 1, u"00000000000123"_s, &TBloco_0::Registro0035Count},
-        {"0100 FONE cut to ten", jan2021, [](TBloco_0 &b) { b.Registro0001New()->Registro0100.Last()->FONE = u"11987654321"_s; },
-         "0100", 10, u"1198765432"_s},
+        {"0100 FONE keeps all eleven digits", jan2021, [](TBloco_0 &b) { b.Registro0001New()->Registro0100.Last()->FONE = u"11987654321"_s; },
+         "0100", 10, u"11987654321"_s},
         {"0100 empty FAX", jan2021, [](TBloco_0 &) {}, "0100", 11, QString()},
         {"0100 CEP of seven digits", jan2021,
          [](TBloco_0 &b) { b.Registro0001New()->Registro0100.Last()->CEP = u"1310100"_s; }, "0100", 5, u"01310100"_s},
@@ -417,4 +418,49 @@ TEST(EPCBloco0, WholeFileWithEveryType)
     FIS_EPC_BLOCO_0_COUNTERS(EVERY_COUNTER_ABOVE_0)
 #undef EVERY_COUNTER_ABOVE_0
     EXPECT_EQ(t.b.Registro0140Count, 2);
+}
+
+TEST(EPCBloco0, ControlCharactersBecomeBlanksAndNumbersThatAreNoneAreRefused)
+{
+    struct Case {
+        const char *name;
+        QString descr;
+        QVariant aliquota; // 0200 ALIQ_ICMS (vl2)
+        QString line;      // the 0200 line; empty: the block is refused
+        QString message;   // reported through OnError, or raised
+    };
+    const QString line = u"|0200|1|CAFE MOIDO|||UN|00|||||18,00|"_s;
+    const QString blank = u"(0200) Campo DESCR_ITEM: caractere de controle trocado por espaço no texto \"CAFE MOIDO\""_s;
+    const Case cases[] = {
+        {"TAB", u"CAFE\tMOIDO"_s, 18.0, line, blank},
+        {"U+0001", u"CAFE\u0001MOIDO"_s, 18.0, line, blank},
+        {"DEL", u"CAFE\u007FMOIDO"_s, 18.0, line, blank},
+        {"CR LF", u"CAFE\r\nMOIDO"_s, 18.0, line, blank},
+        {"|", u"CAFE|MOIDO"_s, 18.0, u"|0200|1|CAFEMOIDO|||UN|00|||||18,00|"_s,
+         u"(0200) Campo DESCR_ITEM: o delimitador \"|\" foi retirado do texto \"CAFE|MOIDO\""_s},
+        {"NaN", u"CAFE MOIDO"_s, std::numeric_limits<double>::quiet_NaN(), QString(),
+         u"(0200) Campo ALIQ_ICMS: o valor NaN não é um número e o registro não foi escrito"_s},
+        {"+Inf", u"CAFE MOIDO"_s, std::numeric_limits<double>::infinity(), QString(),
+         u"(0200) Campo ALIQ_ICMS: o valor +Inf não é um número e o registro não foi escrito"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bloco0 t;
+        t.b.Registro0001New()->IND_MOV = imComDados;
+        TRegistro0200 *i = t.b.Registro0200New();
+        i->COD_ITEM = u"1"_s;
+        i->DESCR_ITEM = c.descr;
+        i->UNID_INV = u"UN"_s;
+        i->ALIQ_ICMS = c.aliquota;
+        const QString raised = Raised([&] { WriteBlock0(t.b); });
+        const QStringList mine = t.erros.filter(u"Campo"_s);
+        if (c.line.isEmpty()) {
+            EXPECT_EQ(raised, c.message);
+            EXPECT_TRUE(mine.isEmpty()) << mine.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(raised.isEmpty()) << raised.toStdString();
+        EXPECT_EQ(t.b.Conteudo().filter(u"|0200|"_s), QStringList{c.line});
+        EXPECT_EQ(mine, QStringList{c.message});
+    }
 }

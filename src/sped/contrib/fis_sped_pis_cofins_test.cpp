@@ -438,7 +438,7 @@ TEST(FisSPEDPisCofins, BytesUnderAnyLocale)
 }
 
 // A text keeps its line whole: a line break is a blank, a delimiter is taken
-// out and reported; a value cut to its width is reported; the file passes.
+// out, each reported; a value cut to its width is reported; the file passes.
 TEST(FisSPEDPisCofins, TextsAndWidthsKeepTheLinesWhole)
 {
     Gerador g;
@@ -459,7 +459,11 @@ TEST(FisSPEDPisCofins, TextsAndWidthsKeepTheLinesWhole)
     EXPECT_TRUE(p0150[0].contains(u"|RUA A FUNDOS|"_s)) << p0150[0].toStdString();
     EXPECT_EQ(Fields(p0150[0]), 13);
     EXPECT_TRUE(l.contains(u"|M205|12|691201|0,00|"_s));
-    EXPECT_EQ(g.erros, (QStringList{u"(0150) Campo NOME: o delimitador \"|\" foi retirado do texto \"JOSÉ|SILVA ME\""_s,
+    EXPECT_EQ(g.erros, (QStringList{u"(0150) Campo NOME: caractere de controle trocado por espaço no texto "
+                                    u"\"JOSÉ|SILVA ME\""_s,
+                                    u"(0150) Campo NOME: o delimitador \"|\" foi retirado do texto \"JOSÉ|SILVA ME\""_s,
+                                    u"(0150) Campo ENDERECO: caractere de controle trocado por espaço no texto "
+                                    u"\"RUA A FUNDOS\""_s,
                                     u"(M205) Campo COD_REC: o valor \"6912011\" é maior que o campo e foi escrito "
                                     u"\"691201\""_s}));
 }

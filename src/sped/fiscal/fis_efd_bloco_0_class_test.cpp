@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace FisEFDBloco_0_Class;
 using namespace FisEFDTest;
@@ -451,4 +452,61 @@ TEST_F(Bloco0, WritingTwiceDoublesAndClearingStartsAfresh)
     EXPECT_EQ(b.Registro0001()->IND_MOV, imSemDados);
     EXPECT_TRUE(b.Conteudo().isEmpty());
     EXPECT_EQ(b.Delimitador(), u"|"_s); // the settings stay
+}
+
+TEST_F(Bloco0, ControlCharactersBecomeBlanksAndNumbersThatAreNoneAreRefused)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *name;
+        QString descr;
+        QVariant aliquota; // 0200 ALIQ_ICMS (vl2)
+        double fator;      // 0220 FAT_CONV (d6)
+        QString line;      // the 0200 line; empty: the block is refused
+        QString message;   // reported through OnError, or raised
+    };
+    const QString line = u"|0200|1|CAFE MOIDO|||UN|00|||||18,00||"_s;
+    const QString blank = u"(0200) Campo DESCR_ITEM: caractere de controle trocado por espaço no texto \"CAFE MOIDO\""_s;
+    const Case cases[] = {
+        {"TAB", u"CAFE\tMOIDO"_s, 18.0, 1, line, blank},
+        {"U+0001", u"CAFE\u0001MOIDO"_s, 18.0, 1, line, blank},
+        {"DEL", u"CAFE\u007FMOIDO"_s, 18.0, 1, line, blank},
+        {"CR LF", u"CAFE\r\nMOIDO"_s, 18.0, 1, line, blank},
+        {"|", u"CAFE|MOIDO"_s, 18.0, 1, u"|0200|1|CAFEMOIDO|||UN|00|||||18,00||"_s,
+         u"(0200) Campo DESCR_ITEM: o delimitador \"|\" foi retirado do texto \"CAFE|MOIDO\""_s},
+        {"NaN", u"CAFE MOIDO"_s, nan, 1, QString(),
+         u"(0200) Campo ALIQ_ICMS: o valor NaN não é um número e o registro não foi escrito"_s},
+        {"+Inf", u"CAFE MOIDO"_s, 18.0, inf, QString(),
+         u"(0220) Campo FAT_CONV: o valor +Inf não é um número e o registro não foi escrito"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TBloco_0 b;
+        QStringList erros;
+        SetUpBlock(b, EncodeDate(2021, 1, 1), &erros);
+        FillEntity(b);
+        b.Registro0001New()->IND_MOV = imComDados;
+        TRegistro0190 *u = b.Registro0190New();
+        u->UNID = u"UN"_s;
+        u->DESCR = u"UNIDADE"_s;
+        TRegistro0200 *i = b.Registro0200New();
+        i->COD_ITEM = u"1"_s;
+        i->DESCR_ITEM = c.descr;
+        i->UNID_INV = u"UN"_s;
+        i->ALIQ_ICMS = c.aliquota;
+        TRegistro0220 *conv = b.Registro0220New();
+        conv->UNID_CONV = u"CX"_s;
+        conv->FAT_CONV = c.fator;
+        const QString raised = Raised([&] { WriteBlock0(b); });
+        const QStringList mine = erros.filter(u"Campo"_s);
+        if (c.line.isEmpty()) {
+            EXPECT_EQ(raised, c.message);
+            EXPECT_TRUE(mine.isEmpty()) << mine.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(raised.isEmpty()) << raised.toStdString();
+        EXPECT_EQ(b.Conteudo().filter(u"|0200|"_s), QStringList{c.line});
+        EXPECT_EQ(mine, QStringList{c.message});
+    }
 }

@@ -1,0 +1,47 @@
+// A file written whole or not at all: the writer writes "<name>.tmp" beside
+// it, and the file takes its name only when it is complete; a run that stops
+// (an error, or the process killed) leaves an earlier file of that name as it
+// was. Failures raise std::runtime_error with a Portuguese message naming the path.
+//
+//   FisUtil::TArquivoTemporario arquivo;
+//   arquivo.Inicia(u"/tmp/efd.txt"_s);           // "/tmp/efd.txt.tmp" created empty
+//   write(arquivo.Temporario());                  // the lines go there
+//   arquivo.Conclui();                            // now "/tmp/efd.txt"; or arquivo.Descarta()
+#pragma once
+
+#include <QString>
+
+namespace FisUtil {
+
+class TArquivoTemporario {
+public:
+    TArquivoTemporario() = default;
+    // A run left unfinished leaves no temporary behind.
+    ~TArquivoTemporario() { Descarta(); }
+    TArquivoTemporario(const TArquivoTemporario &) = delete;
+    TArquivoTemporario &operator=(const TArquivoTemporario &) = delete;
+
+    // Starts a file of that name: its temporary is created empty (a stale
+    // one of a stopped run replaced). A folder that cannot be written raises.
+    void Inicia(const QString &nomeFinal);
+    // The name the writer writes to while the file is being written.
+    QString Temporario() const { return fFinal.isEmpty() ? QString() : fFinal + QStringLiteral(".tmp"); }
+    const QString &Final() const { return fFinal; }
+    bool Ativo() const { return fAtivo; }
+
+    // The temporary takes the file's name, replacing an earlier file; a
+    // failure raises and keeps both.
+    void Conclui();
+    // Removes the temporary of an unfinished file; never raises.
+    void Descarta() noexcept;
+
+private:
+    QString fFinal;
+    bool fAtivo = false;
+};
+
+// The reason of a system error code (errno) in Portuguese, naming the folder
+// of `caminho` where the reason concerns it: "sem permissão de gravação na pasta \"/x\"".
+QString MotivoFalhaArquivo(int erro, const QString &caminho);
+
+} // namespace FisUtil

@@ -1,0 +1,83 @@
+// A file written whole or not at all: the earlier file stays until the new
+// one takes its name, and the failures name the path in Portuguese.
+#include "fiscal/util/fis_util_whole_file.h"
+
+#include "testing/error_of.h"
+#include "testing/qstring_printer.h"
+#include "testing/temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace FisUtil;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto ErrorOf = vnftest::ErrorOf<std::runtime_error>;
+
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void Write(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(mode));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(ArquivoTemporario, TheEarlierFileStaysUntilTheNewOneIsWhole)
+{
+    const QString dir = vnftest::TempDir(u"whole_file/inteiro"_s);
+    const QString nome = dir + u"/efd.txt"_s;
+    Write(nome, "anterior");
+    Write(nome + u".tmp"_s, "restos de uma geração parada");
+    {
+        TArquivoTemporario arquivo;
+        arquivo.Inicia(nome);
+        EXPECT_EQ(Bytes(arquivo.Temporario()), QByteArray()); // the stale temporary starts empty
+        Write(arquivo.Temporario(), "novo", QIODevice::Append);
+        EXPECT_EQ(Bytes(nome), "anterior");
+    } // stopped: the temporary goes, the earlier file stays
+    EXPECT_FALSE(QFileInfo::exists(nome + u".tmp"_s));
+    EXPECT_EQ(Bytes(nome), "anterior");
+
+    TArquivoTemporario arquivo;
+    arquivo.Inicia(nome);
+    Write(arquivo.Temporario(), "novo", QIODevice::Append);
+    arquivo.Conclui();
+    EXPECT_EQ(Bytes(nome), "novo");
+    EXPECT_FALSE(QFileInfo::exists(nome + u".tmp"_s));
+}
+
+TEST(ArquivoTemporario, AFolderThatCannotBeWrittenIsNamedInPortuguese)
+{
+    const QString dir = vnftest::TempDir(u"whole_file/falhas"_s);
+    {
+        const QString nome = dir + u"/falta/efd.txt"_s;
+        TArquivoTemporario arquivo;
+        EXPECT_EQ(ErrorOf([&] { arquivo.Inicia(nome); }),
+                  u"Não foi possível criar o arquivo \""_s + nome + u"\": a pasta \""_s + dir + u"/falta\" não existe"_s);
+        EXPECT_FALSE(arquivo.Ativo());
+    }
+    {
+        const QString nome = dir + u"/pasta"_s; // the file's name is taken by a folder
+        ASSERT_TRUE(QDir().mkpath(nome + u"/dentro"_s));
+        TArquivoTemporario arquivo;
+        arquivo.Inicia(nome);
+        EXPECT_EQ(ErrorOf([&] { arquivo.Conclui(); }),
+                  u"Não foi possível gravar o arquivo \""_s + nome + u"\": já existe uma pasta com esse nome"_s);
+        EXPECT_TRUE(QFileInfo::exists(nome + u".tmp"_s)); // both kept
+        arquivo.Descarta();
+        EXPECT_FALSE(QFileInfo::exists(nome + u".tmp"_s));
+        EXPECT_TRUE(QFileInfo(nome).isDir());
+    }
+}

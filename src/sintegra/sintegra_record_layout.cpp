@@ -1,0 +1,21 @@
+#include "sintegra/sintegra_record_layout.h"
+
+#include "fiscal/core/text_trim.h"
+
+namespace Sintegra {
+
+void ReportControls(const std::function<void(const QString &)> &report, QStringView record, QStringView field,
+                    const QString &fieldText)
+{
+    if (report)
+        report(QStringLiteral("Registro %1: caractere de controle trocado por espaço no campo %2 (\"%3\")")
+                   .arg(record, field, Trim(fieldText)));
+}
+
+void RefuseNumber(QStringView record, QStringView field, const std::domain_error &e)
+{
+    throw std::runtime_error(
+        QStringLiteral("Registro %1: o campo %2 %3.").arg(record, field, QString::fromUtf8(e.what())).toStdString());
+}
+
+} // namespace Sintegra
