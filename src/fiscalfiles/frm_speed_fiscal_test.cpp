@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -363,4 +364,26 @@ TEST_F(SpedFiscalWindow, TheLayoutOfEachPeriodAndALowerCaseUnitInTheInventoryPas
         const QStringList erros = frm->memoError->toPlainText().split(u'\n');
         EXPECT_EQ(erros.filter(u"leiaute"_s), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
     }
+}
+
+TEST_F(SpedFiscalWindow, AFolderThatCannotBeWrittenIsNamedInTheMessage)
+{
+    ItensLegado({});
+    const QString falta = pasta + u"/falta"_s;
+    TfrmSpeedFiscal frm(nullptr, falta, ini);
+    frm.DtRefIni->setDate(QDate(2024, 5, 1));
+    frm.DtRefFim->setDate(QDate(2024, 5, 31));
+    for (const bool concomitante : {true, false}) {
+        SCOPED_TRACE(concomitante);
+        frm.cbConcomitante->setChecked(concomitante);
+        const QString motivo = u"Não foi possível criar o arquivo \""_s + falta + u"/SpedFiscal.txt\": a pasta \""_s +
+                               falta + u"\" não existe"_s;
+        ScriptedBoxes boxes;
+        if (concomitante)
+            boxes.Expect(u"Erro ao Gerar Bloco 0\r"_s + motivo, ApplicationTitle());
+        else
+            boxes.Expect(motivo, u"Erro"_s);
+        frm.btGerarClick();
+    }
+    EXPECT_FALSE(QFileInfo::exists(falta));
 }
