@@ -64,6 +64,24 @@ double TMedidorTexto::Largura(const TFontSpec &fonte, const QString &texto)
     return Metricas(fonte).horizontalAdvance(texto) * kMmPorPixel;
 }
 
+namespace {
+
+// How many of the first characters of `texto` fit `limite`, at least one;
+// a surrogate pair is never split.
+qsizetype QuantosCabem(const QFontMetricsF &m, const QString &texto, double limite)
+{
+    qsizetype cabem = 1, passa = texto.size() + 1;
+    while (passa - cabem > 1) {
+        const qsizetype meio = (cabem + passa) / 2;
+        (m.horizontalAdvance(texto.left(meio)) <= limite ? cabem : passa) = meio;
+    }
+    if (cabem < texto.size() && texto[cabem].isLowSurrogate() && cabem > 1)
+        --cabem;
+    return cabem;
+}
+
+} // namespace
+
 QStringList TMedidorTexto::Quebrar(const TFontSpec &fonte, const QString &texto, double largura, bool quebrar)
 {
     QString t = texto;
@@ -71,11 +89,16 @@ QStringList TMedidorTexto::Quebrar(const TFontSpec &fonte, const QString &texto,
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
-    const QStringList paragrafos = t.split(u'\n');
-    if (!quebrar)
-        return paragrafos;
+    QStringList paragrafos = t.split(u'\n');
     const QFontMetricsF &m = Metricas(fonte);
     const double limite = largura / kMmPorPixel;
+    if (!quebrar) {
+        // Each line is cut where it passes the width.
+        for (QString &p : paragrafos)
+            if (p.size() > 1 && m.horizontalAdvance(p) > limite)
+                p.truncate(QuantosCabem(m, p, limite));
+        return paragrafos;
+    }
     QStringList linhas;
     for (const QString &paragrafo : paragrafos) {
         if (m.horizontalAdvance(paragrafo) <= limite) {
@@ -93,9 +116,7 @@ QStringList TMedidorTexto::Quebrar(const TFontSpec &fonte, const QString &texto,
                 linhas << linha;
             // A word wider than the line is cut where it passes.
             while (palavra.size() > 1 && m.horizontalAdvance(palavra) > limite) {
-                qsizetype n = 1;
-                while (n < palavra.size() && m.horizontalAdvance(palavra.left(n + 1)) <= limite)
-                    ++n;
+                const qsizetype n = QuantosCabem(m, palavra, limite);
                 linhas << palavra.left(n);
                 palavra = palavra.mid(n);
             }

@@ -27,9 +27,10 @@ public:
     TMedidorTexto();
     ~TMedidorTexto();
 
-    // Lines of `texto` (its own line breaks kept); with `quebrar`, words go
-    // to the next line when they pass `largura`, a word longer than the
-    // width is cut.
+    // Lines of `texto` (its own line breaks kept), none wider than
+    // `largura`: with `quebrar`, words go to the next line when they pass
+    // it and a word longer than the width is cut into pieces; without, each
+    // line is cut where it passes the width (one character at least).
     QStringList Quebrar(const TFontSpec &fonte, const QString &texto, double largura, bool quebrar);
     double AlturaLinha(const TFontSpec &fonte);
     double Largura(const TFontSpec &fonte, const QString &texto);
