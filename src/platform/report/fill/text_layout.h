@@ -1,6 +1,7 @@
 // Measures text for the filler: breaks it into lines that fit a width and
 // gives the height of a line, in millimetres, for a template font ("Arial"
-// is served by Liberation Sans). Needs a QGuiApplication.
+// is served by Liberation Sans), by the font's design widths, whatever the
+// device. Needs a QGuiApplication.
 //
 //   Report::TMedidorTexto m;
 //   QStringList linhas = m.Quebrar(fonte, u"um texto longo ..."_s, 40, true);
@@ -21,6 +22,16 @@ namespace Report {
 
 // The Qt font of a template font, at its point size.
 QFont FonteQt(const TFontSpec &fonte);
+
+// A template font on a device of `pixelsPorMm`, at its exact size: Qt
+// rounds a font's pixel size, so the font comes at a whole pixel size and
+// is drawn scaled by Escala. The measures below use the same design widths,
+// so that a line measured to fit its cell fits it in every output.
+struct TFonteNoDispositivo {
+    QFont Fonte;
+    double Escala = 1;
+};
+TFonteNoDispositivo FonteNoDispositivo(const TFontSpec &fonte, double pixelsPorMm);
 
 class TMedidorTexto {
 public:
