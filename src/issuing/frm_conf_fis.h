@@ -29,6 +29,7 @@ class TFisMailSmtp;
 class TFisNFe;
 class TFisNFeDANFEFR;
 class TMemIniFile;
+class TNFe;
 class TZQuery;
 struct TContextoNFCe;
 struct TNumeroNFCe;
@@ -157,6 +158,9 @@ private:
     // The template and the preview switch into the receipt component, then
     // the print of the list; the preview is off again afterwards.
     void pImprimir(const QString &modelo, bool preview);
+    // The template of the document's own kind: the NF-e's DANFE (model 55),
+    // else the NFC-e's receipt.
+    QString fModeloDoDocumento(const TNFe &nfe) const;
     // Reprints the stored document at camXml (none: nothing) on the template modelo.
     void pReimprimir(const QString &camXml, const QString &modelo);
     // The receipt after a send: printed, or, with no printer to print on,

@@ -20,6 +20,11 @@ QString FormatDateBr(TDateTime value, const QString &mask)
     return FormatDateTimeBr(DateOf(value), mask.isEmpty() ? QStringLiteral("DD/MM/YYYY") : mask);
 }
 
+QString FormatDateBrOrEmpty(TDateTime value)
+{
+    return DateOf(value).IsZero() ? QString() : FormatDateBr(value);
+}
+
 TDateTime StringToDateTime(const QString &text, const QString &dateMask)
 {
     if (text.isEmpty() || text == u"0")

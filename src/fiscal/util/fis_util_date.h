@@ -17,6 +17,8 @@ namespace FisUtil {
 QString FormatDateTimeBr(TDateTime value, const QString &mask = QString());
 // The date part only; empty mask: "DD/MM/YYYY".
 QString FormatDateBr(TDateTime value, const QString &mask = QString());
+// "DD/MM/YYYY", or empty for the zero date (30/12/1899), which stands for no date.
+QString FormatDateBrOrEmpty(TDateTime value);
 // "0" or empty gives 0; "-" and "/" are date separators, ":" the time one;
 // `dateMask` sets the order of day, month and year. Raises EConvertError.
 TDateTime StringToDateTime(const QString &text, const QString &dateMask = QString());

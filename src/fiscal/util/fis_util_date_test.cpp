@@ -31,6 +31,10 @@ TEST(FisUtilDate, FormatsWithFixedSeparators)
     EXPECT_EQ(FormatDateBr(Sample), "11/06/2021");
     EXPECT_EQ(FormatDateBr(Sample, "dd/mm/yyyy hh:nn"), "11/06/2021 00:00"); // the time is dropped
     EXPECT_EQ(FormatDateBr(TDateTime(0)), "30/12/1899");
+    EXPECT_EQ(FormatDateBrOrEmpty(TDateTime(0)), "");
+    EXPECT_EQ(FormatDateBrOrEmpty(TDateTime(0.75)), "");  // a time on the zero date
+    EXPECT_EQ(FormatDateBrOrEmpty(Sample), "11/06/2021");
+    EXPECT_EQ(FormatDateBrOrEmpty(TDateTime(1)), "31/12/1899");
 }
 
 TEST(FisUtilDate, StringToDateTime)

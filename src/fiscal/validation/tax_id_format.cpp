@@ -39,6 +39,14 @@ QString FormatarCNPJouCPF(const QString &texto)
     return d.size() == 14 ? FormatarCNPJ(d) : FormatarCPF(d);
 }
 
+QString RotuloCNPJouCPF(const QString &texto)
+{
+    const qsizetype digitos = FisUtil::OnlyNumber(texto).size();
+    if (digitos == 0)
+        return QString();
+    return digitos == 14 ? QStringLiteral("CNPJ") : QStringLiteral("CPF");
+}
+
 QString FormatarFone(const QString &fone, const QString &dddPadrao)
 {
     const QString digitos = FisUtil::OnlyNumber(fone);

@@ -16,6 +16,8 @@ QString FormatarCPF(const QString &texto);
 QString FormatarCNPJ(const QString &texto);
 // Empty without digits; CNPJ for exactly 14 digits, else CPF.
 QString FormatarCNPJouCPF(const QString &texto);
+// The label of that text, by the same digits: "CNPJ", "CPF", or empty.
+QString RotuloCNPJouCPF(const QString &texto);
 // Masked by digit count; the default area code is put in front of a number
 // of at most 9 digits. Empty for no digits or only zeros.
 QString FormatarFone(const QString &fone, const QString &dddPadrao = QString());

@@ -54,6 +54,16 @@ TEST(FormatarDocumento, CpfCnpj)
     };
     for (const Case &c : either)
         EXPECT_EQ(S(FormatarCNPJouCPF(Q(c.in))), c.out) << c.in;
+
+    // The label follows the digits, whatever the formatting.
+    const Case rotulos[] = {
+        {"", ""},         {"abc", ""},
+        {"12345678909", "CPF"},      {"123.456.789-09", "CPF"},
+        {"11222333000181", "CNPJ"},  {"11.222.333/0001-81", "CNPJ"},
+        {" 11 222 333 0001 81 ", "CNPJ"}, {"191", "CPF"},
+    };
+    for (const Case &c : rotulos)
+        EXPECT_EQ(S(RotuloCNPJouCPF(Q(c.in))), c.out) << c.in;
 }
 
 TEST(FormatarDocumento, Cep)

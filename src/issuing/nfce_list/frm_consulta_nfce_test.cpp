@@ -293,6 +293,40 @@ TEST_F(NFCeListWindowTest, TheListOpensOnTheLast30DaysInTheColoursOfTheirStatus)
     }
 }
 
+TEST_F(NFCeListWindowTest, TheZeroSendingDateOfAContingencyReceiptShowsEmpty)
+{
+    TVenda enviada;
+    enviada.status = u"AUTORIZADA"_s;
+    enviada.enviada = QDate(2024, 3, 5);
+    const int comData = Venda(enviada);
+    TVenda contingencia;
+    contingencia.status = u"CONTIGENCIA"_s;
+    contingencia.enviada = QDate(1899, 12, 30);   // what an offline issue stores
+    const int semData = Venda(contingencia);
+    TZQuery q(&Con());
+    q.SQL.Add(QStringLiteral("update NFCE_CAPA set HORA_ENVIO = '00:00:00' where CODIGO = %1").arg(semData));
+    q.ExecSQL();
+
+    auto frm = Abrir();
+    TGradeNFCE *g = frm->dbgListaNFCE;
+    const int data = TGradeNFCE::Coluna(u"DT_ENVIO"_s), hora = TGradeNFCE::Coluna(u"HORA_ENVIO"_s);
+    const struct {
+        int codigo;
+        const char16_t *data, *hora;
+    } casos[] = {{comData, u"05/03/2024", u"09:31:00"}, {semData, u"", u""}};
+    for (const auto &c : casos) {
+        int linha = -1;
+        for (int i = 0; i < g->rowCount(); ++i)
+            if (g->item(i, 0)->text() == QString::number(c.codigo))
+                linha = i;
+        ASSERT_GE(linha, 0) << c.codigo;
+        EXPECT_EQ(g->item(linha, data)->text(), QString::fromUtf16(c.data)) << c.codigo;
+        EXPECT_EQ(g->item(linha, hora)->text(), QString::fromUtf16(c.hora)) << c.codigo;
+        EXPECT_EQ(g->item(linha, TGradeNFCE::Coluna(u"DATA_NF"_s))->text(),
+                  QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    }
+}
+
 TEST_F(NFCeListWindowTest, FiltersSearchWhenLeftChangedAndNeverCombineThePeriodsAndTheNumber)
 {
     TVenda v;

@@ -1,6 +1,8 @@
 #include "issuing/nfce_list/nfce_list_grid.h"
 
+#include "fiscal/core/date_time.h"
 #include "fiscal/core/number_format.h"
+#include "fiscal/util/fis_util_date.h"
 #include "issuing/nfce_list/nfce_list_rules.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/regional_settings.h"
@@ -17,6 +19,8 @@ struct TColunaNFCE {
     Qt::Alignment alinhamento;
     int largura;
     bool valor = false;  // money: two decimals
+    // A time column: empty when the row has no date in this column.
+    const char *dataDaHora = nullptr;
 };
 const TColunaNFCE kColunas[] = {
     {"CODIGO", u"REG. NF", Qt::AlignRight, 60},
@@ -28,20 +32,26 @@ const TColunaNFCE kColunas[] = {
     {"NUMERO_NF", u"NUMERO NF", Qt::AlignLeft, 90},
     {"SERIE_NF", u"SERIE NF", Qt::AlignLeft, 70},
     {"DT_ENVIO", u"D. ENVIO", Qt::AlignLeft, 80},
-    {"HORA_ENVIO", u"H. ENVIO", Qt::AlignLeft, 70},
+    {"HORA_ENVIO", u"H. ENVIO", Qt::AlignLeft, 70, false, "DT_ENVIO"},
     {"CHAVE_NF", u"CHAVE NF", Qt::AlignLeft, 320},
     {"PROT_NF", u"PROTOCOLO NF", Qt::AlignLeft, 130},
 };
 
-QString Texto(const TZField &f, const TColunaNFCE &coluna, const TFormatSettings &fs)
+// The zero date (30/12/1899) stands for no date, as a null does.
+QString Data(const QVariant &v) { return FisUtil::FormatDateBrOrEmpty(FromQDate(v.toDate())); }
+
+QString Texto(TZQuery &q, const TColunaNFCE &coluna, const TFormatSettings &fs)
 {
+    const TZField &f = q.FieldByName(QString::fromLatin1(coluna.campo));
     const QVariant &v = f.Value();
     if (v.isNull())
         return QString();
     if (coluna.valor)
         return FormatFloat(QStringLiteral("0.00"), f.AsFloat(), fs);
+    if (coluna.dataDaHora && Data(q.FieldByName(QString::fromLatin1(coluna.dataDaHora)).Value()).isEmpty())
+        return QString();
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDate: return Data(v);
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     default: return f.AsString();
     }
@@ -118,8 +128,7 @@ void TGradeNFCE::Carregar(TZQuery &q, int manterCodigo)
     int linha = 0;
     for (q.First(); !q.Eof(); q.Next(), ++linha) {
         for (int c = 0; c < int(std::size(kColunas)); ++c) {
-            auto *item = new QTableWidgetItem(
-                Texto(q.FieldByName(QString::fromLatin1(kColunas[c].campo)), kColunas[c], fs));
+            auto *item = new QTableWidgetItem(Texto(q, kColunas[c], fs));
             item->setTextAlignment(kColunas[c].alinhamento | Qt::AlignVCenter);
             setItem(linha, c, item);
         }

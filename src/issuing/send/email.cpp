@@ -8,6 +8,7 @@
 #include "nfe/engine/notas_fiscais.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/message_boxes.h"
+#include "receipt/fis_nfe_danfe_fr.h"
 
 #include <stdexcept>
 
@@ -53,6 +54,8 @@ bool TfrmConfFIS::fEnviaEmail(int nNota)
         notas.LoadFromFile(camXml, false);
         pConfigurarEmail();
         FDm.FisNFCE.SetMAIL(FisMail.get());
+        // The PDF of the document's own kind, whatever was printed last.
+        FDanfe.SetFastFile(fModeloDoDocumento(notas.Items(0).NFe()));
         notas.Items(0).EnviarEmail(email, edtEmailAssunto.Text, mmEmailMsg.Lines, true);
         return true;
     } catch (const std::exception &e) {

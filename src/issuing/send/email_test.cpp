@@ -1,10 +1,14 @@
 #include "issuing/issuing_test_support.h"
+#include "issuing/nfe_note_test_support.h"
 
 #include "platform/mail/smtp_test_server_test_support.h"
 #include "platform/report/report_test_support.h"
 #include "testing/test_paths.h"
 
+#include <QDateTime>
 #include <QFile>
+
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using namespace IssuingTest;
@@ -19,6 +23,7 @@ public:
         recibo.SetPathPDF(pasta + u"/pdf"_s);
         TfrmConfFIS &c = conf();
         c.edModImpressao.Text = vnftest::TemplatesDir() + "/nfce-80mm.fr3";  // the receipt's current template
+        c.edModImpressaoNFe.Text = vnftest::TemplatesDir() + "/danfe-retrato.fr3";
         c.edtSmtpHost.Text = u"127.0.0.1"_s;
         c.edtSmtpPort.Text = QString::number(SmtpTest::Compartilhado().Porta());
         c.edtSmtpUser.Text = u"loja@example.com"_s;
@@ -74,6 +79,46 @@ TEST_F(EmailTest, TheCustomerGetsTheXmlAndTheReceiptPdf)
     QString texto = ReportTest::PdfTexto(arquivo);
     texto.remove(u' ');
     EXPECT_TRUE(texto.contains(chave)) << Q(texto);
+}
+
+TEST_F(EmailTest, AfterAnNFeIsPrintedTheNFCeStillCarriesItsEightyMillimetreReceipt)
+{
+    auto &ws = dm.FisNFCE.Configuracoes().WebServices();
+    const QString caAutoridade = ws.ArquivoCA();
+    const int codigo = Autorizada();
+    // An NF-e issued and its DANFE printed: the receipt component's
+    // template is now the A4 one.
+    NotaTeste n;
+    NovaNotaNFe(dm.conexFDB, n);
+    ws.SetArquivoCA(caAutoridade);
+    {
+        TBoxScript caixas{TBoxScript::OthersAnswered};
+        recibo.pdf = true;
+        ASSERT_TRUE(conf().fEnviaNFe(n.numero, false, QString(), 0, QString())) << Q(caixas.Texts().join(u'\n'));
+        recibo.pdf = false;
+    }
+    ws.SetArquivoCA(SmtpTest::Compartilhado().CaFile());
+    ASSERT_EQ(recibo.pdfs.size(), 1);
+    EXPECT_NEAR(ReportTest::PdfTamanho(recibo.pdfs[0]).width(), 210 / 25.4 * 72, 1);
+    ASSERT_EQ(recibo.FastFile(), conf().edModImpressaoNFe.Text);
+
+    const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
+    ScriptedBoxes caixas;  // no box
+    EXPECT_TRUE(conf().fEnviaEmail(codigo));
+    const auto recebidas = SmtpTest::Compartilhado().Recebidas();
+    ASSERT_EQ(recebidas.size(), antes + 1);
+    const QByteArray &mensagem = recebidas.back().mensagem;
+    const QString arquivo = pasta + u"/recebido-nfce.pdf"_s;
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(SmtpTest::Parte(mensagem, Capa(codigo, u"CHAVE_NF"_s) + u"-nfe.pdf"_s));
+    f.close();
+    // pdfinfo: the 80 mm roll, not the A4 DANFE.
+    EXPECT_NEAR(ReportTest::PdfTamanho(arquivo).width(), 80 / 25.4 * 72, 1) << Q(ReportTest::PdfInfo(arquivo));
+    const QDateTime data = QDateTime::fromString(QString::fromLatin1(SmtpTest::Cabecalho(mensagem, "Date")), Qt::RFC2822Date);
+    EXPECT_TRUE(data.isValid()) << mensagem.left(600).toStdString();
+    EXPECT_LE(std::abs(data.secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_TRUE(SmtpTest::Cabecalho(mensagem, "Message-ID").endsWith("@example.com>")) << mensagem.left(600).toStdString();
 }
 
 TEST_F(EmailTest, AWrongPortIsShownWithItsError)

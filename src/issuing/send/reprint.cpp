@@ -4,6 +4,7 @@
 #include "data/dm_conexao.h"
 #include "fiscal/core/scope_guard.h"
 #include "nfe/engine/notas_fiscais.h"
+#include "nfe/model/nfe.h"
 #include "platform/db/z_query.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 
@@ -13,6 +14,11 @@ void TfrmConfFIS::pImprimir(const QString &modelo, bool preview)
     FDanfe.MostraPreview = preview;
     TScopeExit semPreview([this] { FDanfe.MostraPreview = false; });
     FDm.FisNFCE.NotasFiscais()->Imprimir();
+}
+
+QString TfrmConfFIS::fModeloDoDocumento(const TNFe &nfe) const
+{
+    return nfe.Ide.modelo == 55 ? edModImpressaoNFe.Text : edModImpressao.Text;
 }
 
 QString TfrmConfFIS::pImprimirRecibo()

@@ -2,8 +2,12 @@
 
 #include "fiscal/net/curl_tls.h"
 
+#include <QDateTime>
+#include <QUuid>
+
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -38,7 +42,13 @@ const char *Tipo(const QString &nome)
     return "application/octet-stream";
 }
 
-void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m)
+// The header lines made once per message, kept by every attempt.
+struct TCabecalhosFixos {
+    QByteArray Data;
+    QByteArray MessageId;
+};
+
+void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m, const TCabecalhosFixos &fixos)
 {
     std::unique_ptr<CURL, TCurlLivre> curl(curl_easy_init());
     if (!curl)
@@ -79,6 +89,8 @@ void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m)
     if (!m.ReplyTo.isEmpty())
         cabecalho("Reply-To: " + Lista(m.ReplyTo));
     cabecalho("Subject: " + CabecalhoCodificado(m.Subject));
+    cabecalho("Date: " + fixos.Data);
+    cabecalho("Message-ID: " + fixos.MessageId);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos.get());
 
     std::unique_ptr<curl_mime, TCurlLivre> mime(curl_mime_init(c));
@@ -120,14 +132,42 @@ QByteArray CabecalhoCodificado(const QString &texto)
     return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
 }
 
+QByteArray DataDoCabecalho(const QDateTime &quando)
+{
+    static const char *const kDias[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char *const kMeses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate d = quando.date();
+    const QTime t = quando.time();
+    const int desvio = quando.offsetFromUtc() / 60;
+    const int minutos = desvio < 0 ? -desvio : desvio;
+    return QByteArray(kDias[d.dayOfWeek() - 1]) + ", " + QByteArray::number(d.day()) + ' ' + kMeses[d.month() - 1] +
+           ' ' + QByteArray::number(d.year()) + ' ' + t.toString(QStringLiteral("HH:mm:ss")).toLatin1() + ' ' +
+           (desvio < 0 ? '-' : '+') + QByteArray::number(minutos / 60 * 100 + minutos % 60).rightJustified(4, '0');
+}
+
+QByteArray NovoMessageId(const QString &remetente)
+{
+    const qsizetype arroba = remetente.indexOf(u'@');
+    QByteArray dominio = arroba < 0 ? QByteArray() : remetente.mid(arroba + 1).trimmed().toUtf8();
+    // Only what a message id's domain may hold.
+    const bool valido = std::all_of(dominio.begin(), dominio.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    });
+    if (dominio.isEmpty() || !valido)
+        dominio = "localhost";
+    return '<' + QUuid::createUuid().toByteArray(QUuid::Id128) + '@' + dominio + '>';
+}
+
 void EnviarSmtp(const TSmtpConta &conta, const TSmtpMensagem &m)
 {
     if (m.To.isEmpty() && m.CC.isEmpty())
         throw ESmtpError("Nenhum destinatário informado");
+    const TCabecalhosFixos fixos{DataDoCabecalho(QDateTime::currentDateTime()), NovoMessageId(m.From)};
     const int tentativas = conta.Tentativas < 1 ? 1 : conta.Tentativas;
     for (int n = 1;; ++n) {
         try {
-            Tentar(conta, m);
+            Tentar(conta, m, fixos);
             return;
         } catch (const ESmtpError &) {
             if (n >= tentativas)

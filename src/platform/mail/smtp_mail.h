@@ -1,8 +1,9 @@
 // Sending one e-mail over SMTP with libcurl: a MIME message (a UTF-8 text
 // body and attachments in Base64) handed to the server, with implicit TLS,
 // STARTTLS required, or STARTTLS whenever the server offers it; the server's
-// certificate and host name always verified; AUTH when a user is given. The
-// password is never logged.
+// certificate and host name always verified; AUTH when a user is given;
+// every message dated and with its own Message-ID. The password is never
+// logged.
 //
 //   TSmtpConta conta{"smtp.example.com", 587, "loja@example.com", senha};
 //   conta.TLS = true;                                  // STARTTLS required
@@ -17,6 +18,8 @@
 
 #include <stdexcept>
 #include <vector>
+
+class QDateTime;
 
 struct TSmtpConta {
     QString Host;
@@ -57,3 +60,9 @@ void EnviarSmtp(const TSmtpConta &conta, const TSmtpMensagem &m);
 
 // "=?UTF-8?B?...?=" for a text that is not plain ASCII, else the text.
 QByteArray CabecalhoCodificado(const QString &texto);
+
+// The Date: header's value, "Wed, 16 Dec 2026 21:05:09 -0300": English
+// names and the clock's offset from UTC, whatever the locale.
+QByteArray DataDoCabecalho(const QDateTime &quando);
+// A new Message-ID: header value, "<unique@domain of the sender>".
+QByteArray NovoMessageId(const QString &remetente);

@@ -3,6 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <clocale>
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,6 +53,14 @@ TEST(EnviarSmtp, SendsOverStartTlsWithAuthWhenTheServerOffersIt)
     EXPECT_EQ(QString::fromUtf8(SmtpTest::Parte(r.mensagem)), u"Segue a nota.\r\nObrigado pela preferência!"_s);
     EXPECT_EQ(SmtpTest::Parte(r.mensagem, u"nota.xml"_s), Mensagem().anexos[0].dados);
     EXPECT_FALSE(r.mensagem.contains("segredo-smtp"));
+    // Dated now, with an id of the sender's domain.
+    const QDateTime data = QDateTime::fromString(QString::fromLatin1(SmtpTest::Cabecalho(r.mensagem, "Date")), Qt::RFC2822Date);
+    ASSERT_TRUE(data.isValid()) << SmtpTest::Cabecalho(r.mensagem, "Date").toStdString();
+    EXPECT_LE(std::abs(data.secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_TRUE(QRegularExpression(u"^<[0-9a-f]{32}@example\\.com>$"_s)
+                    .match(QString::fromLatin1(SmtpTest::Cabecalho(r.mensagem, "Message-ID")))
+                    .hasMatch())
+        << SmtpTest::Cabecalho(r.mensagem, "Message-ID").toStdString();
 }
 
 TEST(EnviarSmtp, FailuresAreErrorsWithTheirReason)
@@ -75,6 +91,57 @@ TEST(EnviarSmtp, FailuresAreErrorsWithTheirReason)
         }
     }
     EXPECT_EQ(SmtpTest::Compartilhado().Recebidas().size(), antes);
+}
+
+TEST(DataDoCabecalho, EnglishNamesAndTheOffsetWhateverTheLocale)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    std::setlocale(LC_ALL, "pt_BR.UTF-8");
+    const struct {
+        QDate dia;
+        QTime hora;
+        int desvio;  // seconds ahead of UTC
+        const char *esperado;
+    } casos[] = {
+        {{2026, 12, 16}, {21, 5, 9}, -3 * 3600, "Wed, 16 Dec 2026 21:05:09 -0300"},
+        {{2026, 3, 1}, {0, 0, 0}, 0, "Sun, 1 Mar 2026 00:00:00 +0000"},
+        {{2024, 2, 29}, {23, 59, 59}, 5 * 3600 + 1800, "Thu, 29 Feb 2024 23:59:59 +0530"},
+        {{2025, 8, 9}, {7, 8, 9}, -(9 * 3600 + 1800), "Sat, 9 Aug 2025 07:08:09 -0930"},
+        {{2025, 6, 30}, {12, 0, 0}, 14 * 3600, "Mon, 30 Jun 2025 12:00:00 +1400"},
+    };
+    for (const auto &c : casos) {
+        const QDateTime quando(c.dia, c.hora, QTimeZone(c.desvio));
+        const QByteArray data = DataDoCabecalho(quando);
+        EXPECT_EQ(data, c.esperado);
+        EXPECT_EQ(QDateTime::fromString(QString::fromLatin1(data), Qt::RFC2822Date), quando) << c.esperado;
+    }
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(antes);
+}
+
+TEST(NovoMessageId, UniqueAndOfTheSendersDomain)
+{
+    const struct {
+        const char16_t *remetente;
+        const char *dominio;
+    } casos[] = {
+        {u"loja@example.com", "example.com"},
+        {u"Loja <vendas@mail.loja-boa.com.br>", "localhost"},  // not a plain address
+        {u"vendas@mail.loja-boa.com.br", "mail.loja-boa.com.br"},
+        {u"", "localhost"},
+        {u"sem-arroba", "localhost"},
+        {u"x@dom\r\nBcc: outro@example.com", "localhost"},
+    };
+    for (const auto &c : casos) {
+        const QByteArray id = NovoMessageId(QString::fromUtf16(c.remetente));
+        EXPECT_TRUE(QRegularExpression(u"^<[0-9a-f]{32}@"_s + QRegularExpression::escape(QString::fromLatin1(c.dominio)) +
+                                       u">$"_s)
+                        .match(QString::fromLatin1(id))
+                        .hasMatch())
+            << id.toStdString();
+        EXPECT_NE(id, NovoMessageId(QString::fromUtf16(c.remetente)));
+    }
 }
 
 TEST(CabecalhoCodificado, EncodesOnlyWhatIsNotPlainAscii)

@@ -192,10 +192,10 @@ QString TFisDFeDANFeReport::ManterInfAdFisco(const TNFe &ANFe)
 
 QString TFisDFeDANFeReport::TrataDocumento(const QString &sCNPJCPF)
 {
-    if (sCNPJCPF.isEmpty())
+    const QString rotulo = FisValidador::RotuloCNPJouCPF(sCNPJCPF);
+    if (rotulo.isEmpty())
         return QString();
-    return (sCNPJCPF.size() == 14 ? QStringLiteral(" CNPJ: ") : QStringLiteral(" CPF: ")) +
-           FisValidador::FormatarCNPJouCPF(sCNPJCPF);
+    return u' ' + rotulo + QStringLiteral(": ") + FisValidador::FormatarCNPJouCPF(sCNPJCPF);
 }
 
 QString TFisDFeDANFeReport::ManterinfAdProd(const TNFe &ANFe, int inItem)

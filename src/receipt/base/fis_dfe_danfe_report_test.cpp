@@ -182,6 +182,8 @@ TEST(TFisDFeDANFeReport, TextRoutines)
     EXPECT_EQ(r.TrataDocumento(QString()), QString());
     EXPECT_EQ(r.TrataDocumento(u"11222333000181"_s), u" CNPJ: 11.222.333/0001-81"_s);
     EXPECT_EQ(r.TrataDocumento(u"12345678909"_s), u" CPF: 123.456.789-09"_s);
+    EXPECT_EQ(r.TrataDocumento(u"123.456.789-09"_s), u" CPF: 123.456.789-09"_s);
+    EXPECT_EQ(r.TrataDocumento(u"11.222.333/0001-81"_s), u" CNPJ: 11.222.333/0001-81"_s);
     EXPECT_EQ(r.ManterNomeImpresso(u"Razao"_s, u"Fantasia"_s), u"Razao"_s);
     r.ImprimeNomeFantasia = true;
     EXPECT_EQ(r.ManterNomeImpresso(u"Razao"_s, u"Fantasia"_s), u"Fantasia"_s);

@@ -174,7 +174,7 @@ void TFisNFeFRClass::CarregaDuplicatas()
         const TDupCollectionItem &dup = *dups.Items(i);
         TLinhaRecibo(ds)
             .Texto(u"NDup"_s, dup.nDup)
-            .Texto(u"DVenc"_s, FisUtil::FormatDateBr(dup.dVenc))
+            .Texto(u"DVenc"_s, FisUtil::FormatDateBrOrEmpty(dup.dVenc))
             .Float(u"VDup"_s, dup.vDup)
             .Texto(u"ChaveNFe"_s, FNFe->infNFe.ID)
             .Post();

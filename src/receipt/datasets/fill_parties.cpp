@@ -82,7 +82,7 @@ void TFisNFeFRClass::CarregaIdentificacao()
         .Texto(u"Serie"_s, QString::number(ide.serie))
         .Texto(u"NNF"_s, FisDFeUtil::FormatarNumeroDocumentoFiscal(QString::number(ide.nNF)))
         .Texto(u"DEmi"_s, ide.modelo == 65 ? FisUtil::FormatDateTimeBr(ide.dEmi) : FisUtil::FormatDateBr(ide.dEmi))
-        .Texto(u"DSaiEnt"_s, ide.dSaiEnt.IsZero() ? QString() : FisUtil::FormatDateBr(ide.dSaiEnt))
+        .Texto(u"DSaiEnt"_s, FisUtil::FormatDateBrOrEmpty(ide.dSaiEnt))
         .Texto(u"TpNF"_s, tpNFToStr(ide.tpNF))
         .Texto(u"CMunFG"_s, QString::number(ide.cMunFG))
         .Texto(u"TpImp"_s, TpImpToStr(ide.tpImp))
@@ -163,7 +163,7 @@ void TFisNFeFRClass::CarregaDestinatario()
         else if (campo(u"CNPJCPF"_s).isEmpty())
             consumidor = u"CONSUMIDOR NÃO IDENTIFICADO"_s;
         else
-            consumidor = (dest.CNPJCPF.size() == 11 ? u"CONSUMIDOR CPF: "_s : u"CONSUMIDOR CNPJ: "_s) +
+            consumidor = u"CONSUMIDOR "_s + FisValidador::RotuloCNPJouCPF(dest.CNPJCPF) + u": "_s +
                          campo(u"CNPJCPF"_s) + u' ' + campo(u"XNome"_s);
         if (!campo(u"XLgr"_s).isEmpty())
             consumidor += u'\r' + campo(u"XLgr"_s) + u", "_s + campo(u"Nro"_s);

@@ -60,6 +60,26 @@ TEST_F(NFCeReceipt, HomologationReceiptShowsItsTextsOnAnEightyMillimetreRoll)
     EXPECT_TRUE(troco[0].trimmed().endsWith(u"5,00"_s)) << Q(troco[0]);
 }
 
+TEST_F(NFCeReceipt, TheConsumerIsLabelledByTheDigitsOfTheIdentifier)
+{
+    const struct {
+        const char16_t *documento;
+        const char16_t *esperado;
+    } casos[] = {
+        {u"12345678909", u"CONSUMIDOR CPF: 123.456.789-09 MARIA DA SILVA"},
+        {u"123.456.789-09", u"CONSUMIDOR CPF: 123.456.789-09 MARIA DA SILVA"},
+        {u"11222333000181", u"CONSUMIDOR CNPJ: 11.222.333/0001-81 MARIA DA SILVA"},
+        {u"11.222.333/0001-81", u"CONSUMIDOR CNPJ: 11.222.333/0001-81 MARIA DA SILVA"},
+    };
+    nfe.Dest.xNome = u"MARIA DA SILVA"_s;
+    for (const auto &c : casos) {
+        nfe.Dest.CNPJCPF = QString::fromUtf16(c.documento);
+        const QString texto = ReportTest::PdfTexto(Pdf(nfe)).simplified();
+        EXPECT_TRUE(texto.contains(QString::fromUtf16(c.esperado))) << Q(nfe.Dest.CNPJCPF) << "\n" << Q(texto);
+        EXPECT_FALSE(texto.contains(u"CONSUMIDOR NÃO IDENTIFICADO"_s));
+    }
+}
+
 TEST_F(NFCeReceipt, OfflineReceiptShowsTheContingencyTextsAndChildren)
 {
     nfe.Ide.tpEmis = teOffLine;

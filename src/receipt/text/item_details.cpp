@@ -83,9 +83,9 @@ QString TFisNFeDANFEClass::ManterRastro(const TNFe &aNFE, int inItem)
         if (DetRastros.Contains(dr_qLote))
             texto += QStringLiteral("QTD: ") + FisUtil::FormatFloatBr(r.qLote) + sep;
         if (DetRastros.Contains(dr_dFab))
-            texto += QStringLiteral("FAB: ") + FisUtil::FormatDateBr(r.dFab) + sep;
+            texto += QStringLiteral("FAB: ") + FisUtil::FormatDateBrOrEmpty(r.dFab) + sep;
         if (DetRastros.Contains(dr_dVal))
-            texto += QStringLiteral("VAL: ") + FisUtil::FormatDateBr(r.dVal) + sep;
+            texto += QStringLiteral("VAL: ") + FisUtil::FormatDateBrOrEmpty(r.dVal) + sep;
         if (DetRastros.Contains(dr_cAgreg) && !r.cAgreg.isEmpty())
             texto += QStringLiteral("C.AGREGAÇÃO: ") + r.cAgreg + sep;
     }

@@ -3,6 +3,7 @@
 #include "fiscal/core/date_format.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/core/number_format.h"
+#include "fiscal/util/fis_util_date.h"
 
 #include <QStringList>
 
@@ -22,7 +23,7 @@ QString ChaveEmGrupos(const QString &chave)
     return grupos.join(u'.');
 }
 
-QString DataBr(const QDate &data) { return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString DataBr(const QDate &data) { return FisUtil::FormatDateBrOrEmpty(FromQDate(data)); }
 
 QString HoraBr(const QTime &hora) { return hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) : QString(); }
 

@@ -22,7 +22,8 @@ namespace Relatorios {
 QString Numero(double valor, const QString &mascara);
 // The key in groups of four characters joined by "." (44 digits: eleven).
 QString ChaveEmGrupos(const QString &chave);
-// "DD/MM/YYYY" and "HH:MM:SS"; empty for a null value.
+// "DD/MM/YYYY" and "HH:MM:SS"; empty for a null value (and a date for the
+// zero date, 30/12/1899, which stands for no date).
 QString DataBr(const QDate &data);
 QString HoraBr(const QTime &hora);
 

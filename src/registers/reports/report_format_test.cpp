@@ -53,6 +53,8 @@ TEST_P(ReportFormatLocale, NumbersAndDatesAreTheSameUnderAnyLocale)
     EXPECT_EQ(Relatorios::DataBr(QDate(2024, 3, 5)), u"05/03/2024"_s);
     EXPECT_EQ(Relatorios::HoraBr(QTime(9, 5, 7)), u"09:05:07"_s);
     EXPECT_EQ(Relatorios::DataBr(QDate()), QString());
+    EXPECT_EQ(Relatorios::DataBr(QDate(1899, 12, 30)), QString());  // the zero date: no date
+    EXPECT_EQ(Relatorios::DataBr(QDate(1899, 12, 31)), u"31/12/1899"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ReportFormatLocale, testing::Values("C", "pt_BR.UTF-8"));

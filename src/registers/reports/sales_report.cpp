@@ -30,10 +30,11 @@ double Valor(const Report::TReportDataSource &d, const char *campo)
     return d.Value(QString::fromLatin1(campo)).toDouble();
 }
 
+// Empty without a date: a time alone says nothing.
 QString DataHora(const Report::TReportDataSource &d, const char *data, const char *hora)
 {
-    return DataBr(d.Value(QString::fromLatin1(data)).toDate()) + u' ' +
-           HoraBr(d.Value(QString::fromLatin1(hora)).toTime());
+    const QString dia = DataBr(d.Value(QString::fromLatin1(data)).toDate());
+    return dia.isEmpty() ? QString() : dia + u' ' + HoraBr(d.Value(QString::fromLatin1(hora)).toTime());
 }
 
 } // namespace

@@ -121,6 +121,29 @@ TEST_F(SalesReport, CancelledAloneListsEveryDateWithTheCancellationProtocol)
     EXPECT_FALSE(Texto().contains(u"NR. NFCE:"_s));
 }
 
+TEST_F(SalesReport, ASaleInContingencyPrintsNoSendingDate)
+{
+    // Issued offline: numbered, its sending date the zero date (or none).
+    Exec(u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, TOTAL, NUMERO_NF, SERIE_NF, CHAVE_NF, DT_ENVIO, HORA_ENVIO, "
+         "STATUS_NF) values (6, '%1', '12:00:00', 9, 43, '1', '%2', '1899-12-30', '00:00:00', 'CONTIGENCIA')"_s
+             .arg(QDate::currentDate().toString(Qt::ISODate), kChave));
+    Exec(u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, TOTAL, NUMERO_NF, SERIE_NF, STATUS_NF) "
+         "values (7, '%1', '12:30:00', 8, 44, '1', 'CONTIGENCIA')"_s.arg(QDate::currentDate().toString(Qt::ISODate)));
+    for (int capa : {6, 7})
+        Exec(u"insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, "
+             "VLR_TOTAL) values (%1, 1, '1', 'CANETA AZUL', '', 'UN', 1, 9, 9)"_s.arg(capa));
+    TfrmRelVendas frm(Principal());
+    frm.cbStatusNFCE->setCurrentText(u"CONTIGENCIA"_s);
+    frm.btGerarClick();
+    EXPECT_TRUE(Texto().contains(u"NR. NFCE: 001 - 000000043"_s)) << Q(Texto());
+    EXPECT_FALSE(Texto().contains(u"1899"_s)) << Q(Texto());
+    EXPECT_FALSE(Texto().contains(u"00:00:00"_s)) << Q(Texto());
+    const QStringList envio = Simplificadas(u"DATA ENVIO:"_s);
+    ASSERT_EQ(envio.size(), 2);
+    for (const QString &l : envio)
+        EXPECT_TRUE(l.startsWith(u"DATA ENVIO: DATA CRIAÇÃO: "_s + Data(QDate::currentDate()) + u" 12:"_s)) << Q(l);
+}
+
 TEST_F(SalesReport, CustomerSearchOffersOnlyMGAndBindsItsText)
 {
     TfrmRelVendas frm(Principal());

@@ -13,7 +13,8 @@ QString Ordem(bool porDescricao)
 
 TConsulta ConsultaEstoque(const QString &filtro, bool porDescricao)
 {
-    QString sql = QStringLiteral("select CODIG, DESCR, ESTOQUE, FORNECEDOR from ITENS");
+    // A product without stock recorded prints 0.
+    QString sql = QStringLiteral("select CODIG, DESCR, coalesce(ESTOQUE, 0) as ESTOQUE, FORNECEDOR from ITENS");
     if (filtro == kComEstoque)
         sql += QStringLiteral(" where ESTOQUE > 0");
     else if (filtro != kTodosProdutos)

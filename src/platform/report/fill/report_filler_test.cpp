@@ -1,4 +1,5 @@
 #include "platform/report/fill/report_filler.h"
+#include "platform/report/fill/text_layout.h"
 
 #include "testing/qstring_printer.h"
 #include "platform/report/model/template_loader.h"
@@ -131,6 +132,60 @@ TEST_F(ReportFiller, FixedTextKeepsTheLinesThatFit)
     EXPECT_EQ(Item(paginas[0], u"Curto"_s)->Lines.size(), 1);
     EXPECT_EQ(Item(paginas[0], u"Curto"_s)->Rect.height(), 4);
     EXPECT_EQ(Item(paginas[0], u"Linhas"_s)->Lines, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+}
+
+TEST_F(ReportFiller, UnwrappedTextIsCutAtItsCellEdgeWrappedTextBreaksInsideIt)
+{
+    // Every alignment; a long word, words, a line break, wide glyphs, and a
+    // pair of surrogates at the edge.
+    const QString longo = u"W"_s.repeated(60);
+    const struct {
+        const char *alinhamento;
+        bool quebra;
+        QString texto;
+    } casos[] = {
+        {"left", false, longo},
+        {"center", false, longo},
+        {"right", false, longo},
+        {"left", false, u"CANETA ESFEROGRAFICA AZUL PONTA FINA CAIXA COM CINQUENTA"_s},
+        {"left", false, u"UMA LINHA MUITO MAIS LONGA QUE A CELULA\nCURTA"_s},
+        {"left", false, u"\U0001F600"_s.repeated(40)},
+        {"left", true, longo},
+        {"right", true, u"CANETA ESFEROGRAFICA AZUL PONTA FINA CAIXA COM CINQUENTA"_s},
+    };
+    TMedidorTexto medidor;
+    for (const auto &c : casos) {
+        const QByteArray bandas = "<band type=\"summary\" height=\"40\"><text name=\"C\" left=\"10\" width=\"25\" "
+                                  "height=\"40\" size=\"8\" align=\"" + QByteArray(c.alinhamento) + "\" wrap=\"" +
+                                  (c.quebra ? "true" : "false") + "\">[D.t]</text></band>";
+        auto modelo = CarregarModeloDeTexto(Pagina(bandas));
+        Report::TMemoryDataSource d(u"D"_s, {u"t"_s});
+        d.Append({c.texto});
+        const auto paginas = PrepararPaginas(modelo, {&d}, {});
+        const TPreparedItem *item = Item(paginas[0], u"C"_s);
+        ASSERT_NE(item, nullptr);
+        const QString rotulo = QString::fromLatin1(c.alinhamento) + u' ' + c.texto.left(20);
+        const QStringList esperadas = QString(c.texto).split(u'\n');
+        if (!c.quebra) {
+            ASSERT_EQ(item->Lines.size(), esperadas.size()) << Q(rotulo);
+        }
+        QString juntas;
+        for (qsizetype i = 0; i < item->Lines.size(); ++i) {
+            const QString &l = item->Lines[i];
+            EXPECT_LE(medidor.Largura(item->Font, l), 25 - 2 * kRecuoTextoX + 1e-9) << Q(rotulo) << Q(l);
+            EXPECT_FALSE(l.isEmpty()) << Q(rotulo);
+            EXPECT_FALSE(l.back().isHighSurrogate()) << Q(rotulo);
+            if (!c.quebra) {
+                EXPECT_TRUE(esperadas[i].startsWith(l)) << Q(rotulo) << Q(l);
+            }
+            juntas += QString(l).remove(u' ');
+        }
+        // Wrapped, nothing is lost (the blanks where it broke aside).
+        if (c.quebra)
+            EXPECT_EQ(juntas, QString(c.texto).remove(u' ')) << Q(rotulo);
+        else
+            EXPECT_LT(item->Lines[0].size(), esperadas[0].size()) << Q(rotulo);
+    }
 }
 
 TEST_F(ReportFiller, BeforePrintSeesEachBandAndObjectAndMayChangeThem)

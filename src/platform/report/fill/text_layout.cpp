@@ -1,26 +1,19 @@
 #include "platform/report/fill/text_layout.h"
 
 #include <QFontMetricsF>
-#include <QImage>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Report {
 
 namespace {
 
-// Resolution of the measures: fine enough that every output agrees.
-constexpr double kDpi = 1200;
-constexpr double kMmPorPixel = 25.4 / kDpi;
+// The em of the measures, in pixels: a whole size, so that Qt rounds no
+// font size, and large enough that the widths are the font's design widths.
+constexpr int kPxEm = 1000;
 
-QImage &Dispositivo()
-{
-    static QImage imagem = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(int(kDpi / 0.0254 + 0.5));
-        i.setDotsPerMeterY(int(kDpi / 0.0254 + 0.5));
-        return i;
-    }();
-    return imagem;
-}
+double MmPorPixel(const TFontSpec &fonte) { return fonte.Size * 25.4 / 72 / kPxEm; }
 
 } // namespace
 
@@ -40,29 +33,59 @@ QFont FonteQt(const TFontSpec &fonte)
     return f;
 }
 
+TFonteNoDispositivo FonteNoDispositivo(const TFontSpec &fonte, double pixelsPorMm)
+{
+    const double exato = fonte.Size * 25.4 / 72 * pixelsPorMm;
+    const int inteiro = std::max(1, int(std::lround(exato)));
+    QFont f = FonteQt(fonte);
+    f.setPixelSize(inteiro);
+    return {f, exato / inteiro};
+}
+
 TMedidorTexto::TMedidorTexto() = default;
 TMedidorTexto::~TMedidorTexto() = default;
 
 QFontMetricsF &TMedidorTexto::Metricas(const TFontSpec &fonte)
 {
-    if (FUltimas && fonte.Size == FUltima.Size && fonte.Bold == FUltima.Bold && fonte.Italic == FUltima.Italic &&
-        fonte.Family == FUltima.Family)
+    // The size only scales the widths: one set of metrics per face.
+    if (FUltimas && fonte.Bold == FUltima.Bold && fonte.Italic == FUltima.Italic && fonte.Family == FUltima.Family)
         return *FUltimas;
-    const QString chave = QStringLiteral("%1|%2|%3%4").arg(fonte.Family).arg(fonte.Size).arg(fonte.Bold).arg(fonte.Italic);
+    const QString chave = QStringLiteral("%1|%2%3").arg(fonte.Family).arg(fonte.Bold).arg(fonte.Italic);
     auto it = FMetricas.find(chave);
-    if (it == FMetricas.end())
-        it = FMetricas.insert(chave, std::make_shared<QFontMetricsF>(FonteQt(fonte), &Dispositivo()));
+    if (it == FMetricas.end()) {
+        QFont f = FonteQt(fonte);
+        f.setPixelSize(kPxEm);
+        it = FMetricas.insert(chave, std::make_shared<QFontMetricsF>(f));
+    }
     FUltima = fonte;
     FUltimas = it->get();
     return **it;
 }
 
-double TMedidorTexto::AlturaLinha(const TFontSpec &fonte) { return Metricas(fonte).lineSpacing() * kMmPorPixel; }
+double TMedidorTexto::AlturaLinha(const TFontSpec &fonte) { return Metricas(fonte).lineSpacing() * MmPorPixel(fonte); }
 
 double TMedidorTexto::Largura(const TFontSpec &fonte, const QString &texto)
 {
-    return Metricas(fonte).horizontalAdvance(texto) * kMmPorPixel;
+    return Metricas(fonte).horizontalAdvance(texto) * MmPorPixel(fonte);
 }
+
+namespace {
+
+// How many of the first characters of `texto` fit `limite`, at least one;
+// a surrogate pair is never split.
+qsizetype QuantosCabem(const QFontMetricsF &m, const QString &texto, double limite)
+{
+    qsizetype cabem = 1, passa = texto.size() + 1;
+    while (passa - cabem > 1) {
+        const qsizetype meio = (cabem + passa) / 2;
+        (m.horizontalAdvance(texto.left(meio)) <= limite ? cabem : passa) = meio;
+    }
+    if (cabem < texto.size() && texto[cabem].isLowSurrogate() && cabem > 1)
+        --cabem;
+    return cabem;
+}
+
+} // namespace
 
 QStringList TMedidorTexto::Quebrar(const TFontSpec &fonte, const QString &texto, double largura, bool quebrar)
 {
@@ -71,11 +94,16 @@ QStringList TMedidorTexto::Quebrar(const TFontSpec &fonte, const QString &texto,
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
-    const QStringList paragrafos = t.split(u'\n');
-    if (!quebrar)
-        return paragrafos;
+    QStringList paragrafos = t.split(u'\n');
     const QFontMetricsF &m = Metricas(fonte);
-    const double limite = largura / kMmPorPixel;
+    const double limite = largura / MmPorPixel(fonte);
+    if (!quebrar) {
+        // Each line is cut where it passes the width.
+        for (QString &p : paragrafos)
+            if (p.size() > 1 && m.horizontalAdvance(p) > limite)
+                p.truncate(QuantosCabem(m, p, limite));
+        return paragrafos;
+    }
     QStringList linhas;
     for (const QString &paragrafo : paragrafos) {
         if (m.horizontalAdvance(paragrafo) <= limite) {
@@ -93,9 +121,7 @@ QStringList TMedidorTexto::Quebrar(const TFontSpec &fonte, const QString &texto,
                 linhas << linha;
             // A word wider than the line is cut where it passes.
             while (palavra.size() > 1 && m.horizontalAdvance(palavra) > limite) {
-                qsizetype n = 1;
-                while (n < palavra.size() && m.horizontalAdvance(palavra.left(n + 1)) <= limite)
-                    ++n;
+                const qsizetype n = QuantosCabem(m, palavra, limite);
                 linhas << palavra.left(n);
                 palavra = palavra.mid(n);
             }

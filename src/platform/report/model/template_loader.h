@@ -43,6 +43,10 @@
 //             value: "number:2" (1.234,56), "integer" (1.234), "fixed:2"
 //             (1234.56), "date:dd/MM/yyyy", "datetime:dd/MM/yyyy hh:mm:ss".
 //             plain="true": the text as it is, brackets and all.
+//             No text runs past its cell: wrap="true" breaks it into lines
+//             inside the width (a word wider than it in pieces), the lines
+//             that do not fit the height left out; wrap="false" cuts each
+//             line at the cell's right edge, whatever the alignment.
 //             grow: the object takes the height of its lines and pushes the
 //             band and the objects that start below it.
 //         <picture name left top width height file="logo.png"

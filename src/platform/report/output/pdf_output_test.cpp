@@ -4,6 +4,7 @@
 #include "platform/report/output/pdf_output.h"
 
 #include "testing/qstring_printer.h"
+#include "platform/report/render/page_painter.h"
 #include "platform/report/render/qr_code.h"
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
@@ -12,6 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -141,6 +148,68 @@ TEST_F(PdfOutput, QRBitmapOfOnePixelPerModuleStaysReadable)
     ASSERT_TRUE(FRelatorio.PrepareReport());
     FRelatorio.ExportToPdf(FPasta + u"/qr.pdf"_s);
     EXPECT_EQ(ReportTest::Simbolos(FPasta + u"/qr.pdf"_s), QStringList{u"QR-Code:"_s + texto});
+}
+
+TEST_F(PdfOutput, ATextCutAtItsCellEndsInsideItInThePdfAndOnScreen)
+{
+    // Cells of 150 mm (from 10 to 160 mm on the page) in the sizes the
+    // templates use; texts far wider, left- and right-aligned, unwrapped
+    // and wrapped; nothing beside them.
+    QByteArray objetos;
+    const double tamanhos[] = {6, 7, 7.5, 8, 9, 10, 12};
+    static const char *const tipos[] = {"wrap=\"false\"", "wrap=\"false\" align=\"right\"", "grow=\"true\""};
+    const QByteArray texto = QByteArray("QKQKQKQK WMWMWMWM ").repeated(14).trimmed();
+    double topo = 0;
+    for (const double tamanho : tamanhos)
+        for (const char *tipo : tipos) {
+            objetos += QStringLiteral("<text left=\"0\" top=\"%1\" width=\"150\" height=\"4\" size=\"%2\" %3>")
+                           .arg(topo)
+                           .arg(tamanho)
+                           .arg(QString::fromLatin1(tipo))
+                           .toUtf8() +
+                       texto + "</text>";
+            topo += std::strcmp(tipo, "grow=\"true\"") == 0 ? 30 : 5;
+        }
+    const QByteArray modelo = "<vnfreport><page paper=\"A4\" margins=\"10 10 10 10\"><band type=\"summary\" "
+                              "height=\"270\">" + objetos + "</band></page></vnfreport>";
+    FRelatorio.LoadFromText(modelo);
+    ASSERT_TRUE(FRelatorio.PrepareReport());
+    ASSERT_EQ(FRelatorio.PreparedPages().size(), 1);
+    const QString arquivo = FPasta + u"/cortes.pdf"_s;
+    FRelatorio.ExportToPdf(arquivo);
+
+    // The PDF: every word box inside its cell.
+    QString bbox;
+    ASSERT_EQ(ReportTest::Rodar(u"pdftotext"_s, {u"-bbox"_s, arquivo, u"-"_s}, &bbox), 0);
+    static const QRegularExpression palavra(uR"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)")re"_s);
+    int palavras = 0;
+    for (const auto &m : palavra.globalMatch(bbox)) {
+        const double inicio = m.captured(1).toDouble() * 25.4 / 72, fim = m.captured(2).toDouble() * 25.4 / 72;
+        EXPECT_GE(inicio, 10 - 0.05) << inicio;
+        EXPECT_LE(fim, 160 + 0.05) << inicio << ".." << fim;
+        ++palavras;
+    }
+    EXPECT_GT(palavras, 21 * 8);
+
+    // On screen and in print, at their resolutions: no ink right of the cells.
+    for (const double dpi : {72.0, 96.0, 113.0, 150.0, 300.0}) {
+        QImage imagem(int(210 * dpi / 25.4), int(297 * dpi / 25.4), QImage::Format_RGB32);
+        imagem.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        imagem.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+        imagem.fill(Qt::white);
+        {
+            QPainter p(&imagem);
+            PintarPagina(p, FRelatorio.PreparedPages()[0]);
+        }
+        const double px = imagem.logicalDpiX() / 25.4;
+        int tinta = 0;
+        for (int x = int(std::ceil(160.1 * px)); x < imagem.width(); ++x)
+            for (int y = 0; y < imagem.height(); ++y)
+                tinta += qGray(imagem.pixel(x, y)) < 200;
+        EXPECT_EQ(tinta, 0) << dpi << " dpi";
+        if (dpi == 96)
+            imagem.save(FPasta + u"/cortes-96dpi.png"_s);
+    }
 }
 
 TEST_F(PdfOutput, NothingPreparedOrUnwritableFileIsAnError)

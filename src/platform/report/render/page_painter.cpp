@@ -9,8 +9,11 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Report {
 
@@ -19,7 +22,8 @@ namespace {
 class TPintor {
 public:
     TPintor(QPainter &p, const TPreparedPage &pagina)
-        : P(p), FPxMm(p.device()->logicalDpiX() / 25.4), FOrigem(pagina.Margins.Left, pagina.Margins.Top)
+        : P(p), FPxMm(p.device()->logicalDpiX() / 25.4), FOrigem(pagina.Margins.Left, pagina.Margins.Top),
+          FBase(p.worldTransform())
     {
     }
 
@@ -90,22 +94,22 @@ private:
             y = r.top() + (r.height() - total) / 2;
         else if (item.VAlign == TVAlign::Bottom)
             y = r.bottom() - total - recuoY;
-        const int alinhamento = item.HAlign == THAlign::Center  ? Qt::AlignHCenter
-                                : item.HAlign == THAlign::Right ? Qt::AlignRight
-                                                                : Qt::AlignLeft;
         Fonte(item.Font);
         P.setPen(item.Color);
         const double recuoX = kRecuoTextoX * FPxMm;
+        // Each line at its baseline, the font scaled to its exact size: as
+        // wide as the filler measured it, so it ends inside its cell.
         for (const QString &l : item.Lines) {
-            // Left-aligned lines go straight to their baseline: the same place
-            // as the aligned form, without laying the line out again.
-            if (item.HAlign == THAlign::Left)
-                P.drawText(QPointF(r.left() + recuoX, y + FAscendente), l);
-            else
-                P.drawText(QRectF(r.left() + recuoX, y, r.width() - 2 * recuoX, linha),
-                           alinhamento | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, l);
+            double x = r.left() + recuoX;
+            if (item.HAlign != THAlign::Left) {
+                const double livre = r.width() - 2 * recuoX - FMetricas->horizontalAdvance(l) * FEscala;
+                x += item.HAlign == THAlign::Center ? livre / 2 : livre;
+            }
+            P.setWorldTransform(QTransform(FEscala, 0, 0, FEscala, x, y + FAscendente) * FBase);
+            P.drawText(QPointF(0, 0), l);
             y += linha;
         }
+        P.setWorldTransform(FBase);
     }
 
     // The painter's font, set again only when it changes.
@@ -114,10 +118,13 @@ private:
         if (FTemFonte && f.Size == FFonte.Size && f.Bold == FFonte.Bold && f.Italic == FFonte.Italic &&
             f.Family == FFonte.Family)
             return;
-        P.setFont(FonteQt(f));
+        const TFonteNoDispositivo d = FonteNoDispositivo(f, FPxMm);
+        P.setFont(d.Fonte);
         FFonte = f;
         FTemFonte = true;
-        FAscendente = QFontMetricsF(P.font(), P.device()).ascent();
+        FEscala = d.Escala;
+        FMetricas = std::make_unique<QFontMetricsF>(P.font(), P.device());
+        FAscendente = FMetricas->ascent() * FEscala;
     }
 
     void Figura(const TPreparedItem &item, const QRectF &r)
@@ -166,8 +173,11 @@ private:
     TFontSpec FFonte;
     bool FTemFonte = false;
     double FAscendente = 0;
+    double FEscala = 1;
+    std::unique_ptr<QFontMetricsF> FMetricas;
     const double FPxMm;
     const QPointF FOrigem;
+    const QTransform FBase;
 };
 
 } // namespace
