@@ -367,7 +367,11 @@ QString TfrmVenda::PlacaDigitada() const
 void TfrmVenda::edPlacaUFTranspExit()
 {
     const QString texto = MaskedText(edPlacaUFTransp);
-    if (!PlacaEmBranco(texto) && !PlacaVeiculo(texto))
+    if (PlacaEmBranco(texto))
+        return;
+    if (const std::optional<TPlacaVeiculo> placa = PlacaVeiculo(texto))
+        SetMaskedText(edPlacaUFTransp, TextoPlacaCadastro(*placa));   // upper case
+    else
         RecusaCampo(edPlacaUFTransp, kPlacaInvalida);
 }
 

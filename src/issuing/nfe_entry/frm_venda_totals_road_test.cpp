@@ -389,7 +389,7 @@ TEST_F(NFeTotalsRoadTest, APlateOfNeitherFormIsRefusedNamingTheField)
         Digita(frm.edPlacaUFTransp, QString::fromLatin1(texto));
         EXPECT_FALSE(frm.edPlacaUFTransp->hasFocus());
     }
-    EXPECT_EQ(MaskedText(frm.edPlacaUFTransp).toUpper(), u"ABC-1D23/RJ"_s);
+    EXPECT_EQ(MaskedText(frm.edPlacaUFTransp), u"ABC-1D23/RJ"_s);   // in the register's form
 
     // The "%" beside the discount does nothing.
     ASSERT_EQ(frm.spDesconto->text(), u"%"_s);
