@@ -194,20 +194,20 @@ QWidget *TfrmVenda::MontarTotais()
     edOutDesp = Campo(pnlTotais, "edOutDesp");
     edVlrFrete = Campo(pnlTotais, "edVlrFrete");
     edVlrSeguro = Campo(pnlTotais, "edVlrSeguro");
-    edDesconto = Campo(pnlTotais, "edDesconto");
-    edOutras = Campo(pnlTotais, "edOutras");
-    edTotNota = Campo(pnlTotais, "edTotNota", true);
+    // The discount with the "%" beside it; made in its place in the focus order.
     auto *desconto = new QWidget(pnlTotais);
     auto *linhaDesconto = new QHBoxLayout(desconto);
     linhaDesconto->setContentsMargins(0, 0, 0, 0);
     linhaDesconto->setSpacing(2);
-    edDesconto->setParent(desconto);
+    edDesconto = Campo(desconto, "edDesconto");
     linhaDesconto->addWidget(edDesconto, 1);
     spDesconto = NewButton(QStringLiteral("%"), desconto);
     spDesconto->setObjectName(QStringLiteral("spDesconto"));
     spDesconto->setFocusPolicy(Qt::NoFocus);
     spDesconto->setFixedWidth(24);
     linhaDesconto->addWidget(spDesconto);
+    edOutras = Campo(pnlTotais, "edOutras");
+    edTotNota = Campo(pnlTotais, "edTotNota", true);
     cbAdicional = Lista(pnlTotais, "cbAdicional", {"S", "N"});
     cbFrete = Lista(pnlTotais, "cbFrete", {"0 - EMITENTE", "1 - DESTINATARIO", "2 - TERCEIROS", "9 - SEM COBRANÇA"});
     cbCorpo = Lista(pnlTotais, "cbCorpo", {"S", "N"});

@@ -266,12 +266,19 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
         frm.edCodProd->setFocus();
         QTest::keyClick(frm.edCodProd, Qt::Key_Return);   // the items end: the totals panel
         ASSERT_TRUE(frm.pnlTotais->isEnabled());
+        // Through the totals panel by Enter, weights first.
         const std::pair<QLineEdit *, const char *> valores[] = {
+            {frm.edPesoBruto, ""}, {frm.edPesoLiq, ""},         {frm.edVlrIsento, ""},
             {frm.edOutDesp, l.despesa}, {frm.edVlrFrete, l.frete}, {frm.edVlrSeguro, l.seguro},
-            {frm.edDesconto, l.desconto}};
-        for (const auto &[ed, texto] : valores)
-            if (*texto)
-                Digita(ed, QString::fromLatin1(texto));
+            {frm.edDesconto, l.desconto}, {frm.edOutras, ""}};
+        for (const auto &[ed, texto] : valores) {
+            ASSERT_TRUE(ed->hasFocus()) << ed->objectName().toStdString();
+            if (*texto) {
+                ed->selectAll();
+                QTest::keyClicks(ed, QString::fromLatin1(texto));
+            }
+            QTest::keyClick(ed, Qt::Key_Return);
+        }
         frm.cbFrete->setCurrentIndex(l.cbFrete);
         const QString totalJanela = frm.edTotNota->text();
         EXPECT_EQ(totalJanela, QLatin1String(l.totalNota));
