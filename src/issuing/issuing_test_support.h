@@ -46,6 +46,7 @@ public:
         return c.fGerarNFCe(codigo, contingencia);
     }
     static int Lote(TfrmConfFIS &c) { return c.fGeraLote(); }
+    static QString Causa(const TfrmConfFIS &c) { return c.FCausaMontagem; }
     static bool GerarNFe(TfrmConfFIS &c, int nota, bool contingencia = false)
     {
         return c.fGerarNFe(nota, contingencia);

@@ -6,6 +6,8 @@
 #include "issuing/builder/rounding.h"
 #include "nfe/model/nfe.h"
 
+#include <algorithm>
+
 using namespace pcnConversao;
 
 namespace {
@@ -121,6 +123,13 @@ void PisCofinsItem(TPIS &pis, TCOFINS &cofins, const TProdutoCadastro &prod,
     Contribuicao<TCOFINS, TpcnCstCofins, StrToCSTCOFINS>(
         cofins, {&TCOFINS::CST, &TCOFINS::vCOFINS, &TCOFINS::pCOFINS}, prod.CSTCOFINS, principal.calcPisCofins,
         principal.aliqCofins, base, totCofins);
+}
+
+Currency TributosDoItem(const TImposto &imposto, Currency limite)
+{
+    const Currency tributos = imposto.ICMS.vICMS + imposto.ICMS.vICMSST + imposto.IPI.vIPI + imposto.PIS.vPIS +
+                              imposto.COFINS.vCOFINS;
+    return std::min(tributos, limite);
 }
 
 const TFormaPgto *FormaPagamento(int codigo)

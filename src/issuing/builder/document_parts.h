@@ -4,6 +4,7 @@
 //   MontaEmitente(ctx.emitente, ctx.cMun, nfe.Emit);
 //   IcmsItem(icms, "3", "060", 18, 10.0);        // CST 60, vBC 10.00, vICMS 1.80
 //   FormaPagamento(3)->tPag;                      // fpCartaoCredito
+//   TributosDoItem(item.Imposto, item.Prod.vProd); // 1.80 + 0.17 + 0.76 for 10.00
 #pragma once
 
 #include "fiscal/codes/codes_payment_transport.h"
@@ -12,6 +13,7 @@
 
 struct TEmit;
 struct TICMS;
+struct TImposto;
 struct TPIS;
 struct TCOFINS;
 
@@ -32,6 +34,10 @@ void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, double aliq, 
 void PisCofinsItem(TPIS &pis, TCOFINS &cofins, const TProdutoCadastro &prod,
                    const TIssuingService::TParametrosPrincipal &principal, double base, Currency &totPis,
                    Currency &totCofins);
+
+// The taxes the document gives an item (ICMS, ICMS-ST, IPI, PIS and
+// COFINS), never above `limite`, the item's value.
+Currency TributosDoItem(const TImposto &imposto, Currency limite);
 
 // The payment form of a payment code, and whether it is a card paid outside
 // an integrated terminal.

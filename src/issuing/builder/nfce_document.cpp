@@ -12,7 +12,6 @@
 #include "issuing/frm_conf_fis.h"
 #include "nfe/model/nfe.h"
 
-#include <algorithm>
 #include <cmath>
 
 using namespace pcnConversao;
@@ -103,9 +102,7 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, co
     TCOFINS &cofins = item.Imposto.COFINS;
     PisCofinsItem(pis, cofins, prod, principal, base, s.vTotPis, s.vTotCofins);
 
-    // The taxes the document itself gives the item, never above its value.
-    const Currency tributos = icms.vICMS + icms.vICMSST + item.Imposto.IPI.vIPI + pis.vPIS + cofins.vCOFINS;
-    item.Imposto.vTotTrib = std::min(tributos, Moeda(ArredondaCentavoPar(base)));
+    item.Imposto.vTotTrib = TributosDoItem(item.Imposto, Moeda(ArredondaCentavoPar(base)));
     s.vLeiTrans += item.Imposto.vTotTrib;
 
     return {p.nItem,

@@ -3,11 +3,13 @@
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "issuing/builder/nfe_document.h"
+#include "issuing/builder/vehicle_plate.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
 
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace pcnConversao;
@@ -59,6 +61,34 @@ public:
     bool resultado = false;
 };
 
+// What every NF-e holds: item sums equal the totals, the note total is
+// products - discount + ST + freight + insurance + other + II + IPI, the
+// payment is the note total, each item's approximate taxes are its own.
+void Coerente(const TNFe &nfe)
+{
+    const TICMSTot &t = nfe.Total.ICMSTot;
+    Currency vProd, vDesc, vST, vFrete, vSeg, vOutro, vIPI, vTotTrib;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const TProd &p = nfe.Det[i].Prod;
+        const TImposto &imp = nfe.Det[i].Imposto;
+        vProd += p.vProd;
+        vDesc += p.vDesc;
+        vFrete += p.vFrete;
+        vSeg += p.vSeg;
+        vOutro += p.vOutro;
+        vST += imp.ICMS.vICMSST;
+        vIPI += imp.IPI.vIPI;
+        vTotTrib += imp.vTotTrib;
+        EXPECT_EQ(imp.vTotTrib, imp.ICMS.vICMS + imp.ICMS.vICMSST + imp.IPI.vIPI + imp.PIS.vPIS + imp.COFINS.vCOFINS)
+            << "item " << i + 1;
+    }
+    EXPECT_EQ(std::make_tuple(vProd, vDesc, vST, vFrete, vSeg, vOutro, vIPI, vTotTrib),
+              std::make_tuple(t.vProd, t.vDesc, t.vST, t.vFrete, t.vSeg, t.vOutro, t.vIPI, t.vTotTrib));
+    EXPECT_EQ(t.vNF, t.vProd - t.vDesc + t.vST + t.vFrete + t.vSeg + t.vOutro + t.vII + t.vIPI);
+    ASSERT_EQ(nfe.pag.Count(), 1);
+    EXPECT_EQ(nfe.pag[0].vPag, t.vNF);
+}
+
 struct Caso {
     const char *nome;
     std::function<void(NotaTeste &)> preparar;
@@ -76,7 +106,7 @@ TEST_F(NFeBuilderTest, TableOfCases)
              EXPECT_EQ(nfe.Total.ICMSTot.vFrete, Currency(10));
              EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(110));
              EXPECT_EQ(nfe.pag[0].vPag, Currency(110));
-             EXPECT_EQ(nfe.Det[0].Imposto.vTotTrib, Currency(33));
+             EXPECT_EQ(nfe.Det[0].Imposto.vTotTrib, Currency::FromDouble(5.4));   // its ICMS, not its value
          }},
         {"freight 10.00 over three items of 10.00",
          [](NotaTeste &n) {
@@ -133,8 +163,40 @@ TEST_F(NFeBuilderTest, TableOfCases)
              EXPECT_EQ(nfe.Dest.IE, u"110042490114"_s);
              EXPECT_EQ(nfe.Ide.indFinal, cfNao);
          }},
-        {"FRETE 3 keeps the issuer's account", [](NotaTeste &n) { n.modFrete = u"3"_s; },
-         [](const TNFe &nfe) { EXPECT_EQ(nfe.Transp.modFrete, mfContaEmitente); }},
+        {"IPI at 10 % with other expenses, other values and insurance",
+         [](NotaTeste &n) {
+             n.itens = {{u"1"_s, 90}, {u"2"_s, 140}};
+             for (ItemNota &i : n.itens)
+                 i.aliqip = 10;
+             n.itens[1].cstipi = u"99"_s;
+             n.despesa = 2;
+             n.outras = 1;
+             n.seguro = 4;
+         },
+         [](const TNFe &nfe) {
+             const TIPI &ipi = nfe.Det[0].Imposto.IPI;
+             EXPECT_EQ(ipi.CST, ipi50);
+             EXPECT_EQ(ipi.vBC, Currency(90));
+             EXPECT_EQ(ipi.pIPI, Currency(10));
+             EXPECT_EQ(ipi.vIPI, Currency(9));
+             EXPECT_EQ(nfe.Det[1].Imposto.IPI.CST, ipi99);
+             EXPECT_EQ(nfe.Total.ICMSTot.vIPI, Currency(23));
+             EXPECT_EQ(nfe.Total.ICMSTot.vOutro, Currency(3));
+             EXPECT_EQ(nfe.Det[0].Prod.vOutro, Currency::FromDouble(1.17));
+             EXPECT_EQ(nfe.Total.ICMSTot.vSeg, Currency(4));
+             EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(260));
+         }},
+        {"a carrier found by its code, the note's plate in the register's form",
+         [](NotaTeste &n) {
+             n.cgc3 = u"00001"_s;
+             n.placaNota = u"abc-1234/mg"_s;
+         },
+         [](const TNFe &nfe) {
+             EXPECT_EQ(nfe.Transp.Transporta.CNPJCPF, u"11222333000181"_s);
+             EXPECT_EQ(nfe.Transp.Transporta.xMun, u"SAO PAULO"_s);
+             EXPECT_EQ(nfe.Transp.veicTransp.placa, u"ABC1234"_s);
+             EXPECT_EQ(nfe.Transp.veicTransp.UF, u"MG"_s);
+         }},
         {"FRETE 1 and a carrier with plate and state",
          [](NotaTeste &n) {
              n.modFrete = u"1"_s;
@@ -145,7 +207,7 @@ TEST_F(NFeBuilderTest, TableOfCases)
              EXPECT_EQ(nfe.Transp.modFrete, mfContaDestinatario);
              EXPECT_EQ(nfe.Transp.Transporta.xNome, u"TRANSPORTES RAPIDO LTDA"_s);
              EXPECT_EQ(nfe.Transp.Transporta.xEnder, u"RUA B - 5"_s);
-             EXPECT_EQ(nfe.Transp.veicTransp.placa.trimmed(), u"ABC1D23"_s);
+             EXPECT_EQ(nfe.Transp.veicTransp.placa, u"ABC1D23"_s);
              EXPECT_EQ(nfe.Transp.veicTransp.UF, u"RJ"_s);
          }},
         {"an item with ST and a term payment",
@@ -172,13 +234,60 @@ TEST_F(NFeBuilderTest, TableOfCases)
         n.numero = ++numero;
         c.preparar(n);
         TNFe *nfe = Gerar(n);
-        ASSERT_TRUE(resultado);
+        ASSERT_TRUE(resultado) << TfrmConfFISTeste::Causa(conf()).toStdString();
         ASSERT_NE(nfe, nullptr);
         c.verificar(*nfe);
+        Coerente(*nfe);
         EXPECT_EQ(nfe->Ide.nNF, n.numero);
         EXPECT_EQ(nfe->Ide.cNF, n.numero + 10);
         EXPECT_EQ(AssinadoValido(), QString());
     }
+}
+
+// Each stored FRETE goes out as the freight mode of its code.
+TEST_F(NFeBuilderTest, EveryFreightCodeKeepsItsMeaning)
+{
+    const std::pair<const char *, TpcnModalidadeFrete> casos[] = {
+        {"0", mfContaEmitente},    {"1", mfContaDestinatario},   {"2", mfContaTerceiros},
+        {"3", mfProprioRemetente}, {"4", mfProprioDestinatario}, {"9", mfSemFrete},
+        {"7", mfContaEmitente},    // no such mode: the issuer's account
+    };
+    int numero = 200;
+    for (const auto &[frete, modo] : casos) {
+        SCOPED_TRACE(frete);
+        NotaTeste n;
+        n.numero = ++numero;
+        n.modFrete = QString::fromLatin1(frete);
+        const TNFe *nfe = Gerar(n);
+        ASSERT_TRUE(resultado) << Q(TfrmConfFISTeste::Causa(conf()));
+        EXPECT_EQ(nfe->Transp.modFrete, modo);
+    }
+}
+
+TEST(PlacaVeiculo, RegisterAndSchemaForms)
+{
+    const struct {
+        const char *texto;
+        const char *placa, *uf;   // nullptr: refused
+    } casos[] = {
+        {"ABC-1234/SP", "ABC1234", "SP"}, {"abc-1d23/rj", "ABC1D23", "RJ"}, {"ABC1234  SP", "ABC1234", "SP"},
+        {"ABC-1234 SP", "ABC1234", "SP"}, {"ABC1D23", "ABC1D23", ""},     {" ABC-1234/ ", "ABC1234", ""},
+        {"AB-1234/SP", nullptr, nullptr}, {"ABC-12345/SP", nullptr, nullptr}, {"ABC-D234/SP", nullptr, nullptr},
+        {"ABC-1DD3/SP", nullptr, nullptr}, {"ABC-1234/XX", nullptr, nullptr}, {"", nullptr, nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::optional<TPlacaVeiculo> p = PlacaVeiculo(QString::fromLatin1(c.texto));
+        ASSERT_EQ(p.has_value(), c.placa != nullptr);
+        if (!p)
+            continue;
+        EXPECT_EQ(p->placa, QLatin1String(c.placa));
+        EXPECT_EQ(p->UF, QLatin1String(c.uf));
+        EXPECT_EQ(PlacaVeiculo(TextoPlacaCadastro(*p))->placa, p->placa);   // the register's form reads back
+    }
+    EXPECT_EQ(TextoPlacaCadastro({u"ABC1D23"_s, u"RJ"_s}), u"ABC-1D23/RJ"_s);
+    EXPECT_TRUE(PlacaEmBranco(u"   -    /  "_s));
+    EXPECT_FALSE(PlacaEmBranco(u"A  -    /  "_s));
 }
 
 TEST_F(NFeBuilderTest, AMissingNoteOrProductFailsWithItsCause)
@@ -195,6 +304,17 @@ TEST_F(NFeBuilderTest, AMissingNoteOrProductFailsWithItsCause)
     EXPECT_EQ(caixas.Texts(), QStringList{u"ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA"
                                          u"\rITEM 2: CADASTRO DO PRODUTO NÃO ENCONTRADO! COD.: 2"_s});
     EXPECT_TRUE(sefaz.Erros().empty());
+
+    // A plate of neither form stops the build, naming it.
+    NotaTeste placa;
+    placa.numero = 124;
+    placa.cgc3 = u"00001"_s;
+    placa.placa = u"XY-12"_s;
+    NovaNotaNFe(dm.conexFDB, placa);
+    dm.FisNFCE.NotasFiscais()->Clear();
+    EXPECT_FALSE(TfrmConfFISTeste::GerarNFe(conf(), placa.numero));
+    EXPECT_FALSE(conf().fEnviaNFe(placa.numero, false, QString(), 0, QString()));
+    EXPECT_TRUE(caixas.Texts().last().endsWith(u"\rPLACA DO VEICULO INVALIDA: XY-12"_s)) << Q(caixas.Texts().last());
 }
 
 } // namespace

@@ -2,16 +2,18 @@
 
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
+#include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/codes/states.h"
 #include "fiscal/core/convert_error.h"
 #include "issuing/builder/document_parts.h"
-#include "issuing/builder/rounding.h"
+#include "issuing/builder/vehicle_plate.h"
 #include "issuing/frm_conf_fis.h"
 #include "nfe/model/nfe.h"
 
 #include <QTime>
 
 #include <cmath>
+#include <stdexcept>
 
 using namespace pcnConversao;
 
@@ -19,14 +21,6 @@ const QString kJustificativaContingenciaNFe =
     QStringLiteral("TESTE AUTOMATICO: RECEITA INOPERANTE EM TESTE DE COMUNICAÇÃO NO MOMENTO DE ENVIAR");
 
 namespace {
-
-// FRETE codes to freight modes; any other code keeps the initial mode.
-struct TModoFrete {
-    const char16_t *codigo;
-    TpcnModalidadeFrete modo;
-};
-constexpr TModoFrete kModosFrete[] = {
-    {u"0", mfContaEmitente}, {u"1", mfContaDestinatario}, {u"2", mfContaTerceiros}, {u"4", mfSemFrete}};
 
 int NumeroDe(const QString &texto, const char *campo)
 {
@@ -109,13 +103,28 @@ void MontaDestinatario(const TNotaNFe &nota, TNFe &nfe)
 
 // The running sums of the document.
 struct TSomas {
-    Currency vTotProd, vTotBCIcms, vTotIcms, vTotPis, vTotCofins, vLeiTrans;
+    Currency vTotProd, vTotBCIcms, vTotIcms, vTotBCST, vTotST, vTotIPI, vTotPis, vTotCofins, vLeiTrans;
+    Currency vTotFrete, vTotSeg, vTotDesc, vTotOutro;
 };
 
 // Each header amount spread over the items.
 struct TRateios {
     std::vector<double> outro, frete, seguro, desconto;
 };
+
+// The item's IPI as the window computed it: a taxed group with the item's
+// CST ("50", taxed exit, when it has none) when it has an IPI value.
+void IpiItem(const TItemNotaNFe &it, TIPI &ipi)
+{
+    if (Moeda(it.ipi).IsZero())
+        return;
+    bool ok = false;
+    const TpcnCstIpi cst = StrToCSTIPI(ok, it.cstipi);
+    ipi.CST = ok ? cst : ipi50;
+    ipi.vBC = Moeda(it.baipi);
+    ipi.pIPI = Moeda(it.aliqip);
+    ipi.vIPI = Moeda(it.ipi);
+}
 
 void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TContextoNFCe &ctx, const TRateios &r, size_t n, TDetCollectionItem &item, TSomas &s)
 {
@@ -140,11 +149,13 @@ void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TCont
     p.vFrete = Moeda(r.frete[n]);
     p.vSeg = Moeda(r.seguro[n]);
     p.vDesc = Moeda(r.desconto[n]);
+    s.vTotProd += p.vProd;
+    s.vTotFrete += p.vFrete;
+    s.vTotSeg += p.vSeg;
+    s.vTotDesc += p.vDesc;
+    s.vTotOutro += p.vOutro;
 
     const double base = it.TOTAL - r.desconto[n];
-    item.Imposto.vTotTrib = Moeda(ArredondaCentavoPar(base + r.frete[n] + r.seguro[n] + r.outro[n]));
-    s.vLeiTrans += item.Imposto.vTotTrib;
-    s.vTotProd += p.vProd;
 
     const QString &crt = ctx.emitente.CRT;
     TICMS &icms = item.Imposto.ICMS;
@@ -157,14 +168,26 @@ void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TCont
     }
     s.vTotBCIcms += icms.vBC;
     s.vTotIcms += icms.vICMS;
+    s.vTotBCST += icms.vBCST;
+    s.vTotST += icms.vICMSST;
+    IpiItem(it, item.Imposto.IPI);
+    s.vTotIPI += item.Imposto.IPI.vIPI;
     PisCofinsItem(item.Imposto.PIS, item.Imposto.COFINS, prod, ctx.principal, base, s.vTotPis, s.vTotCofins);
+
+    const Currency valor = p.vProd - p.vDesc + icms.vICMSST + p.vFrete + p.vSeg + p.vOutro + item.Imposto.IPI.vIPI;
+    item.Imposto.vTotTrib = TributosDoItem(item.Imposto, valor);
+    s.vLeiTrans += item.Imposto.vTotTrib;
 }
 
+// The freight mode of FRETE (its code as the layout has it) and the
+// carrier with its vehicle: the note's plate, or the register's when the
+// note has none. Raises std::runtime_error for a plate of neither form.
 void MontaTransporte(const TNotaNFe &nota, TNFe &nfe)
 {
-    for (const TModoFrete &m : kModosFrete)
-        if (nota.FRETE.trimmed() == QStringView(m.codigo))
-            nfe.Transp.modFrete = m.modo;
+    bool ok = false;
+    const TpcnModalidadeFrete modo = StrTomodFrete(ok, nota.FRETE.trimmed());
+    if (ok)
+        nfe.Transp.modFrete = modo;
     if (!nota.transportadora)
         return;
     const TTransportadoraNFe &t = *nota.transportadora;
@@ -172,11 +195,22 @@ void MontaTransporte(const TNotaNFe &nota, TNFe &nfe)
     tr.xNome = t.COMERC;
     tr.CNPJCPF = t.CGC;
     tr.IE = t.IESTA;
-    tr.xEnder = t.ENDERECO + QStringLiteral(" - ") + t.NUMERO;
-    tr.xMun = t.MUN;
-    tr.UF = t.UF;
-    nfe.Transp.veicTransp.placa = t.PLACA.left(8);
-    nfe.Transp.veicTransp.UF = t.PLACA.mid(9, 2);
+    QStringList endereco;
+    for (const QString &parte : {t.ENDERECO.trimmed(), t.NUMERO.trimmed()})
+        if (!parte.isEmpty())
+            endereco << parte;
+    tr.xEnder = endereco.join(QStringLiteral(" - "));
+    tr.xMun = t.MUN.trimmed();
+    tr.UF = t.UF.trimmed();
+    const QString texto = PlacaEmBranco(nota.PLACA) ? t.PLACA : nota.PLACA;
+    if (PlacaEmBranco(texto))
+        return;
+    const std::optional<TPlacaVeiculo> placa = PlacaVeiculo(texto);
+    if (!placa)
+        throw std::runtime_error(
+            QStringLiteral("PLACA DO VEICULO INVALIDA: %1").arg(texto.trimmed()).toStdString());
+    nfe.Transp.veicTransp.placa = placa->placa;
+    nfe.Transp.veicTransp.UF = placa->UF;
 }
 
 } // namespace
@@ -205,7 +239,9 @@ QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
     std::vector<double> totais;
     for (const TItemNotaNFe &it : nota.itens)
         totais.push_back(it.TOTAL);
-    const TRateios r{RateioNota(nota.TPRODU, totais, nota.OUTRAS), RateioNota(nota.TPRODU, totais, nota.VR_FRE),
+    // The other expenses typed and the other values both go out as other charges.
+    const TRateios r{RateioNota(nota.TPRODU, totais, nota.DESPESA + nota.OUTRAS),
+                     RateioNota(nota.TPRODU, totais, nota.VR_FRE),
                      RateioNota(nota.TPRODU, totais, nota.SEGURO), RateioNota(nota.TPRODU, totais, nota.DESCONTO)};
     QStringList falhas;
     TSomas s;
@@ -231,17 +267,22 @@ QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
     tot.vPIS = s.vTotPis;
     tot.vCOFINS = s.vTotCofins;
     tot.vTotTrib = s.vLeiTrans;
-    tot.vBCST = Moeda(nota.SUBBAS);
-    tot.vST = Moeda(nota.SUBICM);
-    tot.vFrete = Moeda(nota.VR_FRE);
-    tot.vSeg = Moeda(nota.SEGURO);
-    tot.vDesc = Moeda(nota.DESCONTO);
-    tot.vOutro = Moeda(nota.OUTRAS);
+    // Every total the sum of its items, as the authority checks them.
+    tot.vBCST = s.vTotBCST;
+    tot.vST = s.vTotST;
+    tot.vFrete = s.vTotFrete;
+    tot.vSeg = s.vTotSeg;
+    tot.vDesc = s.vTotDesc;
+    tot.vOutro = s.vTotOutro;
     tot.vII = Currency();
-    tot.vIPI = Currency();
-    tot.vNF = tot.vST + tot.vFrete + tot.vSeg + tot.vOutro + tot.vIPI + tot.vProd - tot.vDesc;
+    tot.vIPI = s.vTotIPI;
+    tot.vNF = tot.vProd - tot.vDesc + tot.vST + tot.vFrete + tot.vSeg + tot.vOutro + tot.vII + tot.vIPI;
 
-    MontaTransporte(nota, nfe);
+    try {
+        MontaTransporte(nota, nfe);
+    } catch (const std::exception &e) {
+        falhas << QString::fromUtf8(e.what());
+    }
 
     if (const TFormaPgto *forma = FormaPagamento(nota.TIPAG.trimmed().toInt())) {
         TpagCollectionItem &pag = *nfe.pag.New();

@@ -33,11 +33,13 @@ void LerCabecalho(const TZQuery &s, TNotaNFe &n)
     n.CGC1 = Texto(s, QStringLiteral("CGC1"));
     n.CODIGO = Texto(s, QStringLiteral("CODIGO"));
     n.FRETE = Texto(s, QStringLiteral("FRETE"));
-    n.CGC3 = Texto(s, QStringLiteral("CGC3"));
+    n.CGC3 = Texto(s, QStringLiteral("CGC3")).trimmed();
+    n.PLACA = Texto(s, QStringLiteral("PLACA"));
     n.DTEMI = s.FieldByName(QStringLiteral("DTEMI")).AsDate();
     n.DTENT = s.FieldByName(QStringLiteral("DTENT")).AsDate();
     n.TPRODU = Numero(s, QStringLiteral("TPRODU"));
     n.OUTRAS = Numero(s, QStringLiteral("OUTRAS"));
+    n.DESPESA = Numero(s, QStringLiteral("DESPESA"));
     n.VR_FRE = Numero(s, QStringLiteral("VR_FRE"));
     n.SEGURO = Numero(s, QStringLiteral("SEGURO"));
     n.DESCONTO = Numero(s, QStringLiteral("DESCONTO"));
@@ -67,7 +69,7 @@ TNotaNFe LerNotaNFe(TZConnection &con, int nNota)
 
     TZQuery itens = Aberta(con,
                            QStringLiteral("select SEQ, CODIG, DESCR, CFOP, UNI, CST, QTD, UNITARIO, TOTAL, ALIQIC, "
-                                          "BASEST, MVA, ALIQST, ICMSST from ARQ_SAI1 where NR_NF = :NR_NF order by SEQ"),
+                                          "BASEST, MVA, ALIQST, ICMSST, CSTIPI, BAIPI, ALIQIP, IPI from ARQ_SAI1 where NR_NF = :NR_NF order by SEQ"),
                            QStringLiteral("NR_NF"), nr);
     QStringList codigos;
     for (itens.First(); !itens.Eof(); itens.Next()) {
@@ -86,6 +88,10 @@ TNotaNFe LerNotaNFe(TZConnection &con, int nNota)
         i.MVA = Numero(itens, QStringLiteral("MVA"));
         i.ALIQST = Numero(itens, QStringLiteral("ALIQST"));
         i.ICMSST = Numero(itens, QStringLiteral("ICMSST"));
+        i.cstipi = Texto(itens, QStringLiteral("CSTIPI")).trimmed();
+        i.baipi = Numero(itens, QStringLiteral("BAIPI"));
+        i.aliqip = Numero(itens, QStringLiteral("ALIQIP"));
+        i.ipi = Numero(itens, QStringLiteral("IPI"));
         if (!codigos.contains(i.CODIG))
             codigos << i.CODIG;
         n.itens.push_back(std::move(i));
@@ -112,10 +118,12 @@ TNotaNFe LerNotaNFe(TZConnection &con, int nNota)
     }
 
     if (!n.CGC3.isEmpty()) {
+        // By its code first: a code and another carrier's CNPJ never look alike.
         const TZQuery tr = Aberta(con,
-                                  QStringLiteral("select COMERC, CGC, IESTA, ENDERECO, NUMERO, MUN, UF, PLACA "
-                                                 "from ARQCLIT where CGC = :CGC"),
-                                  QStringLiteral("CGC"), n.CGC3);
+                                  QStringLiteral("select first 1 COMERC, CGC, IESTA, ENDERECO, NUMERO, MUN, UF, PLACA "
+                                                 "from ARQCLIT, (select cast(:K as varchar(18)) as K from rdb$database) "
+                                                 "where CODIGO = K or CGC = K order by case when CODIGO = K then 0 else 1 end"),
+                                  QStringLiteral("K"), n.CGC3);
         if (!tr.IsEmpty())
             n.transportadora = TTransportadoraNFe{
                 Texto(tr, QStringLiteral("COMERC")),   Texto(tr, QStringLiteral("CGC")),

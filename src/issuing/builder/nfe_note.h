@@ -28,6 +28,8 @@ struct TItemNotaNFe {
     QString CODIG;  // as stored: right-aligned to 13 with blanks
     QString DESCR, CFOP, UNI, CST;
     double QTD = 0, UNITARIO = 0, TOTAL = 0, aliqic = 0, basest = 0, MVA = 0, ALIQST = 0, ICMSST = 0;
+    QString cstipi;                        // the IPI CST, two digits
+    double baipi = 0, aliqip = 0, ipi = 0;  // IPI base, rate and value as the window computed them
 };
 
 // The ARQCLIC row of the note's customer.
@@ -36,22 +38,24 @@ struct TClienteNFe {
     int cMun = 0;  // the municipality code of UF and MUN; 0 when not listed
 };
 
-// The ARQCLIT row of the note's carrier.
+// The ARQCLIT row of the note's carrier: the one whose CODIGO is the
+// note's CGC3 (as the window stores it) or, for notes stored with the
+// carrier's CNPJ there, whose CGC is.
 struct TTransportadoraNFe {
     QString COMERC, CGC, IESTA, ENDERECO, NUMERO, MUN, UF, PLACA;
 };
 
 struct TNotaNFe {
     // The ARQ_SAI columns the builder reads (texts as stored).
-    QString NR_NF, MODELO, SERIE, COD, HORAS, TIPAG, CGC1, CODIGO, FRETE, CGC3;
+    QString NR_NF, MODELO, SERIE, COD, HORAS, TIPAG, CGC1, CODIGO, FRETE, CGC3, PLACA;
     QDate DTEMI, DTENT;
-    double TPRODU = 0, OUTRAS = 0, VR_FRE = 0, SEGURO = 0, DESCONTO = 0, SUBBAS = 0, SUBICM = 0;
+    double TPRODU = 0, OUTRAS = 0, DESPESA = 0, VR_FRE = 0, SEGURO = 0, DESCONTO = 0, SUBBAS = 0, SUBICM = 0;
     QStringList ENTRE;  // ENTRE1 to ENTRE14
     QStringList CORPO;  // CORPO1 to CORPO6
 
     QString NATU;       // COD_FIS.NATU of COD; empty when COD is not registered
     std::optional<TClienteNFe> cliente;              // when CODIGO is registered
-    std::optional<TTransportadoraNFe> transportadora;  // when CGC3 is not empty and registered
+    std::optional<TTransportadoraNFe> transportadora;  // when CGC3 is not empty and names a carrier
     std::vector<TItemNotaNFe> itens;
     QHash<QString, TProdutoCadastro> produtos;       // by CODIG; the first row of a code counts
 };

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <tuple>
 
 namespace {
@@ -238,7 +239,12 @@ void TfrmConsultaNFe::ENVIARNFE1Click()
         return;
     // However the send ends, the next document is built in the normal form.
     const TScopeExit normal([this] { fServico.FormaEmissao(pcnConversao::teNormal); });
-    const TEnvioNFe envio = fEnvioNFe(fServico.MotivoStatusServico(), [] {
+    std::optional<QString> motivo;   // none: the authority out of reach or its request failed (TLS, HTTP)
+    try {
+        motivo = fServico.MotivoStatusServico();
+    } catch (const std::exception &) {
+    }
+    const TEnvioNFe envio = fEnvioNFe(motivo, [] {
         return MessageBox(kPerguntaContingenciaNFe, QStringLiteral("Atenção"), mtWarning, {mbYes, mbNo}) == mrYes;
     });
     if (!envio.enviar)

@@ -92,6 +92,7 @@ void TfrmVenda::LigarEventos()
     SetOnExit(edCFOP_COD, Guarded([this] { edCFOP_CODExit(); }));
     SetOnExit(cbListaCFOP, Guarded([this] { cbListaCFOPExit(); }));
     SetOnExit(edCodTransp, Guarded([this] { edCodTranspExit(); }));
+    SetOnExit(edPlacaUFTransp, [this] { edPlacaUFTranspExit(); });
     OnKeyDown(edCod, [this](QKeyEvent *e) { return edCodKeyDown(e); });
     // Enter in a pick list takes its line: the list's exit does the rest.
     const std::pair<QListWidget *, QLineEdit *> listas[] = {
@@ -301,7 +302,7 @@ QString TfrmVenda::fCarregaNota(const QString &numero)
     if (!edCodTransp->text().isEmpty())
         edCodTranspExit();
     edDescTransp->setText(texto("FIRMA3"));
-    edPlacaUFTransp->setText(texto("PLACA"));
+    MostraPlaca(texto("PLACA"));
     const std::pair<QLineEdit *, const char *> valores[] = {
         {edVlrIsento, "IS_ICM"}, {edOutDesp, "DESPESA"}, {edVlrFrete, "VR_FRE"}, {edVlrSeguro, "SEGURO"},
         {edDesconto, "DESCONTO"}, {edOutras, "OUTRAS"}, {edTotProd, "TPRODU"}, {edTotNota, "VR_CONT"},
@@ -343,7 +344,7 @@ void TfrmVenda::MostraValor(QLineEdit *ed, double valor)
 void TfrmVenda::pLimpaCamposCabec()
 {
     seq = 0;
-    cdsItens.Close();   // the value fields' reset below recomputes over no items
+    cdsItens.Close();   // the value fields' reset below leaves the computed totals empty
     for (QLineEdit *ed : {edNota, edCod, edCnpj, edNome, edUF, edInscEstadual, edDBA, edMOD, edIND, edCFOP_COD,
                           edCFOP_DESC, edCodTransp, edDescTransp, edPlacaUFTransp, edBIcms, edVIcms, edBIPI, edVIPI,
                           edBST, edVST, edTotProd, edPesoBruto, edPesoLiq, edTotNota, edEspecie, edQtde, edMarca,

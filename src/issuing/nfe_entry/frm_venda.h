@@ -47,6 +47,7 @@ public:
     TDBGrid *dbListaItens;
     QLineEdit *edBIcms, *edVIcms, *edBIPI, *edVIPI, *edBST, *edVST, *edTotProd, *edPesoBruto, *edPesoLiq;
     QLineEdit *edVlrIsento, *edOutDesp, *edVlrFrete, *edVlrSeguro, *edDesconto, *edOutras, *edTotNota;
+    QPushButton *spDesconto;   // "%" beside the discount; no action
     QComboBox *cbAdicional, *cbFrete, *cbCorpo;
     QLineEdit *edEspecie, *edQtde, *edMarca, *edNumero;
     QWidget *pnlDadosAdic, *pnlCorpo;
@@ -117,6 +118,8 @@ public:
     void edCFOP_CODExit();
     void cbListaCFOPExit();
     void edCodTranspExit();
+    // A plate of neither form is refused, naming the field.
+    void edPlacaUFTranspExit();
     void dbListaTranspDblClick();
     bool dbListaTranspKeyPress(QKeyEvent *key);
     void dbListaTranspExit();
@@ -237,6 +240,10 @@ private:
     void ClienteEscolhido();
     void VoltaAoCampoDaBusca();
     void CopiaTransportadora();
+    // A stored or registered plate into the plate field, in the register's form when it reads as a plate.
+    void MostraPlaca(const QString &texto);
+    // The plate field's text as stored: empty when blank, else "ABC-1234/SP".
+    QString PlacaDigitada() const;
     void MostraLista(QListWidget *lista, QLineEdit *lugar);
     void ExcluiNota(const QString &numero);
     // "CONSULTAR" without a number: the note picked in the NF-e list.

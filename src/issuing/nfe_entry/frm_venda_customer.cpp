@@ -3,9 +3,12 @@
 // the search panel (F2 in the code), and the carrier's match grid.
 #include "issuing/nfe_entry/frm_venda.h"
 
+#include "issuing/builder/vehicle_plate.h"
 #include "issuing/nfe_entry/header_rules.h"
+#include "issuing/tools/tool_window.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/control_events.h"
+#include "platform/ui/edit_mask.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
@@ -343,7 +346,33 @@ void TfrmVenda::CopiaTransportadora()
         return;
     edCodTransp->setText(cdsTransp.FieldByName(QStringLiteral("CODIGO")).AsString());
     edDescTransp->setText(cdsTransp.FieldByName(QStringLiteral("COMERC")).AsString());
-    edPlacaUFTransp->setText(cdsTransp.FieldByName(QStringLiteral("PLACA")).AsString());
+    MostraPlaca(cdsTransp.FieldByName(QStringLiteral("PLACA")).AsString());
+}
+
+void TfrmVenda::MostraPlaca(const QString &texto)
+{
+    const std::optional<TPlacaVeiculo> placa = PlacaVeiculo(texto);
+    SetMaskedText(edPlacaUFTransp, placa ? TextoPlacaCadastro(*placa) : texto.trimmed());
+}
+
+QString TfrmVenda::PlacaDigitada() const
+{
+    const QString texto = MaskedText(edPlacaUFTransp);
+    if (PlacaEmBranco(texto))
+        return QString();
+    const std::optional<TPlacaVeiculo> placa = PlacaVeiculo(texto);
+    return placa ? TextoPlacaCadastro(*placa) : texto.trimmed();
+}
+
+void TfrmVenda::edPlacaUFTranspExit()
+{
+    const QString texto = MaskedText(edPlacaUFTransp);
+    if (PlacaEmBranco(texto))
+        return;
+    if (const std::optional<TPlacaVeiculo> placa = PlacaVeiculo(texto))
+        SetMaskedText(edPlacaUFTransp, TextoPlacaCadastro(*placa));   // upper case
+    else
+        RecusaCampo(edPlacaUFTransp, kPlacaInvalida);
 }
 
 // A pick in the grid: the carrier copied, the focus on to its name.

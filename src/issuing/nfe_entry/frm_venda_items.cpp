@@ -697,6 +697,8 @@ void TfrmVenda::pLimpaProdutos()
 
 void TfrmVenda::pRecalculaNota()
 {
+    if (!cdsItens.Active())   // cleared: the totals stay empty until the next note
+        return;
     const auto texto = [](const QLineEdit *ed) {
         return ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text();
     };

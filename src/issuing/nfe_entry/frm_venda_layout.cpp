@@ -152,7 +152,7 @@ QWidget *TfrmVenda::MontarCabecalho()
     edCodTransp = Campo(pnlCabecalho, "edCodTransp");
     edDescTransp = Campo(pnlCabecalho, "edDescTransp");
     edPlacaUFTransp = Campo(pnlCabecalho, "edPlacaUFTransp");
-    edPlacaUFTransp->setMaxLength(12);
+    SetEditMask(edPlacaUFTransp, kMascaraPlaca);
     for (QLineEdit *ed : {edUF, edInscEstadual, edEmissao, edCFOP_DESC})
         ed->setFocusPolicy(Qt::NoFocus);
 
@@ -194,7 +194,18 @@ QWidget *TfrmVenda::MontarTotais()
     edOutDesp = Campo(pnlTotais, "edOutDesp");
     edVlrFrete = Campo(pnlTotais, "edVlrFrete");
     edVlrSeguro = Campo(pnlTotais, "edVlrSeguro");
-    edDesconto = Campo(pnlTotais, "edDesconto");
+    // The discount with the "%" beside it; made in its place in the focus order.
+    auto *desconto = new QWidget(pnlTotais);
+    auto *linhaDesconto = new QHBoxLayout(desconto);
+    linhaDesconto->setContentsMargins(0, 0, 0, 0);
+    linhaDesconto->setSpacing(2);
+    edDesconto = Campo(desconto, "edDesconto");
+    linhaDesconto->addWidget(edDesconto, 1);
+    spDesconto = NewButton(QStringLiteral("%"), desconto);
+    spDesconto->setObjectName(QStringLiteral("spDesconto"));
+    spDesconto->setFocusPolicy(Qt::NoFocus);
+    spDesconto->setFixedWidth(24);
+    linhaDesconto->addWidget(spDesconto);
     edOutras = Campo(pnlTotais, "edOutras");
     edTotNota = Campo(pnlTotais, "edTotNota", true);
     cbAdicional = Lista(pnlTotais, "cbAdicional", {"S", "N"});
@@ -212,7 +223,7 @@ QWidget *TfrmVenda::MontarTotais()
     };
     const std::pair<const char *, QWidget *> linha2[] = {
         {"VLR. ISENTO", edVlrIsento}, {"OUT. DESPESAS", edOutDesp}, {"VLR. FRETE", edVlrFrete},
-        {"VLR. SEGURO", edVlrSeguro}, {"DESCONTO", edDesconto}, {"OUTRAS", edOutras},
+        {"VLR. SEGURO", edVlrSeguro}, {"DESCONTO", desconto}, {"OUTRAS", edOutras},
         {"TOTA DA NOTA", edTotNota}, {"ADICIONAIS", cbAdicional}, {"FRETE", cbFrete},
     };
     const std::pair<const char *, QWidget *> linha3[] = {

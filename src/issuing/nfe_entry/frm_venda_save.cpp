@@ -161,7 +161,7 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
         {QStringLiteral("COD"), edCFOP_COD->text().trimmed()},
         {QStringLiteral("CGC3"), edCodTransp->text()},
         {QStringLiteral("FIRMA3"), edDescTransp->text().left(45)},
-        {QStringLiteral("PLACA"), edPlacaUFTransp->text()},
+        {QStringLiteral("PLACA"), PlacaDigitada()},
         {QStringLiteral("BA_IPI"), ValorDoCampo(edBIPI)},
         {QStringLiteral("VR_IPI"), ValorDoCampo(edVIPI)},
         {QStringLiteral("IS_ICM"), ValorDoCampo(edVlrIsento)},

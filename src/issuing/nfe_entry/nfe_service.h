@@ -19,7 +19,8 @@ public:
     virtual ~TServicoNFe() = default;
 
     // The reason the status service answered; none when the authority
-    // cannot be reached. Other failures are raised.
+    // cannot be reached. Other failures (TLS, an HTTP error) are raised; the
+    // windows ask the contingency question for them as for no connection.
     virtual std::optional<QString> MotivoStatusServico() = 0;
     virtual void FormaEmissao(pcnConversao::TpcnTipoEmissao forma) = 0;
 

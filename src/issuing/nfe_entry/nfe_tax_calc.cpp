@@ -57,15 +57,17 @@ void CalculaItem(NfeTaxItem &item, const NfeWeightLookup &pesos, const TFormatSe
     }
 }
 
-void Soma(Somas &s, const NfeTaxItem &item)
+// The ST and IPI values count as the item stores them, to the cent, so that
+// the note's totals are the sums of its items.
+void Soma(Somas &s, const NfeTaxItem &item, const TFormatSettings &fs)
 {
     s.bIcms += item.bICMS;
     s.vIcms += item.vICMS;
     s.tProd += item.tProd;
     s.bSt += item.bICMS_ST;
-    s.vSt += item.vCalcST;
+    s.vSt += RoundFixed(item.vCalcST, 2, fs);
     s.bIpi += item.bIPI;
-    s.vIpi += item.vIPI;
+    s.vIpi += RoundFixed(item.vIPI, 2, fs);
     s.pesoLiq += item.PLIQ;
     s.pesoBruto += item.PBRUTO;
 }
@@ -109,13 +111,14 @@ NfeTotalTexts fCalcimpostosNF(std::vector<NfeTaxItem> &itens, const NfeValueText
     Somas s;
     for (NfeTaxItem &item : itens) {
         CalculaItem(item, pesos, fs);
-        Soma(s, item);
+        Soma(s, item, fs);
     }
     Rateia(itens, v, s.tProd, fs);
 
     const auto texto = [&fs](double value) { return FormatFloat(QStringLiteral("0.00"), value, fs); };
+    // What the document totals: the exempt value is no charge.
     const double totalNota =
-        v[OutDesp] + (s.tProd + s.vSt + s.vIpi) + v[Frete] + v[Outras] - v[Desconto];
+        v[OutDesp] + (s.tProd + s.vSt + s.vIpi) + v[Frete] + v[Seguro] + v[Outras] - v[Desconto];
     NfeTotalTexts t;
     t.edBIcms = texto(s.bIcms);
     t.edVIcms = texto(s.vIcms);

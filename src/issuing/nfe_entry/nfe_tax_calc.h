@@ -63,7 +63,9 @@ struct NfeValueTexts {
     QString edOutras = QStringLiteral("0,00");
 };
 
-// The totals fields' texts, each "0.00".
+// The totals fields' texts, each "0.00". The ST and IPI values are the sums
+// of the items' values to the cent; the note total is other expenses +
+// products + ST + IPI + freight + insurance + other values - discount.
 struct NfeTotalTexts {
     QString edBIcms, edVIcms, edBIPI, edVIPI, edBST, edVST;
     QString edTotProd, edPesoBruto, edPesoLiq, edTotNota;

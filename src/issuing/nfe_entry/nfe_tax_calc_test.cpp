@@ -133,6 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
              {{33.33, 0, 0, 0, 0, 33.33, 1.16655, 1, 1}, {10, 0, 0, 0, 0, 0, 0, 1, 1}},
              {{&NfeTotalTexts::edBIPI, u"33,33"_s}, {&NfeTotalTexts::edVIPI, u"1,17"_s},
               {&NfeTotalTexts::edTotNota, u"44,50"_s}}},
+        // The note's IPI is the sum of the items' IPI to the cent (3 x 1.17), as they are stored.
+        Caso{"IpiTotalOfTheItemsCents",
+             {ComIpi(Item(1, 33.33), 3.5), ComIpi(Item(1, 33.33), 3.5), ComIpi(Item(1, 33.33), 3.5)}, zeros,
+             {{33.33, 0, 0, 0, 0, 33.33, 1.16655, 1, 1}, {33.33, 0, 0, 0, 0, 33.33, 1.16655, 1, 1},
+              {33.33, 0, 0, 0, 0, 33.33, 1.16655, 1, 1}},
+             {{&NfeTotalTexts::edVIPI, u"3,51"_s}, {&NfeTotalTexts::edTotNota, u"103,50"_s}}},
+        // 3 x 30.00 and 2 x 70.00 at 10 % IPI, insurance 4.00, other expenses 2.00.
+        Caso{"IpiInsuranceAndOtherExpenses", {ComIpi(Item(3, 30), 10), ComIpi(Item(2, 70), 10)},
+             Valores(u"0"_s, u"2,00"_s, u"0"_s, u"4,00"_s, u"0"_s, u"0"_s),
+             {{90, 0, 0, 0, 0, 90, 9, 3, 3, {0, 0.78, 0, 1.57, 0, 0}},
+              {140, 0, 0, 0, 0, 140, 14, 2, 2, {0, 1.22, 0, 2.43, 0, 0}}},
+             {{&NfeTotalTexts::edVIPI, u"23,00"_s}, {&NfeTotalTexts::edTotNota, u"259,00"_s}}},
         Caso{"Weights",
              {Item(2.5, 1), Item(1, 1, u"BR"_s), De(u"P1"_s, Item(10, 1, u"UN"_s)),
               De(u"GONE"_s, Item(4, 1, u"UN"_s))},
@@ -162,23 +174,23 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"SingleItemTakesEachValueWhole", {Item(7, 1.1)},
              Valores(u"1,11"_s, u"2,22"_s, u"3,33"_s, u"4,44"_s, u"5,55"_s, u"6,66"_s),
              {{7.7, 0, 0, 0, 0, 0, 0, 7, 7, {1.11, 2.22, 3.33, 4.44, 5.55, 6.66}}},
-             {{&NfeTotalTexts::edTotNota, u"14,36"_s}}},
-        // Insurance and the exempt value stay out of the note total.
+             {{&NfeTotalTexts::edTotNota, u"18,80"_s}}},
+        // Insurance counts in the note total; the exempt value does not.
         Caso{"NoteTotal", {ComIpi(ComSt(Item(1, 100), 18, 40, 18), 10)},
              Valores(u"9,99"_s, u"2,00"_s, u"5,00"_s, u"4,00"_s, u"3,00"_s, u"1,00"_s),
              {{100, 100, 18, 140, 7.2, 100, 10, 1, 1, {9.99, 2, 5, 4, 3, 1}}},
              {{&NfeTotalTexts::edTotProd, u"100,00"_s}, {&NfeTotalTexts::edVST, u"7,20"_s},
-              {&NfeTotalTexts::edVIPI, u"10,00"_s}, {&NfeTotalTexts::edTotNota, u"122,20"_s}}},
+              {&NfeTotalTexts::edVIPI, u"10,00"_s}, {&NfeTotalTexts::edTotNota, u"126,20"_s}}},
         Caso{"EmptyList", {}, Valores(u"9,99"_s, u"2,00"_s, u"5,00"_s, u"4,00"_s, u"3,00"_s, u"1,00"_s), {},
              {{&NfeTotalTexts::edBIcms, u"0,00"_s}, {&NfeTotalTexts::edVIcms, u"0,00"_s},
               {&NfeTotalTexts::edBIPI, u"0,00"_s}, {&NfeTotalTexts::edVIPI, u"0,00"_s},
               {&NfeTotalTexts::edBST, u"0,00"_s}, {&NfeTotalTexts::edVST, u"0,00"_s},
               {&NfeTotalTexts::edTotProd, u"0,00"_s}, {&NfeTotalTexts::edPesoBruto, u"0,00"_s},
-              {&NfeTotalTexts::edPesoLiq, u"0,00"_s}, {&NfeTotalTexts::edTotNota, u"5,00"_s}}},
+              {&NfeTotalTexts::edPesoLiq, u"0,00"_s}, {&NfeTotalTexts::edTotNota, u"9,00"_s}}},
         Caso{"ZeroProductsTotalGivesZeroShares", {Item(0, 10), Item(2, 0)},
              Valores(u"1,00"_s, u"2,00"_s, u"3,00"_s, u"4,00"_s, u"5,00"_s, u"6,00"_s),
              {{0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 2, 2}},
-             {{&NfeTotalTexts::edTotNota, u"6,00"_s}}}),
+             {{&NfeTotalTexts::edTotNota, u"10,00"_s}}}),
     [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
 
 // A value text that is not a number stops the run before any item changes.

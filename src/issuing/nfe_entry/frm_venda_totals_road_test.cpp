@@ -1,0 +1,470 @@
+// Notes typed by keys into the NF-e entry window, saved, sent to the local
+// authority and printed: the authorised XML (xmllint), the stored note
+// (isql-fb) and the DANFE (pdftotext) carry the figures the window showed.
+// And the NF-e list's send when the status service fails its request.
+#include "issuing/nfe_entry/frm_consulta_nfe.h"
+#include "issuing/nfe_entry/frm_venda_items_test_support.h"
+#include "issuing/nfe_entry/header_rules.h"
+#include "issuing/nfe_entry/nfe_list_rules.h"
+#include "issuing/nfe_entry/nfe_windows.h"
+#include "issuing/nfe_note_test_support.h"
+
+#include "platform/report/report_test_support.h"
+#include "platform/ui/edit_mask.h"
+#include "platform/ui/grid/db_grid.h"
+#include "platform/ui/input_block.h"
+#include "testing/offscreen_app.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHash>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace IssuingTest;
+
+namespace {
+
+// The authorised document's figures, read from its file.
+struct XmlNFe {
+    // Each det's fields, by element name (the first of that name) and by "group/name".
+    std::vector<QHash<QString, QString>> itens;
+    QHash<QString, QString> total, transporta, veiculo;
+    QString modFrete, vPag;
+    int pagamentos = 0;
+};
+
+XmlNFe LerXml(const QString &arquivo)
+{
+    QFile f(arquivo);
+    XmlNFe x;
+    if (!f.open(QIODevice::ReadOnly))
+        return x;
+    QXmlStreamReader r(&f);
+    QStringList pilha;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            pilha << r.name().toString();
+            if (pilha.last() == u"det")
+                x.itens.emplace_back();
+            if (pilha.last() == u"detPag")
+                ++x.pagamentos;
+            continue;
+        }
+        if (r.isEndElement()) {
+            pilha.removeLast();
+            continue;
+        }
+        if (!r.isCharacters() || r.isWhitespace() || pilha.size() < 2)
+            continue;
+        const QString nome = pilha.last(), pai = pilha[pilha.size() - 2];
+        const QString texto = r.text().toString();
+        if (pilha.contains(u"det"_s)) {
+            x.itens.back().insert(nome, x.itens.back().value(nome, texto));
+            x.itens.back().insert(pai + u'/' + nome, texto);
+        }
+        else if (pai == u"ICMSTot")
+            x.total.insert(nome, texto);
+        else if (pai == u"transporta")
+            x.transporta.insert(nome, texto);
+        else if (pai == u"veicTransp")
+            x.veiculo.insert(nome, texto);
+        else if (nome == u"modFrete")
+            x.modFrete = texto;
+        else if (nome == u"vPag")
+            x.vPag = texto;
+    }
+    return x;
+}
+
+qint64 Centavos(const QString &valor) { return std::llround(QString(valor).replace(u',', u'.').toDouble() * 100); }
+
+// A line of a note: product code, quantity and unit price as typed (empty: the register's).
+struct ItemDigitado {
+    const char *codigo, *qtde, *preco;
+};
+
+struct Linha {
+    const char *nome;
+    std::vector<ItemDigitado> itens;
+    // Typed in the totals panel; empty leaves "0,00".
+    const char *despesa = "", *frete = "", *seguro = "", *desconto = "";
+    int cbFrete = 0;                 // the freight line
+    const char *transportadora = ""; // typed in "COD./CNPJ TRANSP."
+    const char *placa = nullptr;     // typed over the plate field; nullptr: as the carrier brought it
+    // Expected.
+    const char *totalNota;           // "TOTA DA NOTA"
+    const char *vIPI, *vST, *vSeg, *vOutro, *vDesc, *vFrete;
+    const char *modFrete;
+    const char *docTransp = nullptr, *placaXml = nullptr, *ufPlaca = nullptr;
+    std::vector<const char *> fretesItens = {};
+};
+
+class NFeTotalsRoadTest : public IssuingFixture {
+public:
+    NFeTotalsRoadTest()
+    {
+        OffscreenApp();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        GravarIni(u"[NF]\r\nSEQNFE=000122\r\n"_s);
+        conf().edModImpressaoNFe.Text = vnftest::TemplatesDir() + "/danfe-retrato.fr3";
+        recibo.pdf = true;
+        recibo.SetPathPDF(pasta + u"/pdf"_s);
+        Registros();
+    }
+    ~NFeTotalsRoadTest() override { QLocale::setDefault(QLocale::c()); }
+
+    void Registros()
+    {
+        NotaTeste cliente;   // the customer 00001 and COD_FIS 5102, stored as note 000001
+        cliente.numero = 1;
+        cliente.cgc1 = u"11444777000161"_s;
+        cliente.iesta = u"110042490114"_s;
+        NovaNotaNFe(dm.conexFDB, cliente);
+        ExecSql(dm.conexFDB, "delete from ITENS");
+        ExecSql(dm.conexFDB, "update COD_FIS set TR = 'N', IP = 'N'");
+        ExecSql(dm.conexFDB, "insert into COD_FIS (CODNO, NATU, TR, IP) values ('5101', 'VENDA PRODUCAO', 'N', 'S')");
+        ExecSql(dm.conexFDB, "insert into COD_FIS (CODNO, NATU, TR, IP) values ('5405', 'VENDA ST', 'S', 'N')");
+        // code, CST, price, ICMS, ST rate, MVA, IPI, CFOP
+        const char *produtos[] = {
+            "'1', '000', 30, 18, 0, 0, 0, '5102'",   "'2', '000', 70, 18, 0, 0, 0, '5102'",
+            "'3', '000', 30, 18, 0, 0, 10, '5101'",  "'4', '000', 70, 18, 0, 0, 10, '5101'",
+            "'5', '010', 100, 18, 18, 40, 0, '5405'", "'6', '000', 10, 18, 0, 0, 0, '5102'",
+            "'7', '000', 10, 18, 0, 0, 0, '5102'",   "'8', '000', 10, 18, 0, 0, 0, '5102'",
+        };
+        for (const char *p : produtos)
+            ExecSql(dm.conexFDB,
+                    QStringLiteral("insert into ITENS (CODIG, DESCR, UNITA, CST, VENDA, ICMG, icm_st, subiv, ipi, "
+                                   "CFOP, ESTOQUE, CSTS, COEFI, CSTPIS, CSTCOFINS, pliqui, pbruto, CLFISCAL, BARRAC) "
+                                   "select lpad(c, 13), 'PRODUTO ' || c, 'UN', cst, venda, icmg, st, mva, ipi, cfop, "
+                                   "100, '102', 0, '01', '01', 1, 1, '22021000', '' from (select %1 from rdb$database) "
+                                   "as p (c, cst, venda, icmg, st, mva, ipi, cfop)")
+                        .arg(QLatin1String(p)));
+        ExecSql(dm.conexFDB,
+                "insert into ARQCLIT (CODIGO, COMERC, CGC, IESTA, ENDERECO, NUMERO, MUN, UF, PLACA) values "
+                "('00002', 'RAPIDO TRANSPORTES LTDA', '11222333000181', '110042490114', 'RUA B', '5', 'SAO PAULO', "
+                "'SP', 'ABC-1234/SP')");
+        ExecSql(dm.conexFDB,
+                "insert into ARQCLIT (CODIGO, COMERC, CGC, IESTA, ENDERECO, NUMERO, MUN, UF, PLACA) values "
+                "('00003', 'JOAO CARRETO', '123.456.789-09', 'ISENTO', 'ESTRADA VELHA', 'KM 3', 'CAMPINAS', 'SP', "
+                "'DEF-5678/SP')");
+    }
+
+    // What isql-fb reads of one value of the header.
+    QString Isql(const QString &coluna, const QString &nota)
+    {
+        dm.conexFDB.Disconnect();   // the embedded engine lets one process at a time open the file
+        db.connection.Disconnect();
+        return RunIsql(db.path, u"set heading off;\nselect "_s + coluna + u" from ARQ_SAI where NR_NF = '"_s + nota +
+                                    u"';\n"_s)
+            .trimmed();
+    }
+};
+
+// The product looked up by its code and confirmed through the panels; an
+// item whose CFOP computes IPI takes the first IPI CST line.
+void Abre(TfrmVenda &frm, const QString &codigo)
+{
+    frm.edCodProd->setFocus();
+    QTest::keyClicks(frm.edCodProd, codigo);
+    QTest::keyClick(frm.edCodProd, Qt::Key_Return);
+    ASSERT_TRUE(frm.pnlEstoque->isVisible());
+    QTest::keyClick(frm.edEstAtual, Qt::Key_Return);
+    ASSERT_TRUE(frm.pnlCfopProd->isVisible());
+    QTest::keyClick(frm.edCfopProd, Qt::Key_Tab);
+    ASSERT_TRUE(frm.pnlModDet->isVisible());
+    NFeItemsTest::Clica(frm.btConfirmaMod);
+    if (frm.cbIPI->currentText() == u"S") {
+        frm.cbIpiProd->setFocus();
+        QTest::keyClick(frm.cbIpiProd, Qt::Key_Down);
+        frm.cbIpiProd->hidePopup();
+    }
+    NFeItemsTest::Clica(frm.btConfCFOP);
+    ASSERT_TRUE(frm.edUnProd->hasFocus());
+}
+
+void Digita(QLineEdit *ed, const QString &texto)
+{
+    ed->setFocus();
+    ed->selectAll();
+    QTest::keyClicks(ed, texto);
+    QTest::keyClick(ed, Qt::Key_Tab);
+}
+
+} // namespace
+
+// Each note typed, saved and sent: xmllint accepts the authorised file, its
+// vNF is the window's "TOTA DA NOTA", ARQ_SAI.VR_CONT and the DANFE's total,
+// its totals are the sums of its items and add up, vPag is vNF, each
+// item's vTotTrib is its own taxes, and freight mode and carrier are as typed.
+TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
+{
+    const Linha linhas[] = {
+        {.nome = "ICMS only", .itens = {{"1", "3", ""}, {"2", "2", ""}}, .cbFrete = 0, .totalNota = "230,00",
+         .vIPI = "0.00", .vST = "0.00", .vSeg = "0.00", .vOutro = "0.00", .vDesc = "0.00", .vFrete = "0.00",
+         .modFrete = "0"},
+        {.nome = "IPI 10 %, insurance and other expenses", .itens = {{"3", "3", ""}, {"4", "2", ""}},
+         .despesa = "2,00", .seguro = "4,00", .cbFrete = 1, .totalNota = "259,00", .vIPI = "23.00", .vST = "0.00",
+         .vSeg = "4.00", .vOutro = "2.00", .vDesc = "0.00", .vFrete = "0.00", .modFrete = "1"},
+        {.nome = "ICMS-ST", .itens = {{"5", "1", ""}}, .cbFrete = 2, .totalNota = "107,20", .vIPI = "0.00",
+         .vST = "7.20", .vSeg = "0.00", .vOutro = "0.00", .vDesc = "0.00", .vFrete = "0.00", .modFrete = "2"},
+        {.nome = "freight by the issuer over three items", .itens = {{"6", "1", ""}, {"7", "1", ""}, {"8", "1", ""}},
+         .frete = "10,00", .cbFrete = 0, .totalNota = "40,00", .vIPI = "0.00", .vST = "0.00", .vSeg = "0.00",
+         .vOutro = "0.00", .vDesc = "0.00", .vFrete = "10.00", .modFrete = "0",
+         .fretesItens = {"3.33", "3.33", "3.34"}},
+        {.nome = "insurance, other expenses and discount", .itens = {{"1", "3", ""}, {"2", "2", "70,01"}},
+         .despesa = "2,00", .seguro = "4,00", .desconto = "5,00", .cbFrete = 0, .totalNota = "231,02",
+         .vIPI = "0.00", .vST = "0.00", .vSeg = "4.00", .vOutro = "2.00", .vDesc = "5.00", .vFrete = "0.00",
+         .modFrete = "0"},
+        {.nome = "a registered carrier, its plate, no freight", .itens = {{"1", "1", ""}}, .cbFrete = 3,
+         .transportadora = "RAPIDO", .totalNota = "30,00", .vIPI = "0.00", .vST = "0.00", .vSeg = "0.00",
+         .vOutro = "0.00", .vDesc = "0.00", .vFrete = "0.00", .modFrete = "9", .docTransp = "11222333000181",
+         .placaXml = "ABC1234", .ufPlaca = "SP"},
+        {.nome = "a carrier by CPF, a Mercosul plate typed, freight by the recipient", .itens = {{"2", "1", ""}},
+         .frete = "5,00", .cbFrete = 1, .transportadora = "CARRETO", .placa = "abc1d23rj", .totalNota = "75,00",
+         .vIPI = "0.00", .vST = "0.00", .vSeg = "0.00", .vOutro = "0.00", .vDesc = "0.00", .vFrete = "5.00",
+         .modFrete = "1", .docTransp = "12345678909", .placaXml = "ABC1D23", .ufPlaca = "RJ"},
+    };
+
+    TfrmVenda frm(dm.conexFDB, u"SP"_s);
+    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem);
+    const std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor([this]() -> TfrmConfFIS & { return conf(); });
+    frm.servicoNFe = servico.get();
+    frm.tSalvaNF->setInterval(1);
+    NFeItemsTest::Mostrar(frm);
+    const QString telas = vnftest::TempDir(u"nfe_entry_rows"_s);
+    int numero = 122;
+    for (const Linha &l : linhas) {
+        SCOPED_TRACE(l.nome);
+        const QString nota = QStringLiteral("%1").arg(++numero, 6, 10, QLatin1Char('0'));
+        NFeItemsTest::Clica(frm.spIncluir);
+        for (const QLineEdit *ed : {frm.edTotNota, frm.edVIPI, frm.edTotProd})
+            EXPECT_EQ(ed->text(), QString()) << "empty after INCLUIR: " << ed->objectName().toStdString();
+        frm.edCod->setFocus();
+        QTest::keyClicks(frm.edCod, u"1"_s);
+        QTest::keyClick(frm.edCod, Qt::Key_Return);
+        ASSERT_EQ(frm.edUF->text(), u"SP"_s);
+        frm.cbFormaPgto->setCurrentIndex(0);
+        Digita(frm.edCFOP_COD, u"5102"_s);
+        ASSERT_EQ(frm.edCFOP_DESC->text(), u"VENDA DE MERCADORIA"_s);
+        if (*l.transportadora) {
+            Digita(frm.edCodTransp, QString::fromLatin1(l.transportadora));
+            ASSERT_FALSE(frm.edDescTransp->text().isEmpty());
+            EXPECT_NE(frm.edDescTransp->text(), kTransportadoraPropria);
+        }
+        if (l.placa)
+            Digita(frm.edPlacaUFTransp, QString::fromLatin1(l.placa));
+        for (const ItemDigitado &i : l.itens) {
+            Abre(frm, QString::fromLatin1(i.codigo));
+            NFeItemsTest::Registra(frm, QString::fromLatin1(i.qtde), QString::fromLatin1(i.preco));
+        }
+        ASSERT_EQ(frm.cdsItens.RecordCount(), int(l.itens.size()));
+        frm.edCodProd->setFocus();
+        QTest::keyClick(frm.edCodProd, Qt::Key_Return);   // the items end: the totals panel
+        ASSERT_TRUE(frm.pnlTotais->isEnabled());
+        // Through the totals panel by Enter, weights first.
+        const std::pair<QLineEdit *, const char *> valores[] = {
+            {frm.edPesoBruto, ""}, {frm.edPesoLiq, ""},         {frm.edVlrIsento, ""},
+            {frm.edOutDesp, l.despesa}, {frm.edVlrFrete, l.frete}, {frm.edVlrSeguro, l.seguro},
+            {frm.edDesconto, l.desconto}, {frm.edOutras, ""}};
+        for (const auto &[ed, texto] : valores) {
+            ASSERT_TRUE(ed->hasFocus()) << ed->objectName().toStdString();
+            if (*texto) {
+                ed->selectAll();
+                QTest::keyClicks(ed, QString::fromLatin1(texto));
+            }
+            QTest::keyClick(ed, Qt::Key_Return);
+        }
+        frm.cbFrete->setCurrentIndex(l.cbFrete);
+        const QString totalJanela = frm.edTotNota->text();
+        EXPECT_EQ(totalJanela, QLatin1String(l.totalNota));
+        frm.grab().save(telas + u"/nota_"_s + nota + u".png"_s);
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(u"DESEJA SALVAR NFe?"_s, u"ATENÇÃO"_s, mrYes);
+            boxes.Expect(u"Nota Gerada com Sucesso"_s, ApplicationTitle());
+            frm.pnlTotais->setEnabled(true);
+            frm.edNumero->setFocus();
+            QTest::keyClick(frm.edNumero, Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
+        }
+        ASSERT_TRUE(sefaz.Erros().empty()) << sefaz.Erros()[0];
+        ASSERT_EQ(frm.edNota->text(), nota);
+
+        // The stored note, read by isql-fb.
+        const QString vrCont = Isql(u"VR_CONT"_s, nota);
+        EXPECT_EQ(Centavos(vrCont), Centavos(totalJanela)) << vrCont.toStdString();
+        const QString camXml = Consulta(u"select CAM_XML from ARQ_SAI where NR_NF = '"_s + nota + u"'"_s)
+                                   .FieldByName("CAM_XML")
+                                   .AsString();
+        ASSERT_TRUE(QFile::exists(camXml)) << camXml.toStdString();
+        EXPECT_EQ(EngineTest::ValidarArquivo(camXml, u"procNFe_v4.00.xsd"_s), QString());
+
+        // The authorised XML.
+        const XmlNFe x = LerXml(camXml);
+        ASSERT_EQ(x.itens.size(), l.itens.size());
+        const QHash<QString, QString> &t = x.total;
+        EXPECT_EQ(Centavos(t[u"vNF"_s]), Centavos(totalJanela));
+        const std::pair<const char *, const char *> totais[] = {{"vIPI", l.vIPI},   {"vST", l.vST},
+                                                                {"vSeg", l.vSeg},   {"vOutro", l.vOutro},
+                                                                {"vDesc", l.vDesc}, {"vFrete", l.vFrete}};
+        for (const auto &[campo, esperado] : totais)
+            EXPECT_EQ(t[QLatin1String(campo)], QLatin1String(esperado)) << campo;
+        EXPECT_EQ(Centavos(t[u"vProd"_s]) - Centavos(t[u"vDesc"_s]) + Centavos(t[u"vST"_s]) +
+                      Centavos(t[u"vFrete"_s]) + Centavos(t[u"vSeg"_s]) + Centavos(t[u"vOutro"_s]) +
+                      Centavos(t[u"vII"_s]) + Centavos(t[u"vIPI"_s]),
+                  Centavos(t[u"vNF"_s]));
+        EXPECT_EQ(x.pagamentos, 1);
+        EXPECT_EQ(x.vPag, t[u"vNF"_s]);
+        qint64 vTotTrib = 0;
+        for (const char *campo : {"vProd", "vDesc", "vFrete", "vSeg", "vOutro", "vIPI"}) {
+            qint64 soma = 0;
+            for (const auto &item : x.itens)
+                soma += Centavos(item.value(QLatin1String(campo), u"0"_s));
+            EXPECT_EQ(soma, Centavos(t[QLatin1String(campo)])) << "items' " << campo;
+        }
+        qint64 somaST = 0;
+        for (size_t n = 0; n < x.itens.size(); ++n) {
+            const auto &item = x.itens[n];
+            qint64 impostos = 0;
+            for (const char *campo : {"vICMS", "vICMSST", "vIPI", "vPIS", "vCOFINS"})
+                impostos += Centavos(item.value(QLatin1String(campo), u"0"_s));
+            EXPECT_EQ(Centavos(item[u"vTotTrib"_s]), impostos) << "item " << n + 1;
+            EXPECT_LT(impostos, Centavos(item[u"vProd"_s]));
+            vTotTrib += impostos;
+            somaST += Centavos(item.value(u"vICMSST"_s, u"0"_s));
+            if (Centavos(item.value(u"vIPI"_s, u"0"_s)) > 0) {
+                EXPECT_EQ(item[u"IPITrib/CST"_s], u"50"_s);
+                EXPECT_EQ(Centavos(item[u"IPITrib/pIPI"_s]), 1000);
+                EXPECT_EQ(item[u"IPITrib/vBC"_s], item[u"vProd"_s]);
+            }
+            if (!l.fretesItens.empty()) {
+                EXPECT_EQ(item[u"vFrete"_s], QLatin1String(l.fretesItens[n]));
+            }
+        }
+        EXPECT_EQ(somaST, Centavos(t[u"vST"_s]));
+        EXPECT_EQ(Centavos(t[u"vTotTrib"_s]), vTotTrib);
+        EXPECT_EQ(x.modFrete, QLatin1String(l.modFrete));
+        if (l.docTransp) {
+            const QString doc = x.transporta.value(u"CNPJ"_s, x.transporta.value(u"CPF"_s));
+            EXPECT_EQ(doc, QLatin1String(l.docTransp));
+            EXPECT_EQ(x.transporta[u"xNome"_s], frm.edDescTransp->text());
+            EXPECT_FALSE(x.transporta[u"IE"_s].isEmpty());
+            EXPECT_FALSE(x.transporta[u"xEnder"_s].isEmpty());
+            EXPECT_FALSE(x.transporta[u"xMun"_s].isEmpty());
+            EXPECT_EQ(x.transporta[u"UF"_s], u"SP"_s);
+            EXPECT_EQ(x.veiculo[u"placa"_s], QLatin1String(l.placaXml));
+            EXPECT_EQ(x.veiculo[u"UF"_s], QLatin1String(l.ufPlaca));
+        } else {
+            EXPECT_TRUE(x.transporta.isEmpty());
+            EXPECT_TRUE(x.veiculo.isEmpty());
+        }
+
+        // The DANFE.
+        ASSERT_FALSE(recibo.pdfs.isEmpty());
+        const QString danfe = ReportTest::PdfTexto(recibo.pdfs.last());
+        EXPECT_TRUE(danfe.contains(u"V. TOTAL DA NOTA"_s)) << danfe.toStdString();
+        EXPECT_TRUE(danfe.contains(totalJanela)) << danfe.toStdString();
+    }
+    EXPECT_FALSE(TInputBlock::Active());
+    NFeItemsTest::Clica(frm.spLimpaLanc);
+    for (const QLineEdit *ed : {frm.edTotNota, frm.edVIPI, frm.edTotProd, frm.edVIcms})
+        EXPECT_EQ(ed->text(), QString()) << "empty after clearing: " << ed->objectName().toStdString();
+}
+
+// A plate of neither form is refused in the window, naming the field; the
+// register's form and a blank field pass.
+TEST_F(NFeTotalsRoadTest, APlateOfNeitherFormIsRefusedNamingTheField)
+{
+    TfrmVenda frm(dm.conexFDB, u"SP"_s);
+    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem);
+    NFeItemsTest::Mostrar(frm);
+    NFeItemsTest::Clica(frm.spIncluir);
+    ScriptedBoxes boxes;
+    for (const char *texto : {"ab12345sp", "abcd123sp", "abc1dd3sp", "abc1234xx"}) {
+        SCOPED_TRACE(texto);
+        boxes.Expect(kPlacaInvalida, ApplicationTitle());
+        Digita(frm.edPlacaUFTransp, QString::fromLatin1(texto));
+        EXPECT_TRUE(frm.edPlacaUFTransp->hasFocus());
+    }
+    for (const char *texto : {"abc1234sp", "abc1d23rj"}) {
+        SCOPED_TRACE(texto);
+        Digita(frm.edPlacaUFTransp, QString::fromLatin1(texto));
+        EXPECT_FALSE(frm.edPlacaUFTransp->hasFocus());
+    }
+    EXPECT_EQ(MaskedText(frm.edPlacaUFTransp), u"ABC-1D23/RJ"_s);   // in the register's form
+
+    // The "%" beside the discount does nothing.
+    ASSERT_EQ(frm.spDesconto->text(), u"%"_s);
+    frm.edDesconto->setText(u"1,00"_s);
+    NFeItemsTest::Clica(frm.spDesconto);
+    EXPECT_EQ(frm.edDesconto->text(), u"1,00"_s);
+}
+
+// "ENVIAR NFe" of the NF-e list when the status service fails its request
+// (an HTTP error, a server certificate the client does not trust): the
+// contingency question; No sends nothing, Yes issues the note offline.
+TEST_F(NFeTotalsRoadTest, TheListAsksForContingencyWhenTheStatusServiceFails)
+{
+    TestCertificados::Opcoes outra;
+    outra.ac = 7;   // a CA of its own, which signed nothing of the authority
+    const QString caEstranha = TestCertificados::Gerar(outra).caPem;
+    TWebServicesConf &ws = dm.FisNFCE.Configuracoes().WebServices();
+    const struct {
+        const char *nome;
+        std::function<void()> falhar, voltar;
+    } falhas[] = {
+        {"HTTP 500", [this] { sefaz.StatusHttp = 500; }, [this] { sefaz.StatusHttp = 200; }},
+        {"TLS refused", [&] { ws.SetArquivoCA(caEstranha); }, [&] { ws.SetArquivoCA(sefaz.CaServidor()); }},
+    };
+    const std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor([this]() -> TfrmConfFIS & { return conf(); });
+    int numero = 200;
+    for (const auto &f : falhas) {
+        SCOPED_TRACE(f.nome);
+        NotaTeste n;
+        n.numero = ++numero;
+        NovaNotaNFe(dm.conexFDB, n);
+        const QString nota = QStringLiteral("%1").arg(n.numero, 6, 10, QLatin1Char('0'));
+        TfrmConsultaNFe frm(dm.conexFDB, *servico);
+        NFeItemsTest::Mostrar(frm);
+        ASSERT_TRUE(frm.qryConsNFe.Locate(u"NR_NF"_s, nota));
+        frm.dbListaNFe->Refresh();
+        QAction *enviar = nullptr;
+        for (QAction *a : frm.findChildren<QAction *>())
+            if (a->text() == u"ENVIAR NFe")
+                enviar = a;
+        ASSERT_NE(enviar, nullptr);
+        f.falhar();
+        const int status = sefaz.Contagem(u"NFeStatusServico4"_s);
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(kPerguntaContingenciaNFe, u"Atenção"_s, mrNo);
+            enviar->trigger();
+        }
+        EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
+        EXPECT_TRUE(Consulta(u"select PROTO from ARQ_SAI where NR_NF = '"_s + nota + u"'"_s)
+                        .FieldByName("PROTO")
+                        .AsString()
+                        .trimmed()
+                        .isEmpty());
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(kPerguntaContingenciaNFe, u"Atenção"_s, mrYes);
+            boxes.Expect(u"NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS"_s, ApplicationTitle());
+            boxes.Expect(u"Nota Gerada com Sucesso"_s, ApplicationTitle());
+            enviar->trigger();
+        }
+        f.voltar();
+        if (f.nome == std::string("HTTP 500")) {
+            EXPECT_GT(sefaz.Contagem(u"NFeStatusServico4"_s), status);   // the authority was asked and failed
+        }
+        EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);   // offline: nothing sent
+        EXPECT_EQ(dm.FisNFCE.Configuracoes().Geral().FormaEmissao(), pcnConversao::teNormal);
+        EXPECT_EQ(Consulta(u"select OBS from ARQ_SAI where NR_NF = '"_s + nota + u"'"_s).FieldByName("OBS").AsString(),
+                  u"P"_s);
+    }
+}
