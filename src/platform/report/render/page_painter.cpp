@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Report {
 
@@ -96,14 +97,22 @@ private:
         Fonte(item.Font);
         P.setPen(item.Color);
         const double recuoX = kRecuoTextoX * FPxMm;
+        const double largura = r.width() - 2 * recuoX;
         for (const QString &l : item.Lines) {
-            // Left-aligned lines go straight to their baseline: the same place
-            // as the aligned form, without laying the line out again.
-            if (item.HAlign == THAlign::Left)
+            // Lines go straight to their baseline, at the place the aligned
+            // form gives them, without laying them out again; the aligned form
+            // does not count trailing blanks, so such a line takes it.
+            if (item.HAlign == THAlign::Left) {
                 P.drawText(QPointF(r.left() + recuoX, y + FAscendente), l);
-            else
-                P.drawText(QRectF(r.left() + recuoX, y, r.width() - 2 * recuoX, linha),
+            } else if (!l.endsWith(u' ')) {
+                const double sobra = largura - FMetricas->horizontalAdvance(l);
+                P.drawText(QPointF(r.left() + recuoX + (item.HAlign == THAlign::Right ? sobra : sobra / 2),
+                                   y + FAscendente),
+                           l);
+            } else {
+                P.drawText(QRectF(r.left() + recuoX, y, largura, linha),
                            alinhamento | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, l);
+            }
             y += linha;
         }
     }
@@ -117,7 +126,8 @@ private:
         P.setFont(FonteQt(f));
         FFonte = f;
         FTemFonte = true;
-        FAscendente = QFontMetricsF(P.font(), P.device()).ascent();
+        FMetricas.emplace(P.font(), P.device());
+        FAscendente = FMetricas->ascent();
     }
 
     void Figura(const TPreparedItem &item, const QRectF &r)
@@ -165,6 +175,7 @@ private:
     QPainter &P;
     TFontSpec FFonte;
     bool FTemFonte = false;
+    std::optional<QFontMetricsF> FMetricas; // of the painter's font
     double FAscendente = 0;
     const double FPxMm;
     const QPointF FOrigem;
