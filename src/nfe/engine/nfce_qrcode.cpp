@@ -11,7 +11,6 @@
 #include "fiscal/codes/states.h"
 #include "platform/certstore/digest.h"
 
-
 namespace NFCeQRCode {
 
 namespace {

@@ -101,7 +101,7 @@ void GravarPdf(const QList<TPreparedPage> &paginas, const QString &arquivo, cons
     if (paginas.isEmpty())
         throw EReport(QStringLiteral("Relatório sem páginas preparadas para gravar em PDF"));
     {
-        TMemoriaRetida memoria;
+        [[maybe_unused]] TMemoriaRetida memoria;
         QPdfWriter w(arquivo);
         w.setResolution(600);
         w.setTitle(propriedades.Title);

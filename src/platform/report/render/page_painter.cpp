@@ -100,11 +100,12 @@ private:
         const double largura = r.width() - 2 * recuoX;
         for (const QString &l : item.Lines) {
             // Lines go straight to their baseline, at the place the aligned
-            // form gives them, without laying them out again; the aligned form
-            // does not count trailing blanks, so such a line takes it.
+            // form gives them, without laying them out again; an empty line,
+            // or one ending in a blank (which the aligned form does not
+            // count), takes the aligned form.
             if (item.HAlign == THAlign::Left) {
                 P.drawText(QPointF(r.left() + recuoX, y + FAscendente), l);
-            } else if (!l.endsWith(u' ')) {
+            } else if (!l.isEmpty() && !l.back().isSpace()) {
                 const double sobra = largura - FMetricas->horizontalAdvance(l);
                 P.drawText(QPointF(r.left() + recuoX + (item.HAlign == THAlign::Right ? sobra : sobra / 2),
                                    y + FAscendente),
