@@ -4,6 +4,7 @@
 #include "app/counter/caixa.h"
 #include "app/imports/importacoes.h"
 #include "app/home/program_folder.h"
+#include "app/shell/frm_secondary.h"
 #include "app/sync/sincronizacao.h"
 #include "data/dm_conexao.h"
 #include "platform/ui/grid/db_grid.h"
@@ -55,6 +56,7 @@ Tfrm_Principal::Tfrm_Principal(QWidget *owner)
     Importacoes = std::make_unique<TImportacoes>(*this, SettingsFileName(), *Caixa->dbProdVendidos,
                                                  [this](QWidget *painel) { AlinharPanel(this, painel, true); });
     Sincronizacao = std::make_unique<TSincronizacao>();
+    Sincronizacao->janelaProgresso = [this] { return std::make_unique<TProgressoProcessando>(this); };
     CriarMenu();
 
     ResizeKit = new TResizeKit(this, QSize(kDesignWidth, kDesignHeight));

@@ -35,6 +35,26 @@ TfrmProcessando::TfrmProcessando(QWidget *owner)
     connect(this, &QObject::destroyed, [] { frmProcessando = nullptr; });
 }
 
+TProgressoProcessando::TProgressoProcessando(QWidget *owner) : janela_(std::make_unique<TfrmProcessando>(owner))
+{
+    janela_->show();
+}
+
+TProgressoProcessando::~TProgressoProcessando() = default;
+
+void TProgressoProcessando::Inicia(int maximo)
+{
+    janela_->pgProgresso->setRange(0, maximo);
+    janela_->pgProgresso->setValue(0);
+}
+
+void TProgressoProcessando::Avanca(const QString &aviso)
+{
+    janela_->pgProgresso->setValue(janela_->pgProgresso->value() + 1);
+    if (!aviso.isEmpty())
+        janela_->pnlAviso->setText(aviso);
+}
+
 void TfrmProcessando::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

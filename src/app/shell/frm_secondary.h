@@ -8,7 +8,11 @@
 //   for (...) { frm.pgProgresso->setValue(i); frm.pnlAviso->setText(code); QCoreApplication::processEvents(); }
 #pragma once
 
+#include "app/sync/sync_progress.h"
+
 #include <QDialog>
+
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -27,3 +31,19 @@ protected:
 
 // The progress window that exists (null when none).
 extern TfrmProcessando *frmProcessando;
+
+// The progress of a synchronisation handler in a TfrmProcessando shown over
+// the owner for its lifetime: the bar follows the rows, a notice goes to the
+// message panel.
+//
+//   sincronizacao.janelaProgresso = [this] { return std::make_unique<TProgressoProcessando>(this); };
+class TProgressoProcessando : public TProgressoSync {
+public:
+    explicit TProgressoProcessando(QWidget *owner);
+    ~TProgressoProcessando() override;
+    void Inicia(int maximo) override;
+    void Avanca(const QString &aviso) override;
+
+private:
+    std::unique_ptr<TfrmProcessando> janela_;
+};

@@ -101,20 +101,46 @@ struct TCamposLidos {
     }
 };
 
-// Writes the mapped values with the statement and the record key given.
-int Grava(TZQuery &qry, const QString &sql, const TCadastroLegado &cad, const QList<QVariant> &valores,
-          const QString &registro = {})
-{
-    qry.Close();
-    qry.SQL.Clear();
-    qry.SQL.Add(sql);
-    for (std::size_t i = 0; i < cad.campos.size(); ++i)
-        qry.ParamByName(Nome(cad.campos[i])).SetValue(valores[i]);
-    if (!registro.isEmpty())
-        qry.ParamByName(QStringLiteral("REGISTRO")).SetAsString(registro);
-    qry.ExecSQL();
-    return qry.RowsAffected();
-}
+// The import's statements, each prepared once for the batch running: a
+// statement prepared anew for every row costs more than running it.
+class TGravacao {
+public:
+    TGravacao(TZConnection &conexFDB, const TCadastroLegado &cad) : FCadastro(cad), FInsercao(&conexFDB),
+        FAtualizacao(&conexFDB), FPorRegistro(&conexFDB)
+    {
+        FInsercao.SQL.Add(Insercao(cad));
+        FAtualizacao.SQL.Add(Atualizacao(cad, false));
+        FPorRegistro.SQL.Add(Atualizacao(cad, true));
+    }
+
+    int Insere(const QList<QVariant> &valores) { return Grava(FInsercao, valores); }
+    int Atualiza(const QList<QVariant> &valores) { return Grava(FAtualizacao, valores); }
+    int AtualizaRegistro(const QList<QVariant> &valores, const QString &registro)
+    {
+        FPorRegistro.ParamByName(QStringLiteral("REGISTRO")).SetAsString(registro);
+        return Grava(FPorRegistro, valores);
+    }
+    // At the end of a batch's transaction: the next batch prepares again.
+    void FechaLote()
+    {
+        for (TZQuery *q : {&FInsercao, &FAtualizacao, &FPorRegistro})
+            q->Unprepare();
+    }
+
+private:
+    // Writes the mapped values with the statement given.
+    int Grava(TZQuery &qry, const QList<QVariant> &valores)
+    {
+        qry.Prepare();
+        for (std::size_t i = 0; i < FCadastro.campos.size(); ++i)
+            qry.ParamByName(Nome(FCadastro.campos[i])).SetValue(valores[i]);
+        qry.ExecSQL();
+        return qry.RowsAffected();
+    }
+
+    const TCadastroLegado &FCadastro;
+    TZQuery FInsercao, FAtualizacao, FPorRegistro;
+};
 
 } // namespace
 
@@ -159,15 +185,14 @@ int TImportacaoCadastro::Executa(TZConnection &conexFDB, dbf::DbfConnection &leg
     campos.Procura(cabecalho, kCarimboLegado);
 
     QHash<QString, QStringList> existentes = CodigosExistentes(conexFDB, cadastro);
-    const QString insercao = Insercao(cadastro);
-    const QString atualizacao = Atualizacao(cadastro, false), porRegistro = Atualizacao(cadastro, true);
-    TZQuery qryAtuBD(&conexFDB);
+    TGravacao gravacao(conexFDB, cadastro);
     int escritos = 0;
     // Rows are committed in batches (a commit a row waits for the disk each
     // time); a failing statement is undone alone, so the rows before it are
     // committed before its error goes on.
     std::optional<TZTransaction> lote;
     const auto fechaLote = [&] {
+        gravacao.FechaLote();
         if (lote)
             lote->Commit();
         lote.reset();
@@ -183,14 +208,14 @@ int TImportacaoCadastro::Executa(TZConnection &conexFDB, dbf::DbfConnection &leg
                 if (!lote)
                     lote.emplace(conexFDB);
                 if (!existe) {
-                    Grava(qryAtuBD, insercao, cadastro, valores);
+                    gravacao.Insere(valores);
                     existentes.insert(codigo, {});
                 } else {
                     int gravados = 0;
                     for (const QString &registro : existentes.value(codigo))
-                        gravados += Grava(qryAtuBD, porRegistro, cadastro, valores, registro);
+                        gravados += gravacao.AtualizaRegistro(valores, registro);
                     if (gravados == 0) // a row inserted in this run, or moved meanwhile
-                        Grava(qryAtuBD, atualizacao, cadastro, valores);
+                        gravacao.Atualiza(valores);
                 }
                 if (++escritos % kLinhasPorLote == 0)
                     fechaLote();

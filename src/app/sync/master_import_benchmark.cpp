@@ -6,6 +6,7 @@
 #include "app/sync/sync_progress.h"
 #include "app/sync/sync_test_support.h"
 #include "platform/dbf/dbf.h"
+#include "testing/bench_documents.h"
 
 #include <QCoreApplication>
 
@@ -58,7 +59,8 @@ void ScanLegacyRows(benchmark::State &state)
 BENCHMARK(ScanLegacyRows)->Unit(benchmark::kMillisecond);
 
 // Inserting every row into an empty ITENS (arg 0), or writing over every
-// existing row (arg 1), in the all-rows mode.
+// existing row (arg 1), in the all-rows mode. With VNF_BENCH_OUT, the
+// database written is kept there ("itens_0.fdb", "itens_1.fdb").
 void ImportProducts(benchmark::State &state)
 {
     const QString legacy = Legacy();
@@ -74,6 +76,12 @@ void ImportProducts(benchmark::State &state)
         state.PauseTiming();
         if (written != kRows)
             state.SkipWithError("not every row written");
+        const QString kept = vnftest::BenchDocumentPath(u"itens_%1.fdb"_s.arg(state.range(0)));
+        if (!kept.isEmpty()) {
+            db->connection.Disconnect();
+            QFile::remove(kept);
+            QFile::copy(db->path, kept);
+        }
         db.reset();
         state.ResumeTiming();
     }

@@ -217,3 +217,31 @@ TEST(TImportacaoCadastro, ErrorKeepsTheRowsBeforeAndStoresNoStamp)
     EXPECT_EQ(Q(Names(db.connection, kRegisters[0])), Q(QStringList{"00001|UM"}));
     EXPECT_EQ(fCarimboGravado(db.connection, kCadastroClientes), u""_s);
 }
+
+// Rows past several commit batches: every row is inserted, then written over;
+// an error in a later batch keeps every row before it, those of its own
+// batch too, and leaves the rows after it as they were.
+TEST(TImportacaoCadastro, RowsPastSeveralBatches)
+{
+    SyncDatabase db;
+    ExecSql(db.connection, "alter table ITENS add constraint CK_DESCR check (DESCR <> 'RECUSADO')");
+    const int count = 1201, refused = 1100;
+    dbf_test::TempFolder first, second;
+    for (const QString &folder : {first.path(), second.path()})
+        MakeLegacy(folder, kItensDbf, u"[]"_s);
+    dbf::DbfTable itensFirst = dbf::DbfFolder(first.path()).Table(u"itens"_s);
+    dbf::DbfTable itensSecond = dbf::DbfFolder(second.path()).Table(u"itens"_s);
+    for (int i = 1; i <= count; ++i) {
+        const QString code = QString::number(i).rightJustified(13, u' ');
+        itensFirst.Append({dbf::DbfAssignment::Set(u"CODIG"_s, code), dbf::DbfAssignment::Set(u"DESCR"_s, u"a%1"_s.arg(i))});
+        itensSecond.Append({dbf::DbfAssignment::Set(u"CODIG"_s, code),
+                            dbf::DbfAssignment::Set(u"DESCR"_s, i == refused ? u"recusado"_s : u"b%1"_s.arg(i))});
+    }
+    TSemProgresso progress;
+    const TImportacaoCadastro imp{kCadastroProdutos, TModoImportacao::Todos, kStored, {}, Now()};
+    EXPECT_EQ(imp.Executa(db.connection, Ad(first.path()), progress), count);
+    EXPECT_THROW(imp.Executa(db.connection, Ad(second.path()), progress), EZSQLException);
+    EXPECT_EQ(Q(Rows(db.connection, "select substring(DESCR from 1 for 1) as L, count(*) as N, min(cast(CODIG as integer)) "
+                                    "as P, max(cast(CODIG as integer)) as U from ITENS group by 1 order by 1")),
+              Q(QStringList{"A|102|1100|1201", "B|1099|1|1099"}));
+}

@@ -8,6 +8,7 @@
 #include "app/sync/stock_recompute.h"
 #include "app/sync/sync_progress.h"
 #include "app/sync/table_imports.h"
+#include "platform/ui/input_block.h"
 #include "platform/ui/message_boxes.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,14 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
 
-// The common frame: progress for the rows, pending messages let through,
-// and the legacy connection closed and opened again (closed at the end).
+// The common frame: input blocked, the progress window shown and moved on
+// with the rows, pending messages let through, and the legacy connection
+// closed and opened again (closed at the end, the window freed, the input
+// given back).
 class TQuadroSincronizacao : public TProgressoSync {
 public:
-    explicit TQuadroSincronizacao(bool legado) : legado_(legado)
+    TQuadroSincronizacao(const TSincronizacao &sinc, bool legado)
+        : janela_(sinc.janelaProgresso ? sinc.janelaProgresso() : nullptr), legado_(legado)
     {
         if (legado_) {
             dmConexao->adConexao.Close();
@@ -37,22 +41,21 @@ public:
 
     void Inicia(int maximo) override
     {
-        maximo_ = maximo;
-        posicao_ = 0;
+        if (janela_)
+            janela_->Inicia(maximo);
         QCoreApplication::processEvents();
     }
     void Avanca(const QString &aviso) override
     {
-        ++posicao_;
-        aviso_ = aviso;
+        if (janela_)
+            janela_->Avanca(aviso);
         QCoreApplication::processEvents();
     }
 
 private:
+    TInputBlock bloqueio_;
+    std::unique_ptr<TProgressoSync> janela_;
     bool legado_;
-    int maximo_ = 0;
-    int posicao_ = 0;
-    QString aviso_;
 };
 
 bool Pergunta(const QString &texto)
@@ -62,15 +65,15 @@ bool Pergunta(const QString &texto)
 
 // The customer or product import: the mode asked, the stored stamp read
 // from the parameter row (empty while there is none), then the rows.
-void ImportaCadastro(const TCadastroLegado &cadastro, const QString &grupoProd)
+void ImportaCadastro(const TSincronizacao &sinc, const TCadastroLegado &cadastro)
 {
     const TModoImportacao modo = Pergunta(cadastro.pergunta) ? TModoImportacao::Todos : TModoImportacao::Alterados;
     TZQuery qry(&dmConexao->conexFDB);
     const std::optional<TNfceParam> param = LerNfceParam(qry);
     const QString carimbo =
         !param ? QString() : &cadastro == &kCadastroClientes ? param->DATA_HORA_CLI : param->DATA_HORA_PROD;
-    TQuadroSincronizacao quadro(true);
-    TImportacaoCadastro{cadastro, modo, carimbo, cadastro.filtraGrupo ? grupoProd : QString(), Now()}.Executa(
+    TQuadroSincronizacao quadro(sinc, true);
+    TImportacaoCadastro{cadastro, modo, carimbo, cadastro.filtraGrupo ? sinc.grupoProd : QString(), Now()}.Executa(
         dmConexao->conexFDB, dmConexao->adConexao, quadro);
 }
 
@@ -78,13 +81,13 @@ void ImportaCadastro(const TCadastroLegado &cadastro, const QString &grupoProd)
 
 void TSincronizacao::REPROCESSAMENTO1Click()
 {
-    TQuadroSincronizacao quadro(false);
+    TQuadroSincronizacao quadro(*this, false);
     pReprocessaEstoque(dmConexao->conexFDB, quadro);
 }
 
 void TSincronizacao::pacCestClick()
 {
-    TQuadroSincronizacao quadro(true);
+    TQuadroSincronizacao quadro(*this, true);
     pImportaCest(dmConexao->conexFDB, dmConexao->adConexao, quadro);
 }
 
@@ -96,13 +99,13 @@ void TSincronizacao::ATUALIZAR_TODOSClick()
     pacCestClick();
 }
 
-void TSincronizacao::ATUALIZAR_CLIClick() { ImportaCadastro(kCadastroClientes, grupoProd); }
+void TSincronizacao::ATUALIZAR_CLIClick() { ImportaCadastro(*this, kCadastroClientes); }
 
-void TSincronizacao::ATUALIZAR_PRODClick() { ImportaCadastro(kCadastroProdutos, grupoProd); }
+void TSincronizacao::ATUALIZAR_PRODClick() { ImportaCadastro(*this, kCadastroProdutos); }
 
 void TSincronizacao::ATUALIZAR_CIDADEClick()
 {
-    TQuadroSincronizacao quadro(true);
+    TQuadroSincronizacao quadro(*this, true);
     pImportaCidades(dmConexao->conexFDB, dmConexao->adConexao, quadro);
 }
 
@@ -110,6 +113,6 @@ void TSincronizacao::ATUALIZAR_ESTOQUEClick()
 {
     if (!Pergunta(QStringLiteral("Deseja Exportar Dados Produto?")))
         return;
-    TQuadroSincronizacao quadro(true);
+    TQuadroSincronizacao quadro(*this, true);
     TExportacaoEstoque{}.Executa(dmConexao->conexFDB, dmConexao->adConexao, quadro);
 }

@@ -1,11 +1,16 @@
 #include "app/shell/frm_principal.h"
+#include "app/shell/frm_secondary.h"
 #include "app/sync/sincronizacao.h"
 
+#include "app/sync/sync_progress.h"
 #include "app/sync/sync_test_support.h"
+#include "platform/ui/input_block.h"
 #include "testing/qstring_printer.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +40,47 @@ protected:
     }
 };
 
+// The main window's progress, with what the user sees after each step
+// written down: "shown value/maximum", "blocked" while the input is.
+class ProgressSpy : public TProgressoSync {
+public:
+    ProgressSpy(std::unique_ptr<TProgressoSync> window, QStringList &log) : window_(std::move(window)), log_(log) {}
+    void Inicia(int maximo) override { window_->Inicia(maximo); Look(); }
+    void Avanca(const QString &aviso) override { window_->Avanca(aviso); Look(); }
+
+private:
+    void Look()
+    {
+        const bool shown = frmProcessando && frmProcessando->isVisible();
+        log_ << (shown ? u"shown %1/%2"_s.arg(frmProcessando->pgProgresso->value()).arg(frmProcessando->pgProgresso->maximum())
+                       : u"hidden"_s) +
+                    (TInputBlock::Active() ? u" blocked"_s : QString());
+    }
+    std::unique_ptr<TProgressoSync> window_;
+    QStringList &log_;
+};
+
 } // namespace
+
+// The product import shows the progress window over the main window, the
+// bar moving on with each row and the input blocked; both end with it.
+TEST_F(SyncMenu, TheProductImportShowsItsProgressAsItGoes)
+{
+    Tfrm_Principal frm;
+    QStringList log;
+    frm.Sincronizacao->janelaProgresso = [&, window = frm.Sincronizacao->janelaProgresso] {
+        return std::make_unique<ProgressSpy>(window(), log);
+    };
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(u"Deseja Importar Todos os Produtos?"_s, u"Atenção"_s, mrYes);
+        frm.ATUALIZAR_PROD->trigger();
+    }
+    EXPECT_EQ(Q(log), Q(QStringList{"shown 0/2 blocked", "shown 1/2 blocked", "shown 2/2 blocked"}));
+    EXPECT_EQ(frmProcessando, nullptr);
+    EXPECT_FALSE(TInputBlock::Active());
+    EXPECT_EQ(Column("select CODIG from ITENS").size(), 2);
+}
 
 // "TODOS": cities, customers (changes only), products (all, of the chosen
 // group) and CEST in a row, each asking its own question; the customer

@@ -8,14 +8,20 @@ namespace FisUtil {
 
 namespace {
 
+// The text itself (shared, not copied) when every character is kept.
 template <typename Keep>
 QString Filter(const QString &text, Keep keep)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (keep(c))
-            out.append(c);
+    const QChar *begin = text.constData(), *end = begin + text.size();
+    const QChar *first = std::find_if_not(begin, end, keep);
+    if (first == end)
+        return text;
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *d = std::copy(begin, first, out.data());
+    for (const QChar *c = first + 1; c < end; ++c)
+        if (keep(*c))
+            *d++ = *c;
+    out.truncate(d - out.constData());
     return out;
 }
 

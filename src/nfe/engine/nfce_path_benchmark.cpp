@@ -5,7 +5,9 @@
 // authorised NF-e back into a model, and the floors: one RSA-2048 signature
 // of the same certificate, and the same document validated by libxml2 alone
 // (parsed into a tree, then validated against the schema compiled once).
-// Run by hand, pinned to one core:
+// With VNF_BENCH_OUT set, the QR Code text, the signed NFC-e and the NF-e
+// written again from the model read are kept there. Run by hand, pinned to
+// one core:
 //
 //   taskset -c 2 build/src/nfe/engine/nfce_path_benchmark --benchmark_repetitions=5
 #include "dfe/dfe_ssl.h"
@@ -14,6 +16,7 @@
 #include "fiscal/util/fis_util_encoding.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
+#include "testing/bench_documents.h"
 #include "testing/test_certificates.h"
 #include "testing/test_paths.h"
 
@@ -93,10 +96,13 @@ void BM_QRCodeNFCe(benchmark::State &state)
     TFisNFe &fis = Componente();
     const TNFe &nfe = nf.NFe();
     const QString chave = nf.NumID();
+    const auto qrCode = [&] {
+        return fis.GetURLQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, chave, QString(), nfe.Ide.dEmi, nfe.Total.ICMSTot.vNF,
+                                nfe.Total.ICMSTot.vICMS, nfe.signature.DigestValue, nfe.infNFe.GetVersao());
+    };
     for (auto _ : state)
-        benchmark::DoNotOptimize(fis.GetURLQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, chave, QString(), nfe.Ide.dEmi,
-                                                  nfe.Total.ICMSTot.vNF, nfe.Total.ICMSTot.vICMS,
-                                                  nfe.signature.DigestValue, nfe.infNFe.GetVersao()));
+        benchmark::DoNotOptimize(qrCode());
+    vnftest::KeepBenchDocument(QStringLiteral("qrcode.txt"), qrCode().toUtf8());
 }
 BENCHMARK(BM_QRCodeNFCe)->Unit(benchmark::kMicrosecond);
 
@@ -144,6 +150,8 @@ void BM_CaminhoCompletoNFCe10Itens(benchmark::State &state)
         nf.Validar();
         benchmark::DoNotOptimize(nf.XMLAssinado().size());
     }
+    vnftest::KeepBenchDocument(QStringLiteral("nfce_assinada.xml"),
+                               Componente().NotasFiscais()->Items(0).XMLAssinado().toUtf8());
 }
 BENCHMARK(BM_CaminhoCompletoNFCe10Itens)->Unit(benchmark::kMicrosecond);
 
@@ -171,6 +179,7 @@ void BM_LerNFeAutorizada100Itens(benchmark::State &state)
         lidos = nf.NFe().Det.Count();
         benchmark::DoNotOptimize(lidos);
     }
+    vnftest::KeepBenchDocument(QStringLiteral("nfe_autorizada_lida.xml"), notas.Items(0).GerarXML().toUtf8());
     if (lidos != 100 || !autorizada.contains(QStringLiteral("<nfeProc")))
         state.SkipWithError("the authorised document was not read back");
     state.counters["bytes"] = double(autorizada.size());

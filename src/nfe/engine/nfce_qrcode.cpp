@@ -9,8 +9,7 @@
 #include "fiscal/core/local_time_offset.h"
 #include "fiscal/util/pcn_auxiliar.h"
 #include "fiscal/codes/states.h"
-
-#include <QCryptographicHash>
+#include "platform/certstore/digest.h"
 
 namespace NFCeQRCode {
 
@@ -97,7 +96,7 @@ QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Ver
     }
 
     const QString cHashQRCode = FisUtil::AsciiToHex(
-        QCryptographicHash::hash(ToCp1252(sEntrada + cIdCSC + cCSC), QCryptographicHash::Sha1));
+        CertStore::Resumo("sha1", ToCp1252(sEntrada + cIdCSC + cCSC)));
 
     if (versao2) {
         QString url;

@@ -1,6 +1,7 @@
 // Time to read one document with TNFeR: the 10-item NFC-e and the 100-item
 // NF-e of the writer benchmark, written once and read again and again, each
-// time into a new model as the engine does.
+// time into a new model as the engine does. With VNF_BENCH_OUT set, the
+// last model read is written again and kept there ("nfe_lida_10.xml", ...).
 //
 //   cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-release --target nfe_reader_benchmark
@@ -9,6 +10,7 @@
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_writer.h"
+#include "testing/bench_documents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +32,16 @@ void Ler(benchmark::State &state, void (*fixture)(TNFe &, int), int itens)
         r.LerXml();
         lidos = nfe.Det.Count();
         benchmark::DoNotOptimize(lidos);
+    }
+    if (!vnftest::BenchDocumentPath(QString()).isEmpty()) {
+        TNFe lida;
+        TNFeR r(lida);
+        r.Leitor.Arquivo = xml;
+        r.LerXml();
+        TNFeW releitura(lida);
+        releitura.GerarXml();
+        vnftest::KeepBenchDocument(QStringLiteral("nfe_lida_%1.xml").arg(itens),
+                                   releitura.Gerador.ArquivoFormatoXML.toUtf8());
     }
     if (lidos != itens)
         state.SkipWithError("the items read are not the items written");

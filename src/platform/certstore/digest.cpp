@@ -111,7 +111,17 @@ QByteArray Resumo(const char *nome, QIODevice &stream)
 
 QByteArray Resumo(const char *nome, const QByteArray &dados)
 {
-    return SobreBytes(dados, [&](QIODevice &s) { return Resumo(nome, s); });
+    const EVP_MD *md = Exigir(nome);
+    // One context a thread, used again: making one for each digest costs
+    // more than the digest of a short text.
+    thread_local const MdCtxPtr ctx(EVP_MD_CTX_new());
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (!ctx || EVP_DigestInit_ex2(ctx.get(), md, nullptr) != 1 ||
+        EVP_DigestUpdate(ctx.get(), dados.constData(), static_cast<size_t>(dados.size())) != 1 ||
+        EVP_DigestFinal_ex(ctx.get(), out, &len) != 1)
+        Falha();
+    return QByteArray(reinterpret_cast<const char *>(out), int(len));
 }
 
 QByteArray AssinarResumo(const TChavePrivada &chave, const char *nome, QIODevice &stream)

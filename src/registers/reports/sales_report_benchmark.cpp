@@ -1,8 +1,10 @@
 // The sales report of 10,000 NFC-e sales of five items each, from the
-// embedded Firebird database to a PDF file, as "GERAR RELATORIO" makes it.
+// embedded Firebird database to a PDF file, as "GERAR RELATORIO" makes it
+// (kept as "vendas.pdf" in VNF_BENCH_OUT when that is set).
 //   build/src/registers/sales_report_benchmark
 #include "registers/reports/frm_rel_vendas.h"
 #include "registers/reports/reports_test_support.h"
+#include "testing/bench_documents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +31,8 @@ void BM_RelatorioVendas10000x5(benchmark::State &state)
         "VLR_TOTAL) values (:i, :j, :j, 'PRODUTO DE TESTE ' || :j, '', 'UN', 2, 5, 10); j = j + 1; end "
         "i = i + 1; end end"));
     TZQuery consulta(&db.connection);
-    const QString pdf = db.dir.filePath(QStringLiteral("vendas.pdf"));
+    const QString kept = vnftest::BenchDocumentPath(QStringLiteral("vendas.pdf"));
+    const QString pdf = kept.isEmpty() ? db.dir.filePath(QStringLiteral("vendas.pdf")) : kept;
     MostrarRelatorio() = [&](Report::TReport &r, QWidget *) { r.ExportToPdf(pdf); };
     int paginas = 0;
     for (auto _ : state) {

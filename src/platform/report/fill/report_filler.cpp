@@ -260,6 +260,7 @@ TBandaMedida TPreenchedor::Medir(TBand &banda)
         double Crescimento;
     };
     QList<TMedido> medidos;
+    medidos.reserve(qsizetype(banda.Objects.size()));
     for (const auto &o : banda.Objects) {
         Avisar(*o);
         if (!o->Visible)
@@ -274,6 +275,7 @@ TBandaMedida TPreenchedor::Medir(TBand &banda)
     }
     // What starts below a grown object moves down with it.
     TBandaMedida m;
+    m.Itens.reserve(medidos.size());
     double descida = 0;
     for (TMedido &a : medidos) {
         double desloca = 0;

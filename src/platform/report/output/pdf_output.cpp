@@ -12,9 +12,37 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Report {
 
 namespace {
+
+// While a PDF is written, the memory freed stays with the process: the
+// writer allocates a page's buffers and its compressor's state and frees them
+// again for every page, and handing them back to the system each time (to
+// fault them in again on the next page) costs more than drawing the page.
+// The allocator's defaults are set again at the end.
+class TMemoriaRetida {
+public:
+#if defined(__GLIBC__)
+    TMemoriaRetida()
+    {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    }
+    ~TMemoriaRetida()
+    {
+        mallopt(M_TRIM_THRESHOLD, kPadrao);
+        mallopt(M_MMAP_THRESHOLD, kPadrao);
+    }
+
+private:
+    static constexpr int kPadrao = 128 * 1024;
+#endif
+};
 
 QByteArray TextoPdf(const QString &s)
 {
@@ -73,6 +101,7 @@ void GravarPdf(const QList<TPreparedPage> &paginas, const QString &arquivo, cons
     if (paginas.isEmpty())
         throw EReport(QStringLiteral("Relatório sem páginas preparadas para gravar em PDF"));
     {
+        [[maybe_unused]] TMemoriaRetida memoria;
         QPdfWriter w(arquivo);
         w.setResolution(600);
         w.setTitle(propriedades.Title);
