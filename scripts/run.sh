@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds vnFiscor and starts it. When the program
+# Installs what is missing, builds vnFiscor and vnRenova, puts vnRenova in the
+# program folder and starts vnFiscor. When the program
 # folder holds no settings file yet, it first sets up a demo installation
 # there (settings, embedded database with ADMIN, demo company, products and a
 # customer, a small legacy DBF folder) and prints the ADMIN password it made.
@@ -18,10 +19,12 @@ bash "$here/scripts/install-deps.sh"
 shared=()
 [ -z "${VNF_SHARED_DIR:-}" ] || shared=(-DVNF_SHARED_DIR="$VNF_SHARED_DIR")
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${shared[@]}" >/dev/null
-cmake --build "$build" -j "$jobs" --target vnFiscor vnFiscorSetup
+cmake --build "$build" -j "$jobs" --target vnFiscor vnFiscorSetup vnRenova
 
 if [ ! -f "$VNFISCOR_HOME/vnFiscor.ini" ]; then
   mkdir -p "$VNFISCOR_HOME"
   "$build/src/app/vnFiscorSetup"
 fi
+# The updater lives in the program folder, where "ATUALIZAR SISTEMA" starts it.
+install -m 0755 "$build/src/updater/vnRenova" "$VNFISCOR_HOME/vnRenova"
 exec "$build/src/app/vnFiscor"

@@ -29,6 +29,8 @@ HttpsTestServer &Servidor()
                  "Municipio": "Belo Horizonte", "UF": "mg"}]})");
         if (r.path == "/cep/99999999")
             return json(R"({"enderecos": []})");
+        if (r.path == "/cep/11111111")   // ten megabytes
+            return json(R"({"enderecos": [)" + std::string(10 << 20, ' ') + "]}");
         return HttpsTestServer::Response{500, {}, "erro"};
     });
     return server;
@@ -108,6 +110,8 @@ TEST_F(CepLookup, AFailedLookupIsToldAndTheFocusComesBack)
         {"time-out", "https://127.0.0.1:" + std::to_string(mudo.Numero()), "01310100"},
         {"refused", "https://127.0.0.1:" + std::to_string(fechado.Numero()), "01310100"},
         {"incomplete", Servidor().BaseUrl(), "0131"},
+        {"http: the key would go in the clear", "http://127.0.0.1:" + std::to_string(Servidor().Port()), "01310100"},
+        {"ten megabytes", Servidor().BaseUrl(), "11111111"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -128,6 +129,14 @@ public:
     {
         std::lock_guard lock(mutex_);
         paths_.clear();
+    }
+    // The body of answers to that path goes one byte every `msPerByte` (a
+    // slow server) until the client leaves; an empty path: none.
+    void SetTrickle(const std::string &path, int msPerByte)
+    {
+        std::lock_guard lock(mutex_);
+        tricklePath_ = path;
+        trickleMs_ = msPerByte;
     }
 
 private:
@@ -274,6 +283,22 @@ private:
         for (const std::string &h : resp.headers)
             out += h + "\r\n";
         out += "Content-Length: " + std::to_string(resp.body.size()) + "\r\nConnection: close\r\n\r\n";
+        int trickleMs = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (!tricklePath_.empty() && req.path == tricklePath_)
+                trickleMs = trickleMs_;
+        }
+        if (trickleMs > 0) {
+            if (SSL_write(ssl, out.data(), static_cast<int>(out.size())) <= 0)
+                return;
+            for (const char byte : resp.body) {
+                if (stop_ || SSL_write(ssl, &byte, 1) <= 0)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(trickleMs));
+            }
+            return;
+        }
         out += resp.body;
         SSL_write(ssl, out.data(), static_cast<int>(out.size()));
     }
@@ -296,6 +321,8 @@ private:
     SSL_CTX *ctx_ = nullptr;
     int listenFd_ = -1;
     int port_ = 0;
+    std::string tricklePath_;
+    int trickleMs_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
     mutable std::mutex mutex_;

@@ -44,5 +44,16 @@ TAjustesRenova LerAjustesRenova(const QString &pasta)
     a.tempoLimite = ini.ReadInteger(kSecao, QStringLiteral("TempoLimite"), 30);
     if (a.tempoLimite <= 0)
         a.tempoLimite = 30;
+    a.tempoTotal = ini.ReadInteger(kSecao, QStringLiteral("TempoTotal"), 600);
+    if (a.tempoTotal <= 0)
+        a.tempoTotal = 600;
+    a.versaoInstalada = ini.ReadString(kSecao, QStringLiteral("VersaoInstalada"), QString()).trimmed();
     return a;
+}
+
+void GravaVersaoInstalada(const QString &pasta, const QString &versao)
+{
+    TMemIniFile ini(ArquivoAjustesRenova(pasta));
+    ini.WriteString(kSecao, QStringLiteral("VersaoInstalada"), versao);
+    ini.UpdateFile();
 }

@@ -7,6 +7,7 @@
 #include "updater/produtos.h"
 #include "updater/renova_erro.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,15 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+QString Sha256(const QString &arquivo)
+{
+    QFile f(arquivo);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+        throw ERenova(QStringLiteral("Não foi possível ler %1: %2").arg(arquivo, f.errorString()));
+    return QString::fromLatin1(h.result().toHex());
+}
 
 void Renomeia(const QString &de, const QString &para)
 {
@@ -123,6 +133,12 @@ TListaVersoes TAtualizacao::LeLista() const
     return LerListaVersoes(FromCp1252(f.readAll()));
 }
 
+QString TAtualizacao::VersaoInstalada() const
+{
+    const QString gravada = ajustes_.versaoInstalada;
+    return VersaoValida(gravada) ? gravada : VersaoAtual();
+}
+
 QString TAtualizacao::VersaoAtual() const
 {
     const QString programa = ProgramaDoProduto(codigo_);
@@ -148,6 +164,18 @@ void TAtualizacao::AtualizaProduto()
     const QString recente = lista.Recente();
     if (recente.isEmpty())
         throw ERenova(QStringLiteral("A lista de versões não indica nenhum pacote"));
+    // Never an older or the same version over the installed one.
+    const QString versao = VersaoDoPacote(recente, codigo_);
+    if (!VersaoValida(versao))
+        throw ERenova(QStringLiteral("O pacote %1 não traz a versão no nome (AAAAMMDDHHMM)").arg(recente));
+    const QString instalada = VersaoInstalada();
+    if (!instalada.isEmpty() && versao <= instalada)
+        throw ERenova(QStringLiteral("A versão %1 do pacote %2 não é mais nova que a instalada (%3): o pacote não foi "
+                                     "instalado")
+                          .arg(versao, recente, instalada));
+    const QString sha256 = lista.Sha256Recente();
+    if (sha256.isEmpty())
+        throw ERenova(QStringLiteral("A lista de versões não traz o SHA-256 do pacote %1").arg(recente));
 
     const TPastaTrabalho trabalho(pasta_);
     const QString pacote = trabalho.Caminho(recente);
@@ -155,11 +183,16 @@ void TAtualizacao::AtualizaProduto()
         UrlDoServidor(ajustes_,
                       kCaminhoServidor + codigo_ + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(recente))),
         pacote, ajustes_);
+    // The signature covers the bytes alone: the signed list binds them to the name.
+    if (Sha256(pacote) != sha256)
+        throw ERenova(QStringLiteral("O SHA-256 do pacote %1 difere do da lista de versões: o pacote não foi aceito")
+                          .arg(recente));
     log_(QStringLiteral("VERIFICANDO SE LISTA ESTA ATUALIZADA"));
     const QString desempacotado = trabalho.Subpasta(QStringLiteral("pacote"));
     arquivador_.Extrai(pacote, desempacotado);
     ConfereArvore(desempacotado);
     MoveParaPasta(desempacotado, pasta_, trabalho.Subpasta(QStringLiteral("reserva")));
+    GravaVersaoInstalada(pasta_, versao);
     // The package is kept beside the program; the installation does not depend on it.
     std::rename(QFile::encodeName(pacote).constData(), QFile::encodeName(pasta_ + u'/' + recente).constData());
 }

@@ -38,10 +38,15 @@ public:
     TListaVersoes LeLista() const;
     // The program file's modification time as YYYYMMDDHHMM; empty without one.
     QString VersaoAtual() const;
+    // The version installed: the last one the updater installed (setting
+    // VersaoInstalada), else VersaoAtual.
+    QString VersaoInstalada() const;
 
     // Ends the program's running copies, then installs the newest package of
-    // the list; raises ERenova when a name is refused, the package fails
-    // its download or checks, or a file cannot be put in place.
+    // the list; raises ERenova when a name is refused, its version is not
+    // newer than VersaoInstalada, the package fails its download, its
+    // signature, its SHA-256 in the list or its checks, or a file cannot be
+    // put in place. The version installed is recorded.
     void AtualizaProduto();
 
 private:

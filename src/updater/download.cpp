@@ -92,6 +92,8 @@ void fDownloadArquivo(const QString &url, QIODevice &destino, const TAjustesReno
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, segundos);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, segundos);
+    // A trickle of data passes the low-speed check: the whole download is bounded too.
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(ajustes.tempoTotal));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Escreve);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &escrita);
 
@@ -109,6 +111,13 @@ void fDownloadArquivo(const QString &url, QIODevice &destino, const TAjustesReno
                            "Autoridades certificadoras aceitas: as do sistema e as do arquivo da chave "
                            "ArquivoCA da seção ATUALIZACAO de vnRenova.ini (%3)")
                 .arg(url, detalhe, ajustes.arquivoCA.isEmpty() ? QStringLiteral("não informado") : ajustes.arquivoCA));
+    double total = 0;
+    curl_easy_getinfo(c, CURLINFO_TOTAL_TIME, &total);
+    if (rc == CURLE_OPERATION_TIMEDOUT && total + 0.5 >= ajustes.tempoTotal)
+        throw ERenova(QStringLiteral("Tempo esgotado ao baixar %1: mais de %2 s no todo (chave TempoTotal da seção "
+                                     "ATUALIZACAO de vnRenova.ini)")
+                          .arg(url)
+                          .arg(ajustes.tempoTotal));
     if (rc == CURLE_OPERATION_TIMEDOUT)
         throw ERenova(QStringLiteral("Tempo esgotado ao baixar %1: %2 s sem resposta (chave TempoLimite da seção "
                                      "ATUALIZACAO de vnRenova.ini)")

@@ -2,9 +2,10 @@
 // certificate and host name verified against the system's CAs plus the file
 // of the setting ArquivoCA, nothing below TLS 1.2, redirects to HTTPS only,
 // the system's proxy (its environment variables). A download fails (ERenova)
-// on an answer other than 200, an unreachable or untrusted server, or no data
-// for TempoLimite seconds; an archive also when its signature "<url>.sig"
-// does not verify. A failed download leaves the destination as it was.
+// on an answer other than 200, an unreachable or untrusted server, no data
+// for TempoLimite seconds or more than TempoTotal seconds in all; an archive
+// also when its signature "<url>.sig" does not verify. A failed download
+// leaves the destination as it was.
 //
 //   const TAjustesRenova a = LerAjustesRenova(pasta);
 //   fDownloadVerificado(UrlDoServidor(a, "/sistemas/automatica/FISC_NF.zip"), pasta + "/LISTA_TEMP.ZIP", a);

@@ -22,10 +22,11 @@
 
 TfrmPrincipal::TfrmPrincipal(const QString &pasta, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
-      pnlTitulo(new QLabel(QStringLiteral("PROGRAMA: NOVA VERSÃO DO PROGRAMA ENCONTRADA"), this)),
+      // Nothing is offered until a list was read: the title and versions come from it.
+      pnlTitulo(new QLabel(QStringLiteral("PROGRAMA: VERIFICANDO VERSÃO"), this)),
       rcHistorico(new QPlainTextEdit(this)),
-      lbVersaoAtual(new QLabel(QStringLiteral("VERSÃO ATUAL: 05/05/2019 10:30"), this)),
-      lbVersaoNova(new QLabel(QStringLiteral("VERSÃO NOVA: 05/05/2019 10:30"), this)),
+      lbVersaoAtual(new QLabel(QStringLiteral("VERSÃO ATUAL: "), this)),
+      lbVersaoNova(new QLabel(QStringLiteral("VERSÃO NOVA: "), this)),
       lbDiretorio(new QLabel(QStringLiteral("DIRETORIO SISTEMA"), this)),
       edDiretorio(new QLineEdit(this)),
       btHistorico(NewButton(QStringLiteral("HISTORICO DE ATUALIZAÇÃO"), this)),

@@ -7,11 +7,13 @@
 #include "platform/ui/terminate.h"
 #include "testing/offscreen_app.h"
 #include "testing/qstring_printer.h"
+#include "updater/ajustes_renova.h"
 #include "updater/frm_registros.h"
 #include "updater/lista_versoes.h"
 #include "updater/produtos.h"
 #include "updater/renova_test_support.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -166,6 +168,10 @@ public:
     {
         QFile::remove(arquivo);
         EXPECT_TRUE(QFile::copy("/usr/bin/sleep", arquivo));
+        QFile f(arquivo);   // an installed program older than the packages
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 30)), QFileDevice::FileModificationTime);
+        f.close();
         p.start(arquivo, {"300"});
         EXPECT_TRUE(p.waitForStarted());
     }
@@ -183,11 +189,12 @@ TEST_F(Renova, AtualizarEndsTheRunningCopyAndInstallsTheNewestOfTheListedPackage
     const QString outra = vnftest::TempDir("programa/outra");
     Grava(pasta + "/templates/NFCe.xml", "<velho/>");
     Grava(pasta + "/BD/NFCE.FDB", "banco");
-    const QStringList tres{"VNFISC_NF202601010000.7z", "VNFISC_NF202602010000.7z", "VNFISC_NF202612161030.7z"};
+    const QByteArray novo
+        = Compacta({{"vnFiscor", {"#!/bin/sh\necho nova\n", {}, true}}, {"templates/NFCe.xml", {"<novo/>", {}, false}}});
+    const QStringList tres{"VNFISC_NF202601010000.7z", "VNFISC_NF202602010000.7z",
+                           ComSha256("VNFISC_NF202612161030.7z", novo)};
     auto frm = PrimeiraVez(pasta, tres);
-    s.PublicaAssinado(
-        kPacote,
-        Compacta({{"vnFiscor", {"#!/bin/sh\necho nova\n", {}, true}}, {"templates/NFCe.xml", {"<novo/>", {}, false}}}));
+    s.PublicaAssinado(kPacote, novo);
     StandIn daPasta(pasta + "/vnFiscor"), deOutra(outra + "/vnFiscor");
     EXPECT_EQ(Process::ProcessesOfProgram(pasta + "/vnFiscor").size(), 1u);
 
@@ -213,6 +220,7 @@ TEST_F(Renova, AtualizarEndsTheRunningCopyAndInstallsTheNewestOfTheListedPackage
     EXPECT_EQ(Le(pasta + "/BD/NFCE.FDB"), "banco");
     EXPECT_TRUE(QFile::exists(pasta + "/VNFISC_NF202612161030.7z"));
     EXPECT_TRUE(QDir(pasta).entryList({".vnRenova-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_EQ(LerAjustesRenova(pasta).versaoInstalada, "202612161030");
 }
 
 // Each failure of the installation: no message, the window stays open and
@@ -236,12 +244,20 @@ TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
         return Le(fora + "/l.zip");
     };
     const QByteArray bom = Compacta({{"vnFiscor", {"novo", {}, true}}});
+    const QByteArray velho = Compacta({{"vnFiscor", {"velho", {}, true}}});
+    const QByteArray comPastas = Compacta({{"novos/sub/a.txt", {"a", {}, false}}, {"vnFiscor", {"novo", {}, true}}});
+    // "zz" is a folder of the program folder: the move fails after "novos/sub" was made.
+    const QByteArray sobrePasta = Compacta({{"novos/sub/a.txt", {"a", {}, false}}, {"zz", {"z", {}, false}}});
 
+    // The SHA-256 the list gives the newest package: of what is served (of
+    // `bom` when nothing is), of other bytes, or none.
+    enum Sha { DoServido, DoBom, Nenhum };
     struct Caso {
         const char *nome;
         QStringList pacotes;
         std::function<void()> publica;
         const char *motivo; // in the log's last line
+        Sha sha = DoServido;
     } casos[] = {
         {"assinatura inválida", kUmPacote,
          [&] {
@@ -270,15 +286,31 @@ TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
         {"caminho absoluto", kUmPacote, [&] { s.PublicaAssinado(kPacote, tar({fora + "/a/x.txt"})); },
          "caminho absoluto"},
         {"link", kUmPacote, [&] { s.PublicaAssinado(kPacote, link()); }, "recusado: link: vnFiscor"},
+        // A validly signed older archive served under the newest name.
+        {"pacote antigo sob o nome novo", kUmPacote, [&] { s.PublicaAssinado(kPacote, velho); },
+         "O SHA-256 do pacote VNFISC_NF202612161030.7z difere do da lista de versões", DoBom},
+        {"sem SHA-256 na lista", kUmPacote, [&] { s.PublicaAssinado(kPacote, bom); },
+         "A lista de versões não traz o SHA-256 do pacote VNFISC_NF202612161030.7z", Nenhum},
+        {"pastas novas, SHA-256 errado", kUmPacote, [&] { s.PublicaAssinado(kPacote, comPastas); },
+         "O SHA-256 do pacote", DoBom},
+        {"pastas novas, arquivo sobre uma pasta", kUmPacote, [&] { s.PublicaAssinado(kPacote, sobrePasta); },
+         "Há uma pasta com o nome do arquivo"},
+        {"sem versão no nome", {"VNFISC_NF2026.7z"}, [&] { s.PublicaAssinado("/sistemas/automatica/FISC_NF/VNFISC_NF2026.7z", bom); },
+         "O pacote VNFISC_NF2026.7z não traz a versão no nome"},
     };
     int n = 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         s.Limpa();
         const QString pasta = PastaDePrograma(QStringLiteral("principal/falha%1").arg(n++), 1);
-        Grava(pasta + "/vnFiscor", "atual");
-        auto frm = PrimeiraVez(pasta, c.pacotes);
+        ProgramaAntigo(pasta + "/vnFiscor", "atual");
+        Grava(pasta + "/zz/guardado", "z");
         c.publica();
+        QStringList pacotes = c.pacotes;
+        const QByteArray servido = s.Conteudo("/sistemas/automatica/FISC_NF/" + pacotes.last().toStdString());
+        if (c.sha != Nenhum)
+            pacotes.last() = ComSha256(pacotes.last(), c.sha == DoBom || servido.isEmpty() ? bom : servido);
+        auto frm = PrimeiraVez(pasta, pacotes);
         const auto antes = Retrato(pasta);
         {
             ScriptedBoxes nenhuma;
@@ -295,18 +327,96 @@ TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
 TEST_F(Renova, AfterAFailedDownloadAtualizarRepeatsTheWholeInstallation)
 {
     const QString pasta = PastaDePrograma("principal/repete");
-    auto frm = PrimeiraVez(pasta);
+    const QByteArray novo = Compacta({{"vnFiscor", {"nova", {}, true}}});
+    auto frm = PrimeiraVez(pasta, {ComSha256("VNFISC_NF202612161030.7z", novo)});
     frm->btAtuNow->click();
     EXPECT_TRUE(frm->erroAtu);
     EXPECT_TRUE(Log(*frm).last().startsWith("Erro HTTP 404 ao baixar ")) << Q(Log(*frm).last());
 
-    s.PublicaAssinado(kPacote, Compacta({{"vnFiscor", {"nova", {}, true}}}));
+    s.PublicaAssinado(kPacote, novo);
     ScriptedBoxes boxes;
     boxes.Expect(kSucesso, ApplicationTitle());
     frm->btAtuNow->click();
     EXPECT_FALSE(frm->erroAtu);
     EXPECT_EQ(Log(*frm).count("FINALIZANDO EXECUTAVEIS"), 2);
     EXPECT_EQ(Le(pasta + "/vnFiscor"), "nova");
+}
+
+// Guards the version: nothing compared the package with the installed
+// program. A newer list naming an older or the same version is offered (the
+// list is new) but never installed, and the folder stays as it was.
+TEST_F(Renova, AVersionNotNewerThanTheInstalledOneIsNeverInstalled)
+{
+    const QString pasta = PastaDePrograma("principal/versao");
+    const QByteArray novo = Compacta({{"vnFiscor", {"nova", {}, true}}});
+    s.PublicaAssinado(kPacote, novo);
+    {
+        auto frm = PrimeiraVez(pasta, {ComSha256("VNFISC_NF202612161030.7z", novo)});
+        ScriptedBoxes boxes;
+        boxes.Expect(kSucesso, ApplicationTitle());
+        frm->btAtuNow->click();
+    }
+    ASSERT_EQ(Le(pasta + "/vnFiscor"), "nova");
+    ASSERT_EQ(LerAjustesRenova(pasta).versaoInstalada, "202612161030");
+
+    const struct {
+        const char *pacote;
+        int hora; // of the list text, newer each time
+    } casos[] = {{"VNFISC_NF202612150000.7z", 11}, {"VNFISC_NF202612161030.7z", 12}, {"VNFISC_NF201901011200.7z", 13}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pacote);
+        const QByteArray antigo = Compacta({{"vnFiscor", {"antiga", {}, true}}});
+        s.PublicaAssinado("/sistemas/automatica/FISC_NF/" + std::string(c.pacote), antigo);
+        s.PublicaAssinado(kLista, ListaZip(Lista({ComSha256(c.pacote, antigo)}), Quando(16, c.hora)));
+        auto frm = Inicia(pasta);
+        ASSERT_TRUE(frm->atualizado);
+        const auto antes = Retrato(pasta);
+        {
+            ScriptedBoxes nenhuma;
+            frm->btAtuNow->click();
+        }
+        EXPECT_TRUE(frm->erroAtu);
+        EXPECT_TRUE(frm->isVisible());
+        EXPECT_TRUE(Log(*frm).last().contains("não é mais nova que a instalada (202612161030)")) << Q(Log(*frm).last());
+        EXPECT_EQ(Retrato(pasta), antes);
+        frm->btIgVersao->click();
+    }
+    EXPECT_EQ(Le(pasta + "/vnFiscor"), "nova");
+}
+
+// Guards vnFiscor's start, which waits for the updater: a server trickling
+// a byte every half second passed the check of TempoLimite for as long as
+// it liked. The whole download has its limit (TempoTotal, here 2 s).
+TEST_F(Renova, ADownloadTricklingAByteEveryHalfSecondFailsWithinTheOverallLimit)
+{
+    const QString pasta = PastaDePrograma("principal/goteja", 1, 2);
+    const QByteArray novo = Compacta({{"vnFiscor", {"nova", {}, true}}});
+    s.PublicaAssinado(kPacote, novo);
+    auto frm = PrimeiraVez(pasta, {ComSha256("VNFISC_NF202612161030.7z", novo)});
+    s.Goteja(kPacote, 500);
+    const auto antes = Retrato(pasta);
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        ScriptedBoxes nenhuma;
+        frm->btAtuNow->click();
+    }
+    const qint64 ms = relogio.elapsed();
+    EXPECT_TRUE(frm->erroAtu);
+    EXPECT_TRUE(Log(*frm).last().contains("mais de 2 s no todo (chave TempoTotal")) << Q(Log(*frm).last());
+    EXPECT_GE(ms, 1500);
+    EXPECT_LT(ms, 6000);
+    EXPECT_EQ(Retrato(pasta), antes);
+    s.Limpa();
+}
+
+TEST_F(Renova, TheWindowNamesNoNewVersionBeforeAListWasRead)
+{
+    const TfrmPrincipal frm(PastaDePrograma("principal/titulo"));
+    for (const QLabel *l : {frm.pnlTitulo, frm.lbVersaoAtual, frm.lbVersaoNova})
+        EXPECT_FALSE(l->text().contains(QStringLiteral("NOVA VERSÃO"))) << Q(l->text());
+    EXPECT_EQ(frm.lbVersaoAtual->text(), QStringLiteral("VERSÃO ATUAL: "));
+    EXPECT_EQ(frm.lbVersaoNova->text(), QStringLiteral("VERSÃO NOVA: "));
 }
 
 // A list that fails its download: the message, the updater ends, nothing changed.

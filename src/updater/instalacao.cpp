@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -33,7 +34,20 @@ std::vector<fs::path> Arquivos(const fs::path &pasta)
             throw ERenova(QStringLiteral("O pacote contém um item que não é arquivo nem pasta: %1")
                               .arg(Texto(fs::relative(e.path(), pasta))));
     }
+    std::sort(arquivos.begin(), arquivos.end());   // one order whatever the file system's
     return arquivos;
+}
+
+// Makes the folders of `alvo` that are missing and records them, outermost first.
+void CriaPastas(const fs::path &alvo, std::vector<fs::path> &criadas)
+{
+    std::vector<fs::path> faltam;
+    for (fs::path p = alvo; !p.empty() && !fs::exists(fs::symlink_status(p)); p = p.parent_path())
+        faltam.push_back(p);
+    for (auto it = faltam.rbegin(); it != faltam.rend(); ++it) {
+        fs::create_directory(*it);
+        criadas.push_back(*it);
+    }
 }
 
 struct Movido {
@@ -43,7 +57,8 @@ struct Movido {
     bool novoNoLugar = false;
 };
 
-void Desfaz(const std::vector<Movido> &movidos)
+// Puts the replaced files back and removes the folders made, innermost first.
+void Desfaz(const std::vector<Movido> &movidos, const std::vector<fs::path> &criadas)
 {
     for (auto it = movidos.rbegin(); it != movidos.rend(); ++it) {
         std::error_code ec;
@@ -51,6 +66,10 @@ void Desfaz(const std::vector<Movido> &movidos)
             fs::rename(it->alvo, it->origem, ec);
         if (!it->reserva.empty())
             fs::rename(it->reserva, it->alvo, ec);
+    }
+    for (auto it = criadas.rbegin(); it != criadas.rend(); ++it) {
+        std::error_code ec;
+        fs::remove(*it, ec);   // only when empty again
     }
 }
 
@@ -70,10 +89,11 @@ void MoveParaPasta(const QString &origem, const QString &destino, const QString 
 {
     const fs::path de = Caminho(origem), para = Caminho(destino), guarda = Caminho(reserva);
     std::vector<Movido> movidos;
+    std::vector<fs::path> criadas;   // in the program folder
     try {
         for (const fs::path &rel : Arquivos(de)) {
             Movido m{de / rel, para / rel, {}, false};
-            fs::create_directories(m.alvo.parent_path());
+            CriaPastas(m.alvo.parent_path(), criadas);
             const fs::file_status atual = fs::symlink_status(m.alvo);
             if (fs::is_directory(atual))
                 throw ERenova(QStringLiteral("Há uma pasta com o nome do arquivo %1").arg(Texto(m.alvo)));
@@ -87,11 +107,11 @@ void MoveParaPasta(const QString &origem, const QString &destino, const QString 
             movidos.back().novoNoLugar = true;
         }
     } catch (const fs::filesystem_error &e) {
-        Desfaz(movidos);
+        Desfaz(movidos, criadas);
         throw ERenova(QStringLiteral("Não foi possível instalar os arquivos em %1: %2")
                           .arg(destino, QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        Desfaz(movidos);
+        Desfaz(movidos, criadas);
         throw;
     }
 }

@@ -29,8 +29,12 @@ TListaVersoes LerListaVersoes(const QString &texto)
             secao = Pacotes;
         else if (secao == Pacotes && (linha.isEmpty() || AbreHistorico(linha)))
             secao = Depois;
-        else if (secao == Pacotes)
-            lista.pacotes.append(linha);
+        else if (secao == Pacotes) {
+            static const QRegularExpression comDigest(QStringLiteral("^(.*\\S)\\s+([0-9A-Fa-f]{64})$"));
+            const QRegularExpressionMatch m = comDigest.match(linha);
+            lista.pacotes.append(m.hasMatch() ? m.captured(1) : linha);
+            lista.sha256.append(m.hasMatch() ? m.captured(2).toLower() : QString());
+        }
     }
     return lista;
 }
@@ -38,6 +42,12 @@ TListaVersoes LerListaVersoes(const QString &texto)
 QString VersaoDoPacote(const QString &nome, const QString &codigo)
 {
     return nome.mid(2 + codigo.trimmed().length(), 12);
+}
+
+bool VersaoValida(const QString &versao)
+{
+    static const QRegularExpression doze(QStringLiteral("^[0-9]{12}$"));
+    return doze.match(versao).hasMatch();
 }
 
 bool NomePacoteValido(const QString &nome)

@@ -40,6 +40,23 @@ TEST(ListaVersoes, TheSectionEndsAtAnEmptyLineAHistoryLineOrTheEndOfTheText)
     }
 }
 
+TEST(ListaVersoes, APackageLineMayEndInItsSha256)
+{
+    const QString a(64, u'a'), b = QStringLiteral("0123456789ABCDEF").repeated(4);
+    const TListaVersoes l = LerListaVersoes("[HISTORICO ARQUIVO VERSAO]\r\nVNFISC_NF201901011200.7z " + a +
+                                            "\r\nVNFISC_NF 2026.7z\r\nVNFISC_NF202612161030.7z\t  " + b + "  \r\n" +
+                                            "VNFISC_NF202612161031.7z " + b.left(63) + "\r\n\r\n");
+    EXPECT_EQ(l.pacotes, QStringList({"VNFISC_NF201901011200.7z", "VNFISC_NF 2026.7z", "VNFISC_NF202612161030.7z",
+                                      "VNFISC_NF202612161031.7z " + b.left(63)}));   // 63 digits: part of the name
+    EXPECT_EQ(l.sha256, QStringList({a, "", b.toLower(), ""}));
+    EXPECT_EQ(l.Sha256Recente(), "");
+    EXPECT_EQ(LerListaVersoes("[HISTORICO ARQUIVO VERSAO]\nX.7z " + a + "\n").Sha256Recente(), a);
+    for (const char *v : {"202612161030", "000000000000"})
+        EXPECT_TRUE(VersaoValida(QString::fromLatin1(v))) << v;
+    for (const char *v : {"", "20261216103", "2026121610300", "2026-1216103", " 02612161030"})
+        EXPECT_FALSE(VersaoValida(QString::fromLatin1(v))) << v;
+}
+
 TEST(ListaVersoes, APackageNameIsAPlainFileNameWithoutTheInterpreterCharacters)
 {
     for (const char *bom : {"VNFISC_NF202612161030.7z", "VNFISC_NF 2026.zip", "pacote-1.tar"})

@@ -1,8 +1,9 @@
 // Test support of the updater: one update server for the test program (a
 // local HTTPS server with its own CA answering from published files), the
 // Ed25519 key that signs them (openssl), archives made with 7-Zip or tar,
-// a program folder with its vnRenova.ini, and a snapshot of a folder to show
-// that a failure changed nothing.
+// a program folder with its vnRenova.ini, the package lines of a list with
+// their SHA-256, and a snapshot of a folder to show that a failure changed
+// nothing.
 //
 //   ServidorRenova &s = ServidorRenova::Unico();
 //   s.PublicaAssinado("/sistemas/automatica/FISC_NF.zip", ListaZip(texto, quando));
@@ -76,7 +77,17 @@ public:
         arquivos_.clear();
         lento_.clear();
         server_.ClearPaths();
+        server_.SetTrickle({}, 0);
     }
+    // What the path serves; empty when nothing.
+    QByteArray Conteudo(const std::string &caminho)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = arquivos_.find(caminho);
+        return it == arquivos_.end() ? QByteArray() : QByteArray::fromStdString(it->second);
+    }
+    // Answers of that path come one byte every `ms`.
+    void Goteja(const std::string &caminho, int ms) { server_.SetTrickle(caminho, ms); }
     void Publica(const std::string &caminho, const QByteArray &conteudo)
     {
         std::lock_guard lock(mutex_);
@@ -219,17 +230,33 @@ inline QMap<QString, QString> Retrato(const QString &pasta)
 }
 
 // A fresh program folder whose vnRenova.ini names the test server, its CA and key.
-inline QString PastaDePrograma(const QString &nome, int tempoLimite = 2)
+inline QString PastaDePrograma(const QString &nome, int tempoLimite = 2, int tempoTotal = 60)
 {
     const ServidorRenova &s = ServidorRenova::Unico();
     const QString pasta = vnftest::TempDir("programa/" + nome);
     Grava(pasta + "/vnRenova.ini",
           QStringLiteral("[ATUALIZACAO]\r\nServidor=%1/\r\nArquivoCA=%2\r\nChavePublica=%3\r\n"
-                         "TempoLimite=%4\r\n")
+                         "TempoLimite=%4\r\nTempoTotal=%5\r\n")
               .arg(s.Base(), s.Ca(), s.ChavePublica())
               .arg(tempoLimite)
+              .arg(tempoTotal)
               .toUtf8());
     return pasta;
+}
+
+// A package line of the version list: the name and the SHA-256 of its bytes.
+inline QString ComSha256(const QString &nome, const QByteArray &pacote)
+{
+    return nome + u' ' + QString::fromLatin1(QCryptographicHash::hash(pacote, QCryptographicHash::Sha256).toHex());
+}
+
+// A program file of the folder, installed long before the packages of the tests.
+inline void ProgramaAntigo(const QString &arquivo, const QByteArray &conteudo)
+{
+    Grava(arquivo, conteudo);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 30)), QFileDevice::FileModificationTime);
 }
 
 } // namespace renovatest

@@ -6,6 +6,7 @@
 #include "app/home/program_folder.h"
 #include "app/shell/startup_test_support.h"
 #include "data/dm_conexao.h"
+#include "data/schema/schema_steps.h"
 #include "fiscal/core/ini_file.h"
 #include "issuing/frm_conf_fis.h"
 #include "issuing/issuing_test_support.h"
@@ -38,7 +39,7 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
     EXPECT_THROW(CriarInstalacaoDemo(home.path(), 1000), std::runtime_error);   // never over an installation
 
     TMemIniFile ini(home.filePath("vnFiscor.ini"));
-    EXPECT_EQ(ini.ReadString("PARAM_ATUFB", "SeqAtu", ""), "233");
+    EXPECT_EQ(ini.ReadString("PARAM_ATUFB", "SeqAtu", ""), QString::number(uBancoFB::kUltimoPasso));
     const QString nfce = ini.ReadString("DANFE", "ModImpressao", "");
     EXPECT_EQ(nfce, home.filePath("ARQ. NFCE/IMPRESSAO/nfce-80mm.fr3"));
     EXPECT_TRUE(QFile::exists(nfce));

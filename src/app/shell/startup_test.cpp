@@ -352,3 +352,28 @@ TEST_F(StartupTest, TheAutomaticUpgradeStoresItsStepAndKeepsTheStoredGroup)
     EXPECT_EQ(frm->Sincronizacao->grupoProd, "");
     EXPECT_EQ(frm->cfop_Padrao, "5102");
 }
+
+// Notes stored twice under one number (before the database refused it):
+// the upgrade names them in its message in place of the step's failure, and
+// the program still starts.
+TEST_F(StartupTest, AnUpgradeOverRepeatedNoteNumbersNamesThemAndTheProgramStarts)
+{
+    WriteSettings("[PARAM_CONEXBD]\r\ncamDBF=" + legacy + "\r\ncamFDB=" + dbPath +
+                  "\r\nHostFDB=LOCALHOST\r\nSERVIDOR=1\r\n[PARAM_ATUFB]\r\nAutomatica=1\r\nSeqAtu=" +
+                  QString::number(uBancoFB::kUltimoPasso - 1) + "\r\n[CONTROLE_USUARIO]\r\nSenhaAdmin=" +
+                  kSenhaAdmin + "\r\nIteracoesSenha=1000\r\n");
+    CompanyRow();
+    Sql("alter table ARQ_SAI drop constraint UNQ_ARQ_SAI_NR_NF_SERIE");
+    for (const char *nr : {"000042", "000042", "000043"})
+        Sql(QStringLiteral("insert into ARQ_SAI (NR_NF, SERIE) values ('%1', '001')").arg(QLatin1String(nr)));
+    dm->conexFDB.Disconnect();
+    uBancoFB::pCarregaSql();
+    boxes.Expect("Atualização 00000234 não executada: registros repetidos\r000042/001 (2)\r" +
+                     uBancoFB::ComSql.Texto(uBancoFB::kUltimoPasso),
+                 "vnFiscor");
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    const auto frm = Start();
+    ASSERT_TRUE(frm);
+    EXPECT_EQ(TMemIniFile(SettingsFileName()).ReadInteger("PARAM_ATUFB", "SeqAtu", 0), uBancoFB::kUltimoPasso);
+    EXPECT_EQ(Q(Column("select NR_NF from ARQ_SAI order by NR_NF")), Q(QStringList{"000042", "000042", "000043"}));
+}

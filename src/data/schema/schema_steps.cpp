@@ -18,9 +18,15 @@ QList<int> TComSql::Requer(int n) const
     return it == passos_.end() ? QList<int>() : it->second.requer;
 }
 
-void TComSql::Definir(int n, const QString &texto, QList<int> requer)
+QString TComSql::Impedimentos(int n) const
 {
-    passos_[n] = {texto, std::move(requer)};
+    const auto it = passos_.find(n);
+    return it == passos_.end() ? QString() : it->second.impedimentos;
+}
+
+void TComSql::Definir(int n, const QString &texto, QList<int> requer, const QString &impedimentos)
+{
+    passos_[n] = {texto, std::move(requer), impedimentos};
 }
 
 namespace {
@@ -49,7 +55,8 @@ void pCarregaSql()
 {
     ComSql.Limpar();
     for (const PassoSql &p : kPassos)
-        ComSql.Definir(p.numero, QString::fromUtf16(p.texto));
+        ComSql.Definir(p.numero, QString::fromUtf16(p.texto), {},
+                       p.impedimentos ? QString::fromUtf16(p.impedimentos) : QString());
     DefinirMigracaoDecimal();
     // Entries 91 to 98 are filled a second time; the second text stands.
     // Entries 91 to 98 are filled a second time with the same statements (the

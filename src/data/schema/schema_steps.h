@@ -4,7 +4,7 @@
 //
 //   uBancoFB::pCarregaSql();
 //   uBancoFB::ComSql.Texto(1);     // "CREATE TABLE NFCE_CAPA (..."
-//   uBancoFB::ComSql.Texto(234);   // "" (the first empty entry ends a run)
+//   uBancoFB::ComSql.Texto(235);   // "" (the first empty entry ends a run)
 #pragma once
 
 #include <QList>
@@ -15,7 +15,7 @@
 namespace uBancoFB {
 
 // The last step of the schema the program runs on.
-constexpr int kUltimoPasso = 233;
+constexpr int kUltimoPasso = 234;
 
 // Step numbers are shown with eight digits.
 constexpr int kMaxPasso = 99999999;
@@ -27,20 +27,23 @@ public:
     // Earlier steps that must not have failed in the same run for step n to
     // be sent (the drop and rename of a migrated column need its add and copy).
     QList<int> Requer(int n) const;
-    void Definir(int n, const QString &texto, QList<int> requer = {});
+    // The query that lists what would make step n fail; empty when none.
+    QString Impedimentos(int n) const;
+    void Definir(int n, const QString &texto, QList<int> requer = {}, const QString &impedimentos = {});
     void Limpar() { passos_.clear(); }
 
 private:
     struct Passo {
         QString texto;
         QList<int> requer;
+        QString impedimentos;
     };
     std::map<int, Passo> passos_;
 };
 
 extern TComSql ComSql;
 
-// Fills entries 1 to 233 (91 to 98 twice, the second filling standing).
+// Fills entries 1 to 234 (91 to 98 twice, the second filling standing).
 void pCarregaSql();
 
 } // namespace uBancoFB

@@ -7,6 +7,9 @@ namespace uBancoFB {
 struct PassoSql {
     int numero;
     const char16_t *texto;
+    // A query listing, one text a row, what would make the statement fail
+    // (rows it would refuse); null when there is none.
+    const char16_t *impedimentos = nullptr;
 };
 
 struct ColunaMigrada {
@@ -396,6 +399,12 @@ END)"},
     {231, u"ALTER TABLE ARQ_SAI ADD PROT_NF_CANC VARCHAR(30)"},
     {232, u"ALTER TABLE ARQ_SAI ADD DT_ENVIO_CANC DATE"},
     {233, u"ALTER TABLE ARQ_SAI ADD HORA_ENVIO_CANC TIME"},
+    // One note a number and series.
+    {234, u"ALTER TABLE ARQ_SAI ADD CONSTRAINT UNQ_ARQ_SAI_NR_NF_SERIE UNIQUE (NR_NF, SERIE)",
+     // Only two rows null in both columns do not clash.
+     u"SELECT COALESCE(NR_NF, '(nulo)') || '/' || COALESCE(SERIE, '(nulo)') || ' (' || COUNT(*) || ')' "
+     u"FROM ARQ_SAI GROUP BY NR_NF, SERIE HAVING COUNT(*) > 1 AND (NR_NF IS NOT NULL OR SERIE IS NOT NULL) "
+     u"ORDER BY 1"},
 };
 
 // The second text of step 98 (the same table, other spacing).

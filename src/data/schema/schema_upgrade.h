@@ -1,14 +1,17 @@
 // The schema upgrade: runs the numbered schema steps after the mark, one
 // statement a step, each committed on its own. A failing step is reported
 // ("Erro ao Executar SQL.: " + eight-digit step + "\r" + statement) and the
-// run goes on; the mark ends at the last step attempted.
+// run goes on; the mark ends at the last step attempted. A step whose
+// query lists rows standing in its way is reported with them, not sent; a
+// step adding a column or constraint that is there already is done.
 //
 //   // frmParametros (a TMarcaAtualizacao) shows "175" in edSeqAtuFB
 //   TZQuery qryAtuBD(&dmConexao->conexFDB);
-//   pAtualizaFB(qryAtuBD, *frmParametros); // steps 176 to 233; mark "233", saved
+//   pAtualizaFB(qryAtuBD, *frmParametros); // steps 176 to 234; mark "234", saved
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TZQuery;
 
@@ -32,3 +35,7 @@ void pAtualizaFB(TZQuery &qryAtuBD, TMarcaAtualizacao &frmParametros);
 
 // The message of a failed step.
 QString MensagemErroPasso(int passo, const QString &texto);
+// The message of a step left out because its query listed rows that it
+// would refuse (a unique constraint over repeated values): those rows, so
+// that they can be mended, in place of the statement's failure.
+QString MensagemImpedimentosPasso(int passo, const QStringList &impedimentos, const QString &texto);

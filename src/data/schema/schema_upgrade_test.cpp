@@ -55,6 +55,7 @@ const std::map<QString, QString> kColunasReferencia = {
 };
 
 const QStringList kRestricoesReferencia = {
+    "ARQ_SAI UNIQUE UNQ_ARQ_SAI_NR_NF_SERIE (NR_NF, SERIE)",
     "CODIGO_CID UNIQUE FK_CODIGO_CID (UF, CIDADE) INDEX PK_CODIGO_CID",
     "COMPRAS_CAP PRIMARY KEY PK_COMPRAS_CAP (REG)",
     "COMPRAS_ITENS FOREIGN KEY FK_COMPRA_ITENS (REG) -> COMPRAS_CAP (REG)",
@@ -114,12 +115,12 @@ TEST(pAtualizaFB, NewDatabaseFromMarkZeroEndsWithTheProgramsSchema)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
     }
-    EXPECT_EQ(mark.texto, "233");
-    EXPECT_EQ(mark.salvo, "233");
+    EXPECT_EQ(mark.texto, "234");
+    EXPECT_EQ(mark.salvo, "234");
     EXPECT_EQ(mark.salvamentos, 1);
-    ASSERT_EQ(mark.passos.size(), 233);
+    ASSERT_EQ(mark.passos.size(), 234);
     EXPECT_EQ(mark.passos.front(), 1);
-    EXPECT_EQ(mark.passos.back(), 233);
+    EXPECT_EQ(mark.passos.back(), 234);
 
     const SchemaCatalog c = LerCatalogo(db.connection);
     EXPECT_EQ(c.colunas.size(), kColunasReferencia.size());
@@ -209,7 +210,7 @@ TEST(pAtualizaFB, FromMark175TheMoneyColumnsKeepEveryCentAndMoveToTheEnd)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
         EXPECT_EQ(mark.passos.front(), 176);
-        EXPECT_EQ(mark.salvo, "233");
+        EXPECT_EQ(mark.salvo, "234");
     }
     const SchemaCatalog c = LerCatalogo(db.connection);
     EXPECT_EQ(c.colunas.at("NFCE_CAPA"), kColunasReferencia.at("NFCE_CAPA"));
@@ -242,7 +243,7 @@ TEST(pAtualizaFB, AFailedCopyKeepsTheOldColumnAndItsValues)
         TMarcaMemoria mark("175");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
-        EXPECT_EQ(mark.salvo, "233");
+        EXPECT_EQ(mark.salvo, "234");
     }
     EXPECT_EQ(uBancoFB::ComSql.Texto(186), "ALTER TABLE NFCE_CAPA DROP DESC_PERC");
     TZQuery q(&db.connection);
@@ -265,7 +266,7 @@ TEST(pAtualizaFB, FromMark90TheRefilledStepsRunOnce)
         pAtualizaFB(qryAtuBD, mark);
     }
     QList<int> esperados;
-    for (int n = 91; n <= 233; ++n)
+    for (int n = 91; n <= 234; ++n)
         esperados << n;
     EXPECT_EQ(mark.passos, esperados);
     const SchemaCatalog c = LerCatalogo(db.connection);
@@ -278,11 +279,11 @@ TEST(pAtualizaFB, AtTheLastStepNothingRunsAndTheMarkIsSaved)
 {
     TempFirebirdDatabase db;
     ScriptedBoxes boxes;
-    TMarcaMemoria mark("233");
+    TMarcaMemoria mark("234");
     TZQuery qryAtuBD(&db.connection);
     pAtualizaFB(qryAtuBD, mark);
     EXPECT_TRUE(mark.passos.isEmpty());
-    EXPECT_EQ(mark.salvo, "233");
+    EXPECT_EQ(mark.salvo, "234");
     EXPECT_EQ(mark.salvamentos, 1);
     EXPECT_TRUE(LerCatalogo(db.connection).colunas.empty());
 }
@@ -324,6 +325,57 @@ TEST(pAtualizaFB, AColumnAlreadyAddedWithItsTypeIsDoneAndAnotherTypeStillFails)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
         EXPECT_EQ(mark.salvo, QString::number(uBancoFB::kUltimoPasso));
+    }
+}
+
+// Notes stored twice under one number and series: the step that makes the
+// pair unique names each repeated pair with its count (a pair with one null
+// clashes too, two nulls do not) in place of its failure, and the run ends
+// at the last step; once they are mended the step runs and the database
+// refuses a second note of a number.
+TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
+{
+    TempFirebirdDatabase db;
+    ExecutaAte(db.connection, 225);
+    for (int n = 226; n <= 233; ++n)
+        ErroDe(db.connection, uBancoFB::ComSql.Texto(n));   // 226's column is there already
+    for (const char *linha : {"'000042', '001'", "'000042', '001'", "'000042', '002'", "'000043', '001'",
+                              "'000050', '001'", "'000050', '001'", "'000050', '001'", "null, '001'", "null, '001'",
+                              "null, null", "null, null"})
+        ExecSql(db.connection, QStringLiteral("insert into ARQ_SAI (NR_NF, SERIE) values (%1)").arg(QLatin1String(linha)));
+    const QString texto = uBancoFB::ComSql.Texto(234);
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("Atualização 00000234 não executada: registros repetidos\r(nulo)/001 (2)\r000042/001 (2)\r"
+                     "000050/001 (3)\r" +
+                         texto,
+                     "vnFiscor");
+        TMarcaMemoria mark("233");
+        TZQuery qryAtuBD(&db.connection);
+        pAtualizaFB(qryAtuBD, mark);
+        EXPECT_EQ(mark.salvo, "234");
+    }
+    EXPECT_TRUE(ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000043', '001')").isEmpty());
+    ExecSql(db.connection,
+            "delete from ARQ_SAI where (NR_NF in ('000042', '000043', '000050') or NR_NF is null) and SERIE = '001'");
+    {
+        ScriptedBoxes boxes;   // nothing in the way: no box
+        TMarcaMemoria mark("233");
+        TZQuery qryAtuBD(&db.connection);
+        pAtualizaFB(qryAtuBD, mark);
+        EXPECT_EQ(mark.passos, QList<int>{234});
+    }
+    EXPECT_EQ(Q(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI")),
+              Q(QStringList{"ARQ_SAI UNIQUE UNQ_ARQ_SAI_NR_NF_SERIE (NR_NF, SERIE)"}));
+    ExecSql(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000042', '001')");
+    const QString segunda = ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000042', '001')");
+    EXPECT_TRUE(segunda.contains("UNQ_ARQ_SAI_NR_NF_SERIE")) << Q(segunda);
+    EXPECT_TRUE(ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000043', '002')").isEmpty());
+    {
+        ScriptedBoxes boxes;   // run again over the constraint: done, no box
+        TMarcaMemoria mark("233");
+        TZQuery qryAtuBD(&db.connection);
+        pAtualizaFB(qryAtuBD, mark);
     }
 }
 

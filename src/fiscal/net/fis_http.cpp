@@ -31,9 +31,22 @@ struct SlistDeleter {
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
 };
 
+// The body and its bound (0: none); a chunk past the bound ends the transfer.
+struct Corpo {
+    QByteArray *bytes;
+    qint64 max;
+    bool excedido = false;
+};
+
 size_t WriteBody(char *data, size_t size, size_t count, void *user)
 {
-    static_cast<QByteArray *>(user)->append(data, static_cast<qsizetype>(size * count));
+    auto *corpo = static_cast<Corpo *>(user);
+    const qint64 n = static_cast<qint64>(size * count);
+    if (corpo->max > 0 && corpo->bytes->size() + n > corpo->max) {
+        corpo->excedido = true;
+        return 0;
+    }
+    corpo->bytes->append(data, static_cast<qsizetype>(n));
     return size * count;
 }
 
@@ -123,8 +136,9 @@ void TFisHTTP::HTTPGet(const QString &url)
     }
     if (headers)
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    Corpo corpo{&respHTTP_, maxResposta_};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &respHTTP_);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &corpo);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &respHeaders_);
 
@@ -133,6 +147,9 @@ void TFisHTTP::HTTPGet(const QString &url)
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     resultCode_ = static_cast<int>(status);
 
+    if (corpo.excedido)
+        throw EFisHTTPException(
+            QStringLiteral("Resposta maior que %1 bytes ao acessar %2").arg(maxResposta_).arg(url), resultCode_);
     if (rc != CURLE_OK) {
         const QString detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
         if (FisCurl::ErroDeCertificado(rc))

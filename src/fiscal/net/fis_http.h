@@ -71,6 +71,11 @@ public:
     int TimeOut() const { return timeOut_; }
     void SetTimeOut(int ms) { timeOut_ = ms < 0 ? 0 : ms; }
 
+    // Most bytes of an answer's body kept (0: no limit); a longer answer
+    // stops being read there and raises EFisHTTPException.
+    qint64 MaxResposta() const { return maxResposta_; }
+    void SetMaxResposta(qint64 bytes) { maxResposta_ = bytes < 0 ? 0 : bytes; }
+
 private:
     QString arquivoCA_;
     QString proxyHost_;
@@ -79,6 +84,7 @@ private:
     QString proxyPass_;
     QStringList reqHeaders_;
     int timeOut_ = 60000;
+    qint64 maxResposta_ = 0;
 
     QByteArray respHTTP_;
     QStringList respHeaders_;

@@ -204,9 +204,9 @@ bool TfrmVenda::pSalvaNF()
     QString numero = edNota->text().trimmed();
     QString erro;
     if (numero.isEmpty()) {
-        const TNumeracao n = fNumeraNovaNota(fArquivoIni, [&](const QString &nr) {
-            return fInsereCabecalhoNFe(fConexao, nr, colunas, erro);
-        });
+        const TNumeracao n = fNumeraNovaNota(
+            fArquivoIni, [&] { return fUltimaNFeGravada(fConexao, erro); },
+            [&](const QString &nr) { return fInsereCabecalhoNFe(fConexao, nr, colunas, erro); });
         if (n.resultado == TNumeracao::SemSequencia) {
             ShowMessage(QStringLiteral("ERRO AO CARREGAR SEQUENCIAS\rVERIFIQUE O PARAMETRO DAS SEQUENCIAS"));
             return false;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -79,7 +80,7 @@ bool fEmUso(const QString &arquivoIni)
     return TMemIniFile(arquivoIni).ReadBool(kSecaoNF, kEmUso, false);
 }
 
-TNumeracao fNumeraNovaNota(const QString &arquivoIni,
+TNumeracao fNumeraNovaNota(const QString &arquivoIni, const std::function<std::optional<int64_t>()> &ultimaGravada,
                            const std::function<bool(const QString &numero)> &gravaCabecalho)
 {
     TTravaArquivoIni trava(arquivoIni);
@@ -87,6 +88,10 @@ TNumeracao fNumeraNovaNota(const QString &arquivoIni,
     int64_t ultimo = 0;
     if (!TryStrToInt64(ini.ReadString(kSecaoNF, kSeqNFe, QString()).trimmed(), ultimo) || ultimo < 0)
         return {TNumeracao::SemSequencia, {}};
+    const std::optional<int64_t> gravada = ultimaGravada();
+    if (!gravada)
+        return {TNumeracao::Recusada, {}};
+    ultimo = std::max(ultimo, *gravada);
     const QString numero = QStringLiteral("%1").arg(ultimo + 1, 6, 10, QChar(u'0'));
     if (!gravaCabecalho(numero))
         return {TNumeracao::Recusada, numero};

@@ -4,15 +4,18 @@
 // "<file>.lock" beside it, since writing the settings file replaces it).
 //
 //   if (fTomaEmUso(ini)) {                        // EMUSO was false, now true
-//       auto r = fNumeraNovaNota(ini, [&](const QString &nr) { return insereCabecalho(nr); });
-//       // SEQNFE 000041: r.numero "000042", SEQNFE now 000042
+//       auto r = fNumeraNovaNota(ini, [&] { return ultimaGravada(); },
+//                                [&](const QString &nr) { return insereCabecalho(nr); });
+//       // SEQNFE 000041, notes stored up to 000041: r.numero "000042", SEQNFE now 000042
 //       pLiberaEmUso(ini);
 //   }
 #pragma once
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 inline const QString kSecaoNF = QStringLiteral("NF");
 
@@ -37,13 +40,17 @@ void pForcaEmUso(const QString &arquivoIni);
 void pLiberaEmUso(const QString &arquivoIni);
 bool fEmUso(const QString &arquivoIni);
 
-// A new note's number: SEQNFE + 1 in six digits, handed to `gravaCabecalho`
-// under the lock; when that returns true SEQNFE takes the number.
+// A new note's number: one more than the greater of SEQNFE and the last
+// stored number (`ultimaGravada`, read under the lock, so that a copy ended
+// between its insert and the SEQNFE write never makes the number given
+// twice), in six digits, handed to `gravaCabecalho` under the lock; when
+// that returns true SEQNFE takes the number. `ultimaGravada` giving none
+// refuses the note without calling `gravaCabecalho`.
 struct TNumeracao {
     enum { SemSequencia, Recusada, Numerada } resultado;
     QString numero;
 };
-TNumeracao fNumeraNovaNota(const QString &arquivoIni,
+TNumeracao fNumeraNovaNota(const QString &arquivoIni, const std::function<std::optional<int64_t>()> &ultimaGravada,
                            const std::function<bool(const QString &numero)> &gravaCabecalho);
 
 // The sequence panel's values: SEQNFE (trimmed) and VALID_EST.

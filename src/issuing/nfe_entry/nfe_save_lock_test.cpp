@@ -1,10 +1,19 @@
 #include "issuing/nfe_entry/nfe_save_lock.h"
 
+#include "data/schema/schema_test_support.h"
 #include "fiscal/core/ini_file.h"
+#include "issuing/nfe_entry/nfe_save.h"
+#include "platform/db/z_connection.h"
+#include "testing/firebird_server.h"
 #include "testing/qstring_printer.h"
 #include "testing/temp_dir.h"
 
 #include <QFile>
+#include <QProcess>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 
 #include <set>
 
@@ -30,6 +39,39 @@ QString Chave(const QString &ini, const char *chave)
     return TMemIniFile(ini).ReadString(kSecaoNF, QLatin1String(chave), QStringLiteral("(ausente)"));
 }
 
+std::optional<int64_t> NenhumaGravada()
+{
+    return 0;
+}
+
+const std::vector<TColunaNFe> kColunas = {{QStringLiteral("CODIGO"), QStringLiteral("00007")}};
+
+// The copy that the kill test runs (VNF_NFE_FILHO set): it numbers a note
+// on the server's database, says the number once its header is stored and
+// waits there, before the SEQNFE write, to be killed.
+void CopiaQueMorre()
+{
+    TZConnection con;
+    con.HostName = QStringLiteral("127.0.0.1");
+    con.Port = qEnvironmentVariableIntValue("VNF_NFE_PORTA");
+    con.Password = qEnvironmentVariable("VNF_NFE_SENHA");
+    con.Database = qEnvironmentVariable("VNF_NFE_BANCO");
+    con.Connect();
+    QString erro;
+    fNumeraNovaNota(
+        qEnvironmentVariable("VNF_NFE_FILHO"), [&] { return fUltimaNFeGravada(con, erro); },
+        [&](const QString &nr) {
+            if (!fInsereCabecalhoNFe(con, nr, kColunas, erro))
+                std::printf("ERRO %s\n", qPrintable(erro));
+            else
+                std::printf("GRAVADA %s\n", qPrintable(nr));
+            std::fflush(stdout);
+            for (;;)
+                ::pause();
+            return true;
+        });
+}
+
 }  // namespace
 
 TEST(NFeSaveLock, NextNumberAndTheLock)
@@ -39,7 +81,7 @@ TEST(NFeSaveLock, NextNumberAndTheLock)
     EXPECT_TRUE(fTomaEmUso(ini));
     EXPECT_FALSE(fTomaEmUso(ini));   // taken
     QString visto;
-    const TNumeracao r = fNumeraNovaNota(ini, [&](const QString &nr) {
+    const TNumeracao r = fNumeraNovaNota(ini, NenhumaGravada, [&](const QString &nr) {
         visto = nr;
         return true;
     });
@@ -62,6 +104,8 @@ TEST(NFeSaveLock, SequenceTypedOnThePanelAndItsFailures)
         bool cabecalho;
         decltype(TNumeracao::resultado) resultado;
         const char *depois;
+        int64_t gravada = 0;   // the last stored number; -1: its query fails
+        const char *numero = nullptr;
     };
     const Caso casos[] = {
         {"41", true, TNumeracao::Numerada, "000042"},
@@ -69,14 +113,26 @@ TEST(NFeSaveLock, SequenceTypedOnThePanelAndItsFailures)
         {nullptr, true, TNumeracao::SemSequencia, nullptr},
         {"ABC", true, TNumeracao::SemSequencia, "ABC"},
         {"000041", false, TNumeracao::Recusada, "000041"},   // header refused: not advanced
+        // A note stored past SEQNFE (a copy ended before writing it): the next after the stored one.
+        {"000041", true, TNumeracao::Numerada, "000046", 45, "000046"},
+        {"000041", true, TNumeracao::Numerada, "000042", 41, "000042"},
+        {"000041", true, TNumeracao::Numerada, "000042", 7, "000042"},   // SEQNFE set ahead on the panel
+        {"000041", true, TNumeracao::Recusada, "000041", -1},            // stored numbers unknown: no number
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.seqnfe ? c.seqnfe : "(none)");
         const QString ini = Ini(QStringLiteral("nfe_lock/seq"), QString());
         if (c.seqnfe)
             pGravaSequencia(ini, {QString::fromLatin1(c.seqnfe), true});
-        const TNumeracao r = fNumeraNovaNota(ini, [&](const QString &) { return c.cabecalho; });
+        bool chamado = false;
+        const TNumeracao r = fNumeraNovaNota(
+            ini, [&]() -> std::optional<int64_t> { return c.gravada < 0 ? std::nullopt : std::optional(c.gravada); },
+            [&](const QString &) { return chamado = true, c.cabecalho; });
         EXPECT_EQ(r.resultado, c.resultado);
+        if (c.numero) {
+            EXPECT_EQ(r.numero, QString::fromLatin1(c.numero));
+        }
+        EXPECT_EQ(chamado, c.resultado == TNumeracao::Numerada || !c.cabecalho);
         EXPECT_EQ(TMemIniFile(ini).ReadString(kSecaoNF, "SEQNFE", "(none)").trimmed(),
                   QString::fromLatin1(c.depois ? c.depois : "(none)").trimmed());
     }
@@ -112,7 +168,7 @@ TEST(NFeSaveLock, TwoProcessesSavingAtOnceGetTwoNumbers)
                         saida += "JUNTOS ";
                     else
                         ::close(fd);
-                    saida += fNumeraNovaNota(ini, [](const QString &) { return true; }).numero.toLatin1() + ' ';
+                    saida += fNumeraNovaNota(ini, NenhumaGravada, [](const QString &) { return true; }).numero.toLatin1() + ' ';
                     ::unlink(dentro.constData());
                     pLiberaEmUso(ini);
                 }
@@ -142,4 +198,73 @@ TEST(NFeSaveLock, TwoProcessesSavingAtOnceGetTwoNumbers)
     EXPECT_EQ(*numeros.rbegin(), QStringLiteral("%1").arg(kProcessos * kNotas, 6, 10, QChar(u'0')));
     EXPECT_EQ(Chave(ini, "SEQNFE"), *numeros.rbegin());
     EXPECT_FALSE(fEmUso(ini));
+}
+
+// Guards the number against a copy ended between its header insert and the
+// SEQNFE write (SEQNFE left behind): the next note takes the number after
+// the stored one, and the database refuses a second row of a number. The
+// test runs itself again as that copy, on a Firebird server both reach.
+TEST(NFeSaveLock, ACopyKilledBetweenItsInsertAndTheSequenceWriteLeavesTheNextNoteAnotherNumber)
+{
+    if (qEnvironmentVariableIsSet("VNF_NFE_FILHO")) {
+        CopiaQueMorre();
+        return;
+    }
+    vnftest::FirebirdServer fb(QStringLiteral("nfe_lock_fb"));
+    ASSERT_TRUE(fb.Running()) << Q(fb.Diagnostics());
+    const QString banco = fb.Path(QStringLiteral("NFCE.FDB"));
+    ASSERT_TRUE(QFile::copy(SchemaDatabaseTemplate(), banco));
+    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+    const QString ini = Ini(QStringLiteral("nfe_lock/morta"), QStringLiteral("SEQNFE=000041\r\n"));
+
+    QProcess copia;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VNF_NFE_FILHO"), ini);
+    env.insert(QStringLiteral("VNF_NFE_PORTA"), QString::number(fb.Port()));
+    env.insert(QStringLiteral("VNF_NFE_SENHA"), fb.Password());
+    env.insert(QStringLiteral("VNF_NFE_BANCO"), banco);
+    copia.setProcessEnvironment(env);
+    const QString teste = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    copia.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
+                {QStringLiteral("--gtest_filter=NFeSaveLock.") + teste});
+    ASSERT_TRUE(copia.waitForStarted(10000));
+    QByteArray saida;
+    const auto disse = [&] {
+        for (const char *marca : {"GRAVADA ", "ERRO "}) {
+            const qsizetype i = saida.indexOf(marca);
+            if (i >= 0 && saida.indexOf('\n', i) > 0)
+                return true;
+        }
+        return false;
+    };
+    while (!disse() && copia.waitForReadyRead(60000))
+        saida += copia.readAllStandardOutput();
+    const int linha = saida.indexOf("GRAVADA ");
+    ASSERT_GE(linha, 0) << saida.constData();
+    const QString primeira = QString::fromLatin1(saida.mid(linha + 8, 6));
+    EXPECT_EQ(primeira, "000042");
+    ::kill(pid_t(copia.processId()), SIGKILL);
+    ASSERT_TRUE(copia.waitForFinished(10000));
+    EXPECT_EQ(copia.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(Chave(ini, "SEQNFE"), "000041");   // killed before the write
+
+    TZConnection con;
+    con.HostName = QStringLiteral("127.0.0.1");
+    con.Port = fb.Port();
+    con.Password = fb.Password();
+    con.Database = banco;
+    con.Connect();
+    QString erro;
+    const TNumeracao r = fNumeraNovaNota(
+        ini, [&] { return fUltimaNFeGravada(con, erro); },
+        [&](const QString &nr) { return fInsereCabecalhoNFe(con, nr, kColunas, erro); });
+    EXPECT_EQ(r.resultado, TNumeracao::Numerada) << Q(erro);
+    EXPECT_EQ(r.numero, "000043");
+    EXPECT_EQ(Chave(ini, "SEQNFE"), "000043");
+    // The database itself refuses a second row of a stored number.
+    EXPECT_FALSE(fInsereCabecalhoNFe(con, primeira, kColunas, erro));
+    con.Disconnect();
+    const QString linhas = fb.Isql(QStringLiteral("NFCE.FDB"), QStringLiteral("select NR_NF from ARQ_SAI order by NR_NF;"));
+    EXPECT_EQ(linhas.count(QStringLiteral("000042")), 1) << Q(linhas);
+    EXPECT_EQ(linhas.count(QStringLiteral("000043")), 1) << Q(linhas);
 }

@@ -103,6 +103,20 @@ TfrmConfFISJanela::TfrmConfFISJanela(TfrmConfFIS &conf, QWidget *owner)
     on(btnSalvarConfig, [this] { btnSalvarConfigClick(); });
     on(btStatusServico, [this] { btStatusServicoClick(); });
     connect(btFechar, &QPushButton::clicked, this, &QDialog::close);
+    connect(chMostrarToken, &QCheckBox::pressed, this, &TfrmConfFISJanela::chMostrarTokenPressed);
+    connect(chMostrarToken, &QCheckBox::released, this, &TfrmConfFISJanela::chMostrarTokenReleased);
+}
+
+void TfrmConfFISJanela::chMostrarTokenPressed()
+{
+    chMostrarToken->setChecked(true);
+    edtToken->setEchoMode(QLineEdit::Normal);
+}
+
+void TfrmConfFISJanela::chMostrarTokenReleased()
+{
+    chMostrarToken->setChecked(false);
+    edtToken->setEchoMode(QLineEdit::Password);
 }
 
 void TfrmConfFISJanela::showEvent(QShowEvent *event)

@@ -43,6 +43,7 @@ public:
     QLineEdit *edtPathLogs, *edtFormatoAlerta, *edtIdToken, *edtToken, *edtPathSchemas;
     QToolButton *sbtnPathSalvar, *spPathSchemas;
     QCheckBox *ckSalvar, *cbxAtualizarXML, *cbxExibirErroSchema, *cbxRetirarAcentos;
+    QCheckBox *chMostrarToken;   // "mostrar": the CSC shows only while it is held down
     QComboBox *cbVersaoDF;
     // WebService
     QComboBox *cbUF, *cbSSLType;
@@ -86,6 +87,9 @@ public:
     void AjustaDanfe(const QString &arquivo);
     void btnSalvarConfigClick();
     void btStatusServicoClick();
+    // The CSC in the clear while "mostrar" is held, masked again when let go.
+    void chMostrarTokenPressed();
+    void chMostrarTokenReleased();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -145,6 +145,13 @@ QWidget *TfrmConfFISJanela::PaginaGeral()
     edtIdToken = new QLineEdit(g);
     edtIdToken->setMaxLength(6);
     edtToken = new QLineEdit(g);
+    SetPasswordChar(edtToken, u'*');
+    chMostrarToken = new QCheckBox(QStringLiteral("mostrar"), g);
+    auto *token = new QWidget(g);
+    auto *linhaToken = new QHBoxLayout(token);
+    linhaToken->setContentsMargins(0, 0, 0, 0);
+    linhaToken->addWidget(edtToken, 1);
+    linhaToken->addWidget(chMostrarToken);
     edtPathSchemas = new QLineEdit(g);
     spPathSchemas = Botao(g);
     f->addRow(ComBotao(g, edtPathLogs, {sbtnPathSalvar}));
@@ -155,7 +162,7 @@ QWidget *TfrmConfFISJanela::PaginaGeral()
     f->addRow(cbxRetirarAcentos);
     f->addRow(QStringLiteral("Versão Documento Fiscal"), cbVersaoDF);
     f->addRow(QStringLiteral("IdToken/IdCSC"), edtIdToken);
-    f->addRow(QStringLiteral("Token/CSC"), edtToken);
+    f->addRow(QStringLiteral("Token/CSC"), token);
     f->addRow(QStringLiteral("Diretórios com os arquivos XSD(Schemas)"), ComBotao(g, edtPathSchemas, {spPathSchemas}));
     return p;
 }

@@ -8,9 +8,12 @@
 #include "platform/ui/modal_windows.h"
 #include "testing/offscreen_app.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -217,4 +220,38 @@ TEST_F(ConfWindowTest, TheServiceShowsItsWindowModally)
     conf().ShowModal();
     EXPECT_EQ(titulo, "Configuração NFCE");
     EXPECT_TRUE(modais.Failures().isEmpty()) << modais.Failures().join(u'\n').toStdString();
+}
+
+// Guards the CSC: it stood in the clear in the window and in every
+// screenshot. Masked like the certificate's password, two CSCs of one
+// length give the same picture; held down, "mostrar" shows it, and let go,
+// it is masked again.
+TEST_F(ConfWindowTest, TheCscIsMaskedAndShownOnlyWhileMostrarIsHeld)
+{
+    TfrmConfFISJanela janela(conf());
+    janela.show();
+    janela.pgcConfiguracoes->setCurrentWidget(janela.pgcConfiguracoes->widget(1));   // "Geral"
+    const auto foto = [&](const QString &csc) {
+        janela.edtToken->clear();
+        janela.edtToken->setFocus();
+        QTest::keyClicks(janela.edtToken, csc);
+        janela.edtToken->clearFocus();
+        return janela.edtToken->grab().toImage();
+    };
+    const QImage a = foto(QStringLiteral("A1B2C3D4E5F6G7H8")), b = foto(QStringLiteral("ZZZZYYYYXXXXWWWW"));
+    EXPECT_EQ(janela.edtToken->echoMode(), janela.edtSenha->echoMode());
+    EXPECT_EQ(janela.edtToken->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(janela.edtToken->displayText().contains(u'Z'));
+    EXPECT_EQ(a, b);   // the picture does not depend on the CSC
+    EXPECT_EQ(conf().edtToken.Text, "ZZZZYYYYXXXXWWWW");   // typed, kept
+    EXPECT_FALSE(janela.chMostrarToken->isChecked());
+
+    QTest::mousePress(janela.chMostrarToken, Qt::LeftButton);
+    EXPECT_EQ(janela.edtToken->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(janela.edtToken->displayText(), "ZZZZYYYYXXXXWWWW");
+    EXPECT_NE(janela.edtToken->grab().toImage(), a);
+    QTest::mouseRelease(janela.chMostrarToken, Qt::LeftButton);
+    EXPECT_EQ(janela.edtToken->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(janela.chMostrarToken->isChecked());
+    EXPECT_EQ(janela.edtToken->grab().toImage(), b);
 }

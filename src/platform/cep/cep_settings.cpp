@@ -23,6 +23,8 @@ void CarregarConfiguracaoCEP(TFisCEP &cep, const QString &arquivoIni)
         ini.UpdateFile();
     }
     cep.SetURL(ini.ReadString(kSecao, QStringLiteral("URL"), QString()));
-    cep.SetTimeOut(ini.ReadInteger(kSecao, QStringLiteral("TimeOut"), kTimeOutCEPPadrao));
+    // The whole lookup is bounded: no value or none above zero gives the default.
+    const int timeOut = ini.ReadInteger(kSecao, QStringLiteral("TimeOut"), kTimeOutCEPPadrao);
+    cep.SetTimeOut(timeOut > 0 ? timeOut : kTimeOutCEPPadrao);
     cep.SetArquivoCA(ini.ReadString(kSecao, QStringLiteral("ArquivoCA"), QString()));
 }

@@ -6,7 +6,10 @@
 
 EFisCEPException::EFisCEPException(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-TFisCEP::TFisCEP() = default;
+TFisCEP::TFisCEP()
+{
+    SetMaxResposta(kMaxRespostaCEP);
+}
 TFisCEP::~TFisCEP() = default;
 
 namespace {
@@ -52,11 +55,14 @@ int TFisCEP::BuscarPorCEP(const QString &cep)
         throw EFisCEPException(QStringLiteral("Nenhum WebService de CEP informado"));
     if (url_.trimmed().isEmpty())
         throw EFisCEPException(QStringLiteral("Endereço do serviço de CEP não informado"));
+    if (!url_.trimmed().startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        throw EFisCEPException(QStringLiteral("O endereço do serviço de CEP (chave URL da seção CEP) deve começar com "
+                                              "https://: a chave de acesso não é enviada sem criptografia"));
 
     SetReqHeaders(chaveAcesso_.isEmpty() ? QStringList()
                                          : QStringList{QStringLiteral("Authorization: Bearer ") + chaveAcesso_});
     try {
-        HTTPGet(QString(url_).replace(QStringLiteral("{CEP}"), digitos));
+        HTTPGet(QString(url_).trimmed().replace(QStringLiteral("{CEP}"), digitos));
     } catch (const EFisHTTPException &e) {
         throw EFisCEPException(e.Message());
     }

@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <vector>
 
+inline constexpr qint64 kMaxRespostaCEP = 64 * 1024;
+
 class EFisCEPException : public std::runtime_error {
 public:
     explicit EFisCEPException(const QString &message);
@@ -42,8 +44,9 @@ struct TFisCEPEndereco {
     QString UF;
 };
 
-// Proxy (ProxyHost, ...), time-out (TimeOut, ms) and the trusted CA file
-// (ArquivoCA) are TFisHTTP's.
+// Proxy (ProxyHost, ...), time-out (TimeOut, ms, the whole request) and the
+// trusted CA file (ArquivoCA) are TFisHTTP's. Only an https address is used
+// (the key goes in its header), and an answer is read up to kMaxRespostaCEP.
 class TFisCEP : public TFisHTTP {
 public:
     TFisCEP();
@@ -63,7 +66,8 @@ public:
     // Raises EFisCEPException for a code that is not eight digits (nothing is
     // sent), without a service or address, and when the service does not
     // answer, answers with an error status or with something else than the
-    // addresses; Enderecos is then empty.
+    // addresses, or its answer passes kMaxRespostaCEP; Enderecos is then
+    // empty. An address that is not https is refused, nothing sent.
     int BuscarPorCEP(const QString &cep);
 
     const std::vector<TFisCEPEndereco> &Enderecos() const { return enderecos_; }

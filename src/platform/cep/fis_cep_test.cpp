@@ -42,6 +42,9 @@ public:
                 200, {"Content-Type: application/json"},
                 R"({"enderecos": [{"CEP": "01310-100", "Tipo_Logradouro": "AVENIDA", "Logradouro": "PAULISTA",
                    "Complemento": "ATÉ 610", "Bairro": "BELA VISTA", "Municipio": "São Paulo", "UF": "sp"}]})"};
+        if (r.path == "/cep/11111111")   // ten megabytes of addresses that never end
+            return HttpsTestServer::Response{200, {"Content-Type: application/json"},
+                                             R"({"enderecos": [)" + std::string(10 << 20, ' ')};
         return HttpsTestServer::Response{500, {}, "falhou"};
     }};
     std::mutex mutex;
@@ -116,6 +119,36 @@ TEST(FisCEP, AnErrorStatusRaisesWithoutTheKey)
     EXPECT_TRUE(cep->Enderecos().empty());
 }
 
+// Guards the key and the memory: an http address sent the key in the clear,
+// and the answer was read whole, however long.
+TEST(FisCEP, OnlyHttpsIsUsedAndTheAnswerIsReadUpToItsBound)
+{
+    CEPServer::Get().server.ClearPaths();
+    for (const QString &url : {QStringLiteral("http://127.0.0.1:%1/cep/{CEP}"), QStringLiteral("HTTP://x/{CEP}"),
+                               QStringLiteral("ftp://127.0.0.1:%1/{CEP}"), QStringLiteral("127.0.0.1:%1/cep/{CEP}")}) {
+        auto cep = NovaConsulta();
+        cep->SetURL(url.contains(u'%') ? url.arg(CEPServer::Get().server.Port()) : url);
+        try {
+            cep->BuscarPorCEP(QStringLiteral("01310100"));
+            ADD_FAILURE() << Q(url);
+        } catch (const EFisCEPException &e) {
+            EXPECT_EQ(e.Message(), "O endereço do serviço de CEP (chave URL da seção CEP) deve começar com https://: "
+                                   "a chave de acesso não é enviada sem criptografia");
+        }
+    }
+    EXPECT_TRUE(CEPServer::Get().server.Paths().empty());
+
+    auto cep = NovaConsulta();
+    try {
+        cep->BuscarPorCEP(QStringLiteral("11111111"));
+        ADD_FAILURE() << "ten megabytes read";
+    } catch (const EFisCEPException &e) {
+        EXPECT_TRUE(e.Message().startsWith("Resposta maior que 65536 bytes ao acessar https://")) << e.what();
+    }
+    EXPECT_LE(cep->RespHTTP().size(), kMaxRespostaCEP);
+    EXPECT_TRUE(cep->Enderecos().empty());
+}
+
 TEST(FisCEP, AnswersReadAsAddressesOrRefused)
 {
     const auto dois = TFisCEP::LerResposta(
@@ -143,6 +176,11 @@ TEST(CEPSettings, APlainKeyIsReadAndStoredProtected)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[CEP]\r\nURL=https://cep.example.com.br/v1/{CEP}\r\nChaveAcesso=abc123\r\nTimeOut=2500\r\n");
     }
+    {
+        QFile f(dir.filePath("sem_limite.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[CEP]\r\nTimeOut=0\r\n");
+    }
     for (int vez = 0; vez < 2; ++vez) {
         TFisCEP cep;
         CarregarConfiguracaoCEP(cep, ini);
@@ -159,6 +197,9 @@ TEST(CEPSettings, APlainKeyIsReadAndStoredProtected)
     TFisCEP padrao;
     CarregarConfiguracaoCEP(padrao, dir.filePath("nenhum.ini"));
     EXPECT_EQ(padrao.TimeOut(), kTimeOutCEPPadrao);
+    TFisCEP semLimite;   // a lookup always has its limit
+    CarregarConfiguracaoCEP(semLimite, dir.filePath("sem_limite.ini"));
+    EXPECT_EQ(semLimite.TimeOut(), kTimeOutCEPPadrao);
     EXPECT_TRUE(padrao.ChaveAcesso().isEmpty());
     Protect::SetKeyFilePath(QString());
 }

@@ -5,6 +5,7 @@
 #include "platform/dbf/testing/dbf_test_support.h"
 #include "testing/qstring_printer.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,42 @@ TEST(DbfHostile, ARecordCountPastTheFileReadsTheRecordsItHolds)
     const QList<DbfRecord> rows = DbfFolder(dir.path()).Table(u"t"_s).Select();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].Value(u"NOME"_s).toString().trimmed(), u"c"_s);
+}
+
+// Guards the append: it wrote at the offset of the header's count, so an
+// 8 KB table counting a thousand million records became a sparse file of a
+// hundred gigabytes. Such a table is refused for writing, by name, and the
+// file is left as it was; one counting fewer than it holds still appends.
+TEST(DbfHostile, AnAppendToATableCountingMoreRecordsThanItHoldsIsRefused)
+{
+    const struct {
+        quint32 count;
+        const char *message;   // null: appended
+    } cases[] = {
+        {1000000000u, "Tabela T inválida para gravação: o cabeçalho conta 1000000000 registros e o arquivo guarda 2"},
+        {0xFFFFFFFFu, "Tabela T inválida para gravação: o cabeçalho conta 4294967295 registros e o arquivo guarda 2"},
+        {3, "Tabela T inválida para gravação: o cabeçalho conta 3 registros e o arquivo guarda 2"},
+        {1, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        TempFolder dir;
+        MakeTable(dir.path(), u"t"_s, u"vfp"_s, u"cp1252"_s, u"NOME C(20)"_s, u"[('a',), ('b',)]"_s);
+        const QString path = dir.file(u"t.dbf"_s);
+        Patch(path, 4, Le32(c.count));
+        const QByteArray before = FileBytes(path);
+        DbfTable t = DbfFolder(dir.path()).Table(u"t"_s);
+        const QString error = ErrorOf([&] { t.Append({DbfAssignment::Set(u"NOME"_s, u"novo"_s)}); });
+        if (c.message) {
+            EXPECT_EQ(error, QString::fromUtf8(c.message));
+            EXPECT_EQ(FileBytes(path), before);
+            EXPECT_EQ(QFileInfo(path).size(), before.size());
+        } else {
+            EXPECT_EQ(error, u"(no error)"_s);
+            EXPECT_EQ(t.Header().recordCount, 2u);   // written over the second record, within the file
+            EXPECT_LE(QFileInfo(path).size(), before.size() + 1);
+        }
+    }
 }
 
 // Guards the memo read: a block header asking for 1 GiB was allocated.

@@ -11,7 +11,32 @@
 #include <QDate>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 namespace dbf {
+
+namespace {
+
+// An append writes right after the last record the header counts: a count
+// past what the file holds (a damaged or crafted header) would write far
+// beyond its end, so such a table is refused for writing.
+void RequireCountWithinFile(const TableState &s, const DbfHeader &h)
+{
+    struct stat st = {};
+    if (::fstat(s.fd, &st) != 0)
+        throw DbfError(QStringLiteral("Tabela %1 ilegível").arg(s.name));
+    const qint64 counted = qint64(h.headerLength) + qint64(h.recordCount) * h.recordLength;
+    if (qint64(st.st_size) < counted) {
+        const qint64 held = qMax<qint64>(0, qint64(st.st_size) - h.headerLength) / qMax<qint64>(1, h.recordLength);
+        throw DbfError(QStringLiteral("Tabela %1 inválida para gravação: o cabeçalho conta %2 registros e o arquivo "
+                                      "guarda %3")
+                           .arg(s.name)
+                           .arg(h.recordCount)
+                           .arg(held));
+    }
+}
+
+} // namespace
 
 quint32 DbfTable::Append(const QList<DbfAssignment> &values)
 {
@@ -24,6 +49,7 @@ quint32 DbfTable::Append(const QList<DbfAssignment> &values)
 
     TableLock lock = TableLock::Header(s.fd, structure, s.options.lockTimeoutMs, s.name);
     const DbfHeader h = s.ReadHeader();
+    RequireCountWithinFile(s, h);
     const quint32 recno = h.recordCount + 1;
     index.Check(recno, {}, built.record);
     builder.Commit(built);

@@ -48,6 +48,33 @@ struct TCabecalhosFixos {
     QByteArray MessageId;
 };
 
+// Addresses, names and file names go into SMTP commands and header lines
+// as they stand: a control character (CR and LF above all) would add
+// commands or headers of its own.
+void RecusarControle(const QString &texto, const char *campo)
+{
+    for (const QChar ch : texto)
+        if (ch.category() == QChar::Other_Control)
+            throw ESmtpError(std::string("Caractere de controle no campo ") + campo + " do e-mail");
+}
+
+void RecusarControle(const QStringList &textos, const char *campo)
+{
+    for (const QString &t : textos)
+        RecusarControle(t, campo);
+}
+
+void Validar(const TSmtpMensagem &m)
+{
+    RecusarControle(m.From, "remetente");
+    RecusarControle(m.FromName, "nome do remetente");
+    RecusarControle(m.To, "destinatário");
+    RecusarControle(m.CC, "cópia");
+    RecusarControle(m.ReplyTo, "responder a");
+    for (const TSmtpAnexo &a : m.anexos)
+        RecusarControle(a.nome, "nome do anexo");
+}
+
 void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m, const TCabecalhosFixos &fixos)
 {
     std::unique_ptr<CURL, TCurlLivre> curl(curl_easy_init());
@@ -57,10 +84,12 @@ void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m, const TCabecalhosFi
     const QByteArray url = (conta.SSL ? "smtps://" : "smtp://") + conta.Host.trimmed().toUtf8() + ':' +
                            QByteArray::number(conta.Port);
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(conta.SSL || conta.TLS ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    const QByteArray usuario = conta.Username.toUtf8(), senha = conta.Password.toUtf8();
+    // A password goes only over TLS: with a user, STARTTLS is required.
+    const bool exigeTls = conta.SSL || conta.TLS || !usuario.isEmpty();
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(exigeTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     FisCurl::VerificarServidor(c, conta.ArquivoCA.toUtf8());
-    const QByteArray usuario = conta.Username.toUtf8(), senha = conta.Password.toUtf8();
     if (!usuario.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
@@ -111,6 +140,9 @@ void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m, const TCabecalhosFi
     char erro[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
     const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_USE_SSL_FAILED)
+        throw ESmtpError("O servidor SMTP não oferece conexão segura (TLS): o e-mail não foi enviado, para que a "
+                         "senha não trafegue sem proteção");
     if (rc != CURLE_OK) {
         std::string texto = curl_easy_strerror(rc);
         if (erro[0] && texto != erro)
@@ -163,6 +195,7 @@ void EnviarSmtp(const TSmtpConta &conta, const TSmtpMensagem &m)
 {
     if (m.To.isEmpty() && m.CC.isEmpty())
         throw ESmtpError("Nenhum destinatário informado");
+    Validar(m);
     const TCabecalhosFixos fixos{DataDoCabecalho(QDateTime::currentDateTime()), NovoMessageId(m.From)};
     const int tentativas = conta.Tentativas < 1 ? 1 : conta.Tentativas;
     for (int n = 1;; ++n) {

@@ -1,9 +1,11 @@
 // Sending one e-mail over SMTP with libcurl: a MIME message (a UTF-8 text
 // body and attachments in Base64) handed to the server, with implicit TLS,
 // STARTTLS required, or STARTTLS whenever the server offers it; the server's
-// certificate and host name always verified; AUTH when a user is given;
+// certificate and host name always verified; AUTH when a user is given, and
+// then only over TLS (a server without it is an error before any AUTH);
 // every message dated and with its own Message-ID. The password is never
-// logged.
+// logged. Control characters in an address, a name or an attachment's name
+// are refused before anything is sent.
 //
 //   TSmtpConta conta{"smtp.example.com", 587, "loja@example.com", senha};
 //   conta.TLS = true;                                  // STARTTLS required
@@ -27,7 +29,7 @@ struct TSmtpConta {
     QString Username;      // AUTH with Password when not empty
     QString Password;
     bool SSL = false;      // implicit TLS from the first byte (smtps)
-    bool TLS = false;      // STARTTLS required; else used whenever the server offers it
+    bool TLS = false;      // STARTTLS required; else used whenever the server offers it (required with a user)
     QString ArquivoCA;     // a PEM file trusted besides the system's store; may be empty
     int Tentativas = 3;    // attempts before the last error is raised
     int TimeOutMs = 30000;
@@ -55,7 +57,9 @@ public:
 };
 
 // Sends the message; raises ESmtpError with curl's and the server's reason
-// after the last failed attempt, or at once for a message without recipient.
+// after the last failed attempt, or at once for a message without recipient
+// or with a control character in an address, a name or an attachment's
+// name (the message names the field).
 void EnviarSmtp(const TSmtpConta &conta, const TSmtpMensagem &m);
 
 // "=?UTF-8?B?...?=" for a text that is not plain ASCII, else the text.

@@ -144,6 +144,79 @@ TEST(NovoMessageId, UniqueAndOfTheSendersDomain)
     }
 }
 
+// Guards the commands and headers: a CR LF in an address, a name or an
+// attachment's name added SMTP commands and header lines of its own.
+TEST(EnviarSmtp, ControlCharactersInAddressesNamesAndFileNamesAreRefusedBeforeAnythingIsSent)
+{
+    const struct {
+        const char *caso;
+        std::function<void(TSmtpMensagem &)> mudar;
+        const char *erro;
+    } casos[] = {
+        {"recipient adds a command",
+         [](TSmtpMensagem &m) { m.To = {u"cliente@example.com>\r\nRCPT TO:<outro@example.com"_s}; },
+         "Caractere de controle no campo destinatário do e-mail"},
+        {"display name adds a header",
+         [](TSmtpMensagem &m) { m.FromName = u"BOM PRECO\r\nBcc: outro@example.com"_s; },
+         "Caractere de controle no campo nome do remetente do e-mail"},
+        {"attachment name adds a header",
+         [](TSmtpMensagem &m) { m.anexos[0].nome = u"nota.xml\"\r\nX-Injetado: 1\r\nX: \""_s; },
+         "Caractere de controle no campo nome do anexo do e-mail"},
+        {"sender, a lone LF", [](TSmtpMensagem &m) { m.From = u"loja@example.com\nRSET"_s; },
+         "Caractere de controle no campo remetente do e-mail"},
+        {"copy, a tab", [](TSmtpMensagem &m) { m.CC = {u"a@example.com\tb"_s}; },
+         "Caractere de controle no campo cópia do e-mail"},
+        {"reply-to, a C1 control", [](TSmtpMensagem &m) { m.ReplyTo = {u"a@example.com\u0085"_s}; },
+         "Caractere de controle no campo responder a do e-mail"},
+    };
+    const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
+    const QByteArray comandos = SmtpTest::Compartilhado().Comandos();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TSmtpMensagem m = Mensagem();
+        c.mudar(m);
+        try {
+            EnviarSmtp(Conta(), m);
+            ADD_FAILURE() << "sent";
+        } catch (const ESmtpError &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.erro));
+        }
+    }
+    EXPECT_EQ(SmtpTest::Compartilhado().Recebidas().size(), antes);
+    EXPECT_EQ(SmtpTest::Compartilhado().Comandos(), comandos);   // not even a connection
+}
+
+// Guards the password: with a user and a server that offers no TLS, curl
+// sent AUTH in the clear. The send fails before it, saying why.
+TEST(EnviarSmtp, APasswordIsNeverSentToAServerWithoutTls)
+{
+    SmtpTest::Servidor &aberto = SmtpTest::SemTls();
+    TSmtpConta conta = Conta();
+    conta.Port = aberto.Porta();
+    conta.ArquivoCA = aberto.CaFile();
+    conta.Tentativas = 1;
+    try {
+        EnviarSmtp(conta, Mensagem());
+        ADD_FAILURE() << "sent";
+    } catch (const ESmtpError &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  u"O servidor SMTP não oferece conexão segura (TLS): o e-mail não foi enviado, para que a senha "
+                  u"não trafegue sem proteção"_s);
+    }
+    const QByteArray comandos = aberto.Comandos();
+    EXPECT_TRUE(comandos.contains("EHLO")) << comandos.constData();   // it was reached
+    EXPECT_FALSE(comandos.contains("AUTH")) << comandos.constData();
+    EXPECT_FALSE(comandos.contains("MAIL")) << comandos.constData();
+    EXPECT_TRUE(aberto.Recebidas().empty());
+
+    // Without a user nothing secret goes out: the message is sent in the clear.
+    conta.Username.clear();
+    conta.Password.clear();
+    EnviarSmtp(conta, Mensagem());
+    ASSERT_EQ(aberto.Recebidas().size(), 1u);
+    EXPECT_FALSE(aberto.Comandos().contains("AUTH"));
+}
+
 TEST(CabecalhoCodificado, EncodesOnlyWhatIsNotPlainAscii)
 {
     EXPECT_EQ(CabecalhoCodificado(u"NFC-e 42"_s), "NFC-e 42");

@@ -1,8 +1,10 @@
 // Test helper: a local SMTP server on 127.0.0.1 (Python's aiosmtpd) that
 // requires STARTTLS and then AUTH with one user and password, with a
-// self-signed certificate for 127.0.0.1 made by openssl. Every message it
-// accepts is kept: the envelope and the message bytes. Start it once per
-// test program (Servidor()). Only the tests include it.
+// self-signed certificate for 127.0.0.1 made by openssl; or, without TLS,
+// one that offers AUTH in the clear. Every message it accepts is kept (the
+// envelope and the message bytes), and every connection and command name
+// is logged. Start each once per test program (Compartilhado(),
+// SemTls()). Only the tests include it.
 //
 //   SmtpTest::Servidor srv = ...;  conta.Port = srv.Porta();  conta.ArquivoCA = srv.CaFile();
 //   EnviarSmtp(conta, m);
@@ -33,9 +35,27 @@
 namespace SmtpTest {
 
 inline const char *kScript = R"(
-import asyncio, json, os, ssl, sys
+import asyncio, functools, json, os, ssl, sys
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
-pasta, cert, chave, usuario, senha = sys.argv[1:6]
+pasta, cert, chave, usuario, senha, modo = sys.argv[1:7]
+def registra(linha):
+    with open(os.path.join(pasta, 'comandos.log'), 'a') as f:
+        f.write(linha + '\n')
+class Registrado(SMTP):
+    def __init__(self, *a, **k):
+        super().__init__(*a, **k)
+        for nome, metodo in list(self._smtp_methods.items()):
+            self._smtp_methods[nome] = Registrado.envolve(nome, metodo)
+    @staticmethod
+    def envolve(nome, metodo):
+        @functools.wraps(metodo)
+        async def f(arg):
+            registra(nome)
+            return await metodo(arg)
+        return f
+    def connection_made(self, transport):
+        registra('CONEXAO')
+        super().connection_made(transport)
 class Guarda:
     async def handle_DATA(self, server, session, envelope):
         n = len([f for f in os.listdir(pasta) if f.endswith('.json')])
@@ -53,8 +73,12 @@ ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 ctx.load_cert_chain(cert, chave)
 loop = asyncio.new_event_loop()
 asyncio.set_event_loop(loop)
-fabrica = lambda: SMTP(Guarda(), tls_context=ctx, require_starttls=True, authenticator=autentica,
-                       auth_required=True, auth_require_tls=True, loop=loop)
+if modo == 'starttls':
+    fabrica = lambda: Registrado(Guarda(), tls_context=ctx, require_starttls=True, authenticator=autentica,
+                                 auth_required=True, auth_require_tls=True, loop=loop)
+else:
+    fabrica = lambda: Registrado(Guarda(), authenticator=autentica, auth_required=False, auth_require_tls=False,
+                                 loop=loop)
 srv = loop.run_until_complete(loop.create_server(fabrica, host='127.0.0.1', port=0))
 print(srv.sockets[0].getsockname()[1], flush=True)
 loop.run_forever()
@@ -68,8 +92,9 @@ struct Recebida {
 
 class Servidor {
 public:
-    Servidor(const QString &usuario, const QString &senha)
-        : FPasta(vnftest::TempDir(QStringLiteral("smtp_%1").arg(QCoreApplication::applicationPid())))
+    // Without `starttls` the server offers neither STARTTLS nor any TLS.
+    Servidor(const QString &usuario, const QString &senha, bool starttls = true)
+        : FPasta(vnftest::TempDir(QStringLiteral("smtp_%1_%2").arg(QCoreApplication::applicationPid()).arg(starttls)))
     {
         QDir(FPasta).removeRecursively();
         QDir().mkpath(FPasta + QStringLiteral("/recebidas"));
@@ -88,7 +113,8 @@ public:
         script.close();
         vnftest::SemDescritoresHerdados(FProcesso);
         FProcesso.start(QStringLiteral(VNF_PYTHON3),
-                        {script.fileName(), FPasta + QStringLiteral("/recebidas"), CaFile(), Chave(), usuario, senha});
+                        {script.fileName(), FPasta + QStringLiteral("/recebidas"), CaFile(), Chave(), usuario, senha,
+                         starttls ? QStringLiteral("starttls") : QStringLiteral("aberto")});
         while (!FProcesso.canReadLine())
             if (!FProcesso.waitForReadyRead(30000))
                 throw std::runtime_error("aiosmtpd: " + FProcesso.readAllStandardError().toStdString());
@@ -105,6 +131,12 @@ public:
     int Porta() const { return FPorta; }
     // The server's certificate, its own CA.
     QString CaFile() const { return FPasta + QStringLiteral("/servidor.pem"); }
+    // The connections ("CONEXAO") and command names received so far, one a line.
+    QByteArray Comandos() const
+    {
+        QFile f(FPasta + QStringLiteral("/recebidas/comandos.log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     std::vector<Recebida> Recebidas() const
     {
         std::vector<Recebida> r;
@@ -135,6 +167,13 @@ private:
 inline Servidor &Compartilhado()
 {
     static Servidor s(QStringLiteral("loja@example.com"), QStringLiteral("segredo-smtp"));
+    return s;
+}
+
+// The same user on a server that offers no TLS at all.
+inline Servidor &SemTls()
+{
+    static Servidor s(QStringLiteral("loja@example.com"), QStringLiteral("segredo-smtp"), false);
     return s;
 }
 
