@@ -60,6 +60,7 @@ void TCaixa::edQuantProdExit()
 {
     if (edQuantProd->text().isEmpty())
         return;
+    LeDigitado(edQuantProd, QStringLiteral("Quantidade"));
     if (!edPrVendaProd->isEnabled())
         fConverteBarras();
     edQuantProd->setText(Arredonda(edQuantProd->text(), 3, Regional()));
@@ -71,6 +72,7 @@ void TCaixa::edPrVendaProdExit()
 {
     if (edPrVendaProd->text().isEmpty())
         return;
+    LeDigitado(edPrVendaProd, QStringLiteral("Preço de Venda"));
     fConverteBarras();
     edPrVendaProd->setText(Arredonda(edPrVendaProd->text(), 2, Regional()));
 }
