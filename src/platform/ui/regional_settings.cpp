@@ -14,28 +14,28 @@ void ApplyRegionalSettings() { QLocale::setDefault(QLocale(QLocale::Portuguese, 
 
 namespace {
 
-// The text without its thousands separators when they stand in whole groups
-// of three before the decimal separator; empty when a separator is misplaced.
-bool DropGrouping(const QString &text, const TFormatSettings &fs, QString &plain)
+// The text trimmed and without its thousands separators, read as a number;
+// false when a separator stands outside whole groups of three before the
+// decimal separator, or the rest is no number.
+bool Read(const QString &text, QString &plain, double &value)
 {
+    const TFormatSettings &fs = RegionalSettings();
     const QString t = text.trimmed();
     const qsizetype decimal = t.indexOf(fs.DecimalSeparator);
     const QString whole = decimal < 0 ? t : t.left(decimal);
-    const QString rest = decimal < 0 ? QString() : t.mid(decimal);
-    if (!whole.contains(fs.ThousandSeparator)) {
-        plain = t;
-        return true;
+    plain = t;
+    if (whole.contains(fs.ThousandSeparator)) {
+        const qsizetype sign = whole.startsWith(u'-') || whole.startsWith(u'+') ? 1 : 0;
+        const QStringList groups = whole.mid(sign).split(fs.ThousandSeparator);
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            const QString &g = groups[i];
+            const bool sized = i == 0 ? g.size() >= 1 && g.size() <= 3 : g.size() == 3;
+            if (!sized || !std::all_of(g.begin(), g.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                return false;
+        }
+        plain = whole.left(sign) + groups.join(QString()) + t.mid(whole.size());
     }
-    const qsizetype digits = whole.startsWith(u'-') || whole.startsWith(u'+') ? 1 : 0;
-    const QStringList groups = whole.mid(digits).split(fs.ThousandSeparator);
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        const QString &g = groups[i];
-        const bool sized = i == 0 ? g.size() >= 1 && g.size() <= 3 : g.size() == 3;
-        if (!sized || !std::all_of(g.begin(), g.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-            return false;
-    }
-    plain = whole.left(digits) + groups.join(QString()) + rest;
-    return true;
+    return TryStrToFloat(plain, value, fs);
 }
 
 EConvertError NotANumber(const QString &text, const QString &field)
@@ -48,14 +48,14 @@ EConvertError NotANumber(const QString &text, const QString &field)
 bool TryReadNumber(const QString &text, double &value)
 {
     QString plain;
-    return DropGrouping(text, RegionalSettings(), plain) && !plain.isEmpty() &&
-           TryStrToFloat(plain, value, RegionalSettings());
+    return Read(text, plain, value);
 }
 
 double ReadNumber(const QString &text, const QString &field)
 {
+    QString plain;
     double value = 0;
-    if (!TryReadNumber(text, value))
+    if (!Read(text, plain, value))
         throw NotANumber(text, field);
     return value;
 }
@@ -64,7 +64,7 @@ QString PlainNumberText(const QString &text, const QString &field)
 {
     QString plain;
     double value = 0;
-    if (!DropGrouping(text, RegionalSettings(), plain) || !TryStrToFloat(plain, value, RegionalSettings()))
+    if (!Read(text, plain, value))
         throw NotANumber(text, field);
     return plain;
 }
