@@ -26,7 +26,7 @@ void TCaixa::edIcmsExit()
 {
     if (edIcms->text().isEmpty())
         return;
-    const int aliquota = StrToInt(edIcms->text());
+    const int aliquota = ReadInteger(edIcms->text(), QStringLiteral("ICMS"));
     if (!AliquotaValida(aliquota)) {
         ShowMessage(QStringLiteral("ALIQUOTA INVALIDA"));
         edIcms->selectAll();

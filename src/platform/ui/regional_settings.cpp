@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 const TFormatSettings &RegionalSettings() { return FormatSettings; }
 
@@ -58,6 +59,14 @@ double ReadNumber(const QString &text, const QString &field)
     if (!Read(text, plain, value))
         throw NotANumber(text, field);
     return value;
+}
+
+int ReadInteger(const QString &text, const QString &field)
+{
+    const double value = ReadNumber(text, field);
+    if (value != std::trunc(value) || std::fabs(value) > 2147483647.0)
+        throw NotANumber(text, field);
+    return int(value);
 }
 
 QString PlainNumberText(const QString &text, const QString &field)

@@ -26,6 +26,9 @@ bool TryReadNumber(const QString &text, double &value);
 // The same; a text that is no such number raises EConvertError with the
 // program's message naming the field.
 double ReadNumber(const QString &text, const QString &field);
+// A whole number read so ("18", "18,00", "1.234"); a fraction or a text
+// that is no number raises as ReadNumber does.
+int ReadInteger(const QString &text, const QString &field);
 // The text with its thousands dots dropped ("1.234,5" gives "1234,5"), for
 // the routines that read the plain form; raises as ReadNumber does.
 QString PlainNumberText(const QString &text, const QString &field);

@@ -70,6 +70,15 @@ TEST(RegionalSettings, ReadsTheBrazilianFormAndNothingElse)
     }
 }
 
+TEST(RegionalSettings, WholeNumbers)
+{
+    EXPECT_EQ(ReadInteger(QStringLiteral("18"), QStringLiteral("ICMS")), 18);
+    EXPECT_EQ(ReadInteger(QStringLiteral("18,00"), QStringLiteral("ICMS")), 18);
+    EXPECT_EQ(ReadInteger(QStringLiteral("-1.234"), QStringLiteral("ICMS")), -1234);
+    for (const char *text : {"7,5", "abc", "", "3000000000", "1.8"})
+        EXPECT_THROW(ReadInteger(QString::fromLatin1(text), QStringLiteral("ICMS")), EConvertError) << text;
+}
+
 TEST(RegionalSettings, AnUnreadableNumberIsRefusedNamingTheField)
 {
     try {
