@@ -11,6 +11,7 @@
 #include "platform/ui/error_report.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/regional_settings.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -78,7 +79,7 @@ bool TfrmAjusteEstoque::edAjusteKeyDown(QKeyEvent *key)
         if (MessageBox(QStringLiteral("Ajustar Estoque do Produto ?"), QStringLiteral("Atenção"), mtWarning,
                        {mbYes, mbNo}) != mrYes)
             return;
-        const double quant = StrToFloat(edAjuste->text());
+        const double quant = ReadNumber(edAjuste->text(), QStringLiteral("EST. AJUST."));
         cdsItens.Append();
         cdsItens.FieldByName(QStringLiteral("CODPROD")).SetAsString(edCodProd->text());
         cdsItens.FieldByName(QStringLiteral("DESC_PROD")).SetAsString(edNomeProd->text());

@@ -10,6 +10,7 @@
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/regional_settings.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -77,7 +78,7 @@ void TfrmBaixaManual::btGravarClick()
     const QString tipo = edTpMov->text().trimmed();
     if (tipo.isEmpty() || edCodProd->text().isEmpty())
         return;
-    const double quant = StrToFloat(edBaixa->text());
+    const double quant = ReadNumber(edBaixa->text(), QStringLiteral("QUANT. MOV."));
     if (quant <= 0 || !TipoAceito())
         return;
     if (ProdutoEncontrado().isEmpty() || ProdutoEncontrado() != edCodProd->text()) {

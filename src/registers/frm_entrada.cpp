@@ -11,6 +11,7 @@
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/regional_settings.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,9 @@
 namespace {
 
 QString Dinheiro(double v) { return FormatFloat(QStringLiteral("0.00"), v); }
+// The numbers typed in the line's edits.
+double Quantidade(const QLineEdit *ed) { return ReadNumber(ed->text(), QStringLiteral("QUANT.")); }
+double Unitario(const QLineEdit *ed) { return ReadNumber(ed->text(), QStringLiteral("V. UNIT.")); }
 
 // The buttons enabled in each state, in the order of TEstado.
 struct THabilitados {
@@ -315,15 +319,15 @@ void TfrmEntrada::edNomeProdExit()
 void TfrmEntrada::edQtdeExit()
 {
     if (!edQtde->text().isEmpty())
-        edQtde->setText(Dinheiro(StrToFloat(edQtde->text())));
+        edQtde->setText(Dinheiro(Quantidade(edQtde)));
 }
 
 void TfrmEntrada::edVlrUnitExit()
 {
     if (edVlrUnit->text().isEmpty())
         return;
-    edVlrUnit->setText(Dinheiro(StrToFloat(edVlrUnit->text())));
-    edVlrTot->setText(Dinheiro(StrToFloat(edQtde->text()) * StrToFloat(edVlrUnit->text())));
+    edVlrUnit->setText(Dinheiro(Unitario(edVlrUnit)));
+    edVlrTot->setText(Dinheiro(Quantidade(edQtde) * Unitario(edVlrUnit)));
 }
 
 bool TfrmEntrada::edVlrTotKeyDown(QKeyEvent *key)
@@ -332,13 +336,15 @@ bool TfrmEntrada::edVlrTotKeyDown(QKeyEvent *key)
         return false;
     if (edVlrTot->text().isEmpty() || edVlrUnit->text().isEmpty() || edQtde->text().isEmpty())
         return true;
+    const double quant = Quantidade(edQtde), unitario = Unitario(edVlrUnit);
+    const double total = ReadNumber(edVlrTot->text(), QStringLiteral("V. TOTAL"));
     cdsItens.Append();
     cdsItens.FieldByName(QStringLiteral("CODPROD")).SetAsString(edCodProd->text());
     cdsItens.FieldByName(QStringLiteral("DESC_PROD")).SetAsString(edNomeProd->text());
     cdsItens.FieldByName(QStringLiteral("FORNECEDOR")).SetAsString(edFornecedor->text());
-    cdsItens.FieldByName(QStringLiteral("QUANT")).SetAsFloat(StrToFloat(edQtde->text()));
-    cdsItens.FieldByName(QStringLiteral("V_UNIT")).SetAsFloat(StrToFloat(edVlrUnit->text()));
-    cdsItens.FieldByName(QStringLiteral("V_TOTAL")).SetAsFloat(StrToFloat(edVlrTot->text()));
+    cdsItens.FieldByName(QStringLiteral("QUANT")).SetAsFloat(quant);
+    cdsItens.FieldByName(QStringLiteral("V_UNIT")).SetAsFloat(unitario);
+    cdsItens.FieldByName(QStringLiteral("V_TOTAL")).SetAsFloat(total);
     cdsItens.Post();
     edCodProd->clear();
     edNomeProd->clear();

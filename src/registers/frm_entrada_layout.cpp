@@ -10,6 +10,7 @@
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
 #include "platform/ui/grid/db_grid.h"
+#include "platform/ui/regional_settings.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QAbstractItemView>
@@ -209,10 +210,10 @@ void TfrmEntrada::LigarEventos()
     sair(edNomeProd, [this] { edNomeProdExit(); });
     sair(edQtde, [this] { edQtdeExit(); });
     sair(edVlrUnit, [this] { edVlrUnitExit(); });
-    for (QLineEdit *ed : edTotaisNF)
-        sair(ed, [ed] {
+    for (int i = 0; i < kQtdTotaisNF; ++i)
+        sair(edTotaisNF[size_t(i)], [ed = edTotaisNF[size_t(i)], rotulo = QString::fromUtf8(kTotaisNF[i].rotulo)] {
             if (!ed->text().trimmed().isEmpty())
-                ed->setText(FormatFloat(QStringLiteral("0.00"), StrToFloat(ed->text().trimmed())));
+                ed->setText(FormatFloat(QStringLiteral("0.00"), ReadNumber(ed->text(), rotulo)));
         });
     for (QLineEdit *ed : {edNumDoc, edCodFor, edNomeFor, edCodProd, edNomeProd, edDataEmissao, edChaveNFe})
         OnEnter(ed, [ed] { QTimer::singleShot(0, ed, [ed] { ed->selectAll(); }); });
@@ -220,7 +221,11 @@ void TfrmEntrada::LigarEventos()
     OnKeyDown(edNomeFor, [this](QKeyEvent *e) { return edNomeForKeyDown(e); });
     OnKeyDown(edCodProd, [this](QKeyEvent *e) { return edCodProdKeyDown(e); });
     OnKeyDown(edNomeProd, [this](QKeyEvent *e) { return edNomeProdKeyDown(e); });
-    OnKeyDown(edVlrTot, [this](QKeyEvent *e) { return edVlrTotKeyDown(e); });
+    OnKeyDown(edVlrTot, [this](QKeyEvent *e) {
+        bool tomada = true;   // a number that cannot be read is shown, the key taken
+        Guarded([&] { tomada = edVlrTotKeyDown(e); })();
+        return tomada;
+    });
     auto paraConfirmar = [this](QKeyEvent *e) {
         if (!IsEnterKey(e))
             return e->key() == Qt::Key_Escape && QApplication::focusWidget() == edTotProd;

@@ -11,6 +11,7 @@
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/regional_settings.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +51,7 @@ void TfrmEntrada::btConfirmarClick()
 {
     std::array<double, kQtdTotaisNF> v{};
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        v[size_t(i)] = StrToFloat(edTotaisNF[size_t(i)]->text().trimmed());   // an invalid edit keeps the panel
+        v[size_t(i)] = ReadNumber(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));   // an invalid edit keeps the panel
     if (!cdsTotaisNF.Active()) {
         DefineCamposTotaisNF(cdsTotaisNF.FieldDefs());
         cdsTotaisNF.CreateDataSet();
@@ -139,7 +140,7 @@ void TfrmEntrada::btGravarClick()
 
     TCabecalhoEntrada cab;
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        cab.informados[size_t(i)] = StrToFloat(edTotaisNF[size_t(i)]->text().trimmed());
+        cab.informados[size_t(i)] = ReadNumber(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));
     cab.emissao = ToQDateTime(StrToDate(MaskedText(edDataEmissao), TFormatSettings())).date();
     for (const TConferencia &c : kConferencias) {
         if (!Difere(cab.informados[size_t(c.digitado)], t.*c.calculado))

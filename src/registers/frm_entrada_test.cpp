@@ -382,7 +382,7 @@ TEST_F(Entrada, LookupsLineTotalsAndTheTotalsPanel)
     frm.edTotNF->setText("1,2,3");
     {
         ScriptedBoxes boxes;
-        boxes.Expect("'1,2,3' is not a valid floating point value", ApplicationTitle());
+        boxes.Expect("O valor \"1,2,3\" do campo T. NF. não é um número válido.", ApplicationTitle());
         Clica(frm.btConfirmar);
     }
     EXPECT_TRUE(frm.pnlTotaisNF->isVisible());
@@ -391,4 +391,55 @@ TEST_F(Entrada, LookupsLineTotalsAndTheTotalsPanel)
     Clica(frm.btFechar);
     EXPECT_FALSE(frm.pnlTotaisNF->isVisible());
     EXPECT_EQ(Foco(), frm.edCodProd);
+}
+
+// Quantities typed in the Brazilian form store the same rows under every
+// locale (ctest runs the window tests under C.UTF-8, en_US.UTF-8 and
+// pt_BR.UTF-8): the field takes digits and the comma, so the thousands dot
+// typed is dropped; a text that is no number is refused naming the field.
+TEST_F(Entrada, TypedQuantitiesStoreTheSameRowsUnderEveryLocale)
+{
+    const struct {
+        const char *codigo, *typed, *shown;
+    } cases[] = {{"1", "2", "2,00"}, {"2", "2,5", "2,50"}, {"3", "1.234,5", "1234,50"}, {"4", "0,80", "0,80"}};
+    for (const auto &c : cases)
+        Exec("insert into ITENS (CODIG, DESCR, ESTOQUE) values ('" + QString(12, u' ') + c.codigo + "', 'P" +
+             c.codigo + "', 0)");
+    TfrmEntrada frm(PrincipalEntrada());
+    Mostrar(frm);
+    Clica(frm.btNovo);
+    Digitado(frm, "321");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Digita(frm.edCodProd, c.codigo);
+        Digita(frm.edQtde, c.typed, false);
+        Digita(frm.edVlrUnit, "10", false);
+        EXPECT_EQ(Q(frm.edQtde->text()), Q(QString::fromLatin1(c.shown)));
+        Digita(frm.edVlrTot, "");
+    }
+    Digita(frm.edCodProd, "1");
+    frm.edQtde->setText("1,2,3");
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("O valor \"1,2,3\" do campo QUANT. não é um número válido.", ApplicationTitle());
+        frm.edQtde->setFocus();
+        Tecla(Qt::Key_Tab);
+    }
+    frm.edQtde->clear();
+    Totais(frm, {{0, "12398"}, {1, "12398"}});
+    {
+        ScriptedBoxes boxes;
+        Clica(frm.btGravar);
+    }
+    Con().Disconnect();
+    QString out = RunIsql(RegistersTestSupport::Banco().path,
+                          "SET LIST ON;\nselect trim(i.COD_PROD) as P, cast(i.QUANT as numeric(12,4)) as Q, "
+                          "cast(i.V_UNIT as numeric(12,4)) as U, cast(i.V_TOTAL as numeric(12,2)) as T, "
+                          "cast(e.ESTOQUE as numeric(12,3)) as E from COMPRAS_ITENS i "
+                          "join ITENS e on e.CODIG = i.COD_PROD order by 1;\n");
+    out.replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" "));
+    EXPECT_EQ(Q(out), Q(QString("\nP 1\nQ 2.0000\nU 10.0000\nT 20.00\nE 2.000\n"
+                                "\nP 2\nQ 2.5000\nU 10.0000\nT 25.00\nE 2.500\n"
+                                "\nP 3\nQ 1234.5000\nU 10.0000\nT 12345.00\nE 1234.500\n"
+                                "\nP 4\nQ 0.8000\nU 10.0000\nT 8.00\nE 0.800\n\n\n")));
 }

@@ -45,6 +45,7 @@ void TCaixa::edDesValorExit()
 {
     if (edDesValor->text().isEmpty())
         return;
+    LeDigitado(edDesValor, QStringLiteral("Desconto (R$)"));
     const TFormatSettings fs = Regional();
     edDesValor->setText(Arredonda(edDesValor->text(), 2, fs));
     if (Numero(edDesValor->text(), fs) != descVlrAnterior) {
@@ -57,6 +58,7 @@ void TCaixa::edDescPercExit()
 {
     if (edDescPerc->text().isEmpty())
         return;
+    LeDigitado(edDescPerc, QStringLiteral("Desconto (%)"));
     const TFormatSettings fs = Regional();
     edDescPerc->setText(Arredonda(edDescPerc->text(), 2, fs));
     if (Numero(edDescPerc->text(), fs) != descPercAnterior) {
@@ -112,6 +114,7 @@ void TCaixa::pAdicionaPagamento()
         ShowMessage(QStringLiteral("Forma de Pagamento ja Utilizada"));
         return;
     }
+    LeDigitado(edVlrPgto, QStringLiteral("Valor do Pagamento"));
     const QString valor = Arredonda(edVlrPgto->text(), 2, Regional());
     cdsFormaPgto.Append();
     cdsFormaPgto.FieldByName(QStringLiteral("COD")).SetAsString(codigo);
@@ -135,6 +138,7 @@ void TCaixa::edVlrPgtoExit()
 {
     if (edVlrPgto->text().isEmpty())
         return;
+    LeDigitado(edVlrPgto, QStringLiteral("Valor do Pagamento"));
     edVlrPgto->setText(Arredonda(edVlrPgto->text(), 2, Regional()));
     if (!cbFormaPgto->currentText().isEmpty())
         pAdicionaPagamento();

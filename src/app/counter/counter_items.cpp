@@ -26,7 +26,7 @@ void TCaixa::edIcmsExit()
 {
     if (edIcms->text().isEmpty())
         return;
-    const int aliquota = StrToInt(edIcms->text());
+    const int aliquota = ReadInteger(edIcms->text(), QStringLiteral("ICMS"));
     if (!AliquotaValida(aliquota)) {
         ShowMessage(QStringLiteral("ALIQUOTA INVALIDA"));
         edIcms->selectAll();
@@ -60,6 +60,7 @@ void TCaixa::edQuantProdExit()
 {
     if (edQuantProd->text().isEmpty())
         return;
+    LeDigitado(edQuantProd, QStringLiteral("Quantidade"));
     if (!edPrVendaProd->isEnabled())
         fConverteBarras();
     edQuantProd->setText(Arredonda(edQuantProd->text(), 3, Regional()));
@@ -71,6 +72,7 @@ void TCaixa::edPrVendaProdExit()
 {
     if (edPrVendaProd->text().isEmpty())
         return;
+    LeDigitado(edPrVendaProd, QStringLiteral("Preço de Venda"));
     fConverteBarras();
     edPrVendaProd->setText(Arredonda(edPrVendaProd->text(), 2, Regional()));
 }

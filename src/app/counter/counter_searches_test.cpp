@@ -211,8 +211,8 @@ TEST_P(CounterSearches, Refusals)
         caixa->btConfirmaProd->click();
     }
     {
-        ScriptedBoxes boxes; // a rate that is no number: the conversion's error
-        boxes.Expect("'abc' is not a valid integer value", ApplicationTitle());
+        ScriptedBoxes boxes; // a rate that is no number: the program's message naming the field
+        boxes.Expect("O valor \"abc\" do campo ICMS não é um número válido.", ApplicationTitle());
         Digita(caixa->edIcms, "abc");
     }
     EXPECT_EQ(caixa->cdsItens.RecordCount(), 0);

@@ -270,3 +270,47 @@ TEST_P(CounterStoring, TheNFCeListLoadsACancelledSaleShownOnlyAndAGeneratedOneSe
         EXPECT_FALSE(caixa->btGerar->isEnabled());
     }
 }
+
+// Discounts typed in the Brazilian form store the same rows under every
+// locale (ctest runs the window tests under C.UTF-8, en_US.UTF-8 and
+// pt_BR.UTF-8, and the suite under two default Qt locales); a dot that is no
+// thousands separator is refused naming the field.
+TEST_P(CounterStoring, TypedDiscountsStoreTheSameRowsUnderEveryLocale)
+{
+    const struct {
+        const char *typed, *shown;
+    } cases[] = {{"2", "2,00"}, {"2,5", "2,50"}, {"1.234,5", "1234,50"}, {"0,80", "0,80"}};
+    bool first = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (!first) {
+            Exec("update NFCE_CAPA set STATUS_NF = 'AUTORIZADA'");   // no sale left pending
+            Tecla(Qt::Key_F2);
+        }
+        first = false;
+        Item("124", "200");
+        Tecla(Qt::Key_F8);
+        caixa->cbFormaPgto->hidePopup();
+        Digita(caixa->edDesValor, QString::fromLatin1(c.typed));
+        EXPECT_EQ(caixa->edDesValor->text(), QString::fromLatin1(c.shown));
+        Paga("01|Dinheiro", "2000");
+        GravaSemEnviar();
+    }
+    Exec("update NFCE_CAPA set STATUS_NF = 'AUTORIZADA'");
+    Tecla(Qt::Key_F2);
+    Item("124", "1");
+    Tecla(Qt::Key_F8);
+    caixa->cbFormaPgto->hidePopup();
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("O valor \"2.5\" do campo Desconto (R$) não é um número válido.", ApplicationTitle(), mrOk);
+        Digita(caixa->edDesValor, "2.5");
+    }
+    EXPECT_EQ(caixa->edDesValor->text(), "2.5");
+    EXPECT_EQ(Isql("select CODIGO, cast(DESC_VLR as numeric(9,2)) as DESCONTO, cast(TOTAL as numeric(9,2)) as TOT, "
+                   "cast(VLR_TROCO as numeric(9,2)) as TROCO from NFCE_CAPA order by CODIGO;"),
+              "\nCODIGO 1\nDESCONTO 2.00\nTOT 1998.00\nTROCO 2.00\n"
+              "\nCODIGO 2\nDESCONTO 2.50\nTOT 1997.50\nTROCO 2.50\n"
+              "\nCODIGO 3\nDESCONTO 1234.50\nTOT 765.50\nTROCO 1234.50\n"
+              "\nCODIGO 4\nDESCONTO 0.80\nTOT 1999.20\nTROCO 0.80\n\n\n");
+}

@@ -1,9 +1,10 @@
-// What the counter's handlers share: the workstation's number settings, the
+// What the counter's handlers share: the program's number settings, the
 // error report of a handler, the questions and the focus a handler sets.
 //
 //   Counter::Protegido([&] { edQuantProd->setText(Counter::Arredonda(t, 3, Counter::Regional())); });
 //   if (Counter::Pergunta("Deseja realmente excluir Produto ?", "Atenção")) ...
 //   Counter::Foco(edCodProd);      // Enter then stays where the handler put the focus
+//   Counter::LeDigitado(edQuantProd, "Quantidade");   // "1.234,5" becomes "1234,5"
 #pragma once
 
 #include "platform/ui/error_report.h"
@@ -53,5 +54,9 @@ inline void Foco(QWidget *w)
 void AoEnter(QWidget *control, std::function<void()> work);
 // Selects the whole text of an edit.
 void SelecionaTudo(QLineEdit *edit);
+// Reads the number typed in the edit: its text becomes the plain form the
+// computations read ("1.234,5" gives "1234,5"); a text that is no number
+// raises the program's message naming the field and stays as typed.
+void LeDigitado(QLineEdit *edit, const QString &campo);
 
 } // namespace Counter

@@ -64,7 +64,7 @@ inline QString CopiaBancoModelo(const QString &destino)
     return destino;
 }
 
-// The regional settings every number case runs with.
+// The default Qt locales every number case runs under: the figures stay Brazilian.
 inline auto CounterRegionals() { return testing::Values("pt_BR", "en_US"); }
 inline std::string CounterRegionalName(const testing::TestParamInfo<const char *> &info) { return info.param; }
 
@@ -98,12 +98,11 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
-    // A number written with "." as the US settings write it, in the test's settings.
-    QString N(const char *us) const
+    // A number written with "." in the Brazilian form the counter shows under any locale.
+    static QString N(const char *us)
     {
         QString t = QString::fromLatin1(us);
-        if (QString::fromLatin1(GetParam()) == u"pt_BR")
-            t.replace(u'.', u',');
+        t.replace(u'.', u',');
         return t;
     }
     void Exec(const QString &sql) { ExecSql(dm->conexFDB, sql); }

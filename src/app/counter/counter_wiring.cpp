@@ -38,6 +38,13 @@ void AoEnter(QWidget *control, std::function<void()> work)
     });
 }
 
+void LeDigitado(QLineEdit *edit, const QString &campo)
+{
+    const QString plain = PlainNumberText(edit->text(), campo);
+    if (plain != edit->text())
+        edit->setText(plain);
+}
+
 void SelecionaTudo(QLineEdit *edit)
 {
     // After the focus event, so that a mouse click does not undo it.

@@ -33,21 +33,21 @@ std::function<void(QWidget *)> TfrmParametros::AbrirImpXmlNFCe;
 
 namespace {
 
-// Rates are shown and read in the workstation's number format.
+// Rates are shown and read in the program's number form.
 QString FormatarTaxa(double valor) { return FormatFloat(QStringLiteral("0.00"), valor, RegionalSettings()); }
 
-void ReformatarTaxa(QLineEdit *ed)
+void ReformatarTaxa(QLineEdit *ed, const QString &campo)
 {
     if (!ed->text().trimmed().isEmpty())
-        ed->setText(FormatarTaxa(StrToFloat(ed->text().trimmed(), RegionalSettings())));
+        ed->setText(FormatarTaxa(ReadNumber(ed->text(), campo)));
 }
 
 } // namespace
 
-double TfrmParametros::LerTaxa(const QLineEdit *ed)
+double TfrmParametros::LerTaxa(const QLineEdit *ed, const QString &campo)
 {
     const QString t = ed->text().trimmed();
-    return t.isEmpty() ? 0.0 : StrToFloat(t, RegionalSettings());
+    return t.isEmpty() ? 0.0 : ReadNumber(t, campo);
 }
 
 TfrmParametros::TfrmParametros(QWidget *owner)
@@ -202,8 +202,8 @@ TNfceParam TfrmParametros::LinhaDosControles() const
     p.PADRAO_ALIQICMS = edAliqIcms->text();
     p.PADRAO_CST_PROD = edCstProd->text();
     p.GRUPO_IMPORTAR = cbGrupoProd->currentText();
-    p.ALIQ_PIS = LerTaxa(edAliqPis);
-    p.ALIQ_COFINS = LerTaxa(edAliqCofins);
+    p.ALIQ_PIS = LerTaxa(edAliqPis, kAliqPis);
+    p.ALIQ_COFINS = LerTaxa(edAliqCofins, kAliqCofins);
 #define VNF_FLAG_TAKE(column, control, cleared) p.column = control->isChecked();
     VNF_NFCE_PARAM_FLAGS(VNF_FLAG_TAKE)
 #undef VNF_FLAG_TAKE
@@ -264,9 +264,9 @@ void TfrmParametros::chPisCofinsClick()
     }
 }
 
-void TfrmParametros::edAliqPisExit() { ReformatarTaxa(edAliqPis); }
-void TfrmParametros::edAliqCofinsExit() { ReformatarTaxa(edAliqCofins); }
-void TfrmParametros::edAliqIcmsExit() { ReformatarTaxa(edAliqIcms); }
+void TfrmParametros::edAliqPisExit() { ReformatarTaxa(edAliqPis, kAliqPis); }
+void TfrmParametros::edAliqCofinsExit() { ReformatarTaxa(edAliqCofins, kAliqCofins); }
+void TfrmParametros::edAliqIcmsExit() { ReformatarTaxa(edAliqIcms, QStringLiteral("ALIQ. ICMS")); }
 
 void TfrmParametros::CarregarCrtClick()
 {

@@ -153,7 +153,10 @@ protected:
 
 private:
     // A rate edit's number; 0 when empty. Raises EConvertError.
-    static double LerTaxa(const QLineEdit *ed);
+    static double LerTaxa(const QLineEdit *ed, const QString &campo);
+    // The rate edits' captions, which name them in a refusal.
+    static inline const QString kAliqPis = QStringLiteral("ALIQ. PIS");
+    static inline const QString kAliqCofins = QStringLiteral("ALIQ. COFINS");
     void MontarJanela();
     void LigarEventos();
     void CarregarIni();

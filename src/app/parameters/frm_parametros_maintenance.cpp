@@ -28,7 +28,7 @@ void TfrmParametros::btCadEmpresaClick()
 
 void TfrmParametros::btAjusPisCofinsClick()
 {
-    pAjustaPisCofins(dmConexao->conexFDB, LerTaxa(edAliqPis), LerTaxa(edAliqCofins));
+    pAjustaPisCofins(dmConexao->conexFDB, LerTaxa(edAliqPis, kAliqPis), LerTaxa(edAliqCofins, kAliqCofins));
     ShowMessage(QStringLiteral("AJUSTE PROCESSADO"));
 }
 

@@ -100,19 +100,13 @@ TEST_F(ParametersWindow, RatesShowTwoDecimalsANullRateShowsZeroAndPisCofinsOffSt
     }
     Sql("insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF, ALIQ_PIS, ALIQ_COFINS, CALC_PIS_COFINS) "
         "values ('65', '1', 40, null, 7.6, 1)");
-    // The workstation's number format: English and Brazilian.
-    struct Case {
-        QLocale::Language language;
-        QLocale::Country country;
-        const char *pis, *cofins;
-    } cases[] = {{QLocale::English, QLocale::UnitedStates, "0.00", "7.60"},
-                 {QLocale::Portuguese, QLocale::Brazil, "0,00", "7,60"}};
+    // The Brazilian form whatever Qt's default locale.
     LocaleGuard locale;
-    for (const Case &c : cases) {
-        QLocale::setDefault(QLocale(c.language, c.country));
+    for (const QLocale::Language language : {QLocale::English, QLocale::Portuguese, QLocale::C}) {
+        QLocale::setDefault(QLocale(language, language == QLocale::English ? QLocale::UnitedStates : QLocale::Brazil));
         TfrmParametros frm;
-        EXPECT_EQ(frm.edAliqPis->text(), c.pis);
-        EXPECT_EQ(frm.edAliqCofins->text(), c.cofins);
+        EXPECT_EQ(frm.edAliqPis->text(), "0,00");
+        EXPECT_EQ(frm.edAliqCofins->text(), "7,60");
         EXPECT_TRUE(frm.chPisCofins->isChecked());
     }
 

@@ -18,5 +18,5 @@ void InstalarGanchos(QWidget *owner);
 // (FormCreate): the issuing service's maker, the windows of the other
 // libraries in the registry, the parameters window's tools, the hooks.
 void PrepararPrograma(TdmConexao &dm, Tfrm_Principal &frm);
-// Entry steps 1 to 4.
+// Entry steps 1 to 4, with the Brazilian regional settings for Qt's own widgets.
 int ExecutarPrograma(QApplication &app);

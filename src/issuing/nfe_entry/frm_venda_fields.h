@@ -11,6 +11,6 @@ class QLineEdit;
 
 inline const QString kAtencao = QStringLiteral("ATENÇÃO");
 
-// The field's amount as typed (thousands separators removed, the
-// workstation's decimal separator); 0 when empty or not a number.
+// The field's amount as typed (thousands separators removed, the decimal
+// comma); 0 when empty or not a number.
 double ValorDoCampo(const QLineEdit *ed);

@@ -16,11 +16,9 @@
 #include "issuing/tools/nfce_tools_test_support.h"
 #include "testing/temp_dir.h"
 
-#include <QLocale>
-
-
 // The NF-e entry window over the test program's database, a settings file
-// of its own and a recorded send; the issuer in SP, numbers shown as in Brazil.
+// of its own and a recorded send; the issuer in SP (numbers shown as in Brazil
+// under any locale).
 class NFeItemsTest : public NFCeToolsTest {
 public:
     using NFCeToolsTest::Clica;
@@ -29,7 +27,6 @@ public:
     void SetUp() override
     {
         NFCeToolsTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         for (const char *t : {"ARQ_SAI", "ARQ_SAI1", "ITENS", "COD_FIS"})
             Exec(QStringLiteral("delete from ") + QLatin1String(t));
         Exec("insert into COD_FIS (CODNO, NATU, TR, IP) values ('5102', 'VENDA', 'N', 'N')");
@@ -42,7 +39,6 @@ public:
               QStringLiteral("/vnFiscor.ini");
         Ini(QStringLiteral("SEQNFE=000041\r\n"));
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     void Ini(const QString &nf)
     {

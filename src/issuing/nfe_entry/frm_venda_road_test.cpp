@@ -18,11 +18,9 @@ public:
     NFeEntryRoadTest()
     {
         OffscreenApp();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         GravarIni(QStringLiteral("[NF]\r\nSEQNFE=000122\r\n"));
         conf().edModImpressaoNFe.Text = pasta + QStringLiteral("/NFe.fr3");
     }
-    ~NFeEntryRoadTest() override { QLocale::setDefault(QLocale::c()); }
 };
 
 } // namespace

@@ -253,3 +253,29 @@ TEST_F(NFeSaveTest, TheSequencePanel)
     EXPECT_EQ(Chave("SEQNFE"), "41");
     EXPECT_EQ(Chave("VALID_EST"), "1");
 }
+
+// Quantities typed in the Brazilian form store the same rows under every
+// locale (ctest runs the window tests under C.UTF-8, en_US.UTF-8 and
+// pt_BR.UTF-8): the field takes digits and the comma, so the thousands dot
+// typed is dropped.
+TEST_F(NFeSaveTest, TypedQuantitiesStoreTheSameRowsUnderEveryLocale)
+{
+    const char *const codigos[] = {"1", "2", "3", "4"};
+    for (const char *codigo : codigos)
+        Produto({.codigo = codigo, .estoque = 10000});
+    auto frm = NovaNota();
+    const char *const typed[] = {"2", "2,5", "1.234,5", "0,80"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(typed[i]);
+        Item(*frm, QString::fromLatin1(codigos[i]), QString::fromLatin1(typed[i]), QString());
+    }
+    EXPECT_EQ((QStringList{Campo(*frm, 1, "QTDE_VEND"), Campo(*frm, 2, "QTDE_VEND"), Campo(*frm, 3, "QTDE_VEND"), Campo(*frm, 4, "QTDE_VEND")}),
+              (QStringList{"2", "2,5", "1234,5", "0,8"}));
+    Salva(*frm, {{kGerada, mrOk}});
+    EXPECT_EQ(Linhas("select seq, qtd, unitario, total, icm from ARQ_SAI1 order by seq"),
+              "1.00 2.000000 10.000000 20.00 3.60\n"
+              "2.00 2.500000 10.000000 25.00 4.50\n"
+              "3.00 1234.500000 10.000000 12345.00 2222.10\n"
+              "4.00 0.800000 10.000000 8.00 1.44");
+    EXPECT_EQ(Linhas("select BA_ICM, VR_ICM, TPRODU from ARQ_SAI"), "12398.00 2231.64 12398.00");
+}

@@ -2,6 +2,7 @@
 // entering and leaving it, the weight and value fields' texts and key
 // filters, and the additional-data and body panels opened from it.
 #include "issuing/nfe_entry/frm_venda.h"
+#include "issuing/nfe_entry/frm_venda_fields.h"
 
 #include "fiscal/core/number_format.h"
 #include "platform/ui/control_events.h"
@@ -62,9 +63,8 @@ void TfrmVenda::LigarEventosTotais()
 void TfrmVenda::FormataValor(QLineEdit *ed)
 {
     // Typed with the decimal comma (the key filter lets no other separator
-    // in), shown with the workstation's separator and no thousands
-    // separator, so that either form reads back.
-    const double valor = QString(ed->text().trimmed()).replace(u',', u'.').toDouble();
+    // in), read as the window reads its amounts and shown in the same form.
+    const double valor = ValorDoCampo(ed);
     const QString texto = FormatFloat(QStringLiteral("0.00"), valor, RegionalSettings());
     if (ed->text() != texto)
         ed->setText(texto);

@@ -1,10 +1,8 @@
 #include "platform/ui/key_preview.h"
-#include "platform/ui/regional_settings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -84,17 +82,4 @@ TEST(KeyPreview, SelectNextSkipsHiddenAndDisabledControlsInTabOrder)
     c->show();
     SelectNext(a);
     EXPECT_EQ(QApplication::focusWidget(), c);
-}
-
-TEST(RegionalSettings, SeparatorsOfTheLocaleInForce)
-{
-    auto app = Application();
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    EXPECT_EQ(RegionalSettings().DecimalSeparator, u',');
-    EXPECT_EQ(RegionalSettings().ThousandSeparator, u'.');
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(RegionalSettings().DecimalSeparator, u'.');
-    EXPECT_EQ(RegionalSettings().ThousandSeparator, u',');
-    QLocale::setDefault(before);
 }

@@ -1,13 +1,34 @@
-// The workstation's regional number settings as the windows read them: the
-// decimal and digit-grouping separators of the locale in force (QLocale's
-// default, which is the system's unless the program sets another). The
-// engine never reads these; only windows do, for the numbers a cashier
-// types and reads.
+// The program's own regional settings for what windows show and read: the
+// Brazilian form (decimal comma, thousands dot, dd/mm/yyyy) whatever the
+// process locale, and the reader of the numbers a user types in that form.
 //
-//   const TFormatSettings fs = RegionalSettings();   // "," and "." on pt_BR
-//   edTotal->setText(FormatFixed(total, 2, fs));
+//   edTotal->setText(FormatFloat(",0.00", total, RegionalSettings()));   // "1.234,50"
+//   const double q = ReadNumber(edQtde->text(), QStringLiteral("Quantidade"));
 #pragma once
 
 #include "fiscal/core/fis_consts.h"
 
-TFormatSettings RegionalSettings();
+#include <QString>
+
+// The process-wide `FormatSettings`: the Brazilian form from program start,
+// never the system's.
+const TFormatSettings &RegionalSettings();
+
+// Sets what Qt's own widgets format by (the default QLocale) to Brazilian
+// Portuguese; the program calls it once at start-up.
+void ApplyRegionalSettings();
+
+// A number in the form windows show it: blanks around, an optional sign,
+// digits with the decimal comma and optionally thousands dots in whole
+// groups of three ("1.234,5", "1234,5", "0,80", "2"). "2.5" or "1.23,4"
+// (a dot that is no thousands separator) are refused.
+bool TryReadNumber(const QString &text, double &value);
+// The same; a text that is no such number raises EConvertError with the
+// program's message naming the field.
+double ReadNumber(const QString &text, const QString &field);
+// A whole number read so ("18", "18,00", "1.234"); a fraction or a text
+// that is no number raises as ReadNumber does.
+int ReadInteger(const QString &text, const QString &field);
+// The text with its thousands dots dropped ("1.234,5" gives "1234,5"), for
+// the routines that read the plain form; raises as ReadNumber does.
+QString PlainNumberText(const QString &text, const QString &field);
