@@ -3,6 +3,7 @@
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/core/convert_error.h"
+#include "issuing/builder/nfe_item_icms.h"
 #include "issuing/builder/rounding.h"
 #include "nfe/model/nfe.h"
 
@@ -108,7 +109,7 @@ void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, double aliq, 
     icms.modBC = dbiValorOperacao;
     if (aliq > 0) {
         icms.vBC = Moeda(base);
-        icms.vICMS = Moeda(ArredondaCentavoPar(base * aliq / 100));
+        icms.vICMS = Moeda(ValorIcmsItem(base, aliq));
     }
     icms.pICMS = Moeda(aliq);
     icms.modBCST = dbisMargemValorAgregado;

@@ -6,6 +6,7 @@
 #include "fiscal/codes/states.h"
 #include "fiscal/core/convert_error.h"
 #include "issuing/builder/document_parts.h"
+#include "issuing/builder/nfe_item_icms.h"
 #include "issuing/builder/vehicle_plate.h"
 #include "issuing/frm_conf_fis.h"
 #include "nfe/model/nfe.h"
@@ -107,9 +108,9 @@ struct TSomas {
     Currency vTotFrete, vTotSeg, vTotDesc, vTotOutro;
 };
 
-// Each header amount spread over the items.
+// Each header amount spread over the items, and each item's ICMS base.
 struct TRateios {
-    std::vector<double> outro, frete, seguro, desconto;
+    std::vector<double> outro, frete, seguro, desconto, baseIcms;
 };
 
 // The item's IPI as the window computed it: a taxed group with the item's
@@ -155,7 +156,7 @@ void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TCont
     s.vTotDesc += p.vDesc;
     s.vTotOutro += p.vOutro;
 
-    const double base = it.TOTAL - r.desconto[n];
+    const double base = r.baseIcms[n];
 
     const QString &crt = ctx.emitente.CRT;
     TICMS &icms = item.Imposto.ICMS;
@@ -242,7 +243,8 @@ QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
     // The other expenses typed and the other values both go out as other charges.
     const TRateios r{RateioNota(nota.TPRODU, totais, nota.DESPESA + nota.OUTRAS),
                      RateioNota(nota.TPRODU, totais, nota.VR_FRE),
-                     RateioNota(nota.TPRODU, totais, nota.SEGURO), RateioNota(nota.TPRODU, totais, nota.DESCONTO)};
+                     RateioNota(nota.TPRODU, totais, nota.SEGURO), RateioNota(nota.TPRODU, totais, nota.DESCONTO),
+                     BasesIcmsNFe(nota.TPRODU, totais, nota.DESCONTO)};
     QStringList falhas;
     TSomas s;
     for (size_t n = 0; n < nota.itens.size(); ++n) {

@@ -282,6 +282,11 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
         frm.cbFrete->setCurrentIndex(l.cbFrete);
         const QString totalJanela = frm.edTotNota->text();
         EXPECT_EQ(totalJanela, QLatin1String(l.totalNota));
+        // The window's ICMS and ST totals, with the ICMSTot field each must equal.
+        const std::pair<const char *, QString> icmsJanela[] = {{"vBC", frm.edBIcms->text()},
+                                                               {"vICMS", frm.edVIcms->text()},
+                                                               {"vBCST", frm.edBST->text()},
+                                                               {"vST", frm.edVST->text()}};
         frm.grab().save(telas + u"/nota_"_s + nota + u".png"_s);
         {
             ScriptedBoxes boxes;
@@ -318,6 +323,20 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
                       Centavos(t[u"vFrete"_s]) + Centavos(t[u"vSeg"_s]) + Centavos(t[u"vOutro"_s]) +
                       Centavos(t[u"vII"_s]) + Centavos(t[u"vIPI"_s]),
                   Centavos(t[u"vNF"_s]));
+        // "BASE ICMS", "VALOR ICMS" and the ST fields are the document's, and so
+        // are the stored note's totals and the sums of its stored items.
+        const TZQuery sai = Consulta(u"select BA_ICM, VR_ICM, SUBBAS, SUBICM from ARQ_SAI where NR_NF = '"_s + nota +
+                                     u"'"_s);
+        const TZQuery sai1 = Consulta(u"select sum(BAICM) as VBC, sum(ICM) as VICMS, sum(BASEST) as VBCST, "
+                                      u"sum(ICMSST) as VST from ARQ_SAI1 where NR_NF = '"_s + nota + u"'"_s);
+        const char *colunasSai[] = {"BA_ICM", "VR_ICM", "SUBBAS", "SUBICM"};
+        for (size_t k = 0; k < std::size(icmsJanela); ++k) {
+            const auto &[campo, janela] = icmsJanela[k];
+            const qint64 xml = Centavos(t[QLatin1String(campo)]);
+            EXPECT_EQ(Centavos(janela), xml) << "window and XML: " << campo;
+            EXPECT_EQ(Centavos(sai.FieldByName(colunasSai[k]).AsString()), xml) << "ARQ_SAI." << colunasSai[k];
+            EXPECT_EQ(Centavos(sai1.FieldByName(QString::fromLatin1(campo).toUpper()).AsString()), xml) << "ARQ_SAI1 items' " << campo;
+        }
         EXPECT_EQ(x.pagamentos, 1);
         EXPECT_EQ(x.vPag, t[u"vNF"_s]);
         qint64 vTotTrib = 0;

@@ -1,6 +1,7 @@
 #include "issuing/nfe_entry/nfe_tax_calc.h"
 
 #include "fiscal/core/number_format.h"
+#include "issuing/builder/nfe_item_icms.h"
 
 #include <array>
 
@@ -21,15 +22,15 @@ struct Somas {
     double pesoLiq = 0, pesoBruto = 0;
 };
 
-void CalculaItem(NfeTaxItem &item, const NfeWeightLookup &pesos, const TFormatSettings &fs)
+// The item's taxes and weights, its line total already computed; baseIcms
+// is its total less its share of the discount, as the document has it.
+void CalculaItem(NfeTaxItem &item, double baseIcms, const NfeWeightLookup &pesos, const TFormatSettings &fs)
 {
-    item.tProd = RoundFixed(item.QTDE_VEND * item.VUNIT, 2, fs);
-
     item.bICMS = 0;
     item.vICMS = 0;
     if (item.ICMS > 0) {
-        item.bICMS = item.tProd;
-        item.vICMS = RoundFixed(item.ICMS * item.bICMS / 100, 2, fs);
+        item.bICMS = baseIcms;
+        item.vICMS = ValorIcmsItem(item.bICMS, item.ICMS);
     }
 
     item.bICMS_ST = 0;
@@ -57,14 +58,14 @@ void CalculaItem(NfeTaxItem &item, const NfeWeightLookup &pesos, const TFormatSe
     }
 }
 
-// The ST and IPI values count as the item stores them, to the cent, so that
-// the note's totals are the sums of its items.
+// The ST base and the ST and IPI values count as the item stores them, to
+// the cent, so that the note's totals are the sums of its items.
 void Soma(Somas &s, const NfeTaxItem &item, const TFormatSettings &fs)
 {
     s.bIcms += item.bICMS;
     s.vIcms += item.vICMS;
     s.tProd += item.tProd;
-    s.bSt += item.bICMS_ST;
+    s.bSt += RoundFixed(item.bICMS_ST, 2, fs);
     s.vSt += RoundFixed(item.vCalcST, 2, fs);
     s.bIpi += item.bIPI;
     s.vIpi += RoundFixed(item.vIPI, 2, fs);
@@ -108,10 +109,19 @@ NfeTotalTexts fCalcimpostosNF(std::vector<NfeTaxItem> &itens, const NfeValueText
     v[Desconto] = StrToFloat(valores.edDesconto, fs);
     v[Outras] = StrToFloat(valores.edOutras, fs);
 
-    Somas s;
+    std::vector<double> totais;
+    double totalProdutos = 0;
     for (NfeTaxItem &item : itens) {
-        CalculaItem(item, pesos, fs);
-        Soma(s, item, fs);
+        item.tProd = RoundFixed(item.QTDE_VEND * item.VUNIT, 2, fs);
+        totais.push_back(item.tProd);
+        totalProdutos += item.tProd;
+    }
+    // The products total as the note stores it.
+    const std::vector<double> basesIcms = BasesIcmsNFe(RoundFixed(totalProdutos, 2, fs), totais, v[Desconto]);
+    Somas s;
+    for (size_t i = 0; i < itens.size(); ++i) {
+        CalculaItem(itens[i], basesIcms[i], pesos, fs);
+        Soma(s, itens[i], fs);
     }
     Rateia(itens, v, s.tProd, fs);
 

@@ -63,8 +63,8 @@ struct NfeValueTexts {
     QString edOutras = QStringLiteral("0,00");
 };
 
-// The totals fields' texts, each "0.00". The ST and IPI values are the sums
-// of the items' values to the cent; the note total is other expenses +
+// The totals fields' texts, each "0.00". The ST base and the ST and IPI
+// values are the sums of the items' figures to the cent; the note total is other expenses +
 // products + ST + IPI + freight + insurance + other values - discount.
 struct NfeTotalTexts {
     QString edBIcms, edVIcms, edBIPI, edVIPI, edBST, edVST;
@@ -79,7 +79,9 @@ struct NfeProductWeights {
 // Weights of the product with the given code; {0, 0} when it is not found.
 using NfeWeightLookup = std::function<NfeProductWeights(const QString &codprod)>;
 
-// Recomputes every item in place and gives the totals. The weights are read
+// Recomputes every item in place and gives the totals. An item's ICMS base
+// is its line total less its share of the discount, and its ICMS and ST
+// rest on that base, as the NF-e builder computes them. The weights are read
 // once per item whose unit is neither "BR" nor "KG". A value text that is
 // not a number raises EConvertError before anything is changed. With a
 // products total of 0 every share is 0.

@@ -40,6 +40,12 @@ NfeTaxItem ComSt(NfeTaxItem i, double icms, double mva, double aliqSt)
     return i;
 }
 
+NfeTaxItem ComIcms(NfeTaxItem i, double icms)
+{
+    i.ICMS = icms;
+    return i;
+}
+
 NfeTaxItem ComIpi(NfeTaxItem i, double ipi, const QString &calc = u"S"_s)
 {
     i.IPI = ipi;
@@ -175,12 +181,31 @@ INSTANTIATE_TEST_SUITE_P(
              Valores(u"1,11"_s, u"2,22"_s, u"3,33"_s, u"4,44"_s, u"5,55"_s, u"6,66"_s),
              {{7.7, 0, 0, 0, 0, 0, 0, 7, 7, {1.11, 2.22, 3.33, 4.44, 5.55, 6.66}}},
              {{&NfeTotalTexts::edTotNota, u"18,80"_s}}},
-        // Insurance counts in the note total; the exempt value does not.
+        // Insurance counts in the note total; the exempt value does not. The
+        // discount lowers the ICMS base (97.00) and the ST base resting on it:
+        // ST tax 24.444 less the ICMS 17.46.
         Caso{"NoteTotal", {ComIpi(ComSt(Item(1, 100), 18, 40, 18), 10)},
              Valores(u"9,99"_s, u"2,00"_s, u"5,00"_s, u"4,00"_s, u"3,00"_s, u"1,00"_s),
-             {{100, 100, 18, 140, 7.2, 100, 10, 1, 1, {9.99, 2, 5, 4, 3, 1}}},
-             {{&NfeTotalTexts::edTotProd, u"100,00"_s}, {&NfeTotalTexts::edVST, u"7,20"_s},
-              {&NfeTotalTexts::edVIPI, u"10,00"_s}, {&NfeTotalTexts::edTotNota, u"126,20"_s}}},
+             {{100, 97, 17.46, 135.8, 6.984, 100, 10, 1, 1, {9.99, 2, 5, 4, 3, 1}}},
+             {{&NfeTotalTexts::edTotProd, u"100,00"_s}, {&NfeTotalTexts::edBIcms, u"97,00"_s},
+              {&NfeTotalTexts::edBST, u"135,80"_s}, {&NfeTotalTexts::edVST, u"6,98"_s},
+              {&NfeTotalTexts::edVIPI, u"10,00"_s}, {&NfeTotalTexts::edTotNota, u"125,98"_s}}},
+        // Each ICMS base is the line total less its discount share (1.96, then
+        // the rest 3.04): 88.04 x 18 % = 15.8472, 136.98 x 18 % = 24.6564.
+        Caso{"DiscountLowersTheIcmsBase", {ComIcms(Item(3, 30), 18), ComIcms(Item(2, 70.01), 18)},
+             Valores(u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"5,00"_s, u"0"_s),
+             {{90, 88.04, 15.85, 0, 0, 0, 0, 3, 3, {0, 0, 0, 0, 1.96, 0}},
+              {140.02, 136.98, 24.66, 0, 0, 0, 0, 2, 2, {0, 0, 0, 0, 3.04, 0}}},
+             {{&NfeTotalTexts::edBIcms, u"225,02"_s}, {&NfeTotalTexts::edVIcms, u"40,51"_s},
+              {&NfeTotalTexts::edTotNota, u"225,02"_s}}},
+        // Half a cent of ICMS goes to the even cent (12.50 x 1 % = 0.125), as
+        // the document rounds it; the ST base total is the items' to the cent,
+        // as they are stored (2 x 10.01, not 20.012).
+        Caso{"IcmsHalfCentToEvenAndStBaseOfTheItemsCents",
+             {ComIcms(Item(1, 12.5), 1), ComSt(Item(1, 10), 1, 0.06, 1), ComSt(Item(1, 10), 1, 0.06, 1)}, zeros,
+             {{12.5, 12.5, 0.12, 0, 0, 0, 0, 1, 1}, {10, 10, 0.1, 10.006, 0.0001, 0, 0, 1, 1},
+              {10, 10, 0.1, 10.006, 0.0001, 0, 0, 1, 1}},
+             {{&NfeTotalTexts::edVIcms, u"0,32"_s}, {&NfeTotalTexts::edBST, u"20,02"_s}}},
         Caso{"EmptyList", {}, Valores(u"9,99"_s, u"2,00"_s, u"5,00"_s, u"4,00"_s, u"3,00"_s, u"1,00"_s), {},
              {{&NfeTotalTexts::edBIcms, u"0,00"_s}, {&NfeTotalTexts::edVIcms, u"0,00"_s},
               {&NfeTotalTexts::edBIPI, u"0,00"_s}, {&NfeTotalTexts::edVIPI, u"0,00"_s},
