@@ -3,7 +3,6 @@
 #include "fiscalfiles/sped_legacy_items.h"
 #include "fiscalfiles/typed_dates.h"
 #include "data/shared_routines.h"
-#include "fiscal/core/convert_error.h"
 #include "issuing/issuing_service.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
@@ -78,7 +77,7 @@ void fGeraBloco_0(FisEPCBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
     r0100->BAIRRO = c.contador.BAIRRO;
     r0100->FONE = r0100->FAX = c.contador.FONE;
     r0100->EMAIL = c.contador.EMAIL;
-    r0100->COD_MUN = StrToInt(c.contador.COD_CID);
+    r0100->COD_MUN = CodigoMunicipio(c.contador.COD_CID, QStringLiteral("DADOS CONTADOR"));
 
     FisEPCBloco_0::TRegistro0110 *r0110 = b.Registro0110New();
     r0110->COD_INC_TRIB = Escolha<TFisCodIncTrib>(c.incidTrib, 3);

@@ -4,7 +4,6 @@
 #include "fiscalfiles/sped_legacy_items.h"
 #include "fiscalfiles/typed_dates.h"
 #include "data/shared_routines.h"
-#include "fiscal/core/convert_error.h"
 #include "issuing/issuing_service.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
@@ -139,7 +138,7 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
     r0100->BAIRRO = c.BAIRRO;
     r0100->EMAIL = c.EMAIL;
     r0100->FONE = r0100->FAX = Sem(c.FONE, QStringLiteral("-()"));
-    r0100->COD_MUN = StrToInt(c.COD_CID);
+    r0100->COD_MUN = CodigoMunicipio(c.COD_CID, QStringLiteral("DADOS CONTADOR"));
 
     if (p.comp.r1600 == 1) {
         FisEFDBloco_0::TRegistro0150 *cartao = b.Registro0150New();
@@ -149,7 +148,7 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
         cartao->ENDERECO = p.comp.cartEnd;
         cartao->CNPJ = p.comp.cartCNPJ;
         cartao->CPF = p.comp.cartCPF;
-        cartao->COD_MUN = StrToInt(p.comp.cartCodMun);
+        cartao->COD_MUN = CodigoMunicipio(p.comp.cartCodMun, QStringLiteral("0150 - CARTÃO"));
     }
     if (!p.comp.naoGera150)
         Participantes(b, p, con, ad);
