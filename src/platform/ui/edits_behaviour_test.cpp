@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(EditMask, TheTextKeepsTheLiteralsAndABlankForEveryPositionNotTyped)
 {
     TestApplication app;
@@ -315,6 +317,47 @@ TEST(TModalScript, EachWindowShownIsHandedToItsStepByNameAndStrayOnesAreFailures
     EXPECT_EQ(ShowModalWindow(stray), QDialog::Rejected);
     EXPECT_EQ(Q(modals.Log()), Q(QStringList{"TfrmEmpresa", "QDialog"}));
     EXPECT_EQ(Q(modals.Failures()), Q(QStringList{"unexpected window: QDialog", "window never shown: TfrmNunca"}));
+}
+
+// A modal window that took the focus gives it back to the opener's control
+// on closing, through exec() (closed from inside) or a script's step.
+TEST(ShowModalWindow, TheFocusGoesBackToTheOpenersControlAndEnterMovesOn)
+{
+    TestApplication app;
+    QWidget janela;
+    auto *layout = new QVBoxLayout(&janela);
+    auto *primeiro = new QLineEdit(&janela), *cliente = new QLineEdit(&janela), *produto = new QLineEdit(&janela);
+    for (QLineEdit *e : {primeiro, cliente, produto})
+        layout->addWidget(e);
+    EnterMovesFocus(&janela);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    for (const bool script : {false, true}) {
+        SCOPED_TRACE(script ? "script" : "exec");
+        cliente->setFocus();
+        QDialog dlg(&janela);
+        dlg.setObjectName("TfrmConfFIS");
+        auto *campo = new QLineEdit(&dlg);
+        const auto usar = [&](QDialog &d) {
+            d.activateWindow();
+            campo->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return campo->hasFocus(); }));
+            d.hide();
+        };
+        std::unique_ptr<TModalScript> modals;
+        if (script) {
+            modals = std::make_unique<TModalScript>();
+            modals->Expect("TfrmConfFIS", usar);
+        } else {
+            QTimer::singleShot(0, &dlg, [&] { usar(dlg); });
+        }
+        ShowModalWindow(dlg);
+        // The activation comes back through the event loop, before any key typed after it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == cliente; }, 2000));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), produto);
+    }
 }
 
 TEST(TOpenDialog, TheScriptChoosesOrCancelsAndTheFilterBecomesQtsForm)
