@@ -5,6 +5,8 @@
 // read back by pdftotext and zbarimg.
 #include "app/setup/demo_road_test_support.h"
 
+#include "platform/ui/text_fit_test_support.h"
+
 #include <QRegularExpression>
 
 using namespace DemoTest;
@@ -145,14 +147,17 @@ TEST(DemoInstallation, AnUnreachableAuthoritySellsInContingencyAndBothGoLater)
 }
 
 // Every window the user can open fits a 1366 x 768 screen with its title bar
-// (the window manager's frame and title bar come on top of the window's size).
+// (the window manager's frame and title bar come on top of the window's size),
+// and shows its texts whole on every page.
 TEST(DemoInstallation, EveryWindowFitsTheSmallestScreen)
 {
     constexpr int kBarraTitulo = 30;
     TDemoNoAr demo;
     ASSERT_TRUE(demo.Iniciar());
     std::map<QString, QSize> tamanhos;
+    std::map<QString, QStringList> cortados;
     tamanhos["Tfrm_Principal"] = demo.frm->size();
+    cortados["Tfrm_Principal"] = TextFit::TextosCortadosEmTodasAsPaginas(*demo.frm);
     Screenshot(*demo.frm, "demo_principal.png");
     TBoxScript caixas(TBoxScript::OthersAnswered);
     const TModalHandler anterior = SetModalHandler([&](QDialog &d) {
@@ -160,6 +165,7 @@ TEST(DemoInstallation, EveryWindowFitsTheSmallestScreen)
         QApplication::processEvents();
         const QString nome = ModalWindowName(d);
         tamanhos[nome] = d.size();
+        cortados[nome] = TextFit::TextosCortadosEmTodasAsPaginas(d);
         Screenshot(d, ("demo_" + nome + ".png").toLatin1().constData());
         if (nome == "TfrmParametros") // the company window opens from here
             for (QPushButton *b : d.findChildren<QPushButton *>())
@@ -181,6 +187,8 @@ TEST(DemoInstallation, EveryWindowFitsTheSmallestScreen)
         EXPECT_LE(tamanho.width(), 1366) << Q(nome);
         EXPECT_LE(tamanho.height(), 768 - kBarraTitulo) << Q(nome);
     }
+    for (const auto &[nome, textos] : cortados)
+        EXPECT_TRUE(textos.isEmpty()) << Q(nome) << ":\n" << Q(textos.join(u'\n'));
 }
 
 } // namespace
