@@ -7,7 +7,9 @@
 
 #include "platform/ui/text_fit_test_support.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 
 using namespace DemoTest;
 
@@ -144,6 +146,31 @@ TEST(DemoInstallation, AnUnreachableAuthoritySellsInContingencyAndBothGoLater)
     }
     EXPECT_EQ(demo.sefaz->Contagem("NFeAutorizacao4"), 3);
     EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
+}
+
+// The settings window opened from the menu and closed: the counter's
+// customer field has the focus again, and Enter moves on from it.
+TEST(DemoInstallation, TheCounterGetsItsFocusBackAfterTheSettingsWindow)
+{
+    TDemoNoAr demo;
+    ASSERT_TRUE(demo.Iniciar());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(demo.frm.get()));
+    demo.Tecla(Qt::Key_F2);   // a new sale
+    QLineEdit *cliente = demo.Controle<QLineEdit>("edCodCliente");
+    cliente->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cliente->hasFocus(); }, 2000));
+    TModalScript janelas;
+    janelas.Expect("TfrmConfFIS", [](QDialog &d) {
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.close();
+    });
+    demo.frm->NFCE1->trigger();
+    EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == cliente; }, 2000))
+        << (QApplication::focusWidget() ? Q(QApplication::focusWidget()->objectName()) : "(nenhum)");
+    QTest::keyClick(cliente, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), demo.Controle<QWidget>("edNomeCliente"));
 }
 
 // Every window the user can open fits a 1366 x 768 screen with its title bar
