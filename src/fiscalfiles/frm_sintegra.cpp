@@ -96,7 +96,9 @@ void TfrmSintegra::MontarJanela()
     chListaReg->setFlow(QListView::TopToBottom);
     chListaReg->setWrapping(true);
     chListaReg->setGridSize(QSize(110, 24));
-    chListaReg->setFixedHeight(3 * 24 + 10); // three rows: the nine entries in three columns
+    // Three rows and room for the list's own margins: the nine entries in three columns.
+    chListaReg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chListaReg->setFixedHeight(3 * 24 + 2 * chListaReg->frameWidth() + 12);
     for (const QString &r : kRegistros) {
         auto *item = new QListWidgetItem(QStringLiteral("Gerar ") + r, chListaReg);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);

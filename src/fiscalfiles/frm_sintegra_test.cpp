@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSet>
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -84,6 +86,10 @@ TEST_F(SintegraWindow, OpensWithItsChoicesAndAMonthWithoutMovementGives10_11And9
     EXPECT_EQ(frm.FisSintegra.VersaoValidador, Sintegra::vv523);
     frm.show();
     Screenshot(frm, "frm_sintegra.png");
+    QSet<int> colunas;   // the nine entries in three columns
+    for (int i = 0; i < frm.chListaReg->count(); ++i)
+        colunas.insert(frm.chListaReg->visualItemRect(frm.chListaReg->item(i)).x());
+    EXPECT_EQ(colunas.size(), 3);
 
     const QStringList linhas = Gerar(frm);
     EXPECT_EQ(Tipos(linhas), (QStringList{u"10"_s, u"11"_s, u"90"_s}));

@@ -186,7 +186,7 @@ TEST_F(SpedFiscalWindow, APeriodThatFitsNoLayoutStopsAtBlock0AndWritesNoFile)
     frm->edContCodMun->setText(QString());
     {
         ScriptedBoxes boxes;
-        boxes.Expect(u"Erro ao Gerar Bloco 0\r'' is not a valid integer value"_s, ApplicationTitle());
+        boxes.Expect(u"Erro ao Gerar Bloco 0\r\"COD. MUN.\" de \"DADOS CONTADOR\" não informado"_s, ApplicationTitle());
         frm->btGerarClick();
     }
     EXPECT_FALSE(QFile::exists(pasta + u"/SpedFiscal.txt"_s));

@@ -1,5 +1,6 @@
 #include "fiscalfiles/sped_complement.h"
 
+#include "fiscal/core/convert_error.h"
 #include "fiscal/core/ini_file.h"
 
 #include <variant>
@@ -87,6 +88,16 @@ const TChave<P> kSpedContrib[] = {
 };
 
 } // namespace
+
+int CodigoMunicipio(const QString &valor, const QString &grupo)
+{
+    int codigo = 0;
+    if (valor.trimmed().isEmpty())
+        throw EConvertError(QStringLiteral("\"COD. MUN.\" de \"%1\" não informado").arg(grupo));
+    if (!TryStrToInt(valor, codigo))
+        throw EConvertError(QStringLiteral("\"COD. MUN.\" de \"%1\" inválido: \"%2\"").arg(grupo, valor));
+    return codigo;
+}
 
 TComplementoSpedFiscal LerComplementoSpedFiscal(const TMemIniFile &ini)
 {

@@ -35,6 +35,11 @@ struct TComplementoSpedContrib {
     bool naoGera150 = false;
 };
 
+// A municipality code of the complementary data ("COD. MUN." of the group
+// named, e.g. "DADOS CONTADOR") as a number; raises EConvertError naming the
+// field and its group when it is empty or no number.
+int CodigoMunicipio(const QString &valor, const QString &grupo);
+
 TComplementoSpedFiscal LerComplementoSpedFiscal(const TMemIniFile &ini);
 void GravarComplemento(TMemIniFile &ini, const TComplementoSpedFiscal &c);
 TComplementoSpedContrib LerComplementoSpedContrib(const TMemIniFile &ini);

@@ -79,7 +79,7 @@ void fGeraBloco_0(FisEPCBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
     r0100->BAIRRO = c.contador.BAIRRO;
     r0100->FONE = r0100->FAX = FisUtil::OnlyNumber(c.contador.FONE);
     r0100->EMAIL = c.contador.EMAIL;
-    r0100->COD_MUN = StrToInt(c.contador.COD_CID);
+    r0100->COD_MUN = CodigoMunicipio(c.contador.COD_CID, QStringLiteral("DADOS CONTADOR"));
 
     FisEPCBloco_0::TRegistro0110 *r0110 = b.Registro0110New();
     r0110->COD_INC_TRIB = Escolha<TFisCodIncTrib>(c.incidTrib, 3);

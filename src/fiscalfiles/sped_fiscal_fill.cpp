@@ -142,7 +142,7 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
     r0100->BAIRRO = c.BAIRRO;
     r0100->EMAIL = c.EMAIL;
     r0100->FONE = r0100->FAX = FisUtil::OnlyNumber(c.FONE);
-    r0100->COD_MUN = StrToInt(c.COD_CID);
+    r0100->COD_MUN = CodigoMunicipio(c.COD_CID, QStringLiteral("DADOS CONTADOR"));
 
     if (p.comp.r1600 == 1) {
         FisEFDBloco_0::TRegistro0150 *cartao = b.Registro0150New();
@@ -152,7 +152,7 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
         cartao->ENDERECO = p.comp.cartEnd;
         cartao->CNPJ = p.comp.cartCNPJ;
         cartao->CPF = p.comp.cartCPF;
-        cartao->COD_MUN = StrToInt(p.comp.cartCodMun);
+        cartao->COD_MUN = CodigoMunicipio(p.comp.cartCodMun, QStringLiteral("0150 - CARTÃO"));
     }
     if (!p.comp.naoGera150)
         Participantes(b, p, con, ad);

@@ -4,6 +4,9 @@
 
 #include "platform/ui/grid/db_grid.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
 namespace {
 
 class BaixaManual : public EstoqueTest {
@@ -39,6 +42,14 @@ TEST_F(BaixaManual, ExitLowersTheStockAndLogsIt)
 {
     TfrmBaixaManual frm(Principal());
     Mostrar(frm);
+    // Each label sits just above its field.
+    for (QLineEdit *campo : {frm.edCodProd, frm.edBaixa, frm.edTpMov}) {
+        const int acima = campo->y() - 40;
+        bool rotulo = false;
+        for (QLabel *l : frm.pnlDados->findChildren<QLabel *>())
+            rotulo |= l->x() == campo->x() && l->y() >= acima && l->y() < campo->y();
+        EXPECT_TRUE(rotulo) << campo->objectName().toStdString();
+    }
     {
         ScriptedBoxes boxes;
         Movimento(frm, "5", "2", "s");

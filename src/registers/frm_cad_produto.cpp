@@ -9,6 +9,7 @@
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/window_helpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +77,7 @@ TfrmCadProduto::TfrmCadProduto(TPrincipalCadastro principal, QWidget *owner)
     : TfrmCadastro(DefProduto(), std::move(principal), owner), edCodProd(edCodCli), edDescProd(edNomeCli)
 {
     edCodProd->setMaxLength(13);
+    WideEnoughFor(edCodProd, QString(13, u'0'));
     edDescProd->setMaxLength(120);
     auto digitos = [this](int max) {
         auto *ed = new QLineEdit(pnlDados);

@@ -60,9 +60,11 @@ void TfrmEntrada::MontarJanela()
     edDataEmissao = new QLineEdit(pnlDados);
     SetEditMask(edDataEmissao, QStringLiteral("99/99/9999"));
     edChaveNFe = Edit(pnlDados, SetDigitsOnly, 44);
+    WideEnoughFor(edChaveNFe, QString(44, u'0'));
     edMod = Edit(pnlDados, SetDigitsOnly, 2);
     edSerie = Edit(pnlDados, SetDigitsOnly, 3);
     edCodProd = Edit(pnlDados, SetDigitsOnly, 13);
+    WideEnoughFor(edCodProd, QString(13, u'0'));
     edNomeProd = Edit(pnlDados, SetUpperCase, 200);
     edFornecedor = Edit(pnlDados, SetUpperCase);
     edFornecedor->setEnabled(false);

@@ -46,6 +46,8 @@ TJanelaEstoque::TJanelaEstoque(TPrincipalCadastro principal, QWidget *owner, con
     dados->addWidget(edNomeProd, 1, 1);
     dados->addWidget(edEstAtual, 1, 2);
     dados->addWidget(edFornecedor, 3, 0, 1, 2);
+    // Each label just above its field: the room left goes below the rows.
+    dados->setRowStretch(4, 1);
 
     auto *botoes = new QHBoxLayout;
     btNovo = new QPushButton(QStringLiteral("NOVO"), this);

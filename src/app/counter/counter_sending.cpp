@@ -184,8 +184,7 @@ void TCaixa::pacInutiNFCeClick()
         TWebServices &ws = *dmConexao->FisNFCE.WebServices();
         ws.Inutiliza(frmConfFIS->emitCNPJ, justificativa, ano, StrToInt(modelo), StrToInt(serie),
                      inicial.trimmed().toInt(), final_.trimmed().toInt());
-        // The answers are the authority's UTF-8 bytes.
-        ShowMessage(FisUtil::UTF8ToNativeString(FisUtil::BytesOfByteText(ws.Inutilizacao().RetWS())));
-        ShowMessage(FisUtil::UTF8ToNativeString(FisUtil::BytesOfByteText(ws.Inutilizacao().RetornoWS())));
+        // The authority's answer as its code and reason.
+        ShowMessage(QStringLiteral("%1 - %2").arg(ws.Inutilizacao().cStat()).arg(ws.Inutilizacao().xMotivo()));
     });
 }

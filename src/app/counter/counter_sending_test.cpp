@@ -331,11 +331,11 @@ TEST_P(CounterSending, VoidingAsksThreeTimesAndSendsTheRange)
                                  "<serie>1</serie>", "<nNFIni>10</nNFIni>", "<nNFFin>12</nNFFin>",
                                  "<xJust>Numeracao pulada por falha no sistema</xJust>"})
         EXPECT_TRUE(pedido.contains(parte)) << parte.toStdString() << "\n" << pedido.toStdString();
-    ASSERT_EQ(boxes.Log().size(), 5) << boxes.Log().join(" | ").toStdString();
+    ASSERT_EQ(boxes.Log().size(), 4) << boxes.Log().join(" | ").toStdString();
     EXPECT_EQ(boxes.Log()[0], "input " + titulo + " | Número Inicial");  // an input box
     EXPECT_EQ(boxes.Log()[2], "input " + titulo + " | Justificativa");
-    EXPECT_TRUE(boxes.Log()[3].contains("retInutNFe")) << boxes.Log()[3].toStdString();
-    EXPECT_TRUE(boxes.Log()[3].contains(QString::fromUtf8("Inutilização de número homologado"))) << boxes.Log()[3].toStdString();
-    EXPECT_TRUE(boxes.Log()[4].contains(QString::fromUtf8("Inutilização de número homologado"))) << boxes.Log()[4].toStdString();
-    EXPECT_TRUE(boxes.Log()[4].contains("Envelope")) << boxes.Log()[4].toStdString();
+    // The answer as its code and reason, no XML.
+    EXPECT_TRUE(boxes.Log()[3].endsWith(QString::fromUtf8("102 - Inutilização de número homologado")))
+        << boxes.Log()[3].toStdString();
+    EXPECT_FALSE(boxes.Log()[3].contains(u'<')) << boxes.Log()[3].toStdString();
 }

@@ -1,16 +1,17 @@
 #include "app/setup/demo_setup.h"
 
 #include "app/setup/demo_certificate.h"
+#include "app/setup/demo_data.h"
+#include "app/setup/demo_legacy.h"
 
 #include "data/schema/param_table_step.h"
 #include "data/schema/schema_steps.h"
 #include "data/schema/schema_upgrade.h"
 #include "app/shell/user_settings.h"
 #include "fiscal/core/ini_file.h"
+#include "fiscalfiles/sped_complement.h"
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
-#include "platform/dbf/dbf.h"
-#include "platform/dbf/dbf_create.h"
 #include "platform/protect/protected_value.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/usercontrol/user_control.h"
@@ -70,38 +71,47 @@ void Executar(TZConnection &con, const QString &sql, const QVariantList &valores
     q.ExecSQL();
 }
 
-// The demo's cities with their IBGE codes, in CODIGO_CID and the legacy CODCID.
-struct TCidadeDemo {
-    const char *uf, *cidade;
-    int codigo;
-};
-constexpr TCidadeDemo kCidades[] = {
-    {"SP", "SAO PAULO", 3550308}, {"SP", "CAMPINAS", 3509502}, {"RJ", "RIO DE JANEIRO", 3304557}};
-
 QString Codigo13(const QString &codigo)
 {
     return codigo.rightJustified(13, u' ');
 }
 
-void CriarLegado(const QString &pasta)
+// The common codes of a retailer: sales in and out of the state, to a
+// consumer elsewhere, with tax substitution, purchases and returns.
+struct TCfopDemo {
+    const char *codigo, *natureza, *st;
+};
+constexpr TCfopDemo kCfops[] = {
+    {"5102", "VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS", "N"},
+    {"5405", "VENDA DE MERCADORIA COM ST (SUBSTITUIDO)", "S"},
+    {"6102", "VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS", "N"},
+    {"6108", "VENDA DE MERCADORIA A NAO CONTRIBUINTE", "N"},
+    {"1102", "COMPRA PARA COMERCIALIZACAO", "N"},
+    {"2102", "COMPRA PARA COMERCIALIZACAO", "N"},
+    {"1202", "DEVOLUCAO DE VENDA DE MERCADORIA", "N"},
+    {"5202", "DEVOLUCAO DE COMPRA PARA COMERCIALIZACAO", "N"},
+};
+
+// The accountant of the SPED files, in the settings sections both SPED windows read.
+void GravarContador(TMemIniFile &settings)
 {
-    using dbf::DbfAssignment;
-    dbf::CreateTable(pasta + "/LINHA.DBF", {{"GRUPO", 'C', 3}, {"DESCRI", 'C', 30}});
-    dbf::CreateTable(pasta + "/CODCID.DBF", {{"UF", 'C', 2}, {"CIDADE", 'C', 60}, {"CODIGO", 'C', 7}});
-    dbf::CreateTable(pasta + "/MEMO1.DBF", {{"EMPRE", 'C', 60}, {"CGCM", 'C', 18}, {"UFM", 'C', 2},
-                                             {"MUNM", 'C', 40}, {"CARACTE4", 'C', 100}});
-    const dbf::DbfFolder folder(pasta);
-    dbf::DbfTable linha = folder.Table(QStringLiteral("LINHA"));
-    linha.Append({DbfAssignment::Set("GRUPO", "001"), DbfAssignment::Set("DESCRI", "BEBIDAS")});
-    linha.Append({DbfAssignment::Set("GRUPO", "002"), DbfAssignment::Set("DESCRI", "MERCEARIA")});
-    dbf::DbfTable cidades = folder.Table(QStringLiteral("CODCID"));
-    for (const TCidadeDemo &c : kCidades)
-        cidades.Append({DbfAssignment::Set("UF", c.uf), DbfAssignment::Set("CIDADE", c.cidade),
-                        DbfAssignment::Set("CODIGO", QString::number(c.codigo))});
-    folder.Table(QStringLiteral("MEMO1"))
-        .Append({DbfAssignment::Set("EMPRE", "MERCADO DEMONSTRACAO LTDA"), DbfAssignment::Set("CGCM", "11.222.333/0001-81"),
-                 DbfAssignment::Set("UFM", "SP"), DbfAssignment::Set("MUNM", "SAO PAULO"),
-                 DbfAssignment::Set("CARACTE4", QString(75, u' ') + u'1')});
+    TContador c;
+    c.NOME = QStringLiteral("CONTADOR DEMONSTRACAO");
+    c.CPF = QStringLiteral("98765432100");
+    c.CRT = QStringLiteral("1SP000001");
+    c.CEP = QStringLiteral("01001000");
+    c.ENDERECO = QStringLiteral("RUA DO CONTADOR");
+    c.NUMERO = QStringLiteral("200");
+    c.BAIRRO = QStringLiteral("SE");
+    c.FONE = QStringLiteral("1133334445");
+    c.EMAIL = QStringLiteral("contador@demo.invalid");
+    c.COD_CID = QString::number(kCidadesDemo[0].codigo);
+    TComplementoSpedFiscal fiscal = LerComplementoSpedFiscal(settings);
+    fiscal.contador = c;
+    GravarComplemento(settings, fiscal);
+    TComplementoSpedContrib contrib = LerComplementoSpedContrib(settings);
+    contrib.contador = c;
+    GravarComplemento(settings, contrib);
 }
 
 void GravarEmissao(TMemIniFile &settings, const QString &pasta, const QString &esquemas)
@@ -162,7 +172,7 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
              "insert into NFCE_PARAM (MODELO_NF, SERIE_NF, SEQUENCIA_NF, ALT_PRECO, chImportacao, loginauto, "
              "PADRAO_CFOP, PADRAO_ALIQICMS, PADRAO_CST_PROD, icmsVenda, CONTROLA_ESTOQUE, MOD55, AjusAuto, "
              "CALC_PIS_COFINS, atualizarSistema, GRUPO_IMPORTAR, XmlValido, EnviaEmail) values "
-             "(:p0, :p1, 0, 0, 0, 0, :p2, :p3, :p4, 0, 1, 0, 0, 0, 0, :p5, 0, 0)",
+             "(:p0, :p1, 0, 0, 0, 0, :p2, :p3, :p4, 0, 1, 1, 0, 0, 0, :p5, 0, 0)",
              {"65", "1", "5102", "", "", "001 - BEBIDAS"});
     Executar(con,
              "insert into EMPRESA (EMPRESA, UF, CGC, IESTA, FANTASIA, tel, CEP, LOGRADOURO, NUMERO, BAIRRO, CIDADE, "
@@ -171,27 +181,23 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
              {"MERCADO DEMONSTRACAO LTDA", "SP", "11.222.333/0001-81", "111222333444", "MERCADO DEMO",
               "(11)3333-4444", "01001-000", "PRACA DA SE", "100", "SE", "SAO PAULO", "CO", "loja@demo.invalid", "1",
               "0"});
-    // A Simples Nacional company (CRT 1): CSOSN 102, no ICMS highlighted.
-    const struct {
-        const char *codigo, *barra, *descricao, *un;
-        double preco;
-        const char *ncm;
-    } produtos[] = {{"1", "7891000100103", "AGUA MINERAL 500ML", "UN", 2.5, "22011000"},
-                    {"2", "7891000200209", "REFRIGERANTE LATA 350ML", "UN", 4.9, "22021000"},
-                    {"3", "7891000300305", "ARROZ TIPO 1 5KG", "PC", 24.9, "10063021"},
-                    {"4", "7891000400401", "CAFE TORRADO 500G", "PC", 17.5, "09012100"}};
-    for (const auto &p : produtos)
+    for (const TProdutoDemo &p : kProdutosDemo)
         Executar(con,
                  "insert into ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, COEFI, CLFISCAL, CFOP, CST, CSTS, ICMG, "
-                 "CSTPIS, CSTCOFINS) values (:p0, :p1, :p2, :p3, :p4, 1, :p5, :p6, '000', '102', 0, '49', '49')",
-                 {Codigo13(p.codigo), p.barra, p.descricao, p.un, p.preco, p.ncm, "5102"});
-    for (const TCidadeDemo &c : kCidades)
+                 "CSTPIS, CSTCOFINS, ESTOQUE) values (:p0, :p1, :p2, :p3, :p4, 1, :p5, '5102', '000', '102', 0, "
+                 "'49', '49', :p6)",
+                 {Codigo13(QString::fromLatin1(p.codigo)), p.barra, p.descricao, p.un, p.preco, p.ncm, p.estoque});
+    for (const TCidadeDemo &c : kCidadesDemo)
         Executar(con, "insert into CODIGO_CID (UF, CIDADE, CODMUN) values (:p0, :p1, :p2)", {c.uf, c.cidade, c.codigo});
+    const TClienteDemo &cli = kClienteDemo;
     Executar(con,
-             "insert into ARQCLIC (CODIGO, COMERC, CGC, UF, MUN, ENDERECO, NUMERO, BAIRRO, CEP) values "
-             "(:p0, :p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8)",
-             {"00001", "CONSUMIDOR DEMONSTRACAO", "123.456.789-09", "SP", "SAO PAULO", "RUA DAS FLORES", "10",
-              "CENTRO", "01002-000"});
+             "insert into ARQCLIC (CODIGO, COMERC, CGC, UF, MUN, ENDERECO, NUMERO, BAIRRO, CEP, FONE) values "
+             "(:p0, :p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9)",
+             {cli.codigo, cli.nome, cli.cpf, cli.uf, cli.cidade, cli.endereco, cli.numero, cli.bairro, cli.cep,
+              cli.fone});
+    for (const TCfopDemo &c : kCfops)
+        Executar(con, "insert into COD_FIS (CODNO, NATU, TR, IP) values (:p0, :p1, :p2, 'N')",
+                 {c.codigo, c.natureza, c.st});
 
     TUserSettings us;
     us.controle.InitialPassword = SenhaAleatoria();
@@ -202,7 +208,7 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
     uc.CriarTabelas();
     con.Disconnect();
 
-    CriarLegado(legado);
+    CriarLegadoDemo(legado);
 
     TMemIniFile settings(ini);
     settings.WriteString("PARAM_CONEXBD", "camDBF", legado);
@@ -213,6 +219,8 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
     settings.WriteInteger("PARAM_ATUFB", "SeqAtu", uBancoFB::kUltimoPasso);
     GravarUserSettings(settings, us);
     GravarEmissao(settings, pasta, esquemas);
+    GravarContador(settings);
+    settings.WriteString("NF", "SEQNFE", QStringLiteral("000000")); // the last NF-e number used
     if (!modelos.isEmpty()) {
         const QString impressao = pasta + QStringLiteral("/ARQ. NFCE/IMPRESSAO");
         QDir().mkpath(impressao);

@@ -1,8 +1,10 @@
 // The demo installation: in an empty program folder, the settings file
 // vnFiscor.ini, the embedded database BD/NFCE.FDB at the last schema step with
-// the parameter row, the initial user ADMIN (a random password), a demo
-// company, products and a customer, a small legacy DBF folder, and the
-// receipt templates of a given folder copied into "ARQ. NFCE/IMPRESSAO".
+// the parameter row (NF-e issuing on), the initial user ADMIN (a random
+// password), a demo company, products, a customer and the common CFOP codes,
+// the legacy DBF folder with the same rows, the NF-e sequence and the SPED
+// files' accountant, and the receipt templates of a given folder copied into
+// "ARQ. NFCE/IMPRESSAO".
 //
 //   QString senha = CriarInstalacaoDemo("/home/ana/.local/share/vnFiscor");
 //   // prints nothing; the caller shows the ADMIN password
@@ -10,7 +12,7 @@
 
 #include <QString>
 
-// It issues in homologation (environment 2, layout 4.00, the OpenSSL,
+// It issues in homologation ([WebService] Ambiente=1, layout 4.00, the OpenSSL,
 // libcurl and libxml2 back-ends, a demo CSC) with a test certificate made
 // here (kCertificadoTeste in the folder, its password stored protected).
 // ADMIN is the support login, so the whole menu shows.

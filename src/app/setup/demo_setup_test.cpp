@@ -55,14 +55,26 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
     EXPECT_EQ(QFile::permissions(home.filePath("vnFiscor.ini")) & (QFile::ReadGroup | QFile::ReadOther), 0);
     const QString isql = RunIsql(home.filePath("BD/NFCE.FDB"),
                                  "select count(*) from ITENS; select count(*) from ARQCLIC; select EMPRESA from "
-                                 "EMPRESA; select MODELO_NF from NFCE_PARAM; select UCIDUSER, UCLOGIN from UCTABUSERS;");
+                                 "EMPRESA; select MODELO_NF from NFCE_PARAM; select UCIDUSER, UCLOGIN from UCTABUSERS; "
+                                 "select 'NFE:' || MOD55 from NFCE_PARAM; select 'CFOP:' || count(*) from COD_FIS "
+                                 "where CODNO in ('5102', '5405', '6102', '6108', '1102', '2102', '1202', '5202');");
     EXPECT_TRUE(isql.contains("MERCADO DEMONSTRACAO LTDA")) << isql.toStdString();
     EXPECT_TRUE(isql.contains("ADMIN")) << isql.toStdString();
     EXPECT_TRUE(isql.contains("65")) << isql.toStdString();
+    EXPECT_TRUE(isql.contains("NFE:1")) << isql.toStdString();
+    EXPECT_TRUE(isql.contains("CFOP:8")) << isql.toStdString();
+    EXPECT_EQ(ini.ReadString("NF", "SEQNFE", ""), "000000");
+    EXPECT_EQ(ini.ReadString("BL_0-CONT", "COD_CID", ""), "3550308");
     const dbf::DbfFolder legado(home.filePath("legado"));
     EXPECT_EQ(legado.Table("linha").Select().size(), 2);
     EXPECT_EQ(legado.Table("memo1").Select().size(), 1);
     EXPECT_EQ(legado.Table("codcid").Select().size(), 3);
+    // The tables the synchronisation and the fiscal-file windows read, with the demo's rows.
+    for (const auto &[tabela, linhas] : {std::pair{"itens", 4}, {"arqclic", 1}, {"unidade", 2}, {"ncm", 4},
+                                         {"CEST", 1}, {"filanca", 0}})
+        EXPECT_EQ(legado.Table(tabela).Select().size(), linhas) << tabela;
+    EXPECT_EQ(legado.Table("itens").Select({{"codig", "            4"}}).value(0).Value("descr").toString().trimmed(),
+              "CAFE TORRADO 500G");
 
     // The program reads the settings file named after its executable.
     ASSERT_TRUE(QFile::copy(home.filePath("vnFiscor.ini"), SettingsFileName()));

@@ -19,7 +19,7 @@ int main(int argc, char **argv)
         std::printf("Instalação de demonstração criada em %s\n", qPrintable(pasta));
         std::printf("Usuário: ADMIN\nSenha: %s\n\n", qPrintable(senha));
         std::printf(
-            "Emissão em homologação (ambiente 2) com um CERTIFICADO DE TESTE (%s/%s),\n"
+            "Emissão em homologação ([WebService] Ambiente=1) com um CERTIFICADO DE TESTE (%s/%s),\n"
             "que as autoridades reais recusam. As configurações estão em %s/vnFiscor.ini:\n"
             "  [Certificado] Caminho e Senha: o certificado A1 (PKCS#12) da empresa e sua senha;\n"
             "  [Geral] IdToken e Token: o id e o CSC que a SEFAZ deu à empresa;\n"

@@ -304,6 +304,10 @@ void TfrmConsultaNFCE::pacZeraNFCePendenteClick()
 void TfrmConsultaNFCE::pacTransContigenciaClick()
 {
     const TLinhaNFCE linha = dbgListaNFCE->Atual();
+    if (linha.codigo <= 0) {
+        ShowMessage(QStringLiteral("NENHUMA NFCE SELECIONADA"));
+        return;
+    }
     if (!PodeTransmitirNFCE(linha.status))
         return;
     TNFeStatusServico &status = fHost.fisNFCE->WebServices()->StatusServico();

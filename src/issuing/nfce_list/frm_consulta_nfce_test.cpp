@@ -526,6 +526,17 @@ TEST_F(NFCeListWindowTest, AContingencyReceiptIsSentOnlyWhenTheAuthorityAnswers1
     EXPECT_FALSE(boxes.Texts().contains(u"SERVIDOR FORA DO AR\rTENTE MAIS TARDE"_s)) << boxes.Log().join(u'\n').toStdString();
     EXPECT_TRUE(Chamadas().isEmpty());
     EXPECT_EQ(ambiente->fis.Configuracoes().Geral().FormaEmissao(), pcnConversao::teNormal);
+
+    // No row chosen: said so, the authority not asked.
+    auto semLinha = Abrir();
+    semLinha->dbgListaNFCE->setCurrentCell(-1, -1);
+    const int antes = status();
+    {
+        ScriptedBoxes nenhuma;
+        nenhuma.Expect(u"NENHUMA NFCE SELECIONADA"_s, ApplicationTitle());
+        Clica(semLinha->btTransContigencia);
+    }
+    EXPECT_EQ(status(), antes);
 }
 
 TEST_F(NFCeListWindowTest, TheOtherActionsGoThroughTheIssuingServiceWithTheirGuards)

@@ -95,6 +95,7 @@ QWidget *TfrmVenda::MontarItens()
     }
     SetUpperCase(edCodProd);
     edCodProd->setMaxLength(13);
+    WideEnoughFor(edCodProd, QString(13, u'0'));
     SetUpperCase(edDescProd);
     edUnProd->setReadOnly(true);
     SetDigitsOnly(edCstProd);

@@ -129,10 +129,12 @@ QWidget *TfrmVenda::MontarCabecalho()
     edNota = Campo(pnlCabecalho, "edNota", true);
     edCod = Campo(pnlCabecalho, "edCod");
     edCnpj = Campo(pnlCabecalho, "edCnpj");
+    WideEnoughFor(edCnpj, QStringLiteral("00.000.000/0000-00"));   // a CNPJ or a CPF as stored
     edNome = Campo(pnlCabecalho, "edNome");
     edUF = Campo(pnlCabecalho, "edUF", true);
     edInscEstadual = Campo(pnlCabecalho, "edInscEstadual", true);
     edEmissao = Campo(pnlCabecalho, "edEmissao", true);
+    WideEnoughFor(edEmissao, QStringLiteral("00/00/0000"));
     SetEditMask(edEmissao, QStringLiteral("99/99/9999"));
     cbFormaPgto = Lista(pnlCabecalho, "cbFormaPgto",
                         {"01|Dinheiro", "02|Cheque", "03|Cartão de Crédito", "04|Cartão de Débito",

@@ -4,11 +4,13 @@
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/modal_windows.h"
+#include "platform/ui/text_fit_test_support.h"
 
 #include "platform/ui/box_script_test_support.h"
 #include "platform/ui/ui_test_support.h"
 #include "testing/qstring_printer.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -19,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(EditMask, TheTextKeepsTheLiteralsAndABlankForEveryPositionNotTyped)
 {
@@ -317,6 +321,47 @@ TEST(TModalScript, EachWindowShownIsHandedToItsStepByNameAndStrayOnesAreFailures
     EXPECT_EQ(Q(modals.Failures()), Q(QStringList{"unexpected window: QDialog", "window never shown: TfrmNunca"}));
 }
 
+// A modal window that took the focus gives it back to the opener's control
+// on closing, through exec() (closed from inside) or a script's step.
+TEST(ShowModalWindow, TheFocusGoesBackToTheOpenersControlAndEnterMovesOn)
+{
+    TestApplication app;
+    QWidget janela;
+    auto *layout = new QVBoxLayout(&janela);
+    auto *primeiro = new QLineEdit(&janela), *cliente = new QLineEdit(&janela), *produto = new QLineEdit(&janela);
+    for (QLineEdit *e : {primeiro, cliente, produto})
+        layout->addWidget(e);
+    EnterMovesFocus(&janela);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    for (const bool script : {false, true}) {
+        SCOPED_TRACE(script ? "script" : "exec");
+        cliente->setFocus();
+        QDialog dlg(&janela);
+        dlg.setObjectName("TfrmConfFIS");
+        auto *campo = new QLineEdit(&dlg);
+        const auto usar = [&](QDialog &d) {
+            d.activateWindow();
+            campo->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return campo->hasFocus(); }));
+            d.hide();
+        };
+        std::unique_ptr<TModalScript> modals;
+        if (script) {
+            modals = std::make_unique<TModalScript>();
+            modals->Expect("TfrmConfFIS", usar);
+        } else {
+            QTimer::singleShot(0, &dlg, [&] { usar(dlg); });
+        }
+        ShowModalWindow(dlg);
+        // The activation comes back through the event loop, before any key typed after it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == cliente; }, 2000));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), produto);
+    }
+}
+
 TEST(TOpenDialog, TheScriptChoosesOrCancelsAndTheFilterBecomesQtsForm)
 {
     ScriptedBoxes boxes;
@@ -352,4 +397,32 @@ TEST(TSaveDialog, ProposesTheNameInTheFolderAndAddsTheDefaultExtension)
     EXPECT_EQ(Q(dlg.FileName), Q(QString("/srv/fiscal/maio.dat")));
     EXPECT_FALSE(dlg.Execute());
     EXPECT_EQ(Q(boxes.Log().last()), Q(QString("save file Salvar Arquivo")));
+}
+
+TEST(TextFit, EachControlNarrowerThanItsTextIsNamed)
+{
+    TestApplication app;
+    QWidget janela;
+    janela.resize(600, 400);
+    const auto em = [&janela](QWidget *w, int largura) {
+        w->setParent(&janela);
+        w->setGeometry(0, 0, largura, 24);
+        return w;
+    };
+    em(new QLabel("CFOP - NAT. DA OPERAÇÃO"), 40)->setObjectName("cortado");
+    em(new QLabel("CFOP"), 200)->setObjectName("inteiro");
+    em(new QPushButton("CADASTRO EMPRESA"), 50)->setObjectName("botao");
+    em(new QCheckBox("VALIDA ESTOQUE"), 40)->setObjectName("caixa");
+    auto *cpf = static_cast<QLineEdit *>(em(new QLineEdit, 40));
+    cpf->setObjectName("cpf");
+    cpf->setInputMask("999.999.999-99");
+    auto *chave = static_cast<QLineEdit *>(em(new QLineEdit, 60));
+    chave->setObjectName("chave");
+    chave->setMaxLength(44);
+    chave->setFixedWidth(60);
+    janela.show();
+    QStringList nomes;
+    for (const QString &c : TextFit::TextosCortados(janela))
+        nomes << c.section(u' ', 1, 1);
+    EXPECT_EQ(Q(nomes), Q(QStringList{"cortado", "botao", "caixa", "cpf", "chave"}));
 }

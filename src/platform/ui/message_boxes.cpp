@@ -70,9 +70,15 @@ public:
             return d.isEmpty() ? TBoxAnswer{mrCancel, QString()} : TBoxAnswer{mrOk, d};
         }
         if (r.kind == TBoxRequest::Input) {
-            bool ok = false;
-            const QString v = QInputDialog::getText(parent, r.title, r.text, QLineEdit::Normal, r.value, &ok);
-            return ok ? TBoxAnswer{mrOk, v} : TBoxAnswer{mrCancel, r.value};
+            QInputDialog dlg(parent);
+            dlg.setWindowTitle(r.title);
+            dlg.setLabelText(r.text);
+            dlg.setTextValue(r.value);
+            // Room for the whole title beside the title bar's buttons.
+            constexpr int kBotoesDaBarra = 150;
+            dlg.setMinimumWidth(dlg.fontMetrics().horizontalAdvance(r.title) + kBotoesDaBarra);
+            const bool ok = dlg.exec() == QDialog::Accepted;
+            return ok ? TBoxAnswer{mrOk, dlg.textValue()} : TBoxAnswer{mrCancel, r.value};
         }
         QMessageBox box(QtIcon(r.type), r.title, r.text, QMessageBox::NoButton, parent);
         for (TMsgDlgBtn b : r.buttons)

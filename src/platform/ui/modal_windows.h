@@ -21,7 +21,8 @@ using TModalHandler = std::function<int(QDialog &)>;
 
 // Installs a handler (an empty one restores exec()); returns the previous one.
 TModalHandler SetModalHandler(TModalHandler handler);
-// Shows the window modally and returns its result.
+// Shows the window modally and returns its result; then the window that had
+// the focus is activated again and its focused control gets the focus back.
 int ShowModalWindow(QDialog &window);
 
 // Answers the modal windows in order, each by its object name (the

@@ -8,6 +8,7 @@
 #include "platform/ui/error_report.h"
 #include "platform/ui/input_block.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/window_helpers.h"
 #include "registers/pick_list.h"
 #include "registers/reports/report_format.h"
 #include "registers/reports/report_preview.h"
@@ -38,6 +39,7 @@ void TfrmRelMovProd::MontarJanela()
     edCodProd = new QLineEdit(this);
     SetDigitsOnly(edCodProd);
     edCodProd->setMaxLength(13);
+    WideEnoughFor(edCodProd, QString(13, u'0'));
     edCodProd->setMaximumWidth(120);
     edNomeProd = new QLineEdit(this);
     SetUpperCase(edNomeProd);

@@ -1,0 +1,274 @@
+// Test support of the demo installation's roads: the demo set up in a
+// folder of its own, the tests' local authority trusting its certificate,
+// the program started on it with ADMIN's login, the counter typed by keys,
+// and the boxes met on the way expected in turn.
+//
+//   TDemoNoAr demo;  ASSERT_TRUE(demo.Iniciar());
+//   TCaixas caixas;  caixas.Espera("Deseja enviar NFCE agora?", mrYes);
+//   demo.Venda({{"1", "3"}}, "30");  demo.Grava();
+#pragma once
+
+#include "app/setup/demo_setup.h"
+
+#include "app/counter/caixa.h"
+#include "app/shell/frm_principal.h"
+#include "app/shell/program.h"
+#include "app/home/program_folder.h"
+#include "app/shell/qt_translations.h"
+#include "app/shell/startup_test_support.h"
+#include "fiscal/core/ini_file.h"
+#include "nfe/engine/fis_nfe.h"
+#include "nfe/engine/local_authority_test_support.h"
+#include "platform/report/report_test_support.h"
+#include "platform/ui/window_registry.h"
+#include "testing/qstring_printer.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cstdio>
+#include <deque>
+#include <map>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace DemoTest {
+
+// What the set-up wrote to the standard error stream.
+inline QString ErrosDe(const std::function<void()> &passo)
+{
+    const QString arquivo = TempTemplate("demo-stderr").replace("XXXXXX", QString::number(getpid()));
+    fflush(stderr);
+    const int salvo = dup(2);
+    const int fd = open(arquivo.toLocal8Bit().constData(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    dup2(fd, 2);
+    close(fd);
+    try {
+        passo();
+    } catch (...) {
+        fflush(stderr);
+        dup2(salvo, 2);
+        close(salvo);
+        throw;
+    }
+    fflush(stderr);
+    dup2(salvo, 2);
+    close(salvo);
+    QFile f(arquivo);
+    const QString texto = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    QFile::remove(arquivo);
+    return texto;
+}
+
+// The boxes as the cashier meets them, each expected in turn by the start
+// of its text and answered; one with a picture name is shown as the program
+// shows it (Qt's box, in Portuguese), photographed and answered by its button.
+class TCaixas : public TBoxHandler {
+public:
+    TCaixas() : anterior_(SetBoxHandler(this)) {}
+    ~TCaixas() override
+    {
+        SetBoxHandler(anterior_);
+        for (const QString &f : Falhas())
+            ADD_FAILURE() << f.toStdString();
+    }
+    void Espera(const QString &inicio, TModalResult resposta = mrOk, const char *foto = nullptr)
+    {
+        pendentes_.push_back({inicio, resposta, foto});
+    }
+    TBoxAnswer Show(const TBoxRequest &r) override
+    {
+        textos_ << r.text;
+        if (pendentes_.empty() || !r.text.startsWith(pendentes_.front().inicio)) {
+            inesperadas_ << r.text;
+            return {mrNo, QString()};
+        }
+        const Passo p = pendentes_.front();
+        pendentes_.pop_front();
+        if (!p.foto)
+            return {p.resposta, r.value};
+        SetBoxHandler(nullptr);
+        QTimer::singleShot(0, [this, p] { Fotografar(p); });
+        const TBoxAnswer a = AskBox(r);
+        SetBoxHandler(this);
+        return a;
+    }
+    QStringList Falhas() const
+    {
+        QStringList f;
+        for (const QString &t : inesperadas_)
+            f << "caixa inesperada: " + t;
+        for (const Passo &p : pendentes_)
+            f << "caixa esperada e não mostrada: " + p.inicio;
+        return f;
+    }
+    const QStringList &Textos() const { return textos_; }
+    // The button texts of each box photographed.
+    const QStringList &Botoes() const { return botoes_; }
+
+private:
+    struct Passo {
+        QString inicio;
+        TModalResult resposta;
+        const char *foto;
+    };
+    void Fotografar(const Passo &p)
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            inesperadas_ << "nenhuma caixa do Qt para " + p.inicio;
+            return;
+        }
+        for (QAbstractButton *b : box->buttons())
+            botoes_ << b->text().remove(u'&');
+        Screenshot(*box, p.foto);
+        const auto botao = p.resposta == mrYes ? QMessageBox::Yes : p.resposta == mrNo ? QMessageBox::No : QMessageBox::Ok;
+        if (QAbstractButton *b = box->button(botao))
+            b->click();
+        else
+            box->reject();
+    }
+
+    TBoxHandler *anterior_;
+    std::deque<Passo> pendentes_;
+    QStringList textos_, inesperadas_, botoes_;
+};
+
+// The demo installation in a folder of its own, the local authority that
+// trusts its test certificate, and the program started on it.
+class TDemoNoAr {
+public:
+    TDemoNoAr()
+    {
+        OffscreenApp();
+        CarregarTraducoesQt(*QCoreApplication::instance());
+        qputenv("VNFISCOR_HOME", home.path().toUtf8());
+        Protect::SetKeyFilePath(home.filePath("protecao.key"));
+        errosDaInstalacao = ErrosDe([this] {
+            senha = CriarInstalacaoDemo(home.path(), 1000, vnftest::TemplatesDir(),
+                                        vnftest::SharedDir() + "/schemas/PL_009_V4");
+        });
+        sefaz = std::make_unique<EngineTest::TAutoridadeLocal>(home.filePath("certificado-teste.pem"));
+        {
+            // What a user writes: the services file beside the program, the CA file in the settings.
+            TFisNFe servicos(nullptr);
+            sefaz->Configurar(servicos, home.path(), QStringLiteral("SP"));
+            TMemIniFile ini(home.filePath("vnFiscor.ini"));
+            ini.WriteString("WebService", "ArquivoCA", sefaz->CaServidor());
+            ini.UpdateFile();
+        }
+        QFile::remove(SettingsFileName());
+        QFile::copy(home.filePath("vnFiscor.ini"), SettingsFileName());
+    }
+    ~TDemoNoAr()
+    {
+        frm.reset();
+        dm.reset();
+        Tfrm_Principal::CriarServicoEmissao = nullptr;
+        Protect::SetKeyFilePath(QString());
+        qunsetenv("VNFISCOR_HOME");
+    }
+
+    // The program's start with ADMIN's login; false when it ended.
+    bool Iniciar()
+    {
+        dm = std::make_unique<TdmConexao>();
+        frm = std::make_unique<Tfrm_Principal>();
+        PrepararPrograma(*dm, *frm);
+        TModalScript modals;
+        modals.Expect("TfrmLogin", [this](QDialog &d) {
+            Screenshot(d, "demo_login.png");
+            LoginAs("ADMIN", senha)(d);
+        });
+        if (!frm->FormCreate())
+            return false;
+        frm->show();
+        QApplication::setActiveWindow(frm.get());
+        return modals.Failures().isEmpty();
+    }
+
+    template <typename W>
+    W *Controle(const char *nome) const
+    {
+        W *w = frm->findChild<W *>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    void Tecla(int key)
+    {
+        QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : frm.get();
+        QTest::keyClick(w, Qt::Key(key));
+    }
+    void Digita(const char *edit, const QString &texto)
+    {
+        QLineEdit *e = Controle<QLineEdit>(edit);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    // A new sale (F2), its items by code and quantity, closed (F8) and paid in cash.
+    void Venda(const std::vector<std::pair<const char *, const char *>> &itens, const char *pago)
+    {
+        Tecla(Qt::Key_F2);
+        for (const auto &[codigo, quantidade] : itens) {
+            Digita("edCodProd", QString::fromLatin1(codigo));
+            Digita("edQuantProd", QString::fromLatin1(quantidade));
+            QTest::mouseClick(Controle<QPushButton>("btConfirmaProd"), Qt::LeftButton);
+        }
+        Tecla(Qt::Key_F8);
+        QComboBox *formas = Controle<QComboBox>("cbFormaPgto");
+        formas->hidePopup();
+        formas->setCurrentIndex(formas->findText("01", Qt::MatchStartsWith));
+        Digita("edVlrPgto", QString::fromLatin1(pago));
+        formas->hidePopup();
+    }
+    // Stores it (F3) once the store command is on, as the cashier waits for it.
+    void Grava()
+    {
+        QPushButton *gravar = Controle<QPushButton>("btGravaNFCE");
+        EXPECT_TRUE(QTest::qWaitFor([gravar] { return gravar->isEnabled(); }, 5000));
+        Tecla(Qt::Key_F3);
+    }
+
+    // The rows of NFCE_CAPA, in order: STATUS_NF, CAM_XML, CHAVE_NF, PROT_NF, TOTAL.
+    std::vector<QStringList> Capas() const
+    {
+        TZQuery q(&dm->conexFDB);
+        q.SQL.Add("select STATUS_NF, CAM_XML, CHAVE_NF, PROT_NF, TOTAL from NFCE_CAPA order by CODIGO");
+        q.Open();
+        std::vector<QStringList> r;
+        for (q.First(); !q.Eof(); q.Next())
+            r.push_back({q.FieldByName("STATUS_NF").AsString().trimmed(), q.FieldByName("CAM_XML").AsString(),
+                         q.FieldByName("CHAVE_NF").AsString(), q.FieldByName("PROT_NF").AsString(),
+                         q.FieldByName("TOTAL").AsString()});
+        return r;
+    }
+    QStringList Pdfs() const
+    {
+        QStringList r;
+        for (const QFileInfo &f : QDir(home.filePath("pdf")).entryInfoList({"*.pdf"}, QDir::Files, QDir::Name))
+            r << f.filePath();
+        return r;
+    }
+
+    QTemporaryDir home{TempTemplate("demo-road")};
+    QString senha;
+    QString errosDaInstalacao;
+    std::unique_ptr<EngineTest::TAutoridadeLocal> sefaz;
+    std::unique_ptr<TdmConexao> dm;
+    std::unique_ptr<Tfrm_Principal> frm;
+};
+
+// An amount as the receipt prints it ("17,50").
+inline double Valor(const QString &texto) { return QString(texto).remove(u'.').replace(u',', u'.').toDouble(); }
+
+// The receipt goes as PDF only on a workstation without a default printer.
+inline bool SemImpressora() { return QPrinterInfo::defaultPrinterName().isEmpty(); }
+
+} // namespace DemoTest

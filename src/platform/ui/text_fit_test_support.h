@@ -1,0 +1,148 @@
+// Test support: the texts of a window that do not show whole. Every visible
+// label, button, check box, radio button and group title whose text is
+// wider than the room its control gives it, and every edit too narrow for
+// its longest value: a masked one, or one limited to 20 characters (60 when
+// it takes digits only or has a fixed width), the limit in digits.
+//
+//   const QStringList cortados = TextFit::TextosCortados(janela);
+//   EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QStringList>
+#include <QTextDocument>
+#include <QValidator>
+
+namespace TextFit {
+
+// The room a line edit leaves its text: the frame and Qt's text margins.
+constexpr int kMargemEdit = 2 * 2 + 2 * 2 + 2;
+// What a push button's frame takes of its width before the text is cut.
+constexpr int kMargemBotao = 2 * 2 + 2;
+// A group title's indent and the frame's room at the right.
+constexpr int kMargemGrupo = 2 * 8;
+
+inline QString Nome(const QWidget &w, const QString &texto)
+{
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(QString::fromLatin1(w.metaObject()->className()),
+             w.objectName().isEmpty() ? QStringLiteral("(sem nome)") : w.objectName(), texto);
+}
+
+// The longest value a mask lets in, digits as "0" and letters as "W".
+inline QString MaiorValorDaMascara(const QString &mascara)
+{
+    QString m = mascara.section(u';', 0, 0);
+    QString r;
+    bool literal = false;
+    for (const QChar c : m) {
+        if (literal) {
+            r += c;
+            literal = false;
+        } else if (c == u'\\') {
+            literal = true;
+        } else if (QStringLiteral("90#Dd").contains(c)) {
+            r += u'0';
+        } else if (QStringLiteral("AaNnXxHhBb").contains(c)) {
+            r += u'W';
+        } else if (!QStringLiteral("<>!{}[]").contains(c)) {
+            r += c;
+        }
+    }
+    return r;
+}
+
+// Whether the edit's validator lets digits in and nothing else.
+inline bool SoDigitos(const QLineEdit &e)
+{
+    if (!e.validator())
+        return false;
+    QString t = QStringLiteral("A");
+    int pos = 1;
+    return e.validator()->validate(t, pos) == QValidator::Invalid || !t.contains(u'A');
+}
+
+inline bool Mostrado(const QWidget *w, const QWidget &raiz)
+{
+    return w->isVisibleTo(&raiz) && w->width() > 0;
+}
+
+inline QStringList TextosCortados(QWidget &raiz)
+{
+    QStringList r;
+    const auto falta = [&r](const QWidget &w, const QString &texto, int precisa, int tem) {
+        if (precisa > tem)
+            r << Nome(w, texto) + QStringLiteral(": %1 px de %2").arg(tem).arg(precisa);
+    };
+    for (QLabel *l : raiz.findChildren<QLabel *>()) {
+        const QString t = l->text();
+        if (!Mostrado(l, raiz) || t.trimmed().isEmpty() || l->pixmap().cacheKey() != 0)
+            continue;
+        if (l->wordWrap() || Qt::mightBeRichText(t))
+            falta(*l, t, l->heightForWidth(l->width()), l->height());
+        else
+            falta(*l, t, l->fontMetrics().horizontalAdvance(t) + 2 * (l->frameWidth() + l->margin()), l->width());
+    }
+    for (QAbstractButton *b : raiz.findChildren<QAbstractButton *>()) {
+        const QString t = QString(b->text()).remove(u'&');
+        if (!Mostrado(b, raiz) || t.trimmed().isEmpty())
+            continue;
+        const int texto = b->fontMetrics().horizontalAdvance(t);
+        const int icone = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = t;
+            const QStyle::SubElement e = qobject_cast<QCheckBox *>(b) ? QStyle::SE_CheckBoxContents
+                                                                       : QStyle::SE_RadioButtonContents;
+            falta(*b, t, texto + icone, b->style()->subElementRect(e, &opt, b).width());
+        } else if (b->inherits("QPushButton") || b->inherits("QToolButton")) {
+            falta(*b, t, texto + icone + kMargemBotao, b->width());
+        }
+    }
+    for (QGroupBox *g : raiz.findChildren<QGroupBox *>()) {
+        if (Mostrado(g, raiz) && !g->title().trimmed().isEmpty())
+            falta(*g, g->title(), g->fontMetrics().horizontalAdvance(g->title()) + kMargemGrupo, g->width());
+    }
+    for (QLineEdit *e : raiz.findChildren<QLineEdit *>()) {
+        if (!Mostrado(e, raiz) || !e->hasFrame())
+            continue;
+        QString maior;
+        if (!e->inputMask().isEmpty())
+            maior = MaiorValorDaMascara(e->inputMask());
+        else if (e->maxLength() <= 20 || ((SoDigitos(*e) || e->minimumWidth() == e->maximumWidth()) &&
+                                          e->maxLength() <= 60))
+            maior = QString(e->maxLength(), u'0');
+        if (!maior.isEmpty())
+            falta(*e, maior, e->fontMetrics().horizontalAdvance(maior) + kMargemEdit, e->width());
+    }
+    return r;
+}
+
+// The same over every page of the window's tab widgets, each shown in turn.
+inline QStringList TextosCortadosEmTodasAsPaginas(QWidget &raiz)
+{
+    QStringList r = TextosCortados(raiz);
+    for (QTabWidget *abas : raiz.findChildren<QTabWidget *>()) {
+        const int atual = abas->currentIndex();
+        for (int i = 0; i < abas->count(); ++i) {
+            abas->setCurrentIndex(i);
+            QApplication::processEvents();
+            r << TextosCortados(raiz);
+        }
+        abas->setCurrentIndex(atual);
+    }
+    r.removeDuplicates();
+    return r;
+}
+
+} // namespace TextFit
