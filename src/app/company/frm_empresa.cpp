@@ -111,8 +111,8 @@ void TfrmEmpresa::btCarregarClick()
             else
                 (this->*c.edit)->setText(v);
         }
-    } catch (const std::exception &) {
-        ShowMessage(QStringLiteral("Erro ao Carregar"));
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("Erro ao Carregar\r") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -100,8 +100,8 @@ void TfrmParametros::btCancAlteracaoClick()
             // The legacy folder is optional here.
         }
         fCarregaDadosBD_FB();
-    } catch (const std::exception &) {
-        ShowMessage(QStringLiteral("ERRO AO CARREGAR PARAMETROS!"));
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("ERRO AO CARREGAR PARAMETROS!\r") + QString::fromUtf8(e.what()));
     }
 }
 

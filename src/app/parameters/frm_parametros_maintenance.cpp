@@ -37,8 +37,8 @@ void TfrmParametros::btNFExcluidaClick()
     try {
         pAjustaNFExcluida(dmConexao->conexFDB);
         ShowMessage(QStringLiteral("AJUSTE PROCESSADO"));
-    } catch (const std::exception &) {
-        ShowMessage(QStringLiteral("ERRO AO PROCESSAR CORREÇÃO"));
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("ERRO AO PROCESSAR CORREÇÃO\r") + QString::fromUtf8(e.what()));
     }
 }
 

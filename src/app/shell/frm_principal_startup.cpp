@@ -41,14 +41,14 @@ namespace {
 
 const QString kFechar = QStringLiteral("Sietema Sera Fechado\rAbra novamente para carregar Configuração");
 
-// The legacy folder opened again; "DBF - ERRO DE CONECAO" when it fails.
+// The legacy folder opened again; "DBF - ERRO DE CONECAO" and the cause when it fails.
 void AbrirLegado()
 {
     dmConexao->adConexao.Close();
     try {
         dmConexao->adConexao.Open();
-    } catch (const std::exception &) {
-        ShowMessage(QStringLiteral("DBF - ERRO DE CONECAO"));
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("DBF - ERRO DE CONECAO\r") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -134,8 +134,8 @@ bool Tfrm_Principal::pConectaBancos(const TParametrosIni &ini, bool &fechar)
     dmConexao->adConexao.Folder = ini.camDBF;
     try {
         dmConexao->adConexao.Open();
-    } catch (const std::exception &) {
-        ShowMessage(QStringLiteral("DBF - ERRO DE CONECAO"));
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("DBF - ERRO DE CONECAO\r") + QString::fromUtf8(e.what()));
     }
 
     dmConexao->conexFDB.Disconnect();
@@ -150,8 +150,8 @@ bool Tfrm_Principal::pConectaBancos(const TParametrosIni &ini, bool &fechar)
         aberta = dmConexao->conexFDB.Connected();
         if (!aberta)
             ShowMessage(QStringLiteral("FDB - ERRO DE CONECAO"));
-    } catch (const std::exception &) {
-        ShowMessage(QStringLiteral("FDB - ERRO DE CONEXÃO"));
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("FDB - ERRO DE CONEXÃO\r") + QString::fromUtf8(e.what()));
     }
     if (!aberta) {
         MostrarParametros();

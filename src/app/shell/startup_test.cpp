@@ -36,7 +36,7 @@ TEST_F(StartupTest, ADatabaseThatCannotBeOpenedEndsTheStartUpTheSameWay)
 {
     WriteSettings("[PARAM_CONEXBD]\r\ncamDBF=" + legacy + "\r\ncamFDB=" + home.filePath("nada/NFCE.FDB") +
                   "\r\nHostFDB=LOCALHOST\r\n");
-    boxes.Expect("FDB - ERRO DE CONEXÃO", ApplicationTitle());
+    boxes.ExpectFailure("FDB - ERRO DE CONEXÃO", ApplicationTitle());
     modals.Expect("TfrmParametros", [](QDialog &d) { d.close(); });
     boxes.Expect(kFechar, ApplicationTitle());
     EXPECT_FALSE(Start());
@@ -48,9 +48,9 @@ TEST_F(StartupTest, AMissingLegacyFolderIsReportedAndStartUpGoesOn)
     CompanyRow();
     QDir(legacy).removeRecursively();
     // Step 2 and step 13 each try the folder.
-    boxes.Expect("DBF - ERRO DE CONECAO", ApplicationTitle());
+    boxes.ExpectFailure("DBF - ERRO DE CONECAO", ApplicationTitle());
     modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
-    boxes.Expect("DBF - ERRO DE CONECAO", ApplicationTitle());
+    boxes.ExpectFailure("DBF - ERRO DE CONECAO", ApplicationTitle());
     auto frm = Start();
     ASSERT_TRUE(frm);
     EXPECT_EQ(frm->Caixa->cbFormaPgto->count(), 13);

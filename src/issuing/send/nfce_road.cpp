@@ -92,8 +92,10 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
                         QStringLiteral("\rSem impressora: recibo salvo em ") + reciboPdf);
         if (enviado && cStat != 100)
             ShowMessage(fMotivoRecusa(erroEnvio));
-    } catch (const std::exception &) {
-        // A resend whose file does not load: nothing sent, the row untouched.
+    } catch (const std::exception &e) {
+        // A resend whose file does not load (nothing sent, the row untouched),
+        // or a failure while the outcome is recorded: the cause is shown.
+        ShowMessage(QStringLiteral("ERRO AO ENVIAR NFCE\r") + TextoDe(e));
     }
 
     if (enviado)

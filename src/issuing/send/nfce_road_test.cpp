@@ -262,9 +262,14 @@ TEST_F(RoadTest, AnOfflineReceiptSentLaterIsAuthorisedWithoutAnErrorBox)
 TEST_F(RoadTest, AResendWhoseFileDoesNotLoadChangesNothingButTheLog)
 {
     const int codigo = Venda10();
+    caixas.ClearLog();
     EXPECT_FALSE(conf().fEnviaNFCE(codigo, true, pasta + u"/nao-existe.xml"_s, 42, QString()));
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"GERADA"_s);
     EXPECT_EQ(Lotes(), 1);
+    // The failure is shown with its cause after the context line.
+    ASSERT_EQ(caixas.Texts().size(), 1) << caixas.Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(caixas.Texts()[0].startsWith(u"ERRO AO ENVIAR NFCE\r"_s)) << caixas.Texts()[0].toStdString();
+    EXPECT_GT(caixas.Texts()[0].size(), 20);
 }
 
 TEST_F(RoadTest, AFailedBuildSendsNothing)

@@ -24,6 +24,11 @@ void TBoxScript::Expect(const QString &text, const QString &title, TModalResult 
     pending_.push_back({TBoxRequest::Message, text, title, QString(), answer});
 }
 
+void TBoxScript::ExpectFailure(const QString &context, const QString &title, TModalResult answer)
+{
+    pending_.push_back({TBoxRequest::Message, context, title, QString(), answer, true});
+}
+
 void TBoxScript::ExpectInput(const QString &prompt, const QString &title, const QString &typed, TModalResult answer)
 {
     pending_.push_back({TBoxRequest::Input, prompt, title, typed, answer});
@@ -54,7 +59,9 @@ TBoxAnswer TBoxScript::Show(const TBoxRequest &r)
         proposed_ = r.value;
     if (!pending_.empty()) {
         const Step &s = pending_.front();
-        const bool sameText = s.text == r.text || dialog;
+        const QString causeAfter = s.text + u'\r';
+        const bool sameText = s.withCause ? r.text.startsWith(causeAfter) && r.text.size() > causeAfter.size()
+                                          : s.text == r.text || dialog;
         if (s.kind == r.kind && sameText && s.title == r.title) {
             const QString unchanged = dialog ? QString() : r.value;
             const TBoxAnswer a{s.answer, s.answer == mrOk ? s.typed : unchanged};
@@ -77,6 +84,7 @@ QStringList TBoxScript::Failures() const
 {
     QStringList all = unexpected_;
     for (const Step &s : pending_)
-        all << QStringLiteral("box never shown: ") + Describe(s.kind, s.title, s.text);
+        all << QStringLiteral("box never shown: ") +
+                   Describe(s.kind, s.title, s.withCause ? s.text + QStringLiteral("\\r<cause>") : s.text);
     return all;
 }

@@ -38,6 +38,9 @@ public:
     TBoxScript &operator=(const TBoxScript &) = delete;
 
     void Expect(const QString &text, const QString &title, TModalResult answer = mrOk);
+    // A message box of a failure: the context line, a line break ("\r") and
+    // the error's own text, whatever it says (but not empty).
+    void ExpectFailure(const QString &context, const QString &title, TModalResult answer = mrOk);
     // An input box by its prompt and title, answered with the text (mrOk)
     // or cancelled (answer mrCancel).
     void ExpectInput(const QString &prompt, const QString &title, const QString &typed,
@@ -73,6 +76,7 @@ private:
         TBoxRequest::Kind kind;
         QString text, title, typed;
         TModalResult answer;
+        bool withCause = false; // text is the context line of a failure
     };
     std::deque<Step> pending_;
     TOthers othersMode_;

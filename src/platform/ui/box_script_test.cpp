@@ -39,6 +39,26 @@ TEST(TBoxScript, UnexpectedAndMissingBoxesAreFailuresWithTheirText)
                                                    "box never shown: Atenção | NUNCA"})));
 }
 
+// A failure's box: its context line, a line break and any cause after it.
+TEST(TBoxScript, AFailureIsItsContextLineThenItsCause)
+{
+    struct Case {
+        const char *shown;
+        bool matches;
+    };
+    const Case cases[] = {{"ERRO AO GRAVAR\rdisco cheio", true},
+                          {"ERRO AO GRAVAR", false},
+                          {"ERRO AO GRAVAR\r", false},
+                          {"ERRO AO LER\rdisco cheio", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        TBoxScript script;
+        script.ExpectFailure("ERRO AO GRAVAR", "vnFiscor");
+        ShowMessage(c.shown);
+        EXPECT_EQ(script.Failures().isEmpty(), c.matches) << script.Failures().join(u'\n').toStdString();
+    }
+}
+
 TEST(MessageBoxes, WithoutAScriptTheQtDialogsShowTheBox)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

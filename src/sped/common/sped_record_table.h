@@ -14,13 +14,19 @@
 // width (record, field, value), so that every line holds its fields and the
 // counts hold the lines. A NaN or infinite number raises EFisTXTClassErro
 // naming the record and the field; the record's line is not added.
+// A block written in steps writes each step as one piece (AsOnePiece): a
+// piece that raises leaves nothing of itself, the lines it added, the counts
+// it bumped and the lists it was to empty being as they were before it
+// (WhenWritten), so that a caller may mend the record and write again.
 //
 // A record's fields are one X-macro list F(type, NAME, fmt, value, gate):
 // SPED_MEMBER turns it into the struct members, SPED_FIELD_ROW into the
-// field descriptors (inside a scope that names the writer W and the record R).
+// field rows (inside a scope that names the writer W and the record R).
 // `value` is nullptr (the member itself) or a named function of (W, R)
 // giving the value to format; `gate` is nullptr or a named function of W
-// that says whether the field is on the line.
+// that says whether the field is on the line. A row is plain data (the
+// member's offset, its formatter, a reader per value type), and the
+// algorithm is compiled once, in sped_record_table.cpp, for every table.
 //
 //   #define MY_0190_FIELDS(F) F(QString, UNID, "t", nullptr, nullptr) F(QString, DESCR, "t", nullptr, nullptr)
 //   struct TRegistro0190 { MY_0190_FIELDS(SPED_MEMBER) };
@@ -35,6 +41,8 @@
 // The writer W is a TFisTXTClass with `int &QtdLin()` (its closer's line count).
 #pragma once
 
+#include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
 #include "fiscal/core/fis_object_list.h"
 #include "fiscal/txtfile/fis_sped.h"
 #include "sped/common/sped_field_format.h"
@@ -44,6 +52,10 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -59,23 +71,90 @@ public:
     R *Last() const { return this->Items(this->Count() - 1); }
 };
 
-template <class W, class R>
-struct TSpedField {
-    QStringView Name;
-    TSpedFmt Fmt;
-    // Appends the delimiter and the field's text to the line.
-    void (*Text)(const W &, const R &, const TSpedFmt &, QString &line);
-    bool (*Gate)(const W &) = nullptr;
-    // The value as written before its cut, when it is longer than its fixed width (z<n>); else null.
-    QString (*Cut)(const W &, const R &, const TSpedFmt &) = nullptr;
+// One field's value as a row reads it: a text, an integer, an amount, a
+// number, a variant, a date, or none (a value function's empty optional:
+// the delimiter alone). Texts and variants read from a record are referred
+// to, not copied.
+class TSpedValue {
+public:
+    enum class TKind : int { None, Text, Int, Money, Real, Variant, Date };
+
+    TSpedValue() = default;
+    TSpedValue(const TSpedValue &) = delete;
+    TSpedValue &operator=(const TSpedValue &) = delete;
+
+    void Set(const QString &v) { Kind = TKind::Text, fTextRef = &v; }
+    void Set(QString &&v) { Kind = TKind::Text, fText = std::move(v), fTextRef = &fText; }
+    void Set(int64_t v) { Kind = TKind::Int, Int = v; }
+    void Set(Currency v) { Kind = TKind::Money, Money = v; }
+    void Set(double v) { Kind = TKind::Real, Real = v; }
+    void Set(const QVariant &v) { Kind = TKind::Variant, fVarRef = &v; }
+    void Set(QVariant &&v) { Kind = TKind::Variant, fVar = std::move(v), fVarRef = &fVar; }
+    void Set(TDateTime v) { Kind = TKind::Date, Date = v; }
+    template <class V>
+        requires(std::is_integral_v<V> || std::is_enum_v<V>)
+    void Set(V v)
+    {
+        Set(int64_t(v));
+    }
+    // A class that reads as a text (a code held in its own form).
+    template <class V>
+        requires(std::is_class_v<V> && std::is_convertible_v<const V &, const QString &>)
+    void Set(const V &v)
+    {
+        Set(static_cast<const QString &>(v));
+    }
+    // An optional value is never cut to a fixed width.
+    template <class V>
+    void Set(const std::optional<V> &v)
+    {
+        if (v)
+            Set(V(*v));
+        else
+            Kind = TKind::None;
+        Cuttable = false;
+    }
+
+    const QString &Text() const { return *fTextRef; }
+    const QVariant &Var() const { return *fVarRef; }
+
+    TKind Kind = TKind::None;
+    bool Cuttable = true; // the cut of a fixed width (z<n>) applies to its text or integer
+    int64_t Int = 0;
+    Currency Money;
+    double Real = 0;
+    TDateTime Date;
+
+private:
+    QString fText;
+    QVariant fVar;
+    const QString *fTextRef = &fText;
+    const QVariant *fVarRef = &fVar;
 };
 
-template <class W, class R>
-struct TSpedCheck {
-    bool (*Passes)(const W &, const R &);
-    QStringView Message; // "%s" and "%d" filled with Args
-    QVariantList (*Args)(const W &, const R &);
+// A field of a record's line: its name, its formatter, and where its value
+// comes from (the member at Offset, read by Member; or Value).
+struct TSpedFieldRow {
+    QStringView Name;
+    TSpedFmt Fmt;
+    std::size_t Offset = 0;
+    void (*Member)(const void *member, TSpedValue &) = nullptr;
+    void (*Value)(const TFisTXTClass &, const void *record, TSpedValue &) = nullptr;
+    bool (*Gate)(const TFisTXTClass &) = nullptr;
 };
+
+// A check of a record: its condition, its message ("%s" and "%d" filled with Args).
+struct TSpedCheckRow {
+    bool (*Passes)(const TFisTXTClass &, const void *record);
+    QStringView Message;
+    QVariantList (*Args)(const TFisTXTClass &, const void *record);
+};
+
+// The rows of writer W and record R (the names the tables use).
+template <class W, class R>
+using TSpedField = TSpedFieldRow;
+template <class W, class R>
+using TSpedCheck = TSpedCheckRow;
 
 template <class W, class R>
 struct TSpedChild {
@@ -102,73 +181,171 @@ struct TSpedRecordTable {
                                                // the children are written, and nothing is counted
     void (*Prepare)(W &, R &) = nullptr;       // values the writer sets before the checks
     void (*BeforeLine)(W &, R &) = nullptr;    // and after them, before the line is built
-    std::span<const TSpedCheck<W, R>> Checks = {};
+    std::span<const TSpedCheckRow> Checks = {};
     // With it, a failed check is raised through it with its message (such
     // checks take no arguments) and nothing of the record is written.
     void (*Raise)(const QString &message) = nullptr;
-    std::span<const TSpedField<W, R>> Fields = {};
+    std::span<const TSpedFieldRow> Fields = {};
     std::span<const TSpedChild<W, R>> Children = {};
     TSpedEvents (*Events)(const W &) = nullptr;
     bool CountsLine = true;                    // its line adds one to QtdLin (closers count first)
 };
 
-// The field text of one descriptor: the member, or the table's value
-// function (the only source of a field that is no member).
-template <class W, class R, auto Member, auto Value>
-void FieldText(const W &w, const R &r, const TSpedFmt &f, QString &line)
-{
-    if constexpr (std::is_null_pointer_v<decltype(Value)>)
-        AppendField(w, r.*Member, f, line);
-    else
-        AppendField(w, Value(w, r), f, line);
-}
+// --- The algorithm, over a table seen without its types ---
 
-// The text of a value that the cut of a fixed width applies to: texts and integers.
+// The typed parts of a table, called with the table's address; one set per
+// writer and record type (TableOps), each a one-line call.
+struct TSpedTableOps {
+    bool (*Gate)(const void *table, const TFisTXTClass &w);
+    bool (*Writes)(const void *table, TFisTXTClass &w, void *record);
+    bool (*HasLine)(const void *table, const TFisTXTClass &w);
+    void (*Prepare)(const void *table, TFisTXTClass &w, void *record);
+    void (*BeforeLine)(const void *table, TFisTXTClass &w, void *record);
+    int *(*Counter)(const void *table, TFisTXTClass &w);
+    TSpedEvents (*Events)(const void *table, const TFisTXTClass &w);
+    void (*Children)(const void *table, TFisTXTClass &w, void *record);
+    int &(*QtdLin)(TFisTXTClass &w);
+};
+
+struct TSpedTableRef {
+    const void *Table;
+    const TSpedTableOps *Ops;
+    QStringView Code;
+    std::span<const TSpedCheckRow> Checks;
+    void (*Raise)(const QString &message);
+    std::span<const TSpedFieldRow> Fields;
+    bool CountsLine;
+};
+
+// The records to write: one, or the items of a list.
+struct TSpedItems {
+    void *Records;
+    int Count;
+    void *(*At)(void *records, int index);
+};
+
+QString BuildLine(TFisTXTClass &w, const void *record, QStringView code, std::span<const TSpedFieldRow> fields);
+QStringList FieldNames(const TFisTXTClass &w, std::span<const TSpedFieldRow> fields);
+void RunChecks(const TFisTXTClass &w, const void *record, const TSpedTableRef &t);
+void HookLine(TFisTXTClass &w, const TWriteRegistroEvent *hook);
+bool WriteRecord(TFisTXTClass &w, void *record, const TSpedTableRef &t, const TSpedEvents &ev);
+void WriteRecords(TFisTXTClass &w, const TSpedItems &items, const TSpedTableRef &t);
+void WriteOpener(TFisTXTClass &w, void *opener, const TSpedTableRef &t, bool withData,
+                 const std::function<void()> &between);
+
+// Adds `by` to a count of the writer; a write that raises takes it back.
+void Bump(TFisTXTClass &w, int &count, int by = 1);
+// Runs `done` once the write in progress on the writer is whole (at once
+// when none is): a list is emptied only when its lines stay.
+void WhenWritten(TFisTXTClass &w, std::function<void()> done);
+
+// A step of a block written in steps as one piece: what the body adds to
+// the writer's lines, to its QtdLin and, through Bump, to its counts is
+// taken back when the body raises (and the exception goes on); WhenWritten
+// work runs when the outermost piece ends well. Within a piece, a piece
+// is part of it.
+void AsOnePiece(TFisTXTClass &w, int &qtdLin, const std::function<void()> &body);
+
+namespace detail {
+
+template <class W, class R>
+struct TOps {
+    using T = TSpedRecordTable<W, R>;
+    static const T &Of(const void *t) { return *static_cast<const T *>(t); }
+    static W &Writer(TFisTXTClass &w) { return static_cast<W &>(w); }
+    static const W &Writer(const TFisTXTClass &w) { return static_cast<const W &>(w); }
+
+    static bool Gate(const void *t, const TFisTXTClass &w) { return !Of(t).Gate || Of(t).Gate(Writer(w)); }
+    static bool Writes(const void *t, TFisTXTClass &w, void *r)
+    {
+        return !Of(t).Writes || Of(t).Writes(Writer(w), *static_cast<R *>(r));
+    }
+    static bool HasLine(const void *t, const TFisTXTClass &w) { return !Of(t).HasLine || Of(t).HasLine(Writer(w)); }
+    static void Prepare(const void *t, TFisTXTClass &w, void *r)
+    {
+        if (Of(t).Prepare)
+            Of(t).Prepare(Writer(w), *static_cast<R *>(r));
+    }
+    static void BeforeLine(const void *t, TFisTXTClass &w, void *r)
+    {
+        if (Of(t).BeforeLine)
+            Of(t).BeforeLine(Writer(w), *static_cast<R *>(r));
+    }
+    static int *Counter(const void *t, TFisTXTClass &w)
+    {
+        return Of(t).Counter ? &(Writer(w).*Of(t).Counter) : nullptr;
+    }
+    static TSpedEvents Events(const void *t, const TFisTXTClass &w)
+    {
+        return Of(t).Events ? Of(t).Events(Writer(w)) : TSpedEvents{};
+    }
+    static void Children(const void *t, TFisTXTClass &w, void *r)
+    {
+        for (const TSpedChild<W, R> &child : Of(t).Children)
+            (Writer(w).*child.Write)(*static_cast<R *>(r));
+    }
+    static int &QtdLin(TFisTXTClass &w) { return Writer(w).QtdLin(); }
+
+    static constexpr TSpedTableOps Table{&Gate,    &Writes,   &HasLine,  &Prepare, &BeforeLine,
+                                         &Counter, &Events, &Children, &QtdLin};
+};
+
+template <class L>
+void *ItemOf(void *list, int index)
+{
+    return static_cast<L *>(list)->Items(index);
+}
+inline void *Self(void *record, int) { return record; }
+
+// The reader of a member of type V.
 template <class V>
-QString CutText(const TFisTXTClass &w, const V &value, const TSpedFmt &f)
+void ReadMember(const void *member, TSpedValue &out)
 {
-    if constexpr (std::is_convertible_v<const V &, QString>)
-        return WidthOverflow(w, QString(value), f);
-    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
-        return WidthOverflow(w, QString::number(int64_t(value)), f);
-    else
-        return QString();
+    out.Set(*static_cast<const V *>(member));
 }
 
-template <class W, class R, auto Member, auto Value>
-QString FieldCut(const W &w, const R &r, const TSpedFmt &f)
+template <class W, class R, auto F>
+void ReadValue(const TFisTXTClass &w, const void *r, TSpedValue &out)
 {
-    if constexpr (std::is_null_pointer_v<decltype(Value)>)
-        return CutText(w, r.*Member, f);
+    out.Set(F(static_cast<const W &>(w), *static_cast<const R *>(r)));
+}
+
+template <class W, class R, auto F>
+consteval auto ValueReader() -> void (*)(const TFisTXTClass &, const void *, TSpedValue &)
+{
+    if constexpr (std::is_null_pointer_v<decltype(F)>)
+        return nullptr;
     else
-        return CutText(w, Value(w, r), f);
+        return &ReadValue<W, R, F>;
+}
+
+template <class W, auto G>
+bool ReadGate(const TFisTXTClass &w)
+{
+    return G(static_cast<const W &>(w));
+}
+
+template <class W, auto G>
+consteval auto GateReader() -> bool (*)(const TFisTXTClass &)
+{
+    if constexpr (std::is_null_pointer_v<decltype(G)>)
+        return nullptr;
+    else
+        return &ReadGate<W, G>;
+}
+
+} // namespace detail
+
+template <class W, class R>
+TSpedTableRef TableRef(const TSpedRecordTable<W, R> &t)
+{
+    return {&t, &detail::TOps<W, R>::Table, t.Code, t.Checks, t.Raise, t.Fields, t.CountsLine};
 }
 
 template <class W, class R>
 QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 {
-    QString line;
-    line.reserve(16 + 4 * qsizetype(t.Fields.size()));
-    line += w.Delimitador();
-    line += t.Code;
-    for (const TSpedField<W, R> &f : t.Fields) {
-        if (f.Gate && !f.Gate(w))
-            continue;
-        const qsizetype from = line.size();
-        try {
-            f.Text(w, r, f.Fmt, line);
-        } catch (const std::domain_error &e) {
-            RefuseNumber(t.Code, f.Name, e);
-        }
-        if (f.Fmt.Kind == TSpedFmtKind::Text || f.Fmt.Kind == TSpedFmtKind::Zero)
-            SaneText(w, t.Code, f.Name, line, from);
-        if (f.Fmt.Kind == TSpedFmtKind::Zero && f.Cut) {
-            const QString longer = f.Cut(w, r, f.Fmt);
-            if (!longer.isNull())
-                ReportCut(w, t.Code, f.Name, longer, line.mid(from));
-        }
-    }
-    return line;
+    return BuildLine(static_cast<TFisTXTClass &>(w), &r, t.Code, t.Fields);
 }
 
 // REG and the names of the fields on the line as the writer stands (its
@@ -176,80 +353,25 @@ QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 template <class W, class R>
 QStringList FieldNames(const W &w, const TSpedRecordTable<W, R> &t)
 {
-    QStringList names{QStringLiteral("REG")};
-    for (const TSpedField<W, R> &f : t.Fields)
-        if (!f.Gate || f.Gate(w))
-            names << f.Name.toString();
-    return names;
-}
-
-template <class W, class R>
-void RunChecks(W &w, const R &r, const TSpedRecordTable<W, R> &t)
-{
-    for (const TSpedCheck<W, R> &c : t.Checks) {
-        if (c.Passes(w, r))
-            continue;
-        if (t.Raise)
-            t.Raise(c.Message.toString());
-        w.Check(false, c.Message.toString(), c.Args(w, r));
-    }
-}
-
-// A before or after hook: a text it leaves becomes a line of its own, counted nowhere.
-template <class W>
-void HookLine(W &w, const TWriteRegistroEvent *hook)
-{
-    if (!hook || !*hook)
-        return;
-    QString text;
-    (*hook)(text);
-    if (!text.isEmpty())
-        w.Add(text);
+    return FieldNames(static_cast<const TFisTXTClass &>(w), t.Fields);
 }
 
 // One record; true when it got its line.
 template <class W, class R>
 bool WriteRecord(W &w, R &r, const TSpedRecordTable<W, R> &t, const TSpedEvents &ev)
 {
-    if (t.Writes && !t.Writes(w, r))
-        return false;
-    if (t.Prepare)
-        t.Prepare(w, r);
-    RunChecks(w, r, t);
-    if (t.BeforeLine)
-        t.BeforeLine(w, r);
-    bool hasLine = !t.HasLine || t.HasLine(w);
-    if (hasLine) {
-        QString line = BuildLine(w, r, t);
-        if (ev.OnWrite && *ev.OnWrite)
-            (*ev.OnWrite)(line);
-        hasLine = w.Add(std::move(line)) >= 0; // a line left empty is dropped
-    }
-    for (const TSpedChild<W, R> &child : t.Children)
-        (w.*child.Write)(r);
-    if (t.CountsLine && hasLine)
-        ++w.QtdLin();
-    return hasLine;
+    return WriteRecord(static_cast<TFisTXTClass &>(w), &r, TableRef(t), ev);
 }
 
 // Every record of a list in order, or one single record.
 template <class W, class Records, class R>
 void WriteRecords(W &w, Records &records, const TSpedRecordTable<W, R> &t)
 {
-    if (t.Gate && !t.Gate(w))
-        return;
-    const TSpedEvents ev = t.Events ? t.Events(w) : TSpedEvents{};
-    HookLine(w, ev.Before);
-    int written = 0;
-    if constexpr (std::is_same_v<std::remove_const_t<Records>, R>) {
-        written += WriteRecord(w, records, t, ev);
-    } else {
-        for (R &r : records)
-            written += WriteRecord(w, r, t, ev);
-    }
-    if (t.Counter)
-        w.*t.Counter += written;
-    HookLine(w, ev.After);
+    if constexpr (std::is_same_v<std::remove_const_t<Records>, R>)
+        WriteRecords(static_cast<TFisTXTClass &>(w), TSpedItems{&records, 1, &detail::Self}, TableRef(t));
+    else
+        WriteRecords(static_cast<TFisTXTClass &>(w),
+                     TSpedItems{&records, records.Count(), &detail::ItemOf<Records>}, TableRef(t));
 }
 
 // A block opener: its line, `between` (records written whatever IND_MOV
@@ -257,13 +379,8 @@ void WriteRecords(W &w, Records &records, const TSpedRecordTable<W, R> &t)
 template <class W, class R>
 void WriteOpener(W &w, R &opener, const TSpedRecordTable<W, R> &t, bool withData, void (*between)(W &) = nullptr)
 {
-    w.Add(BuildLine(w, opener, t));
-    if (between)
-        between(w);
-    if (withData)
-        for (const TSpedChild<W, R> &child : t.Children)
-            (w.*child.Write)(opener);
-    ++w.QtdLin();
+    WriteOpener(static_cast<TFisTXTClass &>(w), &opener, TableRef(t), withData,
+                between ? std::function<void()>([&w, between] { between(w); }) : std::function<void()>());
 }
 
 // A block closer: the count grows by one for the closing line, then the line.
@@ -331,19 +448,38 @@ QString Posicao(const TFisObjectList<R> &list, V R::*field, const V &value)
 #define SPED_FIELDS_OF(name, c) \
     if (name == u"" #c)         \
         return SpedRecords::FieldNames(*this, r##c::Table);
-// The descriptor of one field; W and R name the writer and the record.
+// The row of one field; W and R name the writer and the record. The
+// targets that define tables build with -Wno-invalid-offsetof: a record
+// holding lists, or an opener with its base, is no standard-layout type,
+// and its offsets are fixed all the same (records have no virtual bases,
+// which offsetof refuses).
 #define SPED_FIELD_ROW(type, NAME, fmt, value, gate)                                                   \
-    ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \
-                                    &::SpedRecords::FieldText<W, R, &R::NAME, value>, gate,            \
-                                    &::SpedRecords::FieldCut<W, R, &R::NAME, value>},
-// The descriptor of a field that is no member of the record: its value
-// function gives it (a list takes such fields through a third macro).
+    ::SpedRecords::TSpedFieldRow{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                               \
+                                 offsetof(R, NAME),                                                    \
+                                 &::SpedRecords::detail::ReadMember<decltype(R::NAME)>,                \
+                                 ::SpedRecords::detail::ValueReader<W, R, value>(),                    \
+                                 ::SpedRecords::detail::GateReader<W, gate>()},
+// The row of a field that is no member of the record: its value function
+// gives it (a list takes such fields through a third macro).
 #define SPED_VALUE_ROW(type, NAME, fmt, value, gate)                                                   \
-    ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \
-                                    &::SpedRecords::FieldText<W, R, nullptr, value>, gate,             \
-                                    &::SpedRecords::FieldCut<W, R, nullptr, value>},
+    ::SpedRecords::TSpedFieldRow{u"" #NAME, ::SpedRecords::SpedFmt(fmt), 0, nullptr,                  \
+                                 ::SpedRecords::detail::ValueReader<W, R, value>(),                    \
+                                 ::SpedRecords::detail::GateReader<W, gate>()},
 // A check: `cond` of w (the writer) and r (the record), the message, its arguments.
 #define SPED_CHECK(cond, message, ...)                                                                 \
-    ::SpedRecords::TSpedCheck<W, R>{                                                                   \
-        [](const W &w, const R &r) { (void)w; (void)r; return bool(cond); }, u"" message,             \
-        [](const W &w, const R &r) -> QVariantList { (void)w; (void)r; return {__VA_ARGS__}; }},
+    ::SpedRecords::TSpedCheckRow{                                                                      \
+        [](const TFisTXTClass &w_, const void *r_) {                                                   \
+            const W &w = static_cast<const W &>(w_);                                                   \
+            const R &r = *static_cast<const R *>(r_);                                                  \
+            (void)w;                                                                                   \
+            (void)r;                                                                                   \
+            return bool(cond);                                                                         \
+        },                                                                                             \
+        u"" message,                                                                                   \
+        [](const TFisTXTClass &w_, const void *r_) -> QVariantList {                                   \
+            const W &w = static_cast<const W &>(w_);                                                   \
+            const R &r = *static_cast<const R *>(r_);                                                  \
+            (void)w;                                                                                   \
+            (void)r;                                                                                   \
+            return {__VA_ARGS__};                                                                      \
+        }},

@@ -92,7 +92,9 @@ bool ModeloValido(QStringView modelos, const QString &modelo);
 // in `modelos`, else "(D-<number>) O Modelo do Documento \"%s\" é inválido!".
 // Expanded where W names TBloco_D.
 #define FIS_EPC_D_MODEL_CHECK(code, number, modelos)                                                   \
-    constexpr ::SpedRecords::TSpedCheck<W, TRegistro##code> ModeloCheck##code[] = {                    \
-        {[](const W &, const TRegistro##code &r) { return ModeloValido(modelos, r.COD_MOD); },         \
-         u"(D-" #number ") O Modelo do Documento \"%s\" é inválido!",                                  \
-         [](const W &, const TRegistro##code &r) -> QVariantList { return {r.COD_MOD}; }}};
+    namespace check##code {                                                                            \
+    using R = TRegistro##code;                                                                         \
+    constexpr ::SpedRecords::TSpedCheck<W, R> Checks[] = {SPED_CHECK(                                  \
+        ModeloValido(modelos, r.COD_MOD), "(D-" #number ") O Modelo do Documento \"%s\" é inválido!", r.COD_MOD)}; \
+    }                                                                                                  \
+    constexpr auto &ModeloCheck##code = check##code::Checks;

@@ -3,7 +3,9 @@
 // establishments not written before, each with its groups; with none new,
 // the groups added since under the last one written, without its line.
 // A group writer writes its list and then empties it, so that each call
-// writes only what was added since the last one.
+// writes only what was added since the last one. A record that raises
+// leaves nothing of itself, and its list stays as it was: the caller may
+// mend it and write again (an establishment with its groups, or a group).
 //
 //   WriteOpenerInSteps(*this, *fRegistroA001, rA001::Table, fRegistroA001->IND_MOV == imComDados);
 //   b.WriteRegistroA001();   // "|A001|0|", "|A010|...|", "|A100|...|"
@@ -18,17 +20,16 @@ namespace FisEPCIncremental {
 using namespace SpedRecords;
 
 // The establishments of `list` from position `written` on, each by `table`
-// (its check, its line, its groups, its line count); then `written` is the
-// list's length. With none new, the groups of the establishment at
+// (its check, its line, its groups, its line count), `written` counting
+// each one whole. With none new, the groups of the establishment at
 // `written` - 1, so that an empty list raises the list's index error.
 template <class W, class L, class R>
 void WriteEstablishments(W &w, L &list, int &written, const TSpedRecordTable<W, R> &table)
 {
     const int total = list.Count();
     if (written < total) {
-        for (int i = written; i < total; ++i)
-            WriteRecord(w, *list.Items(i), table, TSpedEvents{});
-        written = total;
+        for (; written < total; ++written)
+            AsOnePiece(w, w.QtdLin(), [&] { WriteRecord(w, *list.Items(written), table, TSpedEvents{}); });
         return;
     }
     R &last = *list.Items(written - 1);
@@ -50,15 +51,16 @@ void WriteOpenerInSteps(W &w, O &opener, const TSpedRecordTable<W, O> &table, bo
             (w.*child.Write)(opener);
 }
 
-// A group: the list by its table, then emptied (its records freed); a list
-// whose type is gated off stays as it is.
+// A group: the list by its table, then emptied (its records freed) once
+// the write it is part of is whole; a list whose type is gated off stays
+// as it is.
 template <class W, class L, class R>
 void WriteGroup(W &w, L &list, const TSpedRecordTable<W, R> &table)
 {
     if (table.Gate && !table.Gate(w))
         return;
-    WriteRecords(w, list, table);
-    list.Clear();
+    AsOnePiece(w, w.QtdLin(), [&] { WriteRecords(w, list, table); });
+    WhenWritten(w, [&list] { list.Clear(); });
 }
 
 } // namespace FisEPCIncremental

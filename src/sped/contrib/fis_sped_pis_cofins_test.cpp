@@ -187,6 +187,50 @@ TEST(FisSPEDPisCofins, BlockCInSteps)
     EXPECT_TRUE(g.Faults().isEmpty()) << g.Faults().join(u'\n').toStdString();
 }
 
+// A C175 that raises while block C is written in steps leaves nothing of
+// itself, nor of the document and establishment it belongs to: mended and
+// written again, the file holds each line once and every count agrees.
+TEST(FisSPEDPisCofins, RecordThatRaisesInStepsLeavesNothing)
+{
+    struct Case {
+        const char *name;
+        bool novoEstabelecimento; // the failing document under an establishment not written yet
+    };
+    const Case cases[] = {{"under the establishment already written", false}, {"under a new establishment", true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Gerador g;
+        FillEntity(*g.sped.Bloco_0());
+        auto *c = g.sped.Bloco_C();
+        c->RegistroC001New()->IND_MOV = imComDados;
+        g.sped.IniciaGeracao();
+        auto documento = [&](const QString &numero, const QVariant &valor) {
+            c->RegistroC100New()->NUM_DOC = numero;
+            auto *t = c->RegistroC175New();
+            t->CFOP = u"5102"_s;
+            t->VL_OPR = valor;
+            return t;
+        };
+        c->RegistroC010New()->CNPJ = u"06157250000116"_s;
+        documento(u"1"_s, 10.0);
+        g.sped.WriteBloco_C(false);
+        if (k.novoEstabelecimento)
+            c->RegistroC010New()->CNPJ = u"11222333000181"_s;
+        documento(u"2"_s, 20.0);
+        auto *falha = documento(u"3"_s, u"abc"_s); // no number: its line raises
+        EXPECT_FALSE(Raised([&] { g.sped.WriteBloco_C(false); }).isEmpty());
+        falha->VL_OPR = 30.0; // mended
+        g.sped.WriteBloco_C(true);
+        const QStringList l = g.Save();
+        EXPECT_EQ(Codes(l).count(u"C010"_s), k.novoEstabelecimento ? 2 : 1);
+        EXPECT_EQ(Codes(l).count(u"C100"_s), 3);
+        EXPECT_EQ(Codes(l).count(u"C175"_s), 3);
+        EXPECT_EQ(l.filter(u"|C100|"_s).filter(u"|2|"_s).size(), 1) << l.join(u'\n').toStdString();
+        EXPECT_TRUE(l.contains(u"|9900|C175|3|"_s));
+        EXPECT_TRUE(g.Faults().isEmpty()) << g.Faults().join(u'\n').toStdString();
+    }
+}
+
 TEST(FisSPEDPisCofins, Preconditions)
 {
     TFisSPEDPisCofins sped(nullptr);

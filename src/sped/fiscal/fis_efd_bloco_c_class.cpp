@@ -258,18 +258,16 @@ void TBloco_C::WriteRegistroC001()
         Add(BuildLine(*this, *fRegistroC001, rC001::Table));
         ++QtdLin();
     }
-    if (fRegistroC001->IND_MOV == imComDados) {
-        WriteRegistroC100(*fRegistroC001);
-        WriteRegistroC300(*fRegistroC001);
-        WriteRegistroC350(*fRegistroC001);
-        WriteRegistroC400(*fRegistroC001);
-        WriteRegistroC495(*fRegistroC001);
-        WriteRegistroC500(*fRegistroC001);
-        WriteRegistroC600(*fRegistroC001);
-        WriteRegistroC700(*fRegistroC001);
-        WriteRegistroC800(*fRegistroC001);
-        WriteRegistroC860(*fRegistroC001);
-    }
+    if (fRegistroC001->IND_MOV != imComDados)
+        return;
+    // Each group as one piece: one that raises leaves nothing of itself and
+    // keeps its records, to be mended and written again.
+    for (void (TBloco_C::*group)(TRegistroC001 &) :
+         {&TBloco_C::WriteRegistroC100, &TBloco_C::WriteRegistroC300, &TBloco_C::WriteRegistroC350,
+          &TBloco_C::WriteRegistroC400, &TBloco_C::WriteRegistroC495, &TBloco_C::WriteRegistroC500,
+          &TBloco_C::WriteRegistroC600, &TBloco_C::WriteRegistroC700, &TBloco_C::WriteRegistroC800,
+          &TBloco_C::WriteRegistroC860})
+        AsOnePiece(*this, QtdLin(), [&] { (this->*group)(*fRegistroC001); });
 }
 
 void TBloco_C::WriteRegistroC100(TRegistroC001 &AParent)

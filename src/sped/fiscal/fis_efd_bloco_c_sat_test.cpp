@@ -97,8 +97,12 @@ TEST_F(BlocoCSat, AVariantHoldingTextStopsTheWriter)
     } catch (const EFisTXTClassErro &e) {
         EXPECT_EQ(e.Message(), u"Parâmetro \"Value\" não possui um valor numérico."_s);
     }
-    // The lines before it stay in the buffer.
-    EXPECT_EQ(Codes(), (QStringList{u"C001"_s, u"C800"_s, u"C810"_s}));
+    // The document leaves nothing of itself (so that it may be mended and
+    // written again); the opener written before it stays.
+    EXPECT_EQ(Codes(), QStringList{u"C001"_s});
+    EXPECT_EQ(c.RegistroC800Count, 0);
+    EXPECT_EQ(c.RegistroC810Count, 0);
+    EXPECT_EQ(c.QtdLin(), 1);
 }
 
 TEST_F(BlocoCSat, DailySummaryPerEquipment)
