@@ -24,8 +24,9 @@ QString MunicipiosCsv();
 // The source tree, and its receipt templates.
 QString SourceDir();
 QString TemplatesDir();
-// The running test program's scratch folder, "tmp" beside the program (not
-// made here); the 8-bit form for POSIX and C calls.
+// The running test program's scratch folder, "tmp" beside the program, or
+// "tmp-" and the locale when LC_ALL names one (not made here); the 8-bit form
+// for POSIX and C calls.
 QString TestTmp();
 std::string TestTmpPath();
 
