@@ -99,9 +99,9 @@ public:
         QTest::keyClick(ed, Qt::Key_Tab);
     }
 
-    // The product looked up and confirmed through the stock, CFOP and
-    // modality panels: the focus on the unit field.
-    static void Abre(TfrmVenda &frm, const QString &codigo)
+    // The product looked up and taken through the stock and CFOP panels to
+    // the modality panel's confirmation.
+    static void AbreAteModalidade(TfrmVenda &frm, const QString &codigo)
     {
         frm.edCodProd->setFocus();
         QTest::keyClicks(frm.edCodProd, codigo);
@@ -112,6 +112,15 @@ public:
         QTest::keyClick(frm.edCfopProd, Qt::Key_Tab);
         ASSERT_TRUE(frm.pnlModDet->isVisible());
         Clica(frm.btConfirmaMod);
+    }
+
+    // The product looked up and confirmed through the stock, CFOP and
+    // modality panels: the focus on the unit field.
+    static void Abre(TfrmVenda &frm, const QString &codigo)
+    {
+        AbreAteModalidade(frm, codigo);
+        if (::testing::Test::HasFatalFailure())
+            return;
         Clica(frm.btConfCFOP);
         ASSERT_TRUE(frm.edUnProd->hasFocus());
     }

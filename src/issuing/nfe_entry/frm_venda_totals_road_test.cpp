@@ -169,15 +169,9 @@ public:
 // item whose CFOP computes IPI takes the first IPI CST line.
 void Abre(TfrmVenda &frm, const QString &codigo)
 {
-    frm.edCodProd->setFocus();
-    QTest::keyClicks(frm.edCodProd, codigo);
-    QTest::keyClick(frm.edCodProd, Qt::Key_Return);
-    ASSERT_TRUE(frm.pnlEstoque->isVisible());
-    QTest::keyClick(frm.edEstAtual, Qt::Key_Return);
-    ASSERT_TRUE(frm.pnlCfopProd->isVisible());
-    QTest::keyClick(frm.edCfopProd, Qt::Key_Tab);
-    ASSERT_TRUE(frm.pnlModDet->isVisible());
-    NFeItemsTest::Clica(frm.btConfirmaMod);
+    NFeItemsTest::AbreAteModalidade(frm, codigo);
+    if (::testing::Test::HasFatalFailure())
+        return;
     if (frm.cbIPI->currentText() == u"S") {
         frm.cbIpiProd->setFocus();
         QTest::keyClick(frm.cbIpiProd, Qt::Key_Down);
