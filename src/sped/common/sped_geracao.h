@@ -33,6 +33,7 @@ public:
 
     // The block writers of the file, in file order.
     void SetBlocos(std::initializer_list<FisSped::TFisSPED *> blocos) { fBlocos = blocos; }
+    void SetBlocos(std::vector<FisSped::TFisSPED *> blocos) { fBlocos = std::move(blocos); }
 
     // A setting of the file, passed on to every block.
     template <class Arg, class V>

@@ -15,8 +15,7 @@
 
 #include "fiscal/core/date_time.h"
 #include "fiscal/core/fis_component.h"
-#include "fiscal/txtfile/fis_txt_class.h"
-#include "sped/common/sped_geracao.h"
+#include "sped/common/sped_gerador.h"
 #include "sped/contrib/fis_epc_bloco_0_class.h"
 #include "sped/contrib/fis_epc_bloco_1_class.h"
 #include "sped/contrib/fis_epc_bloco_9_class.h"
@@ -30,8 +29,6 @@
 #include "sped/contrib/fis_epc_bloco_p_class.h"
 
 #include <QString>
-#include <QStringList>
-#include <QStringView>
 
 #include <memory>
 
@@ -45,37 +42,19 @@ namespace FisSpedPisCofins {
     X(F, FisEPCBloco_F_Class::TBloco_F) X(I, FisEPCBloco_I_Class::TBloco_I)                           \
     X(M, FisEPCBloco_M_Class::TBloco_M) X(P, FisEPCBloco_P_Class::TBloco_P)
 
-class TFisSPEDPisCofins : public TFisComponent, public FisEPCBloco_C_Events::TEventsBloco_COwner {
+class TFisSPEDPisCofins : public TFisComponent,
+                          public FisEPCBloco_C_Events::TEventsBloco_COwner,
+                          public SpedGeracao::TGerador {
 public:
     explicit TFisSPEDPisCofins(TComponent *AOwner);
     ~TFisSPEDPisCofins() override;
 
     // The output folder, trimmed, with a trailing "/" when not empty (the
-    // executable's folder at creation).
-    const QString &Path() const { return fPath; }
-    void SetPath(const QString &value);
-    // The file's name; a value with a folder also sets Path to that folder.
-    const QString &Arquivo() const { return fArquivo; }
-    void SetArquivo(const QString &value);
-    int LinhasBuffer() const { return fTXT.LinhasBuffer(); }
-    void SetLinhasBuffer(int value) { fTXT.SetLinhasBuffer(value); }
-    const QString &Delimitador() const { return fTXT.Delimitador(); }
-    void SetDelimitador(const QString &value);
-    bool ReplaceDelimitador() const { return fTXT.ReplaceDelimitador(); }
-    void SetReplaceDelimitador(bool value);
-    bool TrimString() const { return fTXT.TrimString(); }
-    void SetTrimString(bool value);
-    const QString &CurMascara() const { return fTXT.CurMascara(); }
-    void SetCurMascara(const QString &value);
-    const TErrorEvent &OnError() const { return fTXT.OnError(); }
-    void SetOnError(TErrorEvent handler);
-    // The period: stored here, in every block and in block 0's 0000.
-    TDateTime DT_INI() const { return fDT_INI; }
-    void SetDT_INI(TDateTime value);
-    TDateTime DT_FIN() const { return fDT_FIN; }
-    void SetDT_FIN(TDateTime value);
-    // The internal writer's lines: always empty, the blocks buffer their own.
-    const QStringList &Conteudo() const { return fTXT.Conteudo(); }
+    // executable's folder at creation). The other settings, the period and
+    // the generation are the frame's (sped_gerador.h).
+    void SetPath(const QString &value) override;
+    void SetDelimitador(const QString &value) { GuardaDelimitador(value); }
+    void SetCurMascara(const QString &value) { GuardaCurMascara(value); }
 
     FisEPCBloco_0_Class::TBloco_0 *Bloco_0() const { return fBloco_0.get(); }
     FisEPCBloco_1_Class::TBloco_1 *Bloco_1() const { return fBloco_1.get(); }
@@ -90,69 +69,35 @@ public:
     // Block C's handlers, "EventsBloco_C", a sub-component owned by this one.
     FisEPCBloco_C_Events::TEventsBloco_C *EventsBloco_C() const { return fEventsBloco_C; }
 
-    // Starts a generation (nothing while one runs): raises for a missing
-    // date, file name or folder, starts the file afresh, reports the
-    // CHECAGEM INICIAL rules through OnError.
-    void IniciaGeracao();
-    // The whole file, then every record cleared and the openers preset,
-    // also when it raises.
-    void SaveFileTXT();
     // A block, after the blocks before it that are not yet written.
-    void WriteBloco_0();
+    void WriteBloco_0() { Escreve(k0); }
     // The records of block A (C) added since the last call; the block is
     // closed with FechaBloco, or when its opener has no data.
-    void WriteBloco_A(bool FechaBloco);
-    void WriteBloco_C(bool FechaBloco);
-    void WriteBloco_D();
-    void WriteBloco_F();
+    void WriteBloco_A(bool FechaBloco) { Escreve(kA, FechaBloco); }
+    void WriteBloco_C(bool FechaBloco) { Escreve(kC, FechaBloco); }
+    void WriteBloco_D() { Escreve(kD); }
+    void WriteBloco_F() { Escreve(kF); }
     // Only from 2014 on; never written as a prerequisite of another block.
-    void WriteBloco_I();
-    void WriteBloco_M();
+    void WriteBloco_I() { Escreve(kI); }
+    void WriteBloco_M() { Escreve(kM); }
     // Left out with data but without an 0145 in block 0.
-    void WriteBloco_P();
-    void WriteBloco_1();
+    void WriteBloco_P() { Escreve(kP); }
+    void WriteBloco_1() { Escreve(k1); }
     // Block 9 with the tally, then the file takes its name.
-    void WriteBloco_9();
+    void WriteBloco_9() { Escreve(k9); }
     // Every block emptied and the openers preset again.
-    void LimpaRegistros();
+    using TGerador::LimpaRegistros;
 
 private:
-    void IniciaDados();
-    void Termina();
-    // A tally row; `count` 0 adds none.
-    void Linha(QStringView code, int count);
+    // The links of the chain, in file order.
+    enum : int { k0, kA, kC, kD, kF, kI, kM, kP, k1, k9 };
 
-    void WriteRegistro0000();
-    void WriteRegistro0001();
-    void WriteRegistro0990();
-    void WriteRegistroA001();
-    void WriteRegistroA990();
-    void WriteRegistroC001();
-    void WriteRegistroC990();
-    void WriteRegistroD001();
-    void WriteRegistroD990();
-    void WriteRegistroF001();
-    void WriteRegistroF990();
-    void WriteRegistroI001();
-    void WriteRegistroI990();
-    void WriteRegistroM001();
-    void WriteRegistroM990();
-    void WriteRegistroP001();
-    void WriteRegistroP990();
-    void WriteRegistro1001();
-    void WriteRegistro1990();
-    void WriteRegistro9001();
-    void WriteRegistro9900();
-    void WriteRegistro9990();
-    void WriteRegistro9999();
+    [[noreturn]] void Falha(const QString &mensagem) const override;
+    void Periodo0000(bool inicial, TDateTime value) override;
+    // The openers of the blocks that the caller fills start without data.
+    void AposLimpar() override;
+    SpedBloco9::TRegistro9900List &Linhas9900() override;
 
-    TFisTXTClass fTXT;
-    SpedGeracao::TArquivoBlocos fSaida{fTXT};   // the file and the blocks, in file order
-    bool fInicializado = false;
-    QString fPath;
-    QString fArquivo;
-    TDateTime fDT_INI;
-    TDateTime fDT_FIN;
 #define FIS_SPED_PIS_COFINS_DECLARE_MEMBER(letra, classe) std::unique_ptr<classe> fBloco_##letra;
     FIS_SPED_PIS_COFINS_BLOCOS(FIS_SPED_PIS_COFINS_DECLARE_MEMBER)
 #undef FIS_SPED_PIS_COFINS_DECLARE_MEMBER

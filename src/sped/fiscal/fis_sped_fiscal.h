@@ -14,8 +14,7 @@
 #pragma once
 
 #include "fiscal/core/date_time.h"
-#include "fiscal/txtfile/fis_txt_class.h"
-#include "sped/common/sped_geracao.h"
+#include "sped/common/sped_gerador.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
 #include "sped/fiscal/fis_efd_bloco_1_class.h"
 #include "sped/fiscal/fis_efd_bloco_9_class.h"
@@ -29,7 +28,6 @@
 #include "sped/fiscal/fis_sped_fiscal_events.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -44,39 +42,17 @@ using FisEFDBlocos::EFisSPEDFiscalException;
     X(G, FisEFDBloco_G_Class::TBloco_G) X(H, FisEFDBloco_H_Class::TBloco_H) X(K, FisEFDBloco_K_Class::TBloco_K) \
     X(9, FisEFDBloco_9_Class::TBloco_9)
 
-class TFisSPEDFiscal : public FisEFDBloco_C_Class::TBloco_COwner {
+class TFisSPEDFiscal : public FisEFDBloco_C_Class::TBloco_COwner, public SpedGeracao::TGerador {
 public:
     TFisSPEDFiscal();
     ~TFisSPEDFiscal() override;
-    TFisSPEDFiscal(const TFisSPEDFiscal &) = delete;
-    TFisSPEDFiscal &operator=(const TFisSPEDFiscal &) = delete;
 
     // The output folder (with a trailing "/"; the executable's folder at
-    // creation); empty raises "Campo não pode ser vazio!".
-    const QString &Path() const { return fPath; }
-    void SetPath(const QString &value);
-    // The file's name; a value with a folder also sets Path.
-    const QString &Arquivo() const { return fArquivo; }
-    void SetArquivo(const QString &value);
-    int LinhasBuffer() const { return fTXT.LinhasBuffer(); }
-    void SetLinhasBuffer(int value) { fTXT.SetLinhasBuffer(value); }
-    const QString &Delimitador() const { return fTXT.Delimitador(); }
+    // creation); empty raises "Campo não pode ser vazio!". The other
+    // settings, the period and the generation are the frame's (sped_gerador.h).
+    void SetPath(const QString &value) override;
     void SetDelimitador(const QString &value);
-    bool ReplaceDelimitador() const { return fTXT.ReplaceDelimitador(); }
-    void SetReplaceDelimitador(bool value);
-    bool TrimString() const { return fTXT.TrimString(); }
-    void SetTrimString(bool value);
-    const QString &CurMascara() const { return fTXT.CurMascara(); }
     void SetCurMascara(const QString &value);
-    const TErrorEvent &OnError() const { return fTXT.OnError(); }
-    void SetOnError(TErrorEvent handler);
-    // The period: stored here, in every block and in block 0's 0000.
-    TDateTime DT_INI() const { return fDT_INI; }
-    void SetDT_INI(TDateTime value);
-    TDateTime DT_FIN() const { return fDT_FIN; }
-    void SetDT_FIN(TDateTime value);
-    // The internal writer's lines: always empty, the blocks buffer their own.
-    const QStringList &Conteudo() const { return fTXT.Conteudo(); }
 
 #define FIS_SPED_FISCAL_DECLARE_BLOCO(letra, classe) classe *Bloco_##letra() const { return fBloco_##letra.get(); }
     FIS_SPED_FISCAL_BLOCOS(FIS_SPED_FISCAL_DECLARE_BLOCO)
@@ -89,66 +65,30 @@ public:
     FisEFDBloco_D_Events::TEventsBloco_D *EventsBloco_D() const { return fEventsBloco_D.get(); }
     FisEFDBloco_E_Events::TEventsBloco_E *EventsBloco_E() const { return fEventsBloco_E.get(); }
 
-    // Starts a generation (nothing while one runs): raises for a missing
-    // date, file name or folder, reports the CHECAGEM INICIAL rules
-    // through OnError, starts the file's temporary afresh.
-    void IniciaGeracao();
-    // The whole file, then every record cleared, also when it raises.
-    void SaveFileTXT();
     // A block, after the blocks before it that are not yet written.
-    void WriteBloco_0();
-    void WriteBloco_B();
+    void WriteBloco_0() { Escreve(k0); }
+    void WriteBloco_B() { Escreve(kB); }
     // The block-C records added since the last call; the block stays open
     // without FechaBloco (or while C001 has data).
-    void WriteBloco_C(bool FechaBloco);
-    void WriteBloco_D();
-    void WriteBloco_E();
-    void WriteBloco_G();
-    void WriteBloco_H();
-    void WriteBloco_K();
-    void WriteBloco_1();
+    void WriteBloco_C(bool FechaBloco) { Escreve(kC, FechaBloco); }
+    void WriteBloco_D() { Escreve(kD); }
+    void WriteBloco_E() { Escreve(kE); }
+    void WriteBloco_G() { Escreve(kG); }
+    void WriteBloco_H() { Escreve(kH); }
+    void WriteBloco_K() { Escreve(kK); }
+    void WriteBloco_1() { Escreve(k1); }
     // Block 9, then the file takes its name.
-    void WriteBloco_9();
-    // Clears every record and ends the generation; the temporary file is removed.
-    void CancelaGeracao();
+    void WriteBloco_9() { Escreve(k9); }
 
 private:
-    void LimpaRegistros();
-    void Termina();
-    // A tally row when the count is above 0.
-    void Linha(QStringView code, int count);
+    // The links of the chain, in file order.
+    enum : int { k0, kB, kC, kD, kE, kG, kH, kK, k1, k9 };
 
-    void WriteRegistro0000();
-    void WriteRegistro0001();
-    void WriteRegistro0990();
-    void WriteRegistroB001();
-    void WriteRegistroB990();
-    void WriteRegistroC001();
-    void WriteRegistroC990();
-    void WriteRegistroD001();
-    void WriteRegistroD990();
-    void WriteRegistroE001();
-    void WriteRegistroE990();
-    void WriteRegistroG001();
-    void WriteRegistroG990();
-    void WriteRegistroH001();
-    void WriteRegistroH990();
-    void WriteRegistroK001();
-    void WriteRegistroK990();
-    void WriteRegistro1001();
-    void WriteRegistro1990();
-    void WriteRegistro9001();
-    void WriteRegistro9900();
-    void WriteRegistro9990();
-    void WriteRegistro9999();
+    [[noreturn]] void Falha(const QString &mensagem) const override;
+    void Periodo0000(bool inicial, TDateTime value) override;
+    void AposLimpar() override;
+    SpedBloco9::TRegistro9900List &Linhas9900() override;
 
-    TFisTXTClass fTXT;
-    SpedGeracao::TArquivoBlocos fSaida{fTXT};   // the file and the blocks, in file order
-    bool fInicializado = false;
-    QString fPath;
-    QString fArquivo;
-    TDateTime fDT_INI;
-    TDateTime fDT_FIN;
 #define FIS_SPED_FISCAL_DECLARE_MEMBER(letra, classe) std::unique_ptr<classe> fBloco_##letra;
     FIS_SPED_FISCAL_BLOCOS(FIS_SPED_FISCAL_DECLARE_MEMBER)
 #undef FIS_SPED_FISCAL_DECLARE_MEMBER
