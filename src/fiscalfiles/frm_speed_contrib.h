@@ -12,80 +12,46 @@
 
 #include "fiscalfiles/sped_complement.h"
 #include "fiscalfiles/sped_contrib_fill.h"
+#include "fiscalfiles/sped_window.h"
 #include "sped/contrib/fis_sped_pis_cofins.h"
 
-#include <QDialog>
 #include <QString>
 
-#include <memory>
-
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLabel;
+class QLayout;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QWidget;
 
-class TfrmSpeedContrib : public QDialog {
+class TfrmSpeedContrib : public TJanelaSped {
 public:
     // programa: the folder the file is written to; arquivoIni: the settings
     // file of the complementary data.
     TfrmSpeedContrib(QWidget *owner, QString programa, QString arquivoIni);
     ~TfrmSpeedContrib() override;
 
-    QLabel *pnlTitulo;
-    QPushButton *btGerar, *btDadosComp, *btClose;
-    QLineEdit *edtFile;
-    QCheckBox *cbConcomitante;
-    QDateEdit *DtRefIni, *DtRefFim;
-    QComboBox *cbTipoArq, *cbVersao;
-    QTabWidget *pgPrincipal;
-    QWidget *tbsGeracao, *tbsDadosComplementar;
-    QPlainTextEdit *memoError, *memoTXT;
-    // The complementary data.
-    QLineEdit *edSuframa, *edRecAnterior;
+    QComboBox *cbVersao;
+    // The complementary data of this window.
+    QLineEdit *edRecAnterior;
     QComboBox *cbSituacao, *cbIncidTrib, *cbIND_APRO_CRED, *cbCodTipoCTA;
-    QLineEdit *edContNome, *edContCPF, *edContCRT, *edCOntCNPJ, *edContCEP, *edContEndereco, *edContNumero,
-        *edContCompl, *edContBairro, *edContFone, *edContEmail, *edContCodMun;
     QLineEdit *edCtaC175;
     QComboBox *cbIndEscri;
-    QCheckBox *chNaoGera150;
-    QPushButton *btGravaDComplemento, *btCarregaComplemento;
 
-    // The component, made afresh when a failed generation is cancelled.
-    FisSpedPisCofins::TFisSPEDPisCofins &FisSPEDPisCofins() { return *FComponente; }
+    // The component; a failed generation is cancelled in it.
+    FisSpedPisCofins::TFisSPEDPisCofins &FisSPEDPisCofins() { return FComponente; }
 
-    void FormCreate();
-    void btCloseClick();
-    void btDadosCompClick();
-    void btCarregaComplementoClick();
-    void btGravaDComplementoClick();
-    void btGerarClick();
-    void pCarregaMemo();
+    void btGerarClick() override;
 
     TComplementoSpedContrib Complemento() const;
     void MostrarComplemento(const TComplementoSpedContrib &c);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void MontarJanela();
-    QWidget *MontarPaginaComplementar();
-    void NovoComponente();
-    // The file: true when written; a failure is reported and the generation cancelled.
-    bool Gerar(const SpedContribFill::TPedido &p);
+    QLayout *MontarPaginaComplementar();
+    SpedGeracao::TGerador &Gerador() override { return FComponente; }
+    void CarregarComplemento(const TMemIniFile &ini) override;
+    void GravarComplemento(TMemIniFile &ini) const override;
+    void MostrarErro(const QString &mensagem) override;
     void fGeraBloco_0(const SpedContribFill::TPedido &p);
     void fGeraBloco_C(const SpedContribFill::TPedido &p);
     void fGeraBloco_1();
 
-    QString FPrograma;
-    QString FArquivoIni;
-    std::unique_ptr<FisSpedPisCofins::TFisSPEDPisCofins> FComponente;
-    QLineEdit **const FContador[12] = {&edContNome,   &edContCPF,      &edContCRT,    &edCOntCNPJ,
-                                       &edContCEP,    &edContEndereco, &edContNumero, &edContCompl,
-                                       &edContBairro, &edContFone,     &edContEmail,  &edContCodMun};
+    FisSpedPisCofins::TFisSPEDPisCofins FComponente{nullptr};
 };

@@ -1,24 +1,17 @@
 #include "fiscalfiles/frm_speed_fiscal.h"
 
 #include "fiscalfiles/issuer.h"
-#include "fiscalfiles/sped_window_parts.h"
-#include "fiscalfiles/typed_dates.h"
 #include "data/dm_conexao.h"
-#include "fiscal/core/ini_file.h"
-#include "fiscal/core/scope_guard.h"
 #include "issuing/issuing_service.h"
 #include "platform/ui/message_boxes.h"
-#include "platform/ui/window_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabWidget>
-
-#include <exception>
 
 namespace {
 
@@ -38,56 +31,32 @@ const std::pair<QComboBox *T::*, int C::*> kEscolhas[] = {
     {&T::cb1400, &C::r1400},         {&T::cb1700, &C::r1700},
 };
 
-TDateTime Dia(const QDateEdit *d) { return FromQDate(d->date()); }
-
 } // namespace
 
 TfrmSpeedFiscal::TfrmSpeedFiscal(QWidget *owner, QString programa, QString arquivoIni)
-    : QDialog(owner), FPrograma(std::move(programa)), FArquivoIni(std::move(arquivoIni))
+    : TJanelaSped(owner, std::move(programa), std::move(arquivoIni), QStringLiteral("SPEED FISCAL [ICMS-IPI]"),
+                  QStringLiteral("SpedFiscal.txt"))
 {
     setObjectName(QStringLiteral("TfrmSpeedFiscal"));
-    MontarJanela();
-    FisSPEDFiscal.SetPath(QStringLiteral("./"));
-    FisSPEDFiscal.SetOnError([this](const QString &msg) { memoError->appendPlainText(msg); });
-    FormCreate();
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    cbPerfil = Lista(this, {QStringLiteral("Perfil A"), QStringLiteral("Perfil B"), QStringLiteral("Perfil C"),
+                            QStringLiteral("Outros")}, 1);
+    chInventario = new QCheckBox(QStringLiteral("Gerar Inventario"), this);
+    Opcoes()->addWidget(chInventario, 1, 2);
+    Opcoes()->addWidget(new QLabel(QStringLiteral("Perfil"), this), 3, 0);
+    Opcoes()->addWidget(cbPerfil, 3, 1);
+    Concluir(MontarPaginaComplementar());
 }
 
 TfrmSpeedFiscal::~TfrmSpeedFiscal() = default;
 
-void TfrmSpeedFiscal::showEvent(QShowEvent *event)
+void TfrmSpeedFiscal::CarregarComplemento(const TMemIniFile &ini) { MostrarComplemento(LerComplementoSpedFiscal(ini)); }
+
+void TfrmSpeedFiscal::GravarComplemento(TMemIniFile &ini) const { ::GravarComplemento(ini, Complemento()); }
+
+void TfrmSpeedFiscal::MostrarErro(const QString &mensagem)
 {
-    QDialog::showEvent(event);
-    CenterOnOwner(this);
-}
-
-void TfrmSpeedFiscal::FormCreate()
-{
-    pgPrincipal->setCurrentWidget(tbsGeracao);
-    tbsDadosComplementar->setEnabled(false);
-    btCarregaComplementoClick();
-    const TDateTime hoje = Date();
-    DtRefIni->setDate(FiscalFiles::ParaQDate(FiscalFiles::PrimeiroDiaDoMes(hoje)));
-    DtRefFim->setDate(FiscalFiles::ParaQDate(FiscalFiles::UltimoDiaDoMes(hoje)));
-}
-
-void TfrmSpeedFiscal::btCloseClick() { close(); }
-
-void TfrmSpeedFiscal::btDadosCompClick()
-{
-    tbsDadosComplementar->setEnabled(true);
-    pgPrincipal->setCurrentWidget(tbsDadosComplementar);
-    btCarregaComplementoClick();
-}
-
-void TfrmSpeedFiscal::btCarregaComplementoClick() { MostrarComplemento(LerComplementoSpedFiscal(TMemIniFile(FArquivoIni))); }
-
-void TfrmSpeedFiscal::btGravaDComplementoClick()
-{
-    TMemIniFile ini(FArquivoIni);
-    GravarComplemento(ini, Complemento());
-    ini.UpdateFile();
-    pgPrincipal->setCurrentWidget(tbsGeracao);
-    tbsDadosComplementar->setEnabled(false);
+    MessageBox(mensagem, QStringLiteral("Erro"), mtError, {mbOK});
 }
 
 TComplementoSpedFiscal TfrmSpeedFiscal::Complemento() const
@@ -97,7 +66,7 @@ TComplementoSpedFiscal TfrmSpeedFiscal::Complemento() const
         c.*campo = (this->*edit)->text();
     for (const auto &[combo, campo] : kEscolhas)
         c.*campo = qMax(0, (this->*combo)->currentIndex());
-    c.contador = LerContador(FContador);
+    c.contador = Contador();
     c.naoGera150 = chNaoGera150->isChecked();
     return c;
 }
@@ -108,11 +77,9 @@ void TfrmSpeedFiscal::MostrarComplemento(const TComplementoSpedFiscal &c)
         (this->*edit)->setText(c.*campo);
     for (const auto &[combo, campo] : kEscolhas)
         (this->*combo)->setCurrentIndex(c.*campo == 1 ? 1 : 0);
-    MostrarContador(FContador, c.contador);
+    MostrarContador(c.contador);
     chNaoGera150->setChecked(c.naoGera150);
 }
-
-void TfrmSpeedFiscal::pCarregaMemo() { CarregarArquivo(memoTXT, FisSPEDFiscal.Path() + FisSPEDFiscal.Arquivo()); }
 
 void TfrmSpeedFiscal::btGerarClick()
 {
@@ -125,111 +92,46 @@ void TfrmSpeedFiscal::btGerarClick()
                                     .perfil = cbPerfil->currentIndex(),
                                     .inventario = chInventario->isChecked(),
                                     .comp = Complemento()};
-    if (!Gerar(p))
+    if (!Gerar({{"0", [&] { fGeraBloco_0(p); }},
+                {"C", [&] { fGeraBloco_C(p); }},
+                {"E", [&] { fGeraBloco_E(); }},
+                {"H", [&] { fGeraBloco_H(p); }},
+                {"1", [&] { fGeraBloco_1(p); }}}))
         return;
     pCarregaMemo();
     ShowMessage(QStringLiteral("ARQUIVO GERADO COM SUCESSO!\r") + FisSPEDFiscal.Path() + FisSPEDFiscal.Arquivo());
 }
 
-bool TfrmSpeedFiscal::Gerar(const SpedFiscalFill::TPedido &p)
-{
-    // The controls wait while the file is made.
-    setEnabled(false);
-    TScopeExit habilitar([this] {
-        setEnabled(true);
-        cbConcomitante->setEnabled(true);
-    });
-    try {
-        FisSPEDFiscal.SetPath(FPrograma.endsWith(u'/') ? FPrograma : FPrograma + u'/');
-        FisSPEDFiscal.SetArquivo(edtFile->text());
-    } catch (const std::exception &e) {
-        MessageBox(QString::fromUtf8(e.what()), QStringLiteral("Erro"), mtError, {mbOK});
-        return false;
-    }
-    if (!GerarBlocos(p))
-        return false;
-    try {
-        FisSPEDFiscal.SaveFileTXT();
-    } catch (const std::exception &e) {
-        FisSPEDFiscal.CancelaGeracao();
-        MessageBox(QString::fromUtf8(e.what()), QStringLiteral("Erro"), mtError, {mbOK});
-        return false;
-    }
-    return true;
-}
-
-bool TfrmSpeedFiscal::GerarBlocos(const SpedFiscalFill::TPedido &p)
-{
-    const std::pair<const char *, std::function<void()>> blocos[] = {
-        {"0", [&] { fGeraBloco_0(p); }}, {"C", [&] { fGeraBloco_C(p); }}, {"E", [&] { fGeraBloco_E(); }},
-        {"H", [&] { fGeraBloco_H(p); }}, {"1", [&] { fGeraBloco_1(p); }},
-    };
-    for (const auto &[letra, gerar] : blocos) {
-        try {
-            gerar();
-        } catch (const std::exception &e) {
-            // Nothing of a failed generation is kept: the file is not written.
-            const QString erro = QString::fromUtf8(e.what());
-            FisSPEDFiscal.CancelaGeracao();
-            memoTXT->clear();
-            ShowMessage(QStringLiteral("Erro ao Gerar Bloco ") + QLatin1String(letra) + u'\r' + erro);
-            return false;
-        }
-    }
-    return true;
-}
-
 void TfrmSpeedFiscal::fGeraBloco_0(const SpedFiscalFill::TPedido &p)
 {
-    cbConcomitante->setEnabled(false);
-    FisSPEDFiscal.SetDT_INI(DateOf(p.ini));
-    FisSPEDFiscal.SetDT_FIN(TDateTime(DateOf(p.fim).Value + EncodeTime(23, 59, 59, 0).Value));
-    const bool concomitante = cbConcomitante->isChecked();
-    if (concomitante) {
-        FisSPEDFiscal.IniciaGeracao();
-        pCarregaMemo();
-    }
+    IniciaBloco0(p.ini, p.fim);
     SpedFiscalFill::fGeraBloco_0(*FisSPEDFiscal.Bloco_0(), p, FiscalFiles::Emitente(), dmConexao->conexFDB,
                                  dmConexao->adConexao);
-    if (concomitante) {
-        FisSPEDFiscal.WriteBloco_0();
-        pCarregaMemo();
-    }
+    Concomitante([this] { FisSPEDFiscal.WriteBloco_0(); });
 }
 
 void TfrmSpeedFiscal::fGeraBloco_C(const SpedFiscalFill::TPedido &p)
 {
     vICMSRegE = Currency();
     vICMSRegE = SpedFiscalFill::fGeraBloco_C(*FisSPEDFiscal.Bloco_C(), p, dmConexao->conexFDB);
-    if (cbConcomitante->isChecked()) {
-        FisSPEDFiscal.WriteBloco_C(true);
-        pCarregaMemo();
-    }
+    Concomitante([this] { FisSPEDFiscal.WriteBloco_C(true); });
 }
 
 void TfrmSpeedFiscal::fGeraBloco_E()
 {
     SpedFiscalFill::fGeraBloco_E(*FisSPEDFiscal.Bloco_E(), vICMSRegE);
-    if (cbConcomitante->isChecked()) {
-        FisSPEDFiscal.WriteBloco_E();
-        pCarregaMemo();
-    }
+    Concomitante([this] { FisSPEDFiscal.WriteBloco_E(); });
 }
 
 void TfrmSpeedFiscal::fGeraBloco_H(const SpedFiscalFill::TPedido &p)
 {
     SpedFiscalFill::fGeraBloco_H(*FisSPEDFiscal.Bloco_H(), p, dmConexao->adConexao);
-    if (cbConcomitante->isChecked() && p.inventario) {
-        FisSPEDFiscal.WriteBloco_H();
-        pCarregaMemo();
-    }
+    if (p.inventario)
+        Concomitante([this] { FisSPEDFiscal.WriteBloco_H(); });
 }
 
 void TfrmSpeedFiscal::fGeraBloco_1(const SpedFiscalFill::TPedido &p)
 {
     SpedFiscalFill::fGeraBloco_1(*FisSPEDFiscal.Bloco_1(), p, FiscalFiles::Emitente(), dmConexao->conexFDB);
-    if (cbConcomitante->isChecked()) {
-        FisSPEDFiscal.WriteBloco_1();
-        pCarregaMemo();
-    }
+    Concomitante([this] { FisSPEDFiscal.WriteBloco_1(); });
 }

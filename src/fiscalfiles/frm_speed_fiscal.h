@@ -12,85 +12,52 @@
 
 #include "fiscalfiles/sped_complement.h"
 #include "fiscalfiles/sped_fiscal_fill.h"
+#include "fiscalfiles/sped_window.h"
 #include "sped/fiscal/fis_sped_fiscal.h"
 
-#include <QDialog>
 #include <QString>
-
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLabel;
+class QLayout;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
-class QWidget;
 
-class TfrmSpeedFiscal : public QDialog {
+class TfrmSpeedFiscal : public TJanelaSped {
 public:
     // programa: the folder the file is written to; arquivoIni: the settings
     // file of the complementary data.
     TfrmSpeedFiscal(QWidget *owner, QString programa, QString arquivoIni);
     ~TfrmSpeedFiscal() override;
 
-    QLabel *pnlTitulo;
-    QPushButton *btGerar, *btDadosComp, *btClose;
-    QLineEdit *edtFile;
-    QCheckBox *cbConcomitante;
-    QDateEdit *DtRefIni, *DtRefFim;
-    QComboBox *cbTipoArq, *cbPerfil;
+    QComboBox *cbPerfil;
     QCheckBox *chInventario;
-    QTabWidget *pgPrincipal;
-    QWidget *tbsGeracao, *tbsDadosComplementar;
-    QPlainTextEdit *memoError, *memoTXT;
-    // The complementary data.
-    QLineEdit *edSuframa, *edCPF_REG0100;
-    QLineEdit *edContNome, *edContCPF, *edContCRT, *edCOntCNPJ, *edContCEP, *edContEndereco, *edContNumero,
-        *edContCompl, *edContBairro, *edContFone, *edContEmail, *edContCodMun;
+    // The complementary data of this window.
+    QLineEdit *edCPF_REG0100;
     QLineEdit *edCartNomeEmp, *edCartaoEndereco, *edCartCodMun, *edCartCPF, *edCartCNPJ;
-    QCheckBox *chNaoGera150;
     QLineEdit *edCtaC170, *edCtaH010;
     QComboBox *cbAverbacaoExp, *cbCreditICMS, *cb1400, *cb1600, *cb1700;
-    QPushButton *btGravaDComplemento, *btCarregaComplemento;
 
     FisSpedFiscal::TFisSPEDFiscal FisSPEDFiscal;
 
-    void FormCreate();
-    void btCloseClick();
-    void btDadosCompClick();
-    void btCarregaComplementoClick();
-    void btGravaDComplementoClick();
-    void btGerarClick();
-    void pCarregaMemo();
+    void btGerarClick() override;
 
     // The complementary data as the controls hold them, and shown in them.
     TComplementoSpedFiscal Complemento() const;
     void MostrarComplemento(const TComplementoSpedFiscal &c);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void MontarJanela();
-    QWidget *MontarPaginaComplementar();
-    // The file: true when written; a failure is reported and the generation cancelled.
-    bool Gerar(const SpedFiscalFill::TPedido &p);
-    // The blocks in their order; false when one failed.
-    bool GerarBlocos(const SpedFiscalFill::TPedido &p);
+    QLayout *MontarPaginaComplementar();
+    SpedGeracao::TGerador &Gerador() override { return FisSPEDFiscal; }
+    void CarregarComplemento(const TMemIniFile &ini) override;
+    void GravarComplemento(TMemIniFile &ini) const override;
+    void MostrarErro(const QString &mensagem) override;
     void fGeraBloco_0(const SpedFiscalFill::TPedido &p);
     void fGeraBloco_C(const SpedFiscalFill::TPedido &p);
     void fGeraBloco_E();
     void fGeraBloco_H(const SpedFiscalFill::TPedido &p);
     void fGeraBloco_1(const SpedFiscalFill::TPedido &p);
 
-    QString FPrograma;
-    QString FArquivoIni;
-    QLineEdit **const FContador[12] = {&edContNome,   &edContCPF,      &edContCRT,    &edCOntCNPJ,
-                                       &edContCEP,    &edContEndereco, &edContNumero, &edContCompl,
-                                       &edContBairro, &edContFone,     &edContEmail,  &edContCodMun};
     // The ICMS of the C190 records of the generation, the debits of block E.
     Currency vICMSRegE;
 };

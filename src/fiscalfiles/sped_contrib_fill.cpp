@@ -96,43 +96,13 @@ void fGeraBloco_0(FisEPCBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
     est->SUFRAMA = c.SUFRAMA;
 
     if (!c.naoGera150)
-        for (const SpedLegacy::TParticipante &part : SpedLegacy::Participantes(con, ad, p.ini, p.fim)) {
-            FisEPCBloco_0::TRegistro0150 *r = b.Registro0150New();
-            r->COD_PART = part.COD_PART;
-            r->NOME = part.NOME;
-            r->COD_PAIS = QStringLiteral("1058");
-            r->CNPJ = part.CNPJ;
-            r->CPF = part.CPF;
-            r->IE = part.IE;
-            r->SUFRAMA = part.SUFRAMA;
-            r->COD_MUN = part.COD_MUN;
-            r->ENDERECO = part.ENDERECO;
-            r->NUM = part.NUM;
-            r->COMPL = part.COMPL;
-            r->BAIRRO = part.BAIRRO;
-        }
+        SpedLegacy::Gera0150(b, con, ad, p.ini, p.fim);
 
     const QSet<QString> vendidos = SpedLegacy::ProdutosVendidos(con, p.ini, p.fim);
     if (!vendidos.isEmpty()) {
         const dbf::DbfTable itens = ad.Table(QStringLiteral("itens"));
-        const QList<dbf::DbfRecord> selecionados = SpedLegacy::SelecionarItens(itens, vendidos, false);
-        for (const SpedLegacy::TUnidade &u : SpedLegacy::Unidades(selecionados, ad)) {
-            if (est->Registro0190.LocalizaRegistro(u.UNID))
-                continue;
-            FisEPCBloco_0::TRegistro0190 *r = b.Registro0190New();
-            r->UNID = u.UNID;
-            r->DESCR = u.DESCR;
-        }
-        for (const SpedLegacy::TItem &i : SpedLegacy::Itens(itens, selecionados)) {
-            FisEPCBloco_0::TRegistro0200 *r = b.Registro0200New();
-            r->COD_ITEM = i.COD_ITEM;
-            r->DESCR_ITEM = i.DESCR_ITEM;
-            r->COD_BARRA = i.COD_BARRA;
-            r->UNID_INV = i.UNID_INV;
-            r->TIPO_ITEM = TFisTipoItem(i.TIPO_ITEM);
-            r->COD_NCM = i.COD_NCM;
-            r->ALIQ_ICMS = i.ALIQ_ICMS;
-        }
+        SpedLegacy::Gera0190e0200(b, est->Registro0190, itens, SpedLegacy::SelecionarItens(itens, vendidos, false), ad,
+                                  [](const FisEPCBloco_0::TRegistro0200 &) {});
     }
 
     FisEPCBloco_0::TRegistro0500 *conta = b.Registro0500New();

@@ -46,25 +46,6 @@ TDateTime DataHora(const TZQuery &q, const char *data, const char *hora)
                          .Value);
 }
 
-void Participantes(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, TZConnection &con, dbf::DbfConnection &ad)
-{
-    for (const SpedLegacy::TParticipante &part : SpedLegacy::Participantes(con, ad, p.ini, p.fim)) {
-        FisEFDBloco_0::TRegistro0150 *r = b.Registro0150New();
-        r->COD_PART = part.COD_PART;
-        r->NOME = part.NOME;
-        r->COD_PAIS = QStringLiteral("1058");
-        r->CNPJ = part.CNPJ;
-        r->CPF = part.CPF;
-        r->IE = part.IE;
-        r->SUFRAMA = part.SUFRAMA;
-        r->ENDERECO = part.ENDERECO;
-        r->NUM = part.NUM;
-        r->COMPL = part.COMPL;
-        r->BAIRRO = part.BAIRRO;
-        r->COD_MUN = part.COD_MUN;
-    }
-}
-
 // 0190 for the units and 0200 with its 0220 for the products of the
 // period's sales (and of the stock with "Gerar Inventario").
 void Itens(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, TZConnection &con, dbf::DbfConnection &ad)
@@ -72,26 +53,12 @@ void Itens(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, TZConnection &con
     const dbf::DbfTable itens = ad.Table(QStringLiteral("itens"));
     const QList<dbf::DbfRecord> selecionados =
         SpedLegacy::SelecionarItens(itens, SpedLegacy::ProdutosVendidos(con, p.ini, p.fim), p.inventario);
-    for (const SpedLegacy::TUnidade &u : SpedLegacy::Unidades(selecionados, ad)) {
-        if (b.Registro0001()->Registro0190.LocalizaRegistro(u.UNID))
-            continue;
-        FisEFDBloco_0::TRegistro0190 *r = b.Registro0190New();
-        r->UNID = u.UNID;
-        r->DESCR = u.DESCR;
-    }
-    for (const SpedLegacy::TItem &i : SpedLegacy::Itens(itens, selecionados)) {
-        FisEFDBloco_0::TRegistro0200 *r = b.Registro0200New();
-        r->COD_ITEM = i.COD_ITEM;
-        r->DESCR_ITEM = i.DESCR_ITEM;
-        r->COD_BARRA = i.COD_BARRA;
-        r->UNID_INV = i.UNID_INV;
-        r->TIPO_ITEM = TFisTipoItem(i.TIPO_ITEM);
-        r->COD_NCM = i.COD_NCM;
-        r->ALIQ_ICMS = i.ALIQ_ICMS;
-        FisEFDBloco_0::TRegistro0220 *conv = b.Registro0220New();
-        conv->UNID_CONV = r->UNID_INV;
-        conv->FAT_CONV = 1;
-    }
+    SpedLegacy::Gera0190e0200(b, b.Registro0001()->Registro0190, itens, selecionados, ad,
+                              [&](FisEFDBloco_0::TRegistro0200 &r) {
+                                  FisEFDBloco_0::TRegistro0220 *conv = b.Registro0220New();
+                                  conv->UNID_CONV = r.UNID_INV;
+                                  conv->FAT_CONV = 1;
+                              });
 }
 
 } // namespace
@@ -155,7 +122,7 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
         cartao->COD_MUN = CodigoMunicipio(p.comp.cartCodMun, QStringLiteral("0150 - CARTÃO"));
     }
     if (!p.comp.naoGera150)
-        Participantes(b, p, con, ad);
+        SpedLegacy::Gera0150(b, con, ad, p.ini, p.fim);
     Itens(b, p, con, ad);
 }
 

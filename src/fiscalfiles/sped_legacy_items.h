@@ -2,12 +2,14 @@
 // the products sold in the period (right-aligned to 13 as itens.dbf keeps
 // them), the products of itens.dbf among them (a set lookup, the codes
 // passed as values), their units and codes in order, the description of a
-// unit, the item type of the column tipo, and a customer's tax number.
+// unit, the item type of the column tipo, and a customer's tax number; and
+// the one filler of the 0150, 0190 and 0200 of either file's block 0.
 //
 //   QSet<QString> vendidos = SpedLegacy::ProdutosVendidos(con, ini, fim);
 //   QList<dbf::DbfRecord> itens = SpedLegacy::SelecionarItens(ad.Table(u"itens"_s), vendidos, false);
 //   SpedLegacy::Unidades(itens)          // {"KG", "UN"}: trimmed, upper case, sorted, once each
 //   SpedLegacy::fConvertUnid(u"KT"_s, ad) // "KILO TARA"
+//   SpedLegacy::Gera0190e0200(bloco0, opener.Registro0190, ad.Table(u"itens"_s), itens, ad, [](auto &r0200) {});
 #pragma once
 
 #include "fiscal/core/date_time.h"
@@ -76,5 +78,52 @@ struct TItem {
 };
 QList<TUnidade> Unidades(const QList<dbf::DbfRecord> &rows, dbf::DbfConnection &ad);
 QList<TItem> Itens(const dbf::DbfTable &itens, const QList<dbf::DbfRecord> &rows);
+
+// One 0150 of block 0 (either file's) per participant of the period.
+template <class TBloco0>
+void Gera0150(TBloco0 &b, TZConnection &con, dbf::DbfConnection &ad, TDateTime ini, TDateTime fim)
+{
+    for (const TParticipante &part : Participantes(con, ad, ini, fim)) {
+        auto *r = b.Registro0150New();
+        r->COD_PART = part.COD_PART;
+        r->NOME = part.NOME;
+        r->COD_PAIS = QStringLiteral("1058");
+        r->CNPJ = part.CNPJ;
+        r->CPF = part.CPF;
+        r->IE = part.IE;
+        r->SUFRAMA = part.SUFRAMA;
+        r->COD_MUN = part.COD_MUN;
+        r->ENDERECO = part.ENDERECO;
+        r->NUM = part.NUM;
+        r->COMPL = part.COMPL;
+        r->BAIRRO = part.BAIRRO;
+    }
+}
+
+// The 0190 of each unit of the rows not yet in `listadas` (the 0190 list
+// under which they go), then one 0200 per item; `aposItem` receives each 0200.
+template <class TBloco0, class TLista0190, class FItem>
+void Gera0190e0200(TBloco0 &b, const TLista0190 &listadas, const dbf::DbfTable &itens,
+                   const QList<dbf::DbfRecord> &rows, dbf::DbfConnection &ad, FItem &&aposItem)
+{
+    for (const TUnidade &u : Unidades(rows, ad)) {
+        if (listadas.LocalizaRegistro(u.UNID))
+            continue;
+        auto *r = b.Registro0190New();
+        r->UNID = u.UNID;
+        r->DESCR = u.DESCR;
+    }
+    for (const TItem &i : Itens(itens, rows)) {
+        auto *r = b.Registro0200New();
+        r->COD_ITEM = i.COD_ITEM;
+        r->DESCR_ITEM = i.DESCR_ITEM;
+        r->COD_BARRA = i.COD_BARRA;
+        r->UNID_INV = i.UNID_INV;
+        r->TIPO_ITEM = decltype(r->TIPO_ITEM)(i.TIPO_ITEM);
+        r->COD_NCM = i.COD_NCM;
+        r->ALIQ_ICMS = i.ALIQ_ICMS;
+        aposItem(*r);
+    }
+}
 
 } // namespace SpedLegacy

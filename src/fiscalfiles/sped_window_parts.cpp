@@ -55,13 +55,15 @@ void MostrarContador(TEditsContador edits, const TContador &c)
         (*edits[i])->setText(c.*kCampos[i]);
 }
 
-QComboBox *NaoSim(QWidget *parent)
+QComboBox *Lista(QWidget *parent, const QStringList &itens, int selecionado)
 {
     auto *cb = new QComboBox(parent);
-    cb->addItems({QStringLiteral("NÃO"), QStringLiteral("SIM")});
-    cb->setCurrentIndex(0);
+    cb->addItems(itens);
+    cb->setCurrentIndex(selecionado);
     return cb;
 }
+
+QComboBox *NaoSim(QWidget *parent) { return Lista(parent, {QStringLiteral("NÃO"), QStringLiteral("SIM")}); }
 
 QDateEdit *SeletorData(QWidget *parent)
 {

@@ -11,6 +11,7 @@
 #include "fiscalfiles/sped_complement.h"
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QDateEdit;
@@ -30,6 +31,8 @@ QGroupBox *GrupoContador(QWidget *parent, TEditsContador edits);
 TContador LerContador(TEditsContador edits);
 void MostrarContador(TEditsContador edits, const TContador &c);
 
+// A drop-down of the entries with one selected.
+QComboBox *Lista(QWidget *parent, const QStringList &itens, int selecionado = 0);
 // A drop-down "NÃO", "SIM" with "NÃO" selected.
 QComboBox *NaoSim(QWidget *parent);
 // A date picker showing dd/MM/yyyy.
