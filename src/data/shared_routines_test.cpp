@@ -1,7 +1,7 @@
 #include "data/shared_routines.h"
 
+#include "data/schema/schema_test_support.h"
 #include "platform/db/db_test_support.h"
-#include "platform/db/z_query.h"
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +17,10 @@ TEST(CounterRoutines, GeraEspacoCodigoFillsUpToTheWidth)
 
 TEST(CounterRoutines, LocCodCidadeReadsTheRegisterAndGivesZeroWhenMissing)
 {
-    TempFirebirdDatabase db;
-    auto exec = [&](const QString &sql) {
-        TZQuery q(&db.connection);
-        q.SQL.Add(sql);
-        q.ExecSQL();
-    };
-    exec("CREATE TABLE CODIGO_CID (UF VARCHAR(2) NOT NULL, CIDADE VARCHAR(150) NOT NULL, CODMUN INTEGER NOT NULL)");
-    exec("INSERT INTO CODIGO_CID VALUES ('SP', 'CAMPINAS', 3509502)");
-    exec("INSERT INTO CODIGO_CID VALUES ('MG', 'CAMPINAS', 1)");
-    exec("INSERT INTO CODIGO_CID VALUES ('SP', 'SÃO PAULO', 3550308)");
+    TempSchemaDatabase db;
+    for (const char *linha : {"'SP', 'CAMPINAS', 3509502", "'MG', 'CAMPINAS', 1", "'SP', 'SÃO PAULO', 3550308"})
+        ExecSql(db.connection, QStringLiteral("INSERT INTO CODIGO_CID (UF, CIDADE, CODMUN) VALUES (%1)")
+                                   .arg(QString::fromUtf8(linha)));
     EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "SP", "CAMPINAS"), 3509502);
     EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "SP", "SÃO PAULO"), 3550308);
     EXPECT_EQ(SharedRoutines::fLocCodCidade(db.connection, "SP", "Campinas"), 0);

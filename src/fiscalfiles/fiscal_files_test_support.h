@@ -1,8 +1,10 @@
 // Test support of the fiscal-file windows: one real embedded Firebird
-// database for the test program, with the tables the windows read, emptied
-// before each test; the data module on it; an issuer in the issuing
-// service's place; a legacy DBF folder written by the test (python3-dbf);
-// offscreen screenshots.
+// database of the program's schema for the test program (a
+// TempSchemaDatabase, made by the schema steps), its tables emptied before
+// each test, and the data module on it; sales stored through
+// data/sale_rows_test_support.h; an issuer in the issuing service's place;
+// a legacy DBF folder written by the test (python3-dbf); offscreen
+// screenshots.
 //
 //   class SintegraWindow : public FiscalFilesTest::Fixture {};
 //   TEST_F(SintegraWindow, ...) {
@@ -12,6 +14,8 @@
 #pragma once
 
 #include "data/dm_conexao.h"
+#include "data/sale_rows_test_support.h"
+#include "data/schema/schema_test_support.h"
 #include "issuing/fake_issuing_service_test_support.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
@@ -37,40 +41,6 @@
 
 namespace FiscalFilesTest {
 
-// The tables the windows read, as the program's schema leaves them.
-inline const QStringList &Tabelas()
-{
-    static const QStringList t = {
-        R"(create table NFCE_CAPA (CODIGO integer not null primary key, DATA_NF date not null,
-            HORA_NF time not null, DEST_COD integer, DEST_NOME varchar(150), DEST_ENDERECO varchar(150),
-            DEST_NUM varchar(20), DEST_COMPL varchar(20), DEST_BAIRRO varchar(40), DEST_CODCID integer,
-            SUBTOTAL double precision, DESC_VLR double precision, TOTAL double precision,
-            VBASEICMS numeric(16,2), VLR_ICMS double precision, VLR_PIS double precision,
-            VLR_COFINS double precision, NUMERO_NF integer, MODELO_NF varchar(2), SERIE_NF varchar(2),
-            CHAVE_NF varchar(44), DT_ENVIO date, HORA_ENVIO time, STATUS_NF varchar(25), TP_PGTO integer))",
-        R"(create table NFCE_ITENS (COD_CAPA_NF integer not null references NFCE_CAPA (CODIGO),
-            SEQ integer not null, COD_PROD varchar(13) not null, UN_PROD varchar(6) not null,
-            QUANT_VEND double precision not null, VLR_TOTAL double precision not null, ALIQICMS double precision,
-            CFOP varchar(4), NCM varchar(10), CST varchar(3), CSTPIS varchar(3), CSTCOFINS varchar(3),
-            ICMSBC float, VLRICMS double precision, BCPIS double precision, ALIQPIS double precision,
-            VLRPIS double precision, BCCOFINS double precision, ALIQCOFINS double precision,
-            VLRCOFINS double precision, VLR_DESC double precision))",
-        R"(create table NFCE_PGTO (COD_CAPA_NF integer not null references NFCE_CAPA (CODIGO),
-            COD_FORMA integer not null, VLR_FORMA float not null))",
-        R"(create table ARQFOR (CODIGO varchar(5), CGC varchar(18), UF varchar(2), IESTA varchar(15)))",
-        R"(create table COMPRAS_CAP (REG integer not null primary key, DATA date not null, DOCUMENTO varchar(10)
-            not null, FORNEC varchar(5) not null, MODELO_NF varchar(2), SERIE_NF varchar(3)))",
-        R"(create table COMPRAS_ITENS (REG integer not null references COMPRAS_CAP (REG), COD_PROD varchar(13)
-            not null, DESC_PROD varchar(200) not null, QUANT double precision not null,
-            V_TOTAL double precision, CFOP varchar(4), ALIQICMS numeric(4,2), CST varchar(4),
-            DESCONTO numeric(16,2), BICMS numeric(16,2), BICMS_ST numeric(16,2), VLRICMS numeric(16,2),
-            VLRIPI numeric(16,2), OUTROS_RAT numeric(16,2)))",
-        R"(create table ITENS (CODIG varchar(13), DESCR varchar(120), UNITA varchar(6)))",
-        R"(create table CODIGO_CID (UF varchar(2) not null, CIDADE varchar(150) not null, CODMUN integer not null))",
-    };
-    return t;
-}
-
 inline void Executar(TZConnection &con, const QString &sql)
 {
     TZQuery q(&con);
@@ -78,14 +48,15 @@ inline void Executar(TZConnection &con, const QString &sql)
     q.ExecSQL();
 }
 
-// The database and the data module of the test program, made at the first use.
+// The database of the program's schema and the data module on it, made at
+// the first use.
 struct Banco {
     static Banco &Instancia()
     {
         static Banco b;
         return b;
     }
-    TempFirebirdDatabase db;
+    TempSchemaDatabase db;
     TdmConexao dm;
 
 private:
@@ -94,8 +65,6 @@ private:
         db.connection.Disconnect();
         dm.conexFDB.HostName = QStringLiteral("LOCALHOST");
         dm.conexFDB.Database = db.path;
-        for (const QString &t : Tabelas())
-            Executar(dm.conexFDB, t);
     }
 };
 
@@ -171,7 +140,7 @@ public:
         for (const char *t : {"NFCE_PGTO", "NFCE_ITENS", "NFCE_CAPA", "COMPRAS_ITENS", "COMPRAS_CAP", "ARQFOR",
                               "ITENS", "CODIGO_CID"})
             Executar(con, QStringLiteral("delete from ") + QLatin1String(t));
-        Executar(con, QStringLiteral("insert into CODIGO_CID values ('SP', 'SAO PAULO', 3550308)"));
+        Executar(con, QStringLiteral("insert into CODIGO_CID (UF, CIDADE, CODMUN) values ('SP', 'SAO PAULO', 3550308)"));
         banco.dm.adConexao.Close();
         banco.dm.adConexao.Folder = legado;
         QDir().mkpath(legado);
@@ -179,77 +148,44 @@ public:
 
     TZConnection &con() { return banco.dm.conexFDB; }
 
-    // Stores a sale and its items and payments; returns its CODIGO.
+    // Stores a sale, issued, with its items and payments; returns its CODIGO.
     int NovaVenda(const Venda &v)
     {
-        double subtotal = 0, icms = 0;
+        SaleRowsTest::Venda g;
+        g.data = v.envio;
+        g.hora = QTime(10, 15);
+        g.status = v.status;
+        g.dest = {.codigo = v.cliente, .nome = QStringLiteral("CLIENTE DE TESTE"), .endereco = v.endereco,
+                  .numero = QStringLiteral("10"), .bairro = QStringLiteral("CENTRO"), .codCid = 3550308};
+        double icms = 0;
         for (const ItemVenda &i : v.itens) {
-            subtotal += i.total;
+            g.subtotal += i.total;
             icms += i.total * i.aliquota / 100;
+            g.itens.push_back({.codigo = i.codigo, .nome = QStringLiteral("PRODUTO ") + i.codigo,
+                               .unidade = i.unidade, .quantidade = i.quantidade,
+                               .preco = i.total / i.quantidade, .total = i.total, .aliqIcms = i.aliquota,
+                               .figuras = SaleRowsTest::Figuras{
+                                   .cfop = i.cfop, .ncm = i.ncm, .cst = i.cst, .cstPis = i.cstPis,
+                                   .cstCofins = i.cstCofins, .bcIcms = i.total,
+                                   .vlrIcms = i.total * i.aliquota / 100, .bcPis = i.total,
+                                   .aliqPis = i.aliqPis, .vlrPis = i.total * i.aliqPis / 100,
+                                   .bcCofins = i.total, .aliqCofins = i.aliqCofins,
+                                   .vlrCofins = i.total * i.aliqCofins / 100, .desconto = i.desconto}});
         }
-        const int codigo = ++ultimaVenda;
-        TZQuery c(&con());
-        c.SQL.Add(QStringLiteral(
-            "insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, DEST_COD, DEST_NOME, DEST_ENDERECO, DEST_NUM, "
-            "DEST_COMPL, DEST_BAIRRO, DEST_CODCID, SUBTOTAL, DESC_VLR, TOTAL, VBASEICMS, VLR_ICMS, VLR_PIS, "
-            "VLR_COFINS, NUMERO_NF, MODELO_NF, SERIE_NF, CHAVE_NF, DT_ENVIO, HORA_ENVIO, STATUS_NF, TP_PGTO) "
-            "values (:CODIGO, :DIA, '10:15:00', :CLIENTE, 'CLIENTE DE TESTE', :ENDERECO, '10', '', 'CENTRO', "
-            "3550308, :SUB, :DESC, :TOTAL, :SUB, :ICMS, 0, 0, :NUMERO, '65', :SERIE, :CHAVE, :DIA, '10:16:00', "
-            ":STATUS, :TP)"));
-        c.ParamByName("CODIGO").SetAsInteger(codigo);
-        c.ParamByName("DIA").SetAsDate(v.envio);
-        c.ParamByName("CLIENTE").SetAsInteger(v.cliente);
-        c.ParamByName("ENDERECO").SetAsString(v.endereco);
-        c.ParamByName("SUB").SetAsFloat(subtotal);
-        c.ParamByName("DESC").SetAsFloat(v.desconto);
-        c.ParamByName("TOTAL").SetAsFloat(subtotal - v.desconto);
-        c.ParamByName("ICMS").SetAsFloat(icms);
-        c.ParamByName("NUMERO").SetAsInteger(v.numero);
-        c.ParamByName("SERIE").SetAsString(v.serie);
-        c.ParamByName("CHAVE").SetAsString(QStringLiteral("3524051122233300018165%1%2")
-                                               .arg(v.serie.toInt(), 3, 10, QLatin1Char('0'))
-                                               .arg(v.numero, 9, 10, QLatin1Char('0')) +
-                                           QStringLiteral("1000000010"));
-        c.ParamByName("STATUS").SetAsString(v.status);
-        c.ParamByName("TP").SetAsInteger(v.tpPgto);
-        c.ExecSQL();
-        int seq = 0;
-        for (const ItemVenda &i : v.itens) {
-            TZQuery q(&con());
-            q.SQL.Add(QStringLiteral(
-                "insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, UN_PROD, QUANT_VEND, VLR_TOTAL, ALIQICMS, CFOP, "
-                "NCM, CST, CSTPIS, CSTCOFINS, ICMSBC, VLRICMS, BCPIS, ALIQPIS, VLRPIS, BCCOFINS, ALIQCOFINS, "
-                "VLRCOFINS, VLR_DESC) values (:C, :SEQ, :COD, :UN, :QUANT, :TOTAL, :ALIQ, :CFOP, :NCM, :CST, "
-                ":CSTPIS, :CSTCOFINS, :TOTAL, :ICMS, :TOTAL, :APIS, :VPIS, :TOTAL, :ACOF, :VCOF, :DESC)"));
-            q.ParamByName("C").SetAsInteger(codigo);
-            q.ParamByName("SEQ").SetAsInteger(++seq);
-            q.ParamByName("COD").SetAsString(i.codigo);
-            q.ParamByName("UN").SetAsString(i.unidade);
-            q.ParamByName("QUANT").SetAsFloat(i.quantidade);
-            q.ParamByName("TOTAL").SetAsFloat(i.total);
-            q.ParamByName("ALIQ").SetAsFloat(i.aliquota);
-            q.ParamByName("CFOP").SetAsString(i.cfop);
-            q.ParamByName("NCM").SetAsString(i.ncm);
-            q.ParamByName("CST").SetAsString(i.cst);
-            q.ParamByName("CSTPIS").SetAsString(i.cstPis);
-            q.ParamByName("CSTCOFINS").SetAsString(i.cstCofins);
-            q.ParamByName("ICMS").SetAsFloat(i.total * i.aliquota / 100);
-            q.ParamByName("APIS").SetAsFloat(i.aliqPis);
-            q.ParamByName("VPIS").SetAsFloat(i.total * i.aliqPis / 100);
-            q.ParamByName("ACOF").SetAsFloat(i.aliqCofins);
-            q.ParamByName("VCOF").SetAsFloat(i.total * i.aliqCofins / 100);
-            q.ParamByName("DESC").SetAsFloat(i.desconto);
-            q.ExecSQL();
-        }
-        for (const auto &[forma, valor] : v.pagamentos) {
-            TZQuery p(&con());
-            p.SQL.Add(QStringLiteral("insert into NFCE_PGTO values (:C, :F, :V)"));
-            p.ParamByName("C").SetAsInteger(codigo);
-            p.ParamByName("F").SetAsInteger(forma);
-            p.ParamByName("V").SetAsFloat(valor);
-            p.ExecSQL();
-        }
-        return codigo;
+        g.desconto = v.desconto;
+        g.total = g.subtotal - v.desconto;
+        g.recebido = g.total;
+        g.emissao = SaleRowsTest::Emissao{
+            .numero = v.numero, .serie = v.serie,
+            .chave = QStringLiteral("3524051122233300018165%1%2")
+                         .arg(v.serie.toInt(), 3, 10, QLatin1Char('0'))
+                         .arg(v.numero, 9, 10, QLatin1Char('0')) +
+                     QStringLiteral("1000000010"),
+            .envio = v.envio, .horaEnvio = QTime(10, 16), .tpPgto = v.tpPgto, .baseIcms = g.subtotal,
+            .vlrIcms = icms};
+        for (const auto &[forma, valor] : v.pagamentos)
+            g.pagamentos.push_back({.forma = forma, .valor = valor});
+        return SaleRowsTest::GravarVenda(con(), g);
     }
 
     // A product of the register (once), its code stored right-aligned to 13.
@@ -335,7 +271,6 @@ public:
 
     Banco &banco;
     EmitenteTeste emitente;
-    int ultimaVenda = 0;
     const QString pasta = vnftest::TempDir(
         QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + u'_' +
         QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));

@@ -24,17 +24,20 @@ protected:
                 const std::vector<std::tuple<QString, QString, double, QString>> &itens)
     {
         if (reg == 1)
-            Executar(con(), u"insert into ARQFOR values ('00001', '12.345.678/0001-95', 'MG', '0620012345678')"_s);
+            Executar(con(), u"insert into ARQFOR (CODIGO, CGC, UF, IESTA) values ('00001', '12.345.678/0001-95', "
+                            "'MG', '0620012345678')"_s);
         TZQuery c(&con());
-        c.SQL.Add(u"insert into COMPRAS_CAP values (:REG, :DIA, :DOC, '00001', '55', '1')"_s);
+        c.SQL.Add(u"insert into COMPRAS_CAP (REG, DATA, HORA, DOCUMENTO, FORNEC, MODELO_NF, SERIE_NF) "
+                  "values (:REG, :DIA, '09:00:00', :DOC, '00001', '55', '1')"_s);
         c.ParamByName("REG").SetAsInteger(reg);
         c.ParamByName("DIA").SetAsDate(dia);
         c.ParamByName("DOC").SetAsString(documento);
         c.ExecSQL();
         for (const auto &[codigo, cfop, aliquota, cst] : itens) {
             TZQuery i(&con());
-            i.SQL.Add(u"insert into COMPRAS_ITENS values (:REG, :COD, :DESCR, 2, 100, :CFOP, :ALIQ, :CST, 1, 100, "
-                      "0, :ICMS, 0, 0)"_s);
+            i.SQL.Add(u"insert into COMPRAS_ITENS (REG, COD_PROD, DESC_PROD, QUANT, V_UNIT, V_TOTAL, CFOP, ALIQICMS, "
+                      "CST, DESCONTO, BICMS, BICMS_ST, VLRICMS, VLRIPI, OUTROS_RAT) values (:REG, :COD, :DESCR, 2, 50, "
+                      "100, :CFOP, :ALIQ, :CST, 1, 100, 0, :ICMS, 0, 0)"_s);
             i.ParamByName("REG").SetAsInteger(reg);
             i.ParamByName("COD").SetAsString(codigo.rightJustified(13, u' ')); // as the register keeps it
             i.ParamByName("DESCR").SetAsString(u"PRODUTO "_s + codigo);

@@ -53,6 +53,9 @@ TBoxAnswer TBoxScript::Show(const TBoxRequest &r)
 {
     log_ << Describe(r.kind, r.title, r.text);
     texts_ << r.text;
+    if (refuseWhile_ && refuseWhile_())
+        unexpected_ << QStringLiteral("box shown while ") + refuseWhat_ + QStringLiteral(": ") +
+                           Describe(r.kind, r.title, r.text);
     const bool dialog =
         r.kind == TBoxRequest::OpenFile || r.kind == TBoxRequest::SaveFile || r.kind == TBoxRequest::Folder;
     if (r.kind == TBoxRequest::SaveFile)

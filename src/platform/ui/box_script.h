@@ -19,6 +19,12 @@
 //   TBoxScript boxes(TBoxScript::OthersAnswered);
 //   boxes.AnswerOthers({{mrOk, "10"}});          // the first input box gets "10"
 //   boxes.Texts();                               // {"Número Inicial", ...}
+//
+// RefuseWhile makes every box shown while a condition holds a failure,
+// expected or not, answered as ever: for boxes that must never be shown
+// over a blocked input.
+//
+//   boxes.RefuseWhile([&] { return ui.EntradaBloqueada(); }, "the input is blocked");
 #pragma once
 
 #include "platform/ui/message_boxes.h"
@@ -26,6 +32,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 class TBoxScript : public TBoxHandler {
 public:
@@ -54,6 +61,13 @@ public:
     const QString &Proposed() const { return proposed_; }
     // A folder dialog by its title, answered the same way.
     void ExpectFolder(const QString &title, const QString &chosen, TModalResult answer = mrOk);
+
+    // Every box shown while the condition holds is a failure naming `what`.
+    void RefuseWhile(std::function<bool()> condition, const QString &what)
+    {
+        refuseWhile_ = std::move(condition);
+        refuseWhat_ = what;
+    }
 
     TBoxAnswer Show(const TBoxRequest &request) override;
 
@@ -85,5 +99,7 @@ private:
     QStringList texts_;
     QStringList unexpected_;
     QString proposed_;
+    std::function<bool()> refuseWhile_;
+    QString refuseWhat_;
     TBoxHandler *previous_;
 };

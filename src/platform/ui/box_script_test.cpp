@@ -105,3 +105,21 @@ TEST(TBoxScript, OthersAnsweredTakesTheUnexpectedBoxesInTurnAndKeepsTheirTexts)
     EXPECT_TRUE(script.Texts().isEmpty());
     EXPECT_TRUE(script.Log().isEmpty());
 }
+
+// A box over a blocked input is a failure, expected or not, and still answered.
+TEST(TBoxScript, ABoxShownWhileTheConditionHoldsIsAFailure)
+{
+    bool bloqueada = false;
+    TBoxScript script(TBoxScript::OthersAnswered);
+    script.RefuseWhile([&] { return bloqueada; }, "the input is blocked");
+    script.Expect("ESPERADA", "vnFiscor", mrYes);
+    ShowMessage("LIVRE");
+    bloqueada = true;
+    EXPECT_EQ(MessageBox("ESPERADA", "vnFiscor", mtConfirmation, {mbYes, mbNo}), mrYes);
+    ShowMessage("OUTRA");
+    bloqueada = false;
+    ShowMessage("DEPOIS");
+    EXPECT_EQ(script.Texts(), (QStringList{"LIVRE", "ESPERADA", "OUTRA", "DEPOIS"}));
+    EXPECT_EQ(script.Failures(), (QStringList{"box shown while the input is blocked: vnFiscor | ESPERADA",
+                                              "box shown while the input is blocked: vnFiscor | OUTRA"}));
+}

@@ -3,6 +3,7 @@
 //
 //   ScriptedBoxes boxes;
 //   boxes.Expect("Banco FDB Desconectado!", ApplicationTitle());
+//   ScriptedBoxes others(TBoxScript::OthersAnswered);   // every box answered OK, read from Texts()
 #pragma once
 
 #include "platform/ui/box_script.h"
@@ -11,6 +12,7 @@
 
 class ScriptedBoxes : public TBoxScript {
 public:
+    using TBoxScript::TBoxScript;
     ~ScriptedBoxes() override
     {
         for (const QString &f : Failures())
