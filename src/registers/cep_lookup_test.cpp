@@ -117,7 +117,7 @@ TEST_F(CepLookup, AFailedLookupIsToldAndTheFocusComesBack)
         SCOPED_TRACE(c.nome);
         Configura(c.base, 700);
         ScriptedBoxes boxes;
-        boxes.Expect(QStringLiteral("Erro ao Buscar CEP"), ApplicationTitle());
+        boxes.ExpectFailure(QStringLiteral("Erro ao Buscar CEP"), ApplicationTitle());
         frm.btLimparClick();
         DigitaCep(c.cep);
         EXPECT_EQ(Foco(), frm.edCep);

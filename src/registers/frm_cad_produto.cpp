@@ -213,5 +213,5 @@ QString TfrmCadProduto::TextoExibido(const TCampo &campo, const QVariant &valor)
 void TfrmCadProduto::ErroGravar(const std::exception &erro)
 {
     // The form keeps the product and its state, and the counter is not written.
-    ShowMessage(QStringLiteral("ERRO AO GRAVAR\r") + QString::fromUtf8(erro.what()));
+    ShowFailure(QStringLiteral("ERRO AO GRAVAR"), erro);
 }

@@ -22,6 +22,7 @@
 namespace {
 
 QString Dinheiro(double v) { return FormatFloat(QStringLiteral("0.00"), v); }
+QString Dinheiro(Currency v) { return FormatCurr(QStringLiteral("0.00"), v); }
 // The numbers typed in the line's edits.
 double Quantidade(const QLineEdit *ed) { return ReadNumber(ed->text(), QStringLiteral("QUANT.")); }
 double Unitario(const QLineEdit *ed) { return ReadNumber(ed->text(), QStringLiteral("V. UNIT.")); }
@@ -327,7 +328,7 @@ void TfrmEntrada::edVlrUnitExit()
     if (edVlrUnit->text().isEmpty())
         return;
     edVlrUnit->setText(Dinheiro(Unitario(edVlrUnit)));
-    edVlrTot->setText(Dinheiro(Quantidade(edQtde) * Unitario(edVlrUnit)));
+    edVlrTot->setText(Dinheiro(Currency::FromDouble(Quantidade(edQtde)) * Currency::FromDouble(Unitario(edVlrUnit))));
 }
 
 bool TfrmEntrada::edVlrTotKeyDown(QKeyEvent *key)
@@ -376,7 +377,7 @@ void TfrmEntrada::pCalcTotal()
 
 void TfrmEntrada::EscreveTotais(const TTotaisEntrada &t)
 {
-    const std::pair<QLabel *, double> v[] = {
+    const std::pair<QLabel *, Currency> v[] = {
         {lbVlrProd, t.produtos}, {lbVlrTotal, t.compra},  {lbBcIcms, t.bcIcms},      {lbVIcms, t.vIcms},
         {lbBcIcmsST, t.bcIcmsSt}, {lbVIcmsST, t.vIcmsSt}, {lbBIpi, t.bIpi},          {lbVIpi, t.vIpi},
         {lbVrlFrete, t.frete},   {lbVrlSeguro, t.seguro}, {lbVrlDesconto, t.desconto}, {lbVrlOutras, t.outras},

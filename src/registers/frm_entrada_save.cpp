@@ -127,15 +127,15 @@ void TfrmEntrada::btGravarClick()
         return;
     // The computed totals as the labels show them.
     TTotaisEntrada t;
-    const std::pair<QLabel *, double *> labels[] = {
+    const std::pair<QLabel *, Currency *> labels[] = {
         {lbVlrProd, &t.produtos}, {lbVlrTotal, &t.compra},  {lbBcIcms, &t.bcIcms},       {lbVIcms, &t.vIcms},
         {lbBcIcmsST, &t.bcIcmsSt}, {lbVIcmsST, &t.vIcmsSt}, {lbBIpi, &t.bIpi},           {lbVIpi, &t.vIpi},
         {lbVrlFrete, &t.frete},   {lbVrlSeguro, &t.seguro}, {lbVrlDesconto, &t.desconto}, {lbVrlOutras, &t.outras},
         {lbVPis, &t.pis},         {lbVCofins, &t.cofins},
     };
     for (const auto &[label, valor] : labels)
-        *valor = StrToFloat(label->text());
-    if (!(t.compra > 0))
+        *valor = Currency::FromDouble(StrToFloat(label->text()));
+    if (!(t.compra > Currency()))
         return;
 
     TCabecalhoEntrada cab;
@@ -143,7 +143,7 @@ void TfrmEntrada::btGravarClick()
         cab.informados[size_t(i)] = ReadNumber(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));
     cab.emissao = ToQDateTime(StrToDate(MaskedText(edDataEmissao), TFormatSettings())).date();
     for (const TConferencia &c : kConferencias) {
-        if (!Difere(cab.informados[size_t(c.digitado)], t.*c.calculado))
+        if (!Difere(Currency::FromDouble(cab.informados[size_t(c.digitado)]), t.*c.calculado))
             continue;
         if (MessageBox(QString::fromUtf8(c.mensagem), QStringLiteral("Atenção"), mtWarning, {mbYes, mbNo}) == mrYes) {
             pCarregaAjust();

@@ -28,10 +28,14 @@ constexpr TCampoItem kItens[] = {
     {"FORNECEDOR", ftString, 200},
 };
 
-double Float(TClientDataSet &cds, const char *campo) { return cds.FieldByName(QLatin1String(campo)).AsFloat(); }
-double Texto(TClientDataSet &cds, const char *campo)
+// A line's value as an amount of four decimals.
+Currency Float(TClientDataSet &cds, const char *campo)
 {
-    return ValorTexto(cds.FieldByName(QLatin1String(campo)).AsString());
+    return Currency::FromDouble(cds.FieldByName(QLatin1String(campo)).AsFloat());
+}
+Currency Texto(TClientDataSet &cds, const char *campo)
+{
+    return Currency::FromDouble(ValorTexto(cds.FieldByName(QLatin1String(campo)).AsString()));
 }
 
 } // namespace
@@ -133,7 +137,4 @@ TTotaisEntrada CalculaTotais(TClientDataSet &cds)
     return t;
 }
 
-bool Difere(double digitado, double calculado)
-{
-    return RoundDecimal(digitado, -2) != RoundDecimal(calculado, -2);
-}
+bool Difere(Currency digitado, Currency calculado) { return digitado.Rounded(2) != calculado.Rounded(2); }

@@ -3,13 +3,16 @@
 // the running totals of the lines, the fourteen typed invoice totals with
 // their sources and columns, and the twelve checks of typed against computed
 // totals. Amounts kept as text use the process-wide decimal separator; an
-// empty text counts as zero.
+// empty text counts as zero. The totals are added up exactly (Currency) from
+// the lines' values.
 //
 //   CFOPEntrada("6403")                        // "2403"
 //   CodigosProdutoImportado("5102").CSTS       // "102"
 //   TTotaisEntrada t = CalculaTotais(cdsItens);   // t.produtos, t.compra, ...
 //   for (const TConferencia &c : kConferencias) if (Difere(typed(c), t.*c.calculado)) ... c.mensagem
 #pragma once
+
+#include "fiscal/core/currency.h"
 
 #include <QString>
 
@@ -39,8 +42,8 @@ double ValorTexto(const QString &texto);
 
 // The computed totals of the item list.
 struct TTotaisEntrada {
-    double produtos = 0, compra = 0, bcIcms = 0, vIcms = 0, bcIcmsSt = 0, vIcmsSt = 0, bIpi = 0, vIpi = 0;
-    double frete = 0, seguro = 0, desconto = 0, outras = 0, pis = 0, cofins = 0;
+    Currency produtos, compra, bcIcms, vIcms, bcIcmsSt, vIcmsSt, bIpi, vIpi;
+    Currency frete, seguro, desconto, outras, pis, cofins;
 };
 // Over every line: products + other + insurance + freight + ST + IPI - discount.
 TTotaisEntrada CalculaTotais(TClientDataSet &cdsItens);
@@ -59,11 +62,11 @@ extern const TTotalNF kTotaisNF[kQtdTotaisNF];
 // One check: the typed total (index into kTotaisNF), the computed one and the question.
 struct TConferencia {
     int digitado;
-    double TTotaisEntrada::*calculado;
+    Currency TTotaisEntrada::*calculado;
     const char *mensagem;
 };
 inline constexpr int kQtdConferencias = 12;
 extern const TConferencia kConferencias[kQtdConferencias];
 
-// The two amounts differ once both are written with two decimals.
-bool Difere(double digitado, double calculado);
+// The two amounts differ once both are rounded to two decimals.
+bool Difere(Currency digitado, Currency calculado);

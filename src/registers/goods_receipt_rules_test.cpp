@@ -30,7 +30,7 @@ TEST(GoodsReceiptRules, RunningTotals)
 {
     TClientDataSet cds("cdsItens");
     DefineCamposItensEntrada(cds.FieldDefs());
-    EXPECT_EQ(CalculaTotais(cds).compra, 0.0) << "a closed list";
+    EXPECT_EQ(CalculaTotais(cds).compra, Currency()) << "a closed list";
     cds.CreateDataSet();
     struct Linha {
         double total, ipi, st, frete, seguro, outros;
@@ -53,13 +53,13 @@ TEST(GoodsReceiptRules, RunningTotals)
         cds.Post();
     }
     const TTotaisEntrada t = CalculaTotais(cds);
-    EXPECT_DOUBLE_EQ(t.produtos, 150.5);
-    EXPECT_DOUBLE_EQ(t.bcIcms, 100);
-    EXPECT_DOUBLE_EQ(t.vIcms, 18);
-    EXPECT_DOUBLE_EQ(t.pis, 1.65);
-    EXPECT_DOUBLE_EQ(t.cofins, 7.6);
-    EXPECT_DOUBLE_EQ(t.desconto, 10);
-    EXPECT_DOUBLE_EQ(t.compra, 150.5 + 4 + 1 + 3 + 2 + 5 - 10);
+    EXPECT_DOUBLE_EQ(t.produtos.ToDouble(), 150.5);
+    EXPECT_DOUBLE_EQ(t.bcIcms.ToDouble(), 100);
+    EXPECT_DOUBLE_EQ(t.vIcms.ToDouble(), 18);
+    EXPECT_DOUBLE_EQ(t.pis.ToDouble(), 1.65);
+    EXPECT_DOUBLE_EQ(t.cofins.ToDouble(), 7.6);
+    EXPECT_DOUBLE_EQ(t.desconto.ToDouble(), 10);
+    EXPECT_DOUBLE_EQ(t.compra.ToDouble(), 150.5 + 4 + 1 + 3 + 2 + 5 - 10);
 }
 
 TEST(GoodsReceiptRules, ChecksInTheirOrderCompareTwoDecimals)
@@ -68,7 +68,8 @@ TEST(GoodsReceiptRules, ChecksInTheirOrderCompareTwoDecimals)
                            "BASE ST", "VALOR ST", "FRETE", "SEGURO", "DESCONTO", "OUTROS"};
     for (int i = 0; i < kQtdConferencias; ++i)
         EXPECT_TRUE(QString::fromUtf8(kConferencias[i].mensagem).contains(QLatin1String(ordem[i]))) << i;
-    EXPECT_FALSE(Difere(10.004, 10.0));
-    EXPECT_TRUE(Difere(10.005, 10.0));
-    EXPECT_FALSE(Difere(0, -1e-12));
+    auto difere = [](double a, double b) { return Difere(Currency::FromDouble(a), Currency::FromDouble(b)); };
+    EXPECT_FALSE(difere(10.004, 10.0));
+    EXPECT_TRUE(difere(10.005, 10.0));
+    EXPECT_FALSE(difere(0, -1e-12));
 }

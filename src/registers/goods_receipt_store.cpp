@@ -43,7 +43,7 @@ constexpr TColunaItem kColunasItens[] = {
 // The computed totals and their header columns.
 struct TColunaTotal {
     const char *coluna;
-    double TTotaisEntrada::*valor;
+    Currency TTotaisEntrada::*valor;
 };
 constexpr TColunaTotal kColunasTotais[] = {
     {"TOTAL", &TTotaisEntrada::compra},      {"BICMS", &TTotaisEntrada::bcIcms},
@@ -198,7 +198,7 @@ int GravaCabecalho(TZConnection &con, bool novo, const TCabecalhoEntrada &cab)
         .Param(QStringLiteral("SERIE_NF"), cab.serie.trimmed())
         .Param(QStringLiteral("MODELO_NF"), cab.modelo.trimmed());
     for (const TColunaTotal &c : kColunasTotais)
-        cmd.Param(L(c.coluna), cab.calculados.*c.valor);
+        cmd.Param(L(c.coluna), (cab.calculados.*c.valor).ToDouble());
     for (int i = 0; i < kQtdTotaisNF; ++i)
         cmd.Param(L(kTotaisNF[i].coluna), cab.informados[size_t(i)]);
     TZQuery &q = cmd.Exec();

@@ -144,8 +144,8 @@ void TfrmCadastro::btGravarClick()
                 atribuicoes << c.coluna + QStringLiteral(" = :") + c.coluna;
             valores.push_back(ValorGravado(c));
         }
-    } catch (const std::exception &) {
-        ShowMessage(def_.erroGravar);
+    } catch (const std::exception &e) {
+        ErroGravar(e);
         return;
     }
     try {
@@ -184,7 +184,7 @@ QString TfrmCadastro::TextoExibido(const TCampo &campo, const QVariant &valor) c
     return v;
 }
 
-void TfrmCadastro::ErroGravar(const std::exception &) { ShowMessage(def_.erroGravar); }
+void TfrmCadastro::ErroGravar(const std::exception &erro) { ShowFailure(def_.erroGravar, erro); }
 
 void TfrmCadastro::pGravaContador()
 {
@@ -337,9 +337,9 @@ void TfrmCadastro::edCepExit()
         FisCEP.SetProxyUser(QString());
         FisCEP.SetProxyPass(QString());
         FisCEP.BuscarPorCEP(QString(cep).remove(u'-'));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         edCep->setFocus(Qt::OtherFocusReason);
-        ShowMessage(QStringLiteral("Erro ao Buscar CEP"));
+        ShowFailure(QStringLiteral("Erro ao Buscar CEP"), e);
     }
 }
 

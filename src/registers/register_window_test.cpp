@@ -292,7 +292,7 @@ TEST_F(RegistersTest, AFailedStoreKeepsTheFormAndCarriersKeepTheirPlate)
 {
     {
         ScriptedBoxes boxes;
-        boxes.Expect("Erro ao Gravar CLIENTE", ApplicationTitle());
+        boxes.ExpectFailure("Erro ao Gravar CLIENTE", ApplicationTitle());
         TfrmCadCliente frm(Principal());
         Mostrar(frm);
         Clica(frm.btNovo);
@@ -314,7 +314,7 @@ TEST_F(RegistersTest, AFailedStoreKeepsTheFormAndCarriersKeepTheirPlate)
     EXPECT_EQ(Q(frm.edContato->text()), Q(QString("JOAQUIM DA SILVA XAVI")));
     {
         ScriptedBoxes boxes;
-        boxes.Expect("Erro ao Gravar TRANSPORTADORA", ApplicationTitle());
+        boxes.ExpectFailure("Erro ao Gravar TRANSPORTADORA", ApplicationTitle());
         Clica(frm.btGravar);
     }
     EXPECT_EQ(frm.Estado(), TEstadoCadastro::Novo);

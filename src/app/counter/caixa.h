@@ -12,6 +12,7 @@
 //   caixa.btLimpaNFCEClick();              // and is left: the counter cleared
 #pragma once
 
+#include "fiscal/core/currency.h"
 #include "platform/dataset/client_data_set.h"
 
 #include <QObject>
@@ -87,8 +88,8 @@ public:
     int CodigoNota = 0;
     QString vChaveEnvidada;
     QString altDesconto;
-    double descPercAnterior = 0, descVlrAnterior = 0;
-    double vICMS = 0;
+    Currency descPercAnterior, descVlrAnterior;
+    Currency vICMS;
     QString vCST;
 
     // ---- Entering a sale ---------------------------------------------------

@@ -28,13 +28,13 @@ void TCaixa::pAjustaTotal()
 void TCaixa::edDesValorEnter()
 {
     SelecionaTudo(edDesValor);
-    descVlrAnterior = edDesValor->text().isEmpty() ? 0 : Numero(edDesValor->text(), Regional());
+    descVlrAnterior = edDesValor->text().isEmpty() ? Currency() : Numero(edDesValor->text(), Regional());
 }
 
 void TCaixa::edDescPercEnter()
 {
     SelecionaTudo(edDescPerc);
-    descPercAnterior = edDescPerc->text().isEmpty() ? 0 : Numero(edDescPerc->text(), Regional());
+    descPercAnterior = edDescPerc->text().isEmpty() ? Currency() : Numero(edDescPerc->text(), Regional());
 }
 
 void TCaixa::edDesValorChange() { altDesconto = QStringLiteral("V"); }
@@ -98,8 +98,8 @@ void TCaixa::cbFormaPgtoEnter()
 {
     Protegido([this] {
         const TFormatSettings fs = Regional();
-        const double total = Numero(edTotalRec->text(), fs);
-        if (Numero(edVlrRecebido->text(), fs) < total && total > 0)
+        const Currency total = Numero(edTotalRec->text(), fs);
+        if (Numero(edVlrRecebido->text(), fs) < total && total > Currency())
             cbFormaPgto->showPopup();
     });
 }
@@ -175,8 +175,8 @@ void TCaixa::tVerificaGravarTimer()
     bool cobre = false;
     try {
         const TFormatSettings fs = Regional();
-        const double total = Numero(edTotalRec->text(), fs);
-        cobre = Numero(edVlrRecebido->text(), fs) >= total && total > 0;
+        const Currency total = Numero(edTotalRec->text(), fs);
+        cobre = Numero(edVlrRecebido->text(), fs) >= total && total > Currency();
     } catch (const std::exception &) {
         cobre = false; // a total that is no number is never storable
     }

@@ -90,7 +90,7 @@ void TCaixa::btConfirmaProdClick()
         ShowMessage(QStringLiteral("ICMS não Informado!"));
         return;
     }
-    if (vCST == u"060" && vICMS > 0) {
+    if (vCST == u"060" && vICMS > Currency()) {
         ShowMessage(QStringLiteral("CST INVALIDO!"));
         return;
     }

@@ -1,14 +1,96 @@
 #include "app/counter/counter_math.h"
 
+#include "fiscal/core/convert_error.h"
 #include "fiscal/core/number_format.h"
+#include "fiscal/core/plain_decimal.h"
 #include "platform/dataset/client_data_set.h"
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace Counter {
 
-double Numero(const QString &text, const TFormatSettings &fs) { return StrToFloat(text, fs); }
+namespace {
+
+using int128 = __int128;
+
+constexpr int64_t kPotencias[] = {1, 10, 100, 1000, 10000};
+
+// num / den rounded half away from zero.
+int128 DivideArredondando(int128 num, int128 den)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const int128 q = num / den, r = num % den;
+    return 2 * (r < 0 ? -r : r) >= den ? q + (num < 0 ? -1 : 1) : q;
+}
+
+// The value num / den (num in units of 1/den) rounded to n decimals.
+Currency Racional(int128 num, int128 den, int decimals)
+{
+    if (den == 0)
+        throw std::domain_error("Currency division by zero");
+    const int128 r = DivideArredondando(num * kPotencias[decimals], den) * kPotencias[4 - decimals];
+    if (r > INT64_MAX || r < INT64_MIN)
+        throw std::overflow_error("Currency overflow");
+    return Currency::FromRaw(int64_t(r));
+}
+
+// a x b rounded once to n decimals.
+Currency Produto(Currency a, Currency b, int decimals)
+{
+    return Racional(int128(a.Raw()) * b.Raw(), int128(Currency::Scale) * Currency::Scale, decimals);
+}
+
+// The text read with fs and rounded half away from zero at the n-th
+// decimal of its own digits; a form with blanks, sign or exponent is read
+// as its double.
+Currency LeArredondado(const QString &text, int decimals, const TFormatSettings &fs)
+{
+    const double lido = StrToFloat(text, fs);   // refuses what is no number, as the window always did
+    QString plano = text;
+    if (fs.DecimalSeparator != u'.')
+        plano.replace(fs.DecimalSeparator, u'.');
+    const std::u16string_view vista(reinterpret_cast<const char16_t *>(plano.utf16()), size_t(plano.size()));
+    if (const std::optional<TPlainDecimal> d = ParsePlainDecimal(vista)) {
+        const size_t corte = std::min(d->Fraction.size(), size_t(decimals));
+        std::u16string mantido = d->Negative ? u"-" : u"";
+        mantido += d->Whole.empty() ? u"0" : d->Whole;
+        if (corte > 0)
+            (mantido += u'.') += d->Fraction.substr(0, corte);
+        if (std::optional<Currency> v = Currency::FromPlainDecimal(mantido)) {
+            if (d->Fraction.size() > corte && d->Fraction[corte] >= u'5')
+                *v += Currency::FromRaw(d->Negative ? -kPotencias[4 - decimals] : kPotencias[4 - decimals]);
+            return *v;
+        }
+    }
+    return Currency::FromDouble(lido).Rounded(decimals);
+}
+
+template <typename T, typename F> T Soma(TClientDataSet &cds, F valor)
+{
+    T soma{};
+    const int rec = cds.RecNo();
+    for (cds.First(); !cds.Eof(); cds.Next())
+        soma += valor();
+    if (rec > 0)
+        cds.SetRecNo(rec);
+    return soma;
+}
+
+constexpr int128 kEscala = Currency::Scale;
+
+} // namespace
+
+Currency Numero(const QString &text, const TFormatSettings &fs) { return LeArredondado(text, 4, fs); }
+
+QString Texto(Currency value, int decimals, const TFormatSettings &fs)
+{
+    return FormatCurr(decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0"), value, fs);
+}
 
 QString Texto(double value, int decimals, const TFormatSettings &fs) { return FormatFixed(value, decimals, fs); }
 
@@ -16,19 +98,19 @@ QString Arredonda(const QString &text, int decimals, const TFormatSettings &fs)
 {
     if (text.isEmpty())
         return text;
-    return Texto(Numero(text, fs), decimals, fs);
+    return Texto(Arredondado(text, decimals, fs), decimals, fs);
 }
 
-double Arredondado(const QString &text, int decimals, const TFormatSettings &fs)
+Currency Arredondado(const QString &text, int decimals, const TFormatSettings &fs)
 {
-    return RoundFixed(Numero(text, fs), decimals, fs);
+    return LeArredondado(text, decimals, fs);
 }
 
-double ValorLinha(const QString &quant, const QString &valor, const TFormatSettings &fs)
+Currency ValorLinha(const QString &quant, const QString &valor, const TFormatSettings &fs)
 {
     if (quant.isEmpty() || valor.isEmpty())
-        return 0;
-    return RoundFixed(Arredondado(quant, 4, fs) * Arredondado(valor, 4, fs), 2, fs);
+        return Currency();
+    return Produto(Arredondado(quant, 4, fs), Arredondado(valor, 4, fs), 2);
 }
 
 QString TotalLinha(const QString &quant, const QString &valor, const TFormatSettings &fs)
@@ -38,71 +120,67 @@ QString TotalLinha(const QString &quant, const QString &valor, const TFormatSett
     return Texto(ValorLinha(quant, valor, fs), 2, fs);
 }
 
-namespace {
-
-template <typename F> double Soma(TClientDataSet &cds, F valor)
-{
-    double soma = 0;
-    const int rec = cds.RecNo();
-    for (cds.First(); !cds.Eof(); cds.Next())
-        soma += valor();
-    if (rec > 0)
-        cds.SetRecNo(rec);
-    return soma;
-}
-
-} // namespace
-
 double SubTotalItens(TClientDataSet &cdsItens, const TFormatSettings &fs)
 {
-    return Soma(cdsItens, [&] {
-        return ValorLinha(cdsItens.FieldByName("QUANT").AsString(), cdsItens.FieldByName("VALOR").AsString(), fs);
+    return Soma<double>(cdsItens, [&] {
+        return ValorLinha(cdsItens.FieldByName("QUANT").AsString(), cdsItens.FieldByName("VALOR").AsString(), fs)
+            .ToDouble();
     });
 }
 
-double SomaTotaisItens(TClientDataSet &cdsItens, const TFormatSettings &fs)
+Currency SomaTotaisItens(TClientDataSet &cdsItens, const TFormatSettings &fs)
 {
-    return Soma(cdsItens, [&] {
+    return Soma<Currency>(cdsItens, [&] {
         const QString total = cdsItens.FieldByName("TOTAL").AsString();
-        return total.isEmpty() ? 0.0 : Numero(total, fs);
+        return total.isEmpty() ? Currency() : Numero(total, fs);
     });
 }
 
-double SomaPagamentos(TClientDataSet &cdsFormaPgto, const TFormatSettings &fs)
+Currency SomaPagamentos(TClientDataSet &cdsFormaPgto, const TFormatSettings &fs)
 {
-    return Soma(cdsFormaPgto, [&] { return Numero(cdsFormaPgto.FieldByName("VALOR").AsString(), fs); });
+    return Soma<Currency>(cdsFormaPgto, [&] { return Numero(cdsFormaPgto.FieldByName("VALOR").AsString(), fs); });
 }
 
 TCalculoFinal CalculoFinal(const QString &altDesconto, const QString &subTotal, const QString &descValor,
-                           const QString &descPerc, double recebido, const TFormatSettings &fs)
+                           const QString &descPerc, Currency recebido, const TFormatSettings &fs)
 {
     TCalculoFinal r{descValor, descPerc, {}, {}, {}};
-    const long double sub = Numero(subTotal, fs);
-    long double total;
+    const Currency sub = Numero(subTotal, fs);
+    // The exact total, in units of 1 / kDen: subtotal x percentage / 100 has
+    // up to ten decimals.
+    constexpr int128 kDen = kEscala * kEscala * 100;
+    int128 total;
     if (altDesconto == u"V") {
-        const long double valor = Numero(descValor, fs);
-        r.descPerc = Texto(sub == 0 ? 0.0 : double(valor * 100 / sub), 2, fs);
-        total = sub - valor;
+        const Currency valor = Numero(descValor, fs);
+        r.descPerc = Texto(sub.IsZero() ? Currency() : Racional(int128(valor.Raw()) * 100, sub.Raw(), 2), 2, fs);
+        total = int128((sub - valor).Raw()) * (kDen / kEscala);
     } else if (altDesconto == u"P") {
-        const long double perc = Numero(descPerc, fs);
-        r.descValor = Texto(double(sub * perc / 100), 2, fs);
-        total = sub - sub * perc / 100;
+        const int128 desconto = int128(sub.Raw()) * Numero(descPerc, fs).Raw();   // units of 1 / kDen
+        r.descValor = Texto(Racional(desconto, kDen, 2), 2, fs);
+        total = int128(sub.Raw()) * (kDen / kEscala) - desconto;
     } else {
-        total = sub - (descValor.isEmpty() ? 0.0L : (long double)Numero(descValor, fs));
+        const Currency valor = descValor.isEmpty() ? Currency() : Numero(descValor, fs);
+        total = int128((sub - valor).Raw()) * (kDen / kEscala);
     }
-    r.total = Texto(double(total), 2, fs);
+    r.total = Texto(Racional(total, kDen, 2), 2, fs);
     r.recebido = Texto(recebido, 2, fs);
-    r.troco = Texto(recebido > total ? double(recebido - total) : 0.0, 2, fs);
+    const int128 troco = int128(recebido.Raw()) * (kDen / kEscala) - total;
+    r.troco = Texto(troco > 0 ? Racional(troco, kDen, 2) : Currency(), 2, fs);
     return r;
 }
 
 TConversaoBarras ConverteBarras(const QString &preco, const QString &quant, double coefi,
                                 const TFormatSettings &fs)
 {
-    const double pr = Numero(preco, fs);
-    const double t = RoundFixed(pr * Numero(quant, fs), 2, fs);
-    const double p = RoundFixed(pr / coefi, 4, fs);
-    const double q = RoundFixed(t / p, 4, fs);
+    const Currency quilos = Currency::FromDouble(coefi);
+    if (quilos.IsZero())
+        throw EConvertError(QStringLiteral("Produto sem quilos por barra (COEFI): barras não convertidas."));
+    const Currency pr = Numero(preco, fs);
+    const Currency t = Produto(pr, Numero(quant, fs), 2);
+    const Currency p = Racional(pr.Raw(), quilos.Raw(), 4);
+    if (p.IsZero())
+        throw EConvertError(QStringLiteral("Preço por quilo zero: barras não convertidas."));
+    const Currency q = Racional(t.Raw(), p.Raw(), 4);
     return {Texto(p, 4, fs), Texto(q, 4, fs)};
 }
 

@@ -1,14 +1,17 @@
 // The counter's computations on number texts, with the separators of the
 // given format settings (the window passes the workstation's regional ones).
-// A value "rounded to n decimals" is formatted with n decimals (a half away
-// from zero on the binary value's exact expansion) and read back. Texts that
-// are not numbers raise EConvertError naming the text.
+// Amounts are read into Currency exactly as written; a value "rounded to n
+// decimals" is the text's decimal value rounded half away from zero at the
+// n-th decimal (a typed "1,005" gives "1,01"); products and quotients are
+// rounded once, from their exact value. Texts that are not numbers raise
+// EConvertError naming the text.
 //
 //   TFormatSettings fs;                              // "," decimal separator
 //   Counter::TotalLinha("2,5", "3,99", fs)           // "9,98"
 //   Counter::Arredonda("9,00001", 3, fs)             // "9,000"
 #pragma once
 
+#include "fiscal/core/currency.h"
 #include "fiscal/core/fis_consts.h"
 
 #include <QString>
@@ -17,23 +20,25 @@ class TClientDataSet;
 
 namespace Counter {
 
-// A number text read, and a value written, with fs.
-double Numero(const QString &text, const TFormatSettings &fs);
+// A number text read (to four decimals), and a value written, with fs.
+Currency Numero(const QString &text, const TFormatSettings &fs);
+QString Texto(Currency value, int decimals, const TFormatSettings &fs);
 QString Texto(double value, int decimals, const TFormatSettings &fs);
-// The text rounded to n decimals, as text; an empty text stays empty.
+// The text rounded to n decimals (0 to 4), as text; an empty text stays empty.
 QString Arredonda(const QString &text, int decimals, const TFormatSettings &fs);
-double Arredondado(const QString &text, int decimals, const TFormatSettings &fs);
+Currency Arredondado(const QString &text, int decimals, const TFormatSettings &fs);
 
 // (quant rounded to 4) x (valor rounded to 4), rounded to 2; the value, and
 // its text, empty when either text is empty.
-double ValorLinha(const QString &quant, const QString &valor, const TFormatSettings &fs);
+Currency ValorLinha(const QString &quant, const QString &valor, const TFormatSettings &fs);
 QString TotalLinha(const QString &quant, const QString &valor, const TFormatSettings &fs);
-// The sum of the line values of every row of the item list (QUANT, VALOR).
+// The sum of the line values of every row of the item list (QUANT, VALOR),
+// added up in double precision as the subtotal is.
 double SubTotalItens(TClientDataSet &cdsItens, const TFormatSettings &fs);
 // The sum of the TOTAL texts of every row of the item list.
-double SomaTotaisItens(TClientDataSet &cdsItens, const TFormatSettings &fs);
+Currency SomaTotaisItens(TClientDataSet &cdsItens, const TFormatSettings &fs);
 // The sum of the VALOR texts of every row of the payment list.
-double SomaPagamentos(TClientDataSet &cdsFormaPgto, const TFormatSettings &fs);
+Currency SomaPagamentos(TClientDataSet &cdsFormaPgto, const TFormatSettings &fs);
 
 // The closing: the discount edits as the final computation leaves them and
 // the three totals, each with 2 decimals.
@@ -42,9 +47,10 @@ struct TCalculoFinal {
 };
 // altDesconto "V": the percentage follows the value; "P": the value follows
 // the percentage; empty: both stay. A subtotal of zero gives a percentage
-// of zero (such a sale is never storable).
+// of zero (such a sale is never storable). The change is received less the
+// exact total (in "P" that of the unrounded discount).
 TCalculoFinal CalculoFinal(const QString &altDesconto, const QString &subTotal, const QString &descValor,
-                           const QString &descPerc, double recebido, const TFormatSettings &fs);
+                           const QString &descPerc, Currency recebido, const TFormatSettings &fs);
 
 // Bars to kilograms: price and quantity of bars and the product's kilograms
 // per bar give the price per kilogram and the kilograms, 4 decimals each.

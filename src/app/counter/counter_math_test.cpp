@@ -61,7 +61,7 @@ TEST(CounterMath, FinalComputationByDiscountMode)
         SCOPED_TRACE(r.name);
         struct Case {
             const char *mode, *desc, *perc;
-            double recebido;
+            int recebido;
             const char *descOut, *percOut, *total, *recebidoOut, *troco;
         } cases[] = {
             {"V", "10.00", "0.00", 0, "10.00", "33.33", "20.00", "0.00", "0.00"},
@@ -105,4 +105,50 @@ TEST(CounterMath, TextsThatAreNoNumbersAreRefused)
     }
     EXPECT_TRUE(Counter::AliquotaValida(18));
     EXPECT_FALSE(Counter::AliquotaValida(19));
+}
+
+// Guards the cents that binary arithmetic lost: an exact half cent goes away
+// from zero as the text and the product read, not as their nearest double
+// (1.5 x 0.35 is 0.52499999... in binary; 1,005 is 1.00499999...).
+TEST(CounterMath, HalfCentsRoundAwayFromZeroAsWritten)
+{
+    for (const Regional &r : Regionais()) {
+        SCOPED_TRACE(r.name);
+        const struct {
+            const char *quant, *valor, *total;
+        } linhas[] = {
+            {"1.5", "0.35", "0.53"}, {"2.5", "0.41", "1.03"}, {"0.5", "1.15", "0.58"},
+            {"2", "1.0025", "2.01"}, {"3", "0.335", "1.01"}, {"1.00005", "1.00005", "1.00"},
+        };
+        for (const auto &l : linhas)
+            EXPECT_EQ(Counter::TotalLinha(r(l.quant), r(l.valor), r.fs), r(l.total)) << l.quant << " x " << l.valor;
+
+        const struct {
+            const char *texto;
+            int decimais;
+            const char *arredondado;
+        } textos[] = {
+            {"1.005", 2, "1.01"},   {"2.675", 2, "2.68"},   {"-1.005", 2, "-1.01"}, {"1.0049999", 2, "1.00"},
+            {"0.00495", 2, "0.00"}, {"9.00001", 3, "9.000"}, {"1.23456", 4, "1.2346"}, {"2.5", 0, "3"},
+            {"0.49995", 0, "0"},
+        };
+        for (const auto &t : textos)
+            EXPECT_EQ(Counter::Arredonda(r(t.texto), t.decimais, r.fs), r(t.arredondado)) << t.texto;
+
+        // Half the discount of 1,15 is 0,575: value and total both 0,58.
+        const Counter::TCalculoFinal p = Counter::CalculoFinal("P", r("1.15"), r("0.00"), r("50.00"), 2, r.fs);
+        EXPECT_EQ(p.descValor, r("0.58"));
+        EXPECT_EQ(p.total, r("0.58"));
+        EXPECT_EQ(p.troco, r("1.43"));   // 2 - 0.575, rounded once
+        // 1/8 of a subtotal is 12,5 %.
+        EXPECT_EQ(Counter::CalculoFinal("V", r("8.00"), r("1.00"), "", 0, r.fs).descPerc, r("12.50"));
+    }
+}
+
+// A product without kilograms per bar cannot be converted.
+TEST(CounterMath, BarsOfAProductWithoutItsWeightAreRefused)
+{
+    const TFormatSettings fs;
+    EXPECT_THROW(Counter::ConverteBarras("50,00", "2", 0, fs), EConvertError);
+    EXPECT_THROW(Counter::ConverteBarras("0,00", "2", 4.5, fs), EConvertError);
 }

@@ -174,11 +174,11 @@ void TCaixa::pPreencheProduto(bool descricaoAparada)
     const QString descricao = Campo(qryConsultaFB, "DESCR");
     edDescProd->setText(descricaoAparada ? descricao.trimmed() : descricao);
     edUnProd->setText(Campo(qryConsultaFB, "UNITA"));
-    edPrVendaProd->setText(Texto(qryConsultaFB.FieldByName(QStringLiteral("VENDA")).AsFloat(), 2, fs));
+    edPrVendaProd->setText(Texto(Currency::FromDouble(qryConsultaFB.FieldByName(QStringLiteral("VENDA")).AsFloat()), 2, fs));
     edCodBarraProd->setText(Campo(qryConsultaFB, "BARRAC"));
     vCST = Campo(qryConsultaFB, "CST");
     if (edIcms->isHidden())
-        vICMS = qryConsultaFB.FieldByName(QStringLiteral("ICMG")).AsFloat();
+        vICMS = Currency::FromDouble(qryConsultaFB.FieldByName(QStringLiteral("ICMG")).AsFloat());
 }
 
 void TCaixa::pBuscaProdutos(const QString &condicao, const QString &valor, const QString &coluna)

@@ -18,13 +18,13 @@ using namespace Counter;
 void TCaixa::btGravaNFCEClick()
 {
     const TFormatSettings fs = Regional();
-    double recebido = 0, total = 0;
+    Currency recebido, total;
     if (!Protegido([&] {
             recebido = Numero(edVlrRecebido->text(), fs);
             total = Numero(edTotalRec->text(), fs);
         }))
         return;
-    if (!(recebido >= total && total > 0))
+    if (!(recebido >= total && total > Currency()))
         return;
     if (!Protegido([this] { pGravaDadosTb(); }))
         return; // what was written stays; the sale stays on the counter to be stored again

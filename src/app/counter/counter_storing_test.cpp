@@ -212,7 +212,7 @@ TEST(CounterStoringServer, TwoConnectionsStoringAtOnceEachGetTheirOwnSale)
             for (int v = 0; v < kVendas; ++v) {
                 Counter::TVendaBalcao venda;
                 const QString marca = QStringLiteral("CAIXA%1").arg(n);
-                venda.total = venda.subTotal = venda.recebido = 10.0 * (n + 1);
+                venda.total = venda.subTotal = venda.recebido = 10 * (n + 1);
                 for (int i = 0; i <= n; ++i)
                     venda.itens.push_back({QString::number(i), marca, QString(), "UN", 1, 10, 10, 0});
                 venda.pagamentos.push_back({n == 0 ? "01" : "03", marca, venda.total});
@@ -313,4 +313,28 @@ TEST_P(CounterStoring, TypedDiscountsStoreTheSameRowsUnderEveryLocale)
               "\nCODIGO 2\nDESCONTO 2.50\nTOT 1997.50\nTROCO 2.50\n"
               "\nCODIGO 3\nDESCONTO 1234.50\nTOT 765.50\nTROCO 1234.50\n"
               "\nCODIGO 4\nDESCONTO 0.80\nTOT 1999.20\nTROCO 0.80\n\n\n");
+}
+
+// Guards the half cents binary arithmetic lost: 1,5 x 0,35 = 0,525 and
+// 0,5 x 1,15 = 0,575 are shown, added up and stored as 0,53 and 0,58
+// (before: 0,52 and 0,57).
+TEST_P(CounterStoring, HalfCentLineTotalsRoundUpOnScreenAndInTheRows)
+{
+    Produto("126", "BALA", 0.35);
+    Produto("127", "PIRULITO", 1.15);
+    Item("126", "1.5");
+    Item("127", "0.5");
+    EXPECT_EQ(Coluna(caixa->cdsItens, "TOTAL"), QStringList({N("0.53"), N("0.58")}));
+    EXPECT_EQ(caixa->edVlrTotalVenda->text(), N("1.11"));
+    Tecla(Qt::Key_F8);
+    caixa->cbFormaPgto->hidePopup();
+    EXPECT_EQ(caixa->edTotalRec->text(), N("1.11"));
+    Paga("01|Dinheiro", "2");
+    EXPECT_EQ(caixa->edTroco->text(), N("0.89"));
+    GravaSemEnviar();
+    const QString linhas = Isql("select cast(VLR_TOTAL as numeric(9,4)) as VLR from NFCE_ITENS order by SEQ;"
+                                "select cast(SUBTOTAL as numeric(9,2)) as SUB, cast(TOTAL as numeric(9,2)) as TOT, "
+                                "cast(VLR_TROCO as numeric(9,2)) as TROCO from NFCE_CAPA;");
+    EXPECT_TRUE(linhas.contains("VLR 0.5300\n\nVLR 0.5800\n")) << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains("SUB 1.11\nTOT 1.11\nTROCO 0.89\n")) << linhas.toStdString();
 }

@@ -5,9 +5,11 @@
 // moment each get their own key.
 //
 //   Counter::TVendaBalcao venda;              // codigoNota 0: a new sale
-//   venda.itens.push_back({"123", "ARROZ", "789...", "UN", 2, 3.99, 7.98, 0});
+//   venda.itens.push_back({"123", "ARROZ", "789...", "UN", 2, Currency::FromRaw(39900), Currency::FromRaw(79800), 0});
 //   Counter::GravaVenda(con, venda);          // venda.codigoNota: the new key
 #pragma once
+
+#include "fiscal/core/currency.h"
 
 #include <QString>
 
@@ -19,19 +21,19 @@ namespace Counter {
 
 struct TVendaItem {
     QString cod, descricao, codBarras, un;
-    double quant = 0, valor = 0, total = 0, aliqIcms = 0; // already rounded
+    Currency quant, valor, total, aliqIcms; // already rounded
 };
 
 struct TVendaPagamento {
     QString cod; // as typed: storing needs a whole number
     QString descricao;
-    double valor = 0;
+    Currency valor;
 };
 
 struct TVendaBalcao {
     int codigoNota = 0;   // the NFCE_CAPA key; 0 until the header exists
     QString codCliente;   // empty: a sale without a customer
-    double subTotal = 0, descValor = 0, descPerc = 0, total = 0, recebido = 0, troco = 0;
+    Currency subTotal, descValor, descPerc, total, recebido, troco;
     std::vector<TVendaItem> itens;
     std::vector<TVendaPagamento> pagamentos;
 };

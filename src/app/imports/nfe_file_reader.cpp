@@ -14,6 +14,7 @@
 #include "nfe/model/nfe.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/db/z_query.h"
+#include "platform/ui/error_report.h"
 #include "fiscal/util/fis_util_encoding.h"
 
 #include <QTreeWidget>
@@ -211,12 +212,15 @@ TLeituraXML::TLeituraXML(TFisNFe &Fis_ImpXML, TClientDataSet &cdsNF_Imp, TClient
         DefineCamposNF_Imp(fNF_Imp.FieldDefs());
 }
 
-bool TLeituraXML::Carrega(const QString &Arquivo)
+std::optional<QString> TLeituraXML::Carrega(const QString &Arquivo)
 {
+    const QString invalido = QStringLiteral("Arquivo NFe Inválido");
     try {
-        return fCarregaNotas(*fFisNFe.NotasFiscais(), Arquivo);
-    } catch (const std::exception &) {
-        return false;
+        if (fCarregaNotas(*fFisNFe.NotasFiscais(), Arquivo))
+            return std::nullopt;
+        return invalido;
+    } catch (const std::exception &e) {
+        return FailureText(invalido, e);
     }
 }
 
@@ -228,8 +232,8 @@ bool TLeituraXML::pLeituraXML(const QString &Arquivo, QTreeWidget &mostraXML)
     fNF_Imp.CreateDataSet();
     fNF_Imp.Append();
 
-    if (!Carrega(Arquivo)) {
-        fUi.Mensagem(QStringLiteral("Arquivo NFe Inválido"));
+    if (const std::optional<QString> falha = Carrega(Arquivo)) {
+        fUi.Mensagem(*falha);
         return false;
     }
 

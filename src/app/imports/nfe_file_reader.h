@@ -8,10 +8,13 @@
 //   if (leitura.pLeituraXML(arquivo, *trvwNFeIni))
 //       cdsNF_Imp.FieldByName("FORNEC").AsString();     // "00042"
 //
-// An unreadable file shows "Arquivo NFe Inválido" (input unblocked first)
-// and leaves the header table with its blank started row. A database or
-// settings-file error leaves the call with the error.
+// An unreadable file shows "Arquivo NFe Inválido", with the reader's error
+// after a line break (input unblocked first), and leaves the header table
+// with its blank started row. A database or settings-file error leaves the
+// call with the error.
 #pragma once
+
+#include <optional>
 
 #include <QString>
 
@@ -38,7 +41,10 @@ public:
     bool pLeituraXML(const QString &Arquivo, QTreeWidget &mostraXML);
 
 private:
-    bool Carrega(const QString &Arquivo);
+    // Loads the file into the component; the message for a file that
+    // cannot be read ("Arquivo NFe Inválido", with the reader's error after
+    // a line break when it raised one), none once a document is read.
+    std::optional<QString> Carrega(const QString &Arquivo);
 
     TFisNFe &fFisNFe;
     TClientDataSet &fNF_Imp;

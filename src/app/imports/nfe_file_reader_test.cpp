@@ -176,7 +176,14 @@ TEST_F(NFeFileReader, AnUnreadableFileIsReportedWithTheInputUnblocked)
     ui.BloqueiaEntrada(true);
     EXPECT_FALSE(Read(File("missing.xml")));
     EXPECT_FALSE(Read(File("bad.xml")));
-    EXPECT_EQ(boxes.shown, QStringList({"Arquivo NFe Inválido", "Arquivo NFe Inválido"}));
+    // A file that cannot be opened names the reader's error after a line
+    // break; one holding no NF-e has no error to add.
+    ASSERT_EQ(boxes.shown.size(), 2);
+    const QStringList faltando = boxes.shown[0].split(u'\r');
+    EXPECT_EQ(faltando[0], "Arquivo NFe Inválido");
+    ASSERT_EQ(faltando.size(), 2) << boxes.shown[0].toStdString();
+    EXPECT_TRUE(faltando[1].contains("missing.xml")) << faltando[1].toStdString();
+    EXPECT_EQ(boxes.shown[1], "Arquivo NFe Inválido");
     EXPECT_TRUE(ui.EntradaBloqueada());          // blocked again for the rest of the run
     EXPECT_EQ(ui.blocks, QStringList({"on", "off", "on", "off", "on"}));
     EXPECT_EQ(tree.topLevelItemCount(), 0);

@@ -6,6 +6,7 @@
 #include "app/imports/spreadsheet/sheet_reader.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf.h"
+#include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/util/fis_util_text.h"
@@ -113,8 +114,8 @@ void TImportaProdutos::ImportaOrva(const QString &pasta)
         QList<dbf::DbfRecord> linhas;
         try {
             linhas = dbf::DbfFolder(pasta).Table(QStringLiteral("produto.dbf")).Select();
-        } catch (const std::exception &) {
-            fUi.Mensagem(QStringLiteral("Erro ao Conectar ao Produtos"));
+        } catch (const std::exception &e) {
+            fUi.Mensagem(FailureText(QStringLiteral("Erro ao Conectar ao Produtos"), e));
             return;
         }
         fUi.IniciaProgresso(int(linhas.size()));

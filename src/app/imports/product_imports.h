@@ -27,7 +27,7 @@ public:
     // Imports the lines of the workbook's first sheet; raises on errors.
     void XlsToStringGrid(const QString &arquivo);
     // A folder that cannot be opened, or has no produto.dbf, shows
-    // "Erro ao Conectar ao Produtos".
+    // "Erro ao Conectar ao Produtos" and the table's error after a line break.
     void ImportaOrva(const QString &pasta);
 
 private:

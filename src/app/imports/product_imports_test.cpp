@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDir>
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace importtest;
@@ -129,7 +131,11 @@ TEST_F(ProductImports, AFolderWithoutTheForeignTableIsReported)
         QDir().mkpath(File("empty"));
         boxes.shown.clear();
         imports.ImportaOrva(folder);
-        EXPECT_EQ(boxes.shown, QStringList{"Erro ao Conectar ao Produtos"});
+        ASSERT_EQ(boxes.shown.size(), 1);
+        const QStringList linhas = boxes.shown[0].split(u'\r');
+        EXPECT_EQ(linhas[0], "Erro ao Conectar ao Produtos");
+        ASSERT_EQ(linhas.size(), 2) << "the table's error follows the context line";
+        EXPECT_TRUE(linhas[1].contains(QFileInfo(folder).fileName())) << linhas[1].toStdString();   // names the folder
     }
     EXPECT_EQ(db.Rows("ITENS", "count(*)"), QStringList{"0"});
 }

@@ -80,7 +80,7 @@ TEST_F(ParametersWindow, SavingSettingsThatNameADatabaseThatCannotBeOpenedWrites
 {
     const QByteArray before = SettingsBytes();
     ScriptedBoxes boxes;
-    boxes.Expect("FDB - ERRO DE CONECAO", "vnFiscor");
+    boxes.ExpectFailure("FDB - ERRO DE CONECAO", "vnFiscor");
     TfrmParametros frm;
     frm.btAtuParamClick();
     frm.edCamFDB->setText(home.filePath("nao-existe/NFCE.FDB"));
@@ -152,7 +152,7 @@ TEST_F(ParametersWindow, TheDatabaseButtonTakesTheChosenFileAndLeavingThePathRel
     EXPECT_EQ(dm->conexFDB.Database, other);
     EXPECT_EQ(frm.edModeloNFCE->text(), "65"); // the step made NFCE_PARAM there, still empty
 
-    boxes.Expect("FDB - ERRO DE CONECAO", "vnFiscor");
+    boxes.ExpectFailure("FDB - ERRO DE CONECAO", "vnFiscor");
     boxes.Expect("Banco FDB Desconectado!", "vnFiscor");
     frm.edCamFDB->setFocus();
     frm.edCamFDB->setText(home.filePath("nao-existe.FDB"));

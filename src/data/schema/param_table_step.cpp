@@ -3,6 +3,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
+#include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
 
 namespace {
@@ -49,8 +50,8 @@ bool pAtualizaTabelaParametros(TZConnection &conexFDB, const QString &host, cons
         conexFDB.HostName = host;
         conexFDB.Database = database;
         conexFDB.Connect();
-    } catch (const EZSQLException &) {
-        ShowMessage(QStringLiteral("FDB - ERRO DE CONECAO"));
+    } catch (const EZSQLException &e) {
+        ShowFailure(QStringLiteral("FDB - ERRO DE CONECAO"), e);
         return false;
     }
     TZQuery qry(&conexFDB);

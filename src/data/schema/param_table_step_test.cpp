@@ -62,7 +62,7 @@ TEST(pAtualizaTabelaParametros, AConnectionThatFailsEndsTheStep)
 {
     TempFirebirdDatabase db;
     ScriptedBoxes boxes;
-    boxes.Expect("FDB - ERRO DE CONECAO", "vnFiscor");
+    boxes.ExpectFailure("FDB - ERRO DE CONECAO", "vnFiscor");
     EXPECT_FALSE(pAtualizaTabelaParametros(db.connection, "LOCALHOST", db.dir.filePath("OUTRO.FDB"), true));
     EXPECT_FALSE(db.connection.Connected());
 }

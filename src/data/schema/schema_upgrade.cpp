@@ -94,6 +94,8 @@ void pAtualizaFB(TZQuery &qryAtuBD, TMarcaAtualizacao &frmParametros)
             try {
                 impedimentos = Impedimentos(qryAtuBD, ComSql.Impedimentos(n));
             } catch (const EZSQLException &) {
+                // A check that cannot run stops nothing: the step itself is
+                // sent, and its own failure is reported below.
             }
         }
         if (!impedimentos.isEmpty()) {

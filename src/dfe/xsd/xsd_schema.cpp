@@ -152,6 +152,7 @@ public:
         try {
             doc.xml.reset(DFeLibXml2::LerXml(f.readAll()));
         } catch (const EFisDFeException &) {
+            // Unparsable: refused just below as no schema, naming the file.
         }
         const xmlNode *raiz = doc.xml ? xmlDocGetRootElement(doc.xml.get()) : nullptr;
         if (!raiz || !EhXs(raiz) || Nome(raiz) != "schema")

@@ -238,6 +238,9 @@ void TfrmVenda::pEnviaNFe()
     try {
         motivo = servicoNFe->MotivoStatusServico();
     } catch (const std::exception &) {
+        // A status request that fails (TLS, HTTP error) counts as the
+        // authority out of reach: the contingency question follows, and a
+        // note not sent stays stored to be sent later.
     }
     const bool foraDoAr = !motivo || !fServicoEmOperacao(*motivo);
     bool contingencia = false;

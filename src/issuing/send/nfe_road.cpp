@@ -11,6 +11,7 @@
 #include "nfe/model/nfe.h"
 #include "platform/db/db_error.h"
 #include "platform/db/z_query.h"
+#include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
 
 bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
@@ -74,8 +75,10 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
         }
         if (enviado && cStat != 100)
             ShowMessage(fMotivoRecusa(erroEnvio));
-    } catch (const std::exception &) {
-        // A resend whose file does not load: nothing sent, the note untouched.
+    } catch (const std::exception &e) {
+        // A resend whose file does not load (nothing sent, the note untouched),
+        // or a failure while the outcome is recorded: the cause is shown.
+        ShowFailure(QStringLiteral("ERRO AO ENVIAR NFE"), e);
     }
 
     const bool resultado = !enviado || (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat == 100);

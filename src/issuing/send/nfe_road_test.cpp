@@ -92,4 +92,23 @@ TEST_F(NFeRoadTest, AFailedProtocolRecordIsShown)
     EXPECT_TRUE(caixas.Texts()[0].contains(u"ARQ_SAI BLOQUEADA"_s)) << Q(caixas.Texts()[0]);
 }
 
+// Guards the resend of a stored file that does not load: the cause is shown
+// and the note stays as it was.
+TEST_F(NFeRoadTest, AResendWhoseFileDoesNotLoadIsShownWithItsCause)
+{
+    NotaTeste n;
+    NovaNotaNFe(dm.conexFDB, n);
+    caixas.ClearLog();
+    EXPECT_FALSE(conf().fEnviaNFe(n.numero, false, pasta + u"/nao-existe.xml"_s, n.numero, QString()));
+    ASSERT_EQ(caixas.Texts().size(), 1) << Q(caixas.Texts().join(u'\n'));
+    const QStringList linhas = caixas.Texts()[0].split(u'\r');
+    EXPECT_EQ(linhas[0], u"ERRO AO ENVIAR NFE"_s);
+    ASSERT_EQ(linhas.size(), 2) << Q(caixas.Texts()[0]);
+    EXPECT_TRUE(linhas[1].contains(u"nao-existe.xml"_s)) << Q(linhas[1]);
+    EXPECT_TRUE(recibo.impressoes.empty());
+    EXPECT_TRUE(Sai(n.numero, u"PROTO"_s).isEmpty());
+    EXPECT_TRUE(Sai(n.numero, u"OBS"_s).isEmpty());
+    EXPECT_EQ(TMemIniFile(ini).ReadInteger(u"NFE"_s, u"LOTE"_s, 0), 0);
+}
+
 } // namespace

@@ -128,9 +128,9 @@ int TfrmImpXmlNFCe::pLeituraXML(const QString &Arquivo)
     try {
         if (!fCarregaNotas(notas, Arquivo))
             return 0;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         notas.Clear();
-        ShowMessage(QStringLiteral("Arquivo NFe Inválido"));
+        ShowFailure(QStringLiteral("Arquivo NFe Inválido"), e);
         return 0;
     }
     TArvoreNFe arvore;

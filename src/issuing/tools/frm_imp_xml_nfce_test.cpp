@@ -130,7 +130,7 @@ TEST_F(NFCeImportTest, AFolderOfNotesIsStoredWithItemsAndPayments)
         boxes.Expect(pergunta, atencao, mrYes);
         boxes.Expect(semProtocolo, ApplicationTitle());                               // 6_texto
         boxes.Expect(pergunta, atencao, mrYes);
-        boxes.Expect(QStringLiteral("Arquivo NFe Inválido"), ApplicationTitle());     // 7_quebrada
+        boxes.ExpectFailure(QStringLiteral("Arquivo NFe Inválido"), ApplicationTitle());   // 7_quebrada, with the reader's error
         Clica(frm.btGerar);
     }
     Foto(frm, QStringLiteral("frm_imp_xml_nfce"));

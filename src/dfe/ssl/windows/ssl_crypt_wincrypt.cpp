@@ -381,6 +381,7 @@ void TDFeWinCrypt::DescarregarCertificado()
                 if (CertStore::TProvedorPtr p = FpCertContext->Provedor())
                     DefinirPinChave(*p, QByteArray(), true);
         } catch (...) {
+            // Unloading goes on: the cached PIN is forgotten below either way.
         }
         std::lock_guard<std::mutex> g(gA3Lock);
         gCertificadosA3ComPin.remove(serie + u',');

@@ -189,6 +189,7 @@ QByteArray TDFeSSLXmlSignMsXmlCapicom::Assinar(const QByteArray &ConteudoXML, co
                                         if (cert)
                                             p = cert->AdquirirChave(FpDFeSSL.Senha());
                                     } catch (const CertStore::ECertStore &) {
+                                        // No key: refused just below with the CSP message.
                                     }
                                     if (!p || p->Chave().Nula())
                                         throw EFisDFeException(QStringLiteral("Erro ao criar a chave do CSP."));
