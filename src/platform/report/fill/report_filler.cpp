@@ -179,7 +179,10 @@ void TPreenchedor::NovaPagina(bool primeira)
     p.PaperHeight = pg.Height;
     p.Roll = pg.Roll;
     p.Margins = pg.Margins;
-    FPaginas.append(p);
+    // A page mostly holds as many items as the one before it.
+    if (!FPaginas.isEmpty())
+        p.Items.reserve(FPaginas.last().Items.size());
+    FPaginas.append(std::move(p));
     FY = 0;
     FLimite = pg.Roll ? std::numeric_limits<double>::infinity()
                       : pg.Height - pg.Margins.Top - pg.Margins.Bottom - (FRodape ? FRodape->Height : 0);
