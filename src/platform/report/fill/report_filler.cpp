@@ -91,15 +91,18 @@ QList<TPreparedPage> TPreenchedor::Preencher()
         if (p->Visible)
             PreencherPagina(*p);
     const int total = int(FPaginas.size());
+    const QString totalTexto = QString::number(total);
     for (int i = 0; i < total; ++i) {
         TPreparedPage &p = FPaginas[i];
         p.PageNo = i + 1;
         p.TotalPages = total;
+        const QString numero = QString::number(p.PageNo);
         for (TPreparedItem &item : p.Items)
-            for (QString &linha : item.Lines) {
-                linha.replace(kMarcaPagina, QString::number(p.PageNo));
-                linha.replace(kMarcaTotalPaginas, QString::number(total));
-            }
+            for (QString &linha : item.Lines)
+                if (linha.contains(kMarcaPagina) || linha.contains(kMarcaTotalPaginas)) {
+                    linha.replace(kMarcaPagina, numero);
+                    linha.replace(kMarcaTotalPaginas, totalTexto);
+                }
     }
     return FPaginas;
 }
@@ -176,7 +179,10 @@ void TPreenchedor::NovaPagina(bool primeira)
     p.PaperHeight = pg.Height;
     p.Roll = pg.Roll;
     p.Margins = pg.Margins;
-    FPaginas.append(p);
+    // A page mostly holds as many items as the one before it.
+    if (!FPaginas.isEmpty())
+        p.Items.reserve(FPaginas.last().Items.size());
+    FPaginas.append(std::move(p));
     FY = 0;
     FLimite = pg.Roll ? std::numeric_limits<double>::infinity()
                       : pg.Height - pg.Margins.Top - pg.Margins.Bottom - (FRodape ? FRodape->Height : 0);
@@ -292,13 +298,15 @@ TBandaMedida TPreenchedor::Medir(TBand &banda)
 
 TPreparedItem TPreenchedor::Item(TReportObject &o, double &crescimento)
 {
+    if (o.Kind == TObjectKind::Text)
+        return ItemTexto(static_cast<const TTextObject &>(o), crescimento);
     TPreparedItem item;
     item.Kind = o.Kind;
     item.Name = o.Name;
     item.Rect = QRectF(o.Left, o.Top, o.Width, o.Height);
     switch (o.Kind) {
     case TObjectKind::Text:
-        return ItemTexto(static_cast<const TTextObject &>(o), crescimento);
+        break;
     case TObjectKind::Picture: {
         const auto &p = static_cast<const TPictureObject &>(o);
         item.Picture = Imagem(p);

@@ -42,31 +42,55 @@ TFonteNoDispositivo FonteNoDispositivo(const TFontSpec &fonte, double pixelsPorM
     return {f, exato / inteiro};
 }
 
+struct TMedidorTexto::TFace {
+    explicit TFace(const QFont &f) : Metricas(f) {}
+    QFontMetricsF Metricas;
+    QHash<QString, double> Avancos;
+};
+
+// Beyond this many texts of one face, the face's advances are measured afresh.
+constexpr qsizetype kAvancosGuardados = 50000;
+
 TMedidorTexto::TMedidorTexto() = default;
 TMedidorTexto::~TMedidorTexto() = default;
 
-QFontMetricsF &TMedidorTexto::Metricas(const TFontSpec &fonte)
+TMedidorTexto::TFace &TMedidorTexto::Face(const TFontSpec &fonte)
 {
     // The size only scales the widths: one set of metrics per face.
-    if (FUltimas && fonte.Bold == FUltima.Bold && fonte.Italic == FUltima.Italic && fonte.Family == FUltima.Family)
-        return *FUltimas;
+    if (FUltimaFace && fonte.Bold == FUltima.Bold && fonte.Italic == FUltima.Italic && fonte.Family == FUltima.Family)
+        return *FUltimaFace;
     const QString chave = QStringLiteral("%1|%2%3").arg(fonte.Family).arg(fonte.Bold).arg(fonte.Italic);
-    auto it = FMetricas.find(chave);
-    if (it == FMetricas.end()) {
+    auto it = FFaces.find(chave);
+    if (it == FFaces.end()) {
         QFont f = FonteQt(fonte);
         f.setPixelSize(kPxEm);
-        it = FMetricas.insert(chave, std::make_shared<QFontMetricsF>(f));
+        it = FFaces.insert(chave, std::make_shared<TFace>(f));
     }
     FUltima = fonte;
-    FUltimas = it->get();
+    FUltimaFace = it->get();
     return **it;
 }
 
-double TMedidorTexto::AlturaLinha(const TFontSpec &fonte) { return Metricas(fonte).lineSpacing() * MmPorPixel(fonte); }
+double TMedidorTexto::Avanco(TFace &face, const QString &texto)
+{
+    auto it = face.Avancos.constFind(texto);
+    if (it != face.Avancos.constEnd())
+        return *it;
+    if (face.Avancos.size() >= kAvancosGuardados)
+        face.Avancos.clear();
+    const double avanco = face.Metricas.horizontalAdvance(texto);
+    face.Avancos.insert(texto, avanco);
+    return avanco;
+}
+
+double TMedidorTexto::AlturaLinha(const TFontSpec &fonte)
+{
+    return Face(fonte).Metricas.lineSpacing() * MmPorPixel(fonte);
+}
 
 double TMedidorTexto::Largura(const TFontSpec &fonte, const QString &texto)
 {
-    return Metricas(fonte).horizontalAdvance(texto) * MmPorPixel(fonte);
+    return Avanco(Face(fonte), texto) * MmPorPixel(fonte);
 }
 
 namespace {
@@ -89,24 +113,30 @@ qsizetype QuantosCabem(const QFontMetricsF &m, const QString &texto, double limi
 
 QStringList TMedidorTexto::Quebrar(const TFontSpec &fonte, const QString &texto, double largura, bool quebrar)
 {
-    QString t = texto;
-    // CR LF, LF CR and a lone CR each break the line, as LF does.
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    QStringList paragrafos = t.split(u'\n');
-    const QFontMetricsF &m = Metricas(fonte);
+    QStringList paragrafos;
+    if (texto.contains(u'\r') || texto.contains(u'\n')) {
+        QString t = texto;
+        // CR LF, LF CR and a lone CR each break the line, as LF does.
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+        t.replace(u'\r', u'\n');
+        paragrafos = t.split(u'\n');
+    } else {
+        paragrafos = QStringList{texto};
+    }
+    TFace &face = Face(fonte);
+    const QFontMetricsF &m = face.Metricas;
     const double limite = largura / MmPorPixel(fonte);
     if (!quebrar) {
         // Each line is cut where it passes the width.
         for (QString &p : paragrafos)
-            if (p.size() > 1 && m.horizontalAdvance(p) > limite)
+            if (p.size() > 1 && Avanco(face, p) > limite)
                 p.truncate(QuantosCabem(m, p, limite));
         return paragrafos;
     }
     QStringList linhas;
     for (const QString &paragrafo : paragrafos) {
-        if (m.horizontalAdvance(paragrafo) <= limite) {
+        if (Avanco(face, paragrafo) <= limite) {
             linhas << paragrafo;
             continue;
         }

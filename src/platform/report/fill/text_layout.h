@@ -47,12 +47,16 @@ public:
     double Largura(const TFontSpec &fonte, const QString &texto);
 
 private:
-    QFontMetricsF &Metricas(const TFontSpec &fonte);
+    // A face's metrics at the measuring size, and the advances of the
+    // texts measured in it (a report repeats most of its texts).
+    struct TFace;
+    TFace &Face(const TFontSpec &fonte);
+    static double Avanco(TFace &face, const QString &texto);
 
-    QHash<QString, std::shared_ptr<QFontMetricsF>> FMetricas;
-    // The font of the last call and its metrics: most calls repeat it.
+    QHash<QString, std::shared_ptr<TFace>> FFaces;
+    // The font of the last call and its face: most calls repeat it.
     TFontSpec FUltima;
-    QFontMetricsF *FUltimas = nullptr;
+    TFace *FUltimaFace = nullptr;
 };
 
 } // namespace Report

@@ -110,12 +110,13 @@ void GravarPdf(const QList<TPreparedPage> &paginas, const QString &arquivo, cons
         QPainter p;
         if (!p.begin(&w))
             throw EReport(QStringLiteral("PDF \"%1\" não pode ser gravado").arg(arquivo));
+        TPintorPaginas pintor;
         for (qsizetype i = 0; i < paginas.size(); ++i) {
             if (i > 0) {
                 w.setPageLayout(LayoutDaPagina(paginas[i]));
                 w.newPage();
             }
-            PintarPagina(p, paginas[i]);
+            pintor.Pintar(p, paginas[i]);
         }
         p.end();
     }

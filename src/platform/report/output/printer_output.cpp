@@ -25,6 +25,7 @@ void ImprimirEm(QPrinter &impressora, const QList<TPreparedPage> &paginas)
     if (!p.begin(&impressora))
         throw EReport(QStringLiteral("Impressora \"%1\" não pôde iniciar a impressão").arg(impressora.printerName()));
     bool primeira = true;
+    TPintorPaginas pintor;
     for (int c = 0; c < vezes; ++c)
         for (const TPreparedPage &pagina : paginas) {
             if (!primeira) {
@@ -32,7 +33,7 @@ void ImprimirEm(QPrinter &impressora, const QList<TPreparedPage> &paginas)
                 impressora.newPage();
             }
             primeira = false;
-            PintarPagina(p, pagina);
+            pintor.Pintar(p, pagina);
         }
     p.end();
 }

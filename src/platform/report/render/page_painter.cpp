@@ -4,26 +4,106 @@
 #include "platform/report/fill/text_layout.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
 #include <QPainter>
-
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Report {
 
 namespace {
 
+// A line of text shaped once: its glyphs, the baseline at y = 0.
+struct TLinhaPronta {
+    QList<QGlyphRun> Glifos;
+    double Largura = -1; // the metrics' advance, measured when first asked
+};
+
+// A template font on the device, with the lines drawn in it.
+struct TFontePronta {
+    TFontSpec Spec;
+    double PxMm = 0;
+    QFont Fonte;
+    double Escala = 1;
+    std::unique_ptr<QFontMetricsF> Metricas;
+    double Ascendente = 0;
+    QHash<QString, TLinhaPronta> Linhas;
+};
+
+// Beyond this many lines of one font, the font's lines are shaped afresh.
+constexpr qsizetype kLinhasGuardadas = 20000;
+
+} // namespace
+
+struct TPintorPaginas::TLinhasProntas {
+    std::vector<std::unique_ptr<TFontePronta>> Fontes;
+
+    TFontePronta &Fonte(const TFontSpec &f, double pxMm, QPainter &p)
+    {
+        for (const auto &c : Fontes)
+            if (c->PxMm == pxMm && c->Spec.Size == f.Size && c->Spec.Bold == f.Bold && c->Spec.Italic == f.Italic &&
+                c->Spec.Family == f.Family)
+                return *c;
+        auto c = std::make_unique<TFontePronta>();
+        c->Spec = f;
+        c->PxMm = pxMm;
+        const TFonteNoDispositivo d = FonteNoDispositivo(f, pxMm);
+        c->Fonte = d.Fonte;
+        c->Escala = d.Escala;
+        p.setFont(d.Fonte);
+        c->Metricas = std::make_unique<QFontMetricsF>(p.font(), p.device());
+        c->Ascendente = c->Metricas->ascent() * c->Escala;
+        Fontes.push_back(std::move(c));
+        return *Fontes.back();
+    }
+
+    // The glyphs QPainter::drawText would draw for `texto` at the origin,
+    // in the painter's font (f's, set before).
+    static TLinhaPronta &Linha(TFontePronta &f, const QString &texto, QPainter &p)
+    {
+        auto it = f.Linhas.find(texto);
+        if (it != f.Linhas.end())
+            return *it;
+        if (f.Linhas.size() >= kLinhasGuardadas)
+            f.Linhas.clear();
+        TLinhaPronta linha;
+        if (!texto.isEmpty()) {
+            QTextLayout layout(texto, p.font(), p.device());
+            QTextOption opcao = layout.textOption();
+            opcao.setTextDirection(p.layoutDirection());
+            layout.setTextOption(opcao);
+            layout.beginLayout();
+            QTextLine l = layout.createLine();
+            layout.endLayout();
+            const double base = l.y() + l.ascent();
+            linha.Glifos = l.glyphRuns();
+            for (QGlyphRun &g : linha.Glifos) {
+                QList<QPointF> posicoes = g.positions();
+                for (QPointF &pos : posicoes)
+                    pos.ry() -= base;
+                g.setPositions(posicoes);
+            }
+        }
+        return *f.Linhas.insert(texto, std::move(linha));
+    }
+};
+
+namespace {
+
 class TPintor {
 public:
-    TPintor(QPainter &p, const TPreparedPage &pagina)
-        : P(p), FPxMm(p.device()->logicalDpiX() / 25.4), FOrigem(pagina.Margins.Left, pagina.Margins.Top),
-          FBase(p.worldTransform())
+    TPintor(QPainter &p, const TPreparedPage &pagina, TPintorPaginas::TLinhasProntas &prontas)
+        : P(p), FProntas(prontas), FPxMm(p.device()->logicalDpiX() / 25.4),
+          FOrigem(pagina.Margins.Left, pagina.Margins.Top), FBase(p.worldTransform())
     {
     }
 
@@ -99,14 +179,19 @@ private:
         const double recuoX = kRecuoTextoX * FPxMm;
         // Each line at its baseline, the font scaled to its exact size: as
         // wide as the filler measured it, so it ends inside its cell.
+        // The glyphs of each distinct line are shaped once for the whole output.
         for (const QString &l : item.Lines) {
+            TLinhaPronta &pronta = TPintorPaginas::TLinhasProntas::Linha(*FFonte, l, P);
             double x = r.left() + recuoX;
             if (item.HAlign != THAlign::Left) {
-                const double livre = r.width() - 2 * recuoX - FMetricas->horizontalAdvance(l) * FEscala;
+                if (pronta.Largura < 0)
+                    pronta.Largura = FFonte->Metricas->horizontalAdvance(l);
+                const double livre = r.width() - 2 * recuoX - pronta.Largura * FFonte->Escala;
                 x += item.HAlign == THAlign::Center ? livre / 2 : livre;
             }
-            P.setWorldTransform(QTransform(FEscala, 0, 0, FEscala, x, y + FAscendente) * FBase);
-            P.drawText(QPointF(0, 0), l);
+            P.setWorldTransform(QTransform(FFonte->Escala, 0, 0, FFonte->Escala, x, y + FFonte->Ascendente) * FBase);
+            for (const QGlyphRun &g : pronta.Glifos)
+                P.drawGlyphRun(QPointF(0, 0), g);
             y += linha;
         }
         P.setWorldTransform(FBase);
@@ -115,16 +200,11 @@ private:
     // The painter's font, set again only when it changes.
     void Fonte(const TFontSpec &f)
     {
-        if (FTemFonte && f.Size == FFonte.Size && f.Bold == FFonte.Bold && f.Italic == FFonte.Italic &&
-            f.Family == FFonte.Family)
+        TFontePronta &nova = FProntas.Fonte(f, FPxMm, P);
+        if (&nova == FFonte)
             return;
-        const TFonteNoDispositivo d = FonteNoDispositivo(f, FPxMm);
-        P.setFont(d.Fonte);
-        FFonte = f;
-        FTemFonte = true;
-        FEscala = d.Escala;
-        FMetricas = std::make_unique<QFontMetricsF>(P.font(), P.device());
-        FAscendente = FMetricas->ascent() * FEscala;
+        FFonte = &nova;
+        P.setFont(nova.Fonte);
     }
 
     void Figura(const TPreparedItem &item, const QRectF &r)
@@ -170,11 +250,8 @@ private:
     }
 
     QPainter &P;
-    TFontSpec FFonte;
-    bool FTemFonte = false;
-    double FAscendente = 0;
-    double FEscala = 1;
-    std::unique_ptr<QFontMetricsF> FMetricas;
+    TPintorPaginas::TLinhasProntas &FProntas;
+    TFontePronta *FFonte = nullptr;
     const double FPxMm;
     const QPointF FOrigem;
     const QTransform FBase;
@@ -182,17 +259,22 @@ private:
 
 } // namespace
 
-void PintarPagina(QPainter &painter, const TPreparedPage &pagina)
+TPintorPaginas::TPintorPaginas() : FProntas(std::make_unique<TLinhasProntas>()) {}
+TPintorPaginas::~TPintorPaginas() = default;
+
+void TPintorPaginas::Pintar(QPainter &painter, const TPreparedPage &pagina)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    TPintor pintor(painter, pagina);
+    TPintor pintor(painter, pagina, *FProntas);
     for (const TPreparedItem &item : pagina.Items)
         pintor.Desenhar(item);
     painter.restore();
 }
+
+void PintarPagina(QPainter &painter, const TPreparedPage &pagina) { TPintorPaginas().Pintar(painter, pagina); }
 
 QPageLayout LayoutDaPagina(const TPreparedPage &p)
 {

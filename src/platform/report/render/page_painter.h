@@ -1,11 +1,18 @@
-// Draws a prepared page with QPainter, its top-left corner at the painter's
-// origin, in the device's own resolution (fonts keep their point size).
-// Every output (preview, printer, PDF) draws through here.
+// Draws prepared pages with QPainter, each page's top-left corner at the
+// painter's origin, in the device's own resolution (fonts keep their point
+// size). Every output (preview, printer, PDF) draws through here. A
+// TPintorPaginas keeps the fonts and the shaped lines it drew for the pages
+// after: an output of many pages draws them all through one.
 //
 //   QPdfWriter w(arquivo);
 //   QPainter p(&w);
-//   Report::PintarPagina(p, paginas[0]);
+//   Report::TPintorPaginas pintor;
+//   for (const Report::TPreparedPage &pagina : paginas)
+//       pintor.Pintar(p, pagina);          // w.newPage() between them
+//   Report::PintarPagina(p, paginas[0]);   // one page alone
 #pragma once
+
+#include <memory>
 
 class QPageLayout;
 class QPainter;
@@ -13,6 +20,22 @@ class QPainter;
 namespace Report {
 
 struct TPreparedPage;
+
+class TPintorPaginas {
+public:
+    TPintorPaginas();
+    ~TPintorPaginas();
+    TPintorPaginas(const TPintorPaginas &) = delete;
+    TPintorPaginas &operator=(const TPintorPaginas &) = delete;
+
+    void Pintar(QPainter &painter, const TPreparedPage &pagina);
+
+    // The fonts and shaped lines kept (page_painter.cpp).
+    struct TLinhasProntas;
+
+private:
+    std::unique_ptr<TLinhasProntas> FProntas;
+};
 
 void PintarPagina(QPainter &painter, const TPreparedPage &pagina);
 
