@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev openssl libxml2-dev libxml2-utils xmlsec1 libcurl4-openssl-dev
   libqrencode-dev libzint-dev fonts-liberation fonts-liberation2 poppler-utils zbar-tools

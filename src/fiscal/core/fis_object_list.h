@@ -2,6 +2,9 @@
 // model, the engine's answer lists and the municipality lookup. An ordinary
 // owning list plus a sorted flag, a sort by the caller's comparison and a
 // binary search that refuses to run when objects were added since the last sort.
+// The list's work is compiled once over untyped items (fis_object_list.cpp);
+// per item type only one-line casts and the item's deleter remain, so that a
+// header of many list types costs no vector and owner instantiations each.
 //
 //   class TDetCollection : public TFisObjectList<TDetCollectionItem> {};
 //   TDetCollection det;                 // owns its items
@@ -11,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -18,8 +22,58 @@
 #include <utility>
 #include <vector>
 
+// The untyped part of every object list: the items, whether they are owned,
+// the sorted flag.
+class TFisObjectListBase {
+public:
+    TFisObjectListBase(const TFisObjectListBase &) = delete;
+    TFisObjectListBase &operator=(const TFisObjectListBase &) = delete;
+
+    int Count() const { return int(fItems.size()); }
+    int Capacity() const { return int(fItems.capacity()); }
+    void SetCapacity(int capacity);
+    bool OwnsObjects() const { return fOwnsObjects; }
+    void SetOwnsObjects(bool value) { fOwnsObjects = value; }
+    // True only between a Sort and the next Add.
+    bool IsSorted() const { return fIsSorted; }
+
+    // Each raises std::out_of_range for an index outside 0 .. Count-1.
+    void Delete(int index);
+    void Move(int curIndex, int newIndex);
+    void Exchange(int index1, int index2);
+
+protected:
+    TFisObjectListBase(bool ownsObjects, void (*free)(void *)) : fFree(free), fOwnsObjects(ownsObjects) {}
+    // Frees the objects it holds when it owns them.
+    ~TFisObjectListBase();
+
+    // Raises std::out_of_range for an index outside 0 .. Count-1.
+    void *ItemAt(int index) const;
+    // Appends the object and clears the sorted flag; its index. An object
+    // that cannot be appended is freed when the list owns its objects.
+    int AddItem(void *item);
+    int IndexOfItem(const void *item) const;
+    void *ExtractItem(const void *item);
+    // Removes all objects (freed when owned); the sorted flag stays as it was.
+    void ClearItems();
+    void *const *Data() const { return fItems.data(); }
+    // Sorts stably by `less` and sets the sorted flag.
+    void SortItems(const std::function<bool(const void *a, const void *b)> &less);
+    // The binary search of FindObject; `compare` gives the probe against an item.
+    int FindItem(const std::function<int(const void *listItem)> &compare, bool nearest) const;
+
+    bool fIsSorted = false;
+
+private:
+    void Drop(void *item);
+
+    std::vector<void *> fItems;
+    void (*fFree)(void *);
+    bool fOwnsObjects;
+};
+
 template <class T>
-class TFisObjectList {
+class TFisObjectList : public TFisObjectListBase {
 public:
     // Called with the probe item first and a list item second: -1 when the
     // probe sorts before it, 1 when after, 0 when equal (exactly these values).
@@ -27,55 +81,27 @@ public:
 
     // The list frees the objects it loses (delete, remove, clear,
     // destruction) only when `FreeObjects` is true.
-    explicit TFisObjectList(bool FreeObjects = true) : fOwnsObjects(FreeObjects) {}
-    TFisObjectList(const TFisObjectList &) = delete;
-    TFisObjectList &operator=(const TFisObjectList &) = delete;
-    virtual ~TFisObjectList() { Drop(fItems); }
-
-    int Count() const { return int(fItems.size()); }
-    int Capacity() const { return int(fItems.capacity()); }
-    void SetCapacity(int capacity) { fItems.reserve(std::max(capacity, 0)); }
-    bool OwnsObjects() const { return fOwnsObjects; }
-    void SetOwnsObjects(bool value) { fOwnsObjects = value; }
-    // True only between a Sort and the next Add.
-    bool IsSorted() const { return fIsSorted; }
+    explicit TFisObjectList(bool FreeObjects = true) : TFisObjectListBase(FreeObjects, &Free) {}
+    virtual ~TFisObjectList() = default;
 
     // Raises std::out_of_range for an index outside 0 .. Count-1.
-    T *Items(int index) const { return fItems.at(CheckIndex(index)).get(); }
+    T *Items(int index) const { return static_cast<T *>(ItemAt(index)); }
     T &operator[](int index) const { return *Items(index); }
 
     // Appends the object (taken over when the list owns its objects) and
     // clears the sorted flag; returns its index.
-    int Add(T *AObject)
-    {
-        fItems.emplace_back(AObject);
-        fIsSorted = false;
-        return Count() - 1;
-    }
+    int Add(T *AObject) { return AddItem(AObject); }
     int Add(std::unique_ptr<T> AObject) { return Add(AObject.release()); }
     // Creates an item, appends it and returns it.
     template <class... Args>
     T *New(Args &&...args)
     {
-        auto item = std::make_unique<T>(std::forward<Args>(args)...);
-        T *raw = item.get();
-        Add(std::move(item));
+        T *raw = new T(std::forward<Args>(args)...);
+        AddItem(raw);
         return raw;
     }
 
-    int IndexOf(const T *AObject) const
-    {
-        for (int i = 0; i < Count(); ++i)
-            if (fItems[i].get() == AObject)
-                return i;
-        return -1;
-    }
-    void Delete(int index)
-    {
-        std::unique_ptr<T> gone = std::move(fItems.at(CheckIndex(index)));
-        fItems.erase(fItems.begin() + index);
-        Drop(gone);
-    }
+    int IndexOf(const T *AObject) const { return IndexOfItem(AObject); }
     // Deletes the first occurrence; its former index, or -1.
     int Remove(T *AObject)
     {
@@ -85,38 +111,16 @@ public:
         return index;
     }
     // Takes the first occurrence out without freeing it; nullptr when absent.
-    T *Extract(T *AObject)
-    {
-        const int index = IndexOf(AObject);
-        if (index < 0)
-            return nullptr;
-        T *raw = fItems[index].release();
-        fItems.erase(fItems.begin() + index);
-        return raw;
-    }
-    void Move(int curIndex, int newIndex)
-    {
-        CheckIndex(curIndex);
-        CheckIndex(newIndex);
-        auto first = fItems.begin();
-        if (curIndex < newIndex)
-            std::rotate(first + curIndex, first + curIndex + 1, first + newIndex + 1);
-        else
-            std::rotate(first + newIndex, first + curIndex, first + curIndex + 1);
-    }
-    void Exchange(int index1, int index2)
-    {
-        std::swap(fItems.at(CheckIndex(index1)), fItems.at(CheckIndex(index2)));
-    }
+    T *Extract(T *AObject) { return static_cast<T *>(ExtractItem(AObject)); }
     // Removes all objects (freed when owned); the sorted flag stays as it was.
-    virtual void Clear() { Drop(fItems); }
+    virtual void Clear() { ClearItems(); }
 
     // Sorts with the comparison and sets the sorted flag.
     void Sort(const TComparer &AComparer)
     {
-        std::stable_sort(fItems.begin(), fItems.end(),
-                         [&](const auto &a, const auto &b) { return AComparer(*a, *b) < 0; });
-        fIsSorted = true;
+        SortItems([&](const void *a, const void *b) {
+            return AComparer(*static_cast<const T *>(a), *static_cast<const T *>(b)) < 0;
+        });
     }
 
     // Binary search with the comparison that sorted the list: the lowest index
@@ -125,23 +129,8 @@ public:
     // list is not flagged sorted.
     int FindObject(const T &Item, const TComparer &AComparer, bool Nearest) const
     {
-        if (!fIsSorted)
-            throw std::runtime_error("Lista de Objetos não foi ordanada por chamada ao método \"Sort\"");
-        int low = 0, high = Count() - 1, result = -1;
-        while (result == -1 && low <= high) {
-            const int mid = (low + high) / 2;
-            const int cmp = AComparer(Item, *fItems[mid]);
-            if (cmp == -1) {
-                high = mid - 1;
-            } else if (cmp == 1) {
-                low = mid + 1;
-            } else {
-                result = mid;
-                while (result > low && AComparer(Item, *fItems[result - 1]) == 0)
-                    --result;
-            }
-        }
-        return (result == -1 && Nearest) ? low : result;
+        return FindItem([&](const void *listItem) { return AComparer(Item, *static_cast<const T *>(listItem)); },
+                        Nearest);
     }
 
     // Range-for over the items, as references.
@@ -153,43 +142,18 @@ public:
         using pointer = T *;
         using reference = T &;
         const_iterator() = default;
-        explicit const_iterator(typename std::vector<std::unique_ptr<T>>::const_iterator it) : fIt(it) {}
-        T &operator*() const { return **fIt; }
-        T *operator->() const { return fIt->get(); }
+        explicit const_iterator(void *const *it) : fIt(it) {}
+        T &operator*() const { return *static_cast<T *>(*fIt); }
+        T *operator->() const { return static_cast<T *>(*fIt); }
         const_iterator &operator++() { ++fIt; return *this; }
         const_iterator operator++(int) { const_iterator old = *this; ++fIt; return old; }
         bool operator==(const const_iterator &other) const { return fIt == other.fIt; }
     private:
-        typename std::vector<std::unique_ptr<T>>::const_iterator fIt;
+        void *const *fIt = nullptr;
     };
-    const_iterator begin() const { return const_iterator(fItems.cbegin()); }
-    const_iterator end() const { return const_iterator(fItems.cend()); }
-
-protected:
-    bool fIsSorted = false;
+    const_iterator begin() const { return const_iterator(Data()); }
+    const_iterator end() const { return const_iterator(Data() + Count()); }
 
 private:
-    int CheckIndex(int index) const
-    {
-        if (index < 0 || index >= Count())
-            throw std::out_of_range("Argument out of range");
-        return index;
-    }
-    // Lets go of objects the list no longer holds, freeing them only when owned.
-    void Drop(std::unique_ptr<T> &p)
-    {
-        if (!fOwnsObjects)
-            (void)p.release();
-        p.reset();
-    }
-    void Drop(std::vector<std::unique_ptr<T>> &items)
-    {
-        std::vector<std::unique_ptr<T>> gone;
-        gone.swap(items);
-        for (auto &p : gone)
-            Drop(p);
-    }
-
-    std::vector<std::unique_ptr<T>> fItems;
-    bool fOwnsObjects;
+    static void Free(void *item) { delete static_cast<T *>(item); }
 };
