@@ -73,6 +73,10 @@ QString EncontrarURI(const QString &xml, const QString &docElement, const QStrin
     return xml.mid(aspaInicial + 1, aspaFinal - aspaInicial - 1);
 }
 
-bool XmlEstaAssinado(const QString &xml) { return xml.contains(QStringLiteral("<signature"), Qt::CaseInsensitive); }
+bool XmlEstaAssinado(const QString &xml)
+{
+    // Searched from the end, where a signed document holds its signature.
+    return xml.lastIndexOf(QStringLiteral("<signature"), -1, Qt::CaseInsensitive) >= 0;
+}
 
 } // namespace FisDFeUtil

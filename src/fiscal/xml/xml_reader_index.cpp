@@ -63,6 +63,15 @@ inline bool Iguais(const QChar *a, const QChar *b, qsizetype n)
 }
 
 inline bool Igual(const QChar *a, const QChar *b, qsizetype n) { return Iguais<false>(a, b, n); }
+
+// The same n characters, for the short names of a document (no call made).
+inline bool MesmosCaracteres(const char16_t *a, const char16_t *b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 inline bool IgualSemCaixa(const QChar *a, const QChar *b, qsizetype n) { return Iguais<true>(a, b, n); }
 
 } // namespace
@@ -101,7 +110,7 @@ TIndiceTags::TNomeProcurado TNomesVistos::Procurado(const TIndiceTags &indice, Q
             break;
         }
         if (v.Geracao == geracao && v.Nome.Nome.data() == nome.data() && v.Tamanho == nome.size()) {
-            if (std::memcmp(v.Copia, nome.utf16(), bytes) == 0)
+            if (MesmosCaracteres(v.Copia, nome.utf16(), nome.size()))
                 return v.Nome;
             visto = &v; // the same place, another text now
             break;
@@ -176,6 +185,7 @@ void TIndiceTags::Indexar(const QString &texto)
     for (size_t k = chaves; k > 0; --k) // each entry holds its key's end: back to its start
         fInicio[k] = fInicio[k - 1];
     fInicio[0] = 0;
+    fDica.assign(fInicio.begin(), fInicio.end() - 1);
 }
 
 int32_t TIndiceTags::Id(qsizetype inicio, qsizetype tamanho)
@@ -237,12 +247,26 @@ qsizetype TIndiceTags::ProcurarNaChave(const TNomeProcurado &nome, bool fechamen
         return -1;
 
     const uint32_t chave = Chave(forma.Id, forma.Fim, tipo);
-    const auto fimDaChave = fPosicoes.begin() + fInicio[chave + 1];
+    const TPosicao *const posicoes = fPosicoes.data();
+    const TPosicao *const inicioDaChave = posicoes + fInicio[chave];
+    const TPosicao *const fimDaChave = posicoes + fInicio[chave + 1];
+    // The key's first position not before inicio (what lower_bound gives),
+    // looked for next to where its last search ended.
+    const TPosicao alvo = TPosicao(inicio);
+    const TPosicao *primeira = posicoes + fDica[chave];
+    if (primeira < fimDaChave && *primeira < alvo) {
+        ++primeira;
+        if (primeira < fimDaChave && *primeira < alvo)
+            primeira = std::lower_bound(primeira + 1, fimDaChave, alvo);
+    } else if (primeira > inicioDaChave && primeira[-1] >= alvo) {
+        primeira = std::lower_bound(inicioDaChave, primeira - 1, alvo);
+    }
+    fDica[chave] = uint32_t(primeira - posicoes);
+
     const qsizetype depois = 1 + fechamento; // the "<" and the "/" the key holds
     const qsizetype tamanho = depois + nome.Nome.size() + 1;
     const QChar *d = fTexto.constData();
-    for (auto p = std::lower_bound(fPosicoes.begin() + fInicio[chave], fimDaChave, TPosicao(inicio));
-         p != fimDaChave; ++p) {
+    for (const TPosicao *p = primeira; p != fimDaChave; ++p) {
         if (qsizetype(*p) + tamanho > limite)
             return -1; // and so do the later ones
         if (!exato || Igual(d + *p + depois, nome.Nome.data(), nome.Nome.size()))

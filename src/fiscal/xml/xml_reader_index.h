@@ -90,6 +90,10 @@ private:
     std::vector<TTag> fTags;          // in text order, while indexing
     std::vector<uint32_t> fInicio;    // per key: its first position in fPosicoes
     std::vector<TPosicao> fPosicoes;  // by key, in text order within a key
+    // Per key: where in fPosicoes its last search ended; the next one starts
+    // there, as a reader's searches mostly go forward. An index serves one
+    // reader at a time.
+    mutable std::vector<uint32_t> fDica;
 
     // The id of the name, -1 when the text has none.
     int32_t Achar(QStringView nome) const;

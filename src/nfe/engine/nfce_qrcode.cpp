@@ -11,6 +11,10 @@
 #include "fiscal/codes/states.h"
 #include "platform/certstore/digest.h"
 
+#include <QVarLengthArray>
+
+#include <charconv>
+
 namespace NFCeQRCode {
 
 namespace {
@@ -39,6 +43,45 @@ QString CSCSubstituto(const QString &idNFe, int idCSC)
     return idNFe.mid(6, 8) + QStringLiteral("65") + FisUtil::IntToStrZero(idCSC, 6);
 }
 
+// The decimal digits of n appended to s.
+void AcrescentarNumero(QString &s, int n)
+{
+    char digitos[16];
+    const std::to_chars_result r = std::to_chars(digitos, digitos + sizeof digitos, n);
+    s += QLatin1String(digitos, r.ptr - digitos);
+}
+
+// The Windows-1252 bytes of texto appended to bytes: ASCII as it is, any
+// other text through the codec.
+void AcrescentarCp1252(QVarLengthArray<char, 512> &bytes, QStringView texto)
+{
+    const qsizetype antes = bytes.size();
+    bytes.resize(antes + texto.size());
+    char *d = bytes.data() + antes;
+    for (const QChar c : texto) {
+        if (c.unicode() >= 0x80) {
+            bytes.resize(antes);
+            const QByteArray cp1252 = ToCp1252(texto.toString());
+            bytes.append(cp1252.constData(), cp1252.size());
+            return;
+        }
+        *d++ = char(c.unicode());
+    }
+}
+
+// The bytes as upper-case hexadecimal digits appended to s.
+void AcrescentarHex(QString &s, const unsigned char *bytes, int tamanho)
+{
+    static constexpr char16_t digitos[] = u"0123456789ABCDEF";
+    const qsizetype antes = s.size();
+    s.resize(antes + 2 * tamanho);
+    QChar *d = s.data() + antes;
+    for (int i = 0; i < tamanho; ++i) {
+        *d++ = QChar(digitos[bytes[i] >> 4]);
+        *d++ = QChar(digitos[bytes[i] & 0x0F]);
+    }
+}
+
 } // namespace
 
 pcnConversao::TpcnVersaoQrCode AjustarVersaoQRCode(pcnConversao::TpcnVersaoQrCode AVersaoQRCode,
@@ -61,57 +104,57 @@ QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Ver
     const QString idNFe = FisUtil::OnlyNumber(AChaveNFe);
     const QString ambiente = pcnConversao::TpAmbToStr(TipoAmbiente);
     const bool minusculo = HexMinusculo(CUF);
-
     const int idCSC = StrToIntDef(IdCSC, 0);
-    const QString cIdCSC = versao2 ? QString::number(idCSC) : FisUtil::IntToStrZero(idCSC, 6);
-    QString cCSC = CSC;
-    if (cCSC.isEmpty())
-        cCSC = CSCSubstituto(idNFe, idCSC);
 
-    // Each piece is made only where the version and the issue put it in the
-    // text; the emission type is read only when its digit is a 9.
-    QString sEntrada;
-    sEntrada.reserve(256);
+    // The text is written once, in its place: the address, the fields and
+    // the CSC identifier, which are also what is hashed (with the CSC), then
+    // the hash. Each piece is made only where the version and the issue put
+    // it in the text; the emission type is read only when its digit is a 9.
+    QString url;
+    url.reserve(urlUF.size() + 320);
+    url += urlUF;
     if (versao2) {
-        sEntrada += idNFe;
-        sEntrada += QLatin1String("|2|");
-        sEntrada += ambiente;
-        sEntrada += u'|';
+        if (!urlUF.contains(QLatin1String("?p=")))
+            url += QLatin1String("?p=");
+    } else {
+        url += urlUF.contains(u'?') ? u'&' : u'?';
+    }
+    const qsizetype inicioEntrada = url.size();
+    if (versao2) {
+        url += idNFe;
+        url += QLatin1String("|2|");
+        url += ambiente;
+        url += u'|';
         if (idNFe.size() > 34 && idNFe.at(34) == u'9' && FisDFeUtil::ExtrairTipoEmissaoChaveAcesso(AChaveNFe) == 9) {
             int ano = 0, mes = 0, dia = 0;
             DecodeDate(DataHoraEmissao, ano, mes, dia);
-            sEntrada += FisUtil::IntToStrZero(dia, 2) + u'|' + Valor(ValorTotalNF) + u'|' +
-                        Hex(DigestValue, minusculo) + u'|';
+            url += FisUtil::IntToStrZero(dia, 2) + u'|' + Valor(ValorTotalNF) + u'|' + Hex(DigestValue, minusculo) +
+                   u'|';
         }
+        AcrescentarNumero(url, idCSC);
     } else {
         const QString cDest = Destinatario.trimmed();
         const QString dhEmi = pcnAuxiliar::DateTimeTodh(DataHoraEmissao) +
                               pcnConversao::GetUTC(pcnConversao::CUFtoUF(CUF), DataHoraEmissao);
-        sEntrada = QStringLiteral("chNFe=") + idNFe + QStringLiteral("&nVersao=100&tpAmb=") + ambiente;
+        url += QStringLiteral("chNFe=") + idNFe + QStringLiteral("&nVersao=100&tpAmb=") + ambiente;
         if (!cDest.isEmpty())
-            sEntrada += QStringLiteral("&cDest=") + cDest;
-        sEntrada += QStringLiteral("&dhEmi=") + Hex(dhEmi, minusculo) + QStringLiteral("&vNF=") + Valor(ValorTotalNF) +
-                    QStringLiteral("&vICMS=") + Valor(ValorTotalICMS) + QStringLiteral("&digVal=") +
-                    Hex(DigestValue, minusculo) + QStringLiteral("&cIdToken=");
+            url += QStringLiteral("&cDest=") + cDest;
+        url += QStringLiteral("&dhEmi=") + Hex(dhEmi, minusculo) + QStringLiteral("&vNF=") + Valor(ValorTotalNF) +
+               QStringLiteral("&vICMS=") + Valor(ValorTotalICMS) + QStringLiteral("&digVal=") +
+               Hex(DigestValue, minusculo) + QStringLiteral("&cIdToken=") + FisUtil::IntToStrZero(idCSC, 6);
     }
 
-    const QString cHashQRCode = FisUtil::AsciiToHex(
-        CertStore::Resumo("sha1", ToCp1252(sEntrada + cIdCSC + cCSC)));
+    // The hash of the text from the fields on, followed by the CSC, in
+    // Windows-1252.
+    QVarLengthArray<char, 512> entrada;
+    AcrescentarCp1252(entrada, QStringView(url).mid(inicioEntrada));
+    AcrescentarCp1252(entrada, CSC.isEmpty() ? CSCSubstituto(idNFe, idCSC) : CSC);
+    unsigned char hash[CertStore::kResumoMaximo];
+    const int tamanhoHash = CertStore::Resumo("sha1", entrada.constData(), entrada.size(), hash);
 
-    if (versao2) {
-        QString url;
-        url.reserve(urlUF.size() + 3 + sEntrada.size() + cIdCSC.size() + 1 + cHashQRCode.size());
-        url += urlUF;
-        if (!urlUF.contains(QLatin1String("?p=")))
-            url += QLatin1String("?p=");
-        url += sEntrada;
-        url += cIdCSC;
-        url += u'|';
-        url += cHashQRCode;
-        return url;
-    }
-    return urlUF + (urlUF.contains(u'?') ? u'&' : u'?') + sEntrada + cIdCSC + QStringLiteral("&cHashQRCode=") +
-           cHashQRCode;
+    url += versao2 ? QLatin1String("|") : QLatin1String("&cHashQRCode=");
+    AcrescentarHex(url, hash, tamanhoHash);
+    return url;
 }
 
 } // namespace NFCeQRCode

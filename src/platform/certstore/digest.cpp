@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QIODevice>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -48,9 +49,19 @@ const EVP_MD *Buscar(const char *nome)
 
 const EVP_MD *Exigir(const char *nome)
 {
+    // The digest asked for last on this thread, found again without the
+    // lock: the fetched digests live as long as the process.
+    thread_local char ultimoNome[32] = {};
+    thread_local const EVP_MD *ultimo = nullptr;
+    if (ultimo && std::strcmp(ultimoNome, nome) == 0)
+        return ultimo;
     const EVP_MD *md = Buscar(nome);
     if (!md)
         throw ECertStore(kErroAlgoritmo, QStringLiteral("Digest não disponível: ") + QLatin1String(nome));
+    if (std::strlen(nome) < sizeof ultimoNome) {
+        std::strcpy(ultimoNome, nome);
+        ultimo = md;
+    }
     return md;
 }
 
@@ -111,17 +122,24 @@ QByteArray Resumo(const char *nome, QIODevice &stream)
 
 QByteArray Resumo(const char *nome, const QByteArray &dados)
 {
+    unsigned char out[kResumoMaximo];
+    const int len = Resumo(nome, dados.constData(), dados.size(), out);
+    return QByteArray(reinterpret_cast<const char *>(out), len);
+}
+
+int Resumo(const char *nome, const char *dados, qsizetype tamanho, unsigned char *saida)
+{
+    static_assert(kResumoMaximo >= EVP_MAX_MD_SIZE);
     const EVP_MD *md = Exigir(nome);
     // One context a thread, used again: making one for each digest costs
     // more than the digest of a short text.
     thread_local const MdCtxPtr ctx(EVP_MD_CTX_new());
-    unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     if (!ctx || EVP_DigestInit_ex2(ctx.get(), md, nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), dados.constData(), static_cast<size_t>(dados.size())) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), out, &len) != 1)
+        EVP_DigestUpdate(ctx.get(), dados, static_cast<size_t>(tamanho)) != 1 ||
+        EVP_DigestFinal_ex(ctx.get(), saida, &len) != 1)
         Falha();
-    return QByteArray(reinterpret_cast<const char *>(out), int(len));
+    return int(len);
 }
 
 QByteArray AssinarResumo(const TChavePrivada &chave, const char *nome, QIODevice &stream)

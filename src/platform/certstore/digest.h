@@ -21,6 +21,10 @@ class TChavePrivada;
 bool DigestDisponivel(const char *nome);
 QByteArray Resumo(const char *nome, QIODevice &stream);
 QByteArray Resumo(const char *nome, const QByteArray &dados);
+// The digest of `tamanho` bytes written to `saida`, which holds kResumoMaximo
+// bytes; its length. For short texts digested often (no array made).
+constexpr int kResumoMaximo = 64;
+int Resumo(const char *nome, const char *dados, qsizetype tamanho, unsigned char *saida);
 // The signature of the stream's digest with the key, big-endian bytes.
 QByteArray AssinarResumo(const TChavePrivada &chave, const char *nome, QIODevice &stream);
 QByteArray AssinarResumo(const TChavePrivada &chave, const char *nome, const QByteArray &dados);
