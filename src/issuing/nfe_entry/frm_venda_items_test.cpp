@@ -55,6 +55,47 @@ TEST_F(NFeItemsTest, AnItemGoesThroughThePanelsAndTheNoteIsRecomputed)
     EXPECT_DOUBLE_EQ(Num(*frm, 1, "rFrete"), 6);
 }
 
+// The whole item by Enter alone, as a user at the keyboard types it: each
+// panel's "CONFIRMAR" reached and pressed by Enter, and Enter on the ST
+// field registers the item.
+TEST_F(NFeItemsTest, AnItemIsTypedAndRegisteredByEnterAlone)
+{
+    Produto({"1"});
+    auto frm = Janela();
+    Incluir(*frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    const auto enterAte = [&](QWidget *alvo) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != alvo; ++i)
+            enter();
+        return QApplication::focusWidget() == alvo;
+    };
+    frm->edCodProd->setFocus();
+    QTest::keyClicks(frm->edCodProd, "1");
+    enter();
+    ASSERT_TRUE(frm->pnlEstoque->isVisible());
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), frm->edCfopProd);
+    enter();
+    ASSERT_TRUE(frm->pnlModDet->isVisible());
+    ASSERT_TRUE(enterAte(frm->btConfirmaMod));
+    enter();
+    EXPECT_FALSE(frm->pnlModDet->isVisible());
+    ASSERT_TRUE(enterAte(frm->btConfCFOP));
+    enter();
+    EXPECT_FALSE(frm->pnlCfopProd->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), frm->edUnProd);
+    ASSERT_TRUE(enterAte(frm->edQtdeProd));
+    QTest::keyClicks(frm->edQtdeProd, "3");
+    ASSERT_TRUE(enterAte(frm->edStProd));
+    ScriptedBoxes boxes;
+    boxes.Expect(QStringLiteral("DESEJA REGISTRAR PRODUTO"), QStringLiteral("ATENÇÃO"), mrYes);
+    enter();
+    ASSERT_EQ(frm->cdsItens.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(Num(*frm, 1, "QTDE_VEND"), 3);
+    EXPECT_EQ(QApplication::focusWidget(), frm->edCodProd);
+}
+
 TEST_F(NFeItemsTest, RefusalsOfTheRowKeepTheFocus)
 {
     Produto({"1"});

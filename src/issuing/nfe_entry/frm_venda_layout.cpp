@@ -183,6 +183,9 @@ QWidget *TfrmVenda::MontarTotais()
 {
     pnlTotais = new QWidget(this);
     auto *g = new QGridLayout(pnlTotais);
+    // Nine captions in a row: the room between them goes to the captions.
+    g->setContentsMargins(0, g->contentsMargins().top(), 0, g->contentsMargins().bottom());
+    g->setHorizontalSpacing(4);
     edBIcms = Campo(pnlTotais, "edBIcms", true);
     edVIcms = Campo(pnlTotais, "edVIcms", true);
     edBIPI = Campo(pnlTotais, "edBIPI", true);
@@ -226,17 +229,21 @@ QWidget *TfrmVenda::MontarTotais()
     const std::pair<const char *, QWidget *> linha2[] = {
         {"VLR. ISENTO", edVlrIsento}, {"OUT. DESPESAS", edOutDesp}, {"VLR. FRETE", edVlrFrete},
         {"VLR. SEGURO", edVlrSeguro}, {"DESCONTO", desconto}, {"OUTRAS", edOutras},
-        {"TOTA DA NOTA", edTotNota}, {"ADICIONAIS", cbAdicional}, {"FRETE", cbFrete},
+        {"TOTA DA NOTA", edTotNota}, {"ADICIONAIS", cbAdicional},
     };
+    // The freight list opens the third row, where its longest line has room.
     const std::pair<const char *, QWidget *> linha3[] = {
-        {"CORPO", cbCorpo}, {"ESPECIE", edEspecie}, {"QTDE", edQtde}, {"MARCA", edMarca}, {"NUMERO", edNumero},
+        {"FRETE", cbFrete}, {"CORPO", cbCorpo}, {"ESPECIE", edEspecie}, {"QTDE", edQtde}, {"MARCA", edMarca}, {"NUMERO", edNumero},
     };
     int l = 0;
     using Linha = std::span<const std::pair<const char *, QWidget *>>;
     for (const Linha linha : {Linha(linha1), Linha(linha2), Linha(linha3)}) {
         int c = 0;
-        for (const auto &[rotulo, w] : linha)
-            Poe(g, l, c++, QString::fromUtf8(rotulo), w);
+        for (const auto &[rotulo, w] : linha) {
+            const int colunas = w == cbFrete ? 2 : 1;
+            Poe(g, l, c, QString::fromUtf8(rotulo), w, colunas);
+            c += colunas;
+        }
         ++l;
     }
     pnlTotais->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "issuing/nfe_entry/frm_venda_test_support.h"
 
 #include "platform/ui/edit_mask.h"
+#include "platform/ui/text_fit_test_support.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -133,6 +134,9 @@ TEST_F(NFeEntryTest, TheWindowIs1010PixelsWide)
     Clica(frm->spIncluir);
     EXPECT_EQ(frm->width(), 1010);
     Foto(*frm, QStringLiteral("frm_venda"));
+    // Every caption, list line and field reads whole at that width.
+    const QStringList cortados = TextFit::TextosCortados(*frm);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
 }
 
 TEST_F(NFeEntryTest, CarrierIsTheIssuerItselfOrTheOneMatch)
@@ -247,4 +251,38 @@ TEST_F(NFeEntryTest, TheTotalsPanelMoves)
     EXPECT_EQ(QApplication::focusWidget(), frm->cbFrete);
     EXPECT_TRUE(frm->pnlTotais->isEnabled());
     EXPECT_FALSE(frm->dadosAdicMov);   // used up by entering the totals again
+}
+
+// "ADICIONAIS" and "CORPO" drop their lists down on entering: the list is a
+// window of its own, and the focus going there and back neither leaves the
+// totals panel (which would disable it, leaving no control with the focus)
+// nor enters it again (which would send the focus back to the weight).
+TEST_F(NFeEntryTest, TheListsDroppedDownInTheTotalsKeepTheFocusMovingByEnter)
+{
+    auto frm = Janela();
+    Clica(frm->spIncluir);
+    frm->show();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    frm->pnlTotais->setEnabled(true);
+    frm->edPesoBruto->setFocus();
+    for (int i = 0; i < 10 && QApplication::focusWidget() != frm->edTotNota; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), frm->edTotNota);
+    for (QComboBox *lista : {frm->cbAdicional, frm->cbCorpo}) {
+        SCOPED_TRACE(lista->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (lista == frm->cbCorpo) {   // past the freight list
+            EXPECT_EQ(QApplication::focusWidget(), frm->cbFrete);
+            QTest::keyClick(frm->cbFrete, Qt::Key_Return);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // the "N" proposed
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+        EXPECT_TRUE(frm->pnlTotais->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), lista);
+        EXPECT_EQ(lista->currentText(), "N");
+    }
+    QTest::keyClick(frm->cbCorpo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), frm->edEspecie);
 }

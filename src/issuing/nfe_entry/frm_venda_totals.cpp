@@ -46,7 +46,11 @@ void TfrmVenda::LigarEventosTotais()
     SetOnExit(cbCorpo, [this] { cbCorpoExit(); });
     SetOnExit(edAdic[13], [this] { edAdic14Exit(); });
     // The panel left runs its exit before the panel entered runs its enter.
+    // A list dropped down, or a message shown, is another window: the focus
+    // going there and back neither leaves nor enters a panel.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *depois) {
+        if ((antes && antes->window() != this) || (depois && depois->window() != this))
+            return;
         if (pnlDadosAdic->isVisible() && Saiu(pnlDadosAdic, antes, depois))
             pnlDadosAdicExit();
         if (pnlCorpo->isVisible() && Saiu(pnlCorpo, antes, depois))

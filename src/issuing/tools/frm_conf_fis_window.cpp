@@ -72,6 +72,7 @@ TfrmConfFISJanela::TfrmConfFISJanela(TfrmConfFIS &conf, QWidget *owner)
         connect(botao, &std::remove_pointer_t<decltype(botao)>::clicked, this, Guarded(std::move(acao)));
     };
     on(sbtnCaminhoCert, [this] { sbtnCaminhoCertClick(); });
+    on(sbtnArquivoCA, [this] { sbtnArquivoCAClick(); });
     on(sbtnGetCert, [this] { sbtnGetCertClick(); });
     on(SpeedButton1, [this] { SpeedButton1Click(); });
     TDFeSSL &ssl = fNFe.SSL();
@@ -192,6 +193,13 @@ void TfrmConfFISJanela::sbtnCaminhoCertClick()
     AbreArquivo(QStringLiteral("Selecione o Certificado"), QStringLiteral("*.pfx"),
                 QStringLiteral("Arquivos PFX (*.pfx)|*.pfx|Todos os Arquivos (*.*)|*.*"), fConf.PastaPrograma(),
                 edtCaminho);
+}
+
+void TfrmConfFISJanela::sbtnArquivoCAClick()
+{
+    AbreArquivo(QStringLiteral("Selecione o Arquivo CA"), QStringLiteral("*.pem"),
+                QStringLiteral("Arquivos PEM (*.pem *.crt)|*.pem;*.crt|Todos os Arquivos (*.*)|*.*"),
+                fConf.PastaPrograma(), edtArquivoCA);
 }
 
 void TfrmConfFISJanela::sbtnLogoMarcaClick()

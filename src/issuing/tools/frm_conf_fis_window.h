@@ -51,6 +51,7 @@ public:
     QCheckBox *cbxVisualizar, *cbxSalvarSOAP, *cbxAjustarAut;
     QSpinBox *seTimeOut;
     QLineEdit *edtArquivoCA;
+    QToolButton *sbtnArquivoCA;
     QLineEdit *edtProxyHost, *edtProxyPorta, *edtProxyUser, *edtProxySenha;
     QLineEdit *edtAguardar, *edtTentativas, *edtIntervalo;
     // Arquivos
@@ -77,6 +78,8 @@ public:
     void cbSSLTypeChange();
     void AtualizaSSLLibsCombo();
     void sbtnCaminhoCertClick();
+    // The PEM file of the authorities trusted besides the system's.
+    void sbtnArquivoCAClick();
     void sbtnGetCertClick();
     void SpeedButton1Click();
     void PathClick(QLineEdit *campo);

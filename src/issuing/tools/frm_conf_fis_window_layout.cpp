@@ -197,7 +197,8 @@ QWidget *TfrmConfFISJanela::PaginaWebService()
     f->addRow(tempo);
     edtArquivoCA = new QLineEdit(ws);
     edtArquivoCA->setToolTip(QStringLiteral("Arquivo PEM das autoridades certificadoras confiadas além das do sistema"));
-    f->addRow(QStringLiteral("Arquivo CA"), edtArquivoCA);
+    sbtnArquivoCA = Botao(ws);
+    f->addRow(QStringLiteral("Arquivo CA"), ComBotao(ws, edtArquivoCA, {sbtnArquivoCA}));
 
     auto *proxy = new QGroupBox(QStringLiteral("Proxy"), p);
     auto *fp = new QFormLayout(proxy);

@@ -6,6 +6,7 @@
 #include "issuing/tools/frm_selecionar_certificado.h"
 #include "nfe/engine/fis_nfe.h"
 #include "platform/ui/modal_windows.h"
+#include "platform/ui/text_fit_test_support.h"
 #include "testing/offscreen_app.h"
 
 #include <QCheckBox>
@@ -150,6 +151,7 @@ TEST_F(ConfWindowTest, FileAndFolderDialogsFillTheirFields)
     };
     const Caso casos[] = {
         {janela.sbtnCaminhoCert, "Selecione o Certificado", janela.edtCaminho},
+        {janela.sbtnArquivoCA, "Selecione o Arquivo CA", janela.edtArquivoCA},
         {janela.sbtnLogoMarca, "Selecione o Logo", janela.edtLogoMarca},
         {janela.SpeedButton2, "Selecione Modelo Impressão NFCe", janela.edModImpressao},
         {janela.SpeedButton3, "Selecione Modelo Impressão NFe", janela.edModImpressaoNFe},
@@ -165,11 +167,22 @@ TEST_F(ConfWindowTest, FileAndFolderDialogsFillTheirFields)
         EXPECT_EQ(c.campo->text(), "/srv/loja/escolhido") << c.titulo;
     }
     EXPECT_EQ(conf().edModImpressaoNFe.Text, "/srv/loja/escolhido");
+    EXPECT_EQ(conf().edtArquivoCA.Text, "/srv/loja/escolhido");
 
     ScriptedBoxes boxes;
     boxes.ExpectFolder(QString(), pasta + QStringLiteral("/eventos"));
     janela.sbPathEvento->click();
     EXPECT_EQ(conf().edtPathEvento.Text, pasta + QStringLiteral("/eventos"));
+}
+
+// Every page reads whole, the CA file's row with its button among them.
+TEST_F(ConfWindowTest, EveryPageReadsWhole)
+{
+    TfrmConfFISJanela janela(conf());
+    janela.show();
+    const QStringList cortados = TextFit::TextosCortadosEmTodasAsPaginas(janela);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
+    EXPECT_EQ(janela.sbtnArquivoCA->parentWidget(), janela.edtArquivoCA->parentWidget());
 }
 
 // The designer button opens the editor on the template file: its text, its
