@@ -1,8 +1,9 @@
 // Test support of the issuing service: a real embedded Firebird database
-// of the program's schema, a stored sale written in
-// one call, a receipt component that counts its prints (or fails them), the
-// settings file of a São Paulo issuer in homologation with a test
-// certificate, and the local tax authority answering the sends.
+// of the program's schema, a stored sale written in one call (through
+// data/sale_rows_test_support.h), a receipt component that counts its
+// prints (or fails them), the settings file of a São Paulo issuer in
+// homologation with a test certificate, and the local tax authority
+// answering the sends.
 //
 //   TEST_F(IssuingTest, Authorised) {
 //       const int codigo = NovaVenda({Item("1", 10.0)}, {{1, 10.0}});
@@ -11,6 +12,7 @@
 #pragma once
 
 #include "data/dm_conexao.h"
+#include "data/sale_rows_test_support.h"
 #include "data/schema/schema_test_support.h"
 #include "fiscal/core/ini_file.h"
 #include "issuing/frm_conf_fis.h"
@@ -111,53 +113,28 @@ inline void NovoProduto(TZConnection &con, const Produto &p)
     q.ExecSQL();
 }
 
+// Stores the sale as the counter leaves it (status GERADA), registering its products.
 inline int NovaVenda(TZConnection &con, const Venda &v)
 {
-    double subtotal = 0;
-    for (const Produto &p : v.itens)
-        subtotal += p.valor * p.quantidade;
-    TZQuery capa(&con);
-    capa.SQL.Add(QStringLiteral(
-        "insert into NFCE_CAPA (DATA_NF, HORA_NF, SUBTOTAL, DESC_VLR, TOTAL, VLR_REC, VLR_TROCO, STATUS_NF, "
-        "DEST_CPF_CNPJ, DEST_NOME, DEST_CEP, DEST_UF, DEST_CIDADE, DEST_CODCID, DEST_ENDERECO, DEST_NUM, "
-        "DEST_BAIRRO) values (current_date, current_time, :SUB, :DESC, :TOTAL, :REC, :TROCO, 'GERADA', :CPF, "
-        "'CONSUMIDOR DE TESTE', :CEP, 'SP', 'SAO PAULO', 3550308, 'RUA DAS FLORES', '10', 'CENTRO') "
-        "returning CODIGO"));
-    capa.ParamByName("SUB").SetAsFloat(subtotal);
-    capa.ParamByName("DESC").SetAsFloat(v.desconto);
-    capa.ParamByName("TOTAL").SetAsFloat(subtotal - v.desconto);
-    capa.ParamByName("REC").SetAsFloat(subtotal - v.desconto + v.troco);
-    capa.ParamByName("TROCO").SetAsFloat(v.troco);
-    capa.ParamByName("CPF").SetAsString(v.cpf);
-    capa.ParamByName("CEP").SetAsString(v.cep);
-    capa.ExecSQL();
-    const int codigo = int(capa.FieldByName("CODIGO").AsInteger());
-    int seq = 0;
+    SaleRowsTest::Venda g;
+    g.dest = {.nome = QStringLiteral("CONSUMIDOR DE TESTE"), .endereco = QStringLiteral("RUA DAS FLORES"),
+              .numero = QStringLiteral("10"), .bairro = QStringLiteral("CENTRO"),
+              .cidade = QStringLiteral("SAO PAULO"), .uf = QStringLiteral("SP"), .cep = v.cep, .cpfCnpj = v.cpf,
+              .codCid = 3550308};
     for (const Produto &p : v.itens) {
         NovoProduto(con, p);
-        TZQuery item(&con);
-        item.SQL.Add(QStringLiteral(
-            "insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, "
-            "PR_VENDA, VLR_TOTAL, ALIQICMS) values (:C, :SEQ, :COD, :NOME, :BARRAS, 'UN', :QUANT, :PR, :TOT, 7)"));
-        item.ParamByName("C").SetAsInteger(codigo);
-        item.ParamByName("SEQ").SetAsInteger(++seq);
-        item.ParamByName("COD").SetAsString(p.codigo);
-        item.ParamByName("NOME").SetAsString(QStringLiteral("PRODUTO ") + p.codigo);
-        item.ParamByName("BARRAS").SetAsString(p.barras);
-        item.ParamByName("QUANT").SetAsFloat(p.quantidade);
-        item.ParamByName("PR").SetAsFloat(p.valor);
-        item.ParamByName("TOT").SetAsFloat(p.valor * p.quantidade);
-        item.ExecSQL();
+        g.subtotal += p.valor * p.quantidade;
+        g.itens.push_back({.codigo = p.codigo, .nome = QStringLiteral("PRODUTO ") + p.codigo, .barras = p.barras,
+                           .quantidade = p.quantidade, .preco = p.valor, .total = p.valor * p.quantidade,
+                           .aliqIcms = 7});
     }
-    for (const auto &[forma, valor] : v.pagamentos) {
-        TZQuery pg(&con);
-        pg.SQL.Add(QStringLiteral("insert into NFCE_PGTO values (:C, :F, 'FORMA', :V)"));
-        pg.ParamByName("C").SetAsInteger(codigo);
-        pg.ParamByName("F").SetAsInteger(forma);
-        pg.ParamByName("V").SetAsFloat(valor);
-        pg.ExecSQL();
-    }
-    return codigo;
+    g.desconto = v.desconto;
+    g.total = g.subtotal - v.desconto;
+    g.recebido = g.total + v.troco;
+    g.troco = v.troco;
+    for (const auto &[forma, valor] : v.pagamentos)
+        g.pagamentos.push_back({.forma = forma, .valor = valor, .descricao = QStringLiteral("FORMA")});
+    return SaleRowsTest::GravarVenda(con, g);
 }
 
 // The outcome of the print, as the receipt component saw it.

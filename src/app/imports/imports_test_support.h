@@ -1,7 +1,8 @@
 // Test support for the imports: the offscreen application, a database of
 // the program's schema per test (copied from one built once per run), a
-// settings file, a progress and input-block recorder, the tree as indented
-// text, and NF-e files written from models built in the test.
+// settings file, a progress and input-block recorder, boxes refused over a
+// blocked input, the tree as indented text, and NF-e files written from
+// models built in the test.
 //
 //   ImportDatabase db;                          // schema up to date (window_test_support.h), tables empty
 //   db.SetCounter("SEQ_FOR", 41);
@@ -108,23 +109,14 @@ protected:
     void AplicaBloqueio(bool bloqueia) override { blocks << (bloqueia ? "on" : "off"); }
 };
 
-// Answers every box with OK and records its text, marking the ones shown
-// while the input was blocked.
-class TBoxRecorder : public TBoxHandler {
-public:
-    explicit TBoxRecorder(const TImportacaoUI &ui) : ui_(ui), previous_(SetBoxHandler(this)) {}
-    ~TBoxRecorder() override { SetBoxHandler(previous_); }
-    TBoxAnswer Show(const TBoxRequest &r) override
-    {
-        shown << r.text + (ui_.EntradaBloqueada() ? QStringLiteral(" (blocked)") : QString());
-        return {};
-    }
-    QStringList shown;
-
-private:
-    const TImportacaoUI &ui_;
-    TBoxHandler *previous_;
-};
+// A box shown while the import holds the input blocked fails the test.
+//
+//   ScriptedBoxes boxes{TBoxScript::OthersAnswered};   // every box answered OK, its text in Texts()
+//   RefuseBoxesWhileBlocked(boxes, ui);
+inline void RefuseBoxesWhileBlocked(ScriptedBoxes &boxes, const TImportacaoUI &ui)
+{
+    boxes.RefuseWhile([&ui] { return ui.EntradaBloqueada(); }, QStringLiteral("the input is blocked"));
+}
 
 // Runs python3 with the script and arguments; the test fails on a non-zero exit.
 inline void RunPython(const QString &script, const QStringList &args)

@@ -167,7 +167,8 @@ TEST_F(NFeFileReader, ATextLayoutFileIsReadByTheTextReaderOnly)
 
 TEST_F(NFeFileReader, AnUnreadableFileIsReportedWithTheInputUnblocked)
 {
-    TBoxRecorder boxes(ui);
+    ScriptedBoxes boxes(TBoxScript::OthersAnswered);
+    RefuseBoxesWhileBlocked(boxes, ui);
     WriteFile(File("bad.xml"), "<nada/>");
 
     EXPECT_FALSE(Read(QString()));               // an empty path does nothing
@@ -178,12 +179,12 @@ TEST_F(NFeFileReader, AnUnreadableFileIsReportedWithTheInputUnblocked)
     EXPECT_FALSE(Read(File("bad.xml")));
     // A file that cannot be opened names the reader's error after a line
     // break; one holding no NF-e has no error to add.
-    ASSERT_EQ(boxes.shown.size(), 2);
-    const QStringList faltando = boxes.shown[0].split(u'\r');
+    ASSERT_EQ(boxes.Texts().size(), 2);
+    const QStringList faltando = boxes.Texts()[0].split(u'\r');
     EXPECT_EQ(faltando[0], "Arquivo NFe Inválido");
-    ASSERT_EQ(faltando.size(), 2) << boxes.shown[0].toStdString();
+    ASSERT_EQ(faltando.size(), 2) << boxes.Texts()[0].toStdString();
     EXPECT_TRUE(faltando[1].contains("missing.xml")) << faltando[1].toStdString();
-    EXPECT_EQ(boxes.shown[1], "Arquivo NFe Inválido");
+    EXPECT_EQ(boxes.Texts()[1], "Arquivo NFe Inválido");
     EXPECT_TRUE(ui.EntradaBloqueada());          // blocked again for the rest of the run
     EXPECT_EQ(ui.blocks, QStringList({"on", "off", "on", "off", "on"}));
     EXPECT_EQ(tree.topLevelItemCount(), 0);

@@ -18,6 +18,7 @@ const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"
 
 class ProductImports : public testing::Test {
 protected:
+    ProductImports() { RefuseBoxesWhileBlocked(boxes, ui); }
     QString File(const QString &name) const { return db.dir.filePath(name); }
     QStringList Products()
     {
@@ -29,7 +30,7 @@ protected:
     QApplication &app = App();
     ImportDatabase db;
     TRecordingUI ui;
-    TBoxRecorder boxes{ui};
+    ScriptedBoxes boxes{TBoxScript::OthersAnswered};
     TImportaProdutos imports{db.connection, db.ini, ui};
 };
 
@@ -42,7 +43,7 @@ TEST_F(ProductImports, OnlyTheHeaderImportsNothing)
     imports.ImportaPlanilha(File("p.xlsx"));
     EXPECT_EQ(db.Rows("ITENS", "count(*)"), QStringList{"0"});
     EXPECT_EQ(db.Counter("SEQ_PROD"), 41);
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(boxes.Texts().isEmpty());
     EXPECT_EQ(ui.blocks, QStringList({"on", "off"}));
 }
 
@@ -57,7 +58,7 @@ TEST_F(ProductImports, SpreadsheetLinesBecomeProductsWithStockAndPrices)
                                  " ['café moído', 2.5, 'Kg', 8, None, None, None, None, 12, 15]]");
     imports.ImportaPlanilha(File("p.xlsx"));
 
-    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
     EXPECT_EQ(Products(), QStringList({"            7|PAO DE ACUCAR|<null>|3.000|1.00|<null>|<null>|<null>|<null>|<null>",
                                        "           42|PAO DE ACUCAR|UN|10.000|6.90|3.50|000|0.00|1.0000|",
                                        "           43|CAFE MOIDO|KG|2.500|15.00|8.00|000|0.00|1.0000|"}));
@@ -88,7 +89,7 @@ TEST_F(ProductImports, ACellThatIsNoNumberStopsAtItsLine)
                                  " ['Feijao', 'muito', 'un', 2, None, None, None, None, 3],"
                                  " ['Milho', 1, 'un', 2, None, None, None, None, 3]]");
     imports.ImportaPlanilha(File("p.xlsx"));
-    EXPECT_EQ(boxes.shown, QStringList{"'muito' is not a valid floating point value"});
+    EXPECT_EQ(boxes.Texts(), QStringList{"'muito' is not a valid floating point value"});
     EXPECT_EQ(db.Rows("ITENS", "DESCR"), QStringList{"ARROZ"});
     EXPECT_EQ(db.Counter("SEQ_PROD"), 1);
     EXPECT_EQ(ui.blocks, QStringList({"on", "off"}));
@@ -98,7 +99,7 @@ TEST_F(ProductImports, AFileThatIsNoWorkbookIsReported)
 {
     WriteFile(File("p.ods"), "x");
     imports.ImportaPlanilha(File("p.ods"));
-    EXPECT_EQ(boxes.shown, QStringList{"Arquivo não é uma planilha .xlsx ou .xls: " + File("p.ods")});
+    EXPECT_EQ(boxes.Texts(), QStringList{"Arquivo não é uma planilha .xlsx ou .xls: " + File("p.ods")});
 }
 
 TEST_F(ProductImports, ForeignRowsBecomeProductsWithTheirTaxData)
@@ -113,7 +114,7 @@ TEST_F(ProductImports, ForeignRowsBecomeProductsWithTheirTaxData)
                         "(125, '', 'sal', 'kg', 2, '', '', '', '', 7, '')]");
     imports.ImportaOrva(folder);
 
-    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
     const QStringList rows = db.Rows("ITENS", "'[' || CODIG || ']', trim(BARRAC), trim(DESCR), trim(UNITA), VENDA, "
                                               "trim(CLFISCAL), trim(CFOP), trim(CEST), CST, ICMG, trim(CSTS), COEFI",
                                      "", "CODIG");
@@ -129,10 +130,10 @@ TEST_F(ProductImports, AFolderWithoutTheForeignTableIsReported)
 {
     for (const QString &folder : {File("empty"), File("missing")}) {
         QDir().mkpath(File("empty"));
-        boxes.shown.clear();
+        boxes.ClearLog();
         imports.ImportaOrva(folder);
-        ASSERT_EQ(boxes.shown.size(), 1);
-        const QStringList linhas = boxes.shown[0].split(u'\r');
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        const QStringList linhas = boxes.Texts()[0].split(u'\r');
         EXPECT_EQ(linhas[0], "Erro ao Conectar ao Produtos");
         ASSERT_EQ(linhas.size(), 2) << "the table's error follows the context line";
         EXPECT_TRUE(linhas[1].contains(QFileInfo(folder).fileName())) << linhas[1].toStdString();   // names the folder
