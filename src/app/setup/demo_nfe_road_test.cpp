@@ -84,8 +84,16 @@ QString FocoEm(const char *controle)
     return Foco();
 }
 
-// One item typed on the item row: the code, the stock, CFOP and modality
-// panels confirmed as they come, the quantity, the rest as proposed.
+// Enter until the focus is on `alvo` (at most `vezes` times).
+void EnterAte(QWidget *alvo, int vezes = 20)
+{
+    for (int i = 0; i < vezes && Focado() != alvo; ++i)
+        Tecla(Qt::Key_Return);
+}
+
+// One item typed on the item row, by Enter alone: the code, the stock, CFOP
+// and modality panels confirmed as they come, the quantity, the rest as
+// proposed; leaving the ST field registers the item.
 void ItemNFe(TfrmVenda &frm, const char *codigo, const char *quantidade)
 {
     ASSERT_EQ(FocoEm("edCodProd"), "edCodProd");
@@ -93,20 +101,24 @@ void ItemNFe(TfrmVenda &frm, const char *codigo, const char *quantidade)
     ASSERT_TRUE(frm.pnlEstoque->isVisible()) << Q(Foco());
     Tecla(Qt::Key_Return);
     ASSERT_TRUE(frm.pnlCfopProd->isVisible()) << Q(Foco());
-    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(FocoEm("edCfopProd"), "edCfopProd");
+    Tecla(Qt::Key_Return);   // the product's CFOP as proposed
     ASSERT_TRUE(frm.pnlModDet->isVisible()) << Q(Foco());
-    QTest::mouseClick(frm.btConfirmaMod, Qt::LeftButton);
-    QTest::mouseClick(frm.btConfCFOP, Qt::LeftButton);
-    ASSERT_EQ(Foco(), "edUnProd");
-    for (int i = 0; i < 5 && Foco() != "edQtdeProd"; ++i)
-        Tecla(Qt::Key_Return);
+    EnterAte(frm.btConfirmaMod, 5);
+    ASSERT_EQ(Focado(), frm.btConfirmaMod) << Q(Foco());
+    Tecla(Qt::Key_Return);
+    ASSERT_FALSE(frm.pnlModDet->isVisible());
+    EnterAte(frm.btConfCFOP, 10);
+    ASSERT_EQ(Focado(), frm.btConfCFOP) << Q(Foco());
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(FocoEm("edUnProd"), "edUnProd");
+    EnterAte(frm.edQtdeProd, 5);
     ASSERT_EQ(Foco(), "edQtdeProd");
     QTest::keyClick(frm.edQtdeProd, Qt::Key_A, Qt::ControlModifier);
     Digita(QString::fromLatin1(quantidade));
-    for (int i = 0; i < 10 && Foco() != "edStProd"; ++i)
-        Tecla(Qt::Key_Return);
+    EnterAte(frm.edStProd, 10);
     ASSERT_EQ(Foco(), "edStProd");
-    Tecla(Qt::Key_Tab);   // the question, then the item row afresh
+    Tecla(Qt::Key_Return);   // the question, then the item row afresh
     ASSERT_EQ(FocoEm("edCodProd"), "edCodProd");
 }
 
@@ -146,10 +158,13 @@ TEST(DemoInstallation, IssuesAnNFeTypedForTheDemoCustomer)
         Screenshot(frm, "demo_nfe.png");
         Tecla(Qt::Key_Return);    // no more items: the totals
         ASSERT_EQ(FocoEm("edPesoBruto"), "edPesoBruto");
-        // The volumes' last field, clicked: leaving it asks to save.
-        QTest::mouseClick(frm.edNumero, Qt::LeftButton);
-        ASSERT_EQ(FocoEm("edNumero"), "edNumero");
-        Tecla(Qt::Key_Return);    // the question, then the save
+        // Through the totals, "ADICIONAIS" and "CORPO" dropping their lists
+        // down (Enter takes the "N" proposed), to the volumes' last field.
+        EnterAte(frm.edNumero, 30);
+        ASSERT_EQ(Foco(), "edNumero");
+        EXPECT_EQ(frm.cbAdicional->currentText(), "N");
+        EXPECT_EQ(frm.cbCorpo->currentText(), "N");
+        Tecla(Qt::Key_Return);    // leaving it: the question, then the save
         EXPECT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 30000));
         EXPECT_EQ(frm.edNota->text(), "000001");
     });

@@ -6,6 +6,8 @@
 #include "app/counter/caixa.h"
 #include "platform/ui/grid/db_grid.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -159,4 +161,9 @@ void Tfrm_Principal::Realinhar()
     c.dbProdVendidos->resize(c.pnlProduto->width() - 2 * c.dbProdVendidos->x(), c.dbProdVendidos->height());
     c.dbFormaPgto->resize(w - 2 * c.dbFormaPgto->x(), c.dbFormaPgto->height());
     c.pnlImage->resize(w, c.pnlImage->height());
+    // The branding panel stays within the receipt view: on a screen too short
+    // for its top it rises to end at the view's bottom, not over the panels above.
+    const int fundo = c.pnlCupomVisual->height() - c.pnlImage->height();
+    if (c.pnlImage->y() > fundo)
+        c.pnlImage->move(c.pnlImage->x(), std::max(fundo, y));
 }

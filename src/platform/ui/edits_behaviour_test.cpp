@@ -11,6 +11,7 @@
 #include "testing/qstring_printer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -420,9 +421,33 @@ TEST(TextFit, EachControlNarrowerThanItsTextIsNamed)
     chave->setObjectName("chave");
     chave->setMaxLength(44);
     chave->setFixedWidth(60);
+    // A read-only edit is judged by the value it shows; an editable one scrolls.
+    auto *natureza = static_cast<QLineEdit *>(em(new QLineEdit("VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS"), 120));
+    natureza->setObjectName("natureza");
+    natureza->setReadOnly(true);
+    em(new QLineEdit("VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS"), 120)->setObjectName("digitado");
+    // A combo box by its longest line, chosen or not.
+    auto *frete = new QComboBox;
+    frete->addItems({"0 - EMITENTE", "9 - SEM COBRANÇA"});
+    em(frete, 110)->setObjectName("frete");
+    auto *curta = new QComboBox;
+    curta->addItems({"S", "N"});
+    em(curta, 60)->setObjectName("curta");
+    // A label whole in its own room but below its panel's bottom.
+    auto *painel = new QWidget(&janela);
+    painel->setGeometry(300, 300, 200, 40);
+    auto *baixo = new QLabel("Suporte: consulte o seu revendedor", painel);
+    baixo->setObjectName("baixo");
+    baixo->move(10, 30);
+    baixo->adjustSize();
+    (new QLabel("vnFiscor", painel))->setObjectName("dentro");
     janela.show();
     QStringList nomes;
     for (const QString &c : TextFit::TextosCortados(janela))
         nomes << c.section(u' ', 1, 1);
-    EXPECT_EQ(Q(nomes), Q(QStringList{"cortado", "botao", "caixa", "cpf", "chave"}));
+    EXPECT_EQ(Q(nomes), Q(QStringList{"cortado", "botao", "caixa", "baixo", "cpf", "chave", "natureza", "frete"}));
+    frete->setMinimumWidth(frete->minimumSizeHint().width());   // what a layout gives it
+    frete->resize(frete->minimumSizeHint());
+    EXPECT_FALSE(TextFit::TextosCortados(janela).join(u'\n').contains("frete"))
+        << Q(TextFit::TextosCortados(janela).join(u'\n'));
 }

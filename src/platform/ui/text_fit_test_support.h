@@ -1,22 +1,30 @@
 // Test support: the texts of a window that do not show whole. Every visible
 // label, button, check box, radio button and group title whose text is
-// wider than the room its control gives it, and every edit too narrow for
-// its longest value: a masked one, or one limited to 20 characters (60 when
-// it takes digits only or has a fixed width), the limit in digits.
+// wider than the room its control gives it, every combo box too narrow for
+// one of its lines, and every edit too narrow for its longest value: a
+// masked one, or one limited to 20 characters (60 when it takes digits only
+// or has a fixed width), the limit in digits; a read-only edit too narrow
+// for the value it shows. A label, button or group title that its panels
+// clip (a panel lower than the window's bottom, say) is named too.
 //
 //   const QStringList cortados = TextFit::TextosCortados(janela);
 //   EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
 #pragma once
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QStringList>
 #include <QTextDocument>
@@ -30,6 +38,8 @@ constexpr int kMargemEdit = 2 * 2 + 2 * 2 + 2;
 constexpr int kMargemBotao = 2 * 2 + 2;
 // A group title's indent and the frame's room at the right.
 constexpr int kMargemGrupo = 2 * 8;
+// What a combo box's label leaves of its text field (one pixel each side).
+constexpr int kMargemLista = 2;
 
 inline QString Nome(const QWidget &w, const QString &texto)
 {
@@ -76,6 +86,30 @@ inline bool Mostrado(const QWidget *w, const QWidget &raiz)
     return w->isVisibleTo(&raiz) && w->width() > 0;
 }
 
+// The part of the control that its parents up to `raiz` leave in sight, in
+// the control's own coordinates; a scrolled page clips nothing (it scrolls).
+inline QRect PartePorMostrar(const QWidget &w, const QWidget &raiz)
+{
+    QRect r = w.rect();
+    QPoint origem;
+    for (const QWidget *p = &w; p != &raiz && p->parentWidget(); p = p->parentWidget()) {
+        const QWidget *pai = p->parentWidget();
+        if (pai->parentWidget() && qobject_cast<const QAbstractScrollArea *>(pai->parentWidget()))
+            break;
+        origem += p->pos();
+        r &= pai->rect().translated(-origem);
+    }
+    return r;
+}
+
+// Whether the control's text line, as wide as `largura` at its alignment, is clipped by its parents.
+inline bool CortadoPeloPainel(const QWidget &w, const QWidget &raiz, int largura, Qt::Alignment alinhamento)
+{
+    const QSize texto(std::min(largura, w.width()), std::min(w.fontMetrics().height(), w.height()));
+    const QRect linha = QStyle::alignedRect(w.layoutDirection(), alinhamento, texto, w.rect());
+    return !PartePorMostrar(w, raiz).contains(linha);
+}
+
 inline QStringList TextosCortados(QWidget &raiz)
 {
     QStringList r;
@@ -113,6 +147,19 @@ inline QStringList TextosCortados(QWidget &raiz)
         if (Mostrado(g, raiz) && !g->title().trimmed().isEmpty())
             falta(*g, g->title(), g->fontMetrics().horizontalAdvance(g->title()) + kMargemGrupo, g->width());
     }
+    // Whole in its own room, but out of its panel's.
+    const auto foraDoPainel = [&r, &raiz](const QWidget &w, const QString &texto, Qt::Alignment alinhamento) {
+        if (Mostrado(&w, raiz) && !texto.trimmed().isEmpty() &&
+            CortadoPeloPainel(w, raiz, w.fontMetrics().horizontalAdvance(texto), alinhamento))
+            r << Nome(w, texto) + QStringLiteral(": fora do painel");
+    };
+    for (QLabel *l : raiz.findChildren<QLabel *>())
+        if (l->pixmap().cacheKey() == 0 && !l->wordWrap() && !Qt::mightBeRichText(l->text()))
+            foraDoPainel(*l, l->text(), l->alignment());
+    for (QAbstractButton *b : raiz.findChildren<QAbstractButton *>())
+        foraDoPainel(*b, QString(b->text()).remove(u'&'), Qt::AlignCenter);
+    for (QGroupBox *g : raiz.findChildren<QGroupBox *>())
+        foraDoPainel(*g, g->title(), Qt::AlignLeft | Qt::AlignTop);
     for (QLineEdit *e : raiz.findChildren<QLineEdit *>()) {
         if (!Mostrado(e, raiz) || !e->hasFrame())
             continue;
@@ -124,6 +171,26 @@ inline QStringList TextosCortados(QWidget &raiz)
             maior = QString(e->maxLength(), u'0');
         if (!maior.isEmpty())
             falta(*e, maior, e->fontMetrics().horizontalAdvance(maior) + kMargemEdit, e->width());
+        else if (e->isReadOnly() && e->echoMode() == QLineEdit::Normal && !e->text().trimmed().isEmpty())
+            falta(*e, e->text(), e->fontMetrics().horizontalAdvance(e->text()) + kMargemEdit, e->width());
+    }
+    // A combo box shows any of its lines once chosen: each must fit its text field.
+    for (QComboBox *c : raiz.findChildren<QComboBox *>()) {
+        if (!Mostrado(c, raiz))
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        const int campo =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+        for (int i = 0; i < c->count(); ++i) {
+            const QString t = c->itemText(i);
+            if (t.trimmed().isEmpty())
+                continue;
+            const int icone = c->itemIcon(i).isNull() ? 0 : c->iconSize().width() + 4;
+            falta(*c, t, c->fontMetrics().horizontalAdvance(t) + icone + kMargemLista, campo);
+        }
     }
     return r;
 }
