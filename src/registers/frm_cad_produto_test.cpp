@@ -193,7 +193,7 @@ TEST_F(ProdutoTest, FailedStoresKeepTheForm)
     frm.edPrVenda->clear();
     {
         ScriptedBoxes boxes;
-        boxes.Expect("Erro ao Gravar Produto", ApplicationTitle());
+        boxes.ExpectFailure("Erro ao Gravar Produto", ApplicationTitle());
         Clica(frm.btGravar);
     }
     EXPECT_EQ(frm.Estado(), TEstadoCadastro::Novo);

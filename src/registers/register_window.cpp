@@ -145,7 +145,8 @@ void TfrmCadastro::btGravarClick()
             valores.push_back(ValorGravado(c));
         }
     } catch (const std::exception &e) {
-        ErroGravar(e);
+        // A value that does not convert: nothing was written.
+        ShowFailure(def_.erroGravar, e);
         return;
     }
     try {

@@ -204,7 +204,7 @@ TEST_P(CounterSearches, Refusals)
         EXPECT_EQ(Foco(), caixa->edIcms);
     }
     Digita(caixa->edIcms, "18");
-    EXPECT_DOUBLE_EQ(caixa->vICMS, 18);
+    EXPECT_EQ(caixa->vICMS, Currency(18));
     {
         ScriptedBoxes boxes; // the typed rate judges CST 060
         boxes.Expect("CST INVALIDO!", ApplicationTitle());
@@ -230,7 +230,7 @@ TEST_P(CounterSearches, EveryFoundProductBringsItsOwnCstAndRate)
 
     Digita(caixa->edDescProd, "AGUA ST"); // one row by description
     EXPECT_EQ(caixa->vCST, "060");
-    EXPECT_DOUBLE_EQ(caixa->vICMS, 0);
+    EXPECT_EQ(caixa->vICMS, Currency(0));
     Digita(caixa->edQuantProd, "1");
     caixa->btConfirmaProd->click();
     EXPECT_EQ(caixa->cdsItens.RecordCount(), 1);
@@ -241,7 +241,7 @@ TEST_P(CounterSearches, EveryFoundProductBringsItsOwnCstAndRate)
     QTest::keyClick(caixa->edCodBarraProd, Qt::Key_Return); // by barcode
     EXPECT_EQ(caixa->edDescProd->text(), "SUCO ST");
     EXPECT_EQ(caixa->vCST, "060");
-    EXPECT_DOUBLE_EQ(caixa->vICMS, 0);
+    EXPECT_EQ(caixa->vICMS, Currency(0));
 
     Digita(caixa->edCodProd, "21");
     Digita(caixa->edDescProd, "SUCO"); // two rows: the pick list
@@ -301,9 +301,9 @@ TEST_P(CounterSearches, ScreenshotOfASale)
     Digita(caixa->edVlrPgto, N("36"));
     caixa->cbFormaPgto->hidePopup();
     caixa->tVerificaGravarTimer();
-    EXPECT_EQ(caixa->edVlrTotalVenda->text(), N("85.25")); // 7.99 x 1.5 is stored just below 11.985
-    EXPECT_EQ(caixa->edTotalRec->text(), N("80.25"));
-    EXPECT_EQ(caixa->edTroco->text(), N("5.75"));
+    EXPECT_EQ(caixa->edVlrTotalVenda->text(), N("85.26")); // 7.99 x 1.5 = 11.985, rounded half up to 11.99
+    EXPECT_EQ(caixa->edTotalRec->text(), N("80.26"));
+    EXPECT_EQ(caixa->edTroco->text(), N("5.74"));
     QApplication::processEvents();
     Screenshot(*frm, (std::string("counter_sale_") + GetParam() + ".png").c_str());
 }
