@@ -44,6 +44,15 @@ EConvertError NotANumber(const QString &text, const QString &field)
     return EConvertError(QStringLiteral("O valor \"%1\" do campo %2 não é um número válido.").arg(text, field));
 }
 
+// Read, or the program's refusal naming the field.
+double ReadOrRefuse(const QString &text, const QString &field, QString &plain)
+{
+    double value = 0;
+    if (!Read(text, plain, value))
+        throw NotANumber(text, field);
+    return value;
+}
+
 } // namespace
 
 bool TryReadNumber(const QString &text, double &value)
@@ -55,10 +64,7 @@ bool TryReadNumber(const QString &text, double &value)
 double ReadNumber(const QString &text, const QString &field)
 {
     QString plain;
-    double value = 0;
-    if (!Read(text, plain, value))
-        throw NotANumber(text, field);
-    return value;
+    return ReadOrRefuse(text, field, plain);
 }
 
 int ReadInteger(const QString &text, const QString &field)
@@ -72,8 +78,6 @@ int ReadInteger(const QString &text, const QString &field)
 QString PlainNumberText(const QString &text, const QString &field)
 {
     QString plain;
-    double value = 0;
-    if (!Read(text, plain, value))
-        throw NotANumber(text, field);
+    ReadOrRefuse(text, field, plain);
     return plain;
 }

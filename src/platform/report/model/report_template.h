@@ -49,6 +49,8 @@ struct TFontSpec {
     double Size = 8; // points
     bool Bold = false;
     bool Italic = false;
+
+    bool operator==(const TFontSpec &) const = default;
 };
 
 // Text with [DataSet."Field"], [Page] and [TotalPages] expressions; each

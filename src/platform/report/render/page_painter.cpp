@@ -30,7 +30,7 @@ struct TLinhaPronta {
 
 // A template font on the device, with the lines drawn in it.
 struct TFontePronta {
-    TFontSpec Spec;
+    TFontSpec FonteModelo; // the template's font
     double PxMm = 0;
     QFont Fonte;
     double Escala = 1;
@@ -50,11 +50,10 @@ struct TPintorPaginas::TLinhasProntas {
     TFontePronta &Fonte(const TFontSpec &f, double pxMm, QPainter &p)
     {
         for (const auto &c : Fontes)
-            if (c->PxMm == pxMm && c->Spec.Size == f.Size && c->Spec.Bold == f.Bold && c->Spec.Italic == f.Italic &&
-                c->Spec.Family == f.Family)
+            if (c->PxMm == pxMm && c->FonteModelo == f)
                 return *c;
         auto c = std::make_unique<TFontePronta>();
-        c->Spec = f;
+        c->FonteModelo = f;
         c->PxMm = pxMm;
         const TFonteNoDispositivo d = FonteNoDispositivo(f, pxMm);
         c->Fonte = d.Fonte;
