@@ -3,6 +3,7 @@
 #include "dfe/dfe_test_support.h"
 #include "dfe/fis_dfe.h"
 #include "fiscal/xml/dfe_exception.h"
+#include "fiscal/xml/dfe_exception_test_support.h"
 #include "fiscal/util/fis_util_file.h"
 #include "testing/qstring_printer.h"
 #include "testing/error_of.h"
@@ -20,9 +21,9 @@ using namespace dfetest;
 
 namespace {
 
-constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
+using dfetest::ErrorOf;
 
-QString TempDir(const QString &name) { return vnftest::TempDir(QStringLiteral("conf/") + name) + u'/'; }
+QString ConfDir(const QString &name) { return vnftest::TempDir(QStringLiteral("conf/") + name) + u'/'; }
 
 // Stand-ins for every back-end class the choices name.
 struct AllBackEnds {
@@ -385,7 +386,7 @@ TEST(ArquivosConf, FolderDefaults)
 TEST(ArquivosConf, FoldersByCnpjDateModelAndLiteral)
 {
     const TDateTime march2021 = EncodeDate(2021, 3, 15);
-    const QString base = TempDir(QStringLiteral("paths"));
+    const QString base = ConfDir(QStringLiteral("paths"));
     struct Case {
         const char *what;
         std::function<void(TArquivosConf &)> setup;
@@ -439,7 +440,7 @@ TEST(ArquivosConf, LevelOrderIsFixedByTheFirstPath)
         NFCe() : TFisDFe(nullptr, false) { Inicializar(); }
         QString GetNomeModeloDFe() override { return QStringLiteral("NFCe"); }
     } dfe;
-    const QString base = TempDir(QStringLiteral("order"));
+    const QString base = ConfDir(QStringLiteral("order"));
     TArquivosConf &arq = dfe.Configuracoes().Arquivos();
     arq.SetPathSalvar(base);
     arq.SepararPorModelo = true;

@@ -48,7 +48,7 @@ protected:
     TDFeSSL ssl;
 };
 
-QString ErrorOf(TDFeSSL &ssl, QByteArray body, const QString &url)
+QString SendError(TDFeSSL &ssl, QByteArray body, const QString &url)
 {
     try {
         ssl.Enviar(body, url, QString());
@@ -96,7 +96,7 @@ TEST_F(DFeSend, ThreadedSendStopsWaitingAtItsTimeOut)
     ssl.TimeOut = 1500;  // whole seconds: waits 1 s
     PlainHttpServer server(3000ms, 200, "<tarde/>");
     const auto t0 = Clock::now();
-    EXPECT_EQ(ErrorOf(ssl, "<x/>", server.Url("/ws")),
+    EXPECT_EQ(SendError(ssl, "<x/>", server.Url("/ws")),
               QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
     const auto waited = Clock::now() - t0;
     EXPECT_GE(waited, 900ms);
@@ -111,12 +111,12 @@ TEST_F(DFeSend, ThreadedSendAnswersAndReportsErrors)
     QByteArray body("<x/>");
     EXPECT_EQ(ssl.Enviar(body, server.Url("/ws"), "urn:x"), "<ok/>");
 
-    EXPECT_EQ(ErrorOf(ssl, QByteArray(), server.Url("/ws")), QStringLiteral("TDFeSendThread, parâmetros inválidos"));
-    EXPECT_EQ(ErrorOf(ssl, "<x/>", QString()), QStringLiteral("TDFeSendThread, parâmetros inválidos"));
+    EXPECT_EQ(SendError(ssl, QByteArray(), server.Url("/ws")), QStringLiteral("TDFeSendThread, parâmetros inválidos"));
+    EXPECT_EQ(SendError(ssl, "<x/>", QString()), QStringLiteral("TDFeSendThread, parâmetros inválidos"));
 
     ScopedBackend failing(ScopedBackend::Failing, QStringLiteral("TDFeHttpIndy"));
     ssl.SetSSLHttpLib(httpIndy);
-    EXPECT_EQ(ErrorOf(ssl, "<x/>", "http://x/ws"),
+    EXPECT_EQ(SendError(ssl, "<x/>", "http://x/ws"),
               QStringLiteral("Erro na thread de envio: Erro Interno: 7\r\nErro HTTP: 0\r\nURL: http://x/ws\r\n"
                              "falha simulada\r\n"));
 }

@@ -5,6 +5,7 @@
 #include "dfe/dfe_ssl_xmlsign.h"
 #include "dfe/dfe_test_support.h"
 #include "fiscal/xml/dfe_exception.h"
+#include "fiscal/xml/dfe_exception_test_support.h"
 #include "fiscal/xml/signature_template.h"
 #include "testing/qstring_printer.h"
 #include "testing/error_of.h"
@@ -22,16 +23,16 @@ using namespace dfetest;
 
 namespace {
 
-constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
+using dfetest::ErrorOf;
 
-QString TempDir(const QString &name) { return vnftest::TempDir(QStringLiteral("ssl/") + name); }
+QString SslDir(const QString &name) { return vnftest::TempDir(QStringLiteral("ssl/") + name); }
 
 } // namespace
 
 TEST(DFeSSL, FreshFacadeRefusesNamingTheBaseClasses)
 {
     TDFeSSL ssl;
-    const QString schema = TempDir(QStringLiteral("fresh")) + QStringLiteral("/a.xsd");
+    const QString schema = SslDir(QStringLiteral("fresh")) + QStringLiteral("/a.xsd");
     QFile f(schema);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
@@ -206,7 +207,7 @@ TEST(DFeSSL, CertificateLoadsOnceAndUnloadsOnChange)
 TEST(DFeSSL, CertificateFileBecomesItsData)
 {
     ScopedBackend standIn(ScopedBackend::Crypt, "TDFeOpenSSL");
-    const QString file = TempDir(QStringLiteral("pfx")) + QStringLiteral("/a.pfx");
+    const QString file = SslDir(QStringLiteral("pfx")) + QStringLiteral("/a.pfx");
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("CN=MERCADO BOM:11222333000181");

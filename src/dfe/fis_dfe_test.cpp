@@ -3,6 +3,8 @@
 #include "dfe/fis_integrador.h"
 #include "dfe/fis_mail.h"
 #include "fiscal/xml/dfe_exception.h"
+#include "fiscal/xml/dfe_exception_test_support.h"
+#include "testing/file_bytes.h"
 #include "testing/qstring_printer.h"
 #include "testing/error_of.h"
 #include "testing/temp_dir.h"
@@ -16,16 +18,11 @@
 
 namespace {
 
-constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
+using dfetest::ErrorOf;
 
-QString TempDir(const QString &name) { return vnftest::TempDir(QStringLiteral("dfe/") + name) + u'/'; }
+QString DfeDir(const QString &name) { return vnftest::TempDir(QStringLiteral("dfe/") + name) + u'/'; }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
+using vnftest::FileBytes;
 
 void Touch(const QString &path)
 {
@@ -33,7 +30,7 @@ void Touch(const QString &path)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
 }
 
-const QByteArray kDecl("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+const QByteArray kXmlDecl("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 // A mail component that keeps what it was asked to send.
 class RecordingMail : public TFisMail {
@@ -48,41 +45,41 @@ public:
 TEST(FisDFeGravar, WritesUtf8Files)
 {
     TFisDFe dfe(nullptr);
-    const QString docs = TempDir(QStringLiteral("gravar")) + "Docs/sub";
+    const QString docs = DfeDir(QStringLiteral("gravar")) + "Docs/sub";
     dfe.Configuracoes().Arquivos().SetPathSalvar(docs);
 
     // A bare name goes to PathSalvar, which is created.
     ASSERT_TRUE(dfe.Gravar("a-sta.xml", QStringLiteral("<retConsStatServ><xMotivo>Serviço</xMotivo></retConsStatServ>")));
-    EXPECT_EQ(ReadAll(docs + "/a-sta.xml"),
-              kDecl + "<retConsStatServ><xMotivo>Servi\xC3\xA7o</xMotivo></retConsStatServ>");
+    EXPECT_EQ(FileBytes(docs + "/a-sta.xml"),
+              kXmlDecl + "<retConsStatServ><xMotivo>Servi\xC3\xA7o</xMotivo></retConsStatServ>");
 
     // A text that declares UTF-8 and holds its bytes is written unchanged.
-    const QString utf8 = QString::fromLatin1(kDecl + "<a>Servi\xC3\xA7o</a>");
+    const QString utf8 = QString::fromLatin1(kXmlDecl + "<a>Servi\xC3\xA7o</a>");
     ASSERT_TRUE(dfe.Gravar("b.xml", utf8, QString(), true));
-    EXPECT_EQ(ReadAll(docs + "/b.xml"), kDecl + "<a>Servi\xC3\xA7o</a>");
+    EXPECT_EQ(FileBytes(docs + "/b.xml"), kXmlDecl + "<a>Servi\xC3\xA7o</a>");
     // Signed bytes without declaration get it in front, as they are.
     ASSERT_TRUE(dfe.Gravar("c.xml", QString::fromLatin1("<a>\xC3\xA7</a>"), QString(), true));
-    EXPECT_EQ(ReadAll(docs + "/c.xml"), kDecl + "<a>\xC3\xA7</a>");
+    EXPECT_EQ(FileBytes(docs + "/c.xml"), kXmlDecl + "<a>\xC3\xA7</a>");
     // A plain text under a UTF-8 declaration is encoded, not cut to one byte a character.
-    ASSERT_TRUE(dfe.Gravar("d.xml", QString::fromLatin1(kDecl) + QStringLiteral("<a>ção €</a>")));
-    EXPECT_EQ(ReadAll(docs + "/d.xml"), kDecl + "<a>\xC3\xA7\xC3\xA3o \xE2\x82\xAC</a>");
+    ASSERT_TRUE(dfe.Gravar("d.xml", QString::fromLatin1(kXmlDecl) + QStringLiteral("<a>ção €</a>")));
+    EXPECT_EQ(FileBytes(docs + "/d.xml"), kXmlDecl + "<a>\xC3\xA7\xC3\xA3o \xE2\x82\xAC</a>");
 
     // The marker "<-><->" is removed, and the file replaced.
     ASSERT_TRUE(dfe.Gravar("a-sta.xml", QStringLiteral("<a><-><->x</a>")));
-    EXPECT_EQ(ReadAll(docs + "/a-sta.xml"), kDecl + "<a>x</a>");
+    EXPECT_EQ(FileBytes(docs + "/a-sta.xml"), kXmlDecl + "<a>x</a>");
 
     // The name's folder first, then aPath.
-    const QString other = TempDir(QStringLiteral("gravar2"));
+    const QString other = DfeDir(QStringLiteral("gravar2"));
     ASSERT_TRUE(dfe.Gravar("e.xml", "<e/>", other + "p"));
-    EXPECT_EQ(ReadAll(other + "p/e.xml"), kDecl + "<e/>");
+    EXPECT_EQ(FileBytes(other + "p/e.xml"), kXmlDecl + "<e/>");
     ASSERT_TRUE(dfe.Gravar(other + "q/f.xml", "<f/>", other + "p"));
-    EXPECT_EQ(ReadAll(other + "q/f.xml"), kDecl + "<f/>");
+    EXPECT_EQ(FileBytes(other + "q/f.xml"), kXmlDecl + "<f/>");
 }
 
 TEST(FisDFeGravar, FailuresGoThroughTheLogHook)
 {
     TFisDFe dfe(nullptr);
-    dfe.Configuracoes().Arquivos().SetPathSalvar(TempDir(QStringLiteral("gravar3")));
+    dfe.Configuracoes().Arquivos().SetPathSalvar(DfeDir(QStringLiteral("gravar3")));
     EXPECT_EQ(ErrorOf([&] { dfe.Gravar(QStringLiteral("/tmp/"), "<a/>"); }),
               QStringLiteral("Erro ao salvar.\r\nNome de arquivo não informado"));
 
@@ -121,7 +118,7 @@ TEST(FisDFe, LogAndErrors)
 TEST(FisDFeSchemas, FindsTheFileOfAVersion)
 {
     TFisDFe dfe(nullptr);
-    const QString dir = TempDir(QStringLiteral("schemas"));
+    const QString dir = DfeDir(QStringLiteral("schemas"));
     for (const char *f : {"nfe_v3.10.xsd", "nfe_v4.00.xsd", "consStatServ_v4.00.xsd", "leiauteNFe_v4.00.txt"})
         Touch(dir + f);
     dfe.Configuracoes().Arquivos().SetPathSchemas(dir);
@@ -160,7 +157,7 @@ TEST(FisDFeSchemas, FindsTheFileOfAVersion)
     dfe.AchaArquivoSchema("nfe", versao, arq);
     EXPECT_EQ(versao, 4.00);
 
-    const QString empty = TempDir(QStringLiteral("schemas-empty"));
+    const QString empty = DfeDir(QStringLiteral("schemas-empty"));
     dfe.Configuracoes().Arquivos().SetPathSchemas(empty);
     EXPECT_EQ(ErrorOf([&] {
                   double v = 4;

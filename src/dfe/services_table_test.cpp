@@ -2,6 +2,7 @@
 
 #include "dfe/dfe_resources.h"
 #include "fiscal/xml/dfe_exception.h"
+#include "fiscal/xml/dfe_exception_test_support.h"
 #include "fiscal/util/fis_util_file.h"
 #include "testing/qstring_printer.h"
 #include "testing/error_of.h"
@@ -70,9 +71,9 @@ QString ConsultaPage(const QString &uf, pcnConversao::TpcnTipoAmbiente amb)
         .toString();
 }
 
-constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
+using dfetest::ErrorOf;
 
-QString TempDir(const QString &name) { return vnftest::TempDir(QStringLiteral("services/") + name) + u'/'; }
+QString ServicesDir(const QString &name) { return vnftest::TempDir(QStringLiteral("services/") + name) + u'/'; }
 
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
@@ -309,7 +310,7 @@ TEST_F(ServicesTable, SchemaVersionWins)
     } nfe;
     nfe.Configuracoes().WebServices().ResourceName = QStringLiteral("FisNFeServicos");
     nfe.Configuracoes().Arquivos().SetIniServicos((vnftest::TestTmp() + "/services/none.ini"));
-    const QString schemas = TempDir(QStringLiteral("schemas"));
+    const QString schemas = ServicesDir(QStringLiteral("schemas"));
     WriteFile(schemas + "consStatServ_v3.10.xsd", "<x/>");
     nfe.Configuracoes().Arquivos().SetPathSchemas(schemas);
 
@@ -320,14 +321,14 @@ TEST_F(ServicesTable, SchemaVersionWins)
     EXPECT_EQ(versao, 3.10);
 
     // The schema lookup needs the folder to hold a schema.
-    nfe.Configuracoes().Arquivos().SetPathSchemas(TempDir(QStringLiteral("noschemas")));
+    nfe.Configuracoes().Arquivos().SetPathSchemas(ServicesDir(QStringLiteral("noschemas")));
     EXPECT_TRUE(ErrorOf([&] { nfe.LerVersaoDeParams("NFe", "RS", taProducao, "NfeStatusServico", 4.00); })
                     .startsWith(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n")));
 }
 
 TEST_F(ServicesTable, FileBesideTheProgramReplacesTheTable)
 {
-    const QString dir = TempDir(QStringLiteral("override"));
+    const QString dir = ServicesDir(QStringLiteral("override"));
     TArquivosConf &arquivos = dfe.Configuracoes().Arquivos();
     arquivos.SetIniServicos(dir + "FisNFeServicos.ini");
     WriteFile(arquivos.IniServicos(), "; local\r\n[NFe_SP_H]\r\nNfeStatusServico_4.00=https://127.0.0.1/ws\r\n");

@@ -8,6 +8,7 @@
 #include "fiscal/util/fis_util_search.h"
 #include "fiscal/core/local_time_offset.h"
 #include "fiscal/xml/xml_writer.h"
+#include "testing/file_bytes.h"
 #include "testing/qstring_printer.h"
 #include "testing/error_of.h"
 #include "testing/test_paths.h"
@@ -88,12 +89,7 @@ const QString kEnvelopeStatus400 = QStringLiteral(
 
 const QByteArray kDecl("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
+using vnftest::FileBytes;
 
 class WebServiceCall : public ::testing::Test {
 protected:
@@ -196,7 +192,7 @@ TEST_F(WebServiceCall, SavesRequestAndAnswerFilesByPrefixAndPartName)
     auto file = [&](const QString &parte) {
         for (const QString &nome : arquivos)
             if (nome.mid(15) == parte)
-                return ReadAll(pasta + nome);
+                return FileBytes(pasta + nome);
         return QByteArray();
     };
     EXPECT_EQ(file("ped-sta.xml"), kDecl + servico.dados.toUtf8());

@@ -39,7 +39,7 @@ LayoutCase Case(const TSintegraLayout<R> &layout, const R &filled)
     return c;
 }
 
-const TDateTime Dia = EncodeDate(2021, 6, 1);
+const TDateTime kDia = EncodeDate(2021, 6, 1);
 
 TRegistro10 Filled10()
 {
@@ -50,7 +50,7 @@ TRegistro10 Filled10()
     r.Cidade = u"SÃO PAULO"_s;
     r.Estado = u"SP"_s;
     r.Telefone = u"(11) 3456-7890"_s;
-    r.DataInicial = Dia;
+    r.DataInicial = kDia;
     r.DataFinal = EncodeDate(2021, 6, 30);
     r.CodigoConvenio = u"3"_s;
     r.NaturezaInformacoes = u"3"_s;
@@ -64,26 +64,26 @@ TRegistro11 Filled11()
             u"(11) 3456-7890"_s};
 }
 
-std::vector<LayoutCase> Cases()
+std::vector<LayoutCase> LayoutCases()
 {
     const QString cnpj = u"12.345.678/0001-95"_s;
     std::vector<LayoutCase> cases;
     cases.push_back(Case(r10::Layout, Filled10()));
     cases.push_back(Case(r11::Layout, Filled11()));
-    cases.push_back(Case(r50::Layout, TRegistro50{cnpj, u"ISENTO"_s, Dia, u"SP"_s, u"55"_s, u"1"_s, u"1234567"_s,
+    cases.push_back(Case(r50::Layout, TRegistro50{cnpj, u"ISENTO"_s, kDia, u"SP"_s, u"55"_s, u"1"_s, u"1234567"_s,
                                                   u"5.102"_s, u"P"_s, 1234.5, 1000, 180, 0, 234.5, 18, u"N"_s}));
-    cases.push_back(Case(r51::Layout, TRegistro51{cnpj, u"ISENTO"_s, Dia, u"SP"_s, u"1"_s, u"123"_s, u"5102"_s,
+    cases.push_back(Case(r51::Layout, TRegistro51{cnpj, u"ISENTO"_s, kDia, u"SP"_s, u"1"_s, u"123"_s, u"5102"_s,
                                                   100, 10, 5, 2, u"N"_s}));
-    cases.push_back(Case(r53::Layout, TRegistro53{cnpj, u"ISENTO"_s, Dia, u"SP"_s, u"55"_s, u"1"_s, u"123"_s,
+    cases.push_back(Case(r53::Layout, TRegistro53{cnpj, u"ISENTO"_s, kDia, u"SP"_s, u"55"_s, u"1"_s, u"123"_s,
                                                   u"5403"_s, u"P"_s, 100, 18, 2, u"N"_s, u"1"_s}));
     cases.push_back(Case(r54::Layout, TRegistro54{cnpj, u"55"_s, u"1"_s, u"123"_s, u"5102"_s, u"000"_s, 1,
                                                   u"PROD1"_s, u"ARROZ"_s, 1.5, 20, 1, 19, 0, 0, 18}));
-    cases.push_back(Case(r55::Layout, TRegistro55{cnpj, u"ISENTO"_s, Dia, u"SP"_s, u"RJ"_s, 1, 1234, u"GNRE 1"_s,
-                                                  99.9, Dia, u"62021"_s, u"PROTOCOLO 1"_s}));
+    cases.push_back(Case(r55::Layout, TRegistro55{cnpj, u"ISENTO"_s, kDia, u"SP"_s, u"RJ"_s, 1, 1234, u"GNRE 1"_s,
+                                                  99.9, kDia, u"62021"_s, u"PROTOCOLO 1"_s}));
     cases.push_back(Case(r56::Layout, TRegistro56{cnpj, u"55"_s, u"1"_s, u"123"_s, u"5102"_s, u"000"_s, 1,
                                                   u"CARRO1"_s, u"1"_s, cnpj, 5, u"9BWZZZ377VT004251"_s}));
     TRegistro60M m;
-    m.Emissao = Dia;
+    m.Emissao = kDia;
     m.NumSerie = u"BE0123456789"_s;
     m.NumOrdem = 1;
     m.ModeloDoc = u"2D"_s;
@@ -94,43 +94,43 @@ std::vector<LayoutCase> Cases()
     m.VendaBruta = 1500;
     m.ValorGT = 250000;
     cases.push_back(Case(r60M::Layout, m));
-    cases.push_back(Case(r60A::Layout, TRegistro60A{Dia, u"BE0123456789"_s, u"1800"_s, 1000}));
-    cases.push_back(Case(r60D::Layout, TRegistro60D{Dia, u"BE0123456789"_s, u"PROD1"_s, 3, 30, 30, u"1800"_s, 5.4}));
-    cases.push_back(Case(r60I::Layout, TRegistro60I{Dia, u"BE0123456789"_s, u"2D"_s, u"123"_s, 1, u"PROD1"_s, 1,
+    cases.push_back(Case(r60A::Layout, TRegistro60A{kDia, u"BE0123456789"_s, u"1800"_s, 1000}));
+    cases.push_back(Case(r60D::Layout, TRegistro60D{kDia, u"BE0123456789"_s, u"PROD1"_s, 3, 30, 30, u"1800"_s, 5.4}));
+    cases.push_back(Case(r60I::Layout, TRegistro60I{kDia, u"BE0123456789"_s, u"2D"_s, u"123"_s, 1, u"PROD1"_s, 1,
                                                     10, 10, u"F"_s, 0}));
     cases.push_back(Case(r60R::Layout, TRegistro60R{u"062021"_s, u"PROD1"_s, 30, 300, 300, u"18,00"_s}));
-    cases.push_back(Case(r61::Layout, TRegistro61{Dia, u"2"_s, u"D"_s, u"1"_s, 1, 1234567, 100, 100, 18, 0, 0, 18}));
+    cases.push_back(Case(r61::Layout, TRegistro61{kDia, u"2"_s, u"D"_s, u"1"_s, 1, 1234567, 100, 100, 18, 0, 0, 18}));
     cases.push_back(Case(r61R::Layout, TRegistro61R{u"062021"_s, u"PROD1"_s, 30, 300, 300, 18}));
-    cases.push_back(Case(r70::Layout, TRegistro70{cnpj, u"ISENTO"_s, Dia, u"SP"_s, u"8"_s, u"U"_s, u"01"_s,
+    cases.push_back(Case(r70::Layout, TRegistro70{cnpj, u"ISENTO"_s, kDia, u"SP"_s, u"8"_s, u"U"_s, u"01"_s,
                                                   u"123"_s, u"1353"_s, 500, 500, 60, 0, 0, u"1"_s, u"N"_s}));
-    cases.push_back(Case(r71::Layout, TRegistro71{cnpj, u"ISENTO"_s, Dia, u"8"_s, u"U"_s, u"01"_s, u"123"_s,
-                                                  u"SP"_s, cnpj, u"ISENTO"_s, Dia, u"55"_s, u"1"_s, u"456"_s,
+    cases.push_back(Case(r71::Layout, TRegistro71{cnpj, u"ISENTO"_s, kDia, u"8"_s, u"U"_s, u"01"_s, u"123"_s,
+                                                  u"SP"_s, cnpj, u"ISENTO"_s, kDia, u"55"_s, u"1"_s, u"456"_s,
                                                   u"RJ"_s, 1000}));
-    cases.push_back(Case(r74::Layout, TRegistro74{Dia, u"PROD1"_s, 10, 100, u"1"_s, u"12345678000195"_s,
+    cases.push_back(Case(r74::Layout, TRegistro74{kDia, u"PROD1"_s, 10, 100, u"1"_s, u"12345678000195"_s,
                                                   u"123456789110"_s, u"SP"_s}));
-    cases.push_back(Case(r75::Layout, TRegistro75{Dia, Dia, u"PROD1"_s, u"10063021"_s, u"ARROZ BRANCO 5KG"_s,
+    cases.push_back(Case(r75::Layout, TRegistro75{kDia, kDia, u"PROD1"_s, u"10063021"_s, u"ARROZ BRANCO 5KG"_s,
                                                   u"UN"_s, 0, 18, 0, 0}));
     cases.push_back(Case(r76::Layout, TRegistro76{cnpj, u"ISENTO"_s, 22, u"U"_s, u"1"_s, 123, u"5307"_s,
-                                                  trTerceiros, Dia, u"SP"_s, 100, 100, 25, 0, 0, 25, u"N"_s}));
+                                                  trTerceiros, kDia, u"SP"_s, 100, 100, 25, 0, 0, 25, u"N"_s}));
     cases.push_back(Case(r77::Layout, TRegistro77{cnpj, 22, u"U"_s, u"1"_s, 123, u"5307"_s, trPropria, 1,
                                                   u"SERV1"_s, 1, 100, 0, 100, 25, cnpj, 1}));
     TRegistro85 e;
     e.Declaracao = u"2101234567-8"_s;
-    e.DataDeclaracao = Dia;
+    e.DataDeclaracao = kDia;
     e.NaturezaExportacao = u"1"_s;
     e.RegistroExportacao = u"210123456001"_s;
-    e.DataRegistro = Dia;
+    e.DataRegistro = kDia;
     e.Conhecimento = u"BL123"_s;
-    e.DataConhecimento = Dia;
+    e.DataConhecimento = kDia;
     e.TipoConhecimento = u"01"_s;
     e.Pais = u"0249"_s;
-    e.DataAverbacao = Dia;
+    e.DataAverbacao = kDia;
     e.NumeroNotaFiscal = u"123"_s;
-    e.DataNotaFiscal = Dia;
+    e.DataNotaFiscal = kDia;
     e.Modelo = u"55"_s;
     e.Serie = u"1"_s;
     cases.push_back(Case(r85::Layout, e));
-    cases.push_back(Case(r86::Layout, TRegistro86{u"210123456001"_s, Dia, cnpj, u"ISENTO"_s, u"SP"_s, u"123"_s, Dia,
+    cases.push_back(Case(r86::Layout, TRegistro86{u"210123456001"_s, kDia, cnpj, u"ISENTO"_s, u"SP"_s, u"123"_s, kDia,
                                                   u"55"_s, u"1"_s, u"PROD1"_s, 10, 5, 50, u"1"_s}));
     cases.push_back(Case(r88EC::Layout, TRegistro88EC{u"JOSÉ CONTADOR"_s, u"123.456.789-09"_s, u"SP123456"_s,
                                                       u"1134567890"_s, u"jose@exemplo.com.br"_s, 1}));
@@ -150,8 +150,8 @@ std::vector<LayoutCase> Cases()
     d.Serie = u"1"_s;
     d.Numero = u"123"_s;
     d.EmissorDocumento = u"P"_s;
-    d.DataDocumento = Dia;
-    d.DataSaidaEntrada = Dia;
+    d.DataDocumento = kDia;
+    d.DataSaidaEntrada = kDia;
     d.CNPJLocalSaida = cnpj;
     d.UFLocalSaida = u"SP"_s;
     d.IeLocalSaida = u"123.456"_s;
@@ -162,7 +162,7 @@ std::vector<LayoutCase> Cases()
     cases.push_back(Case(r88E::Layout, TRegistro88E{cnpj, u"ISENTO"_s, u"INF1"_s, u"SEFAZ1"_s}));
     TRegistro88T t;
     t.CPFCNPJ = cnpj;
-    t.DataDocumento = Dia;
+    t.DataDocumento = kDia;
     t.UF = u"SP"_s;
     t.Modelo = u"55"_s;
     t.Serie = u"1"_s;
@@ -176,12 +176,12 @@ std::vector<LayoutCase> Cases()
     t.Placa1 = u"ABC1D23"_s;
     t.UFPlaca1 = u"SP"_s;
     cases.push_back(Case(r88T::Layout, t));
-    cases.push_back(Case(r88SP02::Layout, TRegistro88SP02{Dia, u"PROD1"_s, u"ARROZ"_s, u"UN"_s, 10, 5, 50, u"1"_s,
+    cases.push_back(Case(r88SP02::Layout, TRegistro88SP02{kDia, u"PROD1"_s, u"ARROZ"_s, u"UN"_s, 10, 5, 50, u"1"_s,
                                                           cnpj, u"123.456"_s, u"MG"_s}));
     TRegistro88SP03 sp;
     sp.Cnpj = cnpj;
     sp.Ie = u"ISENTO"_s;
-    sp.DataRecebimento = Dia;
+    sp.DataRecebimento = kDia;
     sp.Uf = u"MG"_s;
     sp.Modelo = u"55"_s;
     sp.Serie = u"1"_s;
@@ -193,10 +193,10 @@ std::vector<LayoutCase> Cases()
     sp.Situacao = u"N"_s;
     sp.BeneficioFiscal = u"0"_s;
     sp.AliquotaInterna = 18;
-    sp.DataEmissao = Dia;
+    sp.DataEmissao = kDia;
     sp.MicroEmpresa = u"N"_s;
     cases.push_back(Case(r88SP03::Layout, sp));
-    cases.push_back(Case(r88STES::Layout, TRegistro88STES{cnpj, Dia, u"123"_s, 10, 18, 12}));
+    cases.push_back(Case(r88STES::Layout, TRegistro88STES{cnpj, kDia, u"123"_s, 10, 18, 12}));
     TRegistro88STITNF it;
     it.CNPJ = cnpj;
     it.Modelo = u"55"_s;
@@ -205,7 +205,7 @@ std::vector<LayoutCase> Cases()
     it.CFOP = u"1403"_s;
     it.CST = u"060"_s;
     it.NumeroItem = 1;
-    it.DataEntrada = Dia;
+    it.DataEntrada = kDia;
     it.CodigoProduto = u"123"_s;
     it.Quantidade = 10;
     it.VlrProduto = 100;
@@ -215,7 +215,7 @@ std::vector<LayoutCase> Cases()
     return cases;
 }
 
-QString At(const QString &line, int pos, int len)
+QString CampoEm(const QString &line, int pos, int len)
 {
     return line.mid(pos - 1, len);
 }
@@ -225,7 +225,7 @@ QString At(const QString &line, int pos, int len)
 TEST(SintegraLayouts, EachTableCoversItsDeclaredLengthWithContiguousPositions)
 {
     const QStringList others{u"88SP02"_s, u"88SP03"_s, u"88STES"_s, u"88STITNF"_s};
-    for (const LayoutCase &c : Cases()) {
+    for (const LayoutCase &c : LayoutCases()) {
         SCOPED_TRACE(c.Code.toStdString());
         EXPECT_EQ(c.Length, others.contains(c.Code) ? c.Length : SintegraLineLength);
         int next = 1;
@@ -248,7 +248,7 @@ TEST(SintegraLayouts, EachTableCoversItsDeclaredLengthWithContiguousPositions)
 
 TEST(SintegraLayouts, EveryRecordTypeFilledGivesItsLength)
 {
-    for (const LayoutCase &c : Cases()) {
+    for (const LayoutCase &c : LayoutCases()) {
         SCOPED_TRACE(c.Code.toStdString());
         EXPECT_EQ(c.Filled.size(), c.Length) << c.Filled.toStdString();
         EXPECT_TRUE(c.Filled.startsWith(c.Code));
@@ -257,7 +257,7 @@ TEST(SintegraLayouts, EveryRecordTypeFilledGivesItsLength)
 
 TEST(SintegraLayouts, FieldsStandAtTheirPositions)
 {
-    const std::vector<LayoutCase> cases = Cases();
+    const std::vector<LayoutCase> cases = LayoutCases();
     auto line = [&](const QString &code) {
         for (const LayoutCase &c : cases)
             if (c.Code == code)
@@ -345,7 +345,7 @@ TEST(SintegraLayouts, FieldsStandAtTheirPositions)
         {"90 lines", line(u"90"_s), 126, 1, u"2"_s},
     };
     for (const PosCase &c : positions)
-        EXPECT_EQ(At(c.line, c.pos, c.len), c.expected) << c.what;
+        EXPECT_EQ(CampoEm(c.line, c.pos, c.len), c.expected) << c.what;
 }
 
 TEST(SintegraLayouts, ARealNumberThatIsNoneNamesTheRecordAndTheField)

@@ -10,6 +10,7 @@
 #include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "testing/https_test_server.h"
 #include "testing/qstring_printer.h"
+#include "testing/temp_dir.h"
 #include "testing/test_paths.h"
 
 #include <QFile>
@@ -34,13 +35,6 @@ void PrintTo(const Escolha &e, std::ostream *os)
 
 class LibraryChoice : public ::testing::TestWithParam<Escolha> {};
 
-std::string CaServidor()
-{
-    QDir().mkpath(vnftest::TestTmp());
-    static int n = 0;
-    return vnftest::TestTmpPath() + "/choices_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
-}
-
 } // namespace
 
 TEST_P(LibraryChoice, SignsAndSendsTheSameDocument)
@@ -60,7 +54,7 @@ TEST_P(LibraryChoice, SignsAndSendsTheSameDocument)
             return HttpsTestServer::Response{200, {"Content-Type: application/soap+xml; charset=utf-8"},
                                              "<retorno>recebido</retorno>"};
         },
-        CaServidor(), "IP:127.0.0.1,DNS:localhost", cert.caPem.toStdString());
+        vnftest::FreshTmpFile("choices_ca", ".pem"), "IP:127.0.0.1,DNS:localhost", cert.caPem.toStdString());
 
     TFisDFe dfe(nullptr);
     dfe.Configuracoes().Geral().SetSSLLib(e.lib);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "testing/file_bytes.h"
 #include "testing/qstring_printer.h"
 #include "testing/test_paths.h"
 
@@ -20,12 +21,7 @@ QString TempFile(const QString &name)
     return path;
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
+using vnftest::FileBytes;
 
 void WriteAll(const QString &path, const QByteArray &bytes)
 {
@@ -130,7 +126,7 @@ TEST(IniFile, FilesAreWindows1252AndWrittenAtOnce)
                   QStringLiteral("\"Padaria São João\""));
         ini.WriteString(QStringLiteral("Emitente"), QStringLiteral("Cidade"), QStringLiteral("Maceió"));
     }
-    EXPECT_EQ(ReadAll(path),
+    EXPECT_EQ(FileBytes(path),
               ToCp1252(QStringLiteral("[Emitente]\r\nNome=\"Padaria São João\"\r\nCidade=Maceió\r\n")));
 
     // A file with the UTF-8 mark is read and written as UTF-8.
@@ -139,16 +135,16 @@ TEST(IniFile, FilesAreWindows1252AndWrittenAtOnce)
     TMemIniFile mem(utf8);
     EXPECT_EQ(mem.ReadString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("ação"));
     mem.WriteString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("é"));
-    EXPECT_EQ(ReadAll(utf8), QByteArray("\xEF\xBB\xBF[A]\r\nx=a\xC3\xA7\xC3\xA3o\r\n"));  // not yet
+    EXPECT_EQ(FileBytes(utf8), QByteArray("\xEF\xBB\xBF[A]\r\nx=a\xC3\xA7\xC3\xA3o\r\n"));  // not yet
     mem.UpdateFile();
-    EXPECT_EQ(ReadAll(utf8), QByteArray("\xEF\xBB\xBF[A]\r\nx=a\xC3\xA7\xC3\xA3o\r\ny=\xC3\xA9\r\n"));
+    EXPECT_EQ(FileBytes(utf8), QByteArray("\xEF\xBB\xBF[A]\r\nx=a\xC3\xA7\xC3\xA3o\r\ny=\xC3\xA9\r\n"));
 
     // A missing file reads as empty and is created by the first write.
     const QString fresh = TempFile(QStringLiteral("new.ini"));
     TIniFile created(fresh);
     EXPECT_FALSE(created.SectionExists(QStringLiteral("A")));
     created.WriteBool(QStringLiteral("A"), QStringLiteral("b"), false);
-    EXPECT_EQ(ReadAll(fresh), QByteArray("[A]\r\nb=0\r\n"));
+    EXPECT_EQ(FileBytes(fresh), QByteArray("[A]\r\nb=0\r\n"));
 }
 
 TEST(IniFile, LinesNotWrittenToKeepTheirBytes)
@@ -168,13 +164,13 @@ TEST(IniFile, LinesNotWrittenToKeepTheirBytes)
     WriteAll(path, before);
     TMemIniFile ini(path);
     ini.UpdateFile();
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(FileBytes(path), before);
 
     ini.WriteString(QStringLiteral("PARAM_CONEXBD"), QStringLiteral("CAMFDB"), QStringLiteral("/srv/nfce.fdb"));
     ini.WriteString(QStringLiteral("PARAM_CONEXBD"), QStringLiteral("HostFDB"), QStringLiteral("servidor"));
     ini.WriteString(QStringLiteral("Outra"), QStringLiteral("X"), QStringLiteral("1")); // unchanged value
     ini.UpdateFile();
-    EXPECT_EQ(ReadAll(path), ToCp1252(QStringLiteral("; São Paulo\n"
+    EXPECT_EQ(FileBytes(path), ToCp1252(QStringLiteral("; São Paulo\n"
                                                      "[ PARAM_IMPRES ]\n"
                                                      "  IMPRESSORA = \"Caixa 1\"  \n"
                                                      "\n"
@@ -202,7 +198,7 @@ TEST(IniFile, OwnerOnlyFilesAndUtf8Writing)
     ini.WriteString(QStringLiteral("A"), QStringLiteral("y"), QString(QChar(0x100)) + QChar(0x84));
     EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ReadUser | QFileDevice::WriteUser);
-    EXPECT_EQ(ReadAll(path), QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\ny=\xC4\x80\xC2\x84\r\n"));
+    EXPECT_EQ(FileBytes(path), QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\ny=\xC4\x80\xC2\x84\r\n"));
     EXPECT_EQ(TMemIniFile(path).ReadString(QStringLiteral("A"), QStringLiteral("y"), {}),
               QString(QChar(0x100)) + QChar(0x84));
 

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace pcnAuxiliar;
 using namespace Qt::StringLiterals;
+
+namespace pcnAuxiliar {
 
 TEST(PcnAuxiliar, DateTimeAndZeroFill)
 {
@@ -67,3 +68,5 @@ TEST(PcnAuxiliar, SubStrEmSubStrMatchesItsRule)
         for (const QString &l : listas)
             ASSERT_EQ(SubStrEmSubStr(t, l), regra(t, l)) << Q(t) << " in " << Q(l);
 }
+
+} // namespace pcnAuxiliar

@@ -6,8 +6,9 @@
 
 #include <cmath>
 
-using namespace pcnAuxiliar;
 using namespace Qt::StringLiterals;
+
+namespace pcnAuxiliar {
 
 TEST(LayoutCodeChecks, StatesAndMunicipalities)
 {
@@ -71,3 +72,5 @@ TEST(LayoutCodeChecks, CountriesServicesAndOthers)
     // A formatted number is refused instead of raising.
     EXPECT_FALSE(ValidarISUF(u"12.345.678-9"_s));
 }
+
+} // namespace pcnAuxiliar

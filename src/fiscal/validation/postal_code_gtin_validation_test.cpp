@@ -1,6 +1,7 @@
 #include "fiscal/validation/document_validator.h"
 #include "fiscal/validation/postal_code_gtin_validation.h"
 
+#include "fiscal/validation/validation_test_support.h"
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,9 @@
 #include <string>
 
 using namespace FisValidador;
+using namespace validationtest;
 
 namespace {
-
-std::string S(const QString &s) { return s.toStdString(); }
-QString Q(const char *s) { return QString::fromUtf8(s); }
 
 } // namespace
 

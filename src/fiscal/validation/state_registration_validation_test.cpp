@@ -1,5 +1,6 @@
 #include "fiscal/validation/document_validator.h"
 #include "fiscal/validation/state_registration_validation.h"
+#include "fiscal/validation/validation_test_support.h"
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,11 @@
 #include <string>
 
 using namespace FisValidador;
+using namespace validationtest;
 
 namespace {
 
-std::string S(const QString &s) { return s.toStdString(); }
-QString Q(const char *s) { return QString::fromUtf8(s); }
-
-struct Case {
+struct IeCase {
     const char *uf, *ie, *msg;  // msg "" when valid
 };
 
@@ -107,7 +106,7 @@ TEST(ValidarIE, EveryStateValidAndWithWrongCheckDigit)
 
 TEST(ValidarIE, Refusals)
 {
-    const Case cases[] = {
+    const IeCase cases[] = {
         {"SP", "", "Inscrição Estadual não pode ser vazio."},
         {"", "110042490114", "Informe a UF no campo Complemento"},
         {"sp", "110042490114", "UF inválido: sp"},
@@ -135,7 +134,7 @@ TEST(ValidarIE, Refusals)
         {"TO", "29510227836", "Insc.Estadual inválida para TO Dígito 3 deveria ser 0,9 "},
         {"TO", "29040227836", "Insc.Estadual inválida para TO Dígito 4 deveria ser 1,2,3,9 "},
     };
-    for (const Case &c : cases) {
+    for (const IeCase &c : cases) {
         EXPECT_EQ(S(ValidarIE(Q(c.ie), Q(c.uf))), c.msg) << c.uf << " " << c.ie;
         EXPECT_FALSE(pcnAuxiliar::ValidarIE(Q(c.ie), Q(c.uf))) << c.uf << " " << c.ie;
     }

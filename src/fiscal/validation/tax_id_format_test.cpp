@@ -1,4 +1,5 @@
 #include "fiscal/validation/tax_id_format.h"
+#include "fiscal/validation/validation_test_support.h"
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -6,13 +7,11 @@
 #include <string>
 
 using namespace FisValidador;
+using namespace validationtest;
 
 namespace {
 
-std::string S(const QString &s) { return s.toStdString(); }
-QString Q(const char *s) { return QString::fromUtf8(s); }
-
-struct Case {
+struct FormatCase {
     const char *in, *out;
 };
 
@@ -27,24 +26,24 @@ TEST(FormatarDocumento, HeaderExample)
 
 TEST(FormatarDocumento, CpfCnpj)
 {
-    const Case cpf[] = {
+    const FormatCase cpf[] = {
         {"52998224725", "529.982.247-25"}, {"529.982.247-25", "529.982.247-25"},
         {"1234", "000.000.012-34"},        {"1234567890123", "123.456.789-01"},
         {"", "000.000.000-00"},
     };
-    for (const Case &c : cpf)
+    for (const FormatCase &c : cpf)
         EXPECT_EQ(S(FormatarCPF(Q(c.in))), c.out) << c.in;
 
-    const Case cnpj[] = {
+    const FormatCase cnpj[] = {
         {"11222333000181", "11.222.333/0001-81"},
         {"191", "00.000.000/0001-91"},
         {"", "00.000.000/0000-00"},
         {"112223330001819", "11.222.333/0001-81"},
     };
-    for (const Case &c : cnpj)
+    for (const FormatCase &c : cnpj)
         EXPECT_EQ(S(FormatarCNPJ(Q(c.in))), c.out) << c.in;
 
-    const Case either[] = {
+    const FormatCase either[] = {
         {"", ""},
         {"abc", ""},
         {"11.222.333/0001-81", "11.222.333/0001-81"},
@@ -52,28 +51,28 @@ TEST(FormatarDocumento, CpfCnpj)
         {"1234567890123", "123.456.789-01"},
         {"191", "000.000.001-91"},
     };
-    for (const Case &c : either)
+    for (const FormatCase &c : either)
         EXPECT_EQ(S(FormatarCNPJouCPF(Q(c.in))), c.out) << c.in;
 
     // The label follows the digits, whatever the formatting.
-    const Case rotulos[] = {
+    const FormatCase rotulos[] = {
         {"", ""},         {"abc", ""},
         {"12345678909", "CPF"},      {"123.456.789-09", "CPF"},
         {"11222333000181", "CNPJ"},  {"11.222.333/0001-81", "CNPJ"},
         {" 11 222 333 0001 81 ", "CNPJ"}, {"191", "CPF"},
     };
-    for (const Case &c : rotulos)
+    for (const FormatCase &c : rotulos)
         EXPECT_EQ(S(RotuloCNPJouCPF(Q(c.in))), c.out) << c.in;
 }
 
 TEST(FormatarDocumento, Cep)
 {
-    const Case cases[] = {
+    const FormatCase cases[] = {
         {"01310100", "01310-100"}, {"01310-100", "01310-100"}, {"12345", "12345-000"},
         {"123", "00123-000"},      {"1310100", "01310-100"},   {"123456789", "12345-678"},
         {"", "00000-000"},
     };
-    for (const Case &c : cases)
+    for (const FormatCase &c : cases)
         EXPECT_EQ(S(FormatarCEP(Q(c.in))), c.out) << c.in;
     EXPECT_EQ(S(FormatarCEP(12345)), "12345-000");
     EXPECT_EQ(S(FormatarCEP(0)), "00000-000");

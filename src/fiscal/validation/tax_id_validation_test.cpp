@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include "fiscal/validation/validation_test_support.h"
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,11 @@
 #include <string>
 
 using namespace FisValidador;
+using namespace validationtest;
 
 namespace {
 
-std::string S(const QString &s) { return s.toStdString(); }
-QString Q(const char *s) { return QString::fromUtf8(s); }
-
-struct Case {
+struct DocCase {
     const char *doc;
     const char *msg;  // "" when valid
 };
@@ -33,7 +32,7 @@ TEST(ValidarCPF, HeaderExample)
 
 TEST(ValidarCPF, Messages)
 {
-    const Case cases[] = {
+    const DocCase cases[] = {
         {"52998224725", ""},
         {"111.444.777-35", ""},
         {"529/982/247-25", ""},
@@ -49,7 +48,7 @@ TEST(ValidarCPF, Messages)
         {"", "CPF não pode ser vazio."},
         {".-/", "CPF não pode ser vazio."},
     };
-    for (const Case &c : cases) {
+    for (const DocCase &c : cases) {
         EXPECT_EQ(S(ValidarCPF(Q(c.doc))), c.msg) << c.doc;
         EXPECT_EQ(pcnAuxiliar::ValidarCPF(Q(c.doc)), *c.msg == 0) << c.doc;
     }
@@ -57,7 +56,7 @@ TEST(ValidarCPF, Messages)
 
 TEST(ValidarCNPJ, Messages)
 {
-    const Case cases[] = {
+    const DocCase cases[] = {
         {"11222333000181", ""},
         {"11.444.777/0001-61", ""},
         {"11222333000180", "CNPJ inválido."},
@@ -69,7 +68,7 @@ TEST(ValidarCNPJ, Messages)
         {"11 222 333 0001 81", "CNPJ deve ter 14 dígitos. (Apenas números)"},
         {"", "CNPJ não pode ser vazio."},
     };
-    for (const Case &c : cases) {
+    for (const DocCase &c : cases) {
         EXPECT_EQ(S(ValidarCNPJ(Q(c.doc))), c.msg) << c.doc;
         EXPECT_EQ(pcnAuxiliar::ValidarCNPJ(Q(c.doc)), *c.msg == 0) << c.doc;
     }
@@ -77,7 +76,7 @@ TEST(ValidarCNPJ, Messages)
 
 TEST(ValidarCNPJouCPF, ChoosesTheRuleByDigitCount)
 {
-    const Case cases[] = {
+    const DocCase cases[] = {
         {"529.982.247-25", ""},
         {"11.222.333/0001-81", ""},
         {"112223330001", "CNPJ deve ter 14 dígitos. (Apenas números)"},
@@ -85,7 +84,7 @@ TEST(ValidarCNPJouCPF, ChoosesTheRuleByDigitCount)
         {"5299822472", "CPF deve ter 11 dígitos. (Apenas números)"},
         {"11111111111111", "CNPJ inválido."},
     };
-    for (const Case &c : cases) {
+    for (const DocCase &c : cases) {
         EXPECT_EQ(S(ValidarCNPJouCPF(Q(c.doc))), c.msg) << c.doc;
         EXPECT_EQ(pcnAuxiliar::ValidarCNPJouCPF(Q(c.doc)), *c.msg == 0) << c.doc;
     }
@@ -93,14 +92,14 @@ TEST(ValidarCNPJouCPF, ChoosesTheRuleByDigitCount)
 
 TEST(ValidarUF, StatesAndAbroad)
 {
-    const Case cases[] = {
+    const DocCase cases[] = {
         {"SP", ""}, {"sp", ""}, {"Ac", ""}, {"TO", ""}, {"EX", ""},
         {"XX", "UF inválido: XX"},
         {"S P", "UF inválido: S P"},
         // a list of states is not a state
         {"AC,AL", "UF inválido: AC,AL"},
     };
-    for (const Case &c : cases)
+    for (const DocCase &c : cases)
         EXPECT_EQ(S(ValidarDocumento(docUF, Q(c.doc), QString())), c.msg) << c.doc;
     for (const char *uf : {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                            "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"})

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace pcnAuxiliar;
 using namespace Qt::StringLiterals;
+
+namespace pcnAuxiliar {
 
 TEST(XmlTextFilter, HeaderExample)
 {
@@ -70,3 +71,5 @@ TEST(XmlTextFilter, ReverterFiltroTextoXML)
     for (const Case &c : cases)
         EXPECT_EQ(Q(ReverterFiltroTextoXML(c.texto)), Q(c.esperado)) << c.texto.toStdString();
 }
+
+} // namespace pcnAuxiliar

@@ -48,7 +48,7 @@ public:
 
 // One sale per case: what is stored, and what the built document and the
 // written-back rows must show. Each document, signed, passes the schema.
-struct Caso {
+struct CasoNFCe {
     const char *nome;
     std::function<void(Venda &, TfrmConfFIS &)> preparar;
     std::function<void(const TNFe &, BuilderTest &, int)> verificar;
@@ -56,7 +56,7 @@ struct Caso {
 
 TEST_F(BuilderTest, TableOfCases)
 {
-    const Caso casos[] = {
+    const CasoNFCe casos[] = {
         {"discount spread over three items, the last takes the cent",
          [](Venda &v, TfrmConfFIS &) {
              v.itens = {P("1"), P("2"), P("3")};
@@ -245,7 +245,7 @@ TEST_F(BuilderTest, TableOfCases)
              EXPECT_EQ(nfe.Ide.indPag, ipVista);
          }},
     };
-    for (const Caso &c : casos) {
+    for (const CasoNFCe &c : casos) {
         SCOPED_TRACE(c.nome);
         fConf.reset();
         conf();

@@ -15,7 +15,7 @@ namespace {
 
 // A sale of products "1", "2", ... of 10.00 each, paid in cash, and a
 // São Paulo issuer in the normal regime with number 42.
-TVendaNFCe Venda(int itens, double desconto = 0)
+TVendaNFCe VendaDeItens(int itens, double desconto = 0)
 {
     TVendaNFCe v;
     for (int i = 1; i <= itens; ++i) {
@@ -45,7 +45,7 @@ TContextoNFCe Contexto()
     return c;
 }
 
-TProdutoCadastro &Produto(TVendaNFCe &v, const char *codigo)
+TProdutoCadastro &ProdutoDaVenda(TVendaNFCe &v, const char *codigo)
 {
     const QString cod = QString::fromLatin1(codigo);
     return v.produtos[QString(13 - cod.size(), u' ') + cod];
@@ -54,7 +54,7 @@ TProdutoCadastro &Produto(TVendaNFCe &v, const char *codigo)
 TEST(NFCeDocumentTest, ASaleOfPlainValuesBecomesTheDocumentAndItsFigures)
 {
     TNFe nfe;
-    const TMontagemNFCe m = MontaNFCe(Venda(1), Contexto(), nfe);
+    const TMontagemNFCe m = MontaNFCe(VendaDeItens(1), Contexto(), nfe);
     ASSERT_TRUE(m.ItensOk());
     ASSERT_EQ(m.itens.size(), 1u);
     const TFigurasItemNFCe &f = *m.itens[0].figuras;
@@ -94,20 +94,20 @@ TEST(NFCeDocumentTest, TaxRulesOfAnItem)
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacional);
          }},
         {"origin 8 from the first digit of the CST",
-         [](TVendaNFCe &v, TContextoNFCe &) { Produto(v, "1").CST = u"800"_s; },
+         [](TVendaNFCe &v, TContextoNFCe &) { ProdutoDaVenda(v, "1").CST = u"800"_s; },
          [](const TNFe &nfe, const TFigurasItemNFCe &) {
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacionalConteudoImportacaoSuperior70);
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst00);
          }},
         {"origin 9 leaves the initial value",
-         [](TVendaNFCe &v, TContextoNFCe &) { Produto(v, "1").CST = u"900"_s; },
+         [](TVendaNFCe &v, TContextoNFCe &) { ProdutoDaVenda(v, "1").CST = u"900"_s; },
          [](const TNFe &nfe, const TFigurasItemNFCe &) {
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, TICMS().orig);
          }},
         {"CRT 1: the CSOSN of CSTS, national origin, the whole text written back",
          [](TVendaNFCe &v, TContextoNFCe &c) {
              c.emitente.CRT = u"1"_s;
-             Produto(v, "1").CST = u"900"_s;
+             ProdutoDaVenda(v, "1").CST = u"900"_s;
          },
          [](const TNFe &nfe, const TFigurasItemNFCe &f) {
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CSOSN, csosn102);
@@ -116,7 +116,7 @@ TEST(NFCeDocumentTest, TaxRulesOfAnItem)
              EXPECT_EQ(f.CST, u"102"_s);
          }},
         {"rate 0: no ICMS base nor value",
-         [](TVendaNFCe &v, TContextoNFCe &) { Produto(v, "1").ICMG = 0; },
+         [](TVendaNFCe &v, TContextoNFCe &) { ProdutoDaVenda(v, "1").ICMG = 0; },
          [](const TNFe &nfe, const TFigurasItemNFCe &f) {
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vBC, Currency());
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.pICMS, Currency());
@@ -156,8 +156,8 @@ TEST(NFCeDocumentTest, TaxRulesOfAnItem)
         {"PIS and COFINS off: only their CST; none without a CST",
          [](TVendaNFCe &v, TContextoNFCe &c) {
              c.principal.aliqPis = 1.65;
-             Produto(v, "1").CSTPIS = u"7"_s;
-             Produto(v, "1").CSTCOFINS.clear();
+             ProdutoDaVenda(v, "1").CSTPIS = u"7"_s;
+             ProdutoDaVenda(v, "1").CSTCOFINS.clear();
          },
          [](const TNFe &nfe, const TFigurasItemNFCe &f) {
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.PIS.CST, pis07);
@@ -169,7 +169,7 @@ TEST(NFCeDocumentTest, TaxRulesOfAnItem)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        TVendaNFCe v = Venda(1);
+        TVendaNFCe v = VendaDeItens(1);
         TContextoNFCe ctx = Contexto();
         c.preparar(v, ctx);
         TNFe nfe;
@@ -188,7 +188,7 @@ TEST(NFCeDocumentTest, TheDiscountSharesAddUpToTheCent)
     } casos[] = {{3, 10, {3.33, 3.33, 3.34}}, {3, 0, {0, 0, 0}}, {2, 0.01, {0, 0.01}}, {1, 2.5, {2.5}}};
     for (const auto &c : casos) {
         TNFe nfe;
-        const TMontagemNFCe m = MontaNFCe(Venda(c.itens, c.desconto), Contexto(), nfe);
+        const TMontagemNFCe m = MontaNFCe(VendaDeItens(c.itens, c.desconto), Contexto(), nfe);
         ASSERT_EQ(m.itens.size(), c.partes.size());
         for (size_t i = 0; i < c.partes.size(); ++i)
             EXPECT_NEAR(m.itens[i].figuras->VLR_Desc, c.partes[i], 1e-9) << c.itens << " " << c.desconto << " " << i;
@@ -210,7 +210,7 @@ TEST(NFCeDocumentTest, PaymentTypeAndForms)
         EXPECT_EQ(TipoPagamentoNFCe(p), c.tipo) << c.codigos[0];
     }
 
-    TVendaNFCe v = Venda(1);
+    TVendaNFCe v = VendaDeItens(1);
     v.pagamentos = {{3, 5}, {7, 1}, {1, 6}};
     v.VLR_TROCO = 1;
     TNFe nfe;
@@ -225,7 +225,7 @@ TEST(NFCeDocumentTest, PaymentTypeAndForms)
 
 TEST(NFCeDocumentTest, RecipientAndContingency)
 {
-    TVendaNFCe v = Venda(1);
+    TVendaNFCe v = VendaDeItens(1);
     v.DEST_CPF_CNPJ = u"11144477735"_s;
     v.DEST_CEP = u" 01310-100"_s;
     v.DEST_CODCID = 3550308;
@@ -250,8 +250,8 @@ TEST(NFCeDocumentTest, RecipientAndContingency)
 TEST(NFCeDocumentTest, FailedItemsCarryTheirCause)
 {
     // An origin that is no digit fails that item alone; the build goes on.
-    TVendaNFCe v = Venda(2);
-    Produto(v, "1").CST = u"X60"_s;
+    TVendaNFCe v = VendaDeItens(2);
+    ProdutoDaVenda(v, "1").CST = u"X60"_s;
     TNFe nfe;
     TMontagemNFCe m = MontaNFCe(v, Contexto(), nfe);
     ASSERT_EQ(m.itens.size(), 2u);
@@ -262,7 +262,7 @@ TEST(NFCeDocumentTest, FailedItemsCarryTheirCause)
     EXPECT_TRUE(m.itens[1].figuras);
 
     // A product missing from the register ends the build there.
-    TVendaNFCe faltando = Venda(3);
+    TVendaNFCe faltando = VendaDeItens(3);
     faltando.produtos.remove(u"            2"_s);
     TNFe nfe2;
     m = MontaNFCe(faltando, Contexto(), nfe2);
@@ -274,7 +274,7 @@ TEST(NFCeDocumentTest, FailedItemsCarryTheirCause)
     TContextoNFCe ctx = Contexto();
     ctx.falhaItens = u"pasta ausente"_s;
     TNFe nfe3;
-    m = MontaNFCe(Venda(2), ctx, nfe3);
+    m = MontaNFCe(VendaDeItens(2), ctx, nfe3);
     ASSERT_EQ(m.itens.size(), 2u);
     for (const TItemMontado &i : m.itens) {
         EXPECT_FALSE(i.figuras);

@@ -89,7 +89,7 @@ void Coerente(const TNFe &nfe)
     EXPECT_EQ(nfe.pag[0].vPag, t.vNF);
 }
 
-struct Caso {
+struct CasoNFe {
     const char *nome;
     std::function<void(NotaTeste &)> preparar;
     std::function<void(const TNFe &)> verificar;
@@ -98,7 +98,7 @@ struct Caso {
 // One note per case; each document, signed, passes the official schema.
 TEST_F(NFeBuilderTest, TableOfCases)
 {
-    const Caso casos[] = {
+    const CasoNFe casos[] = {
         {"freight 10.00 over 30.00 and 70.00", [](NotaTeste &n) { n.frete = 10; },
          [](const TNFe &nfe) {
              EXPECT_EQ(nfe.Det[0].Prod.vFrete, Currency(3));
@@ -228,7 +228,7 @@ TEST_F(NFeBuilderTest, TableOfCases)
          }},
     };
     int numero = 100;
-    for (const Caso &c : casos) {
+    for (const CasoNFe &c : casos) {
         SCOPED_TRACE(c.nome);
         NotaTeste n;
         n.numero = ++numero;

@@ -88,7 +88,7 @@ struct ItemDigitado {
     const char *codigo, *qtde, *preco;
 };
 
-struct Linha {
+struct NotaDigitada {
     const char *nome;
     std::vector<ItemDigitado> itens;
     // Typed in the totals panel; empty leaves "0,00".
@@ -197,7 +197,7 @@ void Digita(QLineEdit *ed, const QString &texto)
 // item's vTotTrib is its own taxes, and freight mode and carrier are as typed.
 TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
 {
-    const Linha linhas[] = {
+    const NotaDigitada linhas[] = {
         {.nome = "ICMS only", .itens = {{"1", "3", ""}, {"2", "2", ""}}, .cbFrete = 0, .totalNota = "230,00",
          .vIPI = "0.00", .vST = "0.00", .vSeg = "0.00", .vOutro = "0.00", .vDesc = "0.00", .vFrete = "0.00",
          .modFrete = "0"},
@@ -232,7 +232,7 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
     NFeItemsTest::Mostrar(frm);
     const QString telas = vnftest::TempDir(u"nfe_entry_rows"_s);
     int numero = 122;
-    for (const Linha &l : linhas) {
+    for (const NotaDigitada &l : linhas) {
         SCOPED_TRACE(l.nome);
         const QString nota = QStringLiteral("%1").arg(++numero, 6, 10, QLatin1Char('0'));
         NFeItemsTest::Clica(frm.spIncluir);

@@ -16,7 +16,7 @@ using namespace EngineTest;
 namespace {
 
 // Model 65, series 1, issuer CNPJ 11.222.333/0001-81.
-const QString kChave = QStringLiteral("35210611222333000181650010000001231000001322");
+const QString kChaveNota = QStringLiteral("35210611222333000181650010000001231000001322");
 
 // Dates written with a fixed offset, whatever the machine's zone.
 class EventoNFeTest : public ::testing::Test {
@@ -33,13 +33,13 @@ protected:
     }
     void TearDown() override { TimeZoneConf().Assign(fGuardado); }
 
-    // One cancellation of kChave, sequence 1.
+    // One cancellation of kChaveNota, sequence 1.
     TInfEventoCollectionItem &Cancelamento()
     {
         TInfEventoCollectionItem &item = *lote.Evento.New();
         TInfEvento &ev = item.InfEvento;
         ev.tpAmb = taHomologacao;
-        ev.chNFe = kChave;
+        ev.chNFe = kChaveNota;
         ev.CNPJ = QStringLiteral("11.222.333/0001-81");
         ev.dhEvento = EncodeDateTime(2021, 6, 1, 10, 20, 30, 0);
         ev.tpEvento = teCancelamento;
@@ -69,14 +69,14 @@ TEST_F(EventoNFeTest, CancellationIsWrittenInLayoutOrder)
 {
     Cancelamento();
     ASSERT_TRUE(lote.GerarXML()) << Q(lote.Gerador.ListaDeAlertas.join(u'\n'));
-    const QString id = u"ID110111"_qs + kChave + u"01"_qs;
+    const QString id = u"ID110111"_qs + kChaveNota + u"01"_qs;
     EXPECT_EQ(id.size(), 54);
     EXPECT_EQ(Q(lote.Evento[0].InfEvento.id), Q(id));
     EXPECT_EQ(Q(lote.Gerador.ArquivoFormatoXML),
               Q(u"<envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1</idLote>"
                 "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\""_qs +
                 id +
-                u"\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>"_qs + kChave +
+                u"\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>"_qs + kChaveNota +
                 u"</chNFe><dhEvento>2021-06-01T10:20:30-03:00</dhEvento><tpEvento>110111</tpEvento>"
                 "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
                 "<descEvento>Cancelamento</descEvento><nProt>135210000000001</nProt>"
@@ -88,11 +88,11 @@ TEST_F(EventoNFeTest, IdOfTheEvent)
     TInfEventoCollectionItem &item = Cancelamento();
     item.InfEvento.nSeqEvento = 10;
     EXPECT_TRUE(lote.GerarXML());
-    EXPECT_TRUE(item.InfEvento.id.endsWith(kChave + u"10"_qs)) << Q(item.InfEvento.id);
+    EXPECT_TRUE(item.InfEvento.id.endsWith(kChaveNota + u"10"_qs)) << Q(item.InfEvento.id);
 
     // A key one digit short: a shorter Id, the Id alert, still written.
     item.InfEvento.nSeqEvento = 1;
-    item.InfEvento.chNFe = kChave.left(43);
+    item.InfEvento.chNFe = kChaveNota.left(43);
     EXPECT_FALSE(lote.GerarXML());
     EXPECT_EQ(item.InfEvento.id.size(), 53);
     EXPECT_TRUE(Alertou(u"ID de Evento inválido"_qs));
@@ -100,7 +100,7 @@ TEST_F(EventoNFeTest, IdOfTheEvent)
     EXPECT_TRUE(lote.Gerador.ArquivoFormatoXML.contains(u"<infEvento Id=\""_qs + item.InfEvento.id + u'"'));
 
     // A corrected batch succeeds on the same writer: old alerts do not linger.
-    item.InfEvento.chNFe = kChave;
+    item.InfEvento.chNFe = kChaveNota;
     EXPECT_TRUE(lote.GerarXML()) << Q(lote.Gerador.ListaDeAlertas.join(u'\n'));
 }
 
@@ -118,13 +118,13 @@ TEST_F(EventoNFeTest, AuthorDocument)
         bool valido;
     };
     const Caso casos[] = {
-        {"from the key", kChave, QString(), teCancelamento, u"<CNPJ>11222333000181</CNPJ>"_qs, true},
+        {"from the key", kChaveNota, QString(), teCancelamento, u"<CNPJ>11222333000181</CNPJ>"_qs, true},
         {"CPF of an individual's key", chaveCPF, QString(), teCancelamento, u"<CPF>52998224725</CPF>"_qs, true},
         {"manifestation keeps the CNPJ", chaveCPF, QString(), teManifDestCiencia, u"<CNPJ>00052998224725</CNPJ>"_qs,
          false},
-        {"a CPF given", kChave, u"529.982.247-25"_qs, teCancelamento, u"<CPF>52998224725</CPF>"_qs, true},
-        {"bad check digits", kChave, u"11222333000180"_qs, teCancelamento, u"<CNPJ>11222333000180</CNPJ>"_qs, false},
-        {"neither length", kChave, u"123456789012"_qs, teCancelamento, QString(), true},
+        {"a CPF given", kChaveNota, u"529.982.247-25"_qs, teCancelamento, u"<CPF>52998224725</CPF>"_qs, true},
+        {"bad check digits", kChaveNota, u"11222333000180"_qs, teCancelamento, u"<CNPJ>11222333000180</CNPJ>"_qs, false},
+        {"neither length", kChaveNota, u"123456789012"_qs, teCancelamento, QString(), true},
     };
     for (const Caso &c : casos) {
         lote.Evento.Clear();
@@ -238,7 +238,7 @@ const TipoEsquema kTiposEsquema[] = {
     {"CanPedProrrog", "envEvento_v1.00.xsd", "e111502_v1.00.xsd",
      [](TInfEvento &ev) {
          ev.tpEvento = teCanPedProrrog1;
-         ev.detEvento.idPedidoCancelado = u"ID111500"_qs + kChave + u"01"_qs;
+         ev.detEvento.idPedidoCancelado = u"ID111500"_qs + kChaveNota + u"01"_qs;
      }},
     {"CancSubst", "envEventoCancSubst_v1.00.xsd", "e110112_v1.00.xsd",
      [](TInfEvento &ev) {

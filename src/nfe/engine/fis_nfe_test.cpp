@@ -2,6 +2,7 @@
 
 #include "dfe/fis_mail.h"
 #include "fiscal/xml/dfe_exception.h"
+#include "fiscal/xml/dfe_exception_test_support.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_writer.h"
 #include "testing/qstring_printer.h"
@@ -19,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr auto ErrorOf = vnftest::ErrorOf<EFisDFeException>;
+using dfetest::ErrorOf;
 
 const QString kSchemas = (vnftest::SharedDir() + "/schemas/PL_009_V4/");
 

@@ -23,7 +23,7 @@ using EngineTest::Q;
 
 namespace {
 
-const QString kDeclaracao = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
+const QString kDeclaracaoXml = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
 
 QString Amostra(const QString &nome) { return (vnftest::SharedDir() + "/samples/nfe/") + nome; }
 
@@ -104,10 +104,10 @@ TEST_F(NotasFiscaisTest, XMLOriginalIsKeptInUTF8Form)
 {
     NotaFiscal &nf = notas().Add();
     nf.SetXMLOriginal(u"<NFe><infNFe Id=\"NFe1\"/></NFe>"_s);
-    EXPECT_EQ(nf.XMLOriginal(), kDeclaracao + u"<NFe><infNFe Id=\"NFe1\"/></NFe>"_s);
+    EXPECT_EQ(nf.XMLOriginal(), kDeclaracaoXml + u"<NFe><infNFe Id=\"NFe1\"/></NFe>"_s);
     EXPECT_EQ(nf.XML(), nf.XMLOriginal());
 
-    const QString assinado = kDeclaracao + u"<NFe><Signature xmlns=\"x\"/></NFe>"_s;
+    const QString assinado = kDeclaracaoXml + u"<NFe><Signature xmlns=\"x\"/></NFe>"_s;
     nf.SetXMLOriginal(assinado);
     EXPECT_EQ(nf.XMLOriginal(), assinado);  // declared UTF-8: unchanged
     EXPECT_EQ(nf.XMLAssinado(), assinado);
@@ -115,7 +115,7 @@ TEST_F(NotasFiscaisTest, XMLOriginalIsKeptInUTF8Form)
     // Another declaration is replaced, the letters become their UTF-8 bytes;
     // an unsigned text empties XMLAssinado.
     nf.SetXMLOriginal(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe>São</NFe>"_s);
-    EXPECT_EQ(nf.XMLOriginal(), kDeclaracao + u"<NFe>S\u00C3\u00A3o</NFe>"_s);
+    EXPECT_EQ(nf.XMLOriginal(), kDeclaracaoXml + u"<NFe>S\u00C3\u00A3o</NFe>"_s);
     nf.SetXMLOriginal(assinado);
     nf.SetXMLOriginal(u"<NFe/>"_s);
     EXPECT_EQ(FisUtil::ConverteXMLtoNativeString(nf.XMLOriginal()), u"<NFe/>"_s);
@@ -153,7 +153,7 @@ TEST_F(NotasFiscaisTest, LoadFromStringCutsTheTextIntoDocuments)
         ASSERT_EQ(notas().Count(), int(c.nNF.size()));
         for (int i = 0; i < notas().Count(); ++i) {
             EXPECT_EQ(notas().Items(i).NFe().Ide.nNF, c.nNF[size_t(i)]);
-            EXPECT_TRUE(notas().Items(i).XMLOriginal().startsWith(kDeclaracao));
+            EXPECT_TRUE(notas().Items(i).XMLOriginal().startsWith(kDeclaracaoXml));
         }
         EXPECT_TRUE(notas().Items(notas().Count() - 1).XMLOriginal().endsWith(c.fimDoUltimo));
     }
@@ -220,7 +220,7 @@ TEST_F(NotasFiscaisTest, LoadsTheNFCeSamples)
     NotaFiscal &b = notas().Items(1);
     EXPECT_EQ(b.NomeArq(), semAssinatura);
     EXPECT_EQ(b.NFe().Total.ICMSTot.vNF, Currency(150));
-    EXPECT_TRUE(b.XMLOriginal().startsWith(kDeclaracao));
+    EXPECT_TRUE(b.XMLOriginal().startsWith(kDeclaracaoXml));
     EXPECT_FALSE(FisDFeUtil::XmlEstaAssinado(b.XMLOriginal()));
     EXPECT_TRUE(b.NFe().signature.DigestValue.isEmpty());
 
@@ -243,9 +243,9 @@ TEST_F(NotasFiscaisTest, LoadFromFileReadsTheFileEncoding)
         const char *nome;
         QByteArray bytes;
     } casos[] = {
-        {"declared UTF-8", kDeclaracao.toUtf8() + nfe.toUtf8()},
+        {"declared UTF-8", kDeclaracaoXml.toUtf8() + nfe.toUtf8()},
         {"UTF-8 without declaration", nfe.toUtf8()},
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" + kDeclaracao.toUtf8() + nfe.toUtf8()},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + kDeclaracaoXml.toUtf8() + nfe.toUtf8()},
         {"declared Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + nfe.toLatin1()},
     };
     for (const Caso &c : casos) {
@@ -258,7 +258,7 @@ TEST_F(NotasFiscaisTest, LoadFromFileReadsTheFileEncoding)
         notas().Clear();
         ASSERT_TRUE(notas().LoadFromFile(arquivo));
         EXPECT_EQ(notas().Items(0).NFe().Emit.xNome, u"PADARIA SÃO JOÃO"_s);
-        EXPECT_TRUE(notas().Items(0).XMLOriginal().startsWith(kDeclaracao));
+        EXPECT_TRUE(notas().Items(0).XMLOriginal().startsWith(kDeclaracaoXml));
     }
 }
 

@@ -15,7 +15,7 @@ using namespace EngineTest;
 
 namespace {
 
-const QString kChave = QStringLiteral("35210611222333000181650010000001231000001322");
+const QString kChavePedido = QStringLiteral("35210611222333000181650010000001231000001322");
 
 bool Alertou(const pcnGerador::TGerador &g, const QString &mensagem)
 {
@@ -68,13 +68,13 @@ TEST(TConsSitNFe, WritesAndValidates)
 {
     TConsSitNFe c;
     c.tpAmb = taHomologacao;
-    c.chNFe = kChave;
+    c.chNFe = kChavePedido;
     c.Versao = u"4.00"_qs;
     ASSERT_TRUE(c.GerarXML()) << Q(c.Gerador.ListaDeAlertas.join(u'\n'));
     EXPECT_EQ(Q(c.Gerador.ArquivoFormatoXML),
               Q(u"<consSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
                 "<xServ>CONSULTAR</xServ><chNFe>"_qs +
-                kChave + u"</chNFe></consSitNFe>"_qs));
+                kChavePedido + u"</chNFe></consSitNFe>"_qs));
     EXPECT_EQ(Q(Validar(c.Gerador.ArquivoFormatoXML, u"consSitNFe_v4.00.xsd"_qs, PastaTemporaria(u"situacao"_qs),
                         u"ped-sit.xml"_qs)),
               "");
@@ -87,9 +87,9 @@ TEST(TConsSitNFe, BadKeyIsWrittenAndFails)
         const char *alerta;
     };
     const Caso casos[] = {
-        {kChave.left(43) + u'X', "Conteúdo inválido"},
-        {kChave.left(43), "Tamanho menor que o mínimo permitido"},
-        {kChave + u'1', "Tamanho maior que o máximo permitido"},
+        {kChavePedido.left(43) + u'X', "Conteúdo inválido"},
+        {kChavePedido.left(43), "Tamanho menor que o mínimo permitido"},
+        {kChavePedido + u'1', "Tamanho maior que o máximo permitido"},
     };
     for (const Caso &c : casos) {
         TConsSitNFe s;

@@ -50,7 +50,7 @@ struct TCasoProduto {
 
 void PrintTo(const TCasoProduto &c, std::ostream *os) { *os << c.nome; }
 
-const TCasoProduto kCasos[] = {
+const TCasoProduto kCasosProduto[] = {
     {"FlatFieldsIn400", 4.00,
      [](TProd &p) {
          p.cBenef = u"SP123456"_s;
@@ -251,7 +251,7 @@ TEST_P(NFeWriterProduct, WritesTheFieldsOfTheVersion)
     EXPECT_EQ(Trecho(e.xml, c.inicio, c.fim).toStdString(), QString::fromUtf16(c.esperado).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NFeWriterProduct, testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Cases, NFeWriterProduct, testing::ValuesIn(kCasosProduto),
                          [](const testing::TestParamInfo<TCasoProduto> &i) { return std::string(i.param.nome); });
 
 TEST(NFeWriterProductGroups, HomologationDescriptionGoesToItemNumberOneOfAnNfceOnly)

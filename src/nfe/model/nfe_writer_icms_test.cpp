@@ -15,7 +15,7 @@ using namespace NFeItensTeste;
 
 namespace {
 
-void Proprio(TICMS &t)
+void ProprioCheio(TICMS &t)
 {
     t.modBC = dbiValorOperacao;
     t.vBC = V(100);
@@ -47,13 +47,13 @@ void PrintTo(const TCasoICMS &c, std::ostream *os) { *os << c.nome; }
 constexpr TpcnCRT kNormal = crtRegimeNormal;
 constexpr TpcnCRT kSimples = crtSimplesNacional;
 
-const TCasoICMS kCasos[] = {
+const TCasoICMS kCasosICMS[] = {
     {"00WithFcpButNoFcpBase", 4.00, kNormal,
-     [](TICMS &t) { t.CST = cst00; Proprio(t); t.vBCFCP = V(100); t.pFCP = V(2); t.vFCP = V(2); },
+     [](TICMS &t) { t.CST = cst00; ProprioCheio(t); t.vBCFCP = V(100); t.pFCP = V(2); t.vFCP = V(2); },
      u"<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>18.0000</pICMS>"
      u"<vICMS>18.00</vICMS><pFCP>2.0000</pFCP><vFCP>2.00</vFCP></ICMS00></ICMS>"},
     {"00In300HasTwoDecimalRatesAndNoFcp", 3.00, kNormal,
-     [](TICMS &t) { t.CST = cst00; Proprio(t); t.pFCP = V(2); t.vFCP = V(2); },
+     [](TICMS &t) { t.CST = cst00; ProprioCheio(t); t.pFCP = V(2); t.vFCP = V(2); },
      u"<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>18.00</pICMS>"
      u"<vICMS>18.00</vICMS></ICMS00></ICMS>"},
     {"41WithoutRelief", 4.00, kNormal, [](TICMS &t) { t.CST = cst41; },
@@ -74,7 +74,7 @@ const TCasoICMS kCasos[] = {
     {"Part10AlwaysEndsWithPartilhaFields", 4.00, kNormal,
      [](TICMS &t) {
          t.CST = cstPart10;
-         Proprio(t);
+         ProprioCheio(t);
          t.pRedBC = V(33.3333);
          ST(t);
      },
@@ -84,33 +84,35 @@ const TCasoICMS kCasos[] = {
      u"</ICMSPart></ICMS>",
      {u"ID:N24/UFST(UF para qual é devido o ICMS ST) - Nenhum valor informado."}},
     {"10WithUfst", 4.00, kNormal,
-     [](TICMS &t) { t.CST = cst10; Proprio(t); ST(t); t.UFST = u"SP"_s; },
+     [](TICMS &t) { t.CST = cst10; ProprioCheio(t); ST(t); t.UFST = u"SP"_s; },
      u"<ICMS><ICMS10><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>18.0000</pICMS>"
      u"<vICMS>18.00</vICMS><modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>140.00</vBCST>"
      u"<pICMSST>18.0000</pICMSST><vICMSST>7.20</vICMSST><pBCOp>0.0000</pBCOp><UFST>SP</UFST></ICMS10></ICMS>"},
     {"10WithoutUfstHasNoReductionNorPartilha", 4.00, kNormal,
-     [](TICMS &t) { t.CST = cst10; Proprio(t); t.pRedBC = V(10); ST(t); },
+     [](TICMS &t) { t.CST = cst10; ProprioCheio(t); t.pRedBC = V(10); ST(t); },
      u"<ICMS><ICMS10><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>18.0000</pICMS>"
      u"<vICMS>18.00</vICMS><modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>140.00</vBCST>"
      u"<pICMSST>18.0000</pICMSST><vICMSST>7.20</vICMSST></ICMS10></ICMS>"},
     {"20And70ReductionComesBeforeTheBase", 3.10, kNormal,
-     [](TICMS &t) { t.CST = cst20; Proprio(t); t.pRedBC = V(20); },
+     [](TICMS &t) { t.CST = cst20; ProprioCheio(t); t.pRedBC = V(20); },
      u"<ICMS><ICMS20><orig>0</orig><CST>20</CST><modBC>3</modBC><pRedBC>20.0000</pRedBC><vBC>100.00</vBC>"
      u"<pICMS>18.0000</pICMS><vICMS>18.00</vICMS></ICMS20></ICMS>"},
     {"70In300WritesTheRelief", 3.00, kNormal,
-     [](TICMS &t) { t.CST = cst70; Proprio(t); t.pRedBC = V(20); ST(t); t.vICMSDeson = V(3.6); t.motDesICMS = mdiOutros; },
+     [](TICMS &t) {
+         t.CST = cst70; ProprioCheio(t); t.pRedBC = V(20); ST(t); t.vICMSDeson = V(3.6); t.motDesICMS = mdiOutros;
+     },
      u"<ICMS><ICMS70><orig>0</orig><CST>70</CST><modBC>3</modBC><pRedBC>20.00</pRedBC><vBC>100.00</vBC>"
      u"<pICMS>18.00</pICMS><vICMS>18.00</vICMS><modBCST>4</modBCST><pMVAST>40.00</pMVAST><vBCST>140.00</vBCST>"
      u"<pICMSST>18.00</pICMSST><vICMSST>7.20</vICMSST><vICMSDeson>3.60</vICMSDeson><motDesICMS>9</motDesICMS>"
      u"</ICMS70></ICMS>"},
     {"20In300LeavesTheReliefOut", 3.00, kNormal,
-     [](TICMS &t) { t.CST = cst20; Proprio(t); t.pRedBC = V(20); t.vICMSDeson = V(3.6); t.motDesICMS = mdiOutros; },
+     [](TICMS &t) { t.CST = cst20; ProprioCheio(t); t.pRedBC = V(20); t.vICMSDeson = V(3.6); t.motDesICMS = mdiOutros; },
      u"<ICMS><ICMS20><orig>0</orig><CST>20</CST><modBC>3</modBC><pRedBC>20.00</pRedBC><vBC>100.00</vBC>"
      u"<pICMS>18.00</pICMS><vICMS>18.00</vICMS></ICMS20></ICMS>"},
     {"51Deferral", 4.00, kNormal,
      [](TICMS &t) {
          t.CST = cst51;
-         Proprio(t);
+         ProprioCheio(t);
          t.modBC = dbiNenhum;
          t.vICMSOp = V(18);
          t.pDif = V(50);
@@ -124,7 +126,7 @@ const TCasoICMS kCasos[] = {
     {"90MvaKeepsTwoDecimalsAndZeroFcpMembersLeaveOut", 4.00, kNormal,
      [](TICMS &t) {
          t.CST = cst90;
-         Proprio(t);
+         ProprioCheio(t);
          t.pFCP = V(2);
          ST(t);
          t.pMVAST = V(40.1234);
@@ -173,7 +175,7 @@ const TCasoICMS kCasos[] = {
       u"máximo permitido [10000000000000]."}},
     {"45NestsAnICMSGroup", 4.00, kNormal, [](TICMS &t) { t.CST = cst45; },
      u"<ICMS><ICMS><orig>0</orig><CST>45</CST></ICMS></ICMS>"},
-    {"80HasOrigAndCstOnly", 4.00, kNormal, [](TICMS &t) { t.CST = cst80; Proprio(t); },
+    {"80HasOrigAndCstOnly", 4.00, kNormal, [](TICMS &t) { t.CST = cst80; ProprioCheio(t); },
      u"<ICMS><ICMS80><orig>0</orig><CST>80</CST></ICMS80></ICMS>"},
     {"ExcessRevenueTakesTheCst", 4.00, crtSimplesExcessoReceita,
      [](TICMS &t) { t.CST = cst41; t.CSOSN = csosn102; t.orig = oeEstrangeiraImportacaoDireta; },
@@ -246,7 +248,7 @@ TEST_P(NFeWriterICMS, WritesTheGroupOfTheSituation)
     EXPECT_EQ(icms.join(u'\n').toStdString(), alertas.join(u'\n').toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NFeWriterICMS, testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Cases, NFeWriterICMS, testing::ValuesIn(kCasosICMS),
                          [](const testing::TestParamInfo<TCasoICMS> &i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -45,7 +45,7 @@ struct TCasoTributo {
 
 void PrintTo(const TCasoTributo &c, std::ostream *os) { *os << c.nome; }
 
-const TCasoTributo kCasos[] = {
+const TCasoTributo kCasosTributo[] = {
     {"NfceNeverCarriesIpi", 65, 4.00, [](TDetCollectionItem &i) { IPITributado(i.Imposto.IPI); }, u"<IPI>", u"</IPI>",
      u""},
     {"Ipi53GetsCEnq999AndIPINT", 55, 4.00, [](TDetCollectionItem &i) { i.Imposto.IPI.CST = ipi53; }, u"<IPI>",
@@ -243,7 +243,7 @@ TEST_P(NFeWriterTaxes, WritesTheGroupInItsForm)
     EXPECT_EQ(Trecho(e.xml, c.inicio, c.fim).toStdString(), QString::fromUtf16(c.esperado).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NFeWriterTaxes, testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Cases, NFeWriterTaxes, testing::ValuesIn(kCasosTributo),
                          [](const testing::TestParamInfo<TCasoTributo> &i) { return std::string(i.param.nome); });
 
 TEST(NFeWriterTaxesFrame, GroupsFollowTheLayoutOrder)

@@ -1,5 +1,6 @@
 #include "platform/dbf/dbf.h"
 
+#include "testing/file_bytes.h"
 #include "testing/qstring_printer.h"
 #include "platform/dbf/testing/dbf_test_support.h"
 #include "platform/dbf/testing/index_check_test_support.h"
@@ -17,12 +18,7 @@ using namespace dbf_test;
 
 namespace {
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using vnftest::FileBytes;
 
 void CopyRealTables(const TempFolder &dir)
 {

@@ -3,6 +3,7 @@
 #include "platform/dbf/dbf.h"
 
 #include "platform/dbf/testing/dbf_test_support.h"
+#include "testing/file_bytes.h"
 #include "testing/qstring_printer.h"
 
 #include <QFileInfo>
@@ -46,12 +47,7 @@ QByteArray Be32(quint32 v)
     return b;
 }
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
+using vnftest::FileBytes;
 
 // The message of the DbfError that work raises.
 template <class Work>

@@ -34,7 +34,7 @@ QString TextoLargo(qsizetype n, const QString &letras, int palavra = 9)
     return t;
 }
 
-const QString kCodigo = u"1234567890123"_s;            // ITENS.CODIG, 13
+const QString kCodItem = u"1234567890123"_s;            // ITENS.CODIG, 13
 const QString kDescricao = TextoLargo(120, u"WM"_s);  // ITENS.DESCR, 120
 const QString kNomeProduto = TextoLargo(140, u"MW"_s); // NFCE_ITENS.NOME_PROD, 140
 const QString kFornecedor = u"00007 - "_s + TextoLargo(192, u"QK"_s);  // ITENS.FORNECEDOR, 200
@@ -79,7 +79,7 @@ protected:
             paginas = r.PreparedPages();
         };
         Exec(u"insert into ITENS (CODIG, DESCR, UNITA, VENDA, ESTOQUE, FORNECEDOR) values ('%1', '%2', '%3', "
-             "9999999.99, 9999999.99, '%4')"_s.arg(kCodigo, kDescricao, kUnidade, kFornecedor));
+             "9999999.99, 9999999.99, '%4')"_s.arg(kCodItem, kDescricao, kUnidade, kFornecedor));
         // No stock recorded, and a negative one.
         Exec(u"insert into ITENS (CODIG, DESCR, UNITA, VENDA, FORNECEDOR) values ('%1', 'CANETA AZUL', 'UN', 2.5, "
              "'00007 - PAPELARIA')"_s.arg(u"2"_s.rightJustified(13, u' ')));
@@ -164,7 +164,7 @@ TEST_F(ReportLayout, StockReportOnBothPages)
         frm.chImp80Colunas->setChecked(oitenta);
         frm.btGerarClick();
         Conferir(oitenta ? u"estoque_80"_s : u"estoque_a4"_s, {kDescricao, kFornecedor},
-                 {kCodigo, u"9999999,99"_s, u"-999999,99"_s, u"0,00"_s});
+                 {kCodItem, u"9999999,99"_s, u"-999999,99"_s, u"0,00"_s});
         // The product without stock prints 0,00 in its line.
         EXPECT_TRUE(Simplificadas(u"CANETA AZUL"_s).value(0).contains(u"CANETA AZUL 0,00 00007"_s))
             << Q(Simplificadas(u"CANETA AZUL"_s).value(0));
@@ -182,7 +182,7 @@ TEST_F(ReportLayout, ProductListOnBothPages)
         frm.chImp80Colunas->setChecked(oitenta);
         frm.btGerarClick();
         Conferir(oitenta ? u"produtos_80"_s : u"produtos_a4"_s, {kDescricao, kFornecedor},
-                 {kCodigo, u"9999999,99"_s, u"2,50"_s});
+                 {kCodItem, u"9999999,99"_s, u"2,50"_s});
         EXPECT_TRUE(Simplificadas(u"CANETA AZUL"_s).value(0).contains(u"CANETA AZUL UN 2,50 00007"_s))
             << Q(Simplificadas(u"CANETA AZUL"_s).value(0));
     }
@@ -197,7 +197,7 @@ TEST_F(ReportLayout, SalesReport)
          "9999999.99, 999999.99, 999999999, '65', '99', '35240612345678000195650990999999991999999990', "
          "'135249999999999', '%1', '23:59:59', 'CANCELADA', '135249999999998', '%1', '23:59:59')"_s.arg(hoje, kCliente));
     Exec(u"insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, "
-         "VLR_TOTAL) values (1, 1, '%1', '%2', '', '%3', 9999.999, 99999.99, 999999890.0001)"_s.arg(kCodigo, kNomeProduto,
+         "VLR_TOTAL) values (1, 1, '%1', '%2', '', '%3', 9999.999, 99999.99, 999999890.0001)"_s.arg(kCodItem, kNomeProduto,
                                                                                                     kUnidade));
     Exec(u"insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, "
          "VLR_TOTAL) values (1, 2, '2', 'CANETA AZUL', '', 'UN', 2, 2.5, 5)"_s);
@@ -206,7 +206,7 @@ TEST_F(ReportLayout, SalesReport)
     frm.edNomeCliente->setText(kCliente);
     frm.btGerarClick();
     Conferir(u"vendas"_s, {kNomeProduto, u"CLIENTE: 99999 - "_s + kCliente},
-             {kCodigo, u"9999,9990"_s, u"99999,9900"_s, u"999999890,0001"_s, u"9999999,99"_s, u"999999,99"_s,
+             {kCodItem, u"9999,9990"_s, u"99999,9900"_s, u"999999890,0001"_s, u"9999999,99"_s, u"999999,99"_s,
               u"135249999999999"_s, u"135249999999998"_s});
     EXPECT_TRUE(Simplificadas(u"CANETA AZUL"_s).value(0).contains(u"2 CANETA AZUL UN 2,0000 2,5000 5,0000"_s))
         << Q(Simplificadas(u"CANETA AZUL"_s).value(0));
@@ -222,19 +222,19 @@ TEST_F(ReportLayout, ProductMovementReport)
     Exec(u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, NUMERO_NF, MODELO_NF, SERIE_NF, DEST_NOME, DT_ENVIO, "
          "STATUS_NF) values (1, '2024-03-15', '10:00', 999999999, '65', '99', '%1', '2024-03-15', 'AUTORIZADA')"_s.arg(kCliente));
     Exec(u"insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, "
-         "VLR_TOTAL) values (1, 1, '%1', 'X', '', 'UN', 99999.9999, 1, 1)"_s.arg(kCodigo));
+         "VLR_TOTAL) values (1, 1, '%1', 'X', '', 'UN', 99999.9999, 1, 1)"_s.arg(kCodItem));
     Exec(u"insert into MOV_AVULSA_PROD (REG, DATA, COD_PROD, TP_MOV, QUANT) values (999999, '2024-03-10', '%1', 'E', "
-         "-99999.9999)"_s.arg(kCodigo));
+         "-99999.9999)"_s.arg(kCodItem));
     TfrmRelMovProd frm(Principal());
     Mostrar(frm);
-    Digita(frm.edCodProd, kCodigo);
+    Digita(frm.edCodProd, kCodItem);
     ASSERT_EQ(frm.edNomeProd->text(), kDescricao);
     SetMaskedText(frm.edDataMov_INI, u"01/03/2024"_s);
     SetMaskedText(frm.edDataMov_FIM, u"31/03/2024"_s);
     Clica(frm.btGerar);
     ASSERT_EQ(mostrados, 1);
     Conferir(u"movimentacao"_s,
-             {u"PRODUTO.: "_s + kCodigo + u" - "_s + kDescricao,
+             {u"PRODUTO.: "_s + kCodItem + u" - "_s + kDescricao,
               u"SAIDA NFCE NR. 999999999 - 65 - 99 - "_s + kCliente},
              {u"99999,9999"_s, u"-99999,9999"_s, u"10/03/2024"_s, u"15/03/2024"_s});
 }

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TTally Contadores(const TBloco_C &bloco) { return {FIS_EPC_BLOCO_C_COUNTERS(SPED_TEST_COUNTER)}; }
+using FisEPCTest::Contadores;
 
 // The counters above 0.
 TTally Usados(const TBloco_C &b)

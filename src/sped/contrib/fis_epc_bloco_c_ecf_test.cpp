@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TTally Contadores(const TBloco_C &bloco) { return {FIS_EPC_BLOCO_C_COUNTERS(SPED_TEST_COUNTER)}; }
+using FisEPCTest::Contadores;
 
 // A writer with one establishment, already written: each request then
 // gives the lines of what was added since.

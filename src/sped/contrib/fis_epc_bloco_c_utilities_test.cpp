@@ -15,14 +15,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TTally Contadores(const TBloco_C &bloco) { return {FIS_EPC_BLOCO_C_COUNTERS(SPED_TEST_COUNTER)}; }
+using FisEPCTest::Contadores;
 
 // A writer of the period from `inicio`, block 0 of layout `versao`, one
 // establishment already written.
-struct Bloco {
+struct BlocoDoPeriodo {
     TBloco_0 b0;
     TBloco_C b;
-    explicit Bloco(TFisCodVer versao = vlVersao320, TDateTime inicio = EncodeDate(2021, 1, 1))
+    explicit BlocoDoPeriodo(TFisCodVer versao = vlVersao320, TDateTime inicio = EncodeDate(2021, 1, 1))
     {
         SetUpBlock(b0, inicio);
         b0.Registro0000New()->COD_VER = versao;
@@ -69,10 +69,10 @@ void UmaConsolidacaoSAT(TBloco_C &b)
 
 TEST(EPCBlocoCUtilities, TheBillsKeyIsOnTheLineFromLayout320)
 {
-    Bloco v310(vlVersao310);
+    BlocoDoPeriodo v310(vlVersao310);
     UmaConta(v310.b);
     EXPECT_EQ(v310.Pedido(), QStringList{u"|C500||06|00||001|000001234|10012021||250,50|0,00||0,00|0,00|"_s});
-    Bloco v320;
+    BlocoDoPeriodo v320;
     UmaConta(v320.b);
     v320.b.RegistroC501New()->NAT_BC_CRED = bccEstoqueAberturaBens;
     v320.b.RegistroC505New()->ALIQ_COFINS = Currency::FromDouble(7.6);
@@ -91,7 +91,7 @@ TEST(EPCBlocoCUtilities, TheBillsKeyIsOnTheLineFromLayout320)
 
 TEST(EPCBlocoCUtilities, FieldsOfTheConsolidatedBills)
 {
-    Bloco t;
+    BlocoDoPeriodo t;
     TRegistroC600 *r = t.b.RegistroC600New();
     r->COD_MOD = u"06"_s;
     r->COD_MUN = 3550308;
@@ -129,7 +129,7 @@ TEST(EPCBlocoCUtilities, TheRateOfAContributionBySTIsEmptyWhenZero)
         {stpisValorAliquotaNormal, QVariant(), u"0,0000"_s},
     };
     for (const Case &c : cases) {
-        Bloco t(vlVersao320, EncodeDate(2015, 5, 1));
+        BlocoDoPeriodo t(vlVersao320, EncodeDate(2015, 5, 1));
         t.b.RegistroC860New();
         TRegistroC870 *r = t.b.RegistroC870New();
         r->CST_PIS = c.cst;
@@ -145,7 +145,7 @@ TEST(EPCBlocoCUtilities, TheRateOfAContributionBySTIsEmptyWhenZero)
 
 TEST(EPCBlocoCUtilities, TheSATCouponsAreKeptAndNeverWritten)
 {
-    Bloco t;
+    BlocoDoPeriodo t;
     const int antes = t.b.RegistroC990()->QTD_LIN_C;
     t.b.RegistroC800New()->CHV_CFE = u"3521..."_s;
     t.b.RegistroC810New()->CFOP = u"5102"_s;
@@ -166,7 +166,7 @@ TEST(EPCBlocoCUtilities, TheSATCouponsAreKeptAndNeverWritten)
 
 TEST(EPCBlocoCUtilities, TheSATConsolidationOnlyFromMay2015)
 {
-    Bloco abril(vlVersao320, EncodeDate(2015, 4, 30));
+    BlocoDoPeriodo abril(vlVersao320, EncodeDate(2015, 4, 30));
     UmaConsolidacaoSAT(abril.b);
     EXPECT_EQ(abril.Pedido(), QStringList{});
     EXPECT_EQ(abril.b.RegistroC860Count, 0);
@@ -174,7 +174,7 @@ TEST(EPCBlocoCUtilities, TheSATConsolidationOnlyFromMay2015)
     ASSERT_EQ(est->RegistroC860.Count(), 1) << "its records are kept";
     EXPECT_EQ(est->RegistroC860.Last()->RegistroC870.Count(), 1);
 
-    Bloco maio(vlVersao320, EncodeDate(2015, 5, 1));
+    BlocoDoPeriodo maio(vlVersao320, EncodeDate(2015, 5, 1));
     UmaConsolidacaoSAT(maio.b);
     EXPECT_EQ(maio.Pedido(), (QStringList{u"|C860|59|000900001||000001|000020|"_s,
                                           u"|C870|A|5102|20,00|0,00|01|0,00|0,0000|0,00|01|0,00|0,0000|0,00||"_s,
@@ -188,7 +188,7 @@ TEST(EPCBlocoCUtilities, TheSATConsolidationOnlyFromMay2015)
 
 TEST(EPCBlocoCUtilities, CreatorsWithoutTheirParentRaiseTheListsIndexError)
 {
-    Bloco t;
+    BlocoDoPeriodo t;
     for (const auto &criar : std::initializer_list<std::function<void()>>{
              [&] { t.b.RegistroC501New(); }, [&] { t.b.RegistroC605New(); }, [&] { t.b.RegistroC810New(); },
              [&] { t.b.RegistroC870New(); }})

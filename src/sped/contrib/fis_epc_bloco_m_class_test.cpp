@@ -41,7 +41,7 @@ struct BlocoM {
     TBloco_M b;
 };
 
-int Fields(const QString &line) { return int(line.count(u'|')) - 1; }
+using SpedTest::FieldCount;
 
 } // namespace
 
@@ -109,7 +109,7 @@ TEST(EPCBlocoM, ContributionLayoutAndCooperatives)
         const QStringList l = t.b.Conteudo();
         for (const QString &code : {u"M210"_s, u"M610"_s}) {
             ASSERT_EQ(t.Lines(code).size(), 2);
-            EXPECT_EQ(Fields(t.Lines(code)[0]), c.campos) << code.toStdString();
+            EXPECT_EQ(FieldCount(t.Lines(code)[0]), c.campos) << code.toStdString();
             EXPECT_TRUE(t.Lines(code)[0].startsWith(u'|' + code + u"|32|"_s)) << code.toStdString();
         }
         const int coop = c.cooperativa ? 2 : 0;

@@ -1,5 +1,6 @@
 #include "sped/contrib/fis_epc_test_support.h"
 
+#include "sped/contrib/fis_epc_bloco_c_class.h"
 #include "sped/testing/sped_checker.h"
 
 namespace FisEPCTest {
@@ -39,6 +40,8 @@ void WriteBlock0(TBloco_0 &b0)
     b0.WriteRegistro0001();
     b0.WriteRegistro0990();
 }
+
+TTally Contadores(const FisEPCBloco_C_Class::TBloco_C &bloco) { return {FIS_EPC_BLOCO_C_COUNTERS(SPED_TEST_COUNTER)}; }
 
 TTally TallyBlock0(const TBloco_0 &b0)
 {

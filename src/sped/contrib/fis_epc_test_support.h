@@ -19,6 +19,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace FisEPCBloco_C_Class {
+class TBloco_C;
+}
+
 namespace FisEPCTest {
 
 using SpedTest::Raised;
@@ -39,6 +43,9 @@ void WriteBlock0(FisEPCBloco_0_Class::TBloco_0 &b0);
 // The tally rows of block 0 as the generator adds them: 0000, 0001, with
 // data the counters above 0, 0990.
 TTally TallyBlock0(const FisEPCBloco_0_Class::TBloco_0 &b0);
+
+// The tally rows of block C's counters, in the generator's order.
+TTally Contadores(const FisEPCBloco_C_Class::TBloco_C &bloco);
 
 // A block written between blocks 0 and 9: its lines, tally rows and line count.
 struct TBlockBetween {

@@ -57,7 +57,7 @@ QStringList Tally(const QStringList &lines)
     return codes;
 }
 
-int Fields(const QString &line) { return int(line.count(u'|')) - 1; }
+using SpedTest::FieldCount;
 
 // The lines of the block of that letter.
 int BlockLines(const QStringList &lines, QChar letra)
@@ -453,7 +453,7 @@ TEST(FisSPEDPisCofins, MonthOfSalesPassesTheChecker)
         const QStringList lines = l.filter(QRegularExpression(u"^\\|"_s + e.code + u"\\|"_s));
         ASSERT_FALSE(lines.isEmpty()) << e.code.toStdString();
         for (const QString &line : lines)
-            EXPECT_EQ(Fields(line), e.fields) << line.toStdString();
+            EXPECT_EQ(FieldCount(line), e.fields) << line.toStdString();
     }
     EXPECT_TRUE(g.erros.isEmpty()) << g.erros.mid(0, 5).join(u'\n').toStdString();
 }
@@ -501,7 +501,7 @@ TEST(FisSPEDPisCofins, TextsAndWidthsKeepTheLinesWhole)
     ASSERT_EQ(p0150.size(), 1);
     EXPECT_TRUE(p0150[0].startsWith(QString::fromLatin1("|0150|C1|JOS\xC9SILVA ME|"))) << p0150[0].toStdString();
     EXPECT_TRUE(p0150[0].contains(u"|RUA A FUNDOS|"_s)) << p0150[0].toStdString();
-    EXPECT_EQ(Fields(p0150[0]), 13);
+    EXPECT_EQ(FieldCount(p0150[0]), 13);
     EXPECT_TRUE(l.contains(u"|M205|12|691201|0,00|"_s));
     EXPECT_EQ(g.erros, (QStringList{u"(0150) Campo NOME: caractere de controle trocado por espaço no texto "
                                     u"\"JOSÉ|SILVA ME\""_s,

@@ -18,7 +18,7 @@ namespace {
 
 TTally Contadores(const TBloco_1 &bloco) { return {FIS_EFD_BLOCO_1_COUNTERS(FIS_EFD_TEST_COUNTER)}; }
 
-QStringList Fields(const QString &line) { return line.mid(1, line.size() - 2).split(u'|'); }
+using SpedTest::Fields;
 
 struct Bloco1 : ::testing::Test {
     TBloco_0 b0;

@@ -20,7 +20,7 @@ namespace {
 TTally Contadores(const TBloco_D &bloco) { return {FIS_EFD_BLOCO_D_COUNTERS(FIS_EFD_TEST_COUNTER)}; }
 
 // The fields of a line without its delimiters: "|D100|1|" gives {"D100", "1"}.
-QStringList Fields(const QString &line) { return line.mid(1, line.size() - 2).split(u'|'); }
+using SpedTest::Fields;
 
 struct BlocoD : ::testing::Test {
     TBloco_0 b0;

@@ -20,7 +20,7 @@ TTally Contadores(const TBloco_K &bloco) { return {FIS_EFD_BLOCO_K_COUNTERS(FIS_
 
 TDateTime Dia(TDateTime d, int dias) { return TDateTime(d.Value + dias); }
 
-QStringList Fields(const QString &line) { return line.mid(1, line.size() - 2).split(u'|'); }
+using SpedTest::Fields;
 
 struct BlocoK : ::testing::Test {
     TBloco_0 b0;

@@ -6,6 +6,7 @@
 //   p.WriteRegistroP001(); p.WriteRegistroP990();
 //   QByteArray bytes = SpedTest::WriteFile(SpedTest::TestFile(u"bloco_p"_s), {&b0, &p, &b9});
 //   SpedTest::Raised([&] { list.Last(); })        // "index"
+//   SpedTest::Fields(u"|C100|0|1|"_s)             // {"C100", "0", "1"}; FieldCount: 3
 #pragma once
 
 #include "fiscal/core/date_time.h"
@@ -48,5 +49,9 @@ QString TestFile(const QString &stem);
 
 // The blocks' lines written one after the other to `path`; the file's bytes.
 QByteArray WriteFile(const QString &path, const QList<FisSped::TFisSPED *> &blocks);
+
+// The fields of a written line "|A|B|", and how many there are.
+inline QStringList Fields(const QString &line) { return line.mid(1, line.size() - 2).split(u'|'); }
+inline int FieldCount(const QString &line) { return int(line.count(u'|')) - 1; }
 
 } // namespace SpedTest

@@ -5,6 +5,7 @@
 #include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "testing/https_test_server.h"
 #include "testing/qstring_printer.h"
+#include "testing/temp_dir.h"
 #include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,6 @@
 using WinTest::ErrorOf;
 
 namespace {
-
-std::string CaServidor()
-{
-    QDir().mkpath(vnftest::TestTmp());
-    static int n = 0;
-    return vnftest::TestTmpPath() + "/indy_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
-}
 
 class IndyTest : public ::testing::Test {
 protected:
@@ -49,7 +43,8 @@ protected:
                     return HttpsTestServer::Response{403, {}, "proibido"};
                 return HttpsTestServer::Response{200, {"Content-Type: text/xml"}, "<ok/>"};
             },
-            CaServidor(), "IP:127.0.0.1,DNS:localhost", exigeCertificado ? cert.caPem.toStdString() : std::string());
+            vnftest::FreshTmpFile("indy_ca", ".pem"), "IP:127.0.0.1,DNS:localhost",
+            exigeCertificado ? cert.caPem.toStdString() : std::string());
         ssl.ArquivoCA = QString::fromStdString(srv->CaFile());
         return srv;
     }

@@ -6,6 +6,7 @@
 #include "dfe/ssl/windows/win_req_resp_variants.h"
 #include "testing/https_test_server.h"
 #include "testing/qstring_printer.h"
+#include "testing/temp_dir.h"
 #include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string CaServidor()
-{
-    QDir().mkpath(vnftest::TestTmp());
-    static int n = 0;
-    return vnftest::TestTmpPath() + "/winhttp_ca_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".pem";
-}
-
 bool Tem(const std::vector<std::string> &headers, const std::string &line)
 {
     return std::find(headers.begin(), headers.end(), line) != headers.end();
@@ -37,7 +31,8 @@ class WinHttpTest : public ::testing::TestWithParam<TSSLHttpLib> {
 protected:
     WinHttpTest()
         : cert(TestCertificados::Gerar()),
-          server([this](const HttpsTestServer::Request &r) { return Responder(r); }, CaServidor(),
+          server([this](const HttpsTestServer::Request &r) { return Responder(r); },
+                 vnftest::FreshTmpFile("winhttp_ca", ".pem"),
                  "IP:127.0.0.1,DNS:localhost", cert.caPem.toStdString())
     {
         ssl.SetSSLCryptLib(cryWinCrypt);
@@ -195,7 +190,8 @@ TEST_P(WinHttpTest, ErrorTexts)
 TEST_P(WinHttpTest, StepMessages)
 {
     // A server that asks for no client certificate.
-    HttpsTestServer livre([this](const HttpsTestServer::Request &r) { return Responder(r); }, CaServidor());
+    HttpsTestServer livre([this](const HttpsTestServer::Request &r) { return Responder(r); },
+                          vnftest::FreshTmpFile("winhttp_ca", ".pem"));
     auto url = [&](const char *path) { return QString::fromStdString(livre.BaseUrl()) + QLatin1String(path); };
     std::unique_ptr<TFisWinReqResp> req;
     if (WinHttp())
