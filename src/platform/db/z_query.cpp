@@ -68,10 +68,14 @@ TZParam &TZQuery::ParamByName(const QString &name)
 
 int TZQuery::FieldIndex(const QString &name) const
 {
-    for (qsizetype i = 0; i < fields_.size(); ++i)
+    if (const auto it = fieldIndexes_.constFind(name); it != fieldIndexes_.constEnd())
+        return *it;
+    int index = -1;
+    for (qsizetype i = 0; i < fields_.size() && index < 0; ++i)
         if (fields_[i].compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
+            index = static_cast<int>(i);
+    fieldIndexes_.insert(name, index);
+    return index;
 }
 
 TZField TZQuery::FieldByName(const QString &name) const
@@ -87,6 +91,7 @@ TZField TZQuery::FieldByName(const QString &name) const
 void TZQuery::Close()
 {
     fields_.clear();
+    fieldIndexes_.clear();
     rows_.clear();
     row_ = 0;
     active_ = false;

@@ -26,6 +26,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
@@ -138,6 +139,9 @@ private:
     SqlParams statement_;
     std::map<QString, TZParam> params_;
     QStringList fields_;
+    // The index of each name asked for, as asked: a report asks the same
+    // few names for every row.
+    mutable QHash<QString, int> fieldIndexes_;
     QVector<QVector<QVariant>> rows_;
     qsizetype row_ = 0;
     int rowsAffected_ = 0;

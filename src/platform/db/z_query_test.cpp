@@ -99,6 +99,25 @@ TEST(TZQuery, BindsParametersAndReadsRowsByFieldName)
     EXPECT_FALSE(q.FindField("X"));
 }
 
+// Guards the names' indexes kept between reads: each run finds the fields
+// of its own statement, the first of two alike.
+TEST(TZQuery, FieldNamesFollowTheStatementRunLast)
+{
+    TempFirebirdDatabase db;
+    TZQuery q(&db.connection);
+    q.SQL.Add("select 1 as A, 2 as B, 3 as b from RDB$DATABASE");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("a").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("B").AsInteger(), 2);
+    EXPECT_FALSE(q.FindField("C"));
+    q.SQL.Clear();
+    q.SQL.Add("select 4 as C, 5 as A from RDB$DATABASE");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("a").AsInteger(), 5);
+    EXPECT_TRUE(q.FindField("C"));
+    EXPECT_FALSE(q.FindField("B"));
+}
+
 TEST(TZQuery, OneStatementACallTriggerBodiesAndReturning)
 {
     TempFirebirdDatabase db;

@@ -1,18 +1,21 @@
 // Prepare and write the PDF of an 80 mm receipt of 10 rows and of an A4
-// document of 100 rows; draw the first page as the preview does.
+// document of 100 rows (kept in VNF_BENCH_OUT as "cupom.pdf" and "a4.pdf" when
+// that is set); draw the first page as the preview does.
 //   build/src/platform/report/report_benchmark
 #include "platform/report/render/page_painter.h"
 #include "platform/report/report.h"
 #include "platform/report/report_test_support.h"
+#include "testing/bench_documents.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
 namespace {
 
-void PrepararEGravar(benchmark::State &state, const QByteArray &modelo, int linhas)
+void PrepararEGravar(benchmark::State &state, const QByteArray &modelo, int linhas, const QString &guardado)
 {
     ReportTest::App();
     const QString arquivo = ReportTest::Pasta(QStringLiteral("benchmark")) + QStringLiteral("/saida.pdf");
@@ -26,10 +29,19 @@ void PrepararEGravar(benchmark::State &state, const QByteArray &modelo, int linh
         r.PrepareReport();
         r.ExportToPdf(arquivo);
     }
+    QFile pdf(arquivo);
+    if (pdf.open(QIODevice::ReadOnly))
+        vnftest::KeepBenchDocument(guardado, pdf.readAll());
 }
 
-void BM_Cupom80mm10Linhas(benchmark::State &state) { PrepararEGravar(state, ReportTest::ModeloCupom(), 10); }
-void BM_A4100Linhas(benchmark::State &state) { PrepararEGravar(state, ReportTest::ModeloA4(), 100); }
+void BM_Cupom80mm10Linhas(benchmark::State &state)
+{
+    PrepararEGravar(state, ReportTest::ModeloCupom(), 10, QStringLiteral("cupom.pdf"));
+}
+void BM_A4100Linhas(benchmark::State &state)
+{
+    PrepararEGravar(state, ReportTest::ModeloA4(), 100, QStringLiteral("a4.pdf"));
+}
 
 void BM_PrimeiraPaginaDaVisualizacao(benchmark::State &state)
 {

@@ -1,16 +1,19 @@
 // Printing receipts from the shipped templates: fill, prepare and write the
-// PDF of a 10-item NFC-e and of a 100-item NF-e; prepare an NFC-e and paint
-// the preview window's first page. Run by hand: build/src/receipt/receipt_benchmark
+// PDF of a 10-item NFC-e and of a 100-item NF-e (kept in VNF_BENCH_OUT as
+// "<template>.pdf" when that is set); prepare an NFC-e and paint the preview
+// window's first page. Run by hand: build/src/receipt/receipt_benchmark
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "platform/report/preview/preview_window.h"
 #include "platform/report/report.h"
 #include "platform/report/report_test_support.h"
 #include "receipt/fis_nfe_danfe_fr.h"
+#include "testing/bench_documents.h"
 #include "testing/test_paths.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QPixmap>
 
 namespace {
@@ -26,6 +29,10 @@ void Pdf(benchmark::State &state, void (*fixture)(TNFe &, int), const char *mode
     danfe.SetPathPDF(ReportTest::Pasta(QStringLiteral("benchmark")));
     for (auto _ : state)
         danfe.ImprimirDANFEPDF(&nfe);
+    QFile pdf(danfe.ArquivoPDF());
+    if (pdf.open(QIODevice::ReadOnly))
+        vnftest::KeepBenchDocument(QString::fromLatin1(modelo).replace(QStringLiteral(".fr3"), QStringLiteral(".pdf")),
+                                   pdf.readAll());
 }
 
 void BM_PdfNFCe(benchmark::State &state) { Pdf(state, NFeFixtures::NFCeItens, "nfce-80mm.fr3"); }

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -260,37 +261,36 @@ void TPreenchedor::ImprimirBanda(TBand &banda, bool quebrar)
 
 TBandaMedida TPreenchedor::Medir(TBand &banda)
 {
+    // Where each item's object lies in the band, and how much it grew.
     struct TMedido {
-        const TReportObject *Objeto;
-        TPreparedItem Item;
+        double Topo;
+        double Base;
         double Crescimento;
     };
-    QList<TMedido> medidos;
-    medidos.reserve(qsizetype(banda.Objects.size()));
+    TBandaMedida m;
+    m.Itens.reserve(qsizetype(banda.Objects.size()));
+    QVarLengthArray<TMedido, 64> medidos;
     for (const auto &o : banda.Objects) {
         Avisar(*o);
         if (!o->Visible)
             continue;
         try {
             double crescimento = 0;
-            TPreparedItem item = Item(*o, crescimento);
-            medidos.append({o.get(), std::move(item), crescimento});
+            m.Itens.append(Item(*o, crescimento));
+            medidos.append({o->Top, o->Top + o->Height, crescimento});
         } catch (const EReport &e) {
             throw EReport(QStringLiteral("Objeto \"%1\": %2").arg(o->Name, e.Mensagem()));
         }
     }
     // What starts below a grown object moves down with it.
-    TBandaMedida m;
-    m.Itens.reserve(medidos.size());
     double descida = 0;
-    for (TMedido &a : medidos) {
+    for (qsizetype i = 0; i < medidos.size(); ++i) {
         double desloca = 0;
         for (const TMedido &b : medidos)
-            if (b.Crescimento > 0 && b.Objeto->Top + b.Objeto->Height <= a.Objeto->Top + kEps)
+            if (b.Crescimento > 0 && b.Base <= medidos[i].Topo + kEps)
                 desloca = std::max(desloca, b.Crescimento);
-        a.Item.Rect.translate(0, desloca);
-        descida = std::max(descida, desloca + a.Crescimento);
-        m.Itens.append(std::move(a.Item));
+        m.Itens[i].Rect.translate(0, desloca);
+        descida = std::max(descida, desloca + medidos[i].Crescimento);
     }
     m.Altura = banda.Height + descida;
     return m;
