@@ -100,10 +100,16 @@ bool XmlEstaAssinado(const QString &xml)
     // character).
     constexpr QLatin1StringView nome("signature");
     const QStringView texto(xml);
-    for (qsizetype at = UltimoMenor(texto, texto.size()); at >= 0; at = UltimoMenor(texto, at))
-        if (texto.size() - at > nome.size() &&
-            texto.sliced(at + 1, nome.size()).compare(nome, Qt::CaseInsensitive) == 0)
+    for (qsizetype at = UltimoMenor(texto, texto.size()); at >= 0; at = UltimoMenor(texto, at)) {
+        if (texto.size() - at <= nome.size())
+            continue;
+        // No ASCII character but S and s folds to s.
+        const char16_t primeira = texto[at + 1].unicode();
+        if (primeira < 0x80 && (primeira | 0x20) != u's')
+            continue;
+        if (texto.sliced(at + 1, nome.size()).compare(nome, Qt::CaseInsensitive) == 0)
             return true;
+    }
     return false;
 }
 

@@ -24,6 +24,7 @@
 #include "nfe/model/nfe_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 using namespace pcnConversao;
@@ -53,9 +54,18 @@ TConsultaMunicipios &ConsultaMunicipiosIBGE()
 
 QString PastaDe(const QString &arquivo) { return arquivo.left(arquivo.lastIndexOf(u'/') + 1); }
 
-bool Ascii(QStringView texto)
+// How many characters the texts have alike from their start: blocks of
+// them compared by the library's memory comparison, then one at a time.
+qsizetype InicioComum(QStringView a, QStringView b)
 {
-    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
+    constexpr qsizetype kBloco = 64;
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i + kBloco <= n && std::memcmp(a.data() + i, b.data() + i, kBloco * sizeof(QChar)) == 0)
+        i += kBloco;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
 }
 
 // FisUtil::Utf8Bytes(texto), given bytesAntes = Utf8Bytes(antes) of a text
@@ -66,10 +76,9 @@ QByteArray BytesPorPrefixo(const QString &texto, const QString &antes, const QBy
 {
     if (bytesAntes.size() != antes.size())
         return QByteArray();
-    const qsizetype comum = std::mismatch(antes.cbegin(), antes.cend(), texto.cbegin(), texto.cend()).first -
-                            antes.cbegin();
+    const qsizetype comum = InicioComum(antes, texto);
     const QStringView fim = QStringView(texto).sliced(comum);
-    if (!Ascii(QStringView(antes).sliced(comum)) || !Ascii(fim))
+    if (!FisUtil::EhAscii(QStringView(antes).sliced(comum)) || !FisUtil::EhAscii(fim))
         return QByteArray();
     return bytesAntes.first(comum) + fim.toLatin1();
 }
