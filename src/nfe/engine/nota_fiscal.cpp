@@ -83,17 +83,41 @@ QByteArray BytesPorPrefixo(const QString &texto, const QString &antes, const QBy
     return bytesAntes.first(comum) + fim.toLatin1();
 }
 
+// Where `procurado` first starts in `bytes` from `de`, or -1: the C
+// library's substring search, quicker than the byte array's on a document.
+qsizetype Buscar(QByteArrayView bytes, QByteArrayView procurado, qsizetype de = 0)
+{
+    const void *achado = memmem(bytes.data() + de, std::size_t(bytes.size() - de), procurado.data(),
+                                std::size_t(procurado.size()));
+    return achado ? static_cast<const char *>(achado) - bytes.data() : -1;
+}
+
+// Where `procurado` last starts in `bytes`, or -1: each of its first byte
+// found from the end by the C library's byte search.
+qsizetype BuscarDoFim(QByteArrayView bytes, QByteArrayView procurado)
+{
+    for (qsizetype n = bytes.size(); n > 0;) {
+        const auto *p = static_cast<const char *>(memrchr(bytes.data(), procurado[0], std::size_t(n)));
+        if (!p)
+            return -1;
+        n = p - bytes.data();
+        if (bytes.sliced(n).startsWith(procurado))
+            return n;
+    }
+    return -1;
+}
+
 // FisDFeUtil::ObterDFeXML(texto, "NFe", ...) as UTF-8 bytes, from the bytes
 // of a text converted one byte a character: the same search on the bytes.
 // Nothing when the element is not written with its namespace (the text
 // search then looks further).
 std::optional<QByteArray> ElementoNFe(const QByteArray &bytes)
 {
-    const qsizetype inicio = bytes.indexOf("<NFe xmlns");
+    const qsizetype inicio = Buscar(bytes, "<NFe xmlns");
     if (inicio < 0)
         return std::nullopt;
-    const QByteArray fechamento("</NFe>");
-    const qsizetype fim = bytes.indexOf(fechamento, inicio);
+    constexpr QByteArrayView fechamento("</NFe>");
+    const qsizetype fim = Buscar(bytes, fechamento, inicio);
     if (fim < 0)
         return QByteArray();
     const auto [declaracao, tamanho] = TDFeSSLXmlSignClass::PosicaoDeclaracao(bytes);
@@ -213,7 +237,7 @@ void NotaFiscal::Assinar()
     {
         // The values of the signature just appended, the document's last
         // element: its text alone is searched.
-        const qsizetype inicio = assinado.lastIndexOf("<Signature ");
+        const qsizetype inicio = BuscarDoFim(assinado, "<Signature ");
         pcnLeitor::TLeitor leitor;
         leitor.Grupo = FisUtil::ByteTextOf(inicio < 0 ? assinado : assinado.mid(inicio));
         assinatura.URI = leitor.rAtributo(QStringLiteral("Reference URI=")).AsString();
