@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 
 namespace DFeTextoSerializado {
 
@@ -91,14 +92,14 @@ public:
         const bool primeiro = tag.nivel == FNivelC14N;
         if (primeiro ? !tag.ns.isEmpty() : (!tag.xmlns.isNull() && tag.xmlns != tag.nsPai))
             out << " xmlns=\"" << tag.ns << '"';
-        std::array<Atributo, 16> atributos;
-        std::copy(tag.atributos.begin(), tag.atributos.end(), atributos.begin());
-        const auto fim = atributos.begin() + tag.atributos.size();
-        std::sort(atributos.begin(), fim, [](const Atributo &a, const Atributo &b) { return a.nome < b.nome; });
-        for (auto a = atributos.begin(); a != fim; ++a) {
-            out << ' ' << a->nome << "=\"";
-            AcrescentarCanonico(a->valor, kRefsAtributo, out);
-            out << '"';
+        // Attributes in the order of their names; most tags have one at most.
+        if (tag.atributos.size() < 2) {
+            Atributos(tag.atributos, out);
+        } else {
+            std::array<Atributo, 16> ordenados;
+            const auto fim = std::copy(tag.atributos.begin(), tag.atributos.end(), ordenados.begin());
+            std::sort(ordenados.begin(), fim, [](const Atributo &a, const Atributo &b) { return a.nome < b.nome; });
+            Atributos(std::span<const Atributo>(ordenados.begin(), fim), out);
         }
         out << '>';
         return true;
@@ -130,6 +131,15 @@ public:
 
 private:
     bool DentroDoC14N() const { return FNivelC14N >= 0; }
+
+    static void Atributos(std::span<const Atributo> atributos, Saida &out)
+    {
+        for (const Atributo &a : atributos) {
+            out << ' ' << a.nome << "=\"";
+            AcrescentarCanonico(a.valor, kRefsAtributo, out);
+            out << '"';
+        }
+    }
 
     QByteArrayView FNomeC14N;
     QByteArrayView FNomeDestino;
