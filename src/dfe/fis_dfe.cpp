@@ -176,7 +176,8 @@ void TFisDFe::AchaArquivoSchema(const QString &NomeSchema, double &Versao, QStri
                                             QStringLiteral(".xsd")
                                       : NomeSchema + QStringLiteral(".xsd");
     for (const QString &entrada : std::as_const(FListaDeSchemas)) {
-        if (entrada.compare(exato, Qt::CaseInsensitive) == 0) {
+        // Case folds one character to one: only a name as long can match.
+        if (entrada.size() == exato.size() && entrada.compare(exato, Qt::CaseInsensitive) == 0) {
             ArqSchema = entrada;
             melhor = Versao;
             break;

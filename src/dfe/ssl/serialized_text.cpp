@@ -4,23 +4,61 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
+#include <span>
 
 namespace DFeTextoSerializado {
 
 namespace {
 
+// Bytes appended to an array held at a size ahead of them, cut to what was
+// written when done: the many short pieces of a canonical form are copied
+// with no call to the array each.
+class Saida {
+public:
+    Saida(QByteArray &destino, qsizetype reserva) : FDestino(destino)
+    {
+        FDestino.resize(std::max<qsizetype>(reserva, 64));
+        FInicio = FDestino.data();
+    }
+
+    Saida &operator<<(QByteArrayView v)
+    {
+        if (FFim + v.size() > FDestino.size())
+            Crescer(v.size());
+        std::memcpy(FInicio + FFim, v.data(), std::size_t(v.size()));
+        FFim += v.size();
+        return *this;
+    }
+    Saida &operator<<(char c) { return *this << QByteArrayView(&c, 1); }
+
+    void Terminar() { FDestino.truncate(FFim); }
+
+private:
+    void Crescer(qsizetype falta)
+    {
+        FDestino.resize(std::max(2 * FDestino.size(), FFim + falta));
+        FInicio = FDestino.data();
+    }
+
+    QByteArray &FDestino;
+    char *FInicio = nullptr;
+    qsizetype FFim = 0;
+};
+
 // Appends the canonical form of a text or attribute value as written.
 template <std::size_t N>
-void AcrescentarCanonico(QByteArrayView escrito, const std::array<Referencia, N> &refs, QByteArray &out)
+void AcrescentarCanonico(QByteArrayView escrito, const std::array<Referencia, N> &refs, Saida &out)
 {
     qsizetype inicioSimples = 0;
     for (qsizetype i = escrito.indexOf('&'); i >= 0; i = escrito.indexOf('&', i)) {
         const Referencia *r = BuscarReferencia(escrito.sliced(i), refs);
-        out.append(escrito.sliced(inicioSimples, i - inicioSimples)).append(r->canonica);
+        out << escrito.sliced(inicioSimples, i - inicioSimples) << r->canonica;
         i += r->escrita.size();
         inicioSimples = i;
     }
-    out.append(escrito.sliced(inicioSimples));
+    out << escrito.sliced(inicioSimples);
 }
 
 // Reads the canonical form of one element and where another one ends.
@@ -43,34 +81,34 @@ public:
         if (!FC14NVisto && (FNomeC14N.isEmpty() ? tag.nivel == 0 : tag.nome == FNomeC14N)) {
             FC14NVisto = true;
             FNivelC14N = tag.nivel;
-            FR.c14n.reserve(FTamanho);
+            FSaida.emplace(FR.c14n, FTamanho);
         }
         if (!DentroDoC14N())
             return true;
 
-        QByteArray &out = FR.c14n;
-        out.append('<').append(tag.nome);
+        Saida &out = *FSaida;
+        out << '<' << tag.nome;
         // Namespaces: all in scope on the first element, then each change.
         const bool primeiro = tag.nivel == FNivelC14N;
         if (primeiro ? !tag.ns.isEmpty() : (!tag.xmlns.isNull() && tag.xmlns != tag.nsPai))
-            out.append(" xmlns=\"").append(tag.ns).append('"');
-        std::array<Atributo, 16> atributos;
-        std::copy(tag.atributos.begin(), tag.atributos.end(), atributos.begin());
-        const auto fim = atributos.begin() + tag.atributos.size();
-        std::sort(atributos.begin(), fim, [](const Atributo &a, const Atributo &b) { return a.nome < b.nome; });
-        for (auto a = atributos.begin(); a != fim; ++a) {
-            out.append(' ').append(a->nome).append("=\"");
-            AcrescentarCanonico(a->valor, kRefsAtributo, out);
-            out.append('"');
+            out << " xmlns=\"" << tag.ns << '"';
+        // Attributes in the order of their names; most tags have one at most.
+        if (tag.atributos.size() < 2) {
+            Atributos(tag.atributos, out);
+        } else {
+            std::array<Atributo, 16> ordenados;
+            const auto fim = std::copy(tag.atributos.begin(), tag.atributos.end(), ordenados.begin());
+            std::sort(ordenados.begin(), fim, [](const Atributo &a, const Atributo &b) { return a.nome < b.nome; });
+            Atributos(std::span<const Atributo>(ordenados.begin(), fim), out);
         }
-        out.append('>');
+        out << '>';
         return true;
     }
 
     bool Texto(QByteArrayView escrito) override
     {
         if (DentroDoC14N())
-            AcrescentarCanonico(escrito, kRefsTexto, FR.c14n);
+            AcrescentarCanonico(escrito, kRefsTexto, *FSaida);
         return true;
     }
 
@@ -82,15 +120,26 @@ public:
             FNivelDestino = -1;
         }
         if (DentroDoC14N()) {
-            FR.c14n.append("</").append(nome).append('>');
-            if (nivel == FNivelC14N)
+            *FSaida << "</" << nome << '>';
+            if (nivel == FNivelC14N) {
                 FNivelC14N = -1;
+                FSaida->Terminar();
+            }
         }
         return true;
     }
 
 private:
     bool DentroDoC14N() const { return FNivelC14N >= 0; }
+
+    static void Atributos(std::span<const Atributo> atributos, Saida &out)
+    {
+        for (const Atributo &a : atributos) {
+            out << ' ' << a.nome << "=\"";
+            AcrescentarCanonico(a.valor, kRefsAtributo, out);
+            out << '"';
+        }
+    }
 
     QByteArrayView FNomeC14N;
     QByteArrayView FNomeDestino;
@@ -101,6 +150,7 @@ private:
     bool FC14NVisto = false;
     int FNivelDestino = -1;
     int FNivelC14N = -1;
+    std::optional<Saida> FSaida; // into FR.c14n, from the element's start
 };
 
 } // namespace

@@ -252,12 +252,14 @@ private:
 
     bool Fechamento()
     {
-        const qsizetype inicioNome = FPos + 2;
-        const qsizetype fimNome = LerNome(inicioNome);
-        if (fimNome < 0 || fimNome >= FTexto.size() || FTexto[fimNome] != '>' || FNiveis.empty())
+        // Only the open element's name, itself read as a name, closes it:
+        // it is compared as it stands, with the ">" after it.
+        if (FNiveis.empty())
             return false;
-        const QByteArrayView nome = FTexto.sliced(inicioNome, fimNome - inicioNome);
-        if (nome != FNiveis.back().nome)
+        const QByteArrayView nome = FNiveis.back().nome;
+        const qsizetype inicioNome = FPos + 2;
+        const qsizetype fimNome = inicioNome + nome.size();
+        if (fimNome >= FTexto.size() || FTexto[fimNome] != '>' || FTexto.sliced(inicioNome, nome.size()) != nome)
             return false;
         if (!FVisitante.Fechamento(nome, FPos))
             return false;

@@ -99,6 +99,9 @@ TEST(Cp1252, RoundTripsEveryAssignedByteAndFitsTheRest)
     EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
 
     EXPECT_EQ(FromCp1252("\x80\x93\xE7"), QString::fromUtf16(u"\u20AC\u201C\u00E7"));
+    EXPECT_EQ(FromCp1252("a\x81\x9F\xA0z"), QString::fromUtf16(u"a\u0081\u0178\u00A0z"));
+    EXPECT_TRUE(FromCp1252(QByteArray()).isEmpty());
+    EXPECT_FALSE(FromCp1252(QByteArray()).isNull());
     EXPECT_EQ(ToCp1252(QString::fromUtf16(u"A\u00E7\u00E3o \u20AC")), QByteArray("A\xE7\xE3o \x80"));
     // Outside the code page: a similar letter, else '?'.
     EXPECT_EQ(ToCp1252(QString::fromUtf16(u"\u0103\u4E2D")), QByteArray("a?"));

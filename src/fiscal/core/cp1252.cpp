@@ -2,6 +2,9 @@
 
 #include <QChar>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Unicode of the bytes 0x80-0x9F; 0 where the code page leaves a byte unused,
@@ -17,6 +20,26 @@ char16_t Decode(unsigned char b)
     if (b >= 0x80 && b <= 0x9F && HighTable[b - 0x80] != 0)
         return HighTable[b - 0x80];
     return b;
+}
+
+// Where the first byte 0x80-0x9F is, eight bytes a step; -1 when none.
+qsizetype PrimeiroAlto(const QByteArray &bytes)
+{
+    constexpr std::uint64_t uns = 0x0101010101010101u, altos = 0x8080808080808080u;
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        const std::uint64_t x = (w & (0xE0 * uns)) ^ altos; // a zero byte where 0x80-0x9F
+        if (((x - uns) & ~x & altos) != 0)
+            break;
+    }
+    for (; i < n; ++i)
+        if ((static_cast<unsigned char>(p[i]) & 0xE0) == 0x80)
+            return i;
+    return -1;
 }
 
 // Best fit for a character outside the code page: its base letter when the
@@ -75,9 +98,15 @@ QByteArray ToCp1252(const QString &text)
 
 QString FromCp1252(const QByteArray &bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
+    if (bytes.isEmpty())
+        return QString(0, Qt::Uninitialized); // empty, not null
+    // Latin-1 but for the bytes 0x80-0x9F, which are mended after.
+    QString out = QString::fromLatin1(bytes);
+    const qsizetype alto = PrimeiroAlto(bytes);
+    if (alto < 0)
+        return out;
     QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
+    for (qsizetype i = alto; i < bytes.size(); ++i)
         d[i] = QChar(Decode(static_cast<unsigned char>(bytes[i])));
     return out;
 }

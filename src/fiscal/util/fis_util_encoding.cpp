@@ -34,9 +34,11 @@ constexpr char BestFitTable[] =
     "UuUuWwYyYZzZzZz?"; // U+0170 Ű ű Ų ų Ŵ ŵ Ŷ ŷ Ÿ Ź ź Ż ż Ž ž ſ
 static_assert(sizeof BestFitTable == 12 * 16 + 1);
 
-// Whether every character is below 128, looked at four at a time.
+} // namespace
+
 bool EhAscii(QStringView text)
 {
+    // Looked at four characters at a time.
     const char16_t *c = text.utf16();
     const qsizetype n = text.size();
     uint64_t todos = 0;
@@ -49,8 +51,6 @@ bool EhAscii(QStringView text)
         todos |= c[i];
     return (todos & 0xFF80FF80FF80FF80ull) == 0;
 }
-
-} // namespace
 
 QString FisStrToAnsi(const QString &text) { return FromCp1252(ToCp1252(text)); }
 

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <string_view>
@@ -42,6 +43,8 @@ QString RemoveAcentos(const QString &text, const TMapaAcentos &mapa);
 // Through the ANSI code page and back: characters it lacks become a
 // similar letter or "?".
 QString FisStrToAnsi(const QString &text);
+// Every character is below 128.
+bool EhAscii(QStringView text);
 // The UTF-8 bytes of the text.
 QByteArray NativeStringToUTF8(const QString &text);
 // Byte text: a text whose characters each stand for one byte, read in the

@@ -142,7 +142,10 @@ QString AsciiLowerCase(const QString &text)
     return out;
 }
 
-QString OnlyNumber(const QString &text) { return Filter(text, CharIsNum); }
+QString OnlyNumber(const QString &text)
+{
+    return Filter(text, [](QChar c) { return CharIsNum(c); }); // inlined, unlike a pointer
+}
 
 QString OnlyAlphaNum(const QString &text) { return Filter(text, CharIsAlphaNum); }
 

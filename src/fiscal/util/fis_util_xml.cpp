@@ -45,6 +45,9 @@ QString ConverteXMLtoUTF8(const QString &xml)
         return xml;
     // A leading declaration of another encoding would be left as a second one.
     const QString body = TrimLeft(xml).startsWith(QLatin1String("<?xml")) ? RemoverDeclaracaoXML(xml) : xml;
+    // ASCII is its own UTF-8 and reads back as itself.
+    if (EhAscii(body))
+        return Utf8Declaration + body;
     return Utf8Declaration + FromCp1252(NativeStringToUTF8(body));
 }
 

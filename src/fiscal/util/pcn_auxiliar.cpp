@@ -2,6 +2,8 @@
 
 #include "fiscal/util/fis_util_text.h"
 
+#include <algorithm>
+
 namespace pcnAuxiliar {
 
 namespace {
@@ -57,7 +59,9 @@ QString IntToStrZero(int64_t numero, int width)
 bool SubStrEmSubStr(const QString &texto, const QString &lista)
 {
     const QStringView t(texto), l(lista);
-    if (t.contains(u'|')) {
+    if (l.isEmpty())
+        return false;
+    if (std::find(t.begin(), t.end(), u'|') != t.end()) { // a short text: looked at here
         for (qsizetype inicio = 0, fim; (fim = l.indexOf(u'|', inicio)) >= 0; inicio = fim + 1)
             if (fim > inicio && ItemNoTexto(l.mid(inicio, fim - inicio), t))
                 return true;

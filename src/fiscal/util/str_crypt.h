@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace FisUtil {
 
@@ -13,5 +14,8 @@ namespace FisUtil {
 // its key byte as it is. Applying it again with the same key restores any
 // text without zero bytes. An empty text or key returns the text unchanged.
 QByteArray StrCrypt(const QByteArray &text, const QByteArray &key);
+// The same written to `out`, which holds text.size() bytes: a secret read
+// straight into where it is used, for the caller to wipe.
+void StrCrypt(QByteArrayView text, QByteArrayView key, char *out);
 
 } // namespace FisUtil

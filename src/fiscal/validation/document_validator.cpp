@@ -2,6 +2,7 @@
 
 #include "fiscal/core/text_trim.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace FisValidador {
@@ -32,11 +33,18 @@ TFisValidador::TFisValidador(TComponent *AOwner) : TFisComponent(AOwner), fIgnor
 
 QString TFisValidador::Limpar(const QString &texto) const
 {
-    QString limpo;
-    limpo.reserve(texto.size());
-    for (QChar c : texto)
-        if (!fIgnorarChar.contains(c))
-            limpo.append(c.toUpper());
+    // Written in place; the few characters to ignore looked at here, and
+    // ASCII upper-cased here too.
+    const QStringView ignorar(fIgnorarChar);
+    QString limpo(texto.size(), Qt::Uninitialized);
+    QChar *d = limpo.data();
+    for (const QChar c : texto) {
+        if (std::find(ignorar.begin(), ignorar.end(), c) != ignorar.end())
+            continue;
+        const char16_t u = c.unicode();
+        *d++ = u < 0x80 ? QChar(u >= u'a' && u <= u'z' ? char16_t(u - 0x20) : u) : c.toUpper();
+    }
+    limpo.truncate(d - limpo.constData());
     return Trim(limpo);
 }
 

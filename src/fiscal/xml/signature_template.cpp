@@ -2,6 +2,9 @@
 
 #include "fiscal/xml/dfe_exception.h"
 
+#include <bit>
+#include <cstring>
+
 namespace FisDFeUtil {
 
 namespace {
@@ -10,6 +13,23 @@ QString Algoritmo(QStringView elemento, QStringView algoritmo)
 {
     return u'<' + elemento.toString() + QStringLiteral(" Algorithm=\"") + algoritmo.toString() +
            QStringLiteral("\" />");
+}
+
+// The last "<" before `fim`, or -1: its low byte found by the library's
+// byte search, the high one then checked.
+qsizetype UltimoMenor(QStringView texto, qsizetype fim)
+{
+    static_assert(std::endian::native == std::endian::little);
+    const auto *inicio = reinterpret_cast<const unsigned char *>(texto.utf16());
+    for (std::size_t n = std::size_t(fim) * 2; n > 0;) {
+        const auto *b = static_cast<const unsigned char *>(memrchr(inicio, '<', n));
+        if (!b)
+            return -1;
+        n = std::size_t(b - inicio);
+        if (n % 2 == 0 && b[1] == 0)
+            return qsizetype(n / 2);
+    }
+    return -1;
 }
 
 } // namespace
@@ -75,8 +95,22 @@ QString EncontrarURI(const QString &xml, const QString &docElement, const QStrin
 
 bool XmlEstaAssinado(const QString &xml)
 {
-    // Searched from the end, where a signed document holds its signature.
-    return xml.lastIndexOf(QStringLiteral("<signature"), -1, Qt::CaseInsensitive) >= 0;
+    // Searched from the end, where a signed document holds its signature:
+    // the name after each "<", compared in any case ("<" folds to no other
+    // character).
+    constexpr QLatin1StringView nome("signature");
+    const QStringView texto(xml);
+    for (qsizetype at = UltimoMenor(texto, texto.size()); at >= 0; at = UltimoMenor(texto, at)) {
+        if (texto.size() - at <= nome.size())
+            continue;
+        // No ASCII character but S and s folds to s.
+        const char16_t primeira = texto[at + 1].unicode();
+        if (primeira < 0x80 && (primeira | 0x20) != u's')
+            continue;
+        if (texto.sliced(at + 1, nome.size()).compare(nome, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace FisDFeUtil

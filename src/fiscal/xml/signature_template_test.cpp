@@ -64,6 +64,27 @@ TEST(SignatureTemplate, ElementAndSearch)
     EXPECT_FALSE(XmlEstaAssinado(u"<NFe><assinatura/></NFe>"_s));
 }
 
+TEST(SignatureTemplate, SignedIsTheNameAfterAnyOpeningInAnyCase)
+{
+    const struct {
+        const char16_t *xml;
+        bool assinado;
+    } casos[] = {
+        {u"<Signature", true},
+        {u"<NFe><infNFe/><Signature xmlns=\"x\"></Signature></NFe>", true},
+        {u"<SiGnAtUrE></NFe>", true},
+        {u"<NFe><Signature/><infNFeSupl></infNFeSupl></NFe>", true},
+        {u"<NFe><\u017Fignature/></NFe>", true}, // the long s folds to s
+        {u"<NFe><Signatur", false},
+        {u"<NFe>Signature</NFe>", false},
+        {u"< Signature>", false},
+        {u"<<<", false},
+        {u"", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(XmlEstaAssinado(QString::fromUtf16(c.xml)), c.assinado) << Q(QString::fromUtf16(c.xml));
+}
+
 TEST(DfeException, CarriesItsMessage)
 {
     try {

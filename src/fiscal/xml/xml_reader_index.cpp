@@ -95,8 +95,13 @@ TIndiceTags::TNomeProcurado TNomesVistos::Procurado(const TIndiceTags &indice, Q
 {
     if (nome.size() > TVisto::kCopia)
         return TIndiceTags::TNomeProcurado(indice, nome);
-    if (fVistos.empty())
+    if (fVistos.empty()) {
+        // A short reading does not pay for the table: its first look-ups go
+        // without it.
+        if (++fSemTabela <= kSemTabela)
+            return TIndiceTags::TNomeProcurado(indice, nome);
         fVistos.resize(kVistos);
+    }
     // Open addressing by the indexing and the text's place, a few entries
     // from home; when all of them hold others, home gives way.
     const uint64_t geracao = indice.Geracao();

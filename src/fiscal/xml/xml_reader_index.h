@@ -124,7 +124,9 @@ private:
         TIndiceTags::TNomeProcurado Nome;
     };
     static constexpr size_t kVistos = 512; // the top nine bits of a 64-bit product
-    std::vector<TVisto> fVistos;           // made at the first look-up
+    static constexpr int kSemTabela = 8;
+    std::vector<TVisto> fVistos; // made after the first kSemTabela look-ups
+    int fSemTabela = 0;          // look-ups made without it
 };
 
 } // namespace pcnLeitor

@@ -177,7 +177,8 @@ QString TFisNFe::GetURLQRCode(int CUF, pcnConversao::TpcnTipoAmbiente TipoAmbien
                                          QStringLiteral("URL-QRCode"), pcnConversao::VersaoQrCodeToDbl(versao));
     const TGeralConfNFe &geral = Configuracoes().Geral();
     return NFCeQRCode::MontarURLQRCode(urlUF, versao, CUF, TipoAmbiente, AChaveNFe, Destinatario, DataHoraEmissao,
-                                       ValorTotalNF, ValorTotalICMS, DigestValue, geral.IdCSC(), geral.CSC());
+                                       ValorTotalNF, ValorTotalICMS, DigestValue, geral.IdCSC(),
+                                       geral.CSCEmbaralhado(), geral.ChaveCSC());
 }
 
 QString TFisNFe::GetURLConsultaNFCe(int CUF, pcnConversao::TpcnTipoAmbiente TipoAmbiente, double Versao)

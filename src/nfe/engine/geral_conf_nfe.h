@@ -12,6 +12,7 @@
 #include "fiscal/codes/codes_nfe_layout.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace pcnConversao {
@@ -37,6 +38,11 @@ public:
     void SetIdCSC(const QString &value);
     // The clear value.
     QString CSC() const;
+    // The value as held: its UTF-8 bytes scrambled by FisUtil::StrCrypt
+    // under ChaveCSC(), for a reader that unscrambles it only where it is
+    // used (the QR Code's hash).
+    QByteArrayView CSCEmbaralhado() const { return FCSC; }
+    QByteArrayView ChaveCSC() const { return FK; }
     // A changed value is stored trimmed.
     void SetCSC(const QString &value);
 

@@ -9,11 +9,14 @@
 #include "fiscal/core/local_time_offset.h"
 #include "fiscal/util/pcn_auxiliar.h"
 #include "fiscal/codes/states.h"
+#include "fiscal/util/str_crypt.h"
 #include "platform/certstore/digest.h"
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace NFCeQRCode {
 
@@ -82,23 +85,23 @@ void AcrescentarHex(QString &s, const unsigned char *bytes, int tamanho)
     }
 }
 
-} // namespace
-
-pcnConversao::TpcnVersaoQrCode AjustarVersaoQRCode(pcnConversao::TpcnVersaoQrCode AVersaoQRCode,
-                                                   pcnConversao::TpcnVersaoDF AVersaoXML)
+// The address holds "?p=": each "?" looked at, found by the library's
+// character search.
+bool TemParametroP(QStringView url)
 {
-    if (AVersaoXML == pcnConversao::ve200 || AVersaoXML == pcnConversao::ve300 || AVersaoXML == pcnConversao::ve310)
-        return pcnConversao::veqr000;
-    if (AVersaoQRCode == pcnConversao::veqr000 || AVersaoQRCode == pcnConversao::veqr100)
-        return pcnConversao::veqr100;
-    return AVersaoQRCode;
+    for (qsizetype i = url.indexOf(u'?'); i >= 0; i = url.indexOf(u'?', i + 1))
+        if (url.sliced(i + 1).startsWith(u"p="))
+            return true;
+    return false;
 }
 
-QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Versao, int CUF,
-                        pcnConversao::TpcnTipoAmbiente TipoAmbiente, const QString &AChaveNFe,
-                        const QString &Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
-                        Currency ValorTotalICMS, const QString &DigestValue, const QString &IdCSC,
-                        const QString &CSC)
+// The QR Code text; `anexarCSC(entrada, idNFe, idCSC)` appends the CSC's
+// Windows-1252 bytes to the hashed ones.
+template <typename AnexarCSC>
+QString Montar(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Versao, int CUF,
+               pcnConversao::TpcnTipoAmbiente TipoAmbiente, const QString &AChaveNFe, const QString &Destinatario,
+               TDateTime DataHoraEmissao, Currency ValorTotalNF, Currency ValorTotalICMS, const QString &DigestValue,
+               const QString &IdCSC, AnexarCSC anexarCSC)
 {
     const bool versao2 = Versao == pcnConversao::veqr200;
     const QString idNFe = FisUtil::OnlyNumber(AChaveNFe);
@@ -114,15 +117,15 @@ QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Ver
     url.reserve(urlUF.size() + 320);
     url += urlUF;
     if (versao2) {
-        if (!urlUF.contains(QLatin1String("?p=")))
-            url += QLatin1String("?p=");
+        if (!TemParametroP(urlUF))
+            url += u"?p=";
     } else {
         url += urlUF.contains(u'?') ? u'&' : u'?';
     }
     const qsizetype inicioEntrada = url.size();
     if (versao2) {
         url += idNFe;
-        url += QLatin1String("|2|");
+        url += u"|2|";
         url += ambiente;
         url += u'|';
         if (idNFe.size() > 34 && idNFe.at(34) == u'9' && FisDFeUtil::ExtrairTipoEmissaoChaveAcesso(AChaveNFe) == 9) {
@@ -145,16 +148,71 @@ QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Ver
     }
 
     // The hash of the text from the fields on, followed by the CSC, in
-    // Windows-1252.
+    // Windows-1252; the bytes are wiped once hashed.
     QVarLengthArray<char, 512> entrada;
     AcrescentarCp1252(entrada, QStringView(url).mid(inicioEntrada));
-    AcrescentarCp1252(entrada, CSC.isEmpty() ? CSCSubstituto(idNFe, idCSC) : CSC);
+    anexarCSC(entrada, idNFe, idCSC);
     unsigned char hash[CertStore::kResumoMaximo];
     const int tamanhoHash = CertStore::Resumo("sha1", entrada.constData(), entrada.size(), hash);
+    explicit_bzero(entrada.data(), std::size_t(entrada.size()));
 
     url += versao2 ? QLatin1String("|") : QLatin1String("&cHashQRCode=");
     AcrescentarHex(url, hash, tamanhoHash);
     return url;
+}
+
+} // namespace
+
+pcnConversao::TpcnVersaoQrCode AjustarVersaoQRCode(pcnConversao::TpcnVersaoQrCode AVersaoQRCode,
+                                                   pcnConversao::TpcnVersaoDF AVersaoXML)
+{
+    if (AVersaoXML == pcnConversao::ve200 || AVersaoXML == pcnConversao::ve300 || AVersaoXML == pcnConversao::ve310)
+        return pcnConversao::veqr000;
+    if (AVersaoQRCode == pcnConversao::veqr000 || AVersaoQRCode == pcnConversao::veqr100)
+        return pcnConversao::veqr100;
+    return AVersaoQRCode;
+}
+
+QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Versao, int CUF,
+                        pcnConversao::TpcnTipoAmbiente TipoAmbiente, const QString &AChaveNFe,
+                        const QString &Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                        Currency ValorTotalICMS, const QString &DigestValue, const QString &IdCSC,
+                        const QString &CSC)
+{
+    return Montar(urlUF, Versao, CUF, TipoAmbiente, AChaveNFe, Destinatario, DataHoraEmissao, ValorTotalNF,
+                  ValorTotalICMS, DigestValue, IdCSC,
+                  [&](QVarLengthArray<char, 512> &entrada, const QString &idNFe, int idCSC) {
+                      AcrescentarCp1252(entrada, CSC.isEmpty() ? CSCSubstituto(idNFe, idCSC) : CSC);
+                  });
+}
+
+QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Versao, int CUF,
+                        pcnConversao::TpcnTipoAmbiente TipoAmbiente, const QString &AChaveNFe,
+                        const QString &Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                        Currency ValorTotalICMS, const QString &DigestValue, const QString &IdCSC,
+                        QByteArrayView CSCEmbaralhado, QByteArrayView chave)
+{
+    return Montar(urlUF, Versao, CUF, TipoAmbiente, AChaveNFe, Destinatario, DataHoraEmissao, ValorTotalNF,
+                  ValorTotalICMS, DigestValue, IdCSC,
+                  [&](QVarLengthArray<char, 512> &entrada, const QString &idNFe, int idCSC) {
+                      if (CSCEmbaralhado.isEmpty()) {
+                          AcrescentarCp1252(entrada, CSCSubstituto(idNFe, idCSC));
+                          return;
+                      }
+                      const qsizetype antes = entrada.size(), n = CSCEmbaralhado.size();
+                      entrada.resize(antes + n);
+                      char *claro = entrada.data() + antes;
+                      FisUtil::StrCrypt(CSCEmbaralhado, chave, claro);
+                      // ASCII bytes are their own Windows-1252; any other
+                      // text is decoded and written through the codec.
+                      if (std::all_of(claro, claro + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                          return;
+                      QString texto = QString::fromUtf8(claro, n);
+                      explicit_bzero(claro, std::size_t(n));
+                      entrada.resize(antes);
+                      AcrescentarCp1252(entrada, texto);
+                      texto.fill(u'\0');
+                  });
 }
 
 } // namespace NFCeQRCode

@@ -2,7 +2,7 @@
 // its SHA-1 hash over the taxpayer's security code (CSC), and the QR Code
 // version a layout version allows. The CSC itself never appears in the text.
 // The NF-e component's GetURLQRCode reads the state's address from the
-// services table and calls MontarURLQRCode.
+// services table and calls MontarURLQRCode with the CSC still scrambled.
 //
 //   QString qr = NFCeQRCode::MontarURLQRCode(
 //       "https://www.sefaz.rs.gov.br/NFCE/NFCE-COM.aspx", pcnConversao::veqr200, 43,
@@ -16,6 +16,7 @@
 #include "fiscal/core/currency.h"
 #include "fiscal/core/date_time.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace NFCeQRCode {
@@ -33,5 +34,12 @@ QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Ver
                         const QString &Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
                         Currency ValorTotalICMS, const QString &DigestValue, const QString &IdCSC,
                         const QString &CSC);
+// The same with the CSC as TGeralConfNFe holds it, scrambled under `chave`:
+// it is unscrambled only into the hashed bytes, wiped once hashed.
+QString MontarURLQRCode(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Versao, int CUF,
+                        pcnConversao::TpcnTipoAmbiente TipoAmbiente, const QString &AChaveNFe,
+                        const QString &Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                        Currency ValorTotalICMS, const QString &DigestValue, const QString &IdCSC,
+                        QByteArrayView CSCEmbaralhado, QByteArrayView chave);
 
 } // namespace NFCeQRCode

@@ -114,6 +114,23 @@ TEST_F(NFCeQRCodeTest, TheSecurityCodeNeverAppears)
     }
 }
 
+TEST_F(NFCeQRCodeTest, TheCodeHeldScrambledHashesAsItsText)
+{
+    // The component passes the CSC still scrambled: the text is the one the
+    // clear code gives, for ASCII, other Windows-1252 letters, characters
+    // outside the code page and no code at all.
+    for (const QString &csc : {kCSC, u"C\u00D3DIGO-\u00C7-\u20AC"_s, u"A\u4E2D"_s, QString()}) {
+        nfe.Configuracoes().Geral().SetCSC(csc);
+        for (const QString &chave : {kChave, kChaveOffline})
+            EXPECT_EQ(Q(QR(28, chave)),
+                      Q(NFCeQRCode::MontarURLQRCode(u"http://www.nfce.se.gov.br/nfce/qrcode?p="_s, veqr200, 28,
+                                                    taProducao, chave, u"12345678909"_s, emissao,
+                                                    Currency::FromDouble(60.50), Currency(10), kDigest,
+                                                    u"000001"_s, csc)))
+                << Q(csc);
+    }
+}
+
 TEST_F(NFCeQRCodeTest, MatchesThePublishedOfflineSample)
 {
     // An NFC-e of BA issued offline with its QR Code, as published; its

@@ -24,6 +24,7 @@
 #include "nfe/model/nfe_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 using namespace pcnConversao;
@@ -53,9 +54,18 @@ TConsultaMunicipios &ConsultaMunicipiosIBGE()
 
 QString PastaDe(const QString &arquivo) { return arquivo.left(arquivo.lastIndexOf(u'/') + 1); }
 
-bool Ascii(QStringView texto)
+// How many characters the texts have alike from their start: blocks of
+// them compared by the library's memory comparison, then one at a time.
+qsizetype InicioComum(QStringView a, QStringView b)
 {
-    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
+    constexpr qsizetype kBloco = 64;
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i + kBloco <= n && std::memcmp(a.data() + i, b.data() + i, kBloco * sizeof(QChar)) == 0)
+        i += kBloco;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
 }
 
 // FisUtil::Utf8Bytes(texto), given bytesAntes = Utf8Bytes(antes) of a text
@@ -66,12 +76,35 @@ QByteArray BytesPorPrefixo(const QString &texto, const QString &antes, const QBy
 {
     if (bytesAntes.size() != antes.size())
         return QByteArray();
-    const qsizetype comum = std::mismatch(antes.cbegin(), antes.cend(), texto.cbegin(), texto.cend()).first -
-                            antes.cbegin();
+    const qsizetype comum = InicioComum(antes, texto);
     const QStringView fim = QStringView(texto).sliced(comum);
-    if (!Ascii(QStringView(antes).sliced(comum)) || !Ascii(fim))
+    if (!FisUtil::EhAscii(QStringView(antes).sliced(comum)) || !FisUtil::EhAscii(fim))
         return QByteArray();
     return bytesAntes.first(comum) + fim.toLatin1();
+}
+
+// Where `procurado` first starts in `bytes` from `de`, or -1: the C
+// library's substring search, quicker than the byte array's on a document.
+qsizetype Buscar(QByteArrayView bytes, QByteArrayView procurado, qsizetype de = 0)
+{
+    const void *achado = memmem(bytes.data() + de, std::size_t(bytes.size() - de), procurado.data(),
+                                std::size_t(procurado.size()));
+    return achado ? static_cast<const char *>(achado) - bytes.data() : -1;
+}
+
+// Where `procurado` last starts in `bytes`, or -1: each of its first byte
+// found from the end by the C library's byte search.
+qsizetype BuscarDoFim(QByteArrayView bytes, QByteArrayView procurado)
+{
+    for (qsizetype n = bytes.size(); n > 0;) {
+        const auto *p = static_cast<const char *>(memrchr(bytes.data(), procurado[0], std::size_t(n)));
+        if (!p)
+            return -1;
+        n = p - bytes.data();
+        if (bytes.sliced(n).startsWith(procurado))
+            return n;
+    }
+    return -1;
 }
 
 // FisDFeUtil::ObterDFeXML(texto, "NFe", ...) as UTF-8 bytes, from the bytes
@@ -80,11 +113,11 @@ QByteArray BytesPorPrefixo(const QString &texto, const QString &antes, const QBy
 // search then looks further).
 std::optional<QByteArray> ElementoNFe(const QByteArray &bytes)
 {
-    const qsizetype inicio = bytes.indexOf("<NFe xmlns");
+    const qsizetype inicio = Buscar(bytes, "<NFe xmlns");
     if (inicio < 0)
         return std::nullopt;
-    const QByteArray fechamento("</NFe>");
-    const qsizetype fim = bytes.indexOf(fechamento, inicio);
+    constexpr QByteArrayView fechamento("</NFe>");
+    const qsizetype fim = Buscar(bytes, fechamento, inicio);
     if (fim < 0)
         return QByteArray();
     const auto [declaracao, tamanho] = TDFeSSLXmlSignClass::PosicaoDeclaracao(bytes);
@@ -204,7 +237,7 @@ void NotaFiscal::Assinar()
     {
         // The values of the signature just appended, the document's last
         // element: its text alone is searched.
-        const qsizetype inicio = assinado.lastIndexOf("<Signature ");
+        const qsizetype inicio = BuscarDoFim(assinado, "<Signature ");
         pcnLeitor::TLeitor leitor;
         leitor.Grupo = FisUtil::ByteTextOf(inicio < 0 ? assinado : assinado.mid(inicio));
         assinatura.URI = leitor.rAtributo(QStringLiteral("Reference URI=")).AsString();
