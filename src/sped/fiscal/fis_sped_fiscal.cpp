@@ -71,7 +71,6 @@ TFisSPEDFiscal::TFisSPEDFiscal() : TGerador(false)
         SPED_ELO(1, kK, FIS_EFD_BLOCO_1_COUNTERS(SPED_LINHA)),
         SpedGeracao::Bloco9(*this, *fBloco_9, k1),
     };
-#undef FIS_SPED_FISCAL_ELO
     // Block 0: 0000 before 0001; 0002 is tallied with or without data.
     cadeia[k0].Abre = [this] {
         Linha(u"0000", 1);
