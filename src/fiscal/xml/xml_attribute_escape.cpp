@@ -96,12 +96,17 @@ void AnexarEscapado(QString &out, QStringView valor, QChar aspa)
 
 QString EscaparAtributos(const QString &tagTexto, QList<AtributoXML> *atributos, bool comNomeDaTag)
 {
-    const QString &s = tagTexto;
-    if (!s.contains(u'=')) // no attributes: the common case
-        return s;
-
+    if (!tagTexto.contains(u'=')) // no attributes: the common case
+        return tagTexto;
     QString out;
-    out.reserve(s.size() + 16);
+    out.reserve(tagTexto.size() + 16);
+    AnexarAtributosEscapados(out, tagTexto, atributos, comNomeDaTag);
+    return out;
+}
+
+void AnexarAtributosEscapados(QString &out, const QString &tagTexto, QList<AtributoXML> *atributos, bool comNomeDaTag)
+{
+    const QString &s = tagTexto;
     qsizetype i = 0;
     if (comNomeDaTag) {
         while (i < s.size() && !Branco(s[i]))
@@ -140,7 +145,6 @@ QString EscaparAtributos(const QString &tagTexto, QList<AtributoXML> *atributos,
         i = aspaFinal + 1;
     }
     out += QStringView(s).mid(i);
-    return out;
 }
 
 } // namespace pcnGerador

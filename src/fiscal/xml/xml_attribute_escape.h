@@ -23,5 +23,8 @@ struct AtributoXML {
 // added to `atributos` when given. Without `comNomeDaTag` the text is a bare
 // list of pairs (`versao="1.00" Id="x"`).
 QString EscaparAtributos(const QString &tagTexto, QList<AtributoXML> *atributos = nullptr, bool comNomeDaTag = true);
+// The same text appended to `saida`.
+void AnexarAtributosEscapados(QString &saida, const QString &tagTexto, QList<AtributoXML> *atributos = nullptr,
+                              bool comNomeDaTag = true);
 
 } // namespace pcnGerador

@@ -258,16 +258,44 @@ void TGerador::FecharLinha()
 
 void TGerador::wGrupo(const QString &TAG, const QString &ID, bool Identar)
 {
-    const bool fechamento = TAG.startsWith(u'/');
-    const QStringView nome = fechamento ? QStringView(TAG).mid(1) : QStringView(TAG);
+    if (TAG.startsWith(u'/'))
+        wFecharGrupo(QStringView(TAG).mid(1), Identar);
+    else
+        AbrirGrupo(TAG, ID, Identar);
+}
 
-    if (!fechamento) {
-        if (!pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagNivel)) {
-            TagNivel += u'<';
-            TagNivel += TAG;
-            TagNivel += u'>';
-        }
-    } else if (nome.startsWith(u"det")) {
+void TGerador::AbrirGrupo(const QString &TAG, const QString &ID, bool Identar)
+{
+    if (!pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagNivel))
+        Anexar(TagNivel, u"<", TAG, u">");
+    if (pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagIdentacao))
+        --Opcoes.NivelIdentacao;
+
+    AbrirLinha();
+    const bool comTxt = !LayoutArquivoTXT.isEmpty();
+    // The attributes are only wanted by the text-layout filler.
+    QList<AtributoXML> atributos;
+    if (!comTxt && !TAG.contains(u'=')) {
+        Anexar(ArquivoFormatoXML, u"<", Prefixo, TAG, u">");
+    } else {
+        Anexar(ArquivoFormatoXML, u"<", Prefixo);
+        AnexarAtributosEscapados(ArquivoFormatoXML, TAG, comTxt ? &atributos : nullptr);
+        ArquivoFormatoXML += u'>';
+    }
+    FecharLinha();
+
+    if (Identar)
+        ++Opcoes.NivelIdentacao;
+
+    gtNivel(ID);
+    if (comTxt)
+        for (const AtributoXML &a : std::as_const(atributos))
+            gtCampo(a.Nome, a.Valor);
+}
+
+void TGerador::wFecharGrupo(QStringView nome, bool Identar)
+{
+    if (nome.startsWith(u"det")) {
         const qsizetype p = TagNivel.indexOf(u"<det");
         if (p >= 0)
             TagNivel.truncate(p);
@@ -277,29 +305,15 @@ void TGerador::wGrupo(const QString &TAG, const QString &ID, bool Identar)
             TagNivel.remove(p, nome.size() + 2);
     }
 
-    if (fechamento && Identar)
+    if (Identar)
         --Opcoes.NivelIdentacao;
-    if (pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagIdentacao))
+    // The list's items are matched against the closing tag, "/" included.
+    if (!IgnorarTagIdentacao.isEmpty() && pcnAuxiliar::SubStrEmSubStr(u'/' + nome.toString(), IgnorarTagIdentacao))
         --Opcoes.NivelIdentacao;
 
-    // The attributes are only wanted by the text-layout filler.
-    QList<AtributoXML> atributos;
     AbrirLinha();
-    if (fechamento)
-        Anexar(ArquivoFormatoXML, u"</", Prefixo, nome, u">");
-    else
-        Anexar(ArquivoFormatoXML, u"<", Prefixo,
-               EscaparAtributos(TAG, LayoutArquivoTXT.isEmpty() ? nullptr : &atributos), u">");
+    Anexar(ArquivoFormatoXML, u"</", Prefixo, nome, u">");
     FecharLinha();
-
-    if (!fechamento && Identar)
-        ++Opcoes.NivelIdentacao;
-
-    if (!fechamento) {
-        gtNivel(ID);
-        for (const AtributoXML &a : atributos)
-            gtCampo(a.Nome, a.Valor);
-    }
 }
 
 void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG_, int min, int max, int ocorrencias,

@@ -50,6 +50,8 @@ public:
     // Opens the group TAG (text after the name, such as attributes, is kept)
     // or, when TAG begins with "/", closes it. Attribute values are escaped.
     void wGrupo(const QString &TAG, const QString &ID = QString(), bool Identar = true);
+    // Closes the group `nome`, as wGrupo("/" + nome) does.
+    void wFecharGrupo(QStringView nome, bool Identar = true);
     // Writes one field; ocorrencias -1 writes and checks nothing, 0 omits an
     // empty value, 1 writes it always.
     void wCampo(pcnConversao::TpcnTipoCampo Tipo, const QString &ID, const QString &TAG, int min, int max,
@@ -89,6 +91,7 @@ public:
     QStringList LayoutArquivoTXT;
 
 private:
+    void AbrirGrupo(const QString &TAG, const QString &ID, bool Identar);
     // Indentation before, and CR LF after, one line of indented output.
     void AbrirLinha();
     void FecharLinha();

@@ -25,6 +25,11 @@ const QString kNamespace = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.b
 const QString kOcorrencias = QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ");
 constexpr int kCodigoExterior = 9999999;
 constexpr int kMaxItens = 990;
+// Room reserved for the written text: what follows infNFe (the QR Code, the
+// signature with its certificate, the protocol) and the rest per item and
+// besides, so that the text seldom grows piece by piece.
+constexpr qsizetype kTamanhoFinal = 8 * 1024;
+constexpr qsizetype kTamanhoPorItem = 1024;
 
 constexpr TCampoLayout kinfAdProd{u"V01", u"infAdProd", tcStr, 1, 500, 0, u"Informações adicionais do Produto"};
 constexpr TCampoLayout kurlChave{u"ZX03", u"urlChave", tcStr, 21, 85, 1,
@@ -111,6 +116,7 @@ bool TNFeW::GerarXml()
     if (Opcoes.GerarTXTSimultaneamente)
         Gerador.LayoutArquivoTXT = CarregarLayoutTXT(FVersaoDF).split(u"\r\n"_s, Qt::SkipEmptyParts);
     Gerador.ArquivoFormatoXML.clear();
+    Gerador.ArquivoFormatoXML.reserve(kTamanhoFinal + kTamanhoPorItem * (NFe.Det.Count() + 1));
     Gerador.ArquivoFormatoTXT.clear();
 
     const bool autorizada = !NFe.procNFe.nProt.isEmpty();
@@ -141,7 +147,11 @@ bool TNFeW::GerarXmlFinal()
         Gerador.ArquivoFormatoXML.size() != m.TextoTotal || Gerador.ListaDeAlertas.size() != m.AlertasTotal)
         return GerarXml();
 
-    Gerador.ArquivoFormatoXML.truncate(m.Texto);
+    // Copied into a text of its own, the infNFe part also has room for the rest.
+    QString texto;
+    texto.reserve(m.Texto + kTamanhoFinal);
+    texto.append(QStringView(Gerador.ArquivoFormatoXML).left(m.Texto));
+    Gerador.ArquivoFormatoXML = std::move(texto);
     Gerador.ListaDeAlertas.erase(Gerador.ListaDeAlertas.begin() + m.Alertas, Gerador.ListaDeAlertas.end());
     Gerador.Opcoes.NivelIdentacao = m.NivelIdentacao;
     Gerador.TagNivel = m.TagNivel;

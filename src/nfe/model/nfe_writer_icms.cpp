@@ -435,19 +435,19 @@ void TNFeW::GerarDetImpostoICMS(int i)
 
     Gerador.wGrupo(u"ICMS"_s, u"N01"_s);
     if (NFe.Emit.CRT == crtSimplesNacional) {
-        const QString sufixo = CSOSNToStrTagPos(icms.CSOSN);
-        Gerador.wGrupo(u"ICMSSN"_s + sufixo, u"N"_s + CSOSNToStrID(icms.CSOSN));
+        const QString grupo = u"ICMSSN"_s + CSOSNToStrTagPos(icms.CSOSN);
+        Gerador.wGrupo(grupo, u"N"_s + CSOSNToStrID(icms.CSOSN));
         CampoItem(kOrig, OrigToStr(icms.orig));
         CampoItem(kCSOSN, CSOSNIcmsToStr(icms.CSOSN));
         matriz(kMatrizSN, ColunaCSOSN(icms.CSOSN), kSN101);
-        Gerador.wGrupo(u"/ICMSSN"_s + sufixo);
+        Gerador.wFecharGrupo(grupo);
     } else {
-        const QString sufixo = BuscaTag(icms.CST, versao);
-        Gerador.wGrupo(u"ICMS"_s + sufixo, u"N"_s + CSTICMSToStrTagPos(icms.CST));
+        const QString grupo = u"ICMS"_s + BuscaTag(icms.CST, versao);
+        Gerador.wGrupo(grupo, u"N"_s + CSTICMSToStrTagPos(icms.CST));
         CampoItem(kOrig, OrigToStr(icms.orig));
         CampoItem(kCST, CSTICMSToStr(icms.CST));
         matriz(kMatrizNormal, ColunaCST(icms.CST, versao), k00);
-        Gerador.wGrupo(u"/ICMS"_s + sufixo);
+        Gerador.wFecharGrupo(grupo);
     }
     Gerador.wGrupo(u"/ICMS"_s);
 }

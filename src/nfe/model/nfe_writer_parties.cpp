@@ -488,7 +488,7 @@ void TNFeW::GerarLocal(const TLocalNFe &local, QChar letra, const QString &grupo
         campo(kLocal_IEIsento, local.IE);
     else
         campo(kLocal_IE, FisUtil::OnlyNumber(local.IE));
-    Gerador.wGrupo(u'/' + grupo);
+    Gerador.wFecharGrupo(grupo);
 }
 
 void TNFeW::GerarautXML()

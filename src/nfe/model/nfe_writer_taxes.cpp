@@ -337,8 +337,8 @@ void TNFeW::GerarDetImpostoContribuicao(const Layout &l, const Valores &v)
         CampoItem(l.vValor, v.vValor);
         break;
     }
-    Gerador.wGrupo(u'/' + subGrupo);
-    Gerador.wGrupo(u'/' + Texto(l.Grupo));
+    Gerador.wFecharGrupo(subGrupo);
+    Gerador.wFecharGrupo(l.Grupo);
 }
 
 template <class Layout, class Valores>
@@ -365,7 +365,7 @@ void TNFeW::GerarDetImpostoContribuicaoST(const Layout &l, const Valores &v)
         CampoItem(l.vAliqProd, v.vAliqProd);
     }
     CampoItem(l.vValor, v.vValor);
-    Gerador.wGrupo(u'/' + Texto(l.Grupo));
+    Gerador.wFecharGrupo(l.Grupo);
 }
 
 void TNFeW::GerarDetImpostoPIS(int i)

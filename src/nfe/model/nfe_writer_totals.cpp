@@ -497,7 +497,7 @@ void GerarObservacao(pcnGerador::TGerador &g, const QString &grupo, const QStrin
         g.wAlerta(idCampo, u"xCampo"_s, descricao, u"Nenhum valor informado"_s);
     g.wCampo(xTexto.Tipo, Texto(xTexto.ID), Texto(xTexto.Tag), xTexto.Min, xTexto.Max, xTexto.Ocorrencias, texto,
              Texto(xTexto.Descricao));
-    g.wGrupo(u'/' + grupo);
+    g.wFecharGrupo(grupo);
 }
 
 } // namespace
