@@ -23,8 +23,7 @@ const QString kTamanhoMenor = QStringLiteral("Tamanho menor que o mínimo permit
 const QString kTamanhoMaior = QStringLiteral("Tamanho maior que o máximo permitido");
 const QString kInvalido = QStringLiteral("Conteúdo inválido");
 
-// The text as Trim leaves it, without copying.
-QStringView Aparar(QStringView s)
+QStringView ApararBordas(QStringView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && s[b].unicode() <= u' ')
@@ -32,6 +31,14 @@ QStringView Aparar(QStringView s)
     while (e > b && s[e - 1].unicode() <= u' ')
         --e;
     return s.mid(b, e - b);
+}
+
+// The text as Trim leaves it, without copying; most texts have nothing to trim.
+inline QStringView Aparar(QStringView s)
+{
+    if (s.isEmpty() || (s.front().unicode() > u' ' && s.back().unicode() > u' '))
+        return s;
+    return ApararBordas(s);
 }
 
 // A view as a QString, sharing `origem` when the view is all of it.
@@ -65,8 +72,8 @@ void AnexarComZeros(QString &saida, QStringView texto, int tamanho)
 qsizetype PosMarca(QStringView texto, QStringView nome)
 {
     const qsizetype ultimo = texto.size() - nome.size() - 2;
-    for (qsizetype p = 0; p <= ultimo; ++p)
-        if (texto[p] == u'<' && texto[p + 1 + nome.size()] == u'>' && texto.mid(p + 1, nome.size()) == nome)
+    for (qsizetype p = texto.indexOf(u'<'); p >= 0 && p <= ultimo; p = texto.indexOf(u'<', p + 1))
+        if (texto[p + 1 + nome.size()] == u'>' && texto.mid(p + 1, nome.size()) == nome)
             return p;
     return -1;
 }
@@ -266,9 +273,9 @@ void TGerador::wGrupo(const QString &TAG, const QString &ID, bool Identar)
 
 void TGerador::AbrirGrupo(const QString &TAG, const QString &ID, bool Identar)
 {
-    if (!pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagNivel))
+    if (!fIgnorarNivel.Contem(TAG, IgnorarTagNivel))
         Anexar(TagNivel, u"<", TAG, u">");
-    if (pcnAuxiliar::SubStrEmSubStr(TAG, IgnorarTagIdentacao))
+    if (fIgnorarIdentacao.Contem(TAG, IgnorarTagIdentacao))
         --Opcoes.NivelIdentacao;
 
     AbrirLinha();
@@ -308,7 +315,7 @@ void TGerador::wFecharGrupo(QStringView nome, bool Identar)
     if (Identar)
         --Opcoes.NivelIdentacao;
     // The list's items are matched against the closing tag, "/" included.
-    if (!IgnorarTagIdentacao.isEmpty() && pcnAuxiliar::SubStrEmSubStr(u'/' + nome.toString(), IgnorarTagIdentacao))
+    if (!IgnorarTagIdentacao.isEmpty() && fIgnorarIdentacao.Contem(u'/' + nome.toString(), IgnorarTagIdentacao))
         --Opcoes.NivelIdentacao;
 
     AbrirLinha();
@@ -382,17 +389,16 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
         return;
 
     QString &xml = ArquivoFormatoXML;
+    const QString atributos =
+        Atributo.isEmpty() ? QString() : EscaparAtributos(ComoTexto(Atributo, &Atributo_), nullptr, false);
+    const QStringView separador = Atributo.isEmpty() ? QStringView() : QStringView(u" ");
     AbrirLinha();
-    if (Atributo.isEmpty())
-        Anexar(xml, u"<", Prefixo, TAG);
-    else
-        Anexar(xml, u"<", Prefixo, TAG, u" ", EscaparAtributos(ComoTexto(Atributo, &Atributo_), nullptr, false));
     if (vazio) {
         // Required and empty: the formatted text (a zero date, say) is not written.
         if (Opcoes.TagVaziaNoFormatoResumido)
-            Anexar(xml, u"/>");
+            Anexar(xml, u"<", Prefixo, TAG, separador, atributos, u"/>");
         else
-            Anexar(xml, u"></", Prefixo, TAG, u">");
+            Anexar(xml, u"<", Prefixo, TAG, separador, atributos, u"></", Prefixo, TAG, u">");
         FecharLinha();
         if (!LayoutArquivoTXT.isEmpty())
             gtCampo(ComoTexto(TAG, &TAG_), QString());
@@ -405,7 +411,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
                                                 Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha);
         texto = conteudo;
     }
-    Anexar(xml, u">", texto, u"</", Prefixo, TAG, u">");
+    Anexar(xml, u"<", Prefixo, TAG, separador, atributos, u">", texto, u"</", Prefixo, TAG, u">");
     FecharLinha();
     if (!LayoutArquivoTXT.isEmpty())
         gtCampo(ComoTexto(TAG, &TAG_), ParseTextoXML ? conteudo : ComoTexto(texto, textoDoValor.Origem()));

@@ -13,6 +13,7 @@
 
 #include "fiscal/xml/field_value.h"
 #include "fiscal/xml/tipo_campo.h"
+#include "fiscal/xml/xml_tag_list.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,6 +100,9 @@ private:
     int fTxtInicioGrupo = 0;
     // Reused buffer for the text of a formatted number.
     QString fNumero;
+    // The two ignore lists, asked for every group.
+    TListaDeTags fIgnorarNivel;
+    TListaDeTags fIgnorarIdentacao;
 };
 
 } // namespace pcnGerador
