@@ -47,9 +47,7 @@ void AnexarLatin1(QString &saida, const char *inicio, const char *fim, QChar sep
     saida.append(reinterpret_cast<const QChar *>(texto), n);
 }
 
-} // namespace
-
-void AnexarDecimal(QString &saida, double v, int casas, QChar separador)
+void AnexarDoDouble(QString &saida, double v, int casas, QChar separador)
 {
     // buf[0] is room for a carry into a new leading digit.
     char buf[400];
@@ -93,11 +91,28 @@ void AnexarDecimal(QString &saida, double v, int casas, QChar separador)
     AnexarLatin1(saida, inicio, fim, separador);
 }
 
+} // namespace
+
+void AnexarDecimal(QString &saida, double v, int casas, QChar separador)
+{
+    // A double that is some amount's own double (most values are) has that
+    // amount's text, which is written from its digits.
+    const double unidades = v * Currency::Scale;
+    if (std::fabs(unidades) < 0x1p53 && unidades == std::trunc(unidades)) {
+        const Currency valor = Currency::FromRaw(static_cast<int64_t>(unidades));
+        if (valor.ToDouble() == v) {
+            AnexarDecimal(saida, valor, casas, separador);
+            return;
+        }
+    }
+    AnexarDoDouble(saida, v, casas, separador);
+}
+
 void AnexarDecimal(QString &saida, Currency valor, int casas, QChar separador)
 {
     const int64_t raw = valor.Raw();
     if (casas < 0 || casas > 10 || raw < -kLimitesExatos[casas] || raw > kLimitesExatos[casas]) {
-        AnexarDecimal(saida, valor.ToDouble(), casas, separador);
+        AnexarDoDouble(saida, valor.ToDouble(), casas, separador);
         return;
     }
 
@@ -108,7 +123,7 @@ void AnexarDecimal(QString &saida, Currency valor, int casas, QChar separador)
         const uint64_t resto = unidades % divisor;
         if (2 * resto == divisor) {
             // Halfway: the double decides, lying on either side of the half.
-            AnexarDecimal(saida, valor.ToDouble(), casas, separador);
+            AnexarDoDouble(saida, valor.ToDouble(), casas, separador);
             return;
         }
         unidades = unidades / divisor + (2 * resto > divisor ? 1 : 0);

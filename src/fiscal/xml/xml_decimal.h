@@ -2,7 +2,7 @@
 // rounded from its double-precision value, halves away from zero, with no
 // grouping and no exponent. A currency amount gives the same text as its
 // double value; it is written straight from its digits wherever that is
-// known to be the same.
+// known to be the same, and so is a double that is an amount's own double.
 //
 //   QString a, b;
 //   pcnGerador::AnexarDecimal(a, Currency::FromRaw(10050), 2, u'.');   // "1.00": 1.005 lies below the half

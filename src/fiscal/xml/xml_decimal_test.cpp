@@ -140,3 +140,23 @@ TEST(XmlDecimal, CurrencyGivesTheTextOfItsDouble)
             ASSERT_EQ(Decimal(c, casas, u','), Decimal(c.ToDouble(), casas, u',')) << r << " " << casas;
         }
 }
+
+// A double that is an amount's own double is written through the amount's
+// digits; it still rounds its binary value: every amount up to 3.0000 and
+// amounts of every magnitude up to 2^53 units, at random.
+TEST(XmlDecimal, DoubleOfAnAmountRoundsItsBinaryValue)
+{
+    std::vector<int64_t> unidades;
+    for (int64_t r = -30000; r <= 30000; ++r)
+        unidades.push_back(r);
+    Sorteio sorteio;
+    for (int i = 0; i < 20000; ++i) {
+        const int64_t magnitude = int64_t(sorteio() % (uint64_t{1} << (sorteio() % 54)));
+        unidades.push_back(i % 2 ? magnitude : -magnitude);
+    }
+    for (int64_t r : unidades) {
+        const double v = Currency::FromRaw(r).ToDouble();
+        for (int casas = 0; casas <= 10; ++casas)
+            ASSERT_EQ(Decimal(v, casas), Referencia(v, casas)) << r << " " << casas;
+    }
+}

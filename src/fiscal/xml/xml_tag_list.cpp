@@ -24,16 +24,16 @@ void TListaDeTags::Anotar(const QString &lista)
     }
 }
 
-bool TListaDeTags::Contem(const QString &tag, const QString &lista)
+bool TListaDeTags::Procurar(const QString &tag, const QString &lista)
 {
-    if (lista.isEmpty() || tag.isEmpty())
+    if (tag.isEmpty())
         return false;
     if (lista.constData() != fLista.constData() || lista.size() != fLista.size())
         Anotar(lista);
     // An item matches at the start of the tag or after a "|" in it.
     bool possivel = Inicial(tag[0]);
-    for (qsizetype p = tag.indexOf(u'|'); !possivel && p >= 0; p = tag.indexOf(u'|', p + 1))
-        possivel = p + 1 < tag.size() && Inicial(tag[p + 1]);
+    for (qsizetype i = 1; !possivel && i < tag.size(); ++i)
+        possivel = tag[i - 1] == u'|' && Inicial(tag[i]);
     return possivel && pcnAuxiliar::SubStrEmSubStr(tag, lista);
 }
 

@@ -17,9 +17,10 @@ namespace pcnGerador {
 class TListaDeTags {
 public:
     // pcnAuxiliar::SubStrEmSubStr(tag, lista).
-    bool Contem(const QString &tag, const QString &lista);
+    bool Contem(const QString &tag, const QString &lista) { return !lista.isEmpty() && Procurar(tag, lista); }
 
 private:
+    bool Procurar(const QString &tag, const QString &lista);
     void Anotar(const QString &lista);
     bool Inicial(QChar c) const { return c.unicode() < fIniciais.size() ? fIniciais[c.unicode()] : fOutrasIniciais; }
 

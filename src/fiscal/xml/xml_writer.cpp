@@ -68,13 +68,20 @@ void AnexarComZeros(QString &saida, QStringView texto, int tamanho)
     saida.append(texto);
 }
 
+// The text begins with `inicio`.
+bool Comeca(QStringView texto, QStringView inicio)
+{
+    return texto.size() >= inicio.size() && std::equal(inicio.begin(), inicio.end(), texto.begin());
+}
+
 // Position of the first "<" + nome + ">" in the text, or -1.
 qsizetype PosMarca(QStringView texto, QStringView nome)
 {
-    const qsizetype ultimo = texto.size() - nome.size() - 2;
-    for (qsizetype p = texto.indexOf(u'<'); p >= 0 && p <= ultimo; p = texto.indexOf(u'<', p + 1))
-        if (texto[p + 1 + nome.size()] == u'>' && texto.mid(p + 1, nome.size()) == nome)
-            return p;
+    const qsizetype n = nome.size();
+    const QChar *fim = texto.end();
+    for (const QChar *p = std::find(texto.begin(), fim, u'<'); fim - p >= n + 2; p = std::find(p + 1, fim, u'<'))
+        if (p[n + 1] == u'>' && Comeca(QStringView(p + 1, n), nome))
+            return p - texto.begin();
     return -1;
 }
 
@@ -302,7 +309,7 @@ void TGerador::AbrirGrupo(const QString &TAG, const QString &ID, bool Identar)
 
 void TGerador::wFecharGrupo(QStringView nome, bool Identar)
 {
-    if (nome.startsWith(u"det")) {
+    if (Comeca(nome, u"det")) {
         const qsizetype p = TagNivel.indexOf(u"<det");
         if (p >= 0)
             TagNivel.truncate(p);

@@ -14,6 +14,8 @@
 #include "fiscal/util/pcn_auxiliar.h"
 #include "fiscal/core/text_trim.h"
 
+#include <array>
+
 using namespace pcnConversao;
 using namespace Qt::StringLiterals;
 
@@ -43,6 +45,13 @@ constexpr TCampoLayout kqrCode{u"ZX02", u"qrCode", tcStr, 100, 600, 1,
 // such, and skipping the filter for them is the writer's main saving.
 bool DispensaFiltro(const FieldValue &valor)
 {
+    // The ASCII characters the filter changes.
+    static constexpr auto kMudados = [] {
+        std::array<bool, 128> t{};
+        for (int c = 0; c < 128; ++c)
+            t[c] = c < 0x20 || c == 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+        return t;
+    }();
     if (!valor.IsString())
         return true;
     const QString &s = std::get<QString>(valor.Value());
@@ -53,8 +62,7 @@ bool DispensaFiltro(const FieldValue &valor)
     char16_t anterior = 0;
     for (const QChar q : s) {
         const char16_t c = q.unicode();
-        if (c < 0x20 || c > 0x7E || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' ||
-            (c == u' ' && anterior == u' '))
+        if (c >= 0x80 || kMudados[c] || (c == u' ' && anterior == u' '))
             return false;
         anterior = c;
     }
