@@ -49,6 +49,13 @@ QString ComoTexto(QStringView v, const QString *origem)
     return v.toString();
 }
 
+// Copies the text to `d`; the many empty pieces (no prefix, no attributes)
+// cost no copy.
+inline QChar *Copiar(QStringView texto, QChar *d)
+{
+    return texto.isEmpty() ? d : std::copy_n(texto.data(), texto.size(), d);
+}
+
 // Appends the pieces (QString, QStringView or u"" literals) with one change
 // of size.
 template <typename... Partes>
@@ -57,7 +64,7 @@ void Anexar(QString &saida, const Partes &...partes)
     const qsizetype inicio = saida.size();
     saida.resize(inicio + (QStringView(partes).size() + ...));
     QChar *d = saida.data() + inicio;
-    ((d = std::copy_n(QStringView(partes).data(), QStringView(partes).size(), d)), ...);
+    ((d = Copiar(QStringView(partes), d)), ...);
 }
 
 // Appends the text left-padded with "0" to `tamanho` characters.
@@ -255,24 +262,16 @@ TCampoFormatado FormatarLogico(const FieldValue &valor)
 
 } // namespace
 
-void TGerador::AbrirLinha()
+void TGerador::Indentar()
 {
-    if (!Opcoes.IdentarXML)
-        return;
     const int brancos = Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao;
     if (brancos > 0)
         ArquivoFormatoXML.resize(ArquivoFormatoXML.size() + brancos, u' ');
 }
 
-void TGerador::FecharLinha()
-{
-    if (Opcoes.IdentarXML)
-        ArquivoFormatoXML += u"\r\n";
-}
-
 void TGerador::wGrupo(const QString &TAG, const QString &ID, bool Identar)
 {
-    if (TAG.startsWith(u'/'))
+    if (!TAG.isEmpty() && TAG.front() == u'/')
         wFecharGrupo(QStringView(TAG).mid(1), Identar);
     else
         AbrirGrupo(TAG, ID, Identar);
@@ -289,7 +288,7 @@ void TGerador::AbrirGrupo(const QString &TAG, const QString &ID, bool Identar)
     const bool comTxt = !LayoutArquivoTXT.isEmpty();
     // The attributes are only wanted by the text-layout filler.
     QList<AtributoXML> atributos;
-    if (!comTxt && !TAG.contains(u'=')) {
+    if (!comTxt && std::find(TAG.begin(), TAG.end(), u'=') == TAG.end()) {
         Anexar(ArquivoFormatoXML, u"<", Prefixo, TAG, u">");
     } else {
         Anexar(ArquivoFormatoXML, u"<", Prefixo);

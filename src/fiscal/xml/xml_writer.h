@@ -94,8 +94,17 @@ public:
 private:
     void AbrirGrupo(const QString &TAG, const QString &ID, bool Identar);
     // Indentation before, and CR LF after, one line of indented output.
-    void AbrirLinha();
-    void FecharLinha();
+    void AbrirLinha()
+    {
+        if (Opcoes.IdentarXML)
+            Indentar();
+    }
+    void FecharLinha()
+    {
+        if (Opcoes.IdentarXML)
+            ArquivoFormatoXML += u"\r\n";
+    }
+    void Indentar();
     // Index of the first TXT line of the current record group.
     int fTxtInicioGrupo = 0;
     // Reused buffer for the text of a formatted number.
