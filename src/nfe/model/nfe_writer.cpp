@@ -155,11 +155,9 @@ bool TNFeW::GerarXmlFinal()
         Gerador.ArquivoFormatoXML.size() != m.TextoTotal || Gerador.ListaDeAlertas.size() != m.AlertasTotal)
         return GerarXml();
 
-    // Copied into a text of its own, the infNFe part also has room for the rest.
-    QString texto;
-    texto.reserve(m.Texto + kTamanhoFinal);
-    texto.append(QStringView(Gerador.ArquivoFormatoXML).left(m.Texto));
-    Gerador.ArquivoFormatoXML = std::move(texto);
+    // Cut in place unless shared, with room for the rest either way.
+    Gerador.ArquivoFormatoXML.truncate(m.Texto);
+    Gerador.ArquivoFormatoXML.reserve(m.Texto + kTamanhoFinal);
     Gerador.ListaDeAlertas.erase(Gerador.ListaDeAlertas.begin() + m.Alertas, Gerador.ListaDeAlertas.end());
     Gerador.Opcoes.NivelIdentacao = m.NivelIdentacao;
     Gerador.TagNivel = m.TagNivel;
