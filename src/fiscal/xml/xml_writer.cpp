@@ -329,15 +329,27 @@ void TGerador::wFecharGrupo(QStringView nome, bool Identar)
     FecharLinha();
 }
 
-void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG_, int min, int max, int ocorrencias,
-                      const FieldValue &valor, const QString &Descricao, bool ParseTextoXML, const QString &Atributo_)
+void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID, const QString &TAG, int min, int max, int ocorrencias,
+                      const FieldValue &valor, const QString &Descricao, bool ParseTextoXML, const QString &Atributo)
+{
+    EscreverCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML, Atributo);
+}
+
+void TGerador::wCampo(TpcnTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
+                      const FieldValue &valor, QStringView Descricao, bool ParseTextoXML)
+{
+    EscreverCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML, QStringView());
+}
+
+void TGerador::EscreverCampo(TpcnTipoCampo Tipo, QStringView ID_, QStringView TAG_, int min, int max, int ocorrencias,
+                             const FieldValue &valor, QStringView Descricao, bool ParseTextoXML, QStringView Atributo_)
 {
     if (ocorrencias < 0)
         return;
     const QStringView TAG = Aparar(TAG_);
     const QStringView Atributo = Aparar(Atributo_);
     const auto alertar = [&](const QString &mensagem) {
-        wAlerta(ComoTexto(Aparar(ID_), &ID_), ComoTexto(TAG, &TAG_), Descricao, mensagem);
+        wAlerta(Aparar(ID_).toString(), TAG.toString(), Descricao.toString(), mensagem);
     };
 
     TTextoDoValor textoDoValor(valor);
@@ -396,7 +408,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
 
     QString &xml = ArquivoFormatoXML;
     const QString atributos =
-        Atributo.isEmpty() ? QString() : EscaparAtributos(ComoTexto(Atributo, &Atributo_), nullptr, false);
+        Atributo.isEmpty() ? QString() : EscaparAtributos(Atributo.toString(), nullptr, false);
     const QStringView separador = Atributo.isEmpty() ? QStringView() : QStringView(u" ");
     AbrirLinha();
     if (vazio) {
@@ -407,7 +419,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
             Anexar(xml, u"<", Prefixo, TAG, separador, atributos, u"></", Prefixo, TAG, u">");
         FecharLinha();
         if (!LayoutArquivoTXT.isEmpty())
-            gtCampo(ComoTexto(TAG, &TAG_), QString());
+            gtCampo(TAG.toString(), QString());
         return;
     }
 
@@ -420,7 +432,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &ID_, const QString &TAG
     Anexar(xml, u"<", Prefixo, TAG, separador, atributos, u">", texto, u"</", Prefixo, TAG, u">");
     FecharLinha();
     if (!LayoutArquivoTXT.isEmpty())
-        gtCampo(ComoTexto(TAG, &TAG_), ParseTextoXML ? conteudo : ComoTexto(texto, textoDoValor.Origem()));
+        gtCampo(TAG.toString(), ParseTextoXML ? conteudo : ComoTexto(texto, textoDoValor.Origem()));
 }
 
 void TGerador::wCampoCNPJCPF(const QString &ID1, const QString &ID2, const QString &CNPJCPF, bool obrigatorio,

@@ -58,6 +58,10 @@ public:
     void wCampo(pcnConversao::TpcnTipoCampo Tipo, const QString &ID, const QString &TAG, int min, int max,
                 int ocorrencias, const FieldValue &valor, const QString &Descricao = QString(),
                 bool ParseTextoXML = true, const QString &Atributo = QString());
+    // The same for texts held as views (field tables); the texts an alert
+    // line names are made only for an alert.
+    void wCampo(pcnConversao::TpcnTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
+                const FieldValue &valor, QStringView Descricao, bool ParseTextoXML = true);
     // A CPF (up to 11 digits) or a CNPJ (any other count), with check digits.
     void wCampoCNPJCPF(const QString &ID1, const QString &ID2, const QString &CNPJCPF, bool obrigatorio = true,
                        bool PreencheZeros = true);
@@ -93,6 +97,9 @@ public:
 
 private:
     void AbrirGrupo(const QString &TAG, const QString &ID, bool Identar);
+    void EscreverCampo(pcnConversao::TpcnTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max,
+                       int ocorrencias, const FieldValue &valor, QStringView Descricao, bool ParseTextoXML,
+                       QStringView Atributo);
     // Indentation before, and CR LF after, one line of indented output.
     void AbrirLinha()
     {

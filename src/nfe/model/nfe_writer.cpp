@@ -83,8 +83,7 @@ void TNFeW::Campo(const TCampoLayout &c, const FieldValue &valor) { Campo(c, c.O
 
 void TNFeW::Campo(const TCampoLayout &c, int ocorrencias, const FieldValue &valor)
 {
-    Gerador.wCampo(c.Tipo, Texto(c.ID), Texto(c.Tag), c.Min, c.Max, ocorrencias, valor, Texto(c.Descricao),
-                   !DispensaFiltro(valor));
+    Gerador.wCampo(c.Tipo, c.ID, c.Tag, c.Min, c.Max, ocorrencias, valor, c.Descricao, !DispensaFiltro(valor));
 }
 
 void TNFeW::Alerta(const TCampoLayout &c, const QString &mensagem)
@@ -240,11 +239,11 @@ void TNFeW::GerarInfNFeSupl()
     QString qr = NFe.infNFeSupl.qrCode;
     if (!qr.contains(u"?p="))
         qr = QStringLiteral("<![CDATA[") + qr + QStringLiteral("]]>");
-    Gerador.wCampo(kqrCode.Tipo, Texto(kqrCode.ID), Texto(kqrCode.Tag), kqrCode.Min, kqrCode.Max,
-                   kqrCode.Ocorrencias, qr, Texto(kqrCode.Descricao), false);
+    Gerador.wCampo(kqrCode.Tipo, kqrCode.ID, kqrCode.Tag, kqrCode.Min, kqrCode.Max, kqrCode.Ocorrencias, qr,
+                   kqrCode.Descricao, false);
     if (Versao() >= 4.00)
-        Gerador.wCampo(kurlChave.Tipo, Texto(kurlChave.ID), Texto(kurlChave.Tag), kurlChave.Min, kurlChave.Max,
-                       kurlChave.Ocorrencias, NFe.infNFeSupl.urlChave, Texto(kurlChave.Descricao), false);
+        Gerador.wCampo(kurlChave.Tipo, kurlChave.ID, kurlChave.Tag, kurlChave.Min, kurlChave.Max,
+                       kurlChave.Ocorrencias, NFe.infNFeSupl.urlChave, kurlChave.Descricao, false);
     Gerador.wGrupo(QStringLiteral("/infNFeSupl"));
 }
 

@@ -495,8 +495,7 @@ void GerarObservacao(pcnGerador::TGerador &g, const QString &grupo, const QStrin
         g.wAlerta(idCampo, u"xCampo"_s, descricao, u"Tamanho maior que o máximo permitido"_s);
     if (aparado.isEmpty())
         g.wAlerta(idCampo, u"xCampo"_s, descricao, u"Nenhum valor informado"_s);
-    g.wCampo(xTexto.Tipo, Texto(xTexto.ID), Texto(xTexto.Tag), xTexto.Min, xTexto.Max, xTexto.Ocorrencias, texto,
-             Texto(xTexto.Descricao));
+    g.wCampo(xTexto.Tipo, xTexto.ID, xTexto.Tag, xTexto.Min, xTexto.Max, xTexto.Ocorrencias, texto, xTexto.Descricao);
     g.wFecharGrupo(grupo);
 }
 
