@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 using namespace pcnConversao;
 
@@ -23,6 +24,7 @@ const QString kTamanhoMenor = QStringLiteral("Tamanho menor que o mínimo permit
 const QString kTamanhoMaior = QStringLiteral("Tamanho maior que o máximo permitido");
 const QString kInvalido = QStringLiteral("Conteúdo inválido");
 
+// The blanks and control characters at both ends dropped.
 QStringView ApararBordas(QStringView s)
 {
     qsizetype b = 0, e = s.size();

@@ -389,3 +389,73 @@ TEST(XmlWriter, TextLayoutFiller)
     t.gtAjustarRegistros(u"NFe35"_s);
     EXPECT_EQ(Q(t.ArquivoFormatoTXT), Q(u"A|4.00|NFe35\r\nB|35|123\r\nC|Loja|\r\nC02|11222333000181\r\nH|1|\r\n"_s));
 }
+
+// Closing by name writes, records and indents as closing with "/" + name
+// does: a mark in the middle of the path, a "det" group, a closing tag in
+// the indentation list, indented output.
+TEST(XmlWriter, ClosingByNameIsClosingWithSlash)
+{
+    const auto escrever = [](TGerador &g, bool porNome) {
+        g.Opcoes.IdentarXML = true;
+        g.IgnorarTagIdentacao = u"|/Transforms|"_s;
+        const auto fechar = [&](const QString &nome) {
+            if (porNome)
+                g.wFecharGrupo(nome);
+            else
+                g.wGrupo(u'/' + nome);
+        };
+        g.wGrupo(u"det nItem=\"1\""_s, u"H01"_s);
+        g.wGrupo(u"a"_s);
+        g.wGrupo(u"b"_s);
+        g.wGrupo(u"Transforms"_s);
+        fechar(u"a"_s); // out of order: the mark of "a" leaves the middle
+        g.wCampo(tcStr, u"X01"_s, u"f"_s, 2, 5, 1, u"x"_s, u"d"_s);
+        fechar(u"Transforms"_s);
+        fechar(u"b"_s);
+        fechar(u"det"_s);
+    };
+    TGerador barra, nome;
+    escrever(barra, false);
+    escrever(nome, true);
+    EXPECT_EQ(Q(nome.ArquivoFormatoXML), Q(barra.ArquivoFormatoXML));
+    EXPECT_EQ(Q(nome.ListaDeAlertas), Q(barra.ListaDeAlertas));
+    EXPECT_EQ(Q(nome.TagNivel), Q(barra.TagNivel));
+    EXPECT_EQ(nome.Opcoes.NivelIdentacao, barra.Opcoes.NivelIdentacao);
+    EXPECT_EQ(Q(barra.ListaDeAlertas),
+              Q(QStringList{u"TAG:<det nItem=\"1\"><b><Transforms> ID:X01/f(d) - Tamanho menor que o mínimo "
+                            u"permitido [x]."_s}));
+}
+
+// A field given by views is written and alerted as the same field given by
+// texts: blanks around the ID and the tag, an empty required field, a
+// filtered text, an invalid digit field, the upper bound broken.
+TEST(XmlWriter, FieldFromViewsIsFieldFromTexts)
+{
+    struct Case {
+        TpcnTipoCampo tipo;
+        QStringView id, tag;
+        int min, max, ocorrencias;
+        FieldValue valor;
+        QStringView descricao;
+        bool filtrar;
+    } cases[] = {
+        {tcStr, u" X01 ", u" f ", 1, 3, 1, u"abcd"_s, u" d ", true},
+        {tcStr, u"X02", u"g", 1, 3, 1, u""_s, u"e", true},
+        {tcStr, u"X03", u"h", 1, 30, 1, u"  Ação  & <b> "_s, u"f", true},
+        {tcStr, u"X04", u"i", 1, 30, 0, u"a & b"_s, u"g", false},
+        {tcDe2, u"X05", u"j", 1, 3, 1, 1234.5, u"h", true},
+        {tcInt, u"X06", u"k", 3, 5, 1, 7, u"i", true},
+        {tcEsp, u"X07", u"l", 2, 4, 1, u"1a"_s, u"j", true},
+    };
+    TGerador textos, vistas;
+    textos.wGrupo(u"grupo"_s);
+    vistas.wGrupo(u"grupo"_s);
+    for (const Case &c : cases) {
+        textos.wCampo(c.tipo, c.id.toString(), c.tag.toString(), c.min, c.max, c.ocorrencias, c.valor,
+                      c.descricao.toString(), c.filtrar);
+        vistas.wCampo(c.tipo, c.id, c.tag, c.min, c.max, c.ocorrencias, c.valor, c.descricao, c.filtrar);
+    }
+    EXPECT_EQ(Q(vistas.ArquivoFormatoXML), Q(textos.ArquivoFormatoXML));
+    EXPECT_EQ(Q(vistas.ListaDeAlertas), Q(textos.ListaDeAlertas));
+    EXPECT_EQ(textos.ListaDeAlertas.size(), 4);
+}
