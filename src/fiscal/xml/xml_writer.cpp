@@ -323,8 +323,12 @@ void TGerador::wFecharGrupo(QStringView nome, bool Identar)
     if (Identar)
         --Opcoes.NivelIdentacao;
     // The list's items are matched against the closing tag, "/" included.
-    if (!IgnorarTagIdentacao.isEmpty() && fIgnorarIdentacao.Contem(u'/' + nome.toString(), IgnorarTagIdentacao))
-        --Opcoes.NivelIdentacao;
+    if (!IgnorarTagIdentacao.isEmpty()) {
+        fFechamento.resize(0);
+        Anexar(fFechamento, u"/", nome);
+        if (fIgnorarIdentacao.Contem(fFechamento, IgnorarTagIdentacao))
+            --Opcoes.NivelIdentacao;
+    }
 
     AbrirLinha();
     Anexar(ArquivoFormatoXML, u"</", Prefixo, nome, u">");

@@ -114,8 +114,9 @@ private:
     void Indentar();
     // Index of the first TXT line of the current record group.
     int fTxtInicioGrupo = 0;
-    // Reused buffer for the text of a formatted number.
+    // Reused buffers for the text of a formatted number and of a closing tag.
     QString fNumero;
+    QString fFechamento;
     // The two ignore lists, asked for every group.
     TListaDeTags fIgnorarNivel;
     TListaDeTags fIgnorarIdentacao;

@@ -52,8 +52,13 @@ bool SemMinusculas(const QString &s)
 
 void TGerador::gtNivel(const QString &ID)
 {
-    const QString id = Trim(ID);
-    IDNivel = SemMinusculas(id) ? id : id.toUpper();
+    // Most IDs are upper-case codes with nothing to trim: kept as given.
+    if (!ID.isEmpty() && ID.front() > u' ' && ID.back() > u' ' && SemMinusculas(ID)) {
+        IDNivel = ID;
+    } else {
+        const QString id = Trim(ID);
+        IDNivel = SemMinusculas(id) ? id : id.toUpper();
+    }
     if (IDNivel.isEmpty() || LayoutArquivoTXT.isEmpty())
         return;
     const QString marca = u'<' + IDNivel + u'>';
