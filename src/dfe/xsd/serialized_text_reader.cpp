@@ -1,5 +1,6 @@
 #include "dfe/xsd/serialized_text_reader.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -56,18 +57,22 @@ bool ContinuaNome(char c)
     return k == kInicio || k == kNome;
 }
 
-// Eight bytes of plain text at once (printable ASCII other than < & >), the
-// common run between two references or tags.
-bool OitoSimples(const unsigned char *p)
+// How many of the eight bytes at `p` are plain text (printable ASCII other
+// than < & >) before the first that is not: 8 when all are. Each test below
+// marks the high bit of the bytes it finds; the lowest mark is exact.
+int SimplesNoInicio(const unsigned char *p)
 {
     constexpr std::uint64_t uns = 0x0101010101010101u, altos = 0x8080808080808080u;
     std::uint64_t w;
     std::memcpy(&w, p, 8);
-    auto temZero = [&](std::uint64_t v) { return ((v - uns) & ~v & altos) != 0; };
-    const bool menorQueEspaco = ((w - 0x20 * uns) & ~w & altos) != 0;
-    const bool acimaDoTil = (((w + uns) | w) & altos) != 0; // 0x7F and up
-    return !menorQueEspaco && !acimaDoTil && !temZero(w ^ ('<' * uns)) && !temZero(w ^ ('&' * uns)) &&
-           !temZero(w ^ ('>' * uns));
+    auto zeros = [&](std::uint64_t v) { return (v - uns) & ~v & altos; };
+    const std::uint64_t menorQueEspaco = (w - 0x20 * uns) & ~w & altos;
+    const std::uint64_t acimaDoTil = ((w + uns) | w) & altos; // 0x7F and up
+    const std::uint64_t marcas =
+        menorQueEspaco | acimaDoTil | zeros(w ^ ('<' * uns)) | zeros(w ^ ('&' * uns)) | zeros(w ^ ('>' * uns));
+    if (marcas == 0)
+        return 8;
+    return (std::endian::native == std::endian::little ? std::countr_zero(marcas) : std::countl_zero(marcas)) / 8;
 }
 
 // A default namespace the library keeps as written and canonicalises
@@ -235,6 +240,7 @@ private:
                     return false;
             FAtributos[quantos++] = Atributo{nomeAtributo, valor};
         }
+        tag.escrita = FTexto.sliced(FPos, p + 1 - FPos);
         FPos = p + 1;
 
         tag.nsPai = FNiveis.empty() ? QByteArrayView() : FNiveis.back().ns;
@@ -275,9 +281,11 @@ private:
         const qsizetype inicio = FPos;
         const qsizetype n = FTexto.size();
         while (FPos < n) {
-            if (n - FPos >= 8 && OitoSimples(dados + FPos)) {
-                FPos += 8;
-                continue;
+            if (n - FPos >= 8) {
+                const int simples = SimplesNoInicio(dados + FPos);
+                FPos += simples;
+                if (simples == 8)
+                    continue;
             }
             switch (kClasses[dados[FPos]]) {
             case kTexto:
@@ -331,7 +339,7 @@ bool Percorrer(QByteArrayView texto, Visitante &visitante, bool tagsVazias)
 
 QByteArrayView Decodificado(QByteArrayView escrito, std::string &buffer)
 {
-    qsizetype i = escrito.indexOf('&');
+    qsizetype i = InicioDeReferencia(escrito);
     if (i < 0)
         return escrito;
     buffer.assign(escrito.data(), std::size_t(i));
