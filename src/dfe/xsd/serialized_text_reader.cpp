@@ -1,5 +1,7 @@
 #include "dfe/xsd/serialized_text_reader.h"
 
+#include "dfe/xsd/same_bytes.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -265,7 +267,8 @@ private:
         const QByteArrayView nome = FNiveis.back().nome;
         const qsizetype inicioNome = FPos + 2;
         const qsizetype fimNome = inicioNome + nome.size();
-        if (fimNome >= FTexto.size() || FTexto[fimNome] != '>' || FTexto.sliced(inicioNome, nome.size()) != nome)
+        if (fimNome >= FTexto.size() || FTexto[fimNome] != '>' ||
+            !DFeXsd::MesmosBytes(FTexto.sliced(inicioNome, nome.size()), nome))
             return false;
         if (!FVisitante.Fechamento(nome, FPos))
             return false;

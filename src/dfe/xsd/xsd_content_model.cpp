@@ -1,5 +1,7 @@
 #include "dfe/xsd/xsd_content_model.h"
 
+#include "dfe/xsd/same_bytes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -85,7 +87,7 @@ struct TNome {
 
 bool Casa(const TPosicao &p, const TNome &n)
 {
-    return p.prefixo == n.prefixo && QByteArrayView(p.nome) == n.nome && QByteArrayView(p.ns) == n.ns;
+    return p.prefixo == n.prefixo && MesmosBytes(p.nome, n.nome) && MesmosBytes(p.ns, n.ns);
 }
 
 } // namespace
