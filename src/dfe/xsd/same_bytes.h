@@ -16,19 +16,31 @@ namespace DFeXsd {
 
 inline bool MesmosBytes(QByteArrayView a, QByteArrayView b)
 {
-    if (a.size() != b.size())
+    const qsizetype n = a.size();
+    if (n != b.size())
         return false;
     const char *x = a.data(), *y = b.data();
-    qsizetype n = a.size();
-    for (; n >= 8; n -= 8, x += 8, y += 8) {
-        std::uint64_t u, v;
-        std::memcpy(&u, x, 8);
-        std::memcpy(&v, y, 8);
-        if (u != v)
-            return false;
+    const auto palavra = [](const char *p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    const auto meia = [](const char *p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    };
+    // The last word (or half) read where it ends, over the one before.
+    if (n >= 8) {
+        for (qsizetype i = 0; i + 8 < n; i += 8)
+            if (palavra(x + i) != palavra(y + i))
+                return false;
+        return palavra(x + n - 8) == palavra(y + n - 8);
     }
-    for (; n > 0; --n)
-        if (*x++ != *y++)
+    if (n >= 4)
+        return meia(x) == meia(y) && meia(x + n - 4) == meia(y + n - 4);
+    for (qsizetype i = 0; i < n; ++i)
+        if (x[i] != y[i])
             return false;
     return true;
 }

@@ -121,6 +121,9 @@ std::optional<QByteArray> ElementoNFe(const QByteArray &bytes)
     if (fim < 0)
         return QByteArray();
     const auto [declaracao, tamanho] = TDFeSSLXmlSignClass::PosicaoDeclaracao(bytes);
+    // The element after the declaration is the whole document: shared as it is.
+    if (declaracao == 0 && tamanho == inicio && fim + fechamento.size() == bytes.size())
+        return bytes;
     return bytes.mid(declaracao, tamanho) + bytes.mid(inicio, fim + fechamento.size() - inicio);
 }
 
