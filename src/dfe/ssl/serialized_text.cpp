@@ -208,10 +208,24 @@ bool Ler(QByteArrayView texto, QByteArrayView nomeC14N, QByteArrayView nomeDesti
 
 QByteArray SemTagsVazias(const QByteArray &texto)
 {
+    // Where the next "/>" starts from `de`, or -1: each ">" found by the C
+    // library's byte search, the byte before it looked at.
+    const auto barraMaior = [&](qsizetype de) -> qsizetype {
+        for (qsizetype p = de + 1; p < texto.size();) {
+            const void *maior = std::memchr(texto.constData() + p, '>', std::size_t(texto.size() - p));
+            if (!maior)
+                return -1;
+            p = static_cast<const char *>(maior) - texto.constData();
+            if (texto[p - 1] == '/')
+                return p - 1;
+            ++p;
+        }
+        return -1;
+    };
     QByteArray out;
     out.reserve(texto.size() + 256);
     qsizetype de = 0;
-    for (qsizetype fim = texto.indexOf("/>"); fim >= 0; fim = texto.indexOf("/>", fim + 2)) {
+    for (qsizetype fim = barraMaior(0); fim >= 0; fim = barraMaior(fim + 2)) {
         const qsizetype abre = texto.lastIndexOf('<', fim);
         if (abre < de)
             continue;

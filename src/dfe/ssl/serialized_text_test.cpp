@@ -142,6 +142,9 @@ TEST(SerializedText, EmptyElementTags)
 {
     EXPECT_EQ(DFeTextoSerializado::SemTagsVazias("<a><b x=\"1\" /><c/><d></d></a>"),
               "<a><b x=\"1\"></b><c></c><d></d></a>");
+    // Slashes and ">" elsewhere are left as they are.
+    EXPECT_EQ(DFeTextoSerializado::SemTagsVazias("<a u=\"http://x/y\">/ > //<b u=\"/\"/></a><c/>"),
+              "<a u=\"http://x/y\">/ > //<b u=\"/\"></b></a><c></c>");
 }
 
 // A byte the form does not take is found wherever it stands in a longer

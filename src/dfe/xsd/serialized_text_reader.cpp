@@ -53,10 +53,18 @@ bool InicioDeNome(char c)
     return ClasseDe(c) == kInicio;
 }
 
+// The bytes that continue a name, in a table of their own: names are read
+// a byte at a time.
+constexpr std::array<bool, 256> kContinuaNome = [] {
+    std::array<bool, 256> t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+        t[c] = kClasses[c] == kInicio || kClasses[c] == kNome;
+    return t;
+}();
+
 bool ContinuaNome(char c)
 {
-    const Classe k = ClasseDe(c);
-    return k == kInicio || k == kNome;
+    return kContinuaNome[static_cast<unsigned char>(c)];
 }
 
 // How many of the eight bytes at `p` are plain text (printable ASCII other
