@@ -142,8 +142,13 @@ bool TCursor::Acrescentar(std::array<TEstado, kMaxEstados> &novos, int &quantos,
 
 std::uint64_t Prefixo(QByteArrayView nome)
 {
-    std::uint64_t p = 0;
-    std::memcpy(&p, nome.data(), std::size_t(std::min<qsizetype>(nome.size(), 8)));
+    // Copied a byte at a time into a word's bytes: a copy of a length known
+    // only here would be a call for each child.
+    char bytes[8] = {};
+    for (qsizetype i = 0; i < std::min<qsizetype>(nome.size(), 8); ++i)
+        bytes[i] = nome[i];
+    std::uint64_t p;
+    std::memcpy(&p, bytes, 8);
     return p;
 }
 
