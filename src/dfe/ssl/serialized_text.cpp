@@ -52,7 +52,7 @@ template <std::size_t N>
 void AcrescentarCanonico(QByteArrayView escrito, const std::array<Referencia, N> &refs, Saida &out)
 {
     qsizetype inicioSimples = 0;
-    for (qsizetype i = escrito.indexOf('&'); i >= 0; i = escrito.indexOf('&', i)) {
+    for (qsizetype i = InicioDeReferencia(escrito); i >= 0; i = InicioDeReferencia(escrito, i)) {
         const Referencia *r = BuscarReferencia(escrito.sliced(i), refs);
         out << escrito.sliced(inicioSimples, i - inicioSimples) << r->canonica;
         i += r->escrita.size();
@@ -61,11 +61,27 @@ void AcrescentarCanonico(QByteArrayView escrito, const std::array<Referencia, N>
     out << escrito.sliced(inicioSimples);
 }
 
-// Reads the canonical form of one element and where another one ends.
+// The value as written is its own canonical form: each reference in it is
+// written canonically already.
+template <std::size_t N>
+bool CanonicoComoEscrito(QByteArrayView escrito, const std::array<Referencia, N> &refs)
+{
+    for (qsizetype i = InicioDeReferencia(escrito); i >= 0; i = InicioDeReferencia(escrito, i + 1)) {
+        const Referencia *r = BuscarReferencia(escrito.sliced(i), refs);
+        if (!r || r->escrita != r->canonica)
+            return false;
+    }
+    return true;
+}
+
+// Reads the canonical form of one element and where another one ends. Most
+// of the element's text is its own canonical form: such runs are copied as
+// they stand, and only what reads otherwise (the first tag's namespace,
+// attributes out of order, references written another way) is written anew.
 class LeitorC14N final : public Visitante {
 public:
-    LeitorC14N(QByteArrayView nomeC14N, QByteArrayView nomeDestino, Leitura &r, qsizetype tamanho)
-        : FNomeC14N(nomeC14N), FNomeDestino(nomeDestino), FR(r), FTamanho(tamanho)
+    LeitorC14N(QByteArrayView texto, QByteArrayView nomeC14N, QByteArrayView nomeDestino, Leitura &r)
+        : FTexto(texto), FNomeC14N(nomeC14N), FNomeDestino(nomeDestino), FR(r)
     {
     }
 
@@ -81,16 +97,21 @@ public:
         if (!FC14NVisto && (FNomeC14N.isEmpty() ? tag.nivel == 0 : tag.nome == FNomeC14N)) {
             FC14NVisto = true;
             FNivelC14N = tag.nivel;
-            FSaida.emplace(FR.c14n, FTamanho);
+            FSaida.emplace(FR.c14n, FTexto.size());
+            FCopiarDe = tag.escrita.data();
         }
         if (!DentroDoC14N())
             return true;
 
-        Saida &out = *FSaida;
-        out << '<' << tag.nome;
         // Namespaces: all in scope on the first element, then each change.
         const bool primeiro = tag.nivel == FNivelC14N;
-        if (primeiro ? !tag.ns.isEmpty() : (!tag.xmlns.isNull() && tag.xmlns != tag.nsPai))
+        const bool comXmlns = primeiro ? !tag.ns.isEmpty() : (!tag.xmlns.isNull() && tag.xmlns != tag.nsPai);
+        if (comXmlns == !tag.xmlns.isNull() && AtributosCanonicos(tag.atributos))
+            return true;
+
+        Saida &out = Reescrever(tag.escrita);
+        out << '<' << tag.nome;
+        if (comXmlns)
             out << " xmlns=\"" << tag.ns << '"';
         // Attributes in the order of their names; most tags have one at most.
         if (tag.atributos.size() < 2) {
@@ -107,8 +128,8 @@ public:
 
     bool Texto(QByteArrayView escrito) override
     {
-        if (DentroDoC14N())
-            AcrescentarCanonico(escrito, kRefsTexto, *FSaida);
+        if (DentroDoC14N() && !CanonicoComoEscrito(escrito, kRefsTexto))
+            AcrescentarCanonico(escrito, kRefsTexto, Reescrever(escrito));
         return true;
     }
 
@@ -119,18 +140,37 @@ public:
             FR.fimDestino = posicao;
             FNivelDestino = -1;
         }
-        if (DentroDoC14N()) {
-            *FSaida << "</" << nome << '>';
-            if (nivel == FNivelC14N) {
-                FNivelC14N = -1;
-                FSaida->Terminar();
-            }
+        // An end tag is written as its canonical form.
+        if (DentroDoC14N() && nivel == FNivelC14N) {
+            const char *fim = FTexto.data() + posicao + nome.size() + 3; // "</", ">"
+            *FSaida << QByteArrayView(FCopiarDe, fim - FCopiarDe);
+            FNivelC14N = -1;
+            FSaida->Terminar();
         }
         return true;
     }
 
 private:
     bool DentroDoC14N() const { return FNivelC14N >= 0; }
+
+    // The output, with the text copied up to `escrito`, which the caller
+    // writes in its canonical form; copying goes on after it.
+    Saida &Reescrever(QByteArrayView escrito)
+    {
+        *FSaida << QByteArrayView(FCopiarDe, escrito.data() - FCopiarDe);
+        FCopiarDe = escrito.data() + escrito.size();
+        return *FSaida;
+    }
+
+    // In the order of their names, each value its own canonical form.
+    static bool AtributosCanonicos(std::span<const Atributo> atributos)
+    {
+        for (std::size_t i = 0; i < atributos.size(); ++i)
+            if ((i > 0 && atributos[i].nome < atributos[i - 1].nome) ||
+                !CanonicoComoEscrito(atributos[i].valor, kRefsAtributo))
+                return false;
+        return true;
+    }
 
     static void Atributos(std::span<const Atributo> atributos, Saida &out)
     {
@@ -141,16 +181,17 @@ private:
         }
     }
 
+    QByteArrayView FTexto;
     QByteArrayView FNomeC14N;
     QByteArrayView FNomeDestino;
     Leitura &FR;
-    qsizetype FTamanho;
     int FNivel = -1; // of the element open last
     bool FDestinoVisto = false;
     bool FC14NVisto = false;
     int FNivelDestino = -1;
     int FNivelC14N = -1;
     std::optional<Saida> FSaida; // into FR.c14n, from the element's start
+    const char *FCopiarDe = nullptr; // the text not yet in FSaida, up to the event read
 };
 
 } // namespace
@@ -158,7 +199,7 @@ private:
 bool Ler(QByteArrayView texto, QByteArrayView nomeC14N, QByteArrayView nomeDestino, Leitura &r)
 {
     r = Leitura();
-    LeitorC14N leitor(nomeC14N, nomeDestino, r, texto.size());
+    LeitorC14N leitor(texto, nomeC14N, nomeDestino, r);
     const bool ok = Percorrer(texto, leitor);
     if (!ok)
         r = Leitura();
@@ -167,10 +208,24 @@ bool Ler(QByteArrayView texto, QByteArrayView nomeC14N, QByteArrayView nomeDesti
 
 QByteArray SemTagsVazias(const QByteArray &texto)
 {
+    // Where the next "/>" starts from `de`, or -1: each ">" found by the C
+    // library's byte search, the byte before it looked at.
+    const auto barraMaior = [&](qsizetype de) -> qsizetype {
+        for (qsizetype p = de + 1; p < texto.size();) {
+            const void *maior = std::memchr(texto.constData() + p, '>', std::size_t(texto.size() - p));
+            if (!maior)
+                return -1;
+            p = static_cast<const char *>(maior) - texto.constData();
+            if (texto[p - 1] == '/')
+                return p - 1;
+            ++p;
+        }
+        return -1;
+    };
     QByteArray out;
     out.reserve(texto.size() + 256);
     qsizetype de = 0;
-    for (qsizetype fim = texto.indexOf("/>"); fim >= 0; fim = texto.indexOf("/>", fim + 2)) {
+    for (qsizetype fim = barraMaior(0); fim >= 0; fim = barraMaior(fim + 2)) {
         const qsizetype abre = texto.lastIndexOf('<', fim);
         if (abre < de)
             continue;

@@ -4,6 +4,8 @@
 #include "dfe/xsd/libxml2_support.h"
 #include "fiscal/xml/dfe_exception.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 using DFeTextoSerializado::Leitura;
@@ -69,6 +71,11 @@ TEST(SerializedText, TakenTextsAreTheLibrarysOwn)
         {"no namespace", "<r><s v=\"1\"></s> </r>", "s", "r"},
         {"an element deeper down", "<r xmlns=\"https://x/r\"><g><inf Id=\"I\">x</inf></g></r>", "inf", "g"},
         {"UTF-8 of every length", "<r><t>\xC3\xA7\xE2\x82\xAC\xF0\x9F\x98\x80</t></r>", "t", "r"},
+        {"tags and texts to rewrite between runs kept as written",
+         "<a xmlns=\"http://x/a\"><inf v=\"2\" Id=\"1\"><p a=\"1\" b=\"&lt;&amp;&quot;\">a plain text &amp; more"
+         "</p><q z=\"2\" a=\"1\">x&#13;y</q><r a=\"&gt;\">&lt;plain&gt; again</r><s xmlns=\"http://x/a\">1</s>"
+         "<t xmlns=\"http://x/t\"><u>2</u></t><w>&#13;</w></inf></a>",
+         "inf", "a"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,6 +142,9 @@ TEST(SerializedText, EmptyElementTags)
 {
     EXPECT_EQ(DFeTextoSerializado::SemTagsVazias("<a><b x=\"1\" /><c/><d></d></a>"),
               "<a><b x=\"1\"></b><c></c><d></d></a>");
+    // Slashes and ">" elsewhere are left as they are.
+    EXPECT_EQ(DFeTextoSerializado::SemTagsVazias("<a u=\"http://x/y\">/ > //<b u=\"/\"/></a><c/>"),
+              "<a u=\"http://x/y\">/ > //<b u=\"/\"></b></a><c></c>");
 }
 
 // A byte the form does not take is found wherever it stands in a longer
@@ -193,4 +203,23 @@ TEST(SerializedTextReader, HeaderExampleAndEmptyElementTags)
     EXPECT_FALSE(DFeTextoSerializado::Percorrer(vazias, semVazias));
     ASSERT_TRUE(DFeTextoSerializado::Percorrer(vazias, comVazias, true));
     EXPECT_EQ(comVazias.eventos, "<a{}><b{} x=1></b><c{}></c></a>");
+}
+
+// Each tag is reported with the bytes it is written in, empty-element ones
+// too.
+TEST(SerializedTextReader, TagsAsWritten)
+{
+    struct EscritaDasTags final : DFeTextoSerializado::Visitante {
+        QList<QByteArray> tags;
+        bool Abertura(const DFeTextoSerializado::TagAberta &tag) override
+        {
+            tags.append(tag.escrita.toByteArray());
+            return true;
+        }
+        bool Texto(QByteArrayView) override { return true; }
+        bool Fechamento(QByteArrayView, qsizetype) override { return true; }
+    } r;
+    ASSERT_TRUE(DFeTextoSerializado::Percorrer("<a xmlns=\"http://u\"><b x=\"1\"/><c /><d y=\"&lt;\" z=\"2\">t</d></a>", r,
+                                               true));
+    EXPECT_EQ(r.tags, (QList<QByteArray>{"<a xmlns=\"http://u\">", "<b x=\"1\"/>", "<c />", "<d y=\"&lt;\" z=\"2\">"}));
 }

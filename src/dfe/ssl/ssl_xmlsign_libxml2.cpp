@@ -183,6 +183,8 @@ std::optional<QByteArray> TDFeSSLXmlSignLibXml2::AssinarTexto(const QByteArray &
     const QString idAttribute = IdSignature.isEmpty() ? QString() : QStringLiteral(" Id=\"") + IdSignature + u'"';
     QByteArray assinatura = DFeTextoSerializado::SemTagsVazias(
         FisDFeUtil::SignatureElement(QString::fromLatin1(*uri), true, idAttribute, FpDFeSSL.SSLDgst).toUtf8());
+    // Room for the values put in below (a certificate of a few kilobytes).
+    assinatura.reserve(assinatura.size() + 4096);
     DFeTextoSerializado::Leitura sig;
     if (!Preencher(assinatura, "DigestValue", FpDFeSSL.CalcHash(doc.c14n, FpDFeSSL.SSLDgst, outBase64, false)) ||
         !DFeTextoSerializado::Ler(assinatura, "SignedInfo", QByteArrayView(), sig) || sig.c14n.isEmpty() ||

@@ -1,5 +1,8 @@
 #include "dfe/xsd/serialized_text_reader.h"
 
+#include "dfe/xsd/same_bytes.h"
+
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -50,24 +53,36 @@ bool InicioDeNome(char c)
     return ClasseDe(c) == kInicio;
 }
 
+// The bytes that continue a name, in a table of their own: names are read
+// a byte at a time.
+constexpr std::array<bool, 256> kContinuaNome = [] {
+    std::array<bool, 256> t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+        t[c] = kClasses[c] == kInicio || kClasses[c] == kNome;
+    return t;
+}();
+
 bool ContinuaNome(char c)
 {
-    const Classe k = ClasseDe(c);
-    return k == kInicio || k == kNome;
+    return kContinuaNome[static_cast<unsigned char>(c)];
 }
 
-// Eight bytes of plain text at once (printable ASCII other than < & >), the
-// common run between two references or tags.
-bool OitoSimples(const unsigned char *p)
+// How many of the eight bytes at `p` are plain text (printable ASCII other
+// than < & >) before the first that is not: 8 when all are. Each test below
+// marks the high bit of the bytes it finds; the lowest mark is exact.
+int SimplesNoInicio(const unsigned char *p)
 {
     constexpr std::uint64_t uns = 0x0101010101010101u, altos = 0x8080808080808080u;
     std::uint64_t w;
     std::memcpy(&w, p, 8);
-    auto temZero = [&](std::uint64_t v) { return ((v - uns) & ~v & altos) != 0; };
-    const bool menorQueEspaco = ((w - 0x20 * uns) & ~w & altos) != 0;
-    const bool acimaDoTil = (((w + uns) | w) & altos) != 0; // 0x7F and up
-    return !menorQueEspaco && !acimaDoTil && !temZero(w ^ ('<' * uns)) && !temZero(w ^ ('&' * uns)) &&
-           !temZero(w ^ ('>' * uns));
+    auto zeros = [&](std::uint64_t v) { return (v - uns) & ~v & altos; };
+    const std::uint64_t menorQueEspaco = (w - 0x20 * uns) & ~w & altos;
+    const std::uint64_t acimaDoTil = ((w + uns) | w) & altos; // 0x7F and up
+    const std::uint64_t marcas =
+        menorQueEspaco | acimaDoTil | zeros(w ^ ('<' * uns)) | zeros(w ^ ('&' * uns)) | zeros(w ^ ('>' * uns));
+    if (marcas == 0)
+        return 8;
+    return (std::endian::native == std::endian::little ? std::countr_zero(marcas) : std::countl_zero(marcas)) / 8;
 }
 
 // A default namespace the library keeps as written and canonicalises
@@ -235,6 +250,7 @@ private:
                     return false;
             FAtributos[quantos++] = Atributo{nomeAtributo, valor};
         }
+        tag.escrita = FTexto.sliced(FPos, p + 1 - FPos);
         FPos = p + 1;
 
         tag.nsPai = FNiveis.empty() ? QByteArrayView() : FNiveis.back().ns;
@@ -259,7 +275,8 @@ private:
         const QByteArrayView nome = FNiveis.back().nome;
         const qsizetype inicioNome = FPos + 2;
         const qsizetype fimNome = inicioNome + nome.size();
-        if (fimNome >= FTexto.size() || FTexto[fimNome] != '>' || FTexto.sliced(inicioNome, nome.size()) != nome)
+        if (fimNome >= FTexto.size() || FTexto[fimNome] != '>' ||
+            !DFeXsd::MesmosBytes(FTexto.sliced(inicioNome, nome.size()), nome))
             return false;
         if (!FVisitante.Fechamento(nome, FPos))
             return false;
@@ -275,9 +292,11 @@ private:
         const qsizetype inicio = FPos;
         const qsizetype n = FTexto.size();
         while (FPos < n) {
-            if (n - FPos >= 8 && OitoSimples(dados + FPos)) {
-                FPos += 8;
-                continue;
+            if (n - FPos >= 8) {
+                const int simples = SimplesNoInicio(dados + FPos);
+                FPos += simples;
+                if (simples == 8)
+                    continue;
             }
             switch (kClasses[dados[FPos]]) {
             case kTexto:
@@ -331,7 +350,7 @@ bool Percorrer(QByteArrayView texto, Visitante &visitante, bool tagsVazias)
 
 QByteArrayView Decodificado(QByteArrayView escrito, std::string &buffer)
 {
-    qsizetype i = escrito.indexOf('&');
+    qsizetype i = InicioDeReferencia(escrito);
     if (i < 0)
         return escrito;
     buffer.assign(escrito.data(), std::size_t(i));

@@ -26,6 +26,7 @@
 #include <QByteArrayView>
 
 #include <array>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -58,12 +59,23 @@ const Referencia *BuscarReferencia(QByteArrayView resto, const std::array<Refere
     return nullptr;
 }
 
+// Where the first reference of `escrito` starts from `de` (its "&"), or -1:
+// the C library's byte search, for the many short values of a document.
+inline qsizetype InicioDeReferencia(QByteArrayView escrito, qsizetype de = 0)
+{
+    if (de >= escrito.size())
+        return -1;
+    const void *e = std::memchr(escrito.data() + de, '&', std::size_t(escrito.size() - de));
+    return e ? static_cast<const char *>(e) - escrito.data() : -1;
+}
+
 struct Atributo {
     QByteArrayView nome;
     QByteArrayView valor; // as written, between the quotes
 };
 
 struct TagAberta {
+    QByteArrayView escrita; // the whole tag as written, from "<" to ">"
     QByteArrayView nome;
     QByteArrayView ns;     // the default namespace in force on the element
     QByteArrayView nsPai;  // the one in force on its parent (null at the root)

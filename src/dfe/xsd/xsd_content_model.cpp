@@ -1,8 +1,11 @@
 #include "dfe/xsd/xsd_content_model.h"
 
+#include "dfe/xsd/same_bytes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace DFeXsd {
 
@@ -85,7 +88,7 @@ struct TNome {
 
 bool Casa(const TPosicao &p, const TNome &n)
 {
-    return p.prefixo == n.prefixo && QByteArrayView(p.nome) == n.nome && QByteArrayView(p.ns) == n.ns;
+    return p.prefixo == n.prefixo && MesmosBytes(p.nome, n.nome) && MesmosBytes(p.ns, n.ns);
 }
 
 } // namespace
@@ -108,10 +111,21 @@ std::optional<TModelo> CompilarModelo(const TParticula &raiz)
     std::optional<TParte> r = c.Visitar(raiz);
     if (!r)
         return std::nullopt;
+    TModelo &m = c.FModelo;
     for (int u : r->ultimas)
-        c.FModelo.posicoes[std::size_t(u)].final = true;
-    c.FModelo.iniciais = r->primeiras;
-    c.FModelo.vazioAceito = r->anulavel;
+        m.posicoes[std::size_t(u)].final = true;
+    m.iniciais = r->primeiras;
+    m.vazioAceito = r->anulavel;
+    // Each list in the order of the prefixes, where a child finds the
+    // positions it may match by a search.
+    const auto porPrefixo = [&](std::vector<int> &lista) {
+        std::sort(lista.begin(), lista.end(), [&](int a, int b) {
+            return std::pair(m.posicoes[std::size_t(a)].prefixo, a) < std::pair(m.posicoes[std::size_t(b)].prefixo, b);
+        });
+    };
+    porPrefixo(m.iniciais);
+    for (TPosicao &p : m.posicoes)
+        porPrefixo(p.seguintes);
     return std::move(c.FModelo);
 }
 
@@ -128,8 +142,13 @@ bool TCursor::Acrescentar(std::array<TEstado, kMaxEstados> &novos, int &quantos,
 
 std::uint64_t Prefixo(QByteArrayView nome)
 {
-    std::uint64_t p = 0;
-    std::memcpy(&p, nome.data(), std::size_t(std::min<qsizetype>(nome.size(), 8)));
+    // Copied a byte at a time into a word's bytes: a copy of a length known
+    // only here would be a call for each child.
+    char bytes[8] = {};
+    for (qsizetype i = 0; i < std::min<qsizetype>(nome.size(), 8); ++i)
+        bytes[i] = nome[i];
+    std::uint64_t p;
+    std::memcpy(&p, bytes, 8);
     return p;
 }
 
@@ -139,8 +158,11 @@ bool TCursor::Avancar(const TModelo &modelo, QByteArrayView nome, QByteArrayView
     int quantos = 0;
     const TNome filho{nome, ns, Prefixo(nome)};
     auto seguir = [&](const std::vector<int> &posicoes) {
-        for (int q : posicoes)
-            if (Casa(modelo.posicoes[std::size_t(q)], filho) && !Acrescentar(novos, quantos, TEstado{q, 1}))
+        auto q = std::lower_bound(posicoes.begin(), posicoes.end(), filho.prefixo, [&](int a, std::uint64_t prefixo) {
+            return modelo.posicoes[std::size_t(a)].prefixo < prefixo;
+        });
+        for (; q != posicoes.end() && modelo.posicoes[std::size_t(*q)].prefixo == filho.prefixo; ++q)
+            if (Casa(modelo.posicoes[std::size_t(*q)], filho) && !Acrescentar(novos, quantos, TEstado{*q, 1}))
                 return false;
         return true;
     };

@@ -78,14 +78,14 @@ struct TPosicao {
     int minimo = 1;
     int maximo = 1;          // -1: unbounded
     bool final = false;      // the model may end after it
-    std::vector<int> seguintes; // positions that may follow it
+    std::vector<int> seguintes; // positions that may follow it, by prefixo
 };
 
 // A content model of element particles (sequence, choice, occurrences) as
 // a position automaton with one counter per position.
 struct TModelo {
     std::vector<TPosicao> posicoes;
-    std::vector<int> iniciais; // positions that may come first
+    std::vector<int> iniciais; // positions that may come first, by prefixo
     bool vazioAceito = true;   // no child at all matches
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace DFeXsd {
@@ -103,8 +105,30 @@ bool Normalizado(std::string_view valor, TEspaco espaco)
     const bool colapsar = espaco == Colapsar;
     if (colapsar && !valor.empty() && (valor.front() == ' ' || valor.back() == ' '))
         return false;
-    char anterior = 0;
-    for (char c : valor) {
+    // Eight bytes at a time (the long base64 values are the rule): the high
+    // bit of each byte equal to `c`, exactly.
+    constexpr std::uint64_t uns = 0x0101010101010101u, baixos = 0x7F7F7F7F7F7F7F7Fu;
+    const auto iguais = [](std::uint64_t w, char c) {
+        const std::uint64_t v = w ^ (std::uint64_t(static_cast<unsigned char>(c)) * uns);
+        return ~(((v & baixos) + baixos) | v | baixos);
+    };
+    const auto palavra = [&](std::size_t i) {
+        std::uint64_t w;
+        std::memcpy(&w, valor.data() + i, 8);
+        return w;
+    };
+    std::size_t i = 0;
+    for (; i + 9 <= valor.size(); i += 8) {
+        const std::uint64_t w = palavra(i);
+        if (iguais(w, '\t') | iguais(w, '\n') | iguais(w, '\r'))
+            return false;
+        // A blank followed by another: the word one byte on, byte for byte.
+        if (colapsar && (iguais(w, ' ') & iguais(palavra(i + 1), ' ')))
+            return false;
+    }
+    char anterior = i > 0 ? valor[i - 1] : 0;
+    for (; i < valor.size(); ++i) {
+        const char c = valor[i];
         if (c == '\t' || c == '\n' || c == '\r' || (colapsar && c == ' ' && anterior == ' '))
             return false;
         anterior = c;

@@ -155,7 +155,7 @@ private:
     // The value of a text or attribute as written, kept for the whole walk.
     std::string_view Guardar(QByteArrayView escrito)
     {
-        if (!escrito.contains('&'))
+        if (DFeTextoSerializado::InicioDeReferencia(escrito) < 0)
             return DFeXsd::Texto(escrito);
         std::string &s = FGuardados.emplace_front();
         return DFeXsd::Texto(DFeTextoSerializado::Decodificado(escrito, s));

@@ -38,11 +38,15 @@ static_assert(sizeof BestFitTable == 12 * 16 + 1);
 
 bool EhAscii(QStringView text)
 {
-    // Looked at four characters at a time.
+    // Looked at eight characters at a time, then four.
     const char16_t *c = text.utf16();
     const qsizetype n = text.size();
     uint64_t todos = 0;
     qsizetype i = 0;
+    for (uint64_t quatro[2]; i + 8 <= n; i += 8) {
+        std::memcpy(quatro, c + i, sizeof quatro);
+        todos |= quatro[0] | quatro[1];
+    }
     for (uint64_t quatro; i + 4 <= n; i += 4) {
         std::memcpy(&quatro, c + i, sizeof quatro);
         todos |= quatro;

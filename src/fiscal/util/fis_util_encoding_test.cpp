@@ -113,6 +113,22 @@ TEST(FisUtilEncoding, Utf8Bytes)
     EXPECT_EQ(Utf8Bytes(QString()), QByteArray());
 }
 
+// A character above ASCII is seen wherever it stands: in the eight- and
+// four-character blocks and in the tail, in its low byte and in its high one.
+TEST(FisUtilEncoding, EhAsciiSeesEveryPlace)
+{
+    const QString base = QStringLiteral("<a x=\"1\">texto simples</a>");
+    for (qsizetype n = 0; n <= base.size(); ++n) {
+        EXPECT_TRUE(EhAscii(QStringView(base).first(n))) << n;
+        for (qsizetype i = 0; i < n; ++i)
+            for (const char16_t c : {u'\u00E7', u'\u0100', u'\u20AC', u'\u0080'}) {
+                QString texto = base.first(n);
+                texto[i] = QChar(c);
+                EXPECT_FALSE(EhAscii(texto)) << int(c) << " at " << i << " of " << n;
+            }
+    }
+}
+
 TEST(FisUtilEncoding, StripHTML)
 {
     EXPECT_EQ(StripHTML("a < b <i>c"), "a < b c");

@@ -121,6 +121,9 @@ std::optional<QByteArray> ElementoNFe(const QByteArray &bytes)
     if (fim < 0)
         return QByteArray();
     const auto [declaracao, tamanho] = TDFeSSLXmlSignClass::PosicaoDeclaracao(bytes);
+    // The element after the declaration is the whole document: shared as it is.
+    if (declaracao == 0 && tamanho == inicio && fim + fechamento.size() == bytes.size())
+        return bytes;
     return bytes.mid(declaracao, tamanho) + bytes.mid(inicio, fim + fechamento.size() - inicio);
 }
 
@@ -183,6 +186,12 @@ QString NotaFiscal::GerarXML()
 
 QString NotaFiscal::Gerar(bool apenasFinal)
 {
+    SetXMLOriginal(Escrever(apenasFinal));
+    return FXMLOriginal;
+}
+
+QString NotaFiscal::Escrever(bool apenasFinal)
+{
     const QString idAnterior = FNFe->infNFe.ID;
     TConfiguracoesNFe &conf = Configuracoes();
     pcnNFeW::TNFeW &w = *FNFeW;
@@ -204,7 +213,6 @@ QString NotaFiscal::Gerar(bool apenasFinal)
         w.GerarXmlFinal();
     else
         w.GerarXml();
-    SetXMLOriginal(w.Gerador.ArquivoFormatoXML);
 
     // A new key gives a new default name, in the same folder.
     if (!FNomeArq.isEmpty() && idAnterior != FNFe->infNFe.ID)
@@ -213,7 +221,7 @@ QString NotaFiscal::Gerar(bool apenasFinal)
     FAlertas.clear();
     for (const QString &alerta : w.Gerador.ListaDeAlertas)
         FAlertas += alerta + kCRLF;
-    return FXMLOriginal;
+    return w.Gerador.ArquivoFormatoXML;
 }
 
 void NotaFiscal::Assinar()
@@ -223,18 +231,14 @@ void NotaFiscal::Assinar()
     if (!ssl.AntesDeAssinar)
         ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
 
-    const QString xmlUTF8 = FisUtil::ConverteXMLtoUTF8(GerarXML());
+    // The text written is XMLOriginal (as GerarXML leaves it) only when
+    // signing fails: else the signed one replaces it below.
+    const QString xmlUTF8 = FisUtil::ConverteXMLtoUTF8(Escrever(false));
     const QByteArray entrada = FisUtil::Utf8Bytes(xmlUTF8);
-    const QByteArray assinado = ssl.Assinar(entrada, QStringLiteral("NFe"), QStringLiteral("infNFe"));
-    FBytesDe.clear();
-    FBytesAssinado.clear();
-    auto guardarAssinado = [&] {
-        SetXMLOriginal(FisUtil::ByteTextOf(assinado));
-        FXMLAssinado = FXMLOriginal;
-    };
-
+    QByteArray assinado;
     pcnSignature::TSignature &assinatura = FNFe->signature;
-    {
+    try {
+        assinado = ssl.Assinar(entrada, QStringLiteral("NFe"), QStringLiteral("infNFe"));
         // The values of the signature just appended, the document's last
         // element: its text alone is searched.
         const qsizetype inicio = BuscarDoFim(assinado, "<Signature ");
@@ -244,7 +248,16 @@ void NotaFiscal::Assinar()
         assinatura.DigestValue = leitor.rCampo(tcStr, QStringLiteral("DigestValue")).AsString();
         assinatura.SignatureValue = leitor.rCampo(tcStr, QStringLiteral("SignatureValue")).AsString();
         assinatura.X509Certificate = leitor.rCampo(tcStr, QStringLiteral("X509Certificate")).AsString();
+    } catch (...) {
+        SetXMLOriginal(xmlUTF8);
+        throw;
     }
+    FBytesDe.clear();
+    FBytesAssinado.clear();
+    auto guardarAssinado = [&] {
+        SetXMLOriginal(FisUtil::ByteTextOf(assinado));
+        FXMLAssinado = FXMLOriginal;
+    };
 
     if (FNFe->Ide.modelo != 65) {
         guardarAssinado();

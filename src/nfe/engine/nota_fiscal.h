@@ -114,6 +114,8 @@ private:
     // GerarXML; with apenasFinal, only what follows infNFe is written again
     // (TNFeW::GerarXmlFinal).
     QString Gerar(bool apenasFinal);
+    // What Gerar writes, alerts and default name kept, not yet XMLOriginal.
+    QString Escrever(bool apenasFinal);
 
     TNotasFiscais &FCollection;
     // The model first: the writer and reader are bound to it.

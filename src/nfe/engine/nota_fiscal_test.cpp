@@ -212,6 +212,22 @@ TEST_F(NotaFiscalTest, CertificateOfAnotherIssuerStopsTheList)
     EXPECT_TRUE(FisDFeUtil::XmlEstaAssinado(alheia.XMLOriginal()));
 }
 
+// A document whose signing fails keeps the text written as XMLOriginal,
+// as GerarXML leaves it, and no signature values.
+TEST_F(NotaFiscalTest, FailedSigningKeepsTheWrittenText)
+{
+    conf().Arquivos().Salvar = false;
+    NotaFiscal &nf = Nova(65);
+    fis.SetOnAntesDeAssinar([](QByteArray &, const QString &, const QString &, const QString &, const QString &,
+                               const QString &) { throw EFisDFeException(u"assinatura recusada"_s); });
+    EXPECT_EQ(ErroDe([&] { nf.Assinar(); }), u"assinatura recusada"_s);
+    const QString escrito = nf.XMLOriginal();
+    EXPECT_TRUE(escrito.startsWith(kDeclaracao + u"<NFe "_s)) << Q(escrito.left(80));
+    EXPECT_FALSE(FisDFeUtil::XmlEstaAssinado(escrito));
+    EXPECT_TRUE(nf.NFe().signature.DigestValue.isEmpty());
+    EXPECT_EQ(nf.GerarXML(), escrito);
+}
+
 // Writer alerts and the validator's message stay on the document.
 TEST_F(NotaFiscalTest, ValidationErrorsAreKeptOnTheDocument)
 {
