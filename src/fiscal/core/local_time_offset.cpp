@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <ctime>
 #include <iterator>
 #include <stdexcept>
 
@@ -158,7 +159,14 @@ TTimeZoneConf &TimeZoneConf()
 
 QString GetUTCSistema()
 {
-    return FormatOffset(QDateTime::currentDateTime().offsetFromUtc() / 60);
+    // tzset() follows a change of the zone; localtime_r alone would not, and
+    // QDateTime looks the zone up again for its offset.
+    tzset();
+    const std::time_t agora = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&agora, &local))
+        return FormatOffset(QDateTime::currentDateTime().offsetFromUtc() / 60);
+    return FormatOffset(int(local.tm_gmtoff / 60));
 }
 
 bool IsHorarioDeVerao(const QString &UF, TDateTime dataHora)

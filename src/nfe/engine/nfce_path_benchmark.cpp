@@ -74,6 +74,7 @@ NotaFiscal &Nova(int modelo, int itens)
 
 void BM_ConstruirGerarNFCe10Itens(benchmark::State &state)
 {
+    Componente(); // makes the test key outside the timed loop
     for (auto _ : state)
         benchmark::DoNotOptimize(Nova(65, 10).GerarXML().size());
 }
@@ -144,6 +145,7 @@ BENCHMARK(BM_ValidarLibXml2Simples)->Unit(benchmark::kMicrosecond);
 
 void BM_CaminhoCompletoNFCe10Itens(benchmark::State &state)
 {
+    Componente(); // makes the test key outside the timed loop
     for (auto _ : state) {
         NotaFiscal &nf = Nova(65, 10);
         nf.Assinar();
