@@ -299,9 +299,21 @@ bool TDFeSSL::Validar(const QByteArray &ConteudoXML, const QString &ArqSchema, Q
     MsgErro.clear();
     if (ArqSchema.isEmpty())
         throw EFisDFeException(QStringLiteral("Arquivo de Schema não especificado"));
-    if (!QFile::exists(ArqSchema))
-        throw EFisDFeException(QStringLiteral("Arquivo \r\n") + ArqSchema + QStringLiteral("\r\nNão encontrado"));
-    return FSSLXmlSignClass->Validar(ConteudoXML, ArqSchema, MsgErro);
+    // The file is looked for only when the document is refused (or the
+    // validator fails): a schema that is not there refuses every document.
+    const auto seFaltar = [&] {
+        if (!QFile::exists(ArqSchema))
+            throw EFisDFeException(QStringLiteral("Arquivo \r\n") + ArqSchema + QStringLiteral("\r\nNão encontrado"));
+    };
+    try {
+        if (FSSLXmlSignClass->Validar(ConteudoXML, ArqSchema, MsgErro))
+            return true;
+    } catch (const EFisDFeException &) {
+        seFaltar();
+        throw;
+    }
+    seFaltar();
+    return false;
 }
 
 QByteArray TDFeSSL::CalcHash(QIODevice *AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina)
