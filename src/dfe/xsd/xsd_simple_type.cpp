@@ -37,10 +37,13 @@ using enum TMedida;
 constexpr std::array kEmbutidos{VNF_XSD_EMBUTIDOS(VNF_XSD_EMBUTIDO)};
 #undef VNF_XSD_EMBUTIDO
 
-// The built-in's lexical rules, by the library.
+// The built-in's lexical rules, by the library; a base64 value in the
+// form every encoder writes needs no call.
 bool LexicoValido(const TEmbutido &tipo, std::string_view valor)
 {
     if (tipo.tipoLibXml2 == 0)
+        return true;
+    if (tipo.tipoLibXml2 == XML_SCHEMAS_BASE64BINARY && Base64Canonico(valor))
         return true;
     thread_local std::string terminado;
     terminado.assign(valor);
@@ -81,6 +84,34 @@ bool PassaNoPasso(const TPasso &passo, const TEmbutido &tipo, std::string_view v
 }
 
 } // namespace
+
+bool Base64Canonico(std::string_view valor)
+{
+    static constexpr auto kValor = [] {
+        std::array<signed char, 256> t{};
+        t.fill(-1);
+        const char *alfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(alfabeto[i])] = static_cast<signed char>(i);
+        return t;
+    }();
+    if (valor.size() % 4 != 0)
+        return false;
+    std::size_t letras = valor.size();
+    while (letras > 0 && valor.size() - letras < 3 && valor[letras - 1] == '=')
+        --letras;
+    const std::size_t iguais = valor.size() - letras;
+    if (iguais > 2)
+        return false;
+    for (std::size_t i = 0; i < letras; ++i)
+        if (kValor[static_cast<unsigned char>(valor[i])] < 0)
+            return false;
+    // The bits the padding leaves over are zero.
+    if (iguais == 0)
+        return true;
+    const int ultimo = kValor[static_cast<unsigned char>(valor[letras - 1])];
+    return (ultimo & (iguais == 1 ? 0x03 : 0x0F)) == 0;
+}
 
 const TEmbutido *Embutido(std::string_view nome, int *indice)
 {
