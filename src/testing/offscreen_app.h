@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 
 inline QApplication &OffscreenApp()
@@ -17,13 +18,19 @@ inline QApplication &OffscreenApp()
     static char *argv[] = {name, nullptr};
     if (!qApp) {
         // The platform reads its screens from a file; programs run by a test
-        // inherit the setting, so the file stays (replaced whole, never half written).
+        // inherit the setting, so the file stays. Test programs start side by
+        // side: one that finds the file as it should be leaves it alone, and
+        // one that writes it replaces it whole.
         const QString config = QDir::tempPath() + QStringLiteral("/vnf-offscreen-1366x768.json");
-        QSaveFile f(config);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768,)"
-                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-            f.commit();
+        const QByteArray tela = R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                                R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        QFile atual(config);
+        if (!atual.open(QIODevice::ReadOnly) || atual.readAll() != tela) {
+            QSaveFile f(config);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write(tela);
+                f.commit();
+            }
         }
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
         new QApplication(argc, argv);
