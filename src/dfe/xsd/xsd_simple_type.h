@@ -1,7 +1,8 @@
 // The built-in types of XML Schema the compiled model takes, and the
 // check of a value against a simple type (TTipoSimples::Aceita, declared in
 // xsd_schema.h): whiteSpace, the built-in's lexical rules (libxml2's own
-// routine), then the facets of every restriction step.
+// routine, but for base64 in the form encoders write), then the facets of
+// every restriction step.
 //
 //   const DFeXsd::TEmbutido *id = DFeXsd::Embutido("ID");
 //   id->espaco;  // TEspaco::Colapsar
