@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace DFeTextoSerializado {
@@ -73,13 +72,11 @@ bool ContinuaNome(char c)
 int SimplesNoInicio(const unsigned char *p)
 {
     constexpr std::uint64_t uns = 0x0101010101010101u, altos = 0x8080808080808080u;
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    auto zeros = [&](std::uint64_t v) { return (v - uns) & ~v & altos; };
+    const std::uint64_t w = DFeXsd::Palavra(reinterpret_cast<const char *>(p));
     const std::uint64_t menorQueEspaco = (w - 0x20 * uns) & ~w & altos;
     const std::uint64_t acimaDoTil = ((w + uns) | w) & altos; // 0x7F and up
-    const std::uint64_t marcas =
-        menorQueEspaco | acimaDoTil | zeros(w ^ ('<' * uns)) | zeros(w ^ ('&' * uns)) | zeros(w ^ ('>' * uns));
+    const std::uint64_t marcas = menorQueEspaco | acimaDoTil | DFeXsd::BytesIguais(w, '<') |
+                                 DFeXsd::BytesIguais(w, '&') | DFeXsd::BytesIguais(w, '>');
     if (marcas == 0)
         return 8;
     return (std::endian::native == std::endian::little ? std::countr_zero(marcas) : std::countl_zero(marcas)) / 8;

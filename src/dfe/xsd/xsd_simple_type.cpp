@@ -1,12 +1,14 @@
 #include "dfe/xsd/xsd_simple_type.h"
 
+#include "dfe/xsd/same_bytes.h"
+#include "fiscal/util/fis_util_text.h"
+
 #include <libxml/xmlschemastypes.h>
 
 #include <algorithm>
 #include <functional>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace DFeXsd {
@@ -87,29 +89,17 @@ bool PassaNoPasso(const TPasso &passo, const TEmbutido &tipo, std::string_view v
 
 bool Base64Canonico(std::string_view valor)
 {
-    static constexpr auto kValor = [] {
-        std::array<signed char, 256> t{};
-        t.fill(-1);
-        const char *alfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i)
-            t[static_cast<unsigned char>(alfabeto[i])] = static_cast<signed char>(i);
-        return t;
-    }();
-    if (valor.size() % 4 != 0)
+    if (valor.empty())
+        return true;
+    if (!FisUtil::StrIsBase64Bytes(valor))
         return false;
-    std::size_t letras = valor.size();
-    while (letras > 0 && valor.size() - letras < 3 && valor[letras - 1] == '=')
-        --letras;
-    const std::size_t iguais = valor.size() - letras;
-    if (iguais > 2)
-        return false;
-    for (std::size_t i = 0; i < letras; ++i)
-        if (kValor[static_cast<unsigned char>(valor[i])] < 0)
-            return false;
-    // The bits the padding leaves over are zero.
+    // The bits the padding leaves over are zero: the low two of the last
+    // letter's value before one "=", the low four before two.
+    const std::size_t iguais = valor.ends_with("==") ? 2 : valor.ends_with('=') ? 1 : 0;
     if (iguais == 0)
         return true;
-    const int ultimo = kValor[static_cast<unsigned char>(valor[letras - 1])];
+    const char c = valor[valor.size() - 1 - iguais];
+    const int ultimo = c >= 'a' ? c - 'a' + 26 : c >= 'A' ? c - 'A' : c >= '0' ? c - '0' + 52 : c == '+' ? 62 : 63;
     return (ultimo & (iguais == 1 ? 0x03 : 0x0F)) == 0;
 }
 
@@ -136,25 +126,14 @@ bool Normalizado(std::string_view valor, TEspaco espaco)
     const bool colapsar = espaco == Colapsar;
     if (colapsar && !valor.empty() && (valor.front() == ' ' || valor.back() == ' '))
         return false;
-    // Eight bytes at a time (the long base64 values are the rule): the high
-    // bit of each byte equal to `c`, exactly.
-    constexpr std::uint64_t uns = 0x0101010101010101u, baixos = 0x7F7F7F7F7F7F7F7Fu;
-    const auto iguais = [](std::uint64_t w, char c) {
-        const std::uint64_t v = w ^ (std::uint64_t(static_cast<unsigned char>(c)) * uns);
-        return ~(((v & baixos) + baixos) | v | baixos);
-    };
-    const auto palavra = [&](std::size_t i) {
-        std::uint64_t w;
-        std::memcpy(&w, valor.data() + i, 8);
-        return w;
-    };
+    // Eight bytes at a time (the long base64 values are the rule).
     std::size_t i = 0;
     for (; i + 9 <= valor.size(); i += 8) {
-        const std::uint64_t w = palavra(i);
-        if (iguais(w, '\t') | iguais(w, '\n') | iguais(w, '\r'))
+        const std::uint64_t w = Palavra(valor.data() + i);
+        if (BytesIguais(w, '\t') | BytesIguais(w, '\n') | BytesIguais(w, '\r'))
             return false;
         // A blank followed by another: the word one byte on, byte for byte.
-        if (colapsar && (iguais(w, ' ') & iguais(palavra(i + 1), ' ')))
+        if (colapsar && (BytesIguais(w, ' ') & BytesIguais(Palavra(valor.data() + i + 1), ' ')))
             return false;
     }
     char anterior = i > 0 ? valor[i - 1] : 0;
