@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev openssl libxml2-dev libxml2-utils xmlsec1 libcurl4-openssl-dev
-  libqrencode-dev libzint-dev fonts-liberation fonts-liberation2 poppler-utils zbar-tools
+  libqrencode-dev libzint-dev fonts-dejavu-core fonts-liberation fonts-liberation2 poppler-utils zbar-tools
   locales tzdata ca-certificates
   qt6-qpa-plugins qt6-translations-l10n libqt6sql6-ibase firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
   python3 python3-dbf python3-dbfread python3-aiosmtpd dbview

@@ -23,7 +23,7 @@
 #include "platform/dbf/dbf_create.h"
 #include "platform/dbf/testing/dbf_test_support.h"
 #include "platform/ui/box_script_test_support.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 #include "testing/qstring_printer.h"
 #include "testing/temp_dir.h"
 #include "testing/test_paths.h"

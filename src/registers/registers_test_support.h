@@ -17,7 +17,7 @@
 #include "platform/protect/protected_value.h"
 #include "platform/ui/box_script_test_support.h"
 #include "registers/register_host.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 #include "testing/qstring_printer.h"
 #include "testing/test_paths.h"
 

@@ -53,7 +53,7 @@ public:
         setup.setProcessChannelMode(QProcess::MergedChannels);
         setup.start(install, {QStringLiteral("--no-defaults"), "--datadir=" + data_, "--user=" + user,
                               QStringLiteral("--auth-root-authentication-method=socket"),
-                              QStringLiteral("--skip-test-db")});
+                              QStringLiteral("--skip-test-db"), QStringLiteral("--skip-name-resolve")});
         setup.waitForFinished(120000);
         if (setup.exitCode() != 0) {
             why_ = "mariadb-install-db failed: " + QString::fromLocal8Bit(setup.readAll());

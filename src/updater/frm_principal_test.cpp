@@ -5,7 +5,7 @@
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/modal_windows.h"
 #include "platform/ui/terminate.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 #include "testing/qstring_printer.h"
 #include "updater/ajustes_renova.h"
 #include "updater/frm_registros.h"

@@ -1,6 +1,7 @@
 // vnRenova: keeps an installed program current. Started with "-" and the
 // product code ("-FISCOR_NF"), in the program folder.
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/window_font.h"
 #include "updater/ajustes_renova.h"
 #include "updater/frm_principal.h"
 #include "updater/produtos.h"
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ApplyWindowFont();
     const QString titulo = QStringLiteral("VARNEL - ATUALIZADOR VERSÃO");
     QApplication::setApplicationDisplayName(titulo);
     SetApplicationTitle(titulo);

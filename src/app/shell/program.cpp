@@ -16,6 +16,7 @@
 #include "platform/certstore/ui/cert_selection_dialog.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/regional_settings.h"
+#include "platform/ui/window_font.h"
 #include "platform/ui/window_registry.h"
 #include "registers/register_windows.h"
 #include "registers/reports/report_windows.h"
@@ -66,6 +67,7 @@ int ExecutarPrograma(QApplication &app)
     const QString titulo = QStringLiteral("Gerar Enviar NFCE");
     SetApplicationTitle(titulo);
     ApplyRegionalSettings();
+    ApplyWindowFont();
     TdmConexao dm;
     Tfrm_Principal frm;
     PrepararPrograma(dm, frm);

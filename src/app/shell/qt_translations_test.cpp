@@ -1,6 +1,6 @@
 #include "app/shell/qt_translations.h"
 
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "platform/protect/protected_value.h"
 #include "platform/ui/modal_windows.h"
 #include "platform/usercontrol/ui/login_dialogs.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 #include "testing/test_paths.h"
 
 #include <QDir>

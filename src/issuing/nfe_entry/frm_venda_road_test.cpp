@@ -3,7 +3,7 @@
 #include "issuing/nfe_note_test_support.h"
 
 #include "platform/ui/input_block.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 
 #include <QComboBox>
 #include <QTimer>

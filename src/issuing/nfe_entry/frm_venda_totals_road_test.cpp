@@ -13,7 +13,7 @@
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/input_block.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nota_fiscal.h"
 #include "nfe/engine/notas_fiscais.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 #include "testing/qstring_printer.h"
 #include "testing/test_paths.h"
 

@@ -7,7 +7,7 @@
 #include "nfe/engine/fis_nfe.h"
 #include "platform/ui/modal_windows.h"
 #include "platform/ui/text_fit_test_support.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/box_script_test_support.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 #include "testing/qstring_printer.h"
 #include "testing/test_paths.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/box_script.h"
 #include "platform/ui/message_boxes.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 
 #include <QApplication>
 #include <QWidget>

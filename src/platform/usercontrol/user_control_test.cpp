@@ -5,7 +5,7 @@
 #include "platform/usercontrol/password_hash.h"
 #include "platform/usercontrol/uc_history.h"
 #include "platform/usercontrol/ui/login_dialogs.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 #include "testing/qstring_printer.h"
 
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #include "platform/certstore/ui/cert_selection_dialog.h"
 
+#include "platform/ui/offscreen_app_test_support.h"
 #include "testing/test_certificates.h"
 #include "platform/certstore/cert_store.h"
 #include "testing/qstring_printer.h"
@@ -17,14 +18,7 @@ namespace {
 
 QApplication &App()
 {
-    static int argc = 1;
-    static char name[] = "platform_certstore_test";
-    static char *argv[] = {name, nullptr};
-    if (!qApp) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-    return *static_cast<QApplication *>(qApp);
+    return OffscreenApp();
 }
 
 CertStore::TPedidoSelecao Pedido()

@@ -4,7 +4,7 @@
 #include "platform/ui/modal_windows.h"
 #include "platform/ui/resize_kit.h"
 #include "platform/ui/window_registry.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 #include "testing/qstring_printer.h"
 
 #include <QDialog>

@@ -1,10 +1,11 @@
 // Test support: the one QApplication of a window test program, on the
 // offscreen platform with one screen of 1366 x 768 (the smallest desktop the
-// windows must fit), made at the first call. (Header-only; the test program
-// links Qt Widgets.)
+// windows must fit) and the program's window font, made at the first call.
 //
 //   TEST(Window, Shows) { OffscreenApp(); TfrmX frm; frm.show(); ... }
 #pragma once
+
+#include "platform/ui/window_font.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,7 @@ inline QApplication &OffscreenApp()
         }
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
         new QApplication(argc, argv);
+        ApplyWindowFont();
     }
     return *static_cast<QApplication *>(qApp);
 }
