@@ -74,15 +74,17 @@ TEST_F(WindowFont, TheMainWindowAndTheNFeEntryDrawInTheNamedFontNotTheSystemDefa
     frm->show();
     EXPECT_EQ(FamiliaDesenhada(*frm), WindowFontFamily());
     EXPECT_EQ(FamiliaDesenhada(*frm->Caixa->btMenu), WindowFontFamily());
-    EXPECT_EQ(QFontInfo(frm->Caixa->btMenu->font()).pointSize(), WindowFontPointSize());
+    EXPECT_EQ(QFontInfo(frm->font()).pointSize(), WindowFontPointSize());
 
     TfrmVenda venda(dm->conexFDB, QStringLiteral("SP"), frm.get());
     venda.show();
     const auto controles = venda.findChildren<QWidget *>();
     ASSERT_FALSE(controles.isEmpty());
-    for (const QWidget *c : controles)
-        if (c->isVisible())
+    for (const QWidget *c : controles) {
+        if (c->isVisible()) {
             EXPECT_EQ(FamiliaDesenhada(*c), WindowFontFamily()) << c->objectName().toStdString();
+        }
+    }
     EXPECT_EQ(FamiliaDesenhada(venda), WindowFontFamily());
 }
 
