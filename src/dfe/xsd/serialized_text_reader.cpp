@@ -273,7 +273,7 @@ private:
         const qsizetype inicioNome = FPos + 2;
         const qsizetype fimNome = inicioNome + nome.size();
         if (fimNome >= FTexto.size() || FTexto[fimNome] != '>' ||
-            !DFeXsd::MesmosBytes(FTexto.sliced(inicioNome, nome.size()), nome))
+            FTexto.sliced(inicioNome, nome.size()) != nome)
             return false;
         if (!FVisitante.Fechamento(nome, FPos))
             return false;

@@ -1,6 +1,5 @@
 #include "dfe/xsd/xsd_content_model.h"
 
-#include "dfe/xsd/same_bytes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -88,7 +87,7 @@ struct TNome {
 
 bool Casa(const TPosicao &p, const TNome &n)
 {
-    return p.prefixo == n.prefixo && MesmosBytes(p.nome, n.nome) && MesmosBytes(p.ns, n.ns);
+    return p.prefixo == n.prefixo && p.nome == n.nome && p.ns == n.ns;
 }
 
 } // namespace

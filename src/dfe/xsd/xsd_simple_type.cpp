@@ -1,14 +1,11 @@
 #include "dfe/xsd/xsd_simple_type.h"
 
-#include "dfe/xsd/same_bytes.h"
-#include "fiscal/util/fis_util_text.h"
 
 #include <libxml/xmlschemastypes.h>
 
 #include <algorithm>
 #include <functional>
 #include <array>
-#include <cstdint>
 #include <string>
 
 namespace DFeXsd {
@@ -39,13 +36,10 @@ using enum TMedida;
 constexpr std::array kEmbutidos{VNF_XSD_EMBUTIDOS(VNF_XSD_EMBUTIDO)};
 #undef VNF_XSD_EMBUTIDO
 
-// The built-in's lexical rules, by the library; a base64 value in the
-// form every encoder writes needs no call.
+// The built-in's lexical rules, by the library.
 bool LexicoValido(const TEmbutido &tipo, std::string_view valor)
 {
     if (tipo.tipoLibXml2 == 0)
-        return true;
-    if (tipo.tipoLibXml2 == XML_SCHEMAS_BASE64BINARY && Base64Canonico(valor))
         return true;
     thread_local std::string terminado;
     terminado.assign(valor);
@@ -54,15 +48,14 @@ bool LexicoValido(const TEmbutido &tipo, std::string_view valor)
 }
 
 // The octets of a base64Binary value the library took, counted as it
-// counts them: the alphabet's characters before the padding, and the "="s.
+// counts them: the characters before the padding but blanks, and the "="s.
 long long ContarOctetos(std::string_view valor)
 {
     long long letras = 0, iguais = 0;
     for (char c : valor) {
         if (c == '=')
             ++iguais;
-        else if (iguais == 0 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                 c == '+' || c == '/'))
+        else if (iguais == 0 && c != ' ' && c != '\t' && c != '\n' && c != '\r')
             ++letras;
     }
     return 3 * (letras / 4) + (iguais == 1 ? 2 : iguais == 2 ? 1 : 0);
@@ -87,22 +80,6 @@ bool PassaNoPasso(const TPasso &passo, const TEmbutido &tipo, std::string_view v
 
 } // namespace
 
-bool Base64Canonico(std::string_view valor)
-{
-    if (valor.empty())
-        return true;
-    if (!FisUtil::StrIsBase64Bytes(valor))
-        return false;
-    // The bits the padding leaves over are zero: the low two of the last
-    // letter's value before one "=", the low four before two.
-    const std::size_t iguais = valor.ends_with("==") ? 2 : valor.ends_with('=') ? 1 : 0;
-    if (iguais == 0)
-        return true;
-    const char c = valor[valor.size() - 1 - iguais];
-    const int ultimo = c >= 'a' ? c - 'a' + 26 : c >= 'A' ? c - 'A' : c >= '0' ? c - '0' + 52 : c == '+' ? 62 : 63;
-    return (ultimo & (iguais == 1 ? 0x03 : 0x0F)) == 0;
-}
-
 const TEmbutido *Embutido(std::string_view nome, int *indice)
 {
     for (std::size_t i = 0; i < kEmbutidos.size(); ++i)
@@ -126,18 +103,8 @@ bool Normalizado(std::string_view valor, TEspaco espaco)
     const bool colapsar = espaco == Colapsar;
     if (colapsar && !valor.empty() && (valor.front() == ' ' || valor.back() == ' '))
         return false;
-    // Eight bytes at a time (the long base64 values are the rule).
-    std::size_t i = 0;
-    for (; i + 9 <= valor.size(); i += 8) {
-        const std::uint64_t w = Palavra(valor.data() + i);
-        if (BytesIguais(w, '\t') | BytesIguais(w, '\n') | BytesIguais(w, '\r'))
-            return false;
-        // A blank followed by another: the word one byte on, byte for byte.
-        if (colapsar && (BytesIguais(w, ' ') & BytesIguais(Palavra(valor.data() + i + 1), ' ')))
-            return false;
-    }
-    char anterior = i > 0 ? valor[i - 1] : 0;
-    for (; i < valor.size(); ++i) {
+    char anterior = 0;
+    for (std::size_t i = 0; i < valor.size(); ++i) {
         const char c = valor[i];
         if (c == '\t' || c == '\n' || c == '\r' || (colapsar && c == ' ' && anterior == ' '))
             return false;

@@ -34,11 +34,6 @@ const TEmbutido &Embutido(int indice);
 // True when normalizing the value under `espaco` would leave it unchanged.
 bool Normalizado(std::string_view valor, TEspaco espaco);
 
-// True when the value is base64 as encoders write it: of the shape
-// FisUtil::StrIsBase64 takes, with the bits the padding leaves over zero
-// (or empty). Every such value is valid base64Binary.
-bool Base64Canonico(std::string_view valor);
-
 // The length of a value of the built-in as its length facets count it.
 long long Medida(const TEmbutido &tipo, std::string_view valor);
 

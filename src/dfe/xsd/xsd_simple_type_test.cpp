@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <libxml/xmlschemastypes.h>
 
 #include <string>
 #include <vector>
@@ -38,37 +37,4 @@ TEST(SimpleTypeWhiteSpace, WhatNormalizingChangesIsFoundAnywhere)
     }
     // Blanks one apart are collapsed already.
     EXPECT_TRUE(Normalizado("a b c d e f g h i j k l", TEspaco::Colapsar));
-}
-
-// The quick base64 check takes only what libxml2 takes, and every value
-// written in the alphabet with its padding that libxml2 takes: every string
-// of four of a few characters (bits left over or not, "=" anywhere, a stray
-// blank or letter), and longer ones.
-TEST(SimpleTypeBase64, TheQuickCheckTakesWhatTheLibraryTakesOfCleanValues)
-{
-    xmlSchemaInitTypes();
-    xmlSchemaTypePtr base64 = xmlSchemaGetBuiltInType(XML_SCHEMAS_BASE64BINARY);
-    const auto biblioteca = [&](const std::string &v) {
-        return xmlSchemaValidatePredefinedType(base64, reinterpret_cast<const xmlChar *>(v.c_str()), nullptr) == 0;
-    };
-    const std::string letras = "AQRwB/+=* ";
-    std::vector<std::string> valores = {"", "QUJDRA==", "QUJDREU=", "QUJDREVG", "QUJDRB==", "QUJDREV=",
-                                        "QUJD\nREVG", "QUJDREVG===", "QUJDREVGRw", "=QUJD"};
-    for (char a : letras)
-        for (char b : letras)
-            for (char c : letras)
-                for (char d : letras)
-                    valores.push_back({a, b, c, d});
-    int rapidos = 0;
-    for (const std::string &v : valores) {
-        const bool limpo = v.find_first_of("* \n") == std::string::npos;
-        const bool rapido = DFeXsd::Base64Canonico(v);
-        rapidos += rapido;
-        if (rapido) {
-            EXPECT_TRUE(biblioteca(v)) << '"' << v << '"';
-        } else if (limpo) {
-            EXPECT_FALSE(biblioteca(v)) << '"' << v << '"';
-        }
-    }
-    EXPECT_GT(rapidos, 1000);
 }

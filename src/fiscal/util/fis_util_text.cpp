@@ -100,29 +100,17 @@ bool StrIsAlphaNum(const QString &text)
     return true;
 }
 
-namespace {
-
-// StrIsBase64 over the code units of a text or the bytes of one.
-template <typename Unidade>
-bool FormaBase64(const Unidade *text, qsizetype len)
+bool StrIsBase64(const QString &text)
 {
+    qsizetype len = text.size();
     if (len == 0 || len % 4 != 0)
         return false;
     for (int pad = 0; pad < 2 && text[len - 1] == u'='; ++pad)
         --len;
     for (qsizetype i = 0; i < len; ++i)
-        if (!CharIsBase64(QChar(char16_t(text[i]))))
+        if (!CharIsBase64(text[i]))
             return false;
     return true;
-}
-
-} // namespace
-
-bool StrIsBase64(const QString &text) { return FormaBase64(text.utf16(), text.size()); }
-
-bool StrIsBase64Bytes(std::string_view bytes)
-{
-    return FormaBase64(reinterpret_cast<const unsigned char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
 bool EstaVazio(const QString &text) { return text.isEmpty(); }

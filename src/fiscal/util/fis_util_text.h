@@ -56,8 +56,6 @@ bool StrIsNumber(const QString &text);
 bool StrIsAlphaNum(const QString &text);
 // Length a positive multiple of 4, at most two trailing "=", the rest base64.
 bool StrIsBase64(const QString &text);
-// The same of bytes (UTF-8 or ASCII).
-bool StrIsBase64Bytes(std::string_view bytes);
 
 bool EstaVazio(const QString &text);
 bool NaoEstaVazio(const QString &text);

@@ -28,7 +28,7 @@ bool TListaDeTags::Procurar(const QString &tag, const QString &lista)
 {
     if (tag.isEmpty())
         return false;
-    if (lista.constData() != fLista.constData() || lista.size() != fLista.size())
+    if (lista != fLista)
         Anotar(lista);
     // An item matches at the start of the tag or after a "|" in it.
     bool possivel = Inicial(tag[0]);

@@ -24,8 +24,7 @@ private:
     void Anotar(const QString &lista);
     bool Inicial(QChar c) const { return c.unicode() < fIniciais.size() ? fIniciais[c.unicode()] : fOutrasIniciais; }
 
-    // The list the characters were noted from. Held, it keeps its text:
-    // a list of the same data and size is the same list.
+    // The list the characters were noted from.
     QString fLista;
     std::bitset<128> fIniciais;
     // Some item begins with a character beyond ASCII.

@@ -3,6 +3,7 @@
 // should grow as the size does), validating against the NF-e schema, and the
 // RSA-2048 signature alone for comparison. Run by hand: dfe_ssl_bench [--benchmark_filter=...]
 #include "dfe/dfe_ssl.h"
+#include "dfe/ssl/ssl_backends.h"
 #include "testing/test_certificates.h"
 #include "dfe/ssl/ssl_test_documents.h"
 #include "testing/test_paths.h"
@@ -17,6 +18,7 @@ TDFeSSL &Facade()
 {
     static TDFeSSL *ssl = [] {
         static const TestCertificados::Certificado cert = TestCertificados::Gerar();
+        DFeSSLClasses::RegistrarBackendsOpenSSL();
         auto *s = new TDFeSSL;
         s->SetSSLCryptLib(cryOpenSSL);
         s->SetSSLXmlSignLib(xsLibXml2);
