@@ -212,12 +212,14 @@ FIS_EFD_BLOCO_1_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_1::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
-    FIELDS_OF(1001)
+    QStringList names;
+#define FIELDS_OF(c, ...) SpedRecords::FieldNamesIf(*this, code, r##c::Table, names) ||
+    (void)(FIELDS_OF(1001)
     FIS_EFD_BLOCO_1_WRITERS(FIELDS_OF)
     FIELDS_OF(1990)
+           false);
 #undef FIELDS_OF
-    return {};
+    return names;
 }
 
 } // namespace FisEFDBloco_1_Class

@@ -204,11 +204,11 @@ QString PaiInexistente(QStringView code)
 
 bool FieldNamesDocumento(const W &w, const QString &code_, QStringList &names)
 {
-    FIS_EFD_BLOCO_C_FIELD_NAMES(C001)
-    FIS_EFD_BLOCO_C_FIELD_NAMES(C100)
-    FIS_EFD_BLOCO_C_WRITERS_DOCUMENTO(FIS_EFD_BLOCO_C_FIELD_NAMES)
-    FIS_EFD_BLOCO_C_FIELD_NAMES(C990)
-    return false;
+    return FIS_EFD_BLOCO_C_FIELD_NAMES(C001)
+           FIS_EFD_BLOCO_C_FIELD_NAMES(C100)
+           FIS_EFD_BLOCO_C_WRITERS_DOCUMENTO(FIS_EFD_BLOCO_C_FIELD_NAMES)
+           FIS_EFD_BLOCO_C_FIELD_NAMES(C990)
+           false;
 }
 
 TBloco_C::TBloco_C(TBloco_COwner *AOwner) : FOwner(AOwner) { CriaRegistros(); }

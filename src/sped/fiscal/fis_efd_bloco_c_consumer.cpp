@@ -73,8 +73,8 @@ FIS_EFD_BLOCO_C_CONSUMER_WRITERS(FIS_EFD_BLOCO_C_DEFINE_GROUP_WRITER)
 
 bool FieldNamesConsumer(const W &w, const QString &code_, QStringList &names)
 {
-    FIS_EFD_BLOCO_C_CONSUMER_WRITERS(FIS_EFD_BLOCO_C_FIELD_NAMES)
-    return false;
+    return FIS_EFD_BLOCO_C_CONSUMER_WRITERS(FIS_EFD_BLOCO_C_FIELD_NAMES)
+           false;
 }
 
 } // namespace FisEFDBloco_C_Class

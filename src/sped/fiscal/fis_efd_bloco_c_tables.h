@@ -130,8 +130,5 @@ void EsvaziaDeC001(P &, L &list)
 // A creator of a group's record type, appending to the record `parent` gives.
 #define FIS_EFD_BLOCO_C_DEFINE_GROUP_NEW(prefix, code, parent) \
     TRegistro##code *TBloco_C::prefix##code##New() { return parent(*this)->Registro##code.New(); }
-#define FIS_EFD_BLOCO_C_FIELD_NAMES(code, ...) \
-    if (code_ == u"" #code) {                  \
-        names = SpedRecords::FieldNames(w, r##code::Table); \
-        return true;                           \
-    }
+// One term of a FieldNames<group> function: names takes the record's field names when code_ is its code.
+#define FIS_EFD_BLOCO_C_FIELD_NAMES(code, ...) SpedRecords::FieldNamesIf(w, code_, r##code::Table, names) ||

@@ -284,12 +284,14 @@ FIS_EFD_BLOCO_D_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_D::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
-    FIELDS_OF(D001)
+    QStringList names;
+#define FIELDS_OF(c, ...) SpedRecords::FieldNamesIf(*this, code, r##c::Table, names) ||
+    (void)(FIELDS_OF(D001)
     FIS_EFD_BLOCO_D_WRITERS(FIELDS_OF)
     FIELDS_OF(D990)
+           false);
 #undef FIELDS_OF
-    return {};
+    return names;
 }
 
 } // namespace FisEFDBloco_D_Class
