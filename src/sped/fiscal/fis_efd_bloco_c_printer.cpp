@@ -12,12 +12,30 @@ using namespace SpedRecords;
 
 namespace {
 
-TRegistroC400 *UltimoC400(const W &w) { return w.RegistroC001()->RegistroC400.Last(); }
-TRegistroC405 *UltimoC405(const W &w) { return UltimoC400(w)->RegistroC405.Last(); }
-TRegistroC420 *UltimoC420(const W &w) { return UltimoC405(w)->RegistroC420.Last(); }
-TRegistroC425 *UltimoC425(const W &w) { return UltimoC420(w)->RegistroC425.Last(); }
-TRegistroC460 *UltimoC460(const W &w) { return UltimoC405(w)->RegistroC460.Last(); }
-TRegistroC470 *UltimoC470(const W &w) { return UltimoC460(w)->RegistroC470.Last(); }
+TRegistroC400 *UltimoC400(const W &w, QStringView code)
+{
+    return UltimoDe(w.RegistroC001()->RegistroC400, code, u"C400");
+}
+TRegistroC405 *UltimoC405(const W &w, QStringView code)
+{
+    return UltimoDe(UltimoC400(w, code)->RegistroC405, code, u"C405");
+}
+TRegistroC420 *UltimoC420(const W &w, QStringView code)
+{
+    return UltimoDe(UltimoC405(w, code)->RegistroC420, code, u"C420");
+}
+TRegistroC425 *UltimoC425(const W &w, QStringView code)
+{
+    return UltimoDe(UltimoC420(w, code)->RegistroC425, code, u"C425");
+}
+TRegistroC460 *UltimoC460(const W &w, QStringView code)
+{
+    return UltimoDe(UltimoC405(w, code)->RegistroC460, code, u"C460");
+}
+TRegistroC470 *UltimoC470(const W &w, QStringView code)
+{
+    return UltimoDe(UltimoC460(w, code)->RegistroC470, code, u"C470");
+}
 
 // NUM_COO_FIN of C405 and NUM_DOC of C460 have nine places from 2013-10-01, six before.
 bool Desde201310(const W &w) { return DesdeDia(w, 2013, 10, 1); }

@@ -16,8 +16,14 @@ using namespace SpedRecords;
 
 namespace {
 
-TRegistroC800 *UltimoC800(const W &w) { return w.RegistroC001()->RegistroC800.Last(); }
-TRegistroC860 *UltimoC860(const W &w) { return w.RegistroC001()->RegistroC860.Last(); }
+TRegistroC800 *UltimoC800(const W &w, QStringView code)
+{
+    return UltimoDe(w.RegistroC001()->RegistroC800, code, u"C800");
+}
+TRegistroC860 *UltimoC860(const W &w, QStringView code)
+{
+    return UltimoDe(w.RegistroC001()->RegistroC860, code, u"C860");
+}
 
 // A coupon whose situation code is one of "02, 03, 04, 05".
 bool Cancelado(const TRegistroC800 &r) { return QStringLiteral("02, 03, 04, 05").contains(CodSitToStr(r.COD_SIT)); }

@@ -72,7 +72,7 @@ QString CodSitDe(const W &, const R &r)
 }
 
 // The one C001, parent of the groups' top-level lists.
-inline TRegistroC001 *UltimoC001(const W &w) { return w.RegistroC001(); }
+inline TRegistroC001 *UltimoC001(const W &w, QStringView) { return w.RegistroC001(); }
 
 // A list of a record type that the declarant's profile should not have:
 // "O Registro<code>" and `resto`, whose "%s" names the profile.
@@ -127,8 +127,9 @@ void EsvaziaDeC001(P &, L &list)
         SpedRecords::WriteRecords(*this, AParent.Registro##code, r##code::Table); \
         EsvaziaDeC001(AParent, AParent.Registro##code);                           \
     }
-// A creator of a group's record type, appending to the record `parent` gives.
+// A creator of a group's record type, appending to the record `parent` gives:
+// Without that parent, "O registro C370 deve ser filho do registro C350, e não existe nenhum C350 pai!".
 #define FIS_EFD_BLOCO_C_DEFINE_GROUP_NEW(prefix, code, parent) \
-    TRegistro##code *TBloco_C::prefix##code##New() { return parent(*this)->Registro##code.New(); }
+    TRegistro##code *TBloco_C::prefix##code##New() { return parent(*this, u"" #code)->Registro##code.New(); }
 // One term of a FieldNames<group> function: names takes the record's field names when code_ is its code.
 #define FIS_EFD_BLOCO_C_FIELD_NAMES(code, ...) SpedRecords::FieldNamesIf(w, code_, r##code::Table, names) ||

@@ -14,12 +14,30 @@ using namespace SpedRecords;
 
 namespace {
 
-TRegistroC500 *UltimoC500(const W &w) { return w.RegistroC001()->RegistroC500.Last(); }
-TRegistroC590 *UltimoC590(const W &w) { return UltimoC500(w)->RegistroC590.Last(); }
-TRegistroC595 *UltimoC595(const W &w) { return UltimoC500(w)->RegistroC595.Last(); }
-TRegistroC600 *UltimoC600(const W &w) { return w.RegistroC001()->RegistroC600.Last(); }
-TRegistroC700 *UltimoC700(const W &w) { return w.RegistroC001()->RegistroC700.Last(); }
-TRegistroC790 *UltimoC790(const W &w) { return UltimoC700(w)->RegistroC790.Last(); }
+TRegistroC500 *UltimoC500(const W &w, QStringView code)
+{
+    return UltimoDe(w.RegistroC001()->RegistroC500, code, u"C500");
+}
+TRegistroC590 *UltimoC590(const W &w, QStringView code)
+{
+    return UltimoDe(UltimoC500(w, code)->RegistroC590, code, u"C590");
+}
+TRegistroC595 *UltimoC595(const W &w, QStringView code)
+{
+    return UltimoDe(UltimoC500(w, code)->RegistroC595, code, u"C595");
+}
+TRegistroC600 *UltimoC600(const W &w, QStringView code)
+{
+    return UltimoDe(w.RegistroC001()->RegistroC600, code, u"C600");
+}
+TRegistroC700 *UltimoC700(const W &w, QStringView code)
+{
+    return UltimoDe(w.RegistroC001()->RegistroC700, code, u"C700");
+}
+TRegistroC790 *UltimoC790(const W &w, QStringView code)
+{
+    return UltimoDe(UltimoC700(w, code)->RegistroC790, code, u"C790");
+}
 
 bool Desde014(const W &w) { return DesdeVersao(w, vlVersao113); }
 
