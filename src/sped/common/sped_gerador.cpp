@@ -2,6 +2,7 @@
 #include "sped/common/sped_gerador.h"
 
 #include "fiscal/core/text_trim.h"
+#include "sped/common/sped_record_table.h"
 #include "fiscal/util/fis_util_date.h"
 
 #include <QFileInfo>
@@ -90,13 +91,15 @@ void TGerador::SaveFileTXT()
 {
     try {
         IniciaGeracao();
-        for (int i = 0; i < int(fElos.size()); ++i)
-            if (!fElos[i].SoComDados || fElos[i].ComDados())
-                Escreve(i);
     } catch (...) {
         Termina();
         throw;
     }
+    // A block that raises is taken back (Escreve) and the generation stays
+    // open with every record, the blocks before it in the file.
+    for (int i = 0; i < int(fElos.size()); ++i)
+        if (!fElos[i].SoComDados || fElos[i].ComDados())
+            Escreve(i);
     Termina();
 }
 
@@ -136,19 +139,29 @@ void TGerador::Escreve(int indice, bool fecha)
     case TVez::Escreve:
         break;
     }
-    elo.Abre();
-    if (!elo.LinhasAoFechar)
-        LinhasDoBloco(elo);
-    if (!elo.EmEtapas || !elo.ComDados())
-        fecha = true;
-    if (fecha) {
-        if (elo.LinhasAoFechar)
+    // The step as one piece: one that raises leaves nothing of itself, its
+    // tally rows included, and its records as they were.
+    const int linhas = Linhas9900().Count();
+    SpedRecords::AsOnePiece(*elo.Bloco, elo.QtdLin(), [&] {
+        SpedRecords::WhenTakenBack(*elo.Bloco, [this, linhas] {
+            SpedBloco9::TRegistro9900List &rows = Linhas9900();
+            while (rows.Count() > linhas)
+                rows.Delete(rows.Count() - 1);
+        });
+        elo.Abre();
+        if (!elo.LinhasAoFechar)
             LinhasDoBloco(elo);
-        if (!elo.Codigo.isEmpty())
-            Linha(elo.Codigo + QStringLiteral("990"), 1);
-        if (elo.Fecha)
-            elo.Fecha();
-    }
+        if (!elo.EmEtapas || !elo.ComDados())
+            fecha = true;
+        if (fecha) {
+            if (elo.LinhasAoFechar)
+                LinhasDoBloco(elo);
+            if (!elo.Codigo.isEmpty())
+                Linha(elo.Codigo + QStringLiteral("990"), 1);
+            if (elo.Fecha)
+                elo.Fecha();
+        }
+    });
     Grava(*elo.Bloco, fecha);
     // 9999 is in the file: it takes its name, replacing an earlier one.
     if (indice == int(fElos.size()) - 1)

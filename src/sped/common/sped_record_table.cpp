@@ -18,8 +18,10 @@ struct TPiece {
     qsizetype Lines;
     int *QtdLin;
     int QtdLinBefore;
+    int LinhasBuffer;                          // the writer's, held at 0 (no flush) while the piece runs
     std::vector<std::pair<int *, int>> Counts; // the counts bumped and their values before
     std::vector<std::function<void()>> Done;
+    std::vector<std::function<void()>> Undo;
 };
 
 thread_local std::vector<TPiece *> tPieces;
@@ -34,12 +36,23 @@ TPiece *PieceOf(const TFisTXTClass &w)
 
 void TakeBack(TPiece &p)
 {
+    for (auto it = p.Undo.rbegin(); it != p.Undo.rend(); ++it)
+        (*it)();
     for (auto it = p.Counts.rbegin(); it != p.Counts.rend(); ++it)
         *it->first = it->second;
     *p.QtdLin = p.QtdLinBefore;
     QStringList &lines = p.Writer->Conteudo();
     if (lines.size() >= p.Lines)
         lines.resize(p.Lines);
+    p.Writer->SetLinhasBuffer(p.LinhasBuffer);
+}
+
+// The lines held back while the piece ran go to the file as Add would have sent them.
+void Release(TPiece &p)
+{
+    p.Writer->SetLinhasBuffer(p.LinhasBuffer);
+    if (p.LinhasBuffer > 0 && p.Writer->Conteudo().size() >= p.LinhasBuffer)
+        p.Writer->WriteBuffer();
 }
 
 void AppendKind(const TFisTXTClass &w, const TSpedValue &v, const TSpedFmt &f, QString &line)
@@ -98,13 +111,20 @@ void WhenWritten(TFisTXTClass &w, std::function<void()> done)
         done();
 }
 
+void WhenTakenBack(TFisTXTClass &w, std::function<void()> undo)
+{
+    if (TPiece *p = PieceOf(w))
+        p->Undo.push_back(std::move(undo));
+}
+
 void AsOnePiece(TFisTXTClass &w, int &qtdLin, const std::function<void()> &body)
 {
     if (PieceOf(w)) {
         body();
         return;
     }
-    TPiece piece{&w, w.Conteudo().size(), &qtdLin, qtdLin, {}, {}};
+    TPiece piece{&w, w.Conteudo().size(), &qtdLin, qtdLin, w.LinhasBuffer(), {}, {}, {}};
+    w.SetLinhasBuffer(0);
     tPieces.push_back(&piece);
     try {
         body();
@@ -114,6 +134,7 @@ void AsOnePiece(TFisTXTClass &w, int &qtdLin, const std::function<void()> &body)
         throw;
     }
     tPieces.erase(std::find(tPieces.begin(), tPieces.end(), &piece));
+    Release(piece);
     for (const std::function<void()> &done : piece.Done)
         done();
 }

@@ -188,12 +188,16 @@ void Bump(TFisTXTClass &w, int &count, int by = 1);
 // Runs `done` once the write in progress on the writer is whole (at once
 // when none is): a list is emptied only when its lines stay.
 void WhenWritten(TFisTXTClass &w, std::function<void()> done);
+// Runs `undo` when the write in progress on the writer raises (never when
+// none is): what a piece changes outside the writer's lines and counts.
+void WhenTakenBack(TFisTXTClass &w, std::function<void()> undo);
 
 // A step of a block written in steps as one piece: what the body adds to
 // the writer's lines, to its QtdLin and, through Bump, to its counts is
 // taken back when the body raises (and the exception goes on); WhenWritten
 // work runs when the outermost piece ends well. Within a piece, a piece
-// is part of it.
+// is part of it. The writer's lines reach its file only when the piece is
+// whole (LinhasBuffer waits for it).
 void AsOnePiece(TFisTXTClass &w, int &qtdLin, const std::function<void()> &body);
 
 namespace detail {

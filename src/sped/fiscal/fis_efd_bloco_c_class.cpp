@@ -275,7 +275,7 @@ void TBloco_C::WriteRegistroC100(TRegistroC001 &AParent)
     fAbortarC100 = false;
     WriteRecords(*this, AParent.RegistroC100, rC100::Table);
     fDocumento = nullptr;
-    AParent.RegistroC100.Clear();
+    WhenWritten(*this, [&AParent] { AParent.RegistroC100.Clear(); });
 }
 
 void TBloco_C::WriteRegistroC990() { WriteCloser(*this, *fRegistroC990, rC990::Table); }

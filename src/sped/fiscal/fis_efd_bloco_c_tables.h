@@ -102,12 +102,13 @@ void EntradaSaidaPerfilB(W &w, const P &, const L &list, QStringView code)
     ForaDoPerfil(w, list.Count(), code, pfPerfilB, kEntradaSaida);
 }
 
-// A list of C001 is emptied once written (a group writer's last step).
+// A list of C001 is emptied once written (a group writer's last step),
+// when the write it is part of is whole.
 template <class P, class L>
-void EsvaziaDeC001(P &, L &list)
+void EsvaziaDeC001(W &w, P &, L &list)
 {
     if constexpr (std::is_same_v<P, TRegistroC001>)
-        list.Clear();
+        SpedRecords::WhenWritten(w, [&list] { list.Clear(); });
 }
 
 } // namespace FisEFDBloco_C_Class
@@ -125,7 +126,7 @@ void EsvaziaDeC001(P &, L &list)
     {                                                                             \
         check(*this, AParent, AParent.Registro##code, u"" #code);                 \
         SpedRecords::WriteRecords(*this, AParent.Registro##code, r##code::Table); \
-        EsvaziaDeC001(AParent, AParent.Registro##code);                           \
+        EsvaziaDeC001(*this, AParent, AParent.Registro##code);                    \
     }
 // A creator of a group's record type, appending to the record `parent` gives:
 // Without that parent, "O registro C370 deve ser filho do registro C350, e não existe nenhum C350 pai!".
