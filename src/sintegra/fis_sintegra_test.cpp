@@ -502,6 +502,11 @@ TEST(FisSintegra, ControlCharactersBecomeBlanksAndAmountsMustBeNumbersOfNoSign)
         {"+Inf", u"CAFE MOIDO"_s, inf, QString(), u"Registro 75: o campo BaseST não contém um número."_s},
         {"a negative amount", u"CAFE MOIDO"_s, -12.5, QString(),
          u"Registro 75: o campo BaseST não aceita o valor negativo -12,50."_s},
+        {"the widest amount of the field", u"CAFE MOIDO"_s, 99999999999.99, moido + u"9999999999999"_s, QString()},
+        {"an amount wider than its field", u"CAFE MOIDO"_s, 1e20, QString(),
+         u"Registro 75: o campo BaseST não cabe nas suas 13 posições (100000000000000000000,00)."_s},
+        {"one that rounds wider", u"CAFE MOIDO"_s, 99999999999.996, QString(),
+         u"Registro 75: o campo BaseST não cabe nas suas 13 posições (99999999999,996)."_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,8 +107,19 @@ QString FormatNumber(double value, TSintegraWord word, int width)
         mask = QStringLiteral("0.000");
     else
         WrongWord("a real number");
+    const int casas = word == TSintegraWord::Val ? 2 : 3;
+    const auto naoCabe = [&] {
+        return std::domain_error(QStringLiteral("não cabe nas suas %1 posições (%2)")
+                                     .arg(width)
+                                     .arg(QString::number(value, 'f', casas).replace(u'.', u','))
+                                     .toStdString());
+    };
+    if (std::fabs(value) >= std::pow(10.0, width - casas))
+        throw naoCabe();
     const QString text = FormatFloat(mask, value, fixed);
     const QString digits = DigitsOnly(text);
+    if (digits.size() > width)
+        throw naoCabe();
     // The fields hold no sign: a negative amount is refused, not written as its absolute value.
     if (value < 0 && std::any_of(digits.begin(), digits.end(), [](QChar c) { return c != u'0'; }))
         throw std::domain_error(

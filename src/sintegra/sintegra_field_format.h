@@ -108,8 +108,8 @@ constexpr bool IsFillWord(TSintegraWord w)
 QString FormatText(const QString &value, TSintegraWord word, int width, bool *controles = nullptr);
 // A real number through val or qty: rounded half away from zero on its
 // 15-digit decimal form, separators dropped. A value that is no number (NaN,
-// infinity) or a negative one (the fields hold no sign) raises
-// std::domain_error, whose text says why ("não contém um número").
+// infinity), a negative one (the fields hold no sign) or one wider than the
+// field raises std::domain_error, whose text says why ("não contém um número").
 QString FormatNumber(double value, TSintegraWord word, int width);
 // An integer through int, intz, intr or dec.
 QString FormatInteger(int64_t value, TSintegraWord word, int width);

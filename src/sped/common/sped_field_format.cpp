@@ -56,6 +56,14 @@ void Finito(double value)
         throw std::domain_error(value > 0 ? "+Inf" : "-Inf");
 }
 
+// An amount the four-place type cannot hold: std::range_error with the value
+// as written ("1000000000000000,00").
+void Cabe(double value)
+{
+    if (std::fabs(std::nearbyint(value * double(Currency::Scale))) >= 9.2e18)
+        throw std::range_error(QString::number(value, 'f', 2).replace(u'.', u',').toStdString());
+}
+
 } // namespace
 
 QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f)
@@ -63,6 +71,7 @@ QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f)
     Finito(value);
     switch (f.Kind) {
     case TSpedFmtKind::Money:
+        Cabe(value);
         return w.LFill(value, f.Size, f.Decimals, f.Nulo, u'0', f.MaskText());
     case TSpedFmtKind::Dec:
         return w.DFill(value, f.Decimals, f.Nulo);
@@ -175,6 +184,8 @@ QString FormatField(const TFisTXTClass &w, const QVariant &value, const TSpedFmt
 {
     if (IsNumericVariant(value))
         Finito(value.toDouble());
+    if (f.Kind == TSpedFmtKind::Var && IsNumericVariant(value))
+        Cabe(value.toDouble());
     if (f.Kind == TSpedFmtKind::VarDec)
         return w.VDFill(value, f.Decimals);
     if (f.Kind != TSpedFmtKind::Var)
@@ -247,6 +258,12 @@ void SaneText(TFisTXTClass &w, QStringView record, QStringView field, QString &l
 [[noreturn]] void RefuseNumber(QStringView record, QStringView field, const std::domain_error &e)
 {
     throw EFisTXTClassErro(QStringLiteral("(%1) Campo %2: o valor %3 não é um número e o registro não foi escrito")
+                               .arg(record, field, QString::fromUtf8(e.what())));
+}
+
+void RefuseAmount(QStringView record, QStringView field, const std::range_error &e)
+{
+    throw EFisTXTClassErro(QStringLiteral("(%1) Campo %2: o valor %3 não cabe no campo e o registro não foi escrito")
                                .arg(record, field, QString::fromUtf8(e.what())));
 }
 

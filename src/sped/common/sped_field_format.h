@@ -128,7 +128,8 @@ consteval TSpedFmt SpedFmt(const char *code)
 
 // The delimiter followed by the value as the code writes it. A code that does
 // not fit the value's kind raises std::logic_error (a fault of the table); a
-// NaN or infinite number (or date) raises std::domain_error ("NaN", "+Inf").
+// NaN or infinite number (or date) raises std::domain_error ("NaN", "+Inf"),
+// an amount too large for four places std::range_error ("1000000000000000,00").
 QString FormatField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f);
 QString FormatField(const TFisTXTClass &w, int64_t value, const TSpedFmt &f);
 QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f);
@@ -164,6 +165,9 @@ void SaneText(TFisTXTClass &w, QStringView record, QStringView field, QString &l
 // format raises as std::domain_error) raised again as EFisTXTClassErro
 // naming the record and the field.
 [[noreturn]] void RefuseNumber(QStringView record, QStringView field, const std::domain_error &e);
+// An amount too large for the four-place type (std::range_error from the
+// formats) raised again as EFisTXTClassErro naming the record and the field.
+[[noreturn]] void RefuseAmount(QStringView record, QStringView field, const std::range_error &e);
 // Reports through OnError a value cut to its field's width.
 void ReportCut(TFisTXTClass &w, QStringView record, QStringView field, const QString &value,
                const QString &fieldText);

@@ -156,6 +156,8 @@ void AppendValue(TFisTXTClass &w, QStringView code, QStringView field, const TSp
         AppendKind(w, v, f, line);
     } catch (const std::domain_error &e) {
         RefuseNumber(code, field, e);
+    } catch (const std::range_error &e) {
+        RefuseAmount(code, field, e);
     }
     if (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Zero)
         SaneText(w, code, field, line, from);

@@ -140,7 +140,7 @@ constexpr TSpedRecordTable<W, R> Table{.Code = u"X200", .Parent = u"X001", .Fiel
 
 } // namespace
 
-TEST(SpedRecordTable, ControlCharactersBecomeBlanksAndNumbersThatAreNoneAreRefused)
+TEST(SpedRecordTable, ControlCharactersBecomeBlanksAndNumbersThatAreNoneOrDoNotFitAreRefused)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -173,6 +173,10 @@ TEST(SpedRecordTable, ControlCharactersBecomeBlanksAndNumbersThatAreNoneAreRefus
          u"(X200) Campo VL: o valor NaN não é um número e o registro não foi escrito"_s},
         {"-Inf in m2", u"CAFE"_s, 1, 18.0, -inf, QString(),
          u"(X200) Campo VL: o valor -Inf não é um número e o registro não foi escrito"_s},
+        {"an amount too large for four places", u"CAFE"_s, 1, 18.0, 1e15, QString(),
+         u"(X200) Campo VL: o valor 1000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
+        {"and a negative one", u"CAFE"_s, 1, 18.0, -2e15, QString(),
+         u"(X200) Campo VL: o valor -2000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
