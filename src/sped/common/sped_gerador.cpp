@@ -58,6 +58,15 @@ void TGerador::IniciaGeracao()
         Falha(QStringLiteral("Informe a data final das informações contidas no arquivo!"));
     if (Trim(fArquivo).isEmpty() || Trim(fPath).isEmpty())
         Falha(QStringLiteral("Caminho ou nome do arquivo não informado!"));
+    // Each year has its layout version (0000's COD_VER): one file cannot hold two.
+    const auto ano = [](TDateTime d) {
+        int y, m, dia;
+        DecodeDate(d, y, m, dia);
+        return y;
+    };
+    if (fDT_INI <= fDT_FIN && ano(fDT_INI) != ano(fDT_FIN))
+        Falha(QStringLiteral("O período de %1 a %2 abrange dois leiautes: gere um arquivo para cada ano")
+                  .arg(FisUtil::FormatDateBr(fDT_INI), FisUtil::FormatDateBr(fDT_FIN)));
     fSaida.Inicia(fPath + fArquivo);
     Checagens();
     for (const TElo &elo : fElos) {

@@ -87,7 +87,9 @@ public:
     const QStringList &Conteudo() const { return fTXT.Conteudo(); }
 
     // Starts a generation (nothing while one runs): raises for a missing
-    // date, file name or folder, starts the file's temporary afresh,
+    // date, file name or folder and for a period of two years (two layouts:
+    // "O período de 01/12/2019 a 31/01/2020 abrange dois leiautes: gere um
+    // arquivo para cada ano"), starts the file's temporary afresh,
     // reports the CHECAGEM INICIAL rules through OnError, every count at 0.
     void IniciaGeracao();
     // The whole file, then every record cleared. A missing setting raises
