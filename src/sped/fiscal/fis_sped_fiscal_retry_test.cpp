@@ -1,0 +1,264 @@
+// A record that raises in any block, mended, and the block written again
+// (or SaveFileTXT again): the file is the clean run's, byte for byte, and the
+// checker finds no fault.
+#include "sped/fiscal/fis_sped_fiscal.h"
+
+#include "sped/fiscal/fis_efd_test_support.h"
+#include "sped/testing/sped_checker.h"
+#include "testing/qstring_printer.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+using namespace FisSpedFiscal;
+using namespace FisEFDTest;
+using namespace FisEFDBlocos;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Sets the spoiled value (true) or the mended one (false).
+using TSpoil = std::function<void(bool)>;
+
+// A text with a control character raises through this OnError, as a caller
+// that stops at the first fault: the way a block without numbers raises.
+const QString kTab = u"COM\tTAB"_s;
+const QString kMended = u"COM TAB"_s;
+
+struct TRetryCase {
+    const char *block;
+    TSpoil (*fill)(TFisSPEDFiscal &);
+    void (*step)(TFisSPEDFiscal &);
+};
+
+TSpoil FillBlock0(TFisSPEDFiscal &g)
+{
+    auto *b0 = g.Bloco_0();
+    b0->Registro0001New()->IND_MOV = imComDados;
+    auto *un = b0->Registro0190New();
+    un->UNID = u"UN"_s;
+    un->DESCR = u"UNIDADE"_s;
+    FisEFDBloco_0::TRegistro0200 *item = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+        item = b0->Registro0200New();
+        item->COD_ITEM = QString::number(i);
+        item->DESCR_ITEM = u"PRODUTO"_s;
+        item->UNID_INV = u"UN"_s;
+        item->COD_NCM = u"22021000"_s;
+    }
+    return [item](bool spoiled) { item->ALIQ_ICMS = spoiled ? QVariant(kNaN) : QVariant(18.0); };
+}
+
+TSpoil FillBlockB(TFisSPEDFiscal &g)
+{
+    auto *b = g.Bloco_B();
+    b->RegistroB001New()->IND_MOV = imComDados;
+    FisEFDBloco_B::TRegistroB020 *nota = nullptr;
+    for (int i = 1; i <= 2; ++i) {
+        nota = b->RegistroB020New();
+        nota->COD_MOD = u"03"_s;
+        nota->SER = u"1"_s;
+        nota->NUM_DOC = QString::number(i);
+        nota->DT_DOC = g.DT_INI();
+    }
+    return [nota](bool spoiled) { nota->SER = spoiled ? kTab : kMended; };
+}
+
+TSpoil FillBlockC(TFisSPEDFiscal &g)
+{
+    auto *c = g.Bloco_C();
+    c->RegistroC001New()->IND_MOV = imComDados;
+    FisEFDBloco_C::TRegistroC190 *analitico = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+        FisEFDBloco_C::TRegistroC100 *n = c->RegistroC100New();
+        n->IND_OPER = tpSaidaPrestacao;
+        n->COD_MOD = u"65"_s;
+        n->SER = u"1"_s;
+        n->NUM_DOC = QString::number(i);
+        n->DT_DOC = n->DT_E_S = g.DT_INI();
+        n->VL_DOC = n->VL_MERC = Currency::FromDouble(10);
+        n->IND_FRT = tfSemCobrancaFrete;
+        analitico = c->RegistroC190New();
+        analitico->CST_ICMS = u"000"_s;
+        analitico->CFOP = u"5102"_s;
+        analitico->VL_OPR = Currency::FromDouble(10);
+    }
+    return [analitico](bool spoiled) { analitico->COD_OBS = spoiled ? kTab : kMended; };
+}
+
+TSpoil FillBlockD(TFisSPEDFiscal &g)
+{
+    auto *d = g.Bloco_D();
+    d->RegistroD001New()->IND_MOV = imComDados;
+    FisEFDBloco_D::TRegistroD100 *conhecimento = nullptr;
+    for (int i = 1; i <= 2; ++i) {
+        conhecimento = d->RegistroD100New();
+        conhecimento->COD_MOD = u"57"_s;
+        conhecimento->SER = u"1"_s;
+        conhecimento->NUM_DOC = QString::number(i);
+        FisEFDBloco_D::TRegistroD190 *a = d->RegistroD190New();
+        a->CST_ICMS = u"000"_s;
+        a->CFOP = u"1353"_s;
+    }
+    return [conhecimento](bool spoiled) { conhecimento->SUB = spoiled ? kTab : kMended; };
+}
+
+TSpoil FillBlockE(TFisSPEDFiscal &g)
+{
+    auto *e = g.Bloco_E();
+    e->RegistroE001New()->IND_MOV = imComDados;
+    FisEFDBloco_E::TRegistroE100 *apuracao = e->RegistroE100New();
+    apuracao->DT_INI = g.DT_INI();
+    apuracao->DT_FIN = g.DT_FIN();
+    e->RegistroE110New()->VL_TOT_DEBITOS = Currency::FromDouble(18);
+    FisEFDBloco_E::TRegistroE111 *ajuste = nullptr;
+    for (int i = 1; i <= 2; ++i) {
+        ajuste = e->RegistroE111New();
+        ajuste->COD_AJ_APUR = u"SP000207"_s;
+        ajuste->VL_AJ_APUR = Currency::FromDouble(i);
+    }
+    return [ajuste](bool spoiled) { ajuste->DESCR_COMPL_AJ = spoiled ? kTab : kMended; };
+}
+
+TSpoil FillBlockG(TFisSPEDFiscal &g)
+{
+    auto *b = g.Bloco_G();
+    b->RegistroG001New()->IND_MOV = imComDados;
+    FisEFDBloco_G::TRegistroG110 *ciap = b->RegistroG110New();
+    ciap->SALDO_IN_ICMS = Currency::FromDouble(100);
+    return [ciap](bool spoiled) { ciap->IND_PER_SAI = spoiled ? kNaN : 1.0; };
+}
+
+TSpoil FillBlockH(TFisSPEDFiscal &g)
+{
+    auto *h = g.Bloco_H();
+    h->RegistroH001New()->IND_MOV = imComDados;
+    FisEFDBloco_H::TRegistroH005 *inv = h->RegistroH005New();
+    inv->DT_INV = EncodeDate(2020, 12, 31);
+    inv->VL_INV = Currency::FromDouble(30);
+    FisEFDBloco_H::TRegistroH010 *item = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+        item = h->RegistroH010New();
+        item->COD_ITEM = QString::number(i);
+        item->UNID = u"UN"_s;
+        item->QTD = 2;
+        item->VL_UNIT = 5;
+        item->VL_ITEM = Currency::FromDouble(10);
+    }
+    return [item](bool spoiled) { item->QTD = spoiled ? kNaN : 2; };
+}
+
+TSpoil FillBlockK(TFisSPEDFiscal &g)
+{
+    auto *k = g.Bloco_K();
+    k->RegistroK001New()->IND_MOV = imComDados;
+    FisEFDBloco_K::TRegistroK100 *periodo = k->RegistroK100New();
+    periodo->DT_INI = g.DT_INI();
+    periodo->DT_FIN = DateOf(g.DT_FIN());
+    FisEFDBloco_K::TRegistroK200 *estoque = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+        estoque = k->RegistroK200New();
+        estoque->DT_EST = periodo->DT_FIN;
+        estoque->COD_ITEM = QString::number(i);
+        estoque->QTD = 4;
+    }
+    return [estoque](bool spoiled) { estoque->QTD = spoiled ? kNaN : 4; };
+}
+
+TSpoil FillBlock1(TFisSPEDFiscal &g)
+{
+    auto *b1 = g.Bloco_1();
+    b1->Registro1001New()->IND_MOV = imComDados;
+    FisEFDBloco_1::TRegistro1010 *ind = b1->Registro1010New();
+    for (QString *answer : {&ind->IND_EXP, &ind->IND_CCRF, &ind->IND_COMB, &ind->IND_USINA, &ind->IND_VA, &ind->IND_EE,
+                            &ind->IND_CART, &ind->IND_FORM, &ind->IND_AER, &ind->IND_GIAF1, &ind->IND_GIAF3,
+                            &ind->IND_GIAF4, &ind->IND_REST_RESSARC_COMPL_ICMS})
+        *answer = u"N"_s;
+    FisEFDBloco_1::TRegistro1100 *exportacao = b1->Registro1100New();
+    exportacao->NRO_DE = u"1"_s;
+    FisEFDBloco_1::TRegistro1105 *nota = b1->Registro1105New();
+    nota->COD_MOD = u"55"_s;
+    FisEFDBloco_1::TRegistro1110 *remessa = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+        remessa = b1->Registro1110New();
+        remessa->NUM_DOC = QString::number(i);
+        remessa->QTD = 1;
+    }
+    return [remessa](bool spoiled) { remessa->QTD = spoiled ? kNaN : 1; };
+}
+
+// A generator for January 2021 writing to its own file, which stops at a
+// text with a control character.
+struct TMes {
+    TFisSPEDFiscal g;
+    QString path;
+    explicit TMes(const QString &stem) : path(TestFile(stem))
+    {
+        QFile::remove(path);
+        g.SetArquivo(path);
+        g.SetOnError([](const QString &m) {
+            if (m.contains(u"caractere de controle"_s))
+                throw EFisTXTClassErro(m);
+        });
+        g.SetDT_INI(EncodeDate(2021, 1, 1));
+        g.SetDT_FIN(EncodeDate(2021, 1, 31));
+        FillEntity(*g.Bloco_0());
+        g.Bloco_0()->Registro0000New()->COD_VER = vlVersao114;
+    }
+    QByteArray Bytes() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+};
+
+} // namespace
+
+TEST(SpedFiscalRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
+{
+    const TRetryCase cases[] = {
+        {"0", FillBlock0, [](TFisSPEDFiscal &g) { g.WriteBloco_0(); }},
+        {"B", FillBlockB, [](TFisSPEDFiscal &g) { g.WriteBloco_B(); }},
+        {"C", FillBlockC, [](TFisSPEDFiscal &g) { g.WriteBloco_C(false); }},
+        {"D", FillBlockD, [](TFisSPEDFiscal &g) { g.WriteBloco_D(); }},
+        {"E", FillBlockE, [](TFisSPEDFiscal &g) { g.WriteBloco_E(); }},
+        {"G", FillBlockG, [](TFisSPEDFiscal &g) { g.WriteBloco_G(); }},
+        {"H", FillBlockH, [](TFisSPEDFiscal &g) { g.WriteBloco_H(); }},
+        {"K", FillBlockK, [](TFisSPEDFiscal &g) { g.WriteBloco_K(); }},
+        {"1", FillBlock1, [](TFisSPEDFiscal &g) { g.WriteBloco_1(); }},
+    };
+    for (const TRetryCase &c : cases) {
+        SCOPED_TRACE(c.block);
+        const QString stem = u"efd_retry_"_s + QLatin1String(c.block);
+        TMes limpo(stem + u"_clean"_s);
+        c.fill(limpo.g)(false);
+        limpo.g.SaveFileTXT();
+        const QStringList faults = SpedChecker::CheckFile(limpo.path, SpedChecker::TBytes::Check);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+
+        TMes etapas(stem + u"_steps"_s);
+        etapas.g.IniciaGeracao();
+        const TSpoil etapa = c.fill(etapas.g);
+        etapa(true);
+        EXPECT_ANY_THROW(c.step(etapas.g));
+        etapa(false);
+        c.step(etapas.g);
+        etapas.g.SaveFileTXT();
+        EXPECT_EQ(etapas.Bytes(), limpo.Bytes());
+
+        TMes junto(stem + u"_at_once"_s);
+        const TSpoil tudo = c.fill(junto.g);
+        tudo(true);
+        EXPECT_ANY_THROW(junto.g.SaveFileTXT());
+        EXPECT_FALSE(QFile::exists(junto.path));
+        tudo(false);
+        junto.g.SaveFileTXT();
+        EXPECT_EQ(junto.Bytes(), limpo.Bytes());
+    }
+}
