@@ -1,0 +1,219 @@
+// A record that raises in any block, mended, and the block written again
+// (or SaveFileTXT again): the file is the clean run's, byte for byte, and the
+// checker finds no fault.
+#include "sped/contrib/fis_sped_pis_cofins.h"
+
+#include "sped/contrib/fis_epc_test_support.h"
+#include "sped/testing/sped_checker.h"
+#include "testing/qstring_printer.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+using namespace FisSpedPisCofins;
+using namespace FisEPCBlocos;
+using namespace FisEPCTest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kNaNContrib = std::numeric_limits<double>::quiet_NaN();
+
+// Sets the spoiled value (true) or the mended one (false).
+using TSpoilContrib = std::function<void(bool)>;
+
+// A text with a control character raises through this OnError, as a caller
+// that stops at the first fault: the way a block without numbers raises.
+const QString kTabContrib = u"COM\tTAB"_s;
+const QString kMendedContrib = u"COM TAB"_s;
+
+struct TRetryContribCase {
+    const char *block;
+    TSpoilContrib (*fill)(TFisSPEDPisCofins &);
+    void (*step)(TFisSPEDPisCofins &);
+};
+
+const QString kCnpj = u"06157250000116"_s;
+
+TSpoilContrib FillContrib0(TFisSPEDPisCofins &g)
+{
+    FisEPCBloco_0::TRegistro0200 *item = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+        item = g.Bloco_0()->Registro0200New();
+        item->COD_ITEM = QString::number(i);
+        item->DESCR_ITEM = u"PRODUTO"_s;
+        item->UNID_INV = u"UN"_s;
+    }
+    auto *un = g.Bloco_0()->Registro0190New();
+    un->UNID = u"UN"_s;
+    un->DESCR = u"UNIDADE"_s;
+    return [item](bool spoiled) { item->ALIQ_ICMS = spoiled ? QVariant(kNaNContrib) : QVariant(18.0); };
+}
+
+TSpoilContrib FillContribA(TFisSPEDPisCofins &g)
+{
+    auto *a = g.Bloco_A();
+    a->RegistroA001New()->IND_MOV = imComDados;
+    a->RegistroA010New()->CNPJ = kCnpj;
+    FisEPCBloco_A::TRegistroA100 *nota = nullptr;
+    for (int i = 1; i <= 2; ++i) {
+        nota = a->RegistroA100New();
+        nota->NUM_DOC = QString::number(i);
+    }
+    return [nota](bool spoiled) { nota->SER = spoiled ? kTabContrib : kMendedContrib; };
+}
+
+TSpoilContrib FillContribC(TFisSPEDPisCofins &g)
+{
+    auto *c = g.Bloco_C();
+    c->RegistroC001New()->IND_MOV = imComDados;
+    c->RegistroC010New()->CNPJ = kCnpj;
+    FisEPCBloco_C::TRegistroC175 *total = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+        c->RegistroC100New()->NUM_DOC = QString::number(i);
+        total = c->RegistroC175New();
+        total->CFOP = u"5102"_s;
+    }
+    return [total](bool spoiled) { total->VL_OPR = spoiled ? QVariant(kNaNContrib) : QVariant(30.0); };
+}
+
+TSpoilContrib FillContribD(TFisSPEDPisCofins &g)
+{
+    auto *d = g.Bloco_D();
+    d->RegistroD001New()->IND_MOV = imComDados;
+    d->RegistroD010New()->CNPJ = kCnpj;
+    FisEPCBloco_D::TRegistroD100 *conhecimento = nullptr;
+    for (int i = 1; i <= 2; ++i) {
+        conhecimento = d->RegistroD100New();
+        conhecimento->COD_MOD = u"57"_s;
+        conhecimento->NUM_DOC = QString::number(i);
+    }
+    return [conhecimento](bool spoiled) { conhecimento->SER = spoiled ? kTabContrib : kMendedContrib; };
+}
+
+TSpoilContrib FillContribF(TFisSPEDPisCofins &g)
+{
+    auto *f = g.Bloco_F();
+    f->RegistroF001New()->IND_MOV = imComDados;
+    f->RegistroF010New()->CNPJ = kCnpj;
+    FisEPCBloco_F::TRegistroF100 *operacao = nullptr;
+    for (int i = 1; i <= 2; ++i)
+        operacao = f->RegistroF100New();
+    return [operacao](bool spoiled) { operacao->DESC_DOC_OPER = spoiled ? kTabContrib : kMendedContrib; };
+}
+
+TSpoilContrib FillContribI(TFisSPEDPisCofins &g)
+{
+    auto *b = g.Bloco_I();
+    b->RegistroI001New()->IND_MOV = imComDados;
+    b->RegistroI010New()->CNPJ = kCnpj;
+    FisEPCBloco_I::TRegistroI100 *receita = nullptr;
+    for (int i = 1; i <= 2; ++i)
+        receita = b->RegistroI100New();
+    return [receita](bool spoiled) { receita->VL_REC = spoiled ? kNaNContrib : 100; };
+}
+
+TSpoilContrib FillContribM(TFisSPEDPisCofins &g)
+{
+    auto *m = g.Bloco_M();
+    m->RegistroM001New()->IND_MOV = imComDados;
+    FisEPCBloco_M::TRegistroM100 *credito = m->RegistroM100New();
+    return [credito](bool spoiled) { credito->VL_BC_PIS = spoiled ? QVariant(kNaNContrib) : QVariant(50.0); };
+}
+
+TSpoilContrib FillContribP(TFisSPEDPisCofins &g)
+{
+    g.Bloco_0()->Registro0145New()->COD_INC_TRIB = u"1"_s;
+    auto *p = g.Bloco_P();
+    p->RegistroP001New()->IND_MOV = imComDados;
+    p->RegistroP010New()->CNPJ = kCnpj;
+    FisEPCBloco_P::TRegistroP100 *contribuicao = nullptr;
+    for (int i = 1; i <= 2; ++i)
+        contribuicao = p->RegistroP100New();
+    return [contribuicao](bool spoiled) { contribuicao->INFO_COMPL = spoiled ? kTabContrib : kMendedContrib; };
+}
+
+TSpoilContrib FillContrib1(TFisSPEDPisCofins &g)
+{
+    auto *b1 = g.Bloco_1();
+    b1->Registro1001New()->IND_MOV = imComDados;
+    FisEPCBloco_1::TRegistro1010 *processo = nullptr;
+    for (int i = 1; i <= 2; ++i) {
+        processo = b1->Registro1010New();
+        processo->NUM_PROC = QString::number(i);
+    }
+    return [processo](bool spoiled) { processo->DESC_DEC_JUD = spoiled ? kTabContrib : kMendedContrib; };
+}
+
+// A generator for January 2021 writing to its own file, which stops at a
+// text with a control character.
+struct TMesContrib {
+    TFisSPEDPisCofins g{nullptr};
+    QString path;
+    explicit TMesContrib(const QString &stem) : path(TestFile(stem))
+    {
+        QFile::remove(path);
+        g.SetArquivo(path);
+        g.SetOnError([](const QString &m) {
+            if (m.contains(u"caractere de controle"_s))
+                throw EFisTXTClassErro(m);
+        });
+        g.SetDT_INI(EncodeDate(2021, 1, 1));
+        g.SetDT_FIN(EncodeDate(2021, 1, 31));
+        FillEntity(*g.Bloco_0());
+    }
+    QByteArray Bytes() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+};
+
+} // namespace
+
+TEST(SpedContribRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
+{
+    const TRetryContribCase cases[] = {
+        {"0", FillContrib0, [](TFisSPEDPisCofins &g) { g.WriteBloco_0(); }},
+        {"A", FillContribA, [](TFisSPEDPisCofins &g) { g.WriteBloco_A(false); }},
+        {"C", FillContribC, [](TFisSPEDPisCofins &g) { g.WriteBloco_C(false); }},
+        {"D", FillContribD, [](TFisSPEDPisCofins &g) { g.WriteBloco_D(); }},
+        {"F", FillContribF, [](TFisSPEDPisCofins &g) { g.WriteBloco_F(); }},
+        {"I", FillContribI, [](TFisSPEDPisCofins &g) { g.WriteBloco_I(); }},
+        {"M", FillContribM, [](TFisSPEDPisCofins &g) { g.WriteBloco_M(); }},
+        {"P", FillContribP, [](TFisSPEDPisCofins &g) { g.WriteBloco_P(); }},
+        {"1", FillContrib1, [](TFisSPEDPisCofins &g) { g.WriteBloco_1(); }},
+    };
+    for (const TRetryContribCase &c : cases) {
+        SCOPED_TRACE(c.block);
+        const QString stem = u"epc_retry_"_s + QLatin1String(c.block);
+        TMesContrib limpo(stem + u"_clean"_s);
+        c.fill(limpo.g)(false);
+        limpo.g.SaveFileTXT();
+        const QStringList faults = SpedChecker::CheckFile(limpo.path, SpedChecker::TBytes::Check);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+
+        TMesContrib etapas(stem + u"_steps"_s);
+        etapas.g.IniciaGeracao();
+        const TSpoilContrib etapa = c.fill(etapas.g);
+        etapa(true);
+        EXPECT_ANY_THROW(c.step(etapas.g));
+        etapa(false);
+        c.step(etapas.g);
+        etapas.g.SaveFileTXT();
+        EXPECT_EQ(etapas.Bytes(), limpo.Bytes());
+
+        TMesContrib junto(stem + u"_at_once"_s);
+        const TSpoilContrib tudo = c.fill(junto.g);
+        tudo(true);
+        EXPECT_ANY_THROW(junto.g.SaveFileTXT());
+        EXPECT_FALSE(QFile::exists(junto.path));
+        tudo(false);
+        junto.g.SaveFileTXT();
+        EXPECT_EQ(junto.Bytes(), limpo.Bytes());
+    }
+}
