@@ -23,6 +23,7 @@ QString FormatField(const TFisTXTClass &w, const QString &value, const TSpedFmt 
 {
     switch (f.Kind) {
     case TSpedFmtKind::Text:
+    case TSpedFmtKind::Code:
         return w.LFill(value, 0, f.Nulo);
     case TSpedFmtKind::Zero:
         return w.LFill(value, f.Size, f.Nulo);
@@ -267,6 +268,14 @@ void RefuseAmount(QStringView record, QStringView field, const std::range_error 
                                .arg(record, field, QString::fromUtf8(e.what())));
 }
 
+void RefuseCode(QStringView record, QStringView field, QStringView value, int size)
+{
+    throw EFisTXTClassErro(QStringLiteral("(%1) Campo %2: o valor \"%3\" não cabe nas %4 posições do campo e o "
+                                          "registro não foi escrito")
+                               .arg(record, field, value)
+                               .arg(size));
+}
+
 void ReportCut(TFisTXTClass &w, QStringView record, QStringView field, const QString &value,
                const QString &fieldText)
 {
@@ -296,7 +305,7 @@ QStringView Aparada(const TFisTXTClass &w, const QString &value)
 void AppendField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f, QString &line)
 {
     const QString &delim = w.Delimitador();
-    const bool plain = (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Zero) &&
+    const bool plain = (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code || f.Kind == TSpedFmtKind::Zero) &&
                        !(w.ReplaceDelimitador() && !delim.isEmpty() && value.contains(delim));
     if (!plain) {
         line += FormatField(w, value, f);

@@ -159,8 +159,19 @@ void AppendValue(TFisTXTClass &w, QStringView code, QStringView field, const TSp
     } catch (const std::range_error &e) {
         RefuseAmount(code, field, e);
     }
-    if (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Zero)
+    if (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code || f.Kind == TSpedFmtKind::Zero)
         SaneText(w, code, field, line, from);
+    // A text longer than the layout's length is cut to it; a code refused.
+    if (f.Size > 0 && (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code)) {
+        const qsizetype start = from + w.Delimitador().size();
+        if (line.size() - start > f.Size) {
+            const QString whole = line.mid(start);
+            if (f.Kind == TSpedFmtKind::Code)
+                RefuseCode(code, field, whole, f.Size);
+            line.truncate(start + f.Size);
+            ReportCut(w, code, field, whole, line.mid(from));
+        }
+    }
     if (f.Kind == TSpedFmtKind::Zero) {
         const QString longer = Overflow(w, v, f);
         if (!longer.isNull())
