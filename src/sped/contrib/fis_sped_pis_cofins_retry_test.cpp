@@ -28,8 +28,8 @@ using TSpoilContrib = std::function<void(bool)>;
 
 // A text with a control character raises through this OnError, as a caller
 // that stops at the first fault: the way a block without numbers raises.
-const QString kTabContrib = u"COM\tTAB"_s;
-const QString kMendedContrib = u"COM TAB"_s;
+const QString kTabContrib = u"A\tB"_s;
+const QString kMendedContrib = u"A B"_s;
 
 struct TRetryContribCase {
     const char *block;
@@ -215,5 +215,69 @@ TEST(SpedContribRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
         tudo(false);
         junto.g.SaveFileTXT();
         EXPECT_EQ(junto.Bytes(), limpo.Bytes());
+    }
+}
+
+// Values beyond the layout: a text cut to its length and reported, a code
+// or an amount that does not fit refused naming record and field, and then
+// nothing written under the wrong value.
+TEST(SpedContribRetry, ValuesBeyondTheLayout)
+{
+    const QString rua70 = u"RUA "_s + QString(66, u'X');
+    struct Case {
+        const char *name;
+        std::function<void(TFisSPEDPisCofins &)> set;
+        QString reported; // through OnError, the file written
+        QString raised;   // or raised, no file
+    };
+    const Case cases[] = {
+        {"an address of 70 characters cut to 60",
+         [&](TFisSPEDPisCofins &g) {
+             auto *p = g.Bloco_0()->Registro0150New();
+             p->COD_PART = u"C1"_s;
+             p->NOME = u"CLIENTE"_s;
+             p->ENDERECO = rua70;
+         },
+         u"(0150) Campo ENDERECO: o valor \""_s + rua70 + u"\" é maior que o campo e foi escrito \""_s +
+             rua70.left(60) + u'"',
+         QString()},
+        {"a sub-series of 13 characters",
+         [](TFisSPEDPisCofins &g) {
+             g.Bloco_1()->Registro1001New()->IND_MOV = imComDados;
+             g.Bloco_1()->Registro1500New();
+             g.Bloco_1()->Registro1501New()->SUB_SER = u"1234567890123"_s;
+         },
+         QString(),
+         u"(1501) Campo SUB_SER: o valor \"1234567890123\" não cabe nas 3 posições do campo e o registro não foi "
+         u"escrito"_s},
+        {"an amount beyond four places",
+         [](TFisSPEDPisCofins &g) {
+             g.Bloco_I()->RegistroI001New()->IND_MOV = imComDados;
+             g.Bloco_I()->RegistroI010New()->CNPJ = kCnpj;
+             g.Bloco_I()->RegistroI100New()->VL_REC = 1e15;
+         },
+         QString(), u"(I100) Campo VL_REC: o valor 1000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMesContrib mes(u"epc_layout"_s);
+        QStringList reported;
+        mes.g.SetOnError([&](const QString &m) { reported << m; });
+        c.set(mes.g);
+        if (c.raised.isEmpty()) {
+            mes.g.SaveFileTXT();
+            EXPECT_EQ(reported.filter(u"Campo"_s), QStringList{c.reported});
+            const QStringList faults = SpedChecker::CheckFile(mes.path, SpedChecker::TBytes::Check);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            continue;
+        }
+        try {
+            mes.g.SaveFileTXT();
+            ADD_FAILURE() << "not refused";
+        } catch (const EFisTXTClassErro &e) {
+            EXPECT_EQ(e.Message(), c.raised);
+        }
+        EXPECT_FALSE(QFile::exists(mes.path));
+        mes.g.CancelaGeracao();
     }
 }

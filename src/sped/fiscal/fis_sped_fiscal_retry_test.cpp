@@ -28,8 +28,8 @@ using TSpoil = std::function<void(bool)>;
 
 // A text with a control character raises through this OnError, as a caller
 // that stops at the first fault: the way a block without numbers raises.
-const QString kTab = u"COM\tTAB"_s;
-const QString kMended = u"COM TAB"_s;
+const QString kTab = u"A\tB"_s;
+const QString kMended = u"A B"_s;
 
 struct TRetryCase {
     const char *block;
@@ -260,5 +260,82 @@ TEST(SpedFiscalRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
         tudo(false);
         junto.g.SaveFileTXT();
         EXPECT_EQ(junto.Bytes(), limpo.Bytes());
+    }
+}
+
+// Values beyond the layout: a text cut to its length and reported, a code
+// or an amount that does not fit refused naming record and field, and then
+// nothing written under the wrong value.
+TEST(SpedFiscalRetry, ValuesBeyondTheLayout)
+{
+    const QString rua70 = u"RUA "_s + QString(66, u'X');
+    struct Case {
+        const char *name;
+        std::function<void(TFisSPEDFiscal &)> set;
+        QString reported; // through OnError, the file written
+        QString raised;   // or raised, no file
+    };
+    const Case cases[] = {
+        {"an address of 70 characters cut to 60",
+         [&](TFisSPEDFiscal &g) {
+             g.Bloco_0()->Registro0001New()->IND_MOV = imComDados;
+             auto *p = g.Bloco_0()->Registro0150New();
+             p->COD_PART = u"C1"_s;
+             p->NOME = u"CLIENTE"_s;
+             p->ENDERECO = rua70;
+         },
+         u"(0150) Campo ENDERECO: o valor \""_s + rua70 + u"\" é maior que o campo e foi escrito \""_s +
+             rua70.left(60) + u'"',
+         QString()},
+        {"a document number of 10 digits",
+         [](TFisSPEDFiscal &g) {
+             g.Bloco_C()->RegistroC001New()->IND_MOV = imComDados;
+             g.Bloco_C()->RegistroC100New()->NUM_DOC = u"1234567890"_s;
+         },
+         QString(),
+         u"(C100) Campo NUM_DOC: o valor \"1234567890\" não cabe nas 9 posições do campo e o registro não foi "
+         u"escrito"_s},
+        {"an NCM of 9 digits",
+         [](TFisSPEDFiscal &g) {
+             g.Bloco_0()->Registro0001New()->IND_MOV = imComDados;
+             auto *item = g.Bloco_0()->Registro0200New();
+             item->COD_ITEM = u"1"_s;
+             item->COD_NCM = u"220210001"_s;
+         },
+         QString(),
+         u"(0200) Campo COD_NCM: o valor \"220210001\" não cabe nas 8 posições do campo e o registro não foi "
+         u"escrito"_s},
+        {"an amount beyond four places",
+         [](TFisSPEDFiscal &g) {
+             g.Bloco_H()->RegistroH001New()->IND_MOV = imComDados;
+             g.Bloco_H()->RegistroH005New()->DT_INV = EncodeDate(2020, 12, 31);
+             auto *item = g.Bloco_H()->RegistroH010New();
+             item->COD_ITEM = u"1"_s;
+             item->VL_ITEM_IR = 1e15;
+         },
+         QString(),
+         u"(H010) Campo VL_ITEM_IR: o valor 1000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMes mes(u"efd_layout"_s);
+        QStringList reported;
+        mes.g.SetOnError([&](const QString &m) { reported << m; });
+        c.set(mes.g);
+        if (c.raised.isEmpty()) {
+            mes.g.SaveFileTXT();
+            EXPECT_EQ(reported.filter(u"Campo"_s), QStringList{c.reported});
+            const QStringList faults = SpedChecker::CheckFile(mes.path, SpedChecker::TBytes::Check);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            continue;
+        }
+        try {
+            mes.g.SaveFileTXT();
+            ADD_FAILURE() << "not refused";
+        } catch (const EFisTXTClassErro &e) {
+            EXPECT_EQ(e.Message(), c.raised);
+        }
+        EXPECT_FALSE(QFile::exists(mes.path));
+        mes.g.CancelaGeracao();
     }
 }
