@@ -62,11 +62,27 @@ QString SemControles(const QString &value, bool *controles)
     return text;
 }
 
+// The text a padding word fills its field with, before it pads or cuts it.
+QString TextoDaPalavra(const QString &text, TSintegraWord word)
+{
+    switch (word) {
+    case TSintegraWord::TxtStripped:
+    case TSintegraWord::Left0Stripped:
+        return TiraPontos(text);
+    case TSintegraWord::TxtTrimmed:
+        return Trim(text);
+    case TSintegraWord::TxtStrippedTrimmed:
+        return Trim(TiraPontos(text));
+    default:
+        return text;
+    }
+}
+
 } // namespace
 
-QString FormatText(const QString &value, TSintegraWord word, int width, bool *controles)
+QString FormatText(const QString &value, TSintegraWord word, int width, TSintegraAvisos *avisos)
 {
-    const QString text = InCodePage(SemControles(value, controles));
+    const QString text = InCodePage(SemControles(value, avisos ? &avisos->Controles : nullptr));
     switch (word) {
     case TSintegraWord::Lit:
     case TSintegraWord::AsIs:
@@ -79,17 +95,18 @@ QString FormatText(const QString &value, TSintegraWord word, int width, bool *co
     case TSintegraWord::Last6:
         return TBStrZero(text.right(6), 6);
     case TSintegraWord::Txt:
-        return PadRight(text, width);
     case TSintegraWord::TxtStripped:
-        return PadRight(TiraPontos(text), width);
     case TSintegraWord::TxtTrimmed:
-        return PadRight(Trim(text), width);
     case TSintegraWord::TxtStrippedTrimmed:
-        return PadRight(Trim(TiraPontos(text)), width);
     case TSintegraWord::Left0:
-        return PadLeft(text, width, u'0');
-    case TSintegraWord::Left0Stripped:
-        return PadLeft(TiraPontos(text), width, u'0');
+    case TSintegraWord::Left0Stripped: {
+        const QString inteiro = TextoDaPalavra(text, word);
+        if (avisos && inteiro.size() > width)
+            avisos->Cortado = inteiro;
+        if (word == TSintegraWord::Left0 || word == TSintegraWord::Left0Stripped)
+            return PadLeft(inteiro, width, u'0');
+        return PadRight(inteiro, width);
+    }
     default:
         WrongWord("a text");
     }
