@@ -4,7 +4,7 @@
 #include "sped/contrib/fis_sped_pis_cofins.h"
 
 #include "sped/contrib/fis_epc_test_support.h"
-#include "sped/testing/sped_checker.h"
+#include "sped/testing/sped_retry_test_support.h"
 #include "testing/qstring_printer.h"
 
 #include <QFile>
@@ -23,23 +23,17 @@ namespace {
 
 constexpr double kNaNContrib = std::numeric_limits<double>::quiet_NaN();
 
-// Sets the spoiled value (true) or the mended one (false).
-using TSpoilContrib = std::function<void(bool)>;
-
 // A text with a control character raises through this OnError, as a caller
 // that stops at the first fault: the way a block without numbers raises.
 const QString kTabContrib = u"A\tB"_s;
 const QString kMendedContrib = u"A B"_s;
 
-struct TRetryContribCase {
-    const char *block;
-    TSpoilContrib (*fill)(TFisSPEDPisCofins &);
-    void (*step)(TFisSPEDPisCofins &);
-};
-
 const QString kCnpj = u"06157250000116"_s;
 
-TSpoilContrib FillContrib0(TFisSPEDPisCofins &g)
+// Block 0 of a valid taxpayer with its establishment.
+void Entity(TFisSPEDPisCofins &g) { FillEntity(*g.Bloco_0()); }
+
+SpedTest::TSpoil FillContrib0(TFisSPEDPisCofins &g)
 {
     FisEPCBloco_0::TRegistro0200 *item = nullptr;
     for (int i = 1; i <= 3; ++i) {
@@ -54,7 +48,7 @@ TSpoilContrib FillContrib0(TFisSPEDPisCofins &g)
     return [item](bool spoiled) { item->ALIQ_ICMS = spoiled ? QVariant(kNaNContrib) : QVariant(18.0); };
 }
 
-TSpoilContrib FillContribA(TFisSPEDPisCofins &g)
+SpedTest::TSpoil FillContribA(TFisSPEDPisCofins &g)
 {
     auto *a = g.Bloco_A();
     a->RegistroA001New()->IND_MOV = imComDados;
@@ -67,7 +61,7 @@ TSpoilContrib FillContribA(TFisSPEDPisCofins &g)
     return [nota](bool spoiled) { nota->SER = spoiled ? kTabContrib : kMendedContrib; };
 }
 
-TSpoilContrib FillContribC(TFisSPEDPisCofins &g)
+SpedTest::TSpoil FillContribC(TFisSPEDPisCofins &g)
 {
     auto *c = g.Bloco_C();
     c->RegistroC001New()->IND_MOV = imComDados;
@@ -81,7 +75,7 @@ TSpoilContrib FillContribC(TFisSPEDPisCofins &g)
     return [total](bool spoiled) { total->VL_OPR = spoiled ? QVariant(kNaNContrib) : QVariant(30.0); };
 }
 
-TSpoilContrib FillContribD(TFisSPEDPisCofins &g)
+SpedTest::TSpoil FillContribD(TFisSPEDPisCofins &g)
 {
     auto *d = g.Bloco_D();
     d->RegistroD001New()->IND_MOV = imComDados;
@@ -95,7 +89,7 @@ TSpoilContrib FillContribD(TFisSPEDPisCofins &g)
     return [conhecimento](bool spoiled) { conhecimento->SER = spoiled ? kTabContrib : kMendedContrib; };
 }
 
-TSpoilContrib FillContribF(TFisSPEDPisCofins &g)
+SpedTest::TSpoil FillContribF(TFisSPEDPisCofins &g)
 {
     auto *f = g.Bloco_F();
     f->RegistroF001New()->IND_MOV = imComDados;
@@ -106,7 +100,7 @@ TSpoilContrib FillContribF(TFisSPEDPisCofins &g)
     return [operacao](bool spoiled) { operacao->DESC_DOC_OPER = spoiled ? kTabContrib : kMendedContrib; };
 }
 
-TSpoilContrib FillContribI(TFisSPEDPisCofins &g)
+SpedTest::TSpoil FillContribI(TFisSPEDPisCofins &g)
 {
     auto *b = g.Bloco_I();
     b->RegistroI001New()->IND_MOV = imComDados;
@@ -117,7 +111,7 @@ TSpoilContrib FillContribI(TFisSPEDPisCofins &g)
     return [receita](bool spoiled) { receita->VL_REC = spoiled ? kNaNContrib : 100; };
 }
 
-TSpoilContrib FillContribM(TFisSPEDPisCofins &g)
+SpedTest::TSpoil FillContribM(TFisSPEDPisCofins &g)
 {
     auto *m = g.Bloco_M();
     m->RegistroM001New()->IND_MOV = imComDados;
@@ -125,7 +119,7 @@ TSpoilContrib FillContribM(TFisSPEDPisCofins &g)
     return [credito](bool spoiled) { credito->VL_BC_PIS = spoiled ? QVariant(kNaNContrib) : QVariant(50.0); };
 }
 
-TSpoilContrib FillContribP(TFisSPEDPisCofins &g)
+SpedTest::TSpoil FillContribP(TFisSPEDPisCofins &g)
 {
     g.Bloco_0()->Registro0145New()->COD_INC_TRIB = u"1"_s;
     auto *p = g.Bloco_P();
@@ -137,7 +131,7 @@ TSpoilContrib FillContribP(TFisSPEDPisCofins &g)
     return [contribuicao](bool spoiled) { contribuicao->INFO_COMPL = spoiled ? kTabContrib : kMendedContrib; };
 }
 
-TSpoilContrib FillContrib1(TFisSPEDPisCofins &g)
+SpedTest::TSpoil FillContrib1(TFisSPEDPisCofins &g)
 {
     auto *b1 = g.Bloco_1();
     b1->Registro1001New()->IND_MOV = imComDados;
@@ -149,35 +143,12 @@ TSpoilContrib FillContrib1(TFisSPEDPisCofins &g)
     return [processo](bool spoiled) { processo->DESC_DEC_JUD = spoiled ? kTabContrib : kMendedContrib; };
 }
 
-// A generator for January 2021 writing to its own file, which stops at a
-// text with a control character.
-struct TMesContrib {
-    TFisSPEDPisCofins g{nullptr};
-    QString path;
-    explicit TMesContrib(const QString &stem) : path(TestFile(stem))
-    {
-        QFile::remove(path);
-        g.SetArquivo(path);
-        g.SetOnError([](const QString &m) {
-            if (m.contains(u"caractere de controle"_s))
-                throw EFisTXTClassErro(m);
-        });
-        g.SetDT_INI(EncodeDate(2021, 1, 1));
-        g.SetDT_FIN(EncodeDate(2021, 1, 31));
-        FillEntity(*g.Bloco_0());
-    }
-    QByteArray Bytes() const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-    }
-};
 
 } // namespace
 
 TEST(SpedContribRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
 {
-    const TRetryContribCase cases[] = {
+    const SpedTest::TRetryCase<TFisSPEDPisCofins> cases[] = {
         {"0", FillContrib0, [](TFisSPEDPisCofins &g) { g.WriteBloco_0(); }},
         {"A", FillContribA, [](TFisSPEDPisCofins &g) { g.WriteBloco_A(false); }},
         {"C", FillContribC, [](TFisSPEDPisCofins &g) { g.WriteBloco_C(false); }},
@@ -188,34 +159,8 @@ TEST(SpedContribRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
         {"P", FillContribP, [](TFisSPEDPisCofins &g) { g.WriteBloco_P(); }},
         {"1", FillContrib1, [](TFisSPEDPisCofins &g) { g.WriteBloco_1(); }},
     };
-    for (const TRetryContribCase &c : cases) {
-        SCOPED_TRACE(c.block);
-        const QString stem = u"epc_retry_"_s + QLatin1String(c.block);
-        TMesContrib limpo(stem + u"_clean"_s);
-        c.fill(limpo.g)(false);
-        limpo.g.SaveFileTXT();
-        const QStringList faults = SpedChecker::CheckFile(limpo.path, SpedChecker::TBytes::Check);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-
-        TMesContrib etapas(stem + u"_steps"_s);
-        etapas.g.IniciaGeracao();
-        const TSpoilContrib etapa = c.fill(etapas.g);
-        etapa(true);
-        EXPECT_ANY_THROW(c.step(etapas.g));
-        etapa(false);
-        c.step(etapas.g);
-        etapas.g.SaveFileTXT();
-        EXPECT_EQ(etapas.Bytes(), limpo.Bytes());
-
-        TMesContrib junto(stem + u"_at_once"_s);
-        const TSpoilContrib tudo = c.fill(junto.g);
-        tudo(true);
-        EXPECT_ANY_THROW(junto.g.SaveFileTXT());
-        EXPECT_FALSE(QFile::exists(junto.path));
-        tudo(false);
-        junto.g.SaveFileTXT();
-        EXPECT_EQ(junto.Bytes(), limpo.Bytes());
-    }
+    for (const SpedTest::TRetryCase<TFisSPEDPisCofins> &c : cases)
+        SpedTest::ExpectRetriesGiveTheCleanFile<TFisSPEDPisCofins>(u"epc_retry_"_s + QLatin1String(c.block), Entity, c);
 }
 
 // Values beyond the layout: a text cut to its length and reported, a code
@@ -224,15 +169,9 @@ TEST(SpedContribRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
 TEST(SpedContribRetry, ValuesBeyondTheLayout)
 {
     const QString rua70 = u"RUA "_s + QString(66, u'X');
-    struct Case {
-        const char *name;
-        std::function<void(TFisSPEDPisCofins &)> set;
-        QString reported; // through OnError, the file written
-        QString raised;   // or raised, no file
-    };
-    const Case cases[] = {
+    const SpedTest::TLayoutCase<TFisSPEDPisCofins> cases[] = {
         {"an address of 70 characters cut to 60",
-         [&](TFisSPEDPisCofins &g) {
+         [rua70](TFisSPEDPisCofins &g) {
              auto *p = g.Bloco_0()->Registro0150New();
              p->COD_PART = u"C1"_s;
              p->NOME = u"CLIENTE"_s;
@@ -258,26 +197,6 @@ TEST(SpedContribRetry, ValuesBeyondTheLayout)
          },
          QString(), u"(I100) Campo VL_REC: o valor 1000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TMesContrib mes(u"epc_layout"_s);
-        QStringList reported;
-        mes.g.SetOnError([&](const QString &m) { reported << m; });
-        c.set(mes.g);
-        if (c.raised.isEmpty()) {
-            mes.g.SaveFileTXT();
-            EXPECT_EQ(reported.filter(u"Campo"_s), QStringList{c.reported});
-            const QStringList faults = SpedChecker::CheckFile(mes.path, SpedChecker::TBytes::Check);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-            continue;
-        }
-        try {
-            mes.g.SaveFileTXT();
-            ADD_FAILURE() << "not refused";
-        } catch (const EFisTXTClassErro &e) {
-            EXPECT_EQ(e.Message(), c.raised);
-        }
-        EXPECT_FALSE(QFile::exists(mes.path));
-        mes.g.CancelaGeracao();
-    }
+    for (const SpedTest::TLayoutCase<TFisSPEDPisCofins> &c : cases)
+        SpedTest::ExpectLayoutCase<TFisSPEDPisCofins>(u"epc_layout"_s, Entity, c);
 }

@@ -4,7 +4,7 @@
 #include "sped/fiscal/fis_sped_fiscal.h"
 
 #include "sped/fiscal/fis_efd_test_support.h"
-#include "sped/testing/sped_checker.h"
+#include "sped/testing/sped_retry_test_support.h"
 #include "testing/qstring_printer.h"
 
 #include <QFile>
@@ -23,21 +23,19 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Sets the spoiled value (true) or the mended one (false).
-using TSpoil = std::function<void(bool)>;
-
 // A text with a control character raises through this OnError, as a caller
 // that stops at the first fault: the way a block without numbers raises.
 const QString kTab = u"A\tB"_s;
 const QString kMended = u"A B"_s;
 
-struct TRetryCase {
-    const char *block;
-    TSpoil (*fill)(TFisSPEDFiscal &);
-    void (*step)(TFisSPEDFiscal &);
-};
+// Block 0's 0000, 0005 and 0100 of a valid taxpayer, layout "015".
+void Entity(TFisSPEDFiscal &g)
+{
+    FillEntity(*g.Bloco_0());
+    g.Bloco_0()->Registro0000New()->COD_VER = vlVersao114;
+}
 
-TSpoil FillBlock0(TFisSPEDFiscal &g)
+SpedTest::TSpoil FillBlock0(TFisSPEDFiscal &g)
 {
     auto *b0 = g.Bloco_0();
     b0->Registro0001New()->IND_MOV = imComDados;
@@ -55,7 +53,7 @@ TSpoil FillBlock0(TFisSPEDFiscal &g)
     return [item](bool spoiled) { item->ALIQ_ICMS = spoiled ? QVariant(kNaN) : QVariant(18.0); };
 }
 
-TSpoil FillBlockB(TFisSPEDFiscal &g)
+SpedTest::TSpoil FillBlockB(TFisSPEDFiscal &g)
 {
     auto *b = g.Bloco_B();
     b->RegistroB001New()->IND_MOV = imComDados;
@@ -70,7 +68,7 @@ TSpoil FillBlockB(TFisSPEDFiscal &g)
     return [nota](bool spoiled) { nota->SER = spoiled ? kTab : kMended; };
 }
 
-TSpoil FillBlockC(TFisSPEDFiscal &g)
+SpedTest::TSpoil FillBlockC(TFisSPEDFiscal &g)
 {
     auto *c = g.Bloco_C();
     c->RegistroC001New()->IND_MOV = imComDados;
@@ -92,7 +90,7 @@ TSpoil FillBlockC(TFisSPEDFiscal &g)
     return [analitico](bool spoiled) { analitico->COD_OBS = spoiled ? kTab : kMended; };
 }
 
-TSpoil FillBlockD(TFisSPEDFiscal &g)
+SpedTest::TSpoil FillBlockD(TFisSPEDFiscal &g)
 {
     auto *d = g.Bloco_D();
     d->RegistroD001New()->IND_MOV = imComDados;
@@ -109,7 +107,7 @@ TSpoil FillBlockD(TFisSPEDFiscal &g)
     return [conhecimento](bool spoiled) { conhecimento->SUB = spoiled ? kTab : kMended; };
 }
 
-TSpoil FillBlockE(TFisSPEDFiscal &g)
+SpedTest::TSpoil FillBlockE(TFisSPEDFiscal &g)
 {
     auto *e = g.Bloco_E();
     e->RegistroE001New()->IND_MOV = imComDados;
@@ -126,7 +124,7 @@ TSpoil FillBlockE(TFisSPEDFiscal &g)
     return [ajuste](bool spoiled) { ajuste->DESCR_COMPL_AJ = spoiled ? kTab : kMended; };
 }
 
-TSpoil FillBlockG(TFisSPEDFiscal &g)
+SpedTest::TSpoil FillBlockG(TFisSPEDFiscal &g)
 {
     auto *b = g.Bloco_G();
     b->RegistroG001New()->IND_MOV = imComDados;
@@ -135,7 +133,7 @@ TSpoil FillBlockG(TFisSPEDFiscal &g)
     return [ciap](bool spoiled) { ciap->IND_PER_SAI = spoiled ? kNaN : 1.0; };
 }
 
-TSpoil FillBlockH(TFisSPEDFiscal &g)
+SpedTest::TSpoil FillBlockH(TFisSPEDFiscal &g)
 {
     auto *h = g.Bloco_H();
     h->RegistroH001New()->IND_MOV = imComDados;
@@ -154,7 +152,7 @@ TSpoil FillBlockH(TFisSPEDFiscal &g)
     return [item](bool spoiled) { item->QTD = spoiled ? kNaN : 2; };
 }
 
-TSpoil FillBlockK(TFisSPEDFiscal &g)
+SpedTest::TSpoil FillBlockK(TFisSPEDFiscal &g)
 {
     auto *k = g.Bloco_K();
     k->RegistroK001New()->IND_MOV = imComDados;
@@ -171,7 +169,7 @@ TSpoil FillBlockK(TFisSPEDFiscal &g)
     return [estoque](bool spoiled) { estoque->QTD = spoiled ? kNaN : 4; };
 }
 
-TSpoil FillBlock1(TFisSPEDFiscal &g)
+SpedTest::TSpoil FillBlock1(TFisSPEDFiscal &g)
 {
     auto *b1 = g.Bloco_1();
     b1->Registro1001New()->IND_MOV = imComDados;
@@ -193,36 +191,12 @@ TSpoil FillBlock1(TFisSPEDFiscal &g)
     return [remessa](bool spoiled) { remessa->QTD = spoiled ? kNaN : 1; };
 }
 
-// A generator for January 2021 writing to its own file, which stops at a
-// text with a control character.
-struct TMes {
-    TFisSPEDFiscal g;
-    QString path;
-    explicit TMes(const QString &stem) : path(TestFile(stem))
-    {
-        QFile::remove(path);
-        g.SetArquivo(path);
-        g.SetOnError([](const QString &m) {
-            if (m.contains(u"caractere de controle"_s))
-                throw EFisTXTClassErro(m);
-        });
-        g.SetDT_INI(EncodeDate(2021, 1, 1));
-        g.SetDT_FIN(EncodeDate(2021, 1, 31));
-        FillEntity(*g.Bloco_0());
-        g.Bloco_0()->Registro0000New()->COD_VER = vlVersao114;
-    }
-    QByteArray Bytes() const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-    }
-};
 
 } // namespace
 
 TEST(SpedFiscalRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
 {
-    const TRetryCase cases[] = {
+    const SpedTest::TRetryCase<TFisSPEDFiscal> cases[] = {
         {"0", FillBlock0, [](TFisSPEDFiscal &g) { g.WriteBloco_0(); }},
         {"B", FillBlockB, [](TFisSPEDFiscal &g) { g.WriteBloco_B(); }},
         {"C", FillBlockC, [](TFisSPEDFiscal &g) { g.WriteBloco_C(false); }},
@@ -233,34 +207,8 @@ TEST(SpedFiscalRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
         {"K", FillBlockK, [](TFisSPEDFiscal &g) { g.WriteBloco_K(); }},
         {"1", FillBlock1, [](TFisSPEDFiscal &g) { g.WriteBloco_1(); }},
     };
-    for (const TRetryCase &c : cases) {
-        SCOPED_TRACE(c.block);
-        const QString stem = u"efd_retry_"_s + QLatin1String(c.block);
-        TMes limpo(stem + u"_clean"_s);
-        c.fill(limpo.g)(false);
-        limpo.g.SaveFileTXT();
-        const QStringList faults = SpedChecker::CheckFile(limpo.path, SpedChecker::TBytes::Check);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-
-        TMes etapas(stem + u"_steps"_s);
-        etapas.g.IniciaGeracao();
-        const TSpoil etapa = c.fill(etapas.g);
-        etapa(true);
-        EXPECT_ANY_THROW(c.step(etapas.g));
-        etapa(false);
-        c.step(etapas.g);
-        etapas.g.SaveFileTXT();
-        EXPECT_EQ(etapas.Bytes(), limpo.Bytes());
-
-        TMes junto(stem + u"_at_once"_s);
-        const TSpoil tudo = c.fill(junto.g);
-        tudo(true);
-        EXPECT_ANY_THROW(junto.g.SaveFileTXT());
-        EXPECT_FALSE(QFile::exists(junto.path));
-        tudo(false);
-        junto.g.SaveFileTXT();
-        EXPECT_EQ(junto.Bytes(), limpo.Bytes());
-    }
+    for (const SpedTest::TRetryCase<TFisSPEDFiscal> &c : cases)
+        SpedTest::ExpectRetriesGiveTheCleanFile<TFisSPEDFiscal>(u"efd_retry_"_s + QLatin1String(c.block), Entity, c);
 }
 
 // Values beyond the layout: a text cut to its length and reported, a code
@@ -269,15 +217,9 @@ TEST(SpedFiscalRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
 TEST(SpedFiscalRetry, ValuesBeyondTheLayout)
 {
     const QString rua70 = u"RUA "_s + QString(66, u'X');
-    struct Case {
-        const char *name;
-        std::function<void(TFisSPEDFiscal &)> set;
-        QString reported; // through OnError, the file written
-        QString raised;   // or raised, no file
-    };
-    const Case cases[] = {
+    const SpedTest::TLayoutCase<TFisSPEDFiscal> cases[] = {
         {"an address of 70 characters cut to 60",
-         [&](TFisSPEDFiscal &g) {
+         [rua70](TFisSPEDFiscal &g) {
              g.Bloco_0()->Registro0001New()->IND_MOV = imComDados;
              auto *p = g.Bloco_0()->Registro0150New();
              p->COD_PART = u"C1"_s;
@@ -316,26 +258,6 @@ TEST(SpedFiscalRetry, ValuesBeyondTheLayout)
          QString(),
          u"(H010) Campo VL_ITEM_IR: o valor 1000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TMes mes(u"efd_layout"_s);
-        QStringList reported;
-        mes.g.SetOnError([&](const QString &m) { reported << m; });
-        c.set(mes.g);
-        if (c.raised.isEmpty()) {
-            mes.g.SaveFileTXT();
-            EXPECT_EQ(reported.filter(u"Campo"_s), QStringList{c.reported});
-            const QStringList faults = SpedChecker::CheckFile(mes.path, SpedChecker::TBytes::Check);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-            continue;
-        }
-        try {
-            mes.g.SaveFileTXT();
-            ADD_FAILURE() << "not refused";
-        } catch (const EFisTXTClassErro &e) {
-            EXPECT_EQ(e.Message(), c.raised);
-        }
-        EXPECT_FALSE(QFile::exists(mes.path));
-        mes.g.CancelaGeracao();
-    }
+    for (const SpedTest::TLayoutCase<TFisSPEDFiscal> &c : cases)
+        SpedTest::ExpectLayoutCase<TFisSPEDFiscal>(u"efd_layout"_s, Entity, c);
 }
