@@ -168,17 +168,12 @@ TEST(SpedContribRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
 // nothing written under the wrong value.
 TEST(SpedContribRetry, ValuesBeyondTheLayout)
 {
-    const QString rua70 = u"RUA "_s + QString(66, u'X');
+    const QString nome = u"MERCADO "_s + QString(112, u'N');
     const SpedTest::TLayoutCase<TFisSPEDPisCofins> cases[] = {
-        {"an address of 70 characters cut to 60",
-         [rua70](TFisSPEDPisCofins &g) {
-             auto *p = g.Bloco_0()->Registro0150New();
-             p->COD_PART = u"C1"_s;
-             p->NOME = u"CLIENTE"_s;
-             p->ENDERECO = rua70;
-         },
-         u"(0150) Campo ENDERECO: o valor \""_s + rua70 + u"\" é maior que o campo e foi escrito \""_s +
-             rua70.left(60) + u'"',
+        {"a name of 120 characters cut to 100",
+         [nome](TFisSPEDPisCofins &g) { g.Bloco_0()->Registro0000()->NOME = nome; },
+         u"(0000) Campo NOME: o valor \""_s + nome + u"\" é maior que o campo e foi escrito \""_s +
+             nome.left(100) + u'"',
          QString()},
         {"a sub-series of 13 characters",
          [](TFisSPEDPisCofins &g) {
@@ -195,7 +190,8 @@ TEST(SpedContribRetry, ValuesBeyondTheLayout)
              g.Bloco_I()->RegistroI010New()->CNPJ = kCnpj;
              g.Bloco_I()->RegistroI100New()->VL_REC = 1e15;
          },
-         QString(), u"(I100) Campo VL_REC: o valor 1000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
+         QString(),
+         u"(I100) Campo VL_REC: o valor 1000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
     };
     for (const SpedTest::TLayoutCase<TFisSPEDPisCofins> &c : cases)
         SpedTest::ExpectLayoutCase<TFisSPEDPisCofins>(u"epc_layout"_s, Entity, c);
