@@ -28,14 +28,8 @@ namespace {
     throw std::runtime_error(QString::fromUtf16(message).toStdString());
 }
 
-TRegistroC350 *UltimoC350(const W &w, QStringView code)
-{
-    return UltimoDe(w.RegistroC001()->RegistroC350, code, u"C350");
-}
-TRegistroC370 *UltimoC370(const W &w, QStringView code)
-{
-    return UltimoDe(UltimoC350(w, code)->RegistroC370, code, u"C370");
-}
+TRegistroC350 *UltimoC350(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC350, c, u"C350"); }
+TRegistroC370 *UltimoC370(const W &w, QStringView c) { return UltimoDe(UltimoC350(w, c)->RegistroC370, c, u"C370"); }
 
 TRegistroC300 *PaiC310(const W &w, QStringView) { return UltimoDe(w.RegistroC001()->RegistroC300, u"C310", u"C300"); }
 TRegistroC300 *PaiC320(const W &w, QStringView) { return UltimoDe(w.RegistroC001()->RegistroC300, u"C320", u"C300"); }

@@ -12,30 +12,12 @@ using namespace SpedRecords;
 
 namespace {
 
-TRegistroC400 *UltimoC400(const W &w, QStringView code)
-{
-    return UltimoDe(w.RegistroC001()->RegistroC400, code, u"C400");
-}
-TRegistroC405 *UltimoC405(const W &w, QStringView code)
-{
-    return UltimoDe(UltimoC400(w, code)->RegistroC405, code, u"C405");
-}
-TRegistroC420 *UltimoC420(const W &w, QStringView code)
-{
-    return UltimoDe(UltimoC405(w, code)->RegistroC420, code, u"C420");
-}
-TRegistroC425 *UltimoC425(const W &w, QStringView code)
-{
-    return UltimoDe(UltimoC420(w, code)->RegistroC425, code, u"C425");
-}
-TRegistroC460 *UltimoC460(const W &w, QStringView code)
-{
-    return UltimoDe(UltimoC405(w, code)->RegistroC460, code, u"C460");
-}
-TRegistroC470 *UltimoC470(const W &w, QStringView code)
-{
-    return UltimoDe(UltimoC460(w, code)->RegistroC470, code, u"C470");
-}
+TRegistroC400 *UltimoC400(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC400, c, u"C400"); }
+TRegistroC405 *UltimoC405(const W &w, QStringView c) { return UltimoDe(UltimoC400(w, c)->RegistroC405, c, u"C405"); }
+TRegistroC420 *UltimoC420(const W &w, QStringView c) { return UltimoDe(UltimoC405(w, c)->RegistroC420, c, u"C420"); }
+TRegistroC425 *UltimoC425(const W &w, QStringView c) { return UltimoDe(UltimoC420(w, c)->RegistroC425, c, u"C425"); }
+TRegistroC460 *UltimoC460(const W &w, QStringView c) { return UltimoDe(UltimoC405(w, c)->RegistroC460, c, u"C460"); }
+TRegistroC470 *UltimoC470(const W &w, QStringView c) { return UltimoDe(UltimoC460(w, c)->RegistroC470, c, u"C470"); }
 
 // NUM_COO_FIN of C405 and NUM_DOC of C460 have nine places from 2013-10-01, six before.
 bool Desde201310(const W &w) { return DesdeDia(w, 2013, 10, 1); }

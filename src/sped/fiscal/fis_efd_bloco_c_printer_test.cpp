@@ -204,14 +204,20 @@ TEST_F(BlocoCPrinter, CouponItemsComeBeforeTheComplementWithTheirHooks)
 TEST_F(BlocoCPrinter, CreatorsAndTheEquipmentLookup)
 {
     const std::pair<std::function<void()>, QString> semPai[] = {
-        {[&] { c.RegistroC405New(); }, u"O registro C405 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s}, {[&] { c.RegistroC410New(); }, u"O registro C410 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
-        {[&] { c.RegistroC425New(); }, u"O registro C425 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s}, {[&] { c.RegistroC465New(); }, u"O registro C465 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
-        {[&] { c.registroC470New(); }, u"O registro C470 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s}, {[&] { c.registroC480New(); }, u"O registro C480 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s}};
+        {[&] { c.RegistroC405New(); }, u"O registro C405 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+        {[&] { c.RegistroC410New(); }, u"O registro C410 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+        {[&] { c.RegistroC425New(); }, u"O registro C425 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+        {[&] { c.RegistroC465New(); }, u"O registro C465 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+        {[&] { c.registroC470New(); }, u"O registro C470 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+        {[&] { c.registroC480New(); }, u"O registro C480 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+    };
     for (const auto &[create, message] : semPai)
         EXPECT_EQ(Raised(create), message);
     Reducao();
-    EXPECT_EQ(Raised([&] { c.RegistroC425New(); }), u"O registro C425 deve ser filho do registro C420, e não existe nenhum C420 pai!"_s);
-    EXPECT_EQ(Raised([&] { c.registroC480New(); }), u"O registro C480 deve ser filho do registro C460, e não existe nenhum C460 pai!"_s);
+    EXPECT_EQ(Raised([&] { c.RegistroC425New(); }),
+              u"O registro C425 deve ser filho do registro C420, e não existe nenhum C420 pai!"_s);
+    EXPECT_EQ(Raised([&] { c.registroC480New(); }),
+              u"O registro C480 deve ser filho do registro C460, e não existe nenhum C460 pai!"_s);
     const TRegistroC400List &ecfs = c.RegistroC001()->RegistroC400;
     EXPECT_TRUE(ecfs.LocalizaRegistro(u"ABC123"_s));
     EXPECT_FALSE(ecfs.LocalizaRegistro(u"abc123"_s));

@@ -16,14 +16,8 @@ using namespace SpedRecords;
 
 namespace {
 
-TRegistroC800 *UltimoC800(const W &w, QStringView code)
-{
-    return UltimoDe(w.RegistroC001()->RegistroC800, code, u"C800");
-}
-TRegistroC860 *UltimoC860(const W &w, QStringView code)
-{
-    return UltimoDe(w.RegistroC001()->RegistroC860, code, u"C860");
-}
+TRegistroC800 *UltimoC800(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC800, c, u"C800"); }
+TRegistroC860 *UltimoC860(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC860, c, u"C860"); }
 
 // A coupon whose situation code is one of "02, 03, 04, 05".
 bool Cancelado(const TRegistroC800 &r) { return QStringLiteral("02, 03, 04, 05").contains(CodSitToStr(r.COD_SIT)); }
@@ -51,13 +45,15 @@ FIS_EFD_PARENT_TABLE(C870, C860, C880)
 namespace rC815 {
 using R = TRegistroC815;
 constexpr TSpedField<W, R> Fields[] = {FIS_EFD_C815_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{.Code = u"C815", .Parent = u"C810", .List = false, .Counter = &W::RegistroC815Count, .Fields = Fields};
+constexpr TSpedRecordTable<W, R> Table{
+    .Code = u"C815", .Parent = u"C810", .List = false, .Counter = &W::RegistroC815Count, .Fields = Fields};
 } // namespace rC815
 
 namespace rC880 {
 using R = TRegistroC880;
 constexpr TSpedField<W, R> Fields[] = {FIS_EFD_C880_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{.Code = u"C880", .Parent = u"C870", .List = false, .Counter = &W::RegistroC880Count, .Fields = Fields};
+constexpr TSpedRecordTable<W, R> Table{
+    .Code = u"C880", .Parent = u"C870", .List = false, .Counter = &W::RegistroC880Count, .Fields = Fields};
 } // namespace rC880
 
 } // namespace

@@ -14,30 +14,12 @@ using namespace SpedRecords;
 
 namespace {
 
-TRegistroC500 *UltimoC500(const W &w, QStringView code)
-{
-    return UltimoDe(w.RegistroC001()->RegistroC500, code, u"C500");
-}
-TRegistroC590 *UltimoC590(const W &w, QStringView code)
-{
-    return UltimoDe(UltimoC500(w, code)->RegistroC590, code, u"C590");
-}
-TRegistroC595 *UltimoC595(const W &w, QStringView code)
-{
-    return UltimoDe(UltimoC500(w, code)->RegistroC595, code, u"C595");
-}
-TRegistroC600 *UltimoC600(const W &w, QStringView code)
-{
-    return UltimoDe(w.RegistroC001()->RegistroC600, code, u"C600");
-}
-TRegistroC700 *UltimoC700(const W &w, QStringView code)
-{
-    return UltimoDe(w.RegistroC001()->RegistroC700, code, u"C700");
-}
-TRegistroC790 *UltimoC790(const W &w, QStringView code)
-{
-    return UltimoDe(UltimoC700(w, code)->RegistroC790, code, u"C790");
-}
+TRegistroC500 *UltimoC500(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC500, c, u"C500"); }
+TRegistroC590 *UltimoC590(const W &w, QStringView c) { return UltimoDe(UltimoC500(w, c)->RegistroC590, c, u"C590"); }
+TRegistroC595 *UltimoC595(const W &w, QStringView c) { return UltimoDe(UltimoC500(w, c)->RegistroC595, c, u"C595"); }
+TRegistroC600 *UltimoC600(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC600, c, u"C600"); }
+TRegistroC700 *UltimoC700(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC700, c, u"C700"); }
+TRegistroC790 *UltimoC790(const W &w, QStringView c) { return UltimoDe(UltimoC700(w, c)->RegistroC790, c, u"C790"); }
 
 bool Desde014(const W &w) { return DesdeVersao(w, vlVersao113); }
 

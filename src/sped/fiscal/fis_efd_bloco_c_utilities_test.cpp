@@ -131,9 +131,13 @@ TEST_F(BlocoCUtilities, ItemsWithTheirHooksAndTheProfileCheck)
     owner.eventos = TEventsBloco_C();
     // Without a parent: the missing level named.
     const std::pair<std::function<void()>, QString> semPai[] = {
-        {[&] { c.RegistroC510New(); }, u"O registro C510 deve ser filho do registro C500, e não existe nenhum C500 pai!"_s}, {[&] { c.RegistroC591New(); }, u"O registro C591 deve ser filho do registro C500, e não existe nenhum C500 pai!"_s},
-        {[&] { c.RegistroC597New(); }, u"O registro C597 deve ser filho do registro C500, e não existe nenhum C500 pai!"_s}, {[&] { c.RegistroC601New(); }, u"O registro C601 deve ser filho do registro C600, e não existe nenhum C600 pai!"_s},
-        {[&] { c.RegistroC790New(); }, u"O registro C790 deve ser filho do registro C700, e não existe nenhum C700 pai!"_s}, {[&] { c.registroC791New(); }, u"O registro C791 deve ser filho do registro C700, e não existe nenhum C700 pai!"_s}};
+        {[&] { c.RegistroC510New(); }, u"O registro C510 deve ser filho do registro C500, e não existe nenhum C500 pai!"_s},
+        {[&] { c.RegistroC591New(); }, u"O registro C591 deve ser filho do registro C500, e não existe nenhum C500 pai!"_s},
+        {[&] { c.RegistroC597New(); }, u"O registro C597 deve ser filho do registro C500, e não existe nenhum C500 pai!"_s},
+        {[&] { c.RegistroC601New(); }, u"O registro C601 deve ser filho do registro C600, e não existe nenhum C600 pai!"_s},
+        {[&] { c.RegistroC790New(); }, u"O registro C790 deve ser filho do registro C700, e não existe nenhum C700 pai!"_s},
+        {[&] { c.registroC791New(); }, u"O registro C791 deve ser filho do registro C700, e não existe nenhum C700 pai!"_s},
+    };
     for (const auto &[create, message] : semPai)
         EXPECT_EQ(Raised(create), message);
 }
