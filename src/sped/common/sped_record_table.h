@@ -1,5 +1,5 @@
 // The record machinery of the SPED writers: one declarative table per
-// record type, one algorithm that writes every table.
+// record type, one algorithm that writes every table (WriteRecords).
 //
 //   #define MY_0190_FIELDS(F) F(QString, UNID, "t", nullptr, nullptr) F(QString, DESCR, "t", nullptr, nullptr)
 //   struct TRegistro0190 { MY_0190_FIELDS(SPED_MEMBER) };       // the members, from the field list
@@ -11,18 +11,9 @@
 //   }
 //   WriteRecords(writer, opener.Registro0190, r0190::Table);   // "|0190|UN|UNIDADE|", the count 1
 //
-// A field list entry is F(type, NAME, fmt, value, gate): `value` is nullptr
-// (the member itself) or a function of (W, R) giving the value, `gate`
-// nullptr or a function of W saying whether the field is on the line.
-// Per record: Writes, Prepare, the checks (each failure to OnError, or with
-// Raise raised before anything of the record), BeforeLine, the line, the
-// on-write hook, Add, the children, the block's line count; then the type
-// counter. Counts are of the lines written. A text's control character is
-// written as a blank, a delimiter inside it taken out, a value cut to its
-// fixed width: each reported (record, field, value). A NaN or infinite
-// number raises EFisTXTClassErro naming record and field, the line not added.
-// AsOnePiece: a step that raises leaves nothing of itself (lines, counts,
-// the lists it was to empty: WhenWritten), so it may be mended and retried.
+// F(type, NAME, fmt, value, gate): `value` a function of (W, R) in place of
+// the member, `gate` one of W keeping the field off the line; both may be
+// nullptr. The table's members are documented where it is declared below.
 #pragma once
 
 #include "fiscal/core/currency.h"
@@ -242,6 +233,14 @@ bool OnLine(const W &w, const TSpedField<W, R> &f)
 } // namespace detail
 
 // --- The algorithm ---
+// Per record: Writes, Prepare, the checks (each failure to OnError, or with
+// Raise raised before anything of the record), BeforeLine, the line, the
+// on-write hook, Add, the children, the block's line count; then the type
+// counter: the counts are those of the lines written. A text's control
+// character is written as a blank, a delimiter inside it taken out, a text
+// cut to its length: each reported (record, field, value). A NaN or
+// infinite number, an amount beyond four places or a code longer than its
+// field raises EFisTXTClassErro naming record and field, the line not added.
 
 template <class W, class R>
 QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
