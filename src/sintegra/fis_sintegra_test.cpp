@@ -476,7 +476,7 @@ TEST(FisSintegra, WritesWindows1252WithCrLfCountingTheFilesCharacters)
     EXPECT_EQ(bytes.right(2), QByteArray("\r\n"));
 }
 
-TEST(FisSintegra, ControlCharactersBecomeBlanksAndAmountsMustBeNumbersOfNoSign)
+TEST(FisSintegra, TextsKeepTheirFieldAndAmountsMustBeNumbersOfNoSignThatFit)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -502,6 +502,15 @@ TEST(FisSintegra, ControlCharactersBecomeBlanksAndAmountsMustBeNumbersOfNoSign)
         {"+Inf", u"CAFE MOIDO"_s, inf, QString(), u"Registro 75: o campo BaseST não contém um número."_s},
         {"a negative amount", u"CAFE MOIDO"_s, -12.5, QString(),
          u"Registro 75: o campo BaseST não aceita o valor negativo -12,50."_s},
+        {"a description longer than its field cut and reported", QString(60, u'D'), 1.5,
+         QString(53, u'D') + rates + u"0000000000150"_s,
+         u"Registro 75: o texto \""_s + QString(60, u'D') + u"\" é maior que o campo Descricao e foi escrito \""_s +
+             QString(53, u'D') + u'"'},
+        {"the widest amount of the field", u"CAFE MOIDO"_s, 99999999999.99, moido + u"9999999999999"_s, QString()},
+        {"an amount wider than its field", u"CAFE MOIDO"_s, 1e20, QString(),
+         u"Registro 75: o campo BaseST não cabe nas suas 13 posições (100000000000000000000,00)."_s},
+        {"one that rounds wider", u"CAFE MOIDO"_s, 99999999999.996, QString(),
+         u"Registro 75: o campo BaseST não cabe nas suas 13 posições (99999999999,996)."_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -62,11 +62,27 @@ QString SemControles(const QString &value, bool *controles)
     return text;
 }
 
+// The text a padding word fills its field with, before it pads or cuts it.
+QString TextoDaPalavra(const QString &text, TSintegraWord word)
+{
+    switch (word) {
+    case TSintegraWord::TxtStripped:
+    case TSintegraWord::Left0Stripped:
+        return TiraPontos(text);
+    case TSintegraWord::TxtTrimmed:
+        return Trim(text);
+    case TSintegraWord::TxtStrippedTrimmed:
+        return Trim(TiraPontos(text));
+    default:
+        return text;
+    }
+}
+
 } // namespace
 
-QString FormatText(const QString &value, TSintegraWord word, int width, bool *controles)
+QString FormatText(const QString &value, TSintegraWord word, int width, TSintegraAvisos *avisos)
 {
-    const QString text = InCodePage(SemControles(value, controles));
+    const QString text = InCodePage(SemControles(value, avisos ? &avisos->Controles : nullptr));
     switch (word) {
     case TSintegraWord::Lit:
     case TSintegraWord::AsIs:
@@ -79,17 +95,18 @@ QString FormatText(const QString &value, TSintegraWord word, int width, bool *co
     case TSintegraWord::Last6:
         return TBStrZero(text.right(6), 6);
     case TSintegraWord::Txt:
-        return PadRight(text, width);
     case TSintegraWord::TxtStripped:
-        return PadRight(TiraPontos(text), width);
     case TSintegraWord::TxtTrimmed:
-        return PadRight(Trim(text), width);
     case TSintegraWord::TxtStrippedTrimmed:
-        return PadRight(Trim(TiraPontos(text)), width);
     case TSintegraWord::Left0:
-        return PadLeft(text, width, u'0');
-    case TSintegraWord::Left0Stripped:
-        return PadLeft(TiraPontos(text), width, u'0');
+    case TSintegraWord::Left0Stripped: {
+        const QString inteiro = TextoDaPalavra(text, word);
+        if (avisos && inteiro.size() > width)
+            avisos->Cortado = inteiro;
+        if (word == TSintegraWord::Left0 || word == TSintegraWord::Left0Stripped)
+            return PadLeft(inteiro, width, u'0');
+        return PadRight(inteiro, width);
+    }
     default:
         WrongWord("a text");
     }
@@ -107,8 +124,19 @@ QString FormatNumber(double value, TSintegraWord word, int width)
         mask = QStringLiteral("0.000");
     else
         WrongWord("a real number");
+    const int casas = word == TSintegraWord::Val ? 2 : 3;
+    const auto naoCabe = [&] {
+        return std::domain_error(QStringLiteral("não cabe nas suas %1 posições (%2)")
+                                     .arg(width)
+                                     .arg(QString::number(value, 'f', casas).replace(u'.', u','))
+                                     .toStdString());
+    };
+    if (std::fabs(value) >= std::pow(10.0, width - casas))
+        throw naoCabe();
     const QString text = FormatFloat(mask, value, fixed);
     const QString digits = DigitsOnly(text);
+    if (digits.size() > width)
+        throw naoCabe();
     // The fields hold no sign: a negative amount is refused, not written as its absolute value.
     if (value < 0 && std::any_of(digits.begin(), digits.end(), [](QChar c) { return c != u'0'; }))
         throw std::domain_error(

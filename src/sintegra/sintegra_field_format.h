@@ -99,17 +99,24 @@ constexpr bool IsFillWord(TSintegraWord w)
     return w == TSintegraWord::Blank || w == TSintegraWord::Zeros;
 }
 
+// What formatting a text changed, to be reported: control characters made
+// blanks, and the text a word cut to its width (null when none was cut).
+struct TSintegraAvisos {
+    bool Controles = false;
+    QString Cortado;
+};
+
 // The text through a text word, in `width` positions as the word fills them.
 // A TAB, CR, LF or any other control character (below U+0020, and DEL) is
-// first made one blank (CR LF one blank too; `controles`, when given, is set
-// then), so that no text breaks its line. Characters the file's code page
-// lacks are replaced as the file will hold them ("?" or a plain letter), so
-// that every character is one position.
-QString FormatText(const QString &value, TSintegraWord word, int width, bool *controles = nullptr);
+// first made one blank (CR LF one blank too), so that no text breaks its
+// line. Characters the file's code page lacks are replaced as the file will
+// hold them ("?" or a plain letter), so that every character is one position.
+// `avisos`, when given, learns of the blanks and of a text cut to the width.
+QString FormatText(const QString &value, TSintegraWord word, int width, TSintegraAvisos *avisos = nullptr);
 // A real number through val or qty: rounded half away from zero on its
 // 15-digit decimal form, separators dropped. A value that is no number (NaN,
-// infinity) or a negative one (the fields hold no sign) raises
-// std::domain_error, whose text says why ("não contém um número").
+// infinity), a negative one (the fields hold no sign) or one wider than the
+// field raises std::domain_error, whose text says why ("não contém um número").
 QString FormatNumber(double value, TSintegraWord word, int width);
 // An integer through int, intz, intr or dec.
 QString FormatInteger(int64_t value, TSintegraWord word, int width);

@@ -12,6 +12,14 @@ void ReportControls(const std::function<void(const QString &)> &report, QStringV
                    .arg(record, field, Trim(fieldText)));
 }
 
+void ReportCut(const std::function<void(const QString &)> &report, QStringView record, QStringView field,
+               const QString &text, const QString &fieldText)
+{
+    if (report)
+        report(QStringLiteral("Registro %1: o texto \"%3\" é maior que o campo %2 e foi escrito \"%4\"")
+                   .arg(record, field, text, Trim(fieldText)));
+}
+
 void RefuseNumber(QStringView record, QStringView field, const std::domain_error &e)
 {
     throw std::runtime_error(

@@ -41,8 +41,8 @@ struct TSintegraField {
     int Len;                     // width
     TSintegraWord Word;
     QStringView Name;            // the property, or the fixed text of a row without one
-    // The property formatted (`controles` set when a control character became a blank); null for fixed rows.
-    QString (*Text)(const R &, int width, bool &controles) = nullptr;
+    // The property formatted (`avisos` told of blanks made and of a cut); null for fixed rows.
+    QString (*Text)(const R &, int width, TSintegraAvisos &avisos) = nullptr;
 };
 
 template <class R>
@@ -57,11 +57,11 @@ struct TSintegraLayout {
 
 // A value through the word that its type takes.
 template <TSintegraWord W, class V>
-QString FormatAs(const V &value, int width, bool &controles)
+QString FormatAs(const V &value, int width, TSintegraAvisos &avisos)
 {
     if constexpr (std::is_same_v<V, QString>) {
         static_assert(IsTextWord(W), "a text takes a text word");
-        return FormatText(value, W, width, &controles);
+        return FormatText(value, W, width, &avisos);
     } else if constexpr (std::is_same_v<V, double>) {
         static_assert(IsNumberWord(W), "a real number takes val or qty");
         return FormatNumber(value, W, width);
@@ -78,23 +78,27 @@ QString FormatAs(const V &value, int width, bool &controles)
 // The text of a row: the member itself, or what the layout's rule makes of
 // the record (a code, a value chosen by another field).
 template <class R, auto Member, auto Value, TSintegraWord W>
-QString FieldText(const R &r, int width, bool &controles)
+QString FieldText(const R &r, int width, TSintegraAvisos &avisos)
 {
     if constexpr (std::is_null_pointer_v<decltype(Value)>)
-        return FormatAs<W>(r.*Member, width, controles);
+        return FormatAs<W>(r.*Member, width, avisos);
     else
-        return FormatAs<W>(Value(r), width, controles);
+        return FormatAs<W>(Value(r), width, avisos);
 }
 
 // Reports a text field whose control characters became blanks.
 void ReportControls(const std::function<void(const QString &)> &report, QStringView record, QStringView field,
                     const QString &fieldText);
+// Reports a text cut to its field's width, with the text kept.
+void ReportCut(const std::function<void(const QString &)> &report, QStringView record, QStringView field,
+               const QString &text, const QString &fieldText);
 // A number field's refusal raised as std::runtime_error naming the record and the field.
 [[noreturn]] void RefuseNumber(QStringView record, QStringView field, const std::domain_error &e);
 
-// The line of one record. A text's control characters are written as blanks
-// and reported through `report` (when given) with the record and the field;
-// a real number that is no number, or a negative one, raises
+// The line of one record. A text's control characters are written as blanks,
+// and a text longer than its field is cut, each reported through `report`
+// (when given) with the record and the field; a real number that is no
+// number, a negative one or one wider than its field raises
 // std::runtime_error naming the record and the field.
 template <class R>
 QString BuildLine(const R &r, const TSintegraLayout<R> &layout,
@@ -107,12 +111,14 @@ QString BuildLine(const R &r, const TSintegraLayout<R> &layout,
             line += IsFillWord(f.Word) ? FormatFill(f.Word, f.Len) : FormatText(f.Name.toString(), f.Word, f.Len);
             continue;
         }
-        bool controles = false;
+        TSintegraAvisos avisos;
         try {
             const qsizetype from = line.size();
-            line += f.Text(r, f.Len, controles);
-            if (controles)
+            line += f.Text(r, f.Len, avisos);
+            if (avisos.Controles)
                 ReportControls(report, layout.Code, f.Name, line.mid(from));
+            if (!avisos.Cortado.isNull())
+                ReportCut(report, layout.Code, f.Name, avisos.Cortado, line.mid(from));
         } catch (const std::domain_error &e) {
             RefuseNumber(layout.Code, f.Name, e);
         }

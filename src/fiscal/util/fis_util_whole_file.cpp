@@ -1,5 +1,6 @@
 #include "fiscal/util/fis_util_whole_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace FisUtil {
@@ -20,6 +22,41 @@ QByteArray Local(const QString &name) { return QFile::encodeName(name); }
     throw std::runtime_error(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3")
                                  .arg(QLatin1String(acao), nome, MotivoFalhaArquivo(erro, nome))
                                  .toStdString());
+}
+
+// The start of a file this program writes: a SPED file's first record, or
+// Sintegra's record 10 (126 characters and CR LF).
+bool InicioDeArquivoFiscal(const QByteArray &inicio)
+{
+    if (inicio.startsWith("|0000|"))
+        return true;
+    return inicio.size() >= 128 && inicio.startsWith("10") && inicio.mid(126, 2) == "\r\n";
+}
+
+// The temporaries of the folder that runs stopped before their end left:
+// held by no running generation (each holds its own under a lock), and
+// empty or started as a fiscal file. A file that cannot be opened stays.
+void RemoveTemporariosParados(const QString &pasta, const QString &proprio)
+{
+    const QStringList nomes = QDir(pasta).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString &nome : nomes) {
+        const QString caminho = pasta + u'/' + nome;
+        if (caminho == proprio)
+            continue;
+        const int fd = ::open(Local(caminho).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            QByteArray inicio(128, '\0');
+            const ssize_t lidos = ::read(fd, inicio.data(), inicio.size());
+            if (lidos >= 0) {
+                inicio.truncate(lidos);
+                if (inicio.isEmpty() || InicioDeArquivoFiscal(inicio))
+                    ::unlink(Local(caminho).constData());
+            }
+        }
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -56,8 +93,10 @@ void TArquivoTemporario::Inicia(const QString &nomeFinal)
     const int fd = ::open(Local(Temporario()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         Falha("criar", fFinal, errno);
-    ::close(fd);
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    fTrava = fd;
     fAtivo = true;
+    RemoveTemporariosParados(QFileInfo(Temporario()).absolutePath(), QFileInfo(Temporario()).absoluteFilePath());
 }
 
 void TArquivoTemporario::Conclui()
@@ -67,6 +106,8 @@ void TArquivoTemporario::Conclui()
     if (std::rename(Local(Temporario()).constData(), Local(fFinal).constData()) != 0)
         Falha("gravar", fFinal, errno);
     fAtivo = false;
+    ::close(fTrava);
+    fTrava = -1;
 }
 
 void TArquivoTemporario::Descarta() noexcept
@@ -75,6 +116,8 @@ void TArquivoTemporario::Descarta() noexcept
         return;
     fAtivo = false;
     ::unlink(Local(Temporario()).constData());
+    ::close(fTrava);
+    fTrava = -1;
 }
 
 } // namespace FisUtil

@@ -1,7 +1,8 @@
 // A file written whole or not at all: the writer writes "<name>.tmp" beside
 // it, and the file takes its name only when it is complete; a run that stops
 // (an error, or the process killed) leaves an earlier file of that name as it
-// was. Failures raise std::runtime_error with a Portuguese message naming the path.
+// was, and the next start of a file in that folder removes what it left.
+// Failures raise std::runtime_error with a Portuguese message naming the path.
 //
 //   FisUtil::TArquivoTemporario arquivo;
 //   arquivo.Inicia(u"/tmp/efd.txt"_s);           // "/tmp/efd.txt.tmp" created empty
@@ -22,7 +23,9 @@ public:
     TArquivoTemporario &operator=(const TArquivoTemporario &) = delete;
 
     // Starts a file of that name: its temporary is created empty (a stale
-    // one of a stopped run replaced). A folder that cannot be written raises.
+    // one of a stopped run replaced) and held until the end; the temporaries
+    // of the folder that stopped runs left (a fiscal file's start or empty,
+    // held by no run) are removed. A folder that cannot be written raises.
     void Inicia(const QString &nomeFinal);
     // The name the writer writes to while the file is being written.
     QString Temporario() const { return fFinal.isEmpty() ? QString() : fFinal + QStringLiteral(".tmp"); }
@@ -38,6 +41,7 @@ public:
 private:
     QString fFinal;
     bool fAtivo = false;
+    int fTrava = -1; // the temporary, held open under a lock while the file is written
 };
 
 // The reason of a system error code (errno) in Portuguese, naming the folder

@@ -81,3 +81,31 @@ TEST(ArquivoTemporario, AFolderThatCannotBeWrittenIsNamedInPortuguese)
         EXPECT_TRUE(QFileInfo(nome).isDir());
     }
 }
+
+TEST(ArquivoTemporario, TheStartOfAFileRemovesWhatStoppedRunsLeftInTheFolder)
+{
+    const QString dir = vnftest::TempDir(u"whole_file/parados"_s);
+    TArquivoTemporario vivo; // a run still writing in the folder
+    vivo.Inicia(dir + u"/vivo.txt"_s);
+    Write(vivo.Temporario(), "|0000|015|0|", QIODevice::Append);
+    const QByteArray registro10 = QByteArray("10") + QByteArray(124, '0') + "\r\n";
+    const struct {
+        const char *nome;
+        QByteArray bytes;
+        bool fica;
+    } casos[] = {
+        {"efd.txt.tmp", "|0000|015|0|01012021|31012021|", false},
+        {"sintegra.txt.tmp", registro10 + registro10, false},
+        {"vazio.txt.tmp", QByteArray(), false},
+        {"planilha.tmp", "dados de outro programa", true},
+        {"efd.txt", "|0000|015|", true}, // no temporary
+    };
+    for (const auto &c : casos)
+        Write(dir + u'/' + QString::fromLatin1(c.nome), c.bytes);
+    TArquivoTemporario arquivo;
+    arquivo.Inicia(dir + u"/novo.txt"_s);
+    for (const auto &c : casos)
+        EXPECT_EQ(QFileInfo::exists(dir + u'/' + QString::fromLatin1(c.nome)), c.fica) << c.nome;
+    EXPECT_EQ(Bytes(vivo.Temporario()), "|0000|015|0|"); // held by its run
+    EXPECT_TRUE(QFileInfo::exists(arquivo.Temporario()));
+}

@@ -23,6 +23,7 @@ QString FormatField(const TFisTXTClass &w, const QString &value, const TSpedFmt 
 {
     switch (f.Kind) {
     case TSpedFmtKind::Text:
+    case TSpedFmtKind::Code:
         return w.LFill(value, 0, f.Nulo);
     case TSpedFmtKind::Zero:
         return w.LFill(value, f.Size, f.Nulo);
@@ -56,6 +57,14 @@ void Finito(double value)
         throw std::domain_error(value > 0 ? "+Inf" : "-Inf");
 }
 
+// An amount the four-place type cannot hold: std::range_error with the value
+// as written ("1000000000000000,00").
+void Cabe(double value)
+{
+    if (std::fabs(std::nearbyint(value * double(Currency::Scale))) >= 9.2e18)
+        throw std::range_error(QString::number(value, 'f', 2).replace(u'.', u',').toStdString());
+}
+
 } // namespace
 
 QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f)
@@ -63,6 +72,7 @@ QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f)
     Finito(value);
     switch (f.Kind) {
     case TSpedFmtKind::Money:
+        Cabe(value);
         return w.LFill(value, f.Size, f.Decimals, f.Nulo, u'0', f.MaskText());
     case TSpedFmtKind::Dec:
         return w.DFill(value, f.Decimals, f.Nulo);
@@ -175,6 +185,8 @@ QString FormatField(const TFisTXTClass &w, const QVariant &value, const TSpedFmt
 {
     if (IsNumericVariant(value))
         Finito(value.toDouble());
+    if (f.Kind == TSpedFmtKind::Var && IsNumericVariant(value))
+        Cabe(value.toDouble());
     if (f.Kind == TSpedFmtKind::VarDec)
         return w.VDFill(value, f.Decimals);
     if (f.Kind != TSpedFmtKind::Var)
@@ -250,6 +262,20 @@ void SaneText(TFisTXTClass &w, QStringView record, QStringView field, QString &l
                                .arg(record, field, QString::fromUtf8(e.what())));
 }
 
+void RefuseAmount(QStringView record, QStringView field, const std::range_error &e)
+{
+    throw EFisTXTClassErro(QStringLiteral("(%1) Campo %2: o valor %3 não cabe no campo e o registro não foi escrito")
+                               .arg(record, field, QString::fromUtf8(e.what())));
+}
+
+void RefuseCode(QStringView record, QStringView field, QStringView value, int size)
+{
+    throw EFisTXTClassErro(QStringLiteral("(%1) Campo %2: o valor \"%3\" não cabe nas %4 posições do campo e o "
+                                          "registro não foi escrito")
+                               .arg(record, field, value)
+                               .arg(size));
+}
+
 void ReportCut(TFisTXTClass &w, QStringView record, QStringView field, const QString &value,
                const QString &fieldText)
 {
@@ -279,7 +305,7 @@ QStringView Aparada(const TFisTXTClass &w, const QString &value)
 void AppendField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f, QString &line)
 {
     const QString &delim = w.Delimitador();
-    const bool plain = (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Zero) &&
+    const bool plain = (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code || f.Kind == TSpedFmtKind::Zero) &&
                        !(w.ReplaceDelimitador() && !delim.isEmpty() && value.contains(delim));
     if (!plain) {
         line += FormatField(w, value, f);

@@ -1,7 +1,9 @@
 // The formatter codes of the SPED record tables and the one routine that
 // writes a field value through them. A code names a field operation of
-// TFisTXTClass: "t" text, "t?" text or the delimiter alone, "z7" zero-filled
-// to 7 (cut to 7), "i" integer, "m2" number under the writer's mask, "m2?",
+// TFisTXTClass: "t" text, "t?" text or the delimiter alone, "t60" a text of
+// the layout's 60 characters at most (a longer one cut to them, reported),
+// "c9" a code or number of 9 characters at most (a longer one refused),
+// "z7" zero-filled to 7 (cut to 7), "i" integer, "m2" number under the writer's mask, "m2?",
 // "m2w8", "m\"#0.000\"?" with a mask of its own, "d3" three decimals with
 // ',', "dt"/"dt?" date ddmmyyyy, "vl2" optional number (Variant) under the
 // writer's mask, "vd4" optional number (Variant) with four decimals and ','. A trailing
@@ -30,11 +32,11 @@ namespace SpedRecords {
 
 // Held as int: clang 14 miscomputes an immediate invocation of SpedFmt whose
 // result starts with a one-byte enumeration.
-enum class TSpedFmtKind : int { Text, Zero, Int, Money, Dec, Date, Var, VarDec };
+enum class TSpedFmtKind : int { Text, Zero, Int, Money, Dec, Date, Var, VarDec, Code };
 
 struct TSpedFmt {
     TSpedFmtKind Kind = TSpedFmtKind::Text;
-    int Size = 0;     // z<n>: n; m<d>w<s> and vl<d>w<s>: s
+    int Size = 0;     // z<n>, t<n>, c<n>: n; m<d>w<s> and vl<d>w<s>: s
     int Decimals = 0; // m<d>, d<d>, vl<d>, vd<d>
     bool Nulo = false;
     char16_t Mask[16] = {}; // m"mask": the mask, else empty (the writer's CurMascara)
@@ -62,6 +64,12 @@ consteval TSpedFmt SpedFmt(const char *code)
     switch (*p++) {
     case 't':
         f.Kind = TSpedFmtKind::Text;
+        if (*p >= '0' && *p <= '9')
+            f.Size = detail::Digits(p);
+        break;
+    case 'c':
+        f.Kind = TSpedFmtKind::Code;
+        f.Size = detail::Digits(p);
         break;
     case 'z':
         f.Kind = TSpedFmtKind::Zero;
@@ -128,7 +136,8 @@ consteval TSpedFmt SpedFmt(const char *code)
 
 // The delimiter followed by the value as the code writes it. A code that does
 // not fit the value's kind raises std::logic_error (a fault of the table); a
-// NaN or infinite number (or date) raises std::domain_error ("NaN", "+Inf").
+// NaN or infinite number (or date) raises std::domain_error ("NaN", "+Inf"),
+// an amount too large for four places std::range_error ("1000000000000000,00").
 QString FormatField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f);
 QString FormatField(const TFisTXTClass &w, int64_t value, const TSpedFmt &f);
 QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f);
@@ -164,6 +173,12 @@ void SaneText(TFisTXTClass &w, QStringView record, QStringView field, QString &l
 // format raises as std::domain_error) raised again as EFisTXTClassErro
 // naming the record and the field.
 [[noreturn]] void RefuseNumber(QStringView record, QStringView field, const std::domain_error &e);
+// An amount too large for the four-place type (std::range_error from the
+// formats) raised again as EFisTXTClassErro naming the record and the field.
+[[noreturn]] void RefuseAmount(QStringView record, QStringView field, const std::range_error &e);
+// A code or number longer than its field (c<n>) raised as EFisTXTClassErro
+// naming the record and the field.
+[[noreturn]] void RefuseCode(QStringView record, QStringView field, QStringView value, int size);
 // Reports through OnError a value cut to its field's width.
 void ReportCut(TFisTXTClass &w, QStringView record, QStringView field, const QString &value,
                const QString &fieldText);

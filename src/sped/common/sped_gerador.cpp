@@ -2,6 +2,7 @@
 #include "sped/common/sped_gerador.h"
 
 #include "fiscal/core/text_trim.h"
+#include "sped/common/sped_record_table.h"
 #include "fiscal/util/fis_util_date.h"
 
 #include <QFileInfo>
@@ -57,6 +58,15 @@ void TGerador::IniciaGeracao()
         Falha(QStringLiteral("Informe a data final das informações contidas no arquivo!"));
     if (Trim(fArquivo).isEmpty() || Trim(fPath).isEmpty())
         Falha(QStringLiteral("Caminho ou nome do arquivo não informado!"));
+    // Each year has its layout version (0000's COD_VER): one file cannot hold two.
+    const auto ano = [](TDateTime d) {
+        int y, m, dia;
+        DecodeDate(d, y, m, dia);
+        return y;
+    };
+    if (fDT_INI <= fDT_FIN && ano(fDT_INI) != ano(fDT_FIN))
+        Falha(QStringLiteral("O período de %1 a %2 abrange dois leiautes: gere um arquivo para cada ano")
+                  .arg(FisUtil::FormatDateBr(fDT_INI), FisUtil::FormatDateBr(fDT_FIN)));
     fSaida.Inicia(fPath + fArquivo);
     Checagens();
     for (const TElo &elo : fElos) {
@@ -90,13 +100,15 @@ void TGerador::SaveFileTXT()
 {
     try {
         IniciaGeracao();
-        for (int i = 0; i < int(fElos.size()); ++i)
-            if (!fElos[i].SoComDados || fElos[i].ComDados())
-                Escreve(i);
     } catch (...) {
         Termina();
         throw;
     }
+    // A block that raises is taken back (Escreve) and the generation stays
+    // open with every record, the blocks before it in the file.
+    for (int i = 0; i < int(fElos.size()); ++i)
+        if (!fElos[i].SoComDados || fElos[i].ComDados())
+            Escreve(i);
     Termina();
 }
 
@@ -136,19 +148,29 @@ void TGerador::Escreve(int indice, bool fecha)
     case TVez::Escreve:
         break;
     }
-    elo.Abre();
-    if (!elo.LinhasAoFechar)
-        LinhasDoBloco(elo);
-    if (!elo.EmEtapas || !elo.ComDados())
-        fecha = true;
-    if (fecha) {
-        if (elo.LinhasAoFechar)
+    // The step as one piece: one that raises leaves nothing of itself, its
+    // tally rows included, and its records as they were.
+    const int linhas = Linhas9900().Count();
+    SpedRecords::AsOnePiece(*elo.Bloco, elo.QtdLin(), [&] {
+        SpedRecords::WhenTakenBack(*elo.Bloco, [this, linhas] {
+            SpedBloco9::TRegistro9900List &rows = Linhas9900();
+            while (rows.Count() > linhas)
+                rows.Delete(rows.Count() - 1);
+        });
+        elo.Abre();
+        if (!elo.LinhasAoFechar)
             LinhasDoBloco(elo);
-        if (!elo.Codigo.isEmpty())
-            Linha(elo.Codigo + QStringLiteral("990"), 1);
-        if (elo.Fecha)
-            elo.Fecha();
-    }
+        if (!elo.EmEtapas || !elo.ComDados())
+            fecha = true;
+        if (fecha) {
+            if (elo.LinhasAoFechar)
+                LinhasDoBloco(elo);
+            if (!elo.Codigo.isEmpty())
+                Linha(elo.Codigo + QStringLiteral("990"), 1);
+            if (elo.Fecha)
+                elo.Fecha();
+        }
+    });
     Grava(*elo.Bloco, fecha);
     // 9999 is in the file: it takes its name, replacing an earlier one.
     if (indice == int(fElos.size()) - 1)

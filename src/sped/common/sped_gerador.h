@@ -87,10 +87,15 @@ public:
     const QStringList &Conteudo() const { return fTXT.Conteudo(); }
 
     // Starts a generation (nothing while one runs): raises for a missing
-    // date, file name or folder, starts the file's temporary afresh,
+    // date, file name or folder and for a period of two years (two layouts:
+    // "O período de 01/12/2019 a 31/01/2020 abrange dois leiautes: gere um
+    // arquivo para cada ano"), starts the file's temporary afresh,
     // reports the CHECAGEM INICIAL rules through OnError, every count at 0.
     void IniciaGeracao();
-    // The whole file, then every record cleared, also when it raises.
+    // The whole file, then every record cleared. A missing setting raises
+    // with every record cleared; a block that raises is taken back, the
+    // generation left open with every record as it was: mended, SaveFileTXT
+    // again finishes the file as a clean run would (or CancelaGeracao).
     void SaveFileTXT();
     // Clears every record and ends the generation; the temporary file is removed.
     void CancelaGeracao() { Termina(); }
@@ -105,9 +110,10 @@ protected:
 
     // The chain, in file order; the last link is block 9.
     void SetCadeia(std::vector<TElo> elos);
-    // Writes a link (after the links before it that are not yet written);
-    // a link in steps stays open without `fecha` while its opener has data.
-    // After the last link the file takes its name.
+    // Writes a link (after the links before it that are not yet written) as
+    // one piece: one that raises leaves nothing of itself, to be mended and
+    // written again; a link in steps stays open without `fecha` while its
+    // opener has data. After the last link the file takes its name.
     void Escreve(int elo, bool fecha = true);
     // Settings stored in the file and every block, as given.
     void GuardaPath(const QString &value) { fPath = value; }

@@ -215,6 +215,14 @@ TEST_F(SpedGerador, RefusalsAndAGenerationThatStopsIsCleared)
     g.SetPath(QString());
     EXPECT_EQ(Q(mensagem()), Q(u"Caminho ou nome do arquivo não informado!"_s));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"efd.txt"_s)));
+    g.SetPath(dir.path() + u'/');
+    g.SetDT_INI(EncodeDate(2019, 12, 1));
+    g.SetDT_FIN(EncodeDate(2020, 1, 31));
+    EXPECT_EQ(Q(mensagem()),
+              Q(u"O período de 01/12/2019 a 31/01/2020 abrange dois leiautes: gere um arquivo para cada ano"_s));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"efd.txt"_s)));
+    g.SetDT_INI(EncodeDate(2024, 5, 1));
+    g.SetDT_FIN(EncodeDate(2024, 5, 31));
 
     // The checks go to OnError and the file is written all the same.
     QStringList erros;

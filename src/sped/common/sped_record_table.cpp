@@ -1,6 +1,6 @@
-// The one algorithm of the record tables (sped_record_table.h), and the
-// pieces a write in steps is made of: their lines, line count and counts
-// are taken back when they raise.
+// The parts of the record tables' algorithm that do not depend on the
+// record type (sped_record_table.h), and the pieces a write in steps is made
+// of: their lines, line count and counts are taken back when they raise.
 #include "sped/common/sped_record_table.h"
 
 #include <algorithm>
@@ -18,8 +18,10 @@ struct TPiece {
     qsizetype Lines;
     int *QtdLin;
     int QtdLinBefore;
+    int LinhasBuffer;                          // the writer's, held at 0 (no flush) while the piece runs
     std::vector<std::pair<int *, int>> Counts; // the counts bumped and their values before
     std::vector<std::function<void()>> Done;
+    std::vector<std::function<void()>> Undo;
 };
 
 thread_local std::vector<TPiece *> tPieces;
@@ -34,15 +36,26 @@ TPiece *PieceOf(const TFisTXTClass &w)
 
 void TakeBack(TPiece &p)
 {
+    for (auto it = p.Undo.rbegin(); it != p.Undo.rend(); ++it)
+        (*it)();
     for (auto it = p.Counts.rbegin(); it != p.Counts.rend(); ++it)
         *it->first = it->second;
     *p.QtdLin = p.QtdLinBefore;
     QStringList &lines = p.Writer->Conteudo();
     if (lines.size() >= p.Lines)
         lines.resize(p.Lines);
+    p.Writer->SetLinhasBuffer(p.LinhasBuffer);
 }
 
-void AppendValue(const TFisTXTClass &w, const TSpedValue &v, const TSpedFmt &f, QString &line)
+// The lines held back while the piece ran go to the file as Add would have sent them.
+void Release(TPiece &p)
+{
+    p.Writer->SetLinhasBuffer(p.LinhasBuffer);
+    if (p.LinhasBuffer > 0 && p.Writer->Conteudo().size() >= p.LinhasBuffer)
+        p.Writer->WriteBuffer();
+}
+
+void AppendKind(const TFisTXTClass &w, const TSpedValue &v, const TSpedFmt &f, QString &line)
 {
     switch (v.Kind) {
     case TSpedValue::TKind::None:
@@ -81,8 +94,6 @@ QString Overflow(const TFisTXTClass &w, const TSpedValue &v, const TSpedFmt &f)
     return QString();
 }
 
-bool OnLine(const TFisTXTClass &w, const TSpedFieldRow &f) { return !f.Gate || f.Gate(w); }
-
 } // namespace
 
 void Bump(TFisTXTClass &w, int &count, int by)
@@ -100,13 +111,20 @@ void WhenWritten(TFisTXTClass &w, std::function<void()> done)
         done();
 }
 
+void WhenTakenBack(TFisTXTClass &w, std::function<void()> undo)
+{
+    if (TPiece *p = PieceOf(w))
+        p->Undo.push_back(std::move(undo));
+}
+
 void AsOnePiece(TFisTXTClass &w, int &qtdLin, const std::function<void()> &body)
 {
     if (PieceOf(w)) {
         body();
         return;
     }
-    TPiece piece{&w, w.Conteudo().size(), &qtdLin, qtdLin, {}, {}};
+    TPiece piece{&w, w.Conteudo().size(), &qtdLin, qtdLin, w.LinhasBuffer(), {}, {}, {}};
+    w.SetLinhasBuffer(0);
     tPieces.push_back(&piece);
     try {
         body();
@@ -116,60 +134,56 @@ void AsOnePiece(TFisTXTClass &w, int &qtdLin, const std::function<void()> &body)
         throw;
     }
     tPieces.erase(std::find(tPieces.begin(), tPieces.end(), &piece));
+    Release(piece);
     for (const std::function<void()> &done : piece.Done)
         done();
 }
 
-QString BuildLine(TFisTXTClass &w, const void *record, QStringView code, std::span<const TSpedFieldRow> fields)
+QString LineStart(const TFisTXTClass &w, QStringView code, qsizetype fields)
 {
     QString line;
-    line.reserve(16 + 4 * qsizetype(fields.size()));
+    line.reserve(16 + 4 * fields);
     line += w.Delimitador();
     line += code;
-    const char *base = static_cast<const char *>(record);
-    for (const TSpedFieldRow &f : fields) {
-        if (!OnLine(w, f))
-            continue;
-        TSpedValue v;
-        if (f.Value)
-            f.Value(w, record, v);
-        else
-            f.Member(base + f.Offset, v);
-        const qsizetype from = line.size();
-        try {
-            AppendValue(w, v, f.Fmt, line);
-        } catch (const std::domain_error &e) {
-            RefuseNumber(code, f.Name, e);
-        }
-        if (f.Fmt.Kind == TSpedFmtKind::Text || f.Fmt.Kind == TSpedFmtKind::Zero)
-            SaneText(w, code, f.Name, line, from);
-        if (f.Fmt.Kind == TSpedFmtKind::Zero) {
-            const QString longer = Overflow(w, v, f.Fmt);
-            if (!longer.isNull())
-                ReportCut(w, code, f.Name, longer, line.mid(from));
-        }
-    }
     return line;
 }
 
-QStringList FieldNames(const TFisTXTClass &w, std::span<const TSpedFieldRow> fields)
+void AppendValue(TFisTXTClass &w, QStringView code, QStringView field, const TSpedFmt &f, const TSpedValue &v,
+                 QString &line)
 {
-    QStringList names{QStringLiteral("REG")};
-    for (const TSpedFieldRow &f : fields)
-        if (OnLine(w, f))
-            names << f.Name.toString();
-    return names;
+    const qsizetype from = line.size();
+    try {
+        AppendKind(w, v, f, line);
+    } catch (const std::domain_error &e) {
+        RefuseNumber(code, field, e);
+    } catch (const std::range_error &e) {
+        RefuseAmount(code, field, e);
+    }
+    if (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code || f.Kind == TSpedFmtKind::Zero)
+        SaneText(w, code, field, line, from);
+    // A text longer than the layout's length is cut to it; a code refused.
+    if (f.Size > 0 && (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code)) {
+        const qsizetype start = from + w.Delimitador().size();
+        if (line.size() - start > f.Size) {
+            const QString whole = line.mid(start);
+            if (f.Kind == TSpedFmtKind::Code)
+                RefuseCode(code, field, whole, f.Size);
+            line.truncate(start + f.Size);
+            ReportCut(w, code, field, whole, line.mid(from));
+        }
+    }
+    if (f.Kind == TSpedFmtKind::Zero) {
+        const QString longer = Overflow(w, v, f);
+        if (!longer.isNull())
+            ReportCut(w, code, field, longer, line.mid(from));
+    }
 }
 
-void RunChecks(const TFisTXTClass &w, const void *record, const TSpedTableRef &t)
+void CheckFailed(TFisTXTClass &w, void (*raise)(const QString &), QStringView message, const QVariantList &args)
 {
-    for (const TSpedCheckRow &c : t.Checks) {
-        if (c.Passes(w, record))
-            continue;
-        if (t.Raise)
-            t.Raise(c.Message.toString());
-        const_cast<TFisTXTClass &>(w).Check(false, c.Message.toString(), c.Args(w, record));
-    }
+    if (raise)
+        raise(message.toString());
+    w.Check(false, message.toString(), args);
 }
 
 void HookLine(TFisTXTClass &w, const TWriteRegistroEvent *hook)
@@ -180,51 +194,6 @@ void HookLine(TFisTXTClass &w, const TWriteRegistroEvent *hook)
     (*hook)(text);
     if (!text.isEmpty())
         w.Add(text);
-}
-
-bool WriteRecord(TFisTXTClass &w, void *record, const TSpedTableRef &t, const TSpedEvents &ev)
-{
-    if (!t.Ops->Writes(t.Table, w, record))
-        return false;
-    t.Ops->Prepare(t.Table, w, record);
-    RunChecks(w, record, t);
-    t.Ops->BeforeLine(t.Table, w, record);
-    bool hasLine = t.Ops->HasLine(t.Table, w);
-    if (hasLine) {
-        QString line = BuildLine(w, record, t.Code, t.Fields);
-        if (ev.OnWrite && *ev.OnWrite)
-            (*ev.OnWrite)(line);
-        hasLine = w.Add(std::move(line)) >= 0; // a line left empty is dropped
-    }
-    t.Ops->Children(t.Table, w, record);
-    if (t.CountsLine && hasLine)
-        ++t.Ops->QtdLin(w);
-    return hasLine;
-}
-
-void WriteRecords(TFisTXTClass &w, const TSpedItems &items, const TSpedTableRef &t)
-{
-    if (!t.Ops->Gate(t.Table, w))
-        return;
-    const TSpedEvents ev = t.Ops->Events(t.Table, w);
-    HookLine(w, ev.Before);
-    int written = 0;
-    for (int i = 0; i < items.Count; ++i)
-        written += WriteRecord(w, items.At(items.Records, i), t, ev);
-    if (int *counter = t.Ops->Counter(t.Table, w))
-        Bump(w, *counter, written);
-    HookLine(w, ev.After);
-}
-
-void WriteOpener(TFisTXTClass &w, void *opener, const TSpedTableRef &t, bool withData,
-                 const std::function<void()> &between)
-{
-    w.Add(BuildLine(w, opener, t.Code, t.Fields));
-    if (between)
-        between();
-    if (withData)
-        t.Ops->Children(t.Table, w, opener);
-    ++t.Ops->QtdLin(w);
 }
 
 } // namespace SpedRecords

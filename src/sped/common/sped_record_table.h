@@ -1,44 +1,19 @@
-// The record machinery of the SPED writers. Each record type is one
-// declarative table: its code, its parent, single or list, the counter it
-// bumps, its gates, its checks with their messages, its fields with their
-// formatter codes and its child types in order. One algorithm writes every
-// table: gate, before hook, then per record the preparation, the checks
-// (each failure to OnError, the record written all the same; or, in a table
-// with Raise, the first failure raised before anything of the record), the line, the
-// on-write hook, Add, the children and the block's line count, then the type
-// counter and the after hook. A record condition (Writes) may skip a record.
-// The counts are those of the lines written: a skipped record, or a line an
-// on-write hook empties, counts nowhere. A text field's line break or other
-// control character is written as a blank, and a delimiter inside it is
-// taken out, each reported through OnError, as is a value cut to its fixed
-// width (record, field, value), so that every line holds its fields and the
-// counts hold the lines. A NaN or infinite number raises EFisTXTClassErro
-// naming the record and the field; the record's line is not added.
-// A block written in steps writes each step as one piece (AsOnePiece): a
-// piece that raises leaves nothing of itself, the lines it added, the counts
-// it bumped and the lists it was to empty being as they were before it
-// (WhenWritten), so that a caller may mend the record and write again.
-//
-// A record's fields are one X-macro list F(type, NAME, fmt, value, gate):
-// SPED_MEMBER turns it into the struct members, SPED_FIELD_ROW into the
-// field rows (inside a scope that names the writer W and the record R).
-// `value` is nullptr (the member itself) or a named function of (W, R)
-// giving the value to format; `gate` is nullptr or a named function of W
-// that says whether the field is on the line. A row is plain data (the
-// member's offset, its formatter, a reader per value type), and the
-// algorithm is compiled once, in sped_record_table.cpp, for every table.
+// The record machinery of the SPED writers: one declarative table per
+// record type, one algorithm that writes every table (WriteRecords).
 //
 //   #define MY_0190_FIELDS(F) F(QString, UNID, "t", nullptr, nullptr) F(QString, DESCR, "t", nullptr, nullptr)
-//   struct TRegistro0190 { MY_0190_FIELDS(SPED_MEMBER) };
+//   struct TRegistro0190 { MY_0190_FIELDS(SPED_MEMBER) };       // the members, from the field list
 //   namespace r0190 {
-//   using R = TRegistro0190;
-//   constexpr TSpedField<W, R> Fields[] = {MY_0190_FIELDS(SPED_FIELD_ROW)};
+//   using R = TRegistro0190;                                     // W: the block writer, with int &QtdLin()
+//   constexpr TSpedField<W, R> Fields[] = {MY_0190_FIELDS(SPED_FIELD_ROW)};   // each row reads &R::UNID ...
 //   constexpr TSpedRecordTable<W, R> Table{.Code = u"0190", .Parent = u"0001",
-//       .Counter = &W::Registro0190Count, .Fields = Fields};
+//                                          .Counter = &W::Registro0190Count, .Fields = Fields};
 //   }
-//   WriteRecords(writer, opener.Registro0190, r0190::Table);   // "|0190|UN|UNIDADE|"
+//   WriteRecords(writer, opener.Registro0190, r0190::Table);   // "|0190|UN|UNIDADE|", the count 1
 //
-// The writer W is a TFisTXTClass with `int &QtdLin()` (its closer's line count).
+// F(type, NAME, fmt, value, gate): `value` a function of (W, R) in place of
+// the member, `gate` one of W keeping the field off the line; both may be
+// nullptr. The table's members are documented where it is declared below.
 #pragma once
 
 #include "fiscal/core/currency.h"
@@ -132,29 +107,24 @@ private:
     const QVariant *fVarRef = &fVar;
 };
 
-// A field of a record's line: its name, its formatter, and where its value
-// comes from (the member at Offset, read by Member; or Value).
-struct TSpedFieldRow {
+// A field of a record's line: its name, its formatter, how its value is
+// read from the writer and the record (the member, or the table's value
+// function), and its gate.
+template <class W, class R>
+struct TSpedField {
     QStringView Name;
     TSpedFmt Fmt;
-    std::size_t Offset = 0;
-    void (*Member)(const void *member, TSpedValue &) = nullptr;
-    void (*Value)(const TFisTXTClass &, const void *record, TSpedValue &) = nullptr;
-    bool (*Gate)(const TFisTXTClass &) = nullptr;
+    void (*Read)(const W &, const R &, TSpedValue &) = nullptr;
+    bool (*Gate)(const W &) = nullptr;
 };
 
 // A check of a record: its condition, its message ("%s" and "%d" filled with Args).
-struct TSpedCheckRow {
-    bool (*Passes)(const TFisTXTClass &, const void *record);
+template <class W, class R>
+struct TSpedCheck {
+    bool (*Passes)(const W &, const R &);
     QStringView Message;
-    QVariantList (*Args)(const TFisTXTClass &, const void *record);
+    QVariantList (*Args)(const W &, const R &);
 };
-
-// The rows of writer W and record R (the names the tables use).
-template <class W, class R>
-using TSpedField = TSpedFieldRow;
-template <class W, class R>
-using TSpedCheck = TSpedCheckRow;
 
 template <class W, class R>
 struct TSpedChild {
@@ -181,171 +151,109 @@ struct TSpedRecordTable {
                                                // the children are written, and nothing is counted
     void (*Prepare)(W &, R &) = nullptr;       // values the writer sets before the checks
     void (*BeforeLine)(W &, R &) = nullptr;    // and after them, before the line is built
-    std::span<const TSpedCheckRow> Checks = {};
+    std::span<const TSpedCheck<W, R>> Checks = {};
     // With it, a failed check is raised through it with its message (such
     // checks take no arguments) and nothing of the record is written.
     void (*Raise)(const QString &message) = nullptr;
-    std::span<const TSpedFieldRow> Fields = {};
+    std::span<const TSpedField<W, R>> Fields = {};
     std::span<const TSpedChild<W, R>> Children = {};
     TSpedEvents (*Events)(const W &) = nullptr;
     bool CountsLine = true;                    // its line adds one to QtdLin (closers count first)
 };
 
-// --- The algorithm, over a table seen without its types ---
+// --- The parts of the algorithm that do not depend on the record type ---
 
-// The typed parts of a table, called with the table's address; one set per
-// writer and record type (TableOps), each a one-line call.
-struct TSpedTableOps {
-    bool (*Gate)(const void *table, const TFisTXTClass &w);
-    bool (*Writes)(const void *table, TFisTXTClass &w, void *record);
-    bool (*HasLine)(const void *table, const TFisTXTClass &w);
-    void (*Prepare)(const void *table, TFisTXTClass &w, void *record);
-    void (*BeforeLine)(const void *table, TFisTXTClass &w, void *record);
-    int *(*Counter)(const void *table, TFisTXTClass &w);
-    TSpedEvents (*Events)(const void *table, const TFisTXTClass &w);
-    void (*Children)(const void *table, TFisTXTClass &w, void *record);
-    int &(*QtdLin)(TFisTXTClass &w);
-};
-
-struct TSpedTableRef {
-    const void *Table;
-    const TSpedTableOps *Ops;
-    QStringView Code;
-    std::span<const TSpedCheckRow> Checks;
-    void (*Raise)(const QString &message);
-    std::span<const TSpedFieldRow> Fields;
-    bool CountsLine;
-};
-
-// The records to write: one, or the items of a list.
-struct TSpedItems {
-    void *Records;
-    int Count;
-    void *(*At)(void *records, int index);
-};
-
-QString BuildLine(TFisTXTClass &w, const void *record, QStringView code, std::span<const TSpedFieldRow> fields);
-QStringList FieldNames(const TFisTXTClass &w, std::span<const TSpedFieldRow> fields);
-void RunChecks(const TFisTXTClass &w, const void *record, const TSpedTableRef &t);
+// The delimiter and the code: the start of a line.
+QString LineStart(const TFisTXTClass &w, QStringView code, qsizetype fields);
+// Appends one field's value to the line: formatted, made safe for its line,
+// its cut reported; a number that is none raised naming record and field.
+void AppendValue(TFisTXTClass &w, QStringView code, QStringView field, const TSpedFmt &f, const TSpedValue &v,
+                 QString &line);
+// A failed check: raised through `raise` when given, else reported through OnError.
+void CheckFailed(TFisTXTClass &w, void (*raise)(const QString &), QStringView message, const QVariantList &args);
+// The text a hook gives, as a line of its own when not empty.
 void HookLine(TFisTXTClass &w, const TWriteRegistroEvent *hook);
-bool WriteRecord(TFisTXTClass &w, void *record, const TSpedTableRef &t, const TSpedEvents &ev);
-void WriteRecords(TFisTXTClass &w, const TSpedItems &items, const TSpedTableRef &t);
-void WriteOpener(TFisTXTClass &w, void *opener, const TSpedTableRef &t, bool withData,
-                 const std::function<void()> &between);
 
 // Adds `by` to a count of the writer; a write that raises takes it back.
 void Bump(TFisTXTClass &w, int &count, int by = 1);
 // Runs `done` once the write in progress on the writer is whole (at once
 // when none is): a list is emptied only when its lines stay.
 void WhenWritten(TFisTXTClass &w, std::function<void()> done);
+// Runs `undo` when the write in progress on the writer raises (never when
+// none is): what a piece changes outside the writer's lines and counts.
+void WhenTakenBack(TFisTXTClass &w, std::function<void()> undo);
 
 // A step of a block written in steps as one piece: what the body adds to
 // the writer's lines, to its QtdLin and, through Bump, to its counts is
 // taken back when the body raises (and the exception goes on); WhenWritten
 // work runs when the outermost piece ends well. Within a piece, a piece
-// is part of it.
+// is part of it. The writer's lines reach its file only when the piece is
+// whole (LinhasBuffer waits for it).
 void AsOnePiece(TFisTXTClass &w, int &qtdLin, const std::function<void()> &body);
 
 namespace detail {
 
-template <class W, class R>
-struct TOps {
-    using T = TSpedRecordTable<W, R>;
-    static const T &Of(const void *t) { return *static_cast<const T *>(t); }
-    static W &Writer(TFisTXTClass &w) { return static_cast<W &>(w); }
-    static const W &Writer(const TFisTXTClass &w) { return static_cast<const W &>(w); }
-
-    static bool Gate(const void *t, const TFisTXTClass &w) { return !Of(t).Gate || Of(t).Gate(Writer(w)); }
-    static bool Writes(const void *t, TFisTXTClass &w, void *r)
-    {
-        return !Of(t).Writes || Of(t).Writes(Writer(w), *static_cast<R *>(r));
-    }
-    static bool HasLine(const void *t, const TFisTXTClass &w) { return !Of(t).HasLine || Of(t).HasLine(Writer(w)); }
-    static void Prepare(const void *t, TFisTXTClass &w, void *r)
-    {
-        if (Of(t).Prepare)
-            Of(t).Prepare(Writer(w), *static_cast<R *>(r));
-    }
-    static void BeforeLine(const void *t, TFisTXTClass &w, void *r)
-    {
-        if (Of(t).BeforeLine)
-            Of(t).BeforeLine(Writer(w), *static_cast<R *>(r));
-    }
-    static int *Counter(const void *t, TFisTXTClass &w)
-    {
-        return Of(t).Counter ? &(Writer(w).*Of(t).Counter) : nullptr;
-    }
-    static TSpedEvents Events(const void *t, const TFisTXTClass &w)
-    {
-        return Of(t).Events ? Of(t).Events(Writer(w)) : TSpedEvents{};
-    }
-    static void Children(const void *t, TFisTXTClass &w, void *r)
-    {
-        for (const TSpedChild<W, R> &child : Of(t).Children)
-            (Writer(w).*child.Write)(*static_cast<R *>(r));
-    }
-    static int &QtdLin(TFisTXTClass &w) { return Writer(w).QtdLin(); }
-
-    static constexpr TSpedTableOps Table{&Gate,    &Writes,   &HasLine,  &Prepare, &BeforeLine,
-                                         &Counter, &Events, &Children, &QtdLin};
-};
-
-template <class L>
-void *ItemOf(void *list, int index)
+template <class W, class R, auto Member>
+void ReadMember(const W &, const R &r, TSpedValue &out)
 {
-    return static_cast<L *>(list)->Items(index);
-}
-inline void *Self(void *record, int) { return record; }
-
-// The reader of a member of type V.
-template <class V>
-void ReadMember(const void *member, TSpedValue &out)
-{
-    out.Set(*static_cast<const V *>(member));
+    out.Set(r.*Member);
 }
 
 template <class W, class R, auto F>
-void ReadValue(const TFisTXTClass &w, const void *r, TSpedValue &out)
+void ReadValue(const W &w, const R &r, TSpedValue &out)
 {
-    out.Set(F(static_cast<const W &>(w), *static_cast<const R *>(r)));
+    out.Set(F(w, r));
 }
 
-template <class W, class R, auto F>
-consteval auto ValueReader() -> void (*)(const TFisTXTClass &, const void *, TSpedValue &)
+// The reader of a field: its value function when it has one, else its member.
+template <class W, class R, auto Member, auto F>
+consteval auto Reader() -> void (*)(const W &, const R &, TSpedValue &)
 {
     if constexpr (std::is_null_pointer_v<decltype(F)>)
-        return nullptr;
+        return &ReadMember<W, R, Member>;
     else
         return &ReadValue<W, R, F>;
 }
 
 template <class W, auto G>
-bool ReadGate(const TFisTXTClass &w)
-{
-    return G(static_cast<const W &>(w));
-}
-
-template <class W, auto G>
-consteval auto GateReader() -> bool (*)(const TFisTXTClass &)
+consteval auto GateOf() -> bool (*)(const W &)
 {
     if constexpr (std::is_null_pointer_v<decltype(G)>)
         return nullptr;
     else
-        return &ReadGate<W, G>;
+        return [](const W &w) { return bool(G(w)); };
+}
+
+template <class W, class R>
+bool OnLine(const W &w, const TSpedField<W, R> &f)
+{
+    return !f.Gate || f.Gate(w);
 }
 
 } // namespace detail
 
-template <class W, class R>
-TSpedTableRef TableRef(const TSpedRecordTable<W, R> &t)
-{
-    return {&t, &detail::TOps<W, R>::Table, t.Code, t.Checks, t.Raise, t.Fields, t.CountsLine};
-}
+// --- The algorithm ---
+// Per record: Writes, Prepare, the checks (each failure to OnError, or with
+// Raise raised before anything of the record), BeforeLine, the line, the
+// on-write hook, Add, the children, the block's line count; then the type
+// counter: the counts are those of the lines written. A text's control
+// character is written as a blank, a delimiter inside it taken out, a text
+// cut to its length: each reported (record, field, value). A NaN or
+// infinite number, an amount beyond four places or a code longer than its
+// field raises EFisTXTClassErro naming record and field, the line not added.
 
 template <class W, class R>
 QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 {
-    return BuildLine(static_cast<TFisTXTClass &>(w), &r, t.Code, t.Fields);
+    QString line = LineStart(w, t.Code, qsizetype(t.Fields.size()));
+    for (const TSpedField<W, R> &f : t.Fields) {
+        if (!detail::OnLine(w, f))
+            continue;
+        TSpedValue v;
+        f.Read(w, r, v);
+        AppendValue(w, t.Code, f.Name, f.Fmt, v, line);
+    }
+    return line;
 }
 
 // REG and the names of the fields on the line as the writer stands (its
@@ -353,25 +261,75 @@ QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 template <class W, class R>
 QStringList FieldNames(const W &w, const TSpedRecordTable<W, R> &t)
 {
-    return FieldNames(static_cast<const TFisTXTClass &>(w), t.Fields);
+    QStringList names{QStringLiteral("REG")};
+    for (const TSpedField<W, R> &f : t.Fields)
+        if (detail::OnLine(w, f))
+            names << f.Name.toString();
+    return names;
+}
+
+// The field names of the table when `code` is its code (then true), for
+// a block writer's FieldNames: FieldNamesIf(w, code, rH005::Table, names) || ...
+template <class W, class R>
+bool FieldNamesIf(const W &w, QStringView code, const TSpedRecordTable<W, R> &t, QStringList &names)
+{
+    if (code != t.Code)
+        return false;
+    names = FieldNames(w, t);
+    return true;
+}
+
+template <class W, class R>
+void RunChecks(W &w, const R &r, const TSpedRecordTable<W, R> &t)
+{
+    for (const TSpedCheck<W, R> &c : t.Checks)
+        if (!c.Passes(w, r))
+            CheckFailed(w, t.Raise, c.Message, t.Raise ? QVariantList() : c.Args(w, r));
 }
 
 // One record; true when it got its line.
 template <class W, class R>
 bool WriteRecord(W &w, R &r, const TSpedRecordTable<W, R> &t, const TSpedEvents &ev)
 {
-    return WriteRecord(static_cast<TFisTXTClass &>(w), &r, TableRef(t), ev);
+    if (t.Writes && !t.Writes(w, r))
+        return false;
+    if (t.Prepare)
+        t.Prepare(w, r);
+    RunChecks(w, r, t);
+    if (t.BeforeLine)
+        t.BeforeLine(w, r);
+    bool hasLine = !t.HasLine || t.HasLine(w);
+    if (hasLine) {
+        QString line = BuildLine(w, r, t);
+        if (ev.OnWrite && *ev.OnWrite)
+            (*ev.OnWrite)(line);
+        hasLine = w.Add(std::move(line)) >= 0; // a line left empty is dropped
+    }
+    for (const TSpedChild<W, R> &child : t.Children)
+        (w.*child.Write)(r);
+    if (t.CountsLine && hasLine)
+        ++w.QtdLin();
+    return hasLine;
 }
 
 // Every record of a list in order, or one single record.
 template <class W, class Records, class R>
 void WriteRecords(W &w, Records &records, const TSpedRecordTable<W, R> &t)
 {
-    if constexpr (std::is_same_v<std::remove_const_t<Records>, R>)
-        WriteRecords(static_cast<TFisTXTClass &>(w), TSpedItems{&records, 1, &detail::Self}, TableRef(t));
-    else
-        WriteRecords(static_cast<TFisTXTClass &>(w),
-                     TSpedItems{&records, records.Count(), &detail::ItemOf<Records>}, TableRef(t));
+    if (t.Gate && !t.Gate(w))
+        return;
+    const TSpedEvents ev = t.Events ? t.Events(w) : TSpedEvents{};
+    HookLine(w, ev.Before);
+    int written = 0;
+    if constexpr (std::is_same_v<std::remove_const_t<Records>, R>) {
+        written += WriteRecord(w, records, t, ev);
+    } else {
+        for (int i = 0; i < records.Count(); ++i)
+            written += WriteRecord(w, *records.Items(i), t, ev);
+    }
+    if (t.Counter)
+        Bump(w, w.*t.Counter, written);
+    HookLine(w, ev.After);
 }
 
 // A block opener: its line, `between` (records written whatever IND_MOV
@@ -379,8 +337,13 @@ void WriteRecords(W &w, Records &records, const TSpedRecordTable<W, R> &t)
 template <class W, class R>
 void WriteOpener(W &w, R &opener, const TSpedRecordTable<W, R> &t, bool withData, void (*between)(W &) = nullptr)
 {
-    WriteOpener(static_cast<TFisTXTClass &>(w), &opener, TableRef(t), withData,
-                between ? std::function<void()>([&w, between] { between(w); }) : std::function<void()>());
+    w.Add(BuildLine(w, opener, t));
+    if (between)
+        between(w);
+    if (withData)
+        for (const TSpedChild<W, R> &child : t.Children)
+            (w.*child.Write)(opener);
+    ++w.QtdLin();
 }
 
 // A block closer: the count grows by one for the closing line, then the line.
@@ -443,43 +406,27 @@ QString Posicao(const TFisObjectList<R> &list, V R::*field, const V &value)
     {                                                                             \
         SpedRecords::WriteRecords(*this, AParent.Registro##code, r##code::Table); \
     }
-// In a block writer's FieldNames(const QString &name): the field names of
-// record c when name is its code.
-#define SPED_FIELDS_OF(name, c) \
-    if (name == u"" #c)         \
-        return SpedRecords::FieldNames(*this, r##c::Table);
-// The row of one field; W and R name the writer and the record. The
-// targets that define tables build with -Wno-invalid-offsetof: a record
-// holding lists, or an opener with its base, is no standard-layout type,
-// and its offsets are fixed all the same (records have no virtual bases,
-// which offsetof refuses).
+// The row of one field; W and R name the writer and the record.
 #define SPED_FIELD_ROW(type, NAME, fmt, value, gate)                                                   \
-    ::SpedRecords::TSpedFieldRow{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                               \
-                                 offsetof(R, NAME),                                                    \
-                                 &::SpedRecords::detail::ReadMember<decltype(R::NAME)>,                \
-                                 ::SpedRecords::detail::ValueReader<W, R, value>(),                    \
-                                 ::SpedRecords::detail::GateReader<W, gate>()},
+    ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \
+                                    ::SpedRecords::detail::Reader<W, R, &R::NAME, value>(),            \
+                                    ::SpedRecords::detail::GateOf<W, gate>()},
 // The row of a field that is no member of the record: its value function
 // gives it (a list takes such fields through a third macro).
 #define SPED_VALUE_ROW(type, NAME, fmt, value, gate)                                                   \
-    ::SpedRecords::TSpedFieldRow{u"" #NAME, ::SpedRecords::SpedFmt(fmt), 0, nullptr,                  \
-                                 ::SpedRecords::detail::ValueReader<W, R, value>(),                    \
-                                 ::SpedRecords::detail::GateReader<W, gate>()},
+    ::SpedRecords::TSpedField<W, R>{u"" #NAME, ::SpedRecords::SpedFmt(fmt),                            \
+                                    ::SpedRecords::detail::Reader<W, R, nullptr, value>(),             \
+                                    ::SpedRecords::detail::GateOf<W, gate>()},
 // A check: `cond` of w (the writer) and r (the record), the message, its arguments.
 #define SPED_CHECK(cond, message, ...)                                                                 \
-    ::SpedRecords::TSpedCheckRow{                                                                      \
-        [](const TFisTXTClass &w_, const void *r_) {                                                   \
-            const W &w = static_cast<const W &>(w_);                                                   \
-            const R &r = *static_cast<const R *>(r_);                                                  \
-            (void)w;                                                                                   \
-            (void)r;                                                                                   \
-            return bool(cond);                                                                         \
-        },                                                                                             \
-        u"" message,                                                                                   \
-        [](const TFisTXTClass &w_, const void *r_) -> QVariantList {                                   \
-            const W &w = static_cast<const W &>(w_);                                                   \
-            const R &r = *static_cast<const R *>(r_);                                                  \
-            (void)w;                                                                                   \
-            (void)r;                                                                                   \
-            return {__VA_ARGS__};                                                                      \
-        }},
+    ::SpedRecords::TSpedCheck<W, R>{[](const W &w, const R &r) {                                       \
+                                        (void)w;                                                       \
+                                        (void)r;                                                       \
+                                        return bool(cond);                                             \
+                                    },                                                                 \
+                                    u"" message,                                                       \
+                                    [](const W &w, const R &r) -> QVariantList {                       \
+                                        (void)w;                                                       \
+                                        (void)r;                                                       \
+                                        return {__VA_ARGS__};                                          \
+                                    }},

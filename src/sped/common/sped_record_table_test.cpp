@@ -140,7 +140,7 @@ constexpr TSpedRecordTable<W, R> Table{.Code = u"X200", .Parent = u"X001", .Fiel
 
 } // namespace
 
-TEST(SpedRecordTable, ControlCharactersBecomeBlanksAndNumbersThatAreNoneAreRefused)
+TEST(SpedRecordTable, ControlCharactersBecomeBlanksAndNumbersThatAreNoneOrDoNotFitAreRefused)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -173,6 +173,10 @@ TEST(SpedRecordTable, ControlCharactersBecomeBlanksAndNumbersThatAreNoneAreRefus
          u"(X200) Campo VL: o valor NaN não é um número e o registro não foi escrito"_s},
         {"-Inf in m2", u"CAFE"_s, 1, 18.0, -inf, QString(),
          u"(X200) Campo VL: o valor -Inf não é um número e o registro não foi escrito"_s},
+        {"an amount too large for four places", u"CAFE"_s, 1, 18.0, 1e15, QString(),
+         u"(X200) Campo VL: o valor 1000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
+        {"and a negative one", u"CAFE"_s, 1, 18.0, -2e15, QString(),
+         u"(X200) Campo VL: o valor -2000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,6 +192,63 @@ TEST(SpedRecordTable, ControlCharactersBecomeBlanksAndNumbersThatAreNoneAreRefus
         EXPECT_EQ(w.Conteudo(), c.line.isEmpty() ? QStringList() : QStringList{c.line});
         EXPECT_EQ(c.line.isEmpty() ? raised : w.erros.value(0), c.error);
         EXPECT_EQ(w.erros.size() + int(!raised.isEmpty()), 1);
+        EXPECT_EQ(w.QtdLin(), c.line.isEmpty() ? 0 : 1);
+    }
+}
+
+namespace {
+
+struct TRegistroX300 {
+    QString ENDERECO;
+    QString NUM_DOC;
+    QString COMPL;
+};
+
+namespace rX300 {
+using R = TRegistroX300;
+#define X300_FIELDS(F)                              \
+    F(QString, ENDERECO, "t10", nullptr, nullptr)   \
+    F(QString, NUM_DOC, "c3", nullptr, nullptr)     \
+    F(QString, COMPL, "t4?", nullptr, nullptr)
+constexpr TSpedField<W, R> Fields[] = {X300_FIELDS(SPED_FIELD_ROW)};
+constexpr TSpedRecordTable<W, R> Table{.Code = u"X300", .Parent = u"X001", .Fields = Fields};
+} // namespace rX300
+
+} // namespace
+
+TEST(SpedRecordTable, ValuesLongerThanTheLayout)
+{
+    struct Case {
+        const char *name;
+        TRegistroX300 record;
+        QString line;  // empty: nothing written
+        QString error; // reported (OnError) or raised
+    };
+    const Case cases[] = {
+        {"within the lengths", {u"RUA A"_s, u"123"_s, u"SALA"_s}, u"|X300|RUA A|123|SALA|"_s, QString()},
+        {"blanks around a text do not count", {u"  RUA DAS FL  "_s, u" 12 "_s, QString()},
+         u"|X300|RUA DAS FL|12||"_s, QString()},
+        {"a longer text cut to its length", {u"RUA DAS FLORES"_s, u"1"_s, QString()}, u"|X300|RUA DAS FL|1||"_s,
+         u"(X300) Campo ENDERECO: o valor \"RUA DAS FLORES\" é maior que o campo e foi escrito \"RUA DAS FL\""_s},
+        {"after its control characters became blanks", {u"RUA\tDAS\tFLORES"_s, u"1"_s, QString()},
+         u"|X300|RUA DAS FL|1||"_s,
+         u"(X300) Campo ENDERECO: caractere de controle trocado por espaço no texto \"RUA DAS FLORES\""_s},
+        {"a longer code refused", {u"RUA A"_s, u"1234"_s, QString()}, QString(),
+         u"(X300) Campo NUM_DOC: o valor \"1234\" não cabe nas 3 posições do campo e o registro não foi escrito"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Writer w;
+        TSpedRecordList<TRegistroX300> list;
+        *list.New() = c.record;
+        QString raised;
+        try {
+            WriteRecords(w, list, rX300::Table);
+        } catch (const EFisTXTClassErro &e) {
+            raised = e.Message();
+        }
+        EXPECT_EQ(w.Conteudo(), c.line.isEmpty() ? QStringList() : QStringList{c.line});
+        EXPECT_EQ(c.line.isEmpty() ? raised : w.erros.value(0), c.error);
         EXPECT_EQ(w.QtdLin(), c.line.isEmpty() ? 0 : 1);
     }
 }

@@ -33,7 +33,7 @@ using SpedRecords::TSpedRecordList;
     F(QString, NUM_REC_ANTERIOR, "t", NumRecAnterior0000, nullptr)      \
     F(TDateTime, DT_INI, "dt?", nullptr, nullptr)                       \
     F(TDateTime, DT_FIN, "dt?", nullptr, nullptr)                       \
-    F(QString, NOME, "t", nullptr, nullptr)                             \
+    F(QString, NOME, "t100", nullptr, nullptr)                          \
     F(QString, CNPJ, "t", nullptr, nullptr)                             \
     F(QString, UF, "t", nullptr, nullptr)                               \
     F(int, COD_MUN, "z7", nullptr, nullptr)                             \
@@ -47,17 +47,17 @@ using SpedRecords::TSpedRecordList;
     F(QString, INF_COMP, "t", nullptr, nullptr)
 
 #define FIS_EPC_0100_FIELDS(F)                   \
-    F(QString, NOME, "t", nullptr, nullptr)      \
+    F(QString, NOME, "t100", nullptr, nullptr)   \
     F(QString, CPF, "t", nullptr, nullptr)       \
-    F(QString, CRC, "t", nullptr, nullptr)       \
+    F(QString, CRC, "c15", nullptr, nullptr)     \
     F(QString, CNPJ, "t", nullptr, nullptr)      \
     F(QString, CEP, "z8", nullptr, nullptr)      \
-    F(QString, ENDERECO, "t", nullptr, nullptr)  \
+    F(QString, ENDERECO, "t60", nullptr, nullptr) \
     F(QString, NUM, "t", nullptr, nullptr)       \
-    F(QString, COMPL, "t", nullptr, nullptr)     \
-    F(QString, BAIRRO, "t", nullptr, nullptr)    \
-    F(QString, FONE, "t", nullptr, nullptr)      \
-    F(QString, FAX, "t?", nullptr, nullptr)      \
+    F(QString, COMPL, "t60", nullptr, nullptr)   \
+    F(QString, BAIRRO, "t60", nullptr, nullptr)  \
+    F(QString, FONE, "t11", nullptr, nullptr)    \
+    F(QString, FAX, "t11?", nullptr, nullptr)    \
     F(QString, EMAIL, "t", nullptr, nullptr)     \
     F(int, COD_MUN, "z7", nullptr, nullptr)
 
@@ -80,14 +80,14 @@ using SpedRecords::TSpedRecordList;
     F(QString, INF_COMP, "t", nullptr, nullptr)
 
 #define FIS_EPC_0140_FIELDS(F)                  \
-    F(QString, COD_EST, "t", nullptr, nullptr)  \
-    F(QString, NOME, "t", nullptr, nullptr)     \
+    F(QString, COD_EST, "c60", nullptr, nullptr) \
+    F(QString, NOME, "t100", nullptr, nullptr)  \
     F(QString, CNPJ, "t", nullptr, nullptr)     \
     F(QString, UF, "t", nullptr, nullptr)       \
-    F(QString, IE, "t", nullptr, nullptr)       \
+    F(QString, IE, "c14", nullptr, nullptr)     \
     F(int, COD_MUN, "z7", nullptr, nullptr)     \
     F(QString, IM, "t", nullptr, nullptr)       \
-    F(QString, SUFRAMA, "t", nullptr, nullptr)
+    F(QString, SUFRAMA, "c9", nullptr, nullptr)
 
 #define FIS_EPC_0145_FIELDS(F)                              \
     F(QString, COD_INC_TRIB, "t", nullptr, nullptr)         \
@@ -98,34 +98,34 @@ using SpedRecords::TSpedRecordList;
 
 // COD_MUN is left empty for a foreign participant.
 #define FIS_EPC_0150_FIELDS(F)                   \
-    F(QString, COD_PART, "t", nullptr, nullptr)  \
-    F(QString, NOME, "t", nullptr, nullptr)      \
-    F(QString, COD_PAIS, "t", nullptr, nullptr)  \
+    F(QString, COD_PART, "c60", nullptr, nullptr) \
+    F(QString, NOME, "t100", nullptr, nullptr)   \
+    F(QString, COD_PAIS, "c5", nullptr, nullptr) \
     F(QString, CNPJ, "t", nullptr, nullptr)      \
     F(QString, CPF, "t", nullptr, nullptr)       \
-    F(QString, IE, "t", nullptr, nullptr)        \
+    F(QString, IE, "c14", nullptr, nullptr)      \
     F(int, COD_MUN, "z7", CodMun0150, nullptr)   \
-    F(QString, SUFRAMA, "t", nullptr, nullptr)   \
-    F(QString, ENDERECO, "t", nullptr, nullptr)  \
+    F(QString, SUFRAMA, "c9", nullptr, nullptr)  \
+    F(QString, ENDERECO, "t60", nullptr, nullptr) \
     F(QString, NUM, "t", nullptr, nullptr)       \
-    F(QString, COMPL, "t", nullptr, nullptr)     \
-    F(QString, BAIRRO, "t", nullptr, nullptr)
+    F(QString, COMPL, "t60", nullptr, nullptr)   \
+    F(QString, BAIRRO, "t60", nullptr, nullptr)
 
 #define FIS_EPC_0190_FIELDS(F)               \
-    F(QString, UNID, "t", nullptr, nullptr)  \
+    F(QString, UNID, "c6", nullptr, nullptr) \
     F(QString, DESCR, "t", nullptr, nullptr)
 
 #define FIS_EPC_0200_FIELDS(F)                               \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)              \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)            \
     F(QString, DESCR_ITEM, "t", nullptr, nullptr)            \
     F(QString, COD_BARRA, "t", nullptr, nullptr)             \
-    F(QString, COD_ANT_ITEM, "t", nullptr, nullptr)          \
-    F(QString, UNID_INV, "t", nullptr, nullptr)              \
+    F(QString, COD_ANT_ITEM, "c60", nullptr, nullptr)        \
+    F(QString, UNID_INV, "c6", nullptr, nullptr)             \
     F(TFisTipoItem, TIPO_ITEM, "t", TipoItem0200, nullptr)   \
-    F(QString, COD_NCM, "t", nullptr, nullptr)               \
-    F(QString, EX_IPI, "t", nullptr, nullptr)                \
+    F(QString, COD_NCM, "c8", nullptr, nullptr)              \
+    F(QString, EX_IPI, "c3", nullptr, nullptr)               \
     F(QString, COD_GEN, "t", nullptr, nullptr)               \
-    F(QString, COD_LST, "t", nullptr, nullptr)               \
+    F(QString, COD_LST, "c5", nullptr, nullptr)              \
     F(QVariant, ALIQ_ICMS, "vl2", nullptr, nullptr)
 
 #define FIS_EPC_0205_FIELDS(F)                          \

@@ -299,10 +299,11 @@ FIS_EPC_BLOCO_0_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_0::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c) SPED_FIELDS_OF(code, c)
-    FIS_EPC_BLOCO_0_RECORDS(FIELDS_OF)
+    QStringList names;
+#define FIELDS_OF(c) SpedRecords::FieldNamesIf(*this, code, r##c::Table, names) ||
+    (void)(FIS_EPC_BLOCO_0_RECORDS(FIELDS_OF) false);
 #undef FIELDS_OF
-    return {};
+    return names;
 }
 
 } // namespace FisEPCBloco_0_Class

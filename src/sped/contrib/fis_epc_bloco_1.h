@@ -103,14 +103,14 @@ using SpedRecords::TSpedRecordList;
 
 // The operations that generated a credit: 1101 and 1501.
 #define FIS_EPC_OPERACAO_CREDITO_FIELDS(F, T)              \
-    F(QString, COD_PART, "t", nullptr, nullptr)            \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)            \
-    F(QString, COD_MOD, "t", nullptr, nullptr)             \
-    F(QString, SER, "t", nullptr, nullptr)                 \
-    F(QString, SUB_SER, "t", nullptr, nullptr)             \
+    F(QString, COD_PART, "c60", nullptr, nullptr)          \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)          \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)            \
+    F(QString, SER, "c4", nullptr, nullptr)                \
+    F(QString, SUB_SER, "c3", nullptr, nullptr)            \
     F(int, NUM_DOC, "i", nullptr, nullptr)                 \
     F(TDateTime, DT_OPER, "dt?", nullptr, nullptr)         \
-    F(QString, CHV_NFE, "t", nullptr, nullptr)             \
+    F(QString, CHV_NFE, "c44", nullptr, nullptr)           \
     F(Currency, VL_OPER, "m2", nullptr, nullptr)           \
     F(int, CFOP, "z4", nullptr, nullptr)                   \
     F(QString, NAT_BC_CRED, "t", nullptr, nullptr)         \

@@ -31,12 +31,12 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EPC_C100_FIELDS(F)                                 \
     F(TFisIndTipoOper, IND_OPER, "t", IndOperC100, nullptr)    \
     F(TFisEmitente, IND_EMIT, "i", nullptr, nullptr)           \
-    F(QString, COD_PART, "t", nullptr, nullptr)                \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                 \
+    F(QString, COD_PART, "c60", nullptr, nullptr)              \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                \
     F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)  \
-    F(QString, SER, "t", nullptr, nullptr)                     \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)                 \
-    F(QString, CHV_NFE, "t", nullptr, nullptr)                 \
+    F(QString, SER, "c3", nullptr, nullptr)                    \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)                \
+    F(QString, CHV_NFE, "c44", nullptr, nullptr)               \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)              \
     F(TDateTime, DT_E_S, "dt?", nullptr, nullptr)              \
     FIS_EPC_C100_VALOR(F, VL_DOC)                              \

@@ -28,8 +28,11 @@ void WriteEstablishments(W &w, L &list, int &written, const TSpedRecordTable<W, 
 {
     const int total = list.Count();
     if (written < total) {
-        for (; written < total; ++written)
-            AsOnePiece(w, w.QtdLin(), [&] { WriteRecord(w, *list.Items(written), table, TSpedEvents{}); });
+        while (written < total)
+            AsOnePiece(w, w.QtdLin(), [&] {
+                WriteRecord(w, *list.Items(written), table, TSpedEvents{});
+                Bump(w, written); // taken back with the step
+            });
         return;
     }
     R &last = *list.Items(written - 1);

@@ -341,7 +341,7 @@ TEST(FisSPEDPisCofins, SecondFileWithoutRefilling)
 
 // An exception while the file is written leaves the earlier file of that
 // name as it was and no temporary; the records are cleared all the same.
-TEST(FisSPEDPisCofins, ExceptionLeavesNoPartialFile)
+TEST(FisSPEDPisCofins, ExceptionLeavesNoPartialFileAndTheRecordsToMend)
 {
     Gerador g;
     FillEntity(*g.sped.Bloco_0());
@@ -351,9 +351,22 @@ TEST(FisSPEDPisCofins, ExceptionLeavesNoPartialFile)
 
     FillEntity(*g.sped.Bloco_0());
     g.sped.Bloco_M()->RegistroM001New()->IND_MOV = imComDados;
-    g.sped.Bloco_M()->RegistroM100New()->VL_BC_PIS = u"abc"_s;
+    auto *credito = g.sped.Bloco_M()->RegistroM100New();
+    credito->VL_BC_PIS = u"abc"_s;
     EXPECT_EQ(Raised([&] { g.sped.SaveFileTXT(); }), u"Parâmetro \"Value\" não possui um valor numérico."_s);
     EXPECT_EQ(Read(g.Nome()), earlier);
+    EXPECT_EQ(g.sped.Bloco_M()->RegistroM001()->RegistroM100.Count(), 1); // kept, to be mended
+    credito->VL_BC_PIS = 10.0;
+    const QStringList l = g.Save();
+    EXPECT_TRUE(l.contains(u"|9900|M100|1|"_s));
+    EXPECT_FALSE(QFileInfo::exists(g.Nome() + u".tmp"_s));
+    EXPECT_TRUE(g.Faults().isEmpty()) << g.Faults().join(u'\n').toStdString();
+    // Given up instead: every record cleared, the temporary removed.
+    FillEntity(*g.sped.Bloco_0());
+    g.sped.Bloco_M()->RegistroM001New()->IND_MOV = imComDados;
+    g.sped.Bloco_M()->RegistroM100New()->VL_BC_PIS = u"abc"_s;
+    EXPECT_FALSE(Raised([&] { g.sped.SaveFileTXT(); }).isEmpty());
+    g.sped.CancelaGeracao();
     EXPECT_FALSE(QFileInfo::exists(g.Nome() + u".tmp"_s));
     EXPECT_EQ(g.sped.Bloco_M()->RegistroM001()->RegistroM100.Count(), 0);
     EXPECT_EQ(Raised([&] { g.sped.WriteBloco_0(); }), u"Métodos \"IniciaGeracao\" não foi executado"_s);

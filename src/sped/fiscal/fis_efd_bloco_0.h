@@ -27,28 +27,28 @@ using SpedRecords::TSpedRecordList;
     F(TFisCodFin, COD_FIN, "z1", nullptr, nullptr)               \
     F(TDateTime, DT_INI, "dt?", nullptr, nullptr)                \
     F(TDateTime, DT_FIN, "dt?", nullptr, nullptr)                \
-    F(QString, NOME, "t", nullptr, nullptr)                      \
+    F(QString, NOME, "t100", nullptr, nullptr)                   \
     F(QString, CNPJ, "t", nullptr, nullptr)                      \
     F(QString, CPF, "t", nullptr, nullptr)                       \
     F(QString, UF, "t", nullptr, nullptr)                        \
-    F(QString, IE, "t", nullptr, nullptr)                        \
+    F(QString, IE, "c14", nullptr, nullptr)                      \
     F(int, COD_MUN, "z7", nullptr, nullptr)                      \
     F(QString, IM, "t", nullptr, nullptr)                        \
-    F(QString, SUFRAMA, "t", nullptr, nullptr)                   \
+    F(QString, SUFRAMA, "c9", nullptr, nullptr)                  \
     F(TFisIndPerfil, IND_PERFIL, "t", IndPerfil0000, nullptr)    \
     F(TFisIndAtiv, IND_ATIV, "z1", nullptr, nullptr)
 
 #define FIS_EFD_0002_FIELDS(F) F(QString, CLAS_ESTAB_IND, "t", nullptr, nullptr)
 
 #define FIS_EFD_0005_FIELDS(F)                   \
-    F(QString, FANTASIA, "t", nullptr, nullptr)  \
+    F(QString, FANTASIA, "t60", nullptr, nullptr) \
     F(QString, CEP, "z8", nullptr, nullptr)      \
-    F(QString, ENDERECO, "t", nullptr, nullptr)  \
+    F(QString, ENDERECO, "t60", nullptr, nullptr) \
     F(QString, NUM, "t", nullptr, nullptr)       \
-    F(QString, COMPL, "t", nullptr, nullptr)     \
-    F(QString, BAIRRO, "t", nullptr, nullptr)    \
-    F(QString, FONE, "t", nullptr, nullptr)      \
-    F(QString, FAX, "t", nullptr, nullptr)       \
+    F(QString, COMPL, "t60", nullptr, nullptr)   \
+    F(QString, BAIRRO, "t60", nullptr, nullptr)  \
+    F(QString, FONE, "t11", nullptr, nullptr)    \
+    F(QString, FAX, "t11", nullptr, nullptr)     \
     F(QString, EMAIL, "t", nullptr, nullptr)
 
 #define FIS_EFD_0015_FIELDS(F)                \
@@ -56,33 +56,33 @@ using SpedRecords::TSpedRecordList;
     F(QString, IE_ST, "t", nullptr, nullptr)
 
 #define FIS_EFD_0100_FIELDS(F)                   \
-    F(QString, NOME, "t", nullptr, nullptr)      \
+    F(QString, NOME, "t100", nullptr, nullptr)   \
     F(QString, CPF, "t", nullptr, nullptr)       \
-    F(QString, CRC, "t", nullptr, nullptr)       \
+    F(QString, CRC, "c15", nullptr, nullptr)     \
     F(QString, CNPJ, "t", nullptr, nullptr)      \
     F(QString, CEP, "z8", nullptr, nullptr)      \
-    F(QString, ENDERECO, "t", nullptr, nullptr)  \
+    F(QString, ENDERECO, "t60", nullptr, nullptr) \
     F(QString, NUM, "t", nullptr, nullptr)       \
-    F(QString, COMPL, "t", nullptr, nullptr)     \
-    F(QString, BAIRRO, "t", nullptr, nullptr)    \
-    F(QString, FONE, "t", nullptr, nullptr)      \
-    F(QString, FAX, "t", nullptr, nullptr)       \
+    F(QString, COMPL, "t60", nullptr, nullptr)   \
+    F(QString, BAIRRO, "t60", nullptr, nullptr)  \
+    F(QString, FONE, "t11", nullptr, nullptr)    \
+    F(QString, FAX, "t11", nullptr, nullptr)     \
     F(QString, EMAIL, "t", nullptr, nullptr)     \
     F(int, COD_MUN, "z7", nullptr, nullptr)
 
 #define FIS_EFD_0150_FIELDS(F)                     \
-    F(QString, COD_PART, "t", nullptr, nullptr)    \
-    F(QString, NOME, "t", nullptr, nullptr)        \
-    F(QString, COD_PAIS, "t", nullptr, nullptr)    \
+    F(QString, COD_PART, "c60", nullptr, nullptr)  \
+    F(QString, NOME, "t100", nullptr, nullptr)     \
+    F(QString, COD_PAIS, "c5", nullptr, nullptr)   \
     F(QString, CNPJ, "t", nullptr, nullptr)        \
     F(QString, CPF, "t", nullptr, nullptr)         \
-    F(QString, IE, "t", nullptr, nullptr)          \
+    F(QString, IE, "c14", nullptr, nullptr)        \
     F(int, COD_MUN, "z7", CodMun0150, nullptr)     \
-    F(QString, SUFRAMA, "t", nullptr, nullptr)     \
-    F(QString, ENDERECO, "t", nullptr, nullptr)    \
+    F(QString, SUFRAMA, "c9", nullptr, nullptr)    \
+    F(QString, ENDERECO, "t60", nullptr, nullptr)  \
     F(QString, NUM, "t", nullptr, nullptr)         \
-    F(QString, COMPL, "t", nullptr, nullptr)       \
-    F(QString, BAIRRO, "t", nullptr, nullptr)
+    F(QString, COMPL, "t60", nullptr, nullptr)     \
+    F(QString, BAIRRO, "t60", nullptr, nullptr)
 
 #define FIS_EFD_0175_FIELDS(F)                    \
     F(TDateTime, DT_ALT, "dt?", nullptr, nullptr) \
@@ -90,20 +90,20 @@ using SpedRecords::TSpedRecordList;
     F(QString, CONT_ANT, "t", nullptr, nullptr)
 
 #define FIS_EFD_0190_FIELDS(F)               \
-    F(QString, UNID, "t", nullptr, nullptr)  \
+    F(QString, UNID, "c6", nullptr, nullptr) \
     F(QString, DESCR, "t", nullptr, nullptr)
 
 #define FIS_EFD_0200_FIELDS(F)                                      \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                     \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                   \
     F(QString, DESCR_ITEM, "t", nullptr, nullptr)                   \
     F(QString, COD_BARRA, "t", nullptr, nullptr)                    \
-    F(QString, COD_ANT_ITEM, "t", nullptr, nullptr)                 \
-    F(QString, UNID_INV, "t", nullptr, nullptr)                     \
+    F(QString, COD_ANT_ITEM, "c60", nullptr, nullptr)               \
+    F(QString, UNID_INV, "c6", nullptr, nullptr)                    \
     F(TFisTipoItem, TIPO_ITEM, "t", TipoItem0200, nullptr)          \
-    F(QString, COD_NCM, "t", nullptr, nullptr)                      \
-    F(QString, EX_IPI, "t", nullptr, nullptr)                       \
+    F(QString, COD_NCM, "c8", nullptr, nullptr)                     \
+    F(QString, EX_IPI, "c3", nullptr, nullptr)                      \
     F(QString, COD_GEN, "t", nullptr, nullptr)                      \
-    F(QString, COD_LST, "t", nullptr, nullptr)                      \
+    F(QString, COD_LST, "c5", nullptr, nullptr)                     \
     F(QVariant, ALIQ_ICMS, "vl2", nullptr, nullptr)                 \
     F(QString, CEST, "t", nullptr, Desde2017)
 

@@ -100,7 +100,8 @@ constexpr TSpedCheck<W, R> Checks[] = {SPED_CHECK(
                                  "informada a classificação do estabelecimento conforme tabela 4.5.5!")};
 constexpr TSpedField<W, R> Fields[] = {FIS_EFD_0002_FIELDS(SPED_FIELD_ROW)};
 constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"0002", .Parent = u"0001", .List = false, .Gate = Escreve0002, .Checks = Checks, .Fields = Fields};
+    .Code = u"0002", .Parent = u"0001", .List = false, .Counter = &W::Registro0002Count, .Gate = Escreve0002,
+    .Checks = Checks, .Fields = Fields};
 } // namespace r0002
 
 namespace r0005 {
@@ -136,7 +137,8 @@ constexpr TSpedCheck<W, R> Checks[] = {
     SPED_CHECK(!r.NOME.isEmpty(), "(0-0100) CONTADOR: O nome do contabilista/escritório é obrigatório!")};
 constexpr TSpedField<W, R> Fields[] = {FIS_EFD_0100_FIELDS(SPED_FIELD_ROW)};
 constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"0100", .Parent = u"0001", .List = false, .Checks = Checks, .Fields = Fields};
+    .Code = u"0100", .Parent = u"0001", .List = false, .Counter = &W::Registro0100Count, .Checks = Checks,
+    .Fields = Fields};
 } // namespace r0100
 
 namespace r0150 {
@@ -363,10 +365,11 @@ FIS_EFD_BLOCO_0_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_0::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c) SPED_FIELDS_OF(code, c)
-    FIS_EFD_BLOCO_0_RECORDS(FIELDS_OF)
+    QStringList names;
+#define FIELDS_OF(c) SpedRecords::FieldNamesIf(*this, code, r##c::Table, names) ||
+    (void)(FIS_EFD_BLOCO_0_RECORDS(FIELDS_OF) false);
 #undef FIELDS_OF
-    return {};
+    return names;
 }
 
 } // namespace FisEFDBloco_0_Class

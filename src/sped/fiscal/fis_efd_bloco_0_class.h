@@ -26,10 +26,11 @@ namespace FisEFDBloco_0_Class {
 using namespace FisEFDBloco_0;
 using FisSped::TWriteRegistroEvent;
 
-// The record types with a counter.
-#define FIS_EFD_BLOCO_0_COUNTERS(X) \
-    X(0005) X(0015) X(0150) X(0175) X(0190) X(0200) X(0205) X(0206) X(0210) X(0220) X(0300) X(0305) \
-    X(0400) X(0450) X(0460) X(0500) X(0600)
+// The record types with a counter, in file order: the counters declared,
+// reset and tallied (block 9's rows) in this order.
+#define FIS_EFD_BLOCO_0_COUNTERS(X)                                                                      \
+    X(0002) X(0005) X(0015) X(0100) X(0150) X(0175) X(0190) X(0200) X(0205) X(0206) X(0210) X(0220)    \
+    X(0300) X(0305) X(0400) X(0450) X(0460) X(0500) X(0600)
 // The writers below the opener: record type, parent type.
 #define FIS_EFD_BLOCO_0_WRITERS(X)                                                                      \
     X(0005, 0001) X(0015, 0001) X(0100, 0001) X(0150, 0001) X(0175, 0150) X(0190, 0001) X(0200, 0001) \

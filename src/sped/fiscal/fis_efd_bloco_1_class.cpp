@@ -194,8 +194,22 @@ FIS_EFD_BLOCO_1_LISTS(DEFINE_LIST_NEW)
 FIS_EFD_BLOCO_1_CHECKED_CHILDREN(DEFINE_CHECKED_NEW)
 #undef DEFINE_CHECKED_NEW
 
-#define DEFINE_CHAIN_NEW(code, parent) \
-    TRegistro##code *TBloco_1::Registro##code##New() { return parent->Registro##code.New(); }
+TRegistro1910 *TBloco_1::Ultimo1910(QStringView code) const
+{
+    return UltimoDe(UltimoDe(fRegistro1001->Registro1900, code, u"1900")->Registro1910, code, u"1910");
+}
+
+TRegistro1920 *TBloco_1::Ultimo1920(QStringView code) const
+{
+    return UltimoDe(Ultimo1910(code)->Registro1920, code, u"1920");
+}
+
+#define DEFINE_CHAIN_NEW(code, parent)                 \
+    TRegistro##code *TBloco_1::Registro##code##New()   \
+    {                                                  \
+        [[maybe_unused]] const QStringView c = u"" #code; \
+        return parent->Registro##code.New();           \
+    }
 FIS_EFD_BLOCO_1_CHAIN_CHILDREN(DEFINE_CHAIN_NEW)
 #undef DEFINE_CHAIN_NEW
 
@@ -212,12 +226,14 @@ FIS_EFD_BLOCO_1_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_1::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
-    FIELDS_OF(1001)
+    QStringList names;
+#define FIELDS_OF(c, ...) SpedRecords::FieldNamesIf(*this, code, r##c::Table, names) ||
+    (void)(FIELDS_OF(1001)
     FIS_EFD_BLOCO_1_WRITERS(FIELDS_OF)
     FIELDS_OF(1990)
+           false);
 #undef FIELDS_OF
-    return {};
+    return names;
 }
 
 } // namespace FisEFDBloco_1_Class

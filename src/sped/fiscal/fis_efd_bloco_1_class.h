@@ -48,19 +48,21 @@ using FisEFDBloco_0_Class::TBloco_0;
 // record type, parent type, the parent list.
 #define FIS_EFD_BLOCO_1_CHECKED_CHILDREN(X)                                                              \
     X(1105, 1100, fRegistro1001->Registro1100)                                                          \
-    X(1110, 1105, fRegistro1001->Registro1100.Last()->Registro1105)                                     \
+    X(1110, 1105, UltimoDe(fRegistro1001->Registro1100, u"1110", u"1100")->Registro1105)                 \
     X(1210, 1200, fRegistro1001->Registro1200) X(1255, 1250, fRegistro1001->Registro1250)               \
     X(1310, 1300, fRegistro1001->Registro1300)                                                          \
-    X(1320, 1310, fRegistro1001->Registro1300.Last()->Registro1310)                                     \
+    X(1320, 1310, UltimoDe(fRegistro1001->Registro1300, u"1320", u"1300")->Registro1310)                 \
     X(1360, 1350, fRegistro1001->Registro1350) X(1370, 1350, fRegistro1001->Registro1350)               \
     X(1391, 1390, fRegistro1001->Registro1390) X(1510, 1500, fRegistro1001->Registro1500)               \
     X(1710, 1700, fRegistro1001->Registro1700) X(1910, 1900, fRegistro1001->Registro1900)               \
     X(1975, 1970, fRegistro1001->Registro1970)
-// Creators under the sub-apuração chain, which give the list's index error
-// at an empty level: record type, the parent record.
+// Creators under the sub-apuração chain, which raise the same message for
+// the first empty level on the way: record type, parent type, the parent
+// record (`c` the record type's code).
 #define FIS_EFD_BLOCO_1_CHAIN_CHILDREN(X)                                                                \
-    X(1920, Ultimo1910()) X(1921, Ultimo1920()) X(1925, Ultimo1920()) X(1926, Ultimo1920())             \
-    X(1922, Ultimo1920()->Registro1921.Last()) X(1923, Ultimo1920()->Registro1921.Last())
+    X(1920, Ultimo1910(c)) X(1921, Ultimo1920(c)) X(1925, Ultimo1920(c)) X(1926, Ultimo1920(c))         \
+    X(1922, UltimoDe(Ultimo1920(c)->Registro1921, c, u"1921"))                                           \
+    X(1923, UltimoDe(Ultimo1920(c)->Registro1921, c, u"1921"))
 
 class TBloco_1 : public FisSped::TFisSPED {
 public:
@@ -101,8 +103,9 @@ public:
 #undef FIS_EFD_BLOCO_1_DECLARE_COUNTER
 
 private:
-    TRegistro1910 *Ultimo1910() const { return fRegistro1001->Registro1900.Last()->Registro1910.Last(); }
-    TRegistro1920 *Ultimo1920() const { return Ultimo1910()->Registro1920.Last(); }
+    // The parents of the chain's creators; an empty level raises "deve ser filho" for `code`.
+    TRegistro1910 *Ultimo1910(QStringView code) const;
+    TRegistro1920 *Ultimo1920(QStringView code) const;
 
     TBloco_0 *fBloco_0 = nullptr;
     std::unique_ptr<TRegistro1001> fRegistro1001;

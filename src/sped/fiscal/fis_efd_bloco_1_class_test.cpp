@@ -205,13 +205,15 @@ TEST_F(Bloco1, CreatorsWithoutTheirParent)
 {
     const std::pair<std::function<void()>, QString> cases[] = {
         {[&] { b1.Registro1105New(); }, u"O registro 1105 deve ser filho do registro 1100, e não existe nenhum 1100 pai!"_s},
-        {[&] { b1.Registro1110New(); }, u"index"_s},
+        {[&] { b1.Registro1110New(); }, u"O registro 1110 deve ser filho do registro 1100, e não existe nenhum 1100 pai!"_s},
+        {[&] { b1.Registro1320New(); }, u"O registro 1320 deve ser filho do registro 1300, e não existe nenhum 1300 pai!"_s},
         {[&] { b1.Registro1210New(); }, u"O registro 1210 deve ser filho do registro 1200, e não existe nenhum 1200 pai!"_s},
         {[&] { b1.Registro1370New(); }, u"O registro 1370 deve ser filho do registro 1350, e não existe nenhum 1350 pai!"_s},
         {[&] { b1.Registro1710New(); }, u"O registro 1710 deve ser filho do registro 1700, e não existe nenhum 1700 pai!"_s},
         {[&] { b1.Registro1975New(); }, u"O registro 1975 deve ser filho do registro 1970, e não existe nenhum 1970 pai!"_s},
-        {[&] { b1.Registro1920New(); }, u"index"_s},
-        {[&] { b1.Registro1922New(); }, u"index"_s},
+        {[&] { b1.Registro1920New(); }, u"O registro 1920 deve ser filho do registro 1900, e não existe nenhum 1900 pai!"_s},
+        {[&] { b1.Registro1921New(); }, u"O registro 1921 deve ser filho do registro 1900, e não existe nenhum 1900 pai!"_s},
+        {[&] { b1.Registro1922New(); }, u"O registro 1922 deve ser filho do registro 1900, e não existe nenhum 1900 pai!"_s},
     };
     for (const auto &[call, message] : cases)
         EXPECT_EQ(Raised(call), message);

@@ -99,13 +99,13 @@ void TBloco_B::WriteRegistroB990() { WriteCloser(*this, *fRegistroB990, rB990::T
 void TBloco_B::WriteRegistroB020(TRegistroB001 &AParent)
 {
     WriteRecords(*this, AParent.RegistroB020, rB020::Table);
-    AParent.RegistroB020.Clear();
+    WhenWritten(*this, [&AParent] { AParent.RegistroB020.Clear(); });
 }
 
 void TBloco_B::WriteRegistroB030(TRegistroB001 &AParent)
 {
     WriteRecords(*this, AParent.RegistroB030, rB030::Table);
-    AParent.RegistroB030.Clear();
+    WhenWritten(*this, [&AParent] { AParent.RegistroB030.Clear(); });
 }
 
 #define DEFINE_WRITER(code, parent) SPED_CHILD_WRITER(TBloco_B, code, parent)

@@ -33,12 +33,12 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EFD_C100_FIELDS(F)                                                      \
     F(TFisIndOper, IND_OPER, "i", nullptr, nullptr)                                 \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                                 \
-    F(QString, COD_PART, "t", nullptr, nullptr)                                     \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                                      \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                                   \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                                     \
     F(TFisCodSit, COD_SIT, "t", CodSitC100, nullptr)                                \
-    F(QString, SER, "t", nullptr, nullptr)                                          \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)                                      \
-    F(QString, CHV_NFE, "t", nullptr, nullptr)                                      \
+    F(QString, SER, "c3", nullptr, nullptr)                                         \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)                                     \
+    F(QString, CHV_NFE, "c44", nullptr, nullptr)                                    \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                                   \
     F(TDateTime, DT_E_S, "dt?", nullptr, nullptr)                                   \
     F(Currency, VL_DOC, "m2", SeCancelado<&R::VL_DOC>, nullptr)                     \
@@ -71,7 +71,7 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_ICMS_ST, "m2", nullptr, nullptr)    \
     F(Currency, VL_RED_BC, "m2", nullptr, nullptr)     \
     F(Currency, VL_IPI, "m2", nullptr, nullptr)        \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 
 #define FIS_EFD_C191_FIELDS(F)                      \
     F(Currency, VL_FCP_OP, "m2", nullptr, nullptr)  \

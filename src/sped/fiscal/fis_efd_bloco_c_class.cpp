@@ -204,11 +204,11 @@ QString PaiInexistente(QStringView code)
 
 bool FieldNamesDocumento(const W &w, const QString &code_, QStringList &names)
 {
-    FIS_EFD_BLOCO_C_FIELD_NAMES(C001)
-    FIS_EFD_BLOCO_C_FIELD_NAMES(C100)
-    FIS_EFD_BLOCO_C_WRITERS_DOCUMENTO(FIS_EFD_BLOCO_C_FIELD_NAMES)
-    FIS_EFD_BLOCO_C_FIELD_NAMES(C990)
-    return false;
+    return FIS_EFD_BLOCO_C_FIELD_NAMES(C001)
+           FIS_EFD_BLOCO_C_FIELD_NAMES(C100)
+           FIS_EFD_BLOCO_C_WRITERS_DOCUMENTO(FIS_EFD_BLOCO_C_FIELD_NAMES)
+           FIS_EFD_BLOCO_C_FIELD_NAMES(C990)
+           false;
 }
 
 TBloco_C::TBloco_C(TBloco_COwner *AOwner) : FOwner(AOwner) { CriaRegistros(); }
@@ -275,7 +275,7 @@ void TBloco_C::WriteRegistroC100(TRegistroC001 &AParent)
     fAbortarC100 = false;
     WriteRecords(*this, AParent.RegistroC100, rC100::Table);
     fDocumento = nullptr;
-    AParent.RegistroC100.Clear();
+    WhenWritten(*this, [&AParent] { AParent.RegistroC100.Clear(); });
 }
 
 void TBloco_C::WriteRegistroC990() { WriteCloser(*this, *fRegistroC990, rC990::Table); }

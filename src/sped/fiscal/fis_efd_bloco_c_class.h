@@ -39,15 +39,16 @@ public:
     virtual TChecksBloco_C *ChecksBloco_C() const = 0;
 };
 
-// The 74 record types of block C with a counter, in the layout's order.
+// The record types of block C with a counter, in file order: the counters
+// declared, reset and tallied (block 9's rows) in this order.
 #define FIS_EFD_BLOCO_C_COUNTERS(X)                                                                      \
-    X(C100) X(C101) X(C110) X(C105) X(C112) X(C113) X(C114) X(C115) X(C116) X(C111) X(C120) X(C130)    \
+    X(C100) X(C101) X(C105) X(C110) X(C111) X(C112) X(C113) X(C114) X(C115) X(C116) X(C120) X(C130)    \
     X(C140) X(C141) X(C160) X(C165) X(C170) X(C171) X(C172) X(C173) X(C174) X(C175) X(C176) X(C177)    \
     X(C178) X(C179) X(C180) X(C181) X(C185) X(C186) X(C190) X(C191) X(C195) X(C197) X(C300) X(C310)    \
     X(C320) X(C321) X(C330) X(C350) X(C370) X(C380) X(C390) X(C400) X(C405) X(C410) X(C420) X(C425)    \
     X(C430) X(C460) X(C465) X(C470) X(C480) X(C490) X(C495) X(C500) X(C510) X(C590) X(C591) X(C595)    \
-    X(C597) X(C600) X(C601) X(C610) X(C690) X(C700) X(C790) X(C791) X(C800) X(C810) X(C850) X(C860)    \
-    X(C870) X(C890)
+    X(C597) X(C600) X(C601) X(C610) X(C690) X(C700) X(C790) X(C791) X(C800) X(C810) X(C815) X(C850)    \
+    X(C860) X(C870) X(C880) X(C890)
 
 // Creators of children of the last record of their parent list, which
 // fail with the list's index error without one: record type, parent type.

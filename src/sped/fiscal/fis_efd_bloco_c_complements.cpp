@@ -100,8 +100,8 @@ FIS_EFD_BLOCO_C_WRITERS_COMPLEMENTOS(FIS_EFD_BLOCO_C_DEFINE_WRITER)
 
 bool FieldNamesComplementos(const W &w, const QString &code_, QStringList &names)
 {
-    FIS_EFD_BLOCO_C_WRITERS_COMPLEMENTOS(FIS_EFD_BLOCO_C_FIELD_NAMES)
-    return false;
+    return FIS_EFD_BLOCO_C_WRITERS_COMPLEMENTOS(FIS_EFD_BLOCO_C_FIELD_NAMES)
+           false;
 }
 
 } // namespace FisEFDBloco_C_Class

@@ -28,13 +28,13 @@ namespace {
     throw std::runtime_error(QString::fromUtf16(message).toStdString());
 }
 
-TRegistroC350 *UltimoC350(const W &w) { return w.RegistroC001()->RegistroC350.Last(); }
-TRegistroC370 *UltimoC370(const W &w) { return UltimoC350(w)->RegistroC370.Last(); }
+TRegistroC350 *UltimoC350(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC350, c, u"C350"); }
+TRegistroC370 *UltimoC370(const W &w, QStringView c) { return UltimoDe(UltimoC350(w, c)->RegistroC370, c, u"C370"); }
 
-TRegistroC300 *PaiC310(const W &w) { return UltimoDe(w.RegistroC001()->RegistroC300, u"C310", u"C300"); }
-TRegistroC300 *PaiC320(const W &w) { return UltimoDe(w.RegistroC001()->RegistroC300, u"C320", u"C300"); }
+TRegistroC300 *PaiC310(const W &w, QStringView) { return UltimoDe(w.RegistroC001()->RegistroC300, u"C310", u"C300"); }
+TRegistroC300 *PaiC320(const W &w, QStringView) { return UltimoDe(w.RegistroC001()->RegistroC300, u"C320", u"C300"); }
 
-TRegistroC320 *PaiC321(const W &w)
+TRegistroC320 *PaiC321(const W &w, QStringView)
 {
     const TRegistroC300List &resumos = w.RegistroC001()->RegistroC300;
     if (resumos.Count() == 0)
@@ -43,7 +43,7 @@ TRegistroC320 *PaiC321(const W &w)
     return UltimoDe(resumos.Last()->RegistroC320, u"C321", u"C320");
 }
 
-TRegistroC321 *PaiC330(const W &w)
+TRegistroC321 *PaiC330(const W &w, QStringView)
 {
     const TRegistroC300List &resumos = w.RegistroC001()->RegistroC300;
     if (resumos.Count() == 0)
@@ -73,8 +73,8 @@ FIS_EFD_BLOCO_C_CONSUMER_WRITERS(FIS_EFD_BLOCO_C_DEFINE_GROUP_WRITER)
 
 bool FieldNamesConsumer(const W &w, const QString &code_, QStringList &names)
 {
-    FIS_EFD_BLOCO_C_CONSUMER_WRITERS(FIS_EFD_BLOCO_C_FIELD_NAMES)
-    return false;
+    return FIS_EFD_BLOCO_C_CONSUMER_WRITERS(FIS_EFD_BLOCO_C_FIELD_NAMES)
+           false;
 }
 
 } // namespace FisEFDBloco_C_Class

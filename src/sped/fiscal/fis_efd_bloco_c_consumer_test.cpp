@@ -87,9 +87,9 @@ TEST_F(BlocoCConsumer, CreatorsWithoutTheirParent)
         {[&] { c.RegistroC330New(); },
          u"O registro C330 deve ser filho de um registro C321 filho de um registro C320 filho de um registro C300, e "
          u"não existe nenhum C300 pai!"_s},
-        {[&] { c.RegistroC370New(); }, u"index"_s},
-        {[&] { c.RegistroC380New(); }, u"index"_s},
-        {[&] { c.RegistroC390New(); }, u"index"_s},
+        {[&] { c.RegistroC370New(); }, u"O registro C370 deve ser filho do registro C350, e não existe nenhum C350 pai!"_s},
+        {[&] { c.RegistroC380New(); }, u"O registro C380 deve ser filho do registro C350, e não existe nenhum C350 pai!"_s},
+        {[&] { c.RegistroC390New(); }, u"O registro C390 deve ser filho do registro C350, e não existe nenhum C350 pai!"_s},
     };
     for (const auto &[create, raised] : semC300)
         EXPECT_EQ(Raised(create), raised);

@@ -12,12 +12,12 @@ using namespace SpedRecords;
 
 namespace {
 
-TRegistroC400 *UltimoC400(const W &w) { return w.RegistroC001()->RegistroC400.Last(); }
-TRegistroC405 *UltimoC405(const W &w) { return UltimoC400(w)->RegistroC405.Last(); }
-TRegistroC420 *UltimoC420(const W &w) { return UltimoC405(w)->RegistroC420.Last(); }
-TRegistroC425 *UltimoC425(const W &w) { return UltimoC420(w)->RegistroC425.Last(); }
-TRegistroC460 *UltimoC460(const W &w) { return UltimoC405(w)->RegistroC460.Last(); }
-TRegistroC470 *UltimoC470(const W &w) { return UltimoC460(w)->RegistroC470.Last(); }
+TRegistroC400 *UltimoC400(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC400, c, u"C400"); }
+TRegistroC405 *UltimoC405(const W &w, QStringView c) { return UltimoDe(UltimoC400(w, c)->RegistroC405, c, u"C405"); }
+TRegistroC420 *UltimoC420(const W &w, QStringView c) { return UltimoDe(UltimoC405(w, c)->RegistroC420, c, u"C420"); }
+TRegistroC425 *UltimoC425(const W &w, QStringView c) { return UltimoDe(UltimoC420(w, c)->RegistroC425, c, u"C425"); }
+TRegistroC460 *UltimoC460(const W &w, QStringView c) { return UltimoDe(UltimoC405(w, c)->RegistroC460, c, u"C460"); }
+TRegistroC470 *UltimoC470(const W &w, QStringView c) { return UltimoDe(UltimoC460(w, c)->RegistroC470, c, u"C470"); }
 
 // NUM_COO_FIN of C405 and NUM_DOC of C460 have nine places from 2013-10-01, six before.
 bool Desde201310(const W &w) { return DesdeDia(w, 2013, 10, 1); }
@@ -114,8 +114,8 @@ FIS_EFD_BLOCO_C_PRINTER_WRITERS(FIS_EFD_BLOCO_C_DEFINE_GROUP_WRITER)
 
 bool FieldNamesPrinter(const W &w, const QString &code_, QStringList &names)
 {
-    FIS_EFD_BLOCO_C_PRINTER_WRITERS(FIS_EFD_BLOCO_C_FIELD_NAMES)
-    return false;
+    return FIS_EFD_BLOCO_C_PRINTER_WRITERS(FIS_EFD_BLOCO_C_FIELD_NAMES)
+           false;
 }
 
 } // namespace FisEFDBloco_C_Class

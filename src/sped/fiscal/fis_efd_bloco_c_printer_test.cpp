@@ -203,14 +203,21 @@ TEST_F(BlocoCPrinter, CouponItemsComeBeforeTheComplementWithTheirHooks)
 
 TEST_F(BlocoCPrinter, CreatorsAndTheEquipmentLookup)
 {
-    const std::function<void()> semPai[] = {
-        [&] { c.RegistroC405New(); }, [&] { c.RegistroC410New(); }, [&] { c.RegistroC425New(); },
-        [&] { c.RegistroC465New(); }, [&] { c.registroC470New(); }, [&] { c.registroC480New(); }};
-    for (const auto &create : semPai)
-        EXPECT_THROW(create(), std::out_of_range);
+    const std::pair<std::function<void()>, QString> semPai[] = {
+        {[&] { c.RegistroC405New(); }, u"O registro C405 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+        {[&] { c.RegistroC410New(); }, u"O registro C410 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+        {[&] { c.RegistroC425New(); }, u"O registro C425 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+        {[&] { c.RegistroC465New(); }, u"O registro C465 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+        {[&] { c.registroC470New(); }, u"O registro C470 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+        {[&] { c.registroC480New(); }, u"O registro C480 deve ser filho do registro C400, e não existe nenhum C400 pai!"_s},
+    };
+    for (const auto &[create, message] : semPai)
+        EXPECT_EQ(Raised(create), message);
     Reducao();
-    EXPECT_THROW(c.RegistroC425New(), std::out_of_range); // no C420
-    EXPECT_THROW(c.registroC480New(), std::out_of_range); // no C460
+    EXPECT_EQ(Raised([&] { c.RegistroC425New(); }),
+              u"O registro C425 deve ser filho do registro C420, e não existe nenhum C420 pai!"_s);
+    EXPECT_EQ(Raised([&] { c.registroC480New(); }),
+              u"O registro C480 deve ser filho do registro C460, e não existe nenhum C460 pai!"_s);
     const TRegistroC400List &ecfs = c.RegistroC001()->RegistroC400;
     EXPECT_TRUE(ecfs.LocalizaRegistro(u"ABC123"_s));
     EXPECT_FALSE(ecfs.LocalizaRegistro(u"abc123"_s));

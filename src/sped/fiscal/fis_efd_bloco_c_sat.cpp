@@ -16,8 +16,8 @@ using namespace SpedRecords;
 
 namespace {
 
-TRegistroC800 *UltimoC800(const W &w) { return w.RegistroC001()->RegistroC800.Last(); }
-TRegistroC860 *UltimoC860(const W &w) { return w.RegistroC001()->RegistroC860.Last(); }
+TRegistroC800 *UltimoC800(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC800, c, u"C800"); }
+TRegistroC860 *UltimoC860(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC860, c, u"C860"); }
 
 // A coupon whose situation code is one of "02, 03, 04, 05".
 bool Cancelado(const TRegistroC800 &r) { return QStringLiteral("02, 03, 04, 05").contains(CodSitToStr(r.COD_SIT)); }
@@ -41,17 +41,19 @@ FIS_EFD_LIST_TABLE(C890, C860)
 FIS_EFD_PARENT_TABLE(C810, C800, C815)
 FIS_EFD_PARENT_TABLE(C870, C860, C880)
 
-// The one ST record of an item: no counter of its own.
+// The one ST record of an item, and of a summary item.
 namespace rC815 {
 using R = TRegistroC815;
 constexpr TSpedField<W, R> Fields[] = {FIS_EFD_C815_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{.Code = u"C815", .Parent = u"C810", .List = false, .Fields = Fields};
+constexpr TSpedRecordTable<W, R> Table{
+    .Code = u"C815", .Parent = u"C810", .List = false, .Counter = &W::RegistroC815Count, .Fields = Fields};
 } // namespace rC815
 
 namespace rC880 {
 using R = TRegistroC880;
 constexpr TSpedField<W, R> Fields[] = {FIS_EFD_C880_FIELDS(SPED_FIELD_ROW)};
-constexpr TSpedRecordTable<W, R> Table{.Code = u"C880", .Parent = u"C870", .List = false, .Fields = Fields};
+constexpr TSpedRecordTable<W, R> Table{
+    .Code = u"C880", .Parent = u"C870", .List = false, .Counter = &W::RegistroC880Count, .Fields = Fields};
 } // namespace rC880
 
 } // namespace
@@ -61,8 +63,8 @@ FIS_EFD_BLOCO_C_SAT_WRITERS(FIS_EFD_BLOCO_C_DEFINE_GROUP_WRITER)
 
 bool FieldNamesSat(const W &w, const QString &code_, QStringList &names)
 {
-    FIS_EFD_BLOCO_C_SAT_WRITERS(FIS_EFD_BLOCO_C_FIELD_NAMES)
-    return false;
+    return FIS_EFD_BLOCO_C_SAT_WRITERS(FIS_EFD_BLOCO_C_FIELD_NAMES)
+           false;
 }
 
 } // namespace FisEFDBloco_C_Class

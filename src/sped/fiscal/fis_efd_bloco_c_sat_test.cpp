@@ -130,8 +130,11 @@ TEST_F(BlocoCSat, DailySummaryPerEquipment)
                                     u"C990"_s}));
     EXPECT_EQ(c.RegistroC870Count, 2);
     EXPECT_EQ(c.RegistroC001()->RegistroC860.Count(), 0);
-    EXPECT_THROW(c.RegistroC890New(), std::out_of_range); // the written C860 is gone
-    EXPECT_THROW(c.RegistroC810New(), std::out_of_range);
+    // The written C860 is gone.
+    EXPECT_EQ(Raised([&] { c.RegistroC890New(); }),
+              u"O registro C890 deve ser filho do registro C860, e não existe nenhum C860 pai!"_s);
+    EXPECT_EQ(Raised([&] { c.RegistroC810New(); }),
+              u"O registro C810 deve ser filho do registro C800, e não existe nenhum C800 pai!"_s);
     const QStringList faults = CheckedFile(u"efd_bloco_c_sat"_s);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }

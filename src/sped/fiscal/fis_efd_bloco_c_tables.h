@@ -72,7 +72,7 @@ QString CodSitDe(const W &, const R &r)
 }
 
 // The one C001, parent of the groups' top-level lists.
-inline TRegistroC001 *UltimoC001(const W &w) { return w.RegistroC001(); }
+inline TRegistroC001 *UltimoC001(const W &w, QStringView) { return w.RegistroC001(); }
 
 // A list of a record type that the declarant's profile should not have:
 // "O Registro<code>" and `resto`, whose "%s" names the profile.
@@ -102,12 +102,13 @@ void EntradaSaidaPerfilB(W &w, const P &, const L &list, QStringView code)
     ForaDoPerfil(w, list.Count(), code, pfPerfilB, kEntradaSaida);
 }
 
-// A list of C001 is emptied once written (a group writer's last step).
+// A list of C001 is emptied once written (a group writer's last step),
+// when the write it is part of is whole.
 template <class P, class L>
-void EsvaziaDeC001(P &, L &list)
+void EsvaziaDeC001(W &w, P &, L &list)
 {
     if constexpr (std::is_same_v<P, TRegistroC001>)
-        list.Clear();
+        SpedRecords::WhenWritten(w, [&list] { list.Clear(); });
 }
 
 } // namespace FisEFDBloco_C_Class
@@ -125,13 +126,11 @@ void EsvaziaDeC001(P &, L &list)
     {                                                                             \
         check(*this, AParent, AParent.Registro##code, u"" #code);                 \
         SpedRecords::WriteRecords(*this, AParent.Registro##code, r##code::Table); \
-        EsvaziaDeC001(AParent, AParent.Registro##code);                           \
+        EsvaziaDeC001(*this, AParent, AParent.Registro##code);                    \
     }
-// A creator of a group's record type, appending to the record `parent` gives.
+// A creator of a group's record type, appending to the record `parent` gives:
+// Without that parent, "O registro C370 deve ser filho do registro C350, e não existe nenhum C350 pai!".
 #define FIS_EFD_BLOCO_C_DEFINE_GROUP_NEW(prefix, code, parent) \
-    TRegistro##code *TBloco_C::prefix##code##New() { return parent(*this)->Registro##code.New(); }
-#define FIS_EFD_BLOCO_C_FIELD_NAMES(code, ...) \
-    if (code_ == u"" #code) {                  \
-        names = SpedRecords::FieldNames(w, r##code::Table); \
-        return true;                           \
-    }
+    TRegistro##code *TBloco_C::prefix##code##New() { return parent(*this, u"" #code)->Registro##code.New(); }
+// One term of a FieldNames<group> function: names takes the record's field names when code_ is its code.
+#define FIS_EFD_BLOCO_C_FIELD_NAMES(code, ...) SpedRecords::FieldNamesIf(w, code_, r##code::Table, names) ||

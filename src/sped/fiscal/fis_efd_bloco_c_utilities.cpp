@@ -14,12 +14,12 @@ using namespace SpedRecords;
 
 namespace {
 
-TRegistroC500 *UltimoC500(const W &w) { return w.RegistroC001()->RegistroC500.Last(); }
-TRegistroC590 *UltimoC590(const W &w) { return UltimoC500(w)->RegistroC590.Last(); }
-TRegistroC595 *UltimoC595(const W &w) { return UltimoC500(w)->RegistroC595.Last(); }
-TRegistroC600 *UltimoC600(const W &w) { return w.RegistroC001()->RegistroC600.Last(); }
-TRegistroC700 *UltimoC700(const W &w) { return w.RegistroC001()->RegistroC700.Last(); }
-TRegistroC790 *UltimoC790(const W &w) { return UltimoC700(w)->RegistroC790.Last(); }
+TRegistroC500 *UltimoC500(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC500, c, u"C500"); }
+TRegistroC590 *UltimoC590(const W &w, QStringView c) { return UltimoDe(UltimoC500(w, c)->RegistroC590, c, u"C590"); }
+TRegistroC595 *UltimoC595(const W &w, QStringView c) { return UltimoDe(UltimoC500(w, c)->RegistroC595, c, u"C595"); }
+TRegistroC600 *UltimoC600(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC600, c, u"C600"); }
+TRegistroC700 *UltimoC700(const W &w, QStringView c) { return UltimoDe(w.RegistroC001()->RegistroC700, c, u"C700"); }
+TRegistroC790 *UltimoC790(const W &w, QStringView c) { return UltimoDe(UltimoC700(w, c)->RegistroC790, c, u"C790"); }
 
 bool Desde014(const W &w) { return DesdeVersao(w, vlVersao113); }
 
@@ -100,8 +100,8 @@ FIS_EFD_BLOCO_C_UTILITIES_WRITERS(FIS_EFD_BLOCO_C_DEFINE_GROUP_WRITER)
 
 bool FieldNamesUtilities(const W &w, const QString &code_, QStringList &names)
 {
-    FIS_EFD_BLOCO_C_UTILITIES_WRITERS(FIS_EFD_BLOCO_C_FIELD_NAMES)
-    return false;
+    return FIS_EFD_BLOCO_C_UTILITIES_WRITERS(FIS_EFD_BLOCO_C_FIELD_NAMES)
+           false;
 }
 
 } // namespace FisEFDBloco_C_Class

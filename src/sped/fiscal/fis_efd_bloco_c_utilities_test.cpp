@@ -129,12 +129,17 @@ TEST_F(BlocoCUtilities, ItemsWithTheirHooksAndTheProfileCheck)
     EXPECT_EQ(c.RegistroC990()->QTD_LIN_C, 1 + 3 + 4 + 4 + 1);
     EXPECT_EQ(c.RegistroC001()->RegistroC500.Count(), 0);
     owner.eventos = TEventsBloco_C();
-    // Without a parent: the list's index error.
-    const std::function<void()> semPai[] = {[&] { c.RegistroC510New(); }, [&] { c.RegistroC591New(); },
-                                            [&] { c.RegistroC597New(); }, [&] { c.RegistroC601New(); },
-                                            [&] { c.RegistroC790New(); }, [&] { c.registroC791New(); }};
-    for (const auto &create : semPai)
-        EXPECT_THROW(create(), std::out_of_range);
+    // Without a parent: the missing level named.
+    const std::pair<std::function<void()>, QString> semPai[] = {
+        {[&] { c.RegistroC510New(); }, u"O registro C510 deve ser filho do registro C500, e não existe nenhum C500 pai!"_s},
+        {[&] { c.RegistroC591New(); }, u"O registro C591 deve ser filho do registro C500, e não existe nenhum C500 pai!"_s},
+        {[&] { c.RegistroC597New(); }, u"O registro C597 deve ser filho do registro C500, e não existe nenhum C500 pai!"_s},
+        {[&] { c.RegistroC601New(); }, u"O registro C601 deve ser filho do registro C600, e não existe nenhum C600 pai!"_s},
+        {[&] { c.RegistroC790New(); }, u"O registro C790 deve ser filho do registro C700, e não existe nenhum C700 pai!"_s},
+        {[&] { c.registroC791New(); }, u"O registro C791 deve ser filho do registro C700, e não existe nenhum C700 pai!"_s},
+    };
+    for (const auto &[create, message] : semPai)
+        EXPECT_EQ(Raised(create), message);
 }
 
 TEST_F(BlocoCUtilities, ConsolidatedDocuments)

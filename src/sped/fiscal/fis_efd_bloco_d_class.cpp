@@ -259,8 +259,17 @@ void TBloco_D::LiberaRegistros()
 FIS_EFD_BLOCO_D_LISTS(DEFINE_LIST_NEW)
 #undef DEFINE_LIST_NEW
 
-#define DEFINE_CHILD_NEW(code, parent) \
-    TRegistro##code *TBloco_D::Registro##code##New() { return parent->Registro##code.New(); }
+TRegistroD100 *TBloco_D::UltimoD100(QStringView code) const
+{
+    return UltimoDe(fRegistroD001->RegistroD100, code, u"D100");
+}
+
+#define DEFINE_CHILD_NEW(code, parent)                    \
+    TRegistro##code *TBloco_D::Registro##code##New()      \
+    {                                                     \
+        [[maybe_unused]] const QStringView c = u"" #code; \
+        return parent->Registro##code.New();              \
+    }
 FIS_EFD_BLOCO_D_CHILDREN(DEFINE_CHILD_NEW)
 #undef DEFINE_CHILD_NEW
 
@@ -284,12 +293,14 @@ FIS_EFD_BLOCO_D_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_D::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
-    FIELDS_OF(D001)
+    QStringList names;
+#define FIELDS_OF(c, ...) SpedRecords::FieldNamesIf(*this, code, r##c::Table, names) ||
+    (void)(FIELDS_OF(D001)
     FIS_EFD_BLOCO_D_WRITERS(FIELDS_OF)
     FIELDS_OF(D990)
+           false);
 #undef FIELDS_OF
-    return {};
+    return names;
 }
 
 } // namespace FisEFDBloco_D_Class

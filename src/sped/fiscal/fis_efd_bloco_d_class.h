@@ -43,18 +43,21 @@ using FisSped::TWriteRegistroEvent;
 
 // The creators below the opener's lists: record type, the parent record
 // (the last one of each list on the way down; an empty list on the way
-// gives the list's index error).
+// gives the list's index error, or, below D100, "O registro D190 deve ser
+// filho do registro D100, e não existe nenhum D100 pai!"; `c` the record
+// type's code).
 #define FIS_EFD_BLOCO_D_CHILDREN(X)                                                                     \
-    X(D101, UltimoD100()) X(D120, UltimoD100()->RegistroD110.Last()) X(D130, UltimoD100())             \
-    X(D140, UltimoD100()) X(D150, UltimoD100()) X(D160, UltimoD100())                                  \
-    X(D161, UltimoD100()->RegistroD160.Last()) X(D162, UltimoD100()->RegistroD160.Last())              \
-    X(D170, UltimoD100()) X(D180, UltimoD100()) X(D190, UltimoD100()) X(D195, UltimoD100())            \
-    X(D197, UltimoD100()->RegistroD195.Last()) X(D301, UltimoD300()) X(D310, UltimoD300())             \
-    X(D355, UltimoD350()) X(D360, UltimoD355()) X(D365, UltimoD355()) X(D390, UltimoD355())            \
-    X(D370, UltimoD355()->RegistroD365.Last()) X(D410, UltimoD400()) X(D420, UltimoD400())             \
-    X(D411, UltimoD400()->RegistroD410.Last()) X(D510, UltimoD500()) X(D530, UltimoD500())             \
-    X(D590, UltimoD500()) X(D610, UltimoD600()) X(D690, UltimoD600()) X(D696, UltimoD695())            \
-    X(D697, UltimoD695()->RegistroD696.Last())
+    X(D101, UltimoD100(c)) X(D120, UltimoDe(UltimoD100(c)->RegistroD110, c, u"D110"))                   \
+    X(D130, UltimoD100(c)) X(D140, UltimoD100(c)) X(D150, UltimoD100(c)) X(D160, UltimoD100(c))         \
+    X(D161, UltimoDe(UltimoD100(c)->RegistroD160, c, u"D160"))                                          \
+    X(D162, UltimoDe(UltimoD100(c)->RegistroD160, c, u"D160")) X(D170, UltimoD100(c))                   \
+    X(D180, UltimoD100(c)) X(D190, UltimoD100(c)) X(D195, UltimoD100(c))                                \
+    X(D197, UltimoDe(UltimoD100(c)->RegistroD195, c, u"D195")) X(D301, UltimoD300())                    \
+    X(D310, UltimoD300()) X(D355, UltimoD350()) X(D360, UltimoD355()) X(D365, UltimoD355())             \
+    X(D390, UltimoD355()) X(D370, UltimoD355()->RegistroD365.Last()) X(D410, UltimoD400())              \
+    X(D420, UltimoD400()) X(D411, UltimoD400()->RegistroD410.Last()) X(D510, UltimoD500())              \
+    X(D530, UltimoD500()) X(D590, UltimoD500()) X(D610, UltimoD600()) X(D690, UltimoD600())             \
+    X(D696, UltimoD695()) X(D697, UltimoD695()->RegistroD696.Last())
 // The lists of the opener.
 #define FIS_EFD_BLOCO_D_LISTS(X) X(D100) X(D300) X(D350) X(D400) X(D500) X(D600) X(D695)
 // The record types with write hooks.
@@ -109,6 +112,7 @@ public:
 
 private:
     TRegistroD100 *UltimoD100() const { return fRegistroD001->RegistroD100.Last(); }
+    TRegistroD100 *UltimoD100(QStringView code) const;
     TRegistroD300 *UltimoD300() const { return fRegistroD001->RegistroD300.Last(); }
     TRegistroD350 *UltimoD350() const { return fRegistroD001->RegistroD350.Last(); }
     TRegistroD355 *UltimoD355() const { return UltimoD350()->RegistroD355.Last(); }

@@ -300,11 +300,18 @@ TEST_F(BlocoD, CreatorsWithoutTheirParent)
     } catch (const EFisSPEDFiscalException &e) {
         EXPECT_EQ(e.Message(), u"O registro D110 deve ser filho do registro D100, e não existe nenhum D100 pai!"_s);
     }
-    const std::function<void()> indexados[] = {
-        [&] { d.RegistroD101New(); }, [&] { d.RegistroD120New(); }, [&] { d.RegistroD161New(); },
-        [&] { d.RegistroD197New(); }, [&] { d.RegistroD301New(); }, [&] { d.RegistroD370New(); },
-        [&] { d.RegistroD411New(); }, [&] { d.RegistroD510New(); }, [&] { d.RegistroD610New(); },
-        [&] { d.RegistroD697New(); }};
+    const std::pair<std::function<void()>, QString> semD100[] = {
+        {[&] { d.RegistroD101New(); }, u"O registro D101 deve ser filho do registro D100, e não existe nenhum D100 pai!"_s},
+        {[&] { d.RegistroD120New(); }, u"O registro D120 deve ser filho do registro D100, e não existe nenhum D100 pai!"_s},
+        {[&] { d.RegistroD161New(); }, u"O registro D161 deve ser filho do registro D100, e não existe nenhum D100 pai!"_s},
+        {[&] { d.RegistroD190New(); }, u"O registro D190 deve ser filho do registro D100, e não existe nenhum D100 pai!"_s},
+        {[&] { d.RegistroD197New(); }, u"O registro D197 deve ser filho do registro D100, e não existe nenhum D100 pai!"_s},
+    };
+    for (const auto &[call, message] : semD100)
+        EXPECT_EQ(Raised(call), message);
+    const std::function<void()> indexados[] = {[&] { d.RegistroD301New(); }, [&] { d.RegistroD370New(); },
+                                               [&] { d.RegistroD411New(); }, [&] { d.RegistroD510New(); },
+                                               [&] { d.RegistroD610New(); }, [&] { d.RegistroD697New(); }};
     for (const auto &call : indexados)
         EXPECT_EQ(Raised(call), u"index"_s);
     // D120 belongs to the last D100, which has no D110.
@@ -312,6 +319,7 @@ TEST_F(BlocoD, CreatorsWithoutTheirParent)
     d.RegistroD110New();
     d.RegistroD120New();
     d.RegistroD100New();
-    EXPECT_EQ(Raised([&] { d.RegistroD120New(); }), u"index"_s);
+    EXPECT_EQ(Raised([&] { d.RegistroD120New(); }),
+              u"O registro D120 deve ser filho do registro D110, e não existe nenhum D110 pai!"_s);
     EXPECT_EQ(d.RegistroD001()->RegistroD100.Items(0)->RegistroD110.Items(0)->RegistroD120.Count(), 1);
 }

@@ -199,12 +199,14 @@ FIS_EFD_BLOCO_E_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_E::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
-    FIELDS_OF(E001)
+    QStringList names;
+#define FIELDS_OF(c, ...) SpedRecords::FieldNamesIf(*this, code, r##c::Table, names) ||
+    (void)(FIELDS_OF(E001)
     FIS_EFD_BLOCO_E_WRITERS(FIELDS_OF)
     FIELDS_OF(E990)
+           false);
 #undef FIELDS_OF
-    return {};
+    return names;
 }
 
 } // namespace FisEFDBloco_E_Class

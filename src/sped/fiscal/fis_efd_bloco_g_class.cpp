@@ -138,12 +138,14 @@ FIS_EFD_BLOCO_G_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_G::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
-    FIELDS_OF(G001)
+    QStringList names;
+#define FIELDS_OF(c, ...) SpedRecords::FieldNamesIf(*this, code, r##c::Table, names) ||
+    (void)(FIELDS_OF(G001)
     FIS_EFD_BLOCO_G_WRITERS(FIELDS_OF)
     FIELDS_OF(G990)
+           false);
 #undef FIELDS_OF
-    return {};
+    return names;
 }
 
 } // namespace FisEFDBloco_G_Class

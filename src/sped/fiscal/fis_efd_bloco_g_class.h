@@ -23,7 +23,7 @@ namespace FisEFDBloco_G_Class {
 using namespace FisEFDBloco_G;
 using FisEFDBloco_0_Class::TBloco_0;
 
-#define FIS_EFD_BLOCO_G_COUNTERS(X) X(G110) X(G125) X(G130) X(G140) X(G126)
+#define FIS_EFD_BLOCO_G_COUNTERS(X) X(G110) X(G125) X(G126) X(G130) X(G140)
 // The writers below the opener: record type, parent type.
 #define FIS_EFD_BLOCO_G_WRITERS(X) X(G110, G001) X(G125, G110) X(G126, G125) X(G130, G125) X(G140, G130)
 

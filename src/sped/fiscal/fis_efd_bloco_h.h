@@ -25,13 +25,13 @@ using SpedRecords::TSpedRecordList;
     F(TFisMotInv, MOT_INV, "t", MotInvH005, ComMotivo)
 
 #define FIS_EFD_H010_FIELDS(F)                                 \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                \
-    F(QString, UNID, "t", nullptr, nullptr)                    \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)              \
+    F(QString, UNID, "c6", nullptr, nullptr)                   \
     F(double, QTD, "d3", nullptr, nullptr)                     \
     F(double, VL_UNIT, "d6", nullptr, nullptr)                 \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)               \
     F(TFisIndProp, IND_PROP, "i", nullptr, nullptr)            \
-    F(QString, COD_PART, "t", nullptr, nullptr)                \
+    F(QString, COD_PART, "c60", nullptr, nullptr)              \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)               \
     F(QString, COD_CTA, "t", nullptr, nullptr)                 \
     F(double, VL_ITEM_IR, "m2", nullptr, Desde2015)

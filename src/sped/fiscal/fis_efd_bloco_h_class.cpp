@@ -120,10 +120,11 @@ void TBloco_H::WriteRegistroH030(TRegistroH010 &AParent) { WriteRecords(*this, A
 
 QStringList TBloco_H::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c) SPED_FIELDS_OF(code, c)
-    FIELDS_OF(H001) FIELDS_OF(H005) FIELDS_OF(H010) FIELDS_OF(H020) FIELDS_OF(H030) FIELDS_OF(H990)
+    QStringList names;
+#define FIELDS_OF(c) SpedRecords::FieldNamesIf(*this, code, r##c::Table, names) ||
+    (void)(FIELDS_OF(H001) FIELDS_OF(H005) FIELDS_OF(H010) FIELDS_OF(H020) FIELDS_OF(H030) FIELDS_OF(H990) false);
 #undef FIELDS_OF
-    return {};
+    return names;
 }
 
 } // namespace FisEFDBloco_H_Class

@@ -240,12 +240,14 @@ FIS_EFD_BLOCO_K_WRITERS(DEFINE_WRITER)
 
 QStringList TBloco_K::FieldNames(const QString &code) const
 {
-#define FIELDS_OF(c, ...) SPED_FIELDS_OF(code, c)
-    FIELDS_OF(K001)
+    QStringList names;
+#define FIELDS_OF(c, ...) SpedRecords::FieldNamesIf(*this, code, r##c::Table, names) ||
+    (void)(FIELDS_OF(K001)
     FIS_EFD_BLOCO_K_WRITERS(FIELDS_OF)
     FIELDS_OF(K990)
+           false);
 #undef FIELDS_OF
-    return {};
+    return names;
 }
 
 } // namespace FisEFDBloco_K_Class

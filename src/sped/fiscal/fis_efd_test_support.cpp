@@ -49,13 +49,6 @@ TTally TallyBlockC(const FisEFDBloco_C_Class::TBloco_C &c)
         rows.append({QStringLiteral(#code), c.Registro##code##Count});
     FIS_EFD_BLOCO_C_COUNTERS(TALLY_ROW)
 #undef TALLY_ROW
-    // One C815 line a C810, one C880 a C870: their rows follow those types' rows.
-    for (const auto &[item, st] : {std::pair{u"C810", u"C815"}, std::pair{u"C870", u"C880"}})
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (rows[i].first == item) {
-                rows.insert(i + 1, {QString::fromUtf16(st), rows[i].second});
-                break;
-            }
     rows.append({QStringLiteral("C990"), 1});
     return rows;
 }
@@ -69,12 +62,8 @@ void WriteBlock9(const TBloco_0 &b0, TBloco_9 &b9, const TTally &between, int li
         r->REG_BLC = code;
         r->QTD_REG_BLC = count;
     };
-    const bool comDados = b0.Registro0001()->IND_MOV == imComDados;
     row(QStringLiteral("0000"), 1);
     row(QStringLiteral("0001"), 1);
-    const bool industrial = b0.DT_INI() >= EncodeDate(2020, 1, 1) && b0.Registro0000()->IND_ATIV == atIndustrial;
-    row(QStringLiteral("0002"), industrial ? 1 : 0);
-    row(QStringLiteral("0100"), comDados ? 1 : 0);
 #define TALLY_ROW(code) row(QStringLiteral(#code), b0.Registro##code##Count);
     FIS_EFD_BLOCO_0_COUNTERS(TALLY_ROW)
 #undef TALLY_ROW

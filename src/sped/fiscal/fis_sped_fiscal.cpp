@@ -1,5 +1,5 @@
 // The generator: its checked settings, its chain of blocks with their date
-// gates, block C in steps, and the tally rows of each block.
+// gates, block C in steps; each block's tally rows are its counter list.
 #include "sped/fiscal/fis_sped_fiscal.h"
 
 #include "fiscal/util/fis_util_file.h"
@@ -15,28 +15,6 @@ const QString kCampoVazio = QStringLiteral("Campo não pode ser vazio!");
 bool Desde(TDateTime inicio, int year, int month, int day) { return inicio >= EncodeDate(year, month, day); }
 
 } // namespace
-
-// The tally of block C, in file order; C815 and C880 take the counts of C810 and C870.
-#define FIS_SPED_FISCAL_TALLY_C(X, Y)                                                                     \
-    X(C100) X(C101) X(C105) X(C110) X(C111) X(C112) X(C113) X(C114) X(C115) X(C116) X(C120) X(C130)     \
-    X(C140) X(C141) X(C160) X(C165) X(C170) X(C171) X(C172) X(C173) X(C174) X(C175) X(C176) X(C177)     \
-    X(C178) X(C179) X(C180) X(C181) X(C185) X(C186) X(C190) X(C191) X(C195) X(C197) X(C300) X(C310)     \
-    X(C320) X(C321) X(C330) X(C350) X(C370) X(C380) X(C390) X(C400) X(C405) X(C410) X(C420) X(C425)     \
-    X(C430) X(C460) X(C465) X(C470) X(C480) X(C490) X(C495) X(C500) X(C510) X(C590) X(C591) X(C595)     \
-    X(C597) X(C600) X(C601) X(C610) X(C690) X(C700) X(C790) X(C791) X(C800) X(C810) Y(C815, C810)       \
-    X(C850) X(C860) X(C870) Y(C880, C870) X(C890)
-#define FIS_SPED_FISCAL_TALLY_G(X) X(G110) X(G125) X(G126) X(G130) X(G140)
-// Block 0 after 0001: 0002 (with or without data, as the writer writes it),
-// then with data 0005, 0015, 0100 (one) and the lists.
-#define FIS_SPED_FISCAL_TALLY_0(X)                                                                         \
-    if (Desde(DT_INI(), 2020, 1, 1) && bloco.Registro0000()->IND_ATIV == atIndustrial)                   \
-        Linha(u"0002", 1);                                                                              \
-    if (bloco.Registro0001()->IND_MOV != imComDados)                                                   \
-        return;                                                                                         \
-    X(0005) X(0015) Linha(u"0100", 1);                                                                  \
-    X(0150) X(0175) X(0190) X(0200) X(0205) X(0206) X(0210) X(0220) X(0300) X(0305) X(0400) X(0450)     \
-    X(0460) X(0500) X(0600)
-#define FIS_SPED_FISCAL_LINHA_DE(code, from) Linha(u"" #code, bloco.Registro##from##Count);
 
 TFisSPEDFiscal::TFisSPEDFiscal() : TGerador(false)
 {
@@ -60,18 +38,19 @@ TFisSPEDFiscal::TFisSPEDFiscal() : TGerador(false)
     fBloco_K->SetBloco_0(fBloco_0.get());
 
     std::vector<SpedGeracao::TElo> cadeia{
-        SPED_ELO(0, -1, FIS_SPED_FISCAL_TALLY_0(SPED_LINHA)),
+        SPED_ELO(0, -1, FIS_EFD_BLOCO_0_COUNTERS(SPED_LINHA)),
         SPED_ELO(B, k0, FIS_EFD_BLOCO_B_COUNTERS(SPED_LINHA)),
-        SPED_ELO(C, kB, FIS_SPED_FISCAL_TALLY_C(SPED_LINHA, FIS_SPED_FISCAL_LINHA_DE)),
+        SPED_ELO(C, kB, FIS_EFD_BLOCO_C_COUNTERS(SPED_LINHA)),
         SPED_ELO(D, kC, FIS_EFD_BLOCO_D_COUNTERS(SPED_LINHA)),
         SPED_ELO(E, kD, FIS_EFD_BLOCO_E_COUNTERS(SPED_LINHA)),
-        SPED_ELO(G, kE, FIS_SPED_FISCAL_TALLY_G(SPED_LINHA)),
+        SPED_ELO(G, kE, FIS_EFD_BLOCO_G_COUNTERS(SPED_LINHA)),
         SPED_ELO(H, kG, FIS_EFD_BLOCO_H_COUNTERS(SPED_LINHA)),
         SPED_ELO(K, kH, FIS_EFD_BLOCO_K_COUNTERS(SPED_LINHA)),
         SPED_ELO(1, kK, FIS_EFD_BLOCO_1_COUNTERS(SPED_LINHA)),
         SpedGeracao::Bloco9(*this, *fBloco_9, k1),
     };
-    // Block 0: 0000 before 0001; 0002 is tallied with or without data.
+    // Block 0: 0000 before 0001; its rows are tallied with or without data
+    // (0002 is written either way, the others only with data).
     cadeia[k0].Abre = [this] {
         Linha(u"0000", 1);
         fBloco_0->WriteRegistro0000();

@@ -228,7 +228,7 @@ TEST_F(Generator, TheChainAndBlockCInSteps)
     EXPECT_LT(tally.indexOf(u"|9900|B990|1|"_s), tally.indexOf(u"|9900|C001|1|"_s));
 }
 
-TEST_F(Generator, SaveFileTXTClearsOnEveryPathAndKeepsAnEarlierFile)
+TEST_F(Generator, ARaisingSaveFileTXTKeepsTheRecordsAndAnEarlierFile)
 {
     {
         QFile earlier(path);
@@ -243,6 +243,9 @@ TEST_F(Generator, SaveFileTXTClearsOnEveryPathAndKeepsAnEarlierFile)
     Venda(1);
     EXPECT_THROW(sped.SaveFileTXT(), std::runtime_error);
     EXPECT_EQ(FileLines(path), QStringList{u"ANTERIOR"_s});
+    EXPECT_EQ(sped.Bloco_K()->RegistroK001()->RegistroK100.Count(), 1); // kept, to be mended
+    // Given up instead: every record cleared, the temporary removed.
+    sped.CancelaGeracao();
     EXPECT_FALSE(QFile::exists(path + u".tmp"_s));
     EXPECT_EQ(sped.Bloco_K()->RegistroK001()->RegistroK100.Count(), 0);
     EXPECT_EQ(sped.Bloco_C()->RegistroC100Count, 0);
@@ -251,12 +254,14 @@ TEST_F(Generator, SaveFileTXTClearsOnEveryPathAndKeepsAnEarlierFile)
     // A numeric field given text, as the last case of a partial file.
     FillEntity(*sped.Bloco_0());
     sped.Bloco_0()->Registro0001New()->IND_MOV = imComDados;
-    sped.Bloco_0()->Registro0200New()->ALIQ_ICMS = QVariant(u"dezoito"_s);
+    FisEFDBloco_0::TRegistro0200 *item = sped.Bloco_0()->Registro0200New();
+    item->ALIQ_ICMS = QVariant(u"dezoito"_s);
     EXPECT_THROW(sped.SaveFileTXT(), EFisTXTClassErro);
     EXPECT_EQ(FileLines(path), QStringList{u"ANTERIOR"_s});
 
-    // The next file starts from 0.
-    FillEntity(*sped.Bloco_0());
+    // Mended, SaveFileTXT again finishes the file, which starts from 0.
+    item->COD_ITEM = u"1"_s;
+    item->ALIQ_ICMS = 18.0;
     Venda(2);
     sped.SaveFileTXT();
     const QStringList lines = Checked();
