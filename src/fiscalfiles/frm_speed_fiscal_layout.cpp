@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 // The complementary page: block 0 and the accountant at the left, the card
@@ -38,6 +39,10 @@ QLayout *TfrmSpeedFiscal::MontarPaginaComplementar()
 
     edCtaC170 = new QLineEdit(p);
     edCtaH010 = new QLineEdit(p);
+    edDiaVcto = new QSpinBox(p);
+    edDiaVcto->setRange(1, 31);
+    edCodRec = new QLineEdit(p);
+    edCodRecST = new QLineEdit(p);
     cbAverbacaoExp = NaoSim(p);
     cbCreditICMS = NaoSim(p);
     cb1400 = NaoSim(p);
@@ -47,6 +52,9 @@ QLayout *TfrmSpeedFiscal::MontarPaginaComplementar()
     outros->addRow(chNaoGera150);
     outros->addRow(QStringLiteral("COD. CONTA C170"), edCtaC170);
     outros->addRow(QStringLiteral("COD. CONTA H010"), edCtaH010);
+    outros->addRow(QStringLiteral("E116 - DIA VENC. (MÊS SEGUINTE)"), edDiaVcto);
+    outros->addRow(QStringLiteral("COD. RECEITA ICMS"), edCodRec);
+    outros->addRow(QStringLiteral("COD. RECEITA ICMS-ST"), edCodRecST);
     outros->addRow(QStringLiteral("1100 - AVERBAÇÃO EXPORTAÇÃO"), cbAverbacaoExp);
     outros->addRow(QStringLiteral("1200 - CREDITO ICMS"), cbCreditICMS);
     outros->addRow(QStringLiteral("1400 - REG OBRIG. UNID. FED."), cb1400);
