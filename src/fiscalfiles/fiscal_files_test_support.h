@@ -120,7 +120,8 @@ struct ProdutoLegado {
 
 struct Venda {
     int numero = 1;
-    QDate envio;
+    QDate envio;               // DT_ENVIO (1899-12-30: in contingency; null: never sent)
+    QDate data = {};           // DATA_NF; null: the day of envio
     QString status = QStringLiteral("AUTORIZADA");
     QString serie = QStringLiteral("1");
     double desconto = 0;       // DESC_VLR
@@ -152,7 +153,7 @@ public:
     int NovaVenda(const Venda &v)
     {
         SaleRowsTest::Venda g;
-        g.data = v.envio;
+        g.data = v.data.isValid() ? v.data : v.envio;
         g.hora = QTime(10, 15);
         g.status = v.status;
         g.dest = {.codigo = v.cliente, .nome = QStringLiteral("CLIENTE DE TESTE"), .endereco = v.endereco,
@@ -197,6 +198,22 @@ public:
         q.ParamByName("C").SetAsString(codigo.rightJustified(13, u' '));
         q.ParamByName("D").SetAsString(descricao);
         q.ParamByName("U").SetAsString(unidade);
+        q.ExecSQL();
+    }
+
+    // A product of the register as a goods receipt ("ENTRADAS") leaves it:
+    // its row in ITENS with the stock received.
+    void ProdutoRecebido(const QString &codigo, double estoque, double custo, const QString &unidade = QStringLiteral("UN"))
+    {
+        TZQuery q(&con());
+        q.SQL.Add(QStringLiteral("update or insert into ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, COEFI, CLFISCAL, "
+                                 "CFOP, CST, CSTS, CSTPIS, CSTCOFINS, ICMG, ESTOQUE, CUSTO) values (:C, '', :D, :U, 0, "
+                                 "1, '22021000', '5102', '000', '', '99', '99', 18, :E, :CUSTO) matching (CODIG)"));
+        q.ParamByName("C").SetAsString(codigo.rightJustified(13, u' '));
+        q.ParamByName("D").SetAsString(QStringLiteral("RECEBIDO ") + codigo);
+        q.ParamByName("U").SetAsString(unidade);
+        q.ParamByName("E").SetAsFloat(estoque);
+        q.ParamByName("CUSTO").SetAsFloat(custo);
         q.ExecSQL();
     }
 

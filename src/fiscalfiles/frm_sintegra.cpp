@@ -1,8 +1,10 @@
 #include "fiscalfiles/frm_sintegra.h"
 
 #include "fiscalfiles/issuer.h"
+#include "fiscalfiles/sales_left_out.h"
 #include "fiscalfiles/sintegra_fill.h"
 #include "fiscalfiles/sintegra_request.h"
+#include "fiscalfiles/typed_dates.h"
 #include "data/dm_conexao.h"
 #include "issuing/issuing_service.h"
 #include "platform/ui/edit_mask.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,6 +46,7 @@ TfrmSintegra::TfrmSintegra(QWidget *owner, QString programa) : QDialog(owner), F
     setObjectName(QStringLiteral("TfrmSintegra"));
     FisSintegra.VersaoValidador = Sintegra::vv523;
     MontarJanela();
+    FisSintegra.OnError = [this](const QString &msg) { memoError->appendPlainText(msg); };
     FormCreate();
 }
 
@@ -108,6 +112,9 @@ void TfrmSintegra::MontarJanela()
 
     cbEngGeracao = Lista(this, {"VCL"}, 0);
     cbVersaoValid = Lista(this, {"5.2.3", "5.2.4"}, 0);
+    memoError = new QPlainTextEdit(this);
+    memoError->setReadOnly(true);
+    memoError->setFixedHeight(90);
     auto *opcoes = new QFormLayout;
     opcoes->addRow(QStringLiteral("Engine de geração"), cbEngGeracao);
     opcoes->addRow(QStringLiteral("Versão do validador"), cbVersaoValid);
@@ -130,6 +137,8 @@ void TfrmSintegra::MontarJanela()
     raiz->addLayout(meio);
     raiz->addWidget(grpRegistros);
     raiz->addLayout(opcoes);
+    raiz->addWidget(new QLabel(QStringLiteral("Lista de erros"), this));
+    raiz->addWidget(memoError);
     raiz->addLayout(botoes);
 
     connect(btGerar, &QPushButton::clicked, this, [this] { btGerarClick(); });
@@ -182,6 +191,7 @@ void TfrmSintegra::btGerarClick()
     dlg.FileName = QStringLiteral("ArquivoSintegraVCL");
     if (!dlg.Execute())
         return;
+    memoError->clear();
     try {
         GerarArquivo(dlg.FileName, ini, fim);
     } catch (const std::exception &e) {
@@ -189,7 +199,10 @@ void TfrmSintegra::btGerarClick()
                    QStringLiteral("Erro"), mtError, {mbOK});
         return;
     }
-    MessageBox(QStringLiteral("Geração concluída"), QStringLiteral("Informação"), mtInformation, {mbOK});
+    const bool avisos = !memoError->toPlainText().isEmpty();
+    MessageBox(avisos ? QStringLiteral("Geração concluída com avisos: veja a Lista de erros")
+                      : QStringLiteral("Geração concluída"),
+               QStringLiteral("Informação"), avisos ? mtWarning : mtInformation, {mbOK});
 }
 
 void TfrmSintegra::GerarArquivo(const QString &arquivo, TDateTime ini, TDateTime fim)
@@ -215,6 +228,9 @@ void TfrmSintegra::GerarArquivo(const QString &arquivo, TDateTime ini, TDateTime
         // 51, 53, 60M, 60A, 60D and 70 add nothing
     }
     FisSintegra.GeraArquivo();
+    for (const QString &linha : VendasForaDoArquivo(con, FiscalFiles::ParaQDate(ini), FiscalFiles::ParaQDate(fim),
+                                                    {QStringLiteral("AUTORIZADA")}))
+        memoError->appendPlainText(linha);
 }
 
 void TfrmSintegra::pGerarRegistro10(TDateTime ini, TDateTime fim)

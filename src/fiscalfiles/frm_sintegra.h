@@ -2,7 +2,8 @@
 // header choices, the responsible, the period and the records to generate;
 // "GERAR" fills records 10 and 11 from the issuer, 50, 54, 61, 61R and 75
 // from the program's database, and lets the writer produce the file chosen
-// in the save dialog.
+// in the save dialog. "Lista de erros" shows what the writer mended and the
+// sales of the period the file leaves out; the closing message then says so.
 //
 //   TfrmSintegra frm(mainWindow, programFolder);
 //   frm.mskDtIni->setText("01/05/2024");  frm.mskDtFim->setText("31/05/2024");
@@ -19,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 
 class TfrmSintegra : public QDialog {
@@ -37,6 +39,8 @@ public:
     QLineEdit *mskDtIni, *mskDtFim;
     QListWidget *chListaReg;   // "Gerar 50" ... "Gerar 70"
     QComboBox *cbEngGeracao, *cbVersaoValid;
+    // "Lista de erros": the writer's messages and the sales of the period left out.
+    QPlainTextEdit *memoError;
     Sintegra::TFisSintegra FisSintegra;
 
     void FormCreate();

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QPushButton>
 
@@ -50,16 +51,19 @@ protected:
         }
     }
 
-    // Generates May 2024 into the file; returns its lines.
+    // Generates May 2024 into the file; returns its lines. The closing
+    // message says so when "Lista de erros" has lines.
     QStringList Gerar(TfrmSintegra &frm, const QString &inicio = u"01/05/2024"_s,
                       const QString &fim = u"31/05/2024"_s)
     {
         SetMaskedText(frm.mskDtIni, inicio);
         SetMaskedText(frm.mskDtFim, fim);
-        ScriptedBoxes boxes;
+        ScriptedBoxes boxes(TBoxScript::OthersAnswered);
         boxes.ExpectSaveFile(u"Salvar Arquivo"_s, arquivo);
-        boxes.Expect(u"Geração concluída"_s, u"Informação"_s);
         frm.btGerarClick();
+        EXPECT_EQ(boxes.Log().mid(1), QStringList{frm.memoError->toPlainText().isEmpty()
+                                                      ? u"Informação | Geração concluída"_s
+                                                      : u"Informação | Geração concluída com avisos: veja a Lista de erros"_s});
         return Linhas(arquivo);
     }
 
@@ -211,6 +215,24 @@ TEST_F(SintegraWindow, SalesGive61InSeriesUAnd61ROfTheInitialMonthAuthorisedOnly
     EXPECT_EQ(r61, (QStringList{u"20240510 U   000005-000007 1300"_s, u"20240510 U   000003-000003 500"_s,
                                 u"20240602 U   000008-000008 500"_s}));
     EXPECT_EQ(r61R, (QStringList{u"052024 21 1900"_s, u"052024 22 400"_s}));
+    EXPECT_EQ(frm.memoError->toPlainText(), u"NFC-e 000000009 de 10/05/2024 (CANCELADA) fora do arquivo: cancelada"_s);
+}
+
+// The writer's messages and the sales of the period the file leaves out go
+// to "Lista de erros"; the closing message says the file has warnings.
+TEST_F(SintegraWindow, TheWritersMessagesAndTheSalesLeftOutAreListed)
+{
+    Produto(u"21"_s, u"CAFE\tMOIDO"_s);   // a control character the writer mends
+    NovaVenda({.numero = 5, .envio = QDate(2024, 5, 10), .itens = {{.codigo = u"21"_s, .total = 10}}});
+    NovaVenda({.numero = 6, .envio = QDate(1899, 12, 30), .data = QDate(2024, 5, 11), .status = u"CONTIGENCIA"_s,
+               .itens = {{.codigo = u"21"_s}}});
+    TfrmSintegra frm(nullptr, pasta);
+    Gerar(frm);
+    const QStringList erros = frm.memoError->toPlainText().split(u'\n');
+    EXPECT_EQ(erros.filter(u"NFC-e"_s), QStringList{u"NFC-e 000000006 de 11/05/2024 (CONTIGENCIA) fora do arquivo: "
+                                                     u"emitida em contingência, ainda não autorizada"_s});
+    EXPECT_EQ(erros.filter(u"Registro 75"_s),
+              QStringList{u"Registro 75: caractere de controle trocado por espaço no campo Descricao (\"CAFE MOIDO\")"_s});
 }
 
 TEST(SintegraFill, CstInThreeDigits)

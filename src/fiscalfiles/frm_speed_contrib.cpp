@@ -1,6 +1,7 @@
 #include "fiscalfiles/frm_speed_contrib.h"
 
 #include "fiscalfiles/issuer.h"
+#include "fiscalfiles/typed_dates.h"
 #include "data/dm_conexao.h"
 #include "platform/ui/message_boxes.h"
 
@@ -39,6 +40,11 @@ TfrmSpeedContrib::TfrmSpeedContrib(QWidget *owner, QString programa, QString arq
 }
 
 TfrmSpeedContrib::~TfrmSpeedContrib() = default;
+
+TDateTime TfrmSpeedContrib::DiaDoPeriodoInicial() const
+{
+    return TDateTime(FiscalFiles::PrimeiroDiaDoMes(Date()).Value - 1);
+}
 
 void TfrmSpeedContrib::CarregarComplemento(const TMemIniFile &ini) { MostrarComplemento(LerComplementoSpedContrib(ini)); }
 
@@ -83,8 +89,11 @@ void TfrmSpeedContrib::btGerarClick()
                                      .versao = cbVersao->currentIndex(),
                                      .comp = Complemento()};
     // The file takes the typed name with or without "Gerar Concomitante".
-    if (Gerar({{"0", [&] { fGeraBloco_0(p); }}, {"C", [&] { fGeraBloco_C(p); }}, {"1", [&] { fGeraBloco_1(); }}}))
-        pCarregaMemo();
+    if (!Gerar({{"0", [&] { fGeraBloco_0(p); }}, {"C", [&] { fGeraBloco_C(p); }}, {"1", [&] { fGeraBloco_1(); }}}))
+        return;
+    pCarregaMemo();
+    if (ComAvisos())
+        ShowMessage(MensagemComAvisos());
 }
 
 void TfrmSpeedContrib::fGeraBloco_0(const SpedContribFill::TPedido &p)

@@ -3,7 +3,9 @@
 // in "Nome do Arquivo": blocks 0, C and 1 filled from the issuer, the
 // complementary data of the settings file, the period's NFC-e and the legacy
 // products. A block that fails stops the generation: nothing is written and
-// the message names the block and the error.
+// the message names the block and the error. It opens on the previous month;
+// a file made with lines in "Lista de erros" (the writer's checks, the sales
+// of the period left out) ends with a message saying so.
 //
 //   TfrmSpeedContrib frm(mainWindow, programFolder, settingsFile);
 //   frm.DtRefIni->setDate({2024, 5, 1});  frm.DtRefFim->setDate({2024, 5, 31});
@@ -46,6 +48,8 @@ public:
 private:
     QLayout *MontarPaginaComplementar();
     SpedGeracao::TGerador &Gerador() override { return FComponente; }
+    // The month before the current one: the writer refuses a period that ends after today.
+    TDateTime DiaDoPeriodoInicial() const override;
     void CarregarComplemento(const TMemIniFile &ini) override;
     void GravarComplemento(TMemIniFile &ini) const override;
     void MostrarErro(const QString &mensagem) override;

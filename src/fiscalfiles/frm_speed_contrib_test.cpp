@@ -38,14 +38,20 @@ public:
         return frm;
     }
 
-    // GERAR (no message on success); the file's lines, judged by the SPED checker.
+    // GERAR (no message on success, one when "Lista de erros" has lines);
+    // the file's lines, judged by the SPED checker.
     QStringList Gerar(TfrmSpeedContrib &frm)
     {
-        {
-            ScriptedBoxes boxes;
-            frm.btGerarClick();
-        }
         const QString arquivo = pasta + u'/' + frm.edtFile->text();
+        {
+            ScriptedBoxes boxes(TBoxScript::OthersAnswered);
+            frm.btGerarClick();
+            EXPECT_EQ(boxes.Log(), frm.memoError->toPlainText().isEmpty()
+                                       ? QStringList()
+                                       : QStringList{ApplicationTitle() +
+                                                     u" | ARQUIVO GERADO COM AVISOS: VEJA A LISTA DE ERROS\r"_s +
+                                                     arquivo});
+        }
         const QStringList faltas = SpedChecker::CheckFile(arquivo);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
         return Linhas(arquivo);
@@ -99,6 +105,25 @@ TEST_F(SpedContribWindow, AMonthWithoutNFCeGivesTheFrameOfBlocks0AndC)
     EXPECT_TRUE(Campos(linhas, u"I001"_s).isEmpty());
     EXPECT_EQ(Campos(linhas, u"0500"_s)[0].mid(1), (QStringList{u"01"_s, u"S"_s, u"1"_s, u"1.1.01"_s, u"1.1.01"_s,
                                                                  u"0"_s, u"11222333000181"_s}));
+}
+
+// It opens on the previous month, a period its own checks accept; a sale
+// of that month in contingency is listed as left out.
+TEST_F(SpedContribWindow, OpensOnAMonthItsChecksAcceptAndListsTheSalesLeftOut)
+{
+    TfrmSpeedContrib frm(nullptr, pasta, ini);
+    const QDate mes = QDate::currentDate().addMonths(-1);
+    EXPECT_EQ(frm.DtRefIni->date(), QDate(mes.year(), mes.month(), 1));
+    EXPECT_EQ(frm.DtRefFim->date(), QDate(mes.year(), mes.month(), mes.daysInMonth()));
+    Gerar(frm);
+    EXPECT_EQ(frm.memoError->toPlainText(), QString());
+
+    NovaVenda({.numero = 7, .envio = QDate(1899, 12, 30), .data = QDate(mes.year(), mes.month(), 2),
+               .status = u"CONTIGENCIA"_s, .itens = {{.codigo = u"1"_s}}});
+    Gerar(frm);
+    EXPECT_EQ(frm.memoError->toPlainText(),
+              u"NFC-e 000000007 de %1 (CONTIGENCIA) fora do arquivo: emitida em contingência, ainda não autorizada"_s
+                  .arg(QDate(mes.year(), mes.month(), 2).toString(u"dd/MM/yyyy"_s)));
 }
 
 TEST_F(SpedContribWindow, ItemsOfEqualCfopCstsAndRatesGiveOneC175AndACancelledSaleNone)

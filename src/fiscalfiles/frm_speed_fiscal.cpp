@@ -1,6 +1,7 @@
 #include "fiscalfiles/frm_speed_fiscal.h"
 
 #include "fiscalfiles/issuer.h"
+#include "fiscalfiles/sped_fiscal_rules.h"
 #include "data/dm_conexao.h"
 #include "issuing/issuing_service.h"
 #include "platform/ui/message_boxes.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 
 namespace {
@@ -24,7 +26,8 @@ const std::pair<QLineEdit *T::*, QString C::*> kTextos[] = {
     {&T::edCtaC170, &C::ctaC170},          {&T::edCtaH010, &C::ctaH010},
     {&T::edCartNomeEmp, &C::cartNome},     {&T::edCartaoEndereco, &C::cartEnd},
     {&T::edCartCNPJ, &C::cartCNPJ},        {&T::edCartCPF, &C::cartCPF},
-    {&T::edCartCodMun, &C::cartCodMun},
+    {&T::edCartCodMun, &C::cartCodMun},    {&T::edCodRec, &C::codRec},
+    {&T::edCodRecST, &C::codRecST},
 };
 const std::pair<QComboBox *T::*, int C::*> kEscolhas[] = {
     {&T::cbAverbacaoExp, &C::r1100}, {&T::cbCreditICMS, &C::r1200}, {&T::cb1600, &C::r1600},
@@ -66,6 +69,7 @@ TComplementoSpedFiscal TfrmSpeedFiscal::Complemento() const
         c.*campo = (this->*edit)->text();
     for (const auto &[combo, campo] : kEscolhas)
         c.*campo = qMax(0, (this->*combo)->currentIndex());
+    c.diaVcto = edDiaVcto->value();
     c.contador = Contador();
     c.naoGera150 = chNaoGera150->isChecked();
     return c;
@@ -77,6 +81,7 @@ void TfrmSpeedFiscal::MostrarComplemento(const TComplementoSpedFiscal &c)
         (this->*edit)->setText(c.*campo);
     for (const auto &[combo, campo] : kEscolhas)
         (this->*combo)->setCurrentIndex(c.*campo == 1 ? 1 : 0);
+    edDiaVcto->setValue(c.diaVcto);
     MostrarContador(c.contador);
     chNaoGera150->setChecked(c.naoGera150);
 }
@@ -92,14 +97,20 @@ void TfrmSpeedFiscal::btGerarClick()
                                     .perfil = cbPerfil->currentIndex(),
                                     .inventario = chInventario->isChecked(),
                                     .comp = Complemento()};
+    if (const QString leiautes = fAvisoDoisLeiautes(p.ini, p.fim); !leiautes.isEmpty()) {
+        MostrarErro(leiautes);
+        return;
+    }
     if (!Gerar({{"0", [&] { fGeraBloco_0(p); }},
                 {"C", [&] { fGeraBloco_C(p); }},
-                {"E", [&] { fGeraBloco_E(); }},
+                {"E", [&] { fGeraBloco_E(p); }},
                 {"H", [&] { fGeraBloco_H(p); }},
                 {"1", [&] { fGeraBloco_1(p); }}}))
         return;
     pCarregaMemo();
-    ShowMessage(QStringLiteral("ARQUIVO GERADO COM SUCESSO!\r") + FisSPEDFiscal.Path() + FisSPEDFiscal.Arquivo());
+    ShowMessage(ComAvisos() ? MensagemComAvisos()
+                            : QStringLiteral("ARQUIVO GERADO COM SUCESSO!\r") + FisSPEDFiscal.Path() +
+                                  FisSPEDFiscal.Arquivo());
 }
 
 void TfrmSpeedFiscal::fGeraBloco_0(const SpedFiscalFill::TPedido &p)
@@ -117,15 +128,17 @@ void TfrmSpeedFiscal::fGeraBloco_C(const SpedFiscalFill::TPedido &p)
     Concomitante([this] { FisSPEDFiscal.WriteBloco_C(true); });
 }
 
-void TfrmSpeedFiscal::fGeraBloco_E()
+void TfrmSpeedFiscal::fGeraBloco_E(const SpedFiscalFill::TPedido &p)
 {
-    SpedFiscalFill::fGeraBloco_E(*FisSPEDFiscal.Bloco_E(), vICMSRegE);
+    for (const QString &aviso :
+         SpedFiscalFill::fGeraBloco_E(*FisSPEDFiscal.Bloco_E(), vICMSRegE, p, FiscalFiles::Emitente()))
+        memoError->appendPlainText(aviso);
     Concomitante([this] { FisSPEDFiscal.WriteBloco_E(); });
 }
 
 void TfrmSpeedFiscal::fGeraBloco_H(const SpedFiscalFill::TPedido &p)
 {
-    SpedFiscalFill::fGeraBloco_H(*FisSPEDFiscal.Bloco_H(), p, dmConexao->adConexao);
+    SpedFiscalFill::fGeraBloco_H(*FisSPEDFiscal.Bloco_H(), p, dmConexao->conexFDB, dmConexao->adConexao);
     if (p.inventario)
         Concomitante([this] { FisSPEDFiscal.WriteBloco_H(); });
 }

@@ -3,7 +3,11 @@
 // the issuer, the complementary data of the settings file, the period's
 // NFC-e and the legacy products and stock; each sale's item discounts are
 // corrected in NFCE_ITENS on the way. A block that fails stops the
-// generation: nothing is written and the message names the block and the error.
+// generation: nothing is written and the message names the block and the
+// error. "Lista de erros" gets the writer's checks, what the obligations to
+// pay lack and the sales of the period left out; the closing message then
+// says the file was made with warnings. A period of two layouts is refused
+// before anything is made.
 //
 //   TfrmSpeedFiscal frm(mainWindow, programFolder, settingsFile);
 //   frm.DtRefIni->setDate({2024, 5, 1});  frm.DtRefFim->setDate({2024, 5, 31});
@@ -22,6 +26,7 @@ class QComboBox;
 class QLayout;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 class TfrmSpeedFiscal : public TJanelaSped {
 public:
@@ -36,6 +41,9 @@ public:
     QLineEdit *edCPF_REG0100;
     QLineEdit *edCartNomeEmp, *edCartaoEndereco, *edCartCodMun, *edCartCPF, *edCartCNPJ;
     QLineEdit *edCtaC170, *edCtaH010;
+    // The obligations of block E: the due day and the revenue codes.
+    QSpinBox *edDiaVcto;
+    QLineEdit *edCodRec, *edCodRecST;
     QComboBox *cbAverbacaoExp, *cbCreditICMS, *cb1400, *cb1600, *cb1700;
 
     FisSpedFiscal::TFisSPEDFiscal FisSPEDFiscal;
@@ -54,7 +62,7 @@ private:
     void MostrarErro(const QString &mensagem) override;
     void fGeraBloco_0(const SpedFiscalFill::TPedido &p);
     void fGeraBloco_C(const SpedFiscalFill::TPedido &p);
-    void fGeraBloco_E();
+    void fGeraBloco_E(const SpedFiscalFill::TPedido &p);
     void fGeraBloco_H(const SpedFiscalFill::TPedido &p);
     void fGeraBloco_1(const SpedFiscalFill::TPedido &p);
 

@@ -8,12 +8,15 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
-// The complementary page: block 0 and the accountant at the left, the card
-// operator and the choices of blocks C, H and 1 at the right.
+// The complementary page: block 0, the obligations of block E and the
+// accountant at the left, the card operator and the choices of blocks C, H
+// and 1 at the right.
 QLayout *TfrmSpeedFiscal::MontarPaginaComplementar()
 {
     QWidget *p = tbsDadosComplementar;
@@ -52,6 +55,19 @@ QLayout *TfrmSpeedFiscal::MontarPaginaComplementar()
     outros->addRow(QStringLiteral("1400 - REG OBRIG. UNID. FED."), cb1400);
     outros->addRow(QStringLiteral("1600 - VENDA CARTÃO"), cb1600);
     outros->addRow(QStringLiteral("1700 - DOC. FISCAL EM PAPEL"), cb1700);
+
+    // The obligations of block E in one row: the due day and the two revenue codes.
+    edDiaVcto = new QSpinBox(p);
+    edDiaVcto->setRange(1, 31);
+    edCodRec = new QLineEdit(p);
+    edCodRecST = new QLineEdit(p);
+    auto *recolher = new QHBoxLayout;
+    recolher->addWidget(edDiaVcto);
+    recolher->addWidget(new QLabel(QStringLiteral("COD. REC. ICMS"), p));
+    recolher->addWidget(edCodRec);
+    recolher->addWidget(new QLabel(QStringLiteral("COD. REC. ST"), p));
+    recolher->addWidget(edCodRecST);
+    bloco0->addRow(QStringLiteral("E116 DIA VENC."), recolher);
 
     auto *esquerda = new QVBoxLayout;
     esquerda->addLayout(bloco0);

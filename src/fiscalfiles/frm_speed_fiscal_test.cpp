@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include <functional>
@@ -28,7 +29,8 @@ public:
         // The accountant's municipality is required; the rest as a user leaves it.
         QFile f(ini);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[BL_0-CONT]\r\nNOME=JOSE CONTADOR\r\nCPF=12345678909\r\nCRT=1SP123456\r\nCOD_CID=3550308\r\n");
+        f.write("[BL_0-CONT]\r\nNOME=JOSE CONTADOR\r\nCPF=12345678909\r\nCRT=1SP123456\r\nCOD_CID=3550308\r\n"
+                "[BL_E]\r\nCOD_REC=046-2\r\n");
         f.close();
         ClientesLegado({});
         UnidadesLegado({});
@@ -43,13 +45,19 @@ public:
         return frm;
     }
 
-    // GERAR, answering the success message; the file's lines, judged by the SPED checker.
+    // GERAR, answering the closing message (the success, or with "Lista de
+    // erros" filled the warnings); the file's lines, judged by the SPED checker.
     QStringList Gerar(TfrmSpeedFiscal &frm)
     {
         {
-            ScriptedBoxes boxes;
-            boxes.Expect(u"ARQUIVO GERADO COM SUCESSO!\r"_s + pasta + u'/' + frm.edtFile->text(), ApplicationTitle());
+            ScriptedBoxes boxes(TBoxScript::OthersAnswered);
             frm.btGerarClick();
+            const QString arquivo = pasta + u'/' + frm.edtFile->text();
+            EXPECT_EQ(boxes.Log(), QStringList{ApplicationTitle() + u" | "_s +
+                                               (frm.memoError->toPlainText().isEmpty()
+                                                    ? u"ARQUIVO GERADO COM SUCESSO!\r"_s
+                                                    : u"ARQUIVO GERADO COM AVISOS: VEJA A LISTA DE ERROS\r"_s) +
+                                               arquivo});
         }
         const QString arquivo = pasta + u'/' + frm.edtFile->text();
         const QStringList faltas = SpedChecker::CheckFile(arquivo);
@@ -171,8 +179,18 @@ TEST_F(SpedFiscalWindow, APeriodThatFitsNoLayoutStopsAtBlock0AndWritesNoFile)
     auto frm = Janela(QDate(2019, 12, 1), QDate(2020, 1, 31));
     {
         ScriptedBoxes boxes;
-        boxes.Expect(u"Erro ao Gerar Bloco 0\rVersão desconhecida. Versao \"\" não é um valor válido."_s,
-                     ApplicationTitle());
+        boxes.Expect(u"Não foi possível gerar o arquivo: o período de 01/12/2019 a 31/01/2020 abrange dois leiautes: "
+                     u"gere um arquivo para cada ano."_s,
+                     u"Erro"_s);
+        frm->btGerarClick();
+    }
+    EXPECT_FALSE(QFile::exists(pasta + u"/SpedFiscal.txt"_s));
+    // Before any layout: block 0 refuses it.
+    frm->DtRefIni->setDate(QDate(2008, 12, 1));
+    frm->DtRefFim->setDate(QDate(2008, 12, 31));
+    {
+        ScriptedBoxes boxes;
+        boxes.ExpectFailure(u"Erro ao Gerar Bloco 0"_s, ApplicationTitle());
         frm->btGerarClick();
     }
     EXPECT_FALSE(QFile::exists(pasta + u"/SpedFiscal.txt"_s));
@@ -386,4 +404,65 @@ TEST_F(SpedFiscalWindow, AFolderThatCannotBeWrittenIsNamedInTheMessage)
         frm.btGerarClick();
     }
     EXPECT_FALSE(QFileInfo::exists(falta));
+}
+
+// A month with ICMS to pay: one E116 with the amount of E110, due on the
+// settings' day of the next month with their revenue code; every sale of
+// the month the file leaves out is listed, and the closing message says
+// the file was made with warnings.
+TEST_F(SpedFiscalWindow, AMonthOfIcmsToPayGetsItsObligationAndEachSaleLeftOutIsListed)
+{
+    ItensLegado({{.codigo = u"1"_s}});
+    NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2), .itens = {{.codigo = u"1"_s, .total = 105}}});
+    NovaVenda({.numero = 2, .envio = QDate(1899, 12, 30), .data = QDate(2024, 5, 3), .status = u"CONTIGENCIA"_s,
+               .itens = {{.codigo = u"1"_s}}});
+    NovaVenda({.numero = 0, .envio = QDate(), .data = QDate(2024, 5, 4), .status = u"GERADA"_s,
+               .itens = {{.codigo = u"1"_s}}});
+    NovaVenda({.numero = 3, .envio = QDate(2024, 6, 1), .data = QDate(2024, 5, 31), .itens = {{.codigo = u"1"_s}}});
+    auto frm = Janela();
+    QStringList linhas = Gerar(*frm);
+    EXPECT_EQ(Campos(linhas, u"E110"_s)[0][11], u"18,90"_s);
+    EXPECT_EQ(Campos(linhas, u"E116"_s),
+              (QList<QStringList>{{u"000"_s, u"18,90"_s, u"10062024"_s, u"046-2"_s, u""_s, u""_s, u""_s, u""_s,
+                                   u"052024"_s}}));
+    EXPECT_EQ(Campos(linhas, u"C100"_s).size(), 1);
+    EXPECT_EQ(frm->memoError->toPlainText().split(u'\n').filter(u"NFC-e"_s),
+              (QStringList{
+                  u"NFC-e 000000002 de 03/05/2024 (CONTIGENCIA) fora do arquivo: emitida em contingência, ainda não "
+                  u"autorizada"_s,
+                  u"NFC-e sem número de 04/05/2024 (GERADA) fora do arquivo: nunca enviada"_s,
+                  u"NFC-e 000000003 de 31/05/2024 (AUTORIZADA) fora do arquivo: enviada em 01/06/2024, fora do "
+                  u"período"_s}));
+
+    // Another due day, and no revenue code: the list names it.
+    frm->edDiaVcto->setValue(20);
+    frm->edCodRec->clear();
+    linhas = Gerar(*frm);
+    EXPECT_EQ(Campos(linhas, u"E116"_s)[0].mid(0, 4), (QStringList{u"000"_s, u"18,90"_s, u"20062024"_s, u""_s}));
+    EXPECT_EQ(frm->memoError->toPlainText().split(u'\n').filter(u"E116"_s),
+              QStringList{u"E116: código de receita (COD_REC) não informado; informe \"COD. RECEITA ICMS\" em D. COMPLEMENTAR."_s});
+}
+
+// Products received through "ENTRADAS" live in the program's register only;
+// the inventory lists them beside the legacy ones, each product once, a
+// product both hold with the legacy quantity.
+TEST_F(SpedFiscalWindow, TheInventoryListsTheProductsReceivedThroughEntradas)
+{
+    ItensLegado({{.codigo = u"1"_s, .quant = 2, .custo = 3, .custoa = 3}, {.codigo = u"2"_s, .quant = 0}});
+    ProdutoRecebido(u"900"_s, 5, 4.5, u"CX"_s);
+    ProdutoRecebido(u"1"_s, 9, 1);
+    ProdutoRecebido(u"2"_s, 7, 1);
+    auto frm = Janela();
+    frm->chInventario->setChecked(true);
+    const QStringList linhas = Gerar(*frm);
+    QStringList h010;
+    for (const QStringList &r : Campos(linhas, u"H010"_s))
+        h010 << r.mid(0, 5).join(u' ');
+    EXPECT_EQ(h010, (QStringList{u"1 UN 2,000 3,000000 6,00"_s, u"900 CX 5,000 4,500000 22,50"_s}));
+    EXPECT_EQ(Campos(linhas, u"H005"_s)[0][1], u"28,50"_s);
+    QStringList itens;
+    for (const QStringList &r : Campos(linhas, u"0200"_s))
+        itens << r[0] + u' ' + r[1] + u' ' + r[4];
+    EXPECT_EQ(itens, (QStringList{u"1 PRODUTO UN"_s, u"900 RECEBIDO 900 CX"_s}));
+    EXPECT_EQ(Campos(linhas, u"0190"_s).size(), 2);
 }

@@ -13,6 +13,7 @@ struct TChave {
     const char *secao;
     const char *chave;
     std::variant<QString T::*, int T::*, bool T::*> membro;
+    int padrao = 0; // of an integer key
 };
 
 template <class T, size_t N>
@@ -24,7 +25,7 @@ T Ler(const TMemIniFile &ini, const TChave<T> (&chaves)[N])
         if (auto *m = std::get_if<QString T::*>(&k.membro))
             c.*(*m) = ini.ReadString(s, id, QString());
         else if (auto *m = std::get_if<int T::*>(&k.membro))
-            c.*(*m) = ini.ReadInteger(s, id, 0);
+            c.*(*m) = ini.ReadInteger(s, id, k.padrao);
         else
             c.*std::get<bool T::*>(k.membro) = ini.ReadBool(s, id, false);
     }
@@ -70,6 +71,8 @@ using F = TComplementoSpedFiscal;
 const TChave<F> kSpedFiscal[] = {
     {"BL_0", "SUFRAMA", &F::SUFRAMA},          {"BL_0", "CPF_REG0000", &F::CPF_REG0000},
     {"BL_C", "ctaC170", &F::ctaC170},          {"BL_E", "ctaH010", &F::ctaH010},
+    {"BL_E", "DIA_VCTO", &F::diaVcto, 10},     {"BL_E", "COD_REC", &F::codRec},
+    {"BL_E", "COD_REC_ST", &F::codRecST},
     {"BL_1", "1100", &F::r1100},               {"BL_1", "1200", &F::r1200},
     {"BL_1", "1600", &F::r1600},               {"BL_1", "1400", &F::r1400},
     {"BL_1", "1700", &F::r1700},               {"0150-CART", "NOME", &F::cartNome},

@@ -1,7 +1,9 @@
 #include "fiscalfiles/sped_fiscal_fill.h"
 
 #include "fiscalfiles/sped_fiscal_rules.h"
+#include "fiscalfiles/sped_obligations.h"
 #include "fiscalfiles/sped_legacy_items.h"
+#include "fiscalfiles/sped_stock.h"
 #include "fiscalfiles/typed_dates.h"
 #include "data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
@@ -47,18 +49,26 @@ TDateTime DataHora(const TZQuery &q, const char *data, const char *hora)
 }
 
 // 0190 for the units and 0200 with its 0220 for the products of the
-// period's sales (and of the stock with "Gerar Inventario").
+// period's sales (and of the stock with "Gerar Inventario", also those of
+// the program's register alone).
 void Itens(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, TZConnection &con, dbf::DbfConnection &ad)
 {
     const dbf::DbfTable itens = ad.Table(QStringLiteral("itens"));
     const QList<dbf::DbfRecord> selecionados =
         SpedLegacy::SelecionarItens(itens, SpedLegacy::ProdutosVendidos(con, p.ini, p.fim), p.inventario);
-    SpedLegacy::Gera0190e0200(b, b.Registro0001()->Registro0190, itens, selecionados, ad,
-                              [&](FisEFDBloco_0::TRegistro0200 &r) {
-                                  FisEFDBloco_0::TRegistro0220 *conv = b.Registro0220New();
-                                  conv->UNID_CONV = r.UNID_INV;
-                                  conv->FAT_CONV = 1;
-                              });
+    const auto conversao = [&](FisEFDBloco_0::TRegistro0200 &r) {
+        FisEFDBloco_0::TRegistro0220 *conv = b.Registro0220New();
+        conv->UNID_CONV = r.UNID_INV;
+        conv->FAT_CONV = 1;
+    };
+    const auto &unidades = b.Registro0001()->Registro0190;
+    SpedLegacy::Gera0190e0200(b, unidades, itens, selecionados, ad, conversao);
+    if (!p.inventario)
+        return;
+    QList<SpedLegacy::TItem> doRegistro;
+    for (const TProdutoDoRegistro &r : ProdutosSoDoRegistro(con, itens))
+        doRegistro.append(r.item);
+    SpedLegacy::Gera0190e0200(b, unidades, SpedLegacy::Unidades(doRegistro, ad), doRegistro, conversao);
 }
 
 } // namespace
@@ -186,7 +196,8 @@ Currency fGeraBloco_C(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, TZConn
     return debitos;
 }
 
-void fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos)
+QStringList fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos, const TPedido &p,
+                         const TIssuingService &emitente)
 {
     b.RegistroE001New()->IND_MOV = imComDados;
     FisEFDBloco_E::TRegistroE100 *periodo = b.RegistroE100New();
@@ -197,41 +208,34 @@ void fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos)
     r->VL_SLD_APURADO = r->VL_TOT_DEBITOS;
     r->VL_ICMS_RECOLHER = r->VL_SLD_APURADO;
     r->VL_SLD_CREDOR_TRANSPORTAR = r->VL_SLD_APURADO > Currency() ? Currency() : -r->VL_SLD_APURADO;
+    return GeraObrigacoes(b, TRecolhimento{.diaVencimento = p.comp.diaVcto,
+                                           .codReceita = p.comp.codRec,
+                                           .codReceitaST = p.comp.codRecST,
+                                           .uf = emitente.emitUF});
 }
 
-void fGeraBloco_H(FisEFDBloco_H_Class::TBloco_H &b, const TPedido &p, dbf::DbfConnection &ad)
+void fGeraBloco_H(FisEFDBloco_H_Class::TBloco_H &b, const TPedido &p, TZConnection &con, dbf::DbfConnection &ad)
 {
     if (!p.inventario)
         return;
     b.RegistroH001New()->IND_MOV = imComDados;
-    const dbf::DbfTable itens = ad.Table(QStringLiteral("itens"));
-    QList<dbf::DbfRecord> estoque;
-    for (const dbf::DbfRecord &r : itens.Select({}, dbf::DbfOrder{QStringLiteral("codig")}))
-        if (r.Value(QStringLiteral("quant")).toDouble() > 0 && !r.Value(QStringLiteral("codig")).toString().trimmed().isEmpty())
-            estoque.append(r);
+    const QList<TProdutoEmEstoque> estoque = Estoque(ad.Table(QStringLiteral("itens")), con);
     FisEFDBloco_H::TRegistroH005 *inventario = b.RegistroH005New();
     inventario->DT_INV = DateOf(b.DT_FIN());
-    QSet<QString> vistos;
-    for (const dbf::DbfRecord &row : estoque) {
-        const QString codigo = row.Value(QStringLiteral("codig")).toString();
-        if (vistos.contains(codigo))
-            continue; // the first row of a code
-        vistos.insert(codigo);
-        const double quant = row.Value(QStringLiteral("quant")).toDouble();
-        const Currency valor = Currency::FromDouble(row.Value(QStringLiteral("custoa")).toDouble() * quant).Rounded(2);
-        inventario->VL_INV += valor;
+    for (const TProdutoEmEstoque &produto : estoque) {
+        inventario->VL_INV += produto.valor;
         FisEFDBloco_H::TRegistroH010 *item = b.RegistroH010New();
-        item->COD_ITEM = codigo.trimmed();
-        item->UNID = row.Value(QStringLiteral("unita")).toString().trimmed().toUpper(); // as its 0190
-        item->QTD = quant;
-        item->VL_UNIT = row.Value(QStringLiteral("custo")).toDouble();
-        item->VL_ITEM = valor;
+        item->COD_ITEM = produto.codigo;
+        item->UNID = produto.unidade;
+        item->QTD = produto.quant;
+        item->VL_UNIT = produto.custo;
+        item->VL_ITEM = produto.valor;
         item->IND_PROP = piInformante;
         item->COD_CTA = p.comp.ctaH010;
         FisEFDBloco_H::TRegistroH020 *icms = b.RegistroH020New();
-        icms->CST_ICMS = row.Value(QStringLiteral("cst")).toString().trimmed();
-        icms->BC_ICMS = valor;
-        icms->VL_ICMS = valor * Currency::FromDouble(row.Value(QStringLiteral("ICMG")).toDouble()) / Currency(100);
+        icms->CST_ICMS = produto.cst;
+        icms->BC_ICMS = produto.valor;
+        icms->VL_ICMS = produto.valor * Currency::FromDouble(produto.icms) / Currency(100);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "fiscalfiles/sped_fiscal_rules.h"
 
+#include "fiscalfiles/typed_dates.h"
 #include "fiscal/core/currency.h"
 #include "fiscal/core/date_format.h"
 #include "platform/db/z_query.h"
@@ -38,6 +39,16 @@ QString fVersaoSpeed(TDateTime ini, TDateTime fim)
         return QString::fromLatin1(v.codigo);
     }
     return QString();
+}
+
+QString fAvisoDoisLeiautes(TDateTime ini, TDateTime fim)
+{
+    const QString primeiro = fVersaoSpeed(ini, ini), ultimo = fVersaoSpeed(fim, fim);
+    if (primeiro.isEmpty() || ultimo.isEmpty() || primeiro == ultimo)
+        return QString();
+    return QStringLiteral("Não foi possível gerar o arquivo: o período de %1 a %2 abrange dois leiautes: gere um "
+                          "arquivo para cada ano.")
+        .arg(FiscalFiles::TextoData(ini), FiscalFiles::TextoData(fim));
 }
 
 QString fAvisoVersao(TDateTime ini, TDateTime fim)

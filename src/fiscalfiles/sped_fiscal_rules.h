@@ -4,6 +4,7 @@
 //
 //   fVersaoSpeed(EncodeDate(2019, 12, 1), EncodeDate(2019, 12, 31))   // "013"
 //   fVersaoSpeed(EncodeDate(2019, 12, 1), EncodeDate(2020, 1, 31))    // "": no version fits
+//   fAvisoDoisLeiautes(EncodeDate(2019, 12, 1), EncodeDate(2020, 1, 31)) // "... abrange dois leiautes: ..."
 //   fAvisoVersao(EncodeDate(2026, 1, 1), EncodeDate(2026, 1, 31))     // "O arquivo leva a versão 015 ..."
 //   pCorrigeDesconto(con, 17);   // DESC_VLR 1.00, items 0.33 each: the last becomes 0.34
 #pragma once
@@ -17,6 +18,9 @@ class TZConnection;
 // The code of the first version whose days hold the whole period, or empty;
 // the newest version for every period from its first day on.
 QString fVersaoSpeed(TDateTime ini, TDateTime fim);
+// For a period whose first and last days belong to two layouts: the message
+// that says so, to be shown before anything is generated; else empty.
+QString fAvisoDoisLeiautes(TDateTime ini, TDateTime fim);
 // For a period that ends after the days the newest version was made for: a
 // line for "Lista de erros" naming the version the file carries and saying
 // that the period asks for a later one; else empty.

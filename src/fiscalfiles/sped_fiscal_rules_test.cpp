@@ -30,6 +30,18 @@ TEST(SpedFiscalRules, TheLayoutVersionOfAPeriod)
         EXPECT_EQ(fVersaoSpeed(c.ini, c.fim), QString::fromLatin1(c.codigo)) << c.codigo;
 }
 
+TEST(SpedFiscalRules, APeriodOfTwoLayoutsIsNamedBeforeGenerating)
+{
+    EXPECT_EQ(fAvisoDoisLeiautes(EncodeDate(2019, 12, 1), EncodeDate(2020, 1, 31)),
+              u"Não foi possível gerar o arquivo: o período de 01/12/2019 a 31/01/2020 abrange dois leiautes: gere um "
+              u"arquivo para cada ano."_s);
+    EXPECT_FALSE(fAvisoDoisLeiautes(EncodeDate(2012, 6, 15), EncodeDate(2012, 7, 15)).isEmpty());
+    for (const auto &[ini, fim] : {std::pair{EncodeDate(2019, 12, 1), EncodeDate(2019, 12, 31)},
+                                   {EncodeDate(2021, 12, 1), EncodeDate(2026, 1, 31)},   // the newest goes on
+                                   {EncodeDate(2008, 12, 1), EncodeDate(2009, 1, 31)}})  // before every layout
+        EXPECT_EQ(fAvisoDoisLeiautes(ini, fim), QString());
+}
+
 TEST(SpedFiscalRules, APeriodPastTheNewestLayoutIsNamed)
 {
     struct {
@@ -90,6 +102,7 @@ TEST(SpedComplement, SavedAndReadBackThroughTheSectionsTheWindowsShare)
     f.contador.NOME = u"JOSE CONTADOR"_s;
     f.contador.COD_CID = u"3550308"_s;
     f.ctaH010 = u"1.1.3"_s;
+    f.codRec = u"046-2"_s;
     f.r1600 = 1;
     f.cartNome = u"CARTOES SA"_s;
     f.cartCodMun = u"3550308"_s;
@@ -98,7 +111,8 @@ TEST(SpedComplement, SavedAndReadBackThroughTheSectionsTheWindowsShare)
     GravarComplemento(ini, f);
     const QString texto = ini.GetText();
     for (const char *linha : {"[BL_0]", "SUFRAMA=123456789", "CPF_REG0000=12345678909", "[BL_0-CONT]",
-                              "NOME=JOSE CONTADOR", "COD_CID=3550308", "[BL_E]", "ctaH010=1.1.3", "[BL_1]", "1600=1",
+                              "NOME=JOSE CONTADOR", "COD_CID=3550308", "[BL_E]", "ctaH010=1.1.3", "DIA_VCTO=10", "COD_REC=046-2",
+                              "COD_REC_ST=", "[BL_1]", "1600=1",
                               "1100=0", "[0150-CART]", "NOME=CARTOES SA", "CODMUN=3550308", "[BL_OUTROS]",
                               "chNaoGera150=1"})
         EXPECT_TRUE(texto.contains(QString::fromLatin1(linha))) << linha;
@@ -107,6 +121,8 @@ TEST(SpedComplement, SavedAndReadBackThroughTheSectionsTheWindowsShare)
     EXPECT_EQ(lido.r1600, 1);
     EXPECT_EQ(lido.cartCodMun, u"3550308"_s);
     EXPECT_TRUE(lido.naoGera150);
+    EXPECT_EQ(lido.codRec, u"046-2"_s);
+    EXPECT_EQ(LerComplementoSpedFiscal(TMemIniFile()).diaVcto, 10);   // the due day's default
 
     // The other window reads the shared keys.
     const TComplementoSpedContrib c = LerComplementoSpedContrib(ini);

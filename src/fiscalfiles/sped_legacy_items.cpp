@@ -143,16 +143,36 @@ QList<TParticipante> Participantes(TZConnection &con, dbf::DbfConnection &ad, TD
     return out;
 }
 
-QList<TUnidade> Unidades(const QList<dbf::DbfRecord> &rows, dbf::DbfConnection &ad)
+namespace {
+
+QList<TUnidade> Descritas(const QStringList &unidades, dbf::DbfConnection &ad)
 {
     QList<TUnidade> out;
-    for (const QString &unidade : Distintos(rows, QStringLiteral("unita"))) {
+    for (const QString &unidade : unidades) {
         QString descr = fConvertUnid(unidade, ad);
         if (descr.isEmpty())
             descr = QStringLiteral("DESCRICAO ") + unidade;
         out.append({unidade, descr});
     }
     return out;
+}
+
+} // namespace
+
+QList<TUnidade> Unidades(const QList<dbf::DbfRecord> &rows, dbf::DbfConnection &ad)
+{
+    return Descritas(Distintos(rows, QStringLiteral("unita")), ad);
+}
+
+QList<TUnidade> Unidades(const QList<TItem> &itens, dbf::DbfConnection &ad)
+{
+    QSet<QString> vistos;
+    for (const TItem &i : itens)
+        if (!i.UNID_INV.isEmpty())
+            vistos.insert(i.UNID_INV);
+    QStringList unidades(vistos.begin(), vistos.end());
+    std::sort(unidades.begin(), unidades.end());
+    return Descritas(unidades, ad);
 }
 
 QList<TItem> Itens(const dbf::DbfTable &itens, const QList<dbf::DbfRecord> &rows)

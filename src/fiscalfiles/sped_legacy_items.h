@@ -77,6 +77,8 @@ struct TItem {
     double ALIQ_ICMS = 0;
 };
 QList<TUnidade> Unidades(const QList<dbf::DbfRecord> &rows, dbf::DbfConnection &ad);
+// The units of the items (distinct, in order) with their descriptions.
+QList<TUnidade> Unidades(const QList<TItem> &itens, dbf::DbfConnection &ad);
 QList<TItem> Itens(const dbf::DbfTable &itens, const QList<dbf::DbfRecord> &rows);
 
 // One 0150 of block 0 (either file's) per participant of the period.
@@ -100,20 +102,20 @@ void Gera0150(TBloco0 &b, TZConnection &con, dbf::DbfConnection &ad, TDateTime i
     }
 }
 
-// The 0190 of each unit of the rows not yet in `listadas` (the 0190 list
-// under which they go), then one 0200 per item; `aposItem` receives each 0200.
+// The 0190 of each unit not yet in `listadas` (the 0190 list under which
+// they go), then one 0200 per item; `aposItem` receives each 0200.
 template <class TBloco0, class TLista0190, class FItem>
-void Gera0190e0200(TBloco0 &b, const TLista0190 &listadas, const dbf::DbfTable &itens,
-                   const QList<dbf::DbfRecord> &rows, dbf::DbfConnection &ad, FItem &&aposItem)
+void Gera0190e0200(TBloco0 &b, const TLista0190 &listadas, const QList<TUnidade> &unidades,
+                   const QList<TItem> &itens, FItem &&aposItem)
 {
-    for (const TUnidade &u : Unidades(rows, ad)) {
+    for (const TUnidade &u : unidades) {
         if (listadas.LocalizaRegistro(u.UNID))
             continue;
         auto *r = b.Registro0190New();
         r->UNID = u.UNID;
         r->DESCR = u.DESCR;
     }
-    for (const TItem &i : Itens(itens, rows)) {
+    for (const TItem &i : itens) {
         auto *r = b.Registro0200New();
         r->COD_ITEM = i.COD_ITEM;
         r->DESCR_ITEM = i.DESCR_ITEM;
@@ -124,6 +126,14 @@ void Gera0190e0200(TBloco0 &b, const TLista0190 &listadas, const dbf::DbfTable &
         r->ALIQ_ICMS = i.ALIQ_ICMS;
         aposItem(*r);
     }
+}
+
+// The same for the rows of itens.dbf chosen by SelecionarItens.
+template <class TBloco0, class TLista0190, class FItem>
+void Gera0190e0200(TBloco0 &b, const TLista0190 &listadas, const dbf::DbfTable &itens,
+                   const QList<dbf::DbfRecord> &rows, dbf::DbfConnection &ad, FItem &&aposItem)
+{
+    Gera0190e0200(b, listadas, Unidades(rows, ad), Itens(itens, rows), aposItem);
 }
 
 } // namespace SpedLegacy

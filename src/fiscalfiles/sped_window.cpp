@@ -1,6 +1,8 @@
 #include "fiscalfiles/sped_window.h"
 
+#include "fiscalfiles/sales_left_out.h"
 #include "fiscalfiles/typed_dates.h"
+#include "data/dm_conexao.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/core/scope_guard.h"
 #include "platform/ui/message_boxes.h"
@@ -99,10 +101,12 @@ void TJanelaSped::FormCreate()
     pgPrincipal->setCurrentWidget(tbsGeracao);
     tbsDadosComplementar->setEnabled(false);
     btCarregaComplementoClick();
-    const TDateTime hoje = Date();
-    DtRefIni->setDate(FiscalFiles::ParaQDate(FiscalFiles::PrimeiroDiaDoMes(hoje)));
-    DtRefFim->setDate(FiscalFiles::ParaQDate(FiscalFiles::UltimoDiaDoMes(hoje)));
+    const TDateTime dia = DiaDoPeriodoInicial();
+    DtRefIni->setDate(FiscalFiles::ParaQDate(FiscalFiles::PrimeiroDiaDoMes(dia)));
+    DtRefFim->setDate(FiscalFiles::ParaQDate(FiscalFiles::UltimoDiaDoMes(dia)));
 }
+
+TDateTime TJanelaSped::DiaDoPeriodoInicial() const { return Date(); }
 
 void TJanelaSped::btCloseClick() { close(); }
 
@@ -165,7 +169,24 @@ bool TJanelaSped::Gerar(std::initializer_list<TBloco> blocos)
     } catch (const std::exception &e) {
         return falhou(QString::fromUtf8(e.what()));
     }
+    try {
+        for (const QString &linha : VendasForaDoArquivo(dmConexao->conexFDB, FiscalFiles::ParaQDate(Dia(DtRefIni)),
+                                                        FiscalFiles::ParaQDate(Dia(DtRefFim)),
+                                                        {QStringLiteral("AUTORIZADA"), QStringLiteral("CANCELADA")}))
+            memoError->appendPlainText(linha);
+    } catch (const std::exception &e) {
+        memoError->appendPlainText(QStringLiteral("Vendas fora do arquivo não verificadas: ") +
+                                   QString::fromUtf8(e.what()));
+    }
     return true;
+}
+
+bool TJanelaSped::ComAvisos() const { return !memoError->toPlainText().isEmpty(); }
+
+QString TJanelaSped::MensagemComAvisos()
+{
+    return QStringLiteral("ARQUIVO GERADO COM AVISOS: VEJA A LISTA DE ERROS\r") + Gerador().Path() +
+           Gerador().Arquivo();
 }
 
 void TJanelaSped::IniciaBloco0(TDateTime ini, TDateTime fim)

@@ -89,6 +89,8 @@ protected:
     void Concluir(QLayout *complementar);
 
     virtual SpedGeracao::TGerador &Gerador() = 0;
+    // A day of the month the window opens on (today's unless a window says otherwise).
+    virtual TDateTime DiaDoPeriodoInicial() const;
     virtual void CarregarComplemento(const TMemIniFile &ini) = 0;
     virtual void GravarComplemento(TMemIniFile &ini) const = 0;
     // A failure outside the blocks (the folder, the file), once the
@@ -106,10 +108,15 @@ protected:
         const char *Letra;
         std::function<void()> Gera;
     };
-    // The file: the folder and name set, the blocks in order, SaveFileTXT;
-    // true when written. A failing block cancels the generation and says
-    // "Erro ao Gerar Bloco X" with the cause; nothing is written.
+    // The file: the folder and name set, the blocks in order, SaveFileTXT,
+    // then each sale of the period the file leaves out listed in "Lista de
+    // erros"; true when written. A failing block cancels the generation and
+    // says "Erro ao Gerar Bloco X" with the cause; nothing is written.
     bool Gerar(std::initializer_list<TBloco> blocos);
+    // After Gerar: whether "Lista de erros" holds anything, and the closing
+    // message that says so, naming the file.
+    bool ComAvisos() const;
+    QString MensagemComAvisos();
     // The start of block 0: the period (the last day to 23:59:59) and, with
     // "Gerar Concomitante", the generation started; "Gerar Concomitante"
     // waits until the generation ends.

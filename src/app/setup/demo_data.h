@@ -1,9 +1,15 @@
 // The rows of the demo installation that the database and the legacy folder
-// share: the company's cities, its four products and its one customer.
+// share: the company's state registration, its cities, its four products
+// and its one customer; the revenue code of its ICMS.
 //
 //   for (const TProdutoDemo &p : kProdutosDemo)  // "1" AGUA MINERAL 500ML ...
 //       Inserir(p.codigo, p.descricao);
 #pragma once
+
+// The company's state registration, valid in São Paulo.
+inline constexpr const char *kInscricaoDemo = "111222330343";
+// The revenue code São Paulo gives the ICMS of a shop's own operations.
+inline constexpr const char *kCodReceitaIcmsDemo = "046-2";
 
 struct TCidadeDemo {
     const char *uf, *cidade;

@@ -2,14 +2,16 @@
 // from the menu: an NF-e typed by keys for the demo customer with demo
 // products, saved, authorised by the tests' authority and its DANFE read
 // back by pdftotext; then the SPED Fiscal, SPED Contribuições and Sintegra
-// files of the month of the demo's sales, each made by one click on
-// "GERAR" and judged by a checker.
+// files of the demo's counter sales, each made by one click on "GERAR" and
+// judged by a checker, and the stock recomputed.
 #include "app/setup/demo_road_test_support.h"
 
+#include "app/setup/demo_data.h"
 #include "fiscalfiles/frm_sintegra.h"
 #include "fiscalfiles/frm_speed_contrib.h"
 #include "fiscalfiles/frm_speed_fiscal.h"
 #include "issuing/nfe_entry/frm_venda.h"
+#include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
 #include "platform/report/preview/preview_window.h"
 #include "platform/ui/box_script_test_support.h"
@@ -23,6 +25,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <algorithm>
+#include <map>
 
 using namespace DemoTest;
 
@@ -193,13 +198,39 @@ TEST(DemoInstallation, IssuesAnNFeTypedForTheDemoCustomer)
     EXPECT_TRUE(QString(texto).remove(u' ').contains(chave)) << Q(chave);
 }
 
-// The month's three fiscal files of a demo sale at the counter: the first
-// click on "GERAR" of each window makes a file the checker accepts.
+// The fields of the lines of a record type in a SPED file.
+QList<QStringList> CamposSped(const QString &arquivo, const QString &reg)
+{
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << Q(arquivo);
+    QList<QStringList> out;
+    for (const QString &l : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")))
+        if (l.startsWith(u'|' + reg + u'|'))
+            out << l.mid(reg.size() + 2).chopped(1).split(u'|');
+    return out;
+}
+
+double ValorSped(const QString &texto) { return QString(texto).replace(u',', u'.').toDouble(); }
+
+// The month's three fiscal files of the demo's counter sales in a month of
+// ICMS to pay (the company on the normal regime, the coffee at 18 %): one
+// sale authorised, one in contingency while the authority is out of reach,
+// one never sent. The first click on "GERAR" of each window makes a file the
+// checker accepts; the SPED Fiscal file owes the month's ICMS in its E116,
+// and "Lista de erros" names the two sales it leaves out. Then the stock,
+// recomputed from its movements, keeps the demo's opening stock.
 TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
 {
     if (!SemImpressora())
         GTEST_SKIP() << "a default printer would get the receipt";
     TDemoNoAr demo;
+    {
+        TZConnection con;
+        con.Database = demo.home.filePath("BD/NFCE.FDB");
+        con.Connect();
+        ExecSql(con, "update EMPRESA set CRT = '3'");
+        ExecSql(con, "update ITENS set ICMG = 18 where CODIG = '            4'");
+    }
     ASSERT_TRUE(demo.Iniciar());
     {
         TCaixas caixas;
@@ -208,58 +239,120 @@ TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
         demo.Venda({{"1", "3"}, {"4", "1"}}, "30");
         demo.Grava();
     }
-    ASSERT_EQ(demo.Capas().size(), 1u);
+    demo.sefaz->Parar();
+    {
+        TCaixas caixas;
+        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
+        caixas.Espera("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS");
+        caixas.Espera("NFC-e EMITIDA EM CONTINGÊNCIA");
+        demo.Venda({{"3", "1"}}, "30");
+        demo.Grava();
+    }
+    demo.sefaz->Retomar();
+    {
+        TCaixas caixas;
+        caixas.Espera("Deseja enviar NFCE agora?", mrNo);
+        demo.Venda({{"2", "2"}}, "10");
+        demo.Grava();
+    }
+    const auto capas = demo.Capas();
+    ASSERT_EQ(capas.size(), 3u);
+    EXPECT_EQ(capas[0][0], "AUTORIZADA");
+    EXPECT_EQ(capas[1][0], "CONTIGENCIA");
+    EXPECT_EQ(capas[2][0], "GERADA");
+    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    const QStringList foraDoArquivo = {
+        "NFC-e 000000002 de " + hoje + " (CONTIGENCIA) fora do arquivo: emitida em contingência, ainda não autorizada",
+        "NFC-e sem número de " + hoje + " (GERADA) fora do arquivo: nunca enviada"};
 
     TModalScript janelas;
     QString spedFiscal, spedContrib;
+    QStringList errosFiscal, errosSintegra;
     janelas.Expect("TfrmSpeedFiscal", [&](QDialog &d) {
         auto &frm = static_cast<TfrmSpeedFiscal &>(d);
         ScriptedBoxes caixas;
-        caixas.Expect("ARQUIVO GERADO COM SUCESSO!\r" + demo.home.path() + "/SpedFiscal.txt", ApplicationTitle());
+        caixas.Expect("ARQUIVO GERADO COM AVISOS: VEJA A LISTA DE ERROS\r" + demo.home.path() + "/SpedFiscal.txt",
+                      ApplicationTitle());
         QTest::mouseClick(frm.btGerar, Qt::LeftButton);
         spedFiscal = demo.home.filePath("SpedFiscal.txt");
+        errosFiscal = frm.memoError->toPlainText().split(u'\n');
         Screenshot(frm, "demo_sped_fiscal.png");
     });
     janelas.Expect("TfrmSpeedContrib", [&](QDialog &d) {
         auto &frm = static_cast<TfrmSpeedContrib &>(d);
-        ScriptedBoxes caixas;   // this window shows the file, and no message
+        ScriptedBoxes caixas;   // the previous month, no sale: the file, and no message
         QTest::mouseClick(frm.btGerar, Qt::LeftButton);
         spedContrib = demo.home.filePath(frm.edtFile->text());
         EXPECT_FALSE(frm.memoTXT->toPlainText().isEmpty());
+        EXPECT_EQ(frm.memoError->toPlainText(), QString());
     });
     const QString sintegra = demo.home.filePath("sintegra.txt");
     janelas.Expect("TfrmSintegra", [&](QDialog &d) {
         auto &frm = static_cast<TfrmSintegra &>(d);
-        const QDate hoje = QDate::currentDate();
+        const QDate dia = QDate::currentDate();
         frm.mskDtIni->setFocus();
         QTest::keyClick(frm.mskDtIni, Qt::Key_Home);
-        QTest::keyClicks(frm.mskDtIni, QDate(hoje.year(), hoje.month(), 1).toString("ddMMyyyy"));
+        QTest::keyClicks(frm.mskDtIni, QDate(dia.year(), dia.month(), 1).toString("ddMMyyyy"));
         frm.mskDtFim->setFocus();
         QTest::keyClick(frm.mskDtFim, Qt::Key_Home);
-        QTest::keyClicks(frm.mskDtFim, hoje.toString("ddMMyyyy"));
+        QTest::keyClicks(frm.mskDtFim, dia.toString("ddMMyyyy"));
         ScriptedBoxes caixas;
         caixas.ExpectSaveFile("Salvar Arquivo", sintegra);
-        caixas.Expect("Geração concluída", "Informação");
+        caixas.Expect("Geração concluída com avisos: veja a Lista de erros", "Informação");
         QTest::mouseClick(frm.btGerar, Qt::LeftButton);
+        errosSintegra = frm.memoError->toPlainText().split(u'\n');
     });
     demo.frm->SPEEDFISCAL1->trigger();
     demo.frm->SPEEDPIS1->trigger();
     demo.frm->SINTEGRA1->trigger();
     EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
 
-    const QString chave = demo.Capas()[0][2];
+    // The demo's data pass the writers' checks: the lists hold the two sales, and the SPED Fiscal one the line
+    // of a period after the newest layout the program knows.
+    errosFiscal.removeIf([](const QString &linha) { return linha.contains("versão 015 do leiaute"); });
+    EXPECT_EQ(errosFiscal, foraDoArquivo);
+    EXPECT_EQ(errosSintegra, foraDoArquivo);
     for (const QString &sped : {spedFiscal, spedContrib}) {
         const QStringList faltas = SpedChecker::CheckFile(sped);
         EXPECT_TRUE(faltas.isEmpty()) << Q(sped) << "\n" << Q(faltas.join(u'\n'));
     }
     QFile fiscal(spedFiscal);
     ASSERT_TRUE(fiscal.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(fiscal.readAll().contains(chave.toLatin1())) << Q(chave);   // the sale's document
+    EXPECT_TRUE(fiscal.readAll().contains(capas[0][2].toLatin1())) << Q(capas[0][2]);   // the sale's document
+    const QList<QStringList> e110 = CamposSped(spedFiscal, "E110"), e116 = CamposSped(spedFiscal, "E116");
+    ASSERT_EQ(e110.size(), 1);
+    EXPECT_DOUBLE_EQ(ValorSped(e110[0][11]), 17.5 * 0.18);   // the coffee's ICMS
+    double obrigacoes = 0;
+    for (const QStringList &o : e116)
+        obrigacoes += ValorSped(o[1]);
+    EXPECT_DOUBLE_EQ(obrigacoes, ValorSped(e110[0][11]) + ValorSped(e110[0][13]));
+    ASSERT_EQ(e116.size(), 1);
+    EXPECT_EQ(e116[0][0], "000");
+    EXPECT_EQ(e116[0][3], "046-2");
+    EXPECT_EQ(e116[0][8], QDate::currentDate().toString("MMyyyy"));
     const QStringList faltas = SintegraChecker::CheckFile(sintegra);
     EXPECT_TRUE(faltas.isEmpty()) << Q(faltas.join(u'\n'));
     QFile s(sintegra);
     ASSERT_TRUE(s.open(QIODevice::ReadOnly));
     EXPECT_TRUE(s.readAll().contains("\r\n61")) << "the sale's record 61";
+
+    // The stock recomputed from its movements: the opening stock less the numbered sales.
+    demo.frm->REPROCESSAMENTO1->trigger();
+    const std::map<QString, double> vendidos = {{"1", 3}, {"4", 1}, {"3", 1}};
+    TZQuery estoque(&demo.dm->conexFDB);
+    estoque.SQL.Add("select CODIG, ESTOQUE from ITENS order by CODIG");
+    estoque.Open();
+    int produtos = 0;
+    for (estoque.First(); !estoque.Eof(); estoque.Next(), ++produtos) {
+        const QString codigo = estoque.FieldByName("CODIG").AsString().trimmed();
+        const TProdutoDemo *p = std::find_if(std::begin(kProdutosDemo), std::end(kProdutosDemo),
+                                             [&](const TProdutoDemo &d) { return codigo == QLatin1String(d.codigo); });
+        ASSERT_NE(p, std::end(kProdutosDemo)) << Q(codigo);
+        const auto v = vendidos.find(codigo);
+        EXPECT_DOUBLE_EQ(estoque.FieldByName("ESTOQUE").AsFloat(), p->estoque - (v == vendidos.end() ? 0 : v->second))
+            << Q(codigo);
+    }
+    EXPECT_EQ(produtos, 4);
 }
 
 } // namespace

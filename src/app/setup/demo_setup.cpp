@@ -15,6 +15,7 @@
 #include "platform/protect/protected_value.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/usercontrol/user_control.h"
+#include "registers/stock_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,22 +93,24 @@ constexpr TCfopDemo kCfops[] = {
     {"5202", "DEVOLUCAO DE COMPRA PARA COMERCIALIZACAO", "N"},
 };
 
-// The accountant of the SPED files, in the settings sections both SPED windows read.
+// The accountant of the SPED files, in the settings sections both SPED
+// windows read, and the revenue code of the ICMS the SPED Fiscal file owes.
 void GravarContador(TMemIniFile &settings)
 {
     TContador c;
     c.NOME = QStringLiteral("CONTADOR DEMONSTRACAO");
     c.CPF = QStringLiteral("98765432100");
     c.CRT = QStringLiteral("1SP000001");
-    c.CEP = QStringLiteral("01001000");
-    c.ENDERECO = QStringLiteral("RUA DO CONTADOR");
+    c.CEP = QStringLiteral("01008000");
+    c.ENDERECO = QStringLiteral("RUA LIBERO BADARO");
     c.NUMERO = QStringLiteral("200");
-    c.BAIRRO = QStringLiteral("SE");
+    c.BAIRRO = QStringLiteral("CENTRO");
     c.FONE = QStringLiteral("1133334445");
     c.EMAIL = QStringLiteral("contador@demo.invalid");
     c.COD_CID = QString::number(kCidadesDemo[0].codigo);
     TComplementoSpedFiscal fiscal = LerComplementoSpedFiscal(settings);
     fiscal.contador = c;
+    fiscal.codRec = QString::fromLatin1(kCodReceitaIcmsDemo);
     GravarComplemento(settings, fiscal);
     TComplementoSpedContrib contrib = LerComplementoSpedContrib(settings);
     contrib.contador = c;
@@ -178,15 +181,20 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
              "insert into EMPRESA (EMPRESA, UF, CGC, IESTA, FANTASIA, tel, CEP, LOGRADOURO, NUMERO, BAIRRO, CIDADE, "
              "RAMOATIV, EMAIL, CRT, ORIGEM) values (:p0, :p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, :p10, :p11, "
              ":p12, :p13, :p14)",
-             {"MERCADO DEMONSTRACAO LTDA", "SP", "11.222.333/0001-81", "111222333444", "MERCADO DEMO",
-              "(11)3333-4444", "01001-000", "PRACA DA SE", "100", "SE", "SAO PAULO", "CO", "loja@demo.invalid", "1",
-              "0"});
+             {"MERCADO DEMONSTRACAO LTDA", "SP", "11.222.333/0001-81", kInscricaoDemo, "MERCADO DEMO",
+              "(11)3333-4444", "01310-100", "AVENIDA PAULISTA", "1000", "BELA VISTA", "SAO PAULO", "CO",
+              "loja@demo.invalid", "1", "0"});
     for (const TProdutoDemo &p : kProdutosDemo)
         Executar(con,
                  "insert into ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, COEFI, CLFISCAL, CFOP, CST, CSTS, ICMG, "
-                 "CSTPIS, CSTCOFINS, ESTOQUE) values (:p0, :p1, :p2, :p3, :p4, 1, :p5, '5102', '000', '102', 0, "
+                 "CSTPIS, CSTCOFINS, CUSTO) values (:p0, :p1, :p2, :p3, :p4, 1, :p5, '5102', '000', '102', 0, "
                  "'49', '49', :p6)",
-                 {Codigo13(QString::fromLatin1(p.codigo)), p.barra, p.descricao, p.un, p.preco, p.ncm, p.estoque});
+                 {Codigo13(QString::fromLatin1(p.codigo)), p.barra, p.descricao, p.un, p.preco, p.ncm, p.custo});
+    // The opening stock as a stock count, so that recomputing the stock from its movements keeps it.
+    std::vector<TLinhaAjuste> abertura;
+    for (const TProdutoDemo &p : kProdutosDemo)
+        abertura.push_back({Codigo13(QString::fromLatin1(p.codigo)), p.estoque, QString()});
+    GravaAjuste(con, abertura, QDate::currentDate());
     for (const TCidadeDemo &c : kCidadesDemo)
         Executar(con, "insert into CODIGO_CID (UF, CIDADE, CODMUN) values (:p0, :p1, :p2)", {c.uf, c.cidade, c.codigo});
     const TClienteDemo &cli = kClienteDemo;

@@ -1,5 +1,6 @@
 #include "app/setup/demo_setup.h"
 
+#include "app/setup/demo_data.h"
 #include "app/counter/caixa.h"
 #include "app/company/company_fields.h"
 #include "app/shell/frm_principal.h"
@@ -8,6 +9,7 @@
 #include "data/dm_conexao.h"
 #include "data/schema/schema_steps.h"
 #include "fiscal/core/ini_file.h"
+#include "fiscal/validation/state_registration_validation.h"
 #include "issuing/frm_conf_fis.h"
 #include "issuing/issuing_test_support.h"
 #include "nfe/engine/notas_fiscais.h"
@@ -57,12 +59,20 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
                                  "select count(*) from ITENS; select count(*) from ARQCLIC; select EMPRESA from "
                                  "EMPRESA; select MODELO_NF from NFCE_PARAM; select UCIDUSER, UCLOGIN from UCTABUSERS; "
                                  "select 'NFE:' || MOD55 from NFCE_PARAM; select 'CFOP:' || count(*) from COD_FIS "
-                                 "where CODNO in ('5102', '5405', '6102', '6108', '1102', '2102', '1202', '5202');");
+                                 "where CODNO in ('5102', '5405', '6102', '6108', '1102', '2102', '1202', '5202'); "
+                                 "select 'ABERTURA:' || count(*) from AJUSTE_EST A join ITENS I on I.CODIG = "
+                                 "A.COD_PROD where A.QUANT_AJUST = I.ESTOQUE and I.ESTOQUE > 0; "
+                                 "select 'IE:' || IESTA from EMPRESA;");
     EXPECT_TRUE(isql.contains("MERCADO DEMONSTRACAO LTDA")) << isql.toStdString();
     EXPECT_TRUE(isql.contains("ADMIN")) << isql.toStdString();
     EXPECT_TRUE(isql.contains("65")) << isql.toStdString();
     EXPECT_TRUE(isql.contains("NFE:1")) << isql.toStdString();
     EXPECT_TRUE(isql.contains("CFOP:8")) << isql.toStdString();
+    // The opening stock of the four products is a logged count, which recomputing the stock keeps.
+    EXPECT_TRUE(isql.contains("ABERTURA:4")) << isql.toStdString();
+    // The company's state registration passes its state's check.
+    EXPECT_TRUE(isql.contains(QStringLiteral("IE:") + QLatin1String(kInscricaoDemo))) << isql.toStdString();
+    EXPECT_EQ(FisValidador::ValidarIE(QString::fromLatin1(kInscricaoDemo), QStringLiteral("SP")), QString());
     EXPECT_EQ(ini.ReadString("NF", "SEQNFE", ""), "000000");
     EXPECT_EQ(ini.ReadString("BL_0-CONT", "COD_CID", ""), "3550308");
     const dbf::DbfFolder legado(home.filePath("legado"));
