@@ -8,7 +8,7 @@
 #                   that is ~/.local/share/vnFiscor)
 #   BUILD_DIR       build folder (default: ./build)
 #   VNF_SHARED_DIR  the shared folder of data, schemas and samples (default: ../shared)
-#   JOBS            parallel build jobs (default: the number of processors)
+#   JOBS            parallel build jobs (default: every processor this process may use)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$here/build}"
@@ -19,6 +19,10 @@ bash "$here/scripts/install-deps.sh"
 shared=()
 [ -z "${VNF_SHARED_DIR:-}" ] || shared=(-DVNF_SHARED_DIR="$VNF_SHARED_DIR")
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${shared[@]}" >/dev/null
+if [ ! -x "$build/src/app/vnFiscor" ]; then
+  echo "run.sh: first build of vnFiscor, its set-up tool and vnRenova with $jobs jobs at once: some 35 minutes" \
+       "of compiler time (about 9 minutes on 4 free cores), less from a filled compiler cache" >&2
+fi
 cmake --build "$build" -j "$jobs" --target vnFiscor vnFiscorSetup vnRenova
 
 if [ ! -f "$VNFISCOR_HOME/vnFiscor.ini" ]; then

@@ -39,8 +39,9 @@ TAjustesRenova LerAjustesRenova(const QString &pasta)
     while (a.servidor.endsWith(u'/'))
         a.servidor.chop(1);
     a.arquivoCA = NaPasta(pasta, ini.ReadString(kSecao, QStringLiteral("ArquivoCA"), QString()));
-    a.chavePublica
-        = NaPasta(pasta, ini.ReadString(kSecao, QStringLiteral("ChavePublica"), QStringLiteral("vnRenova.pem")));
+    // A key written but left empty is the default, as one not written.
+    QString chave = ini.ReadString(kSecao, QStringLiteral("ChavePublica"), QString()).trimmed();
+    a.chavePublica = NaPasta(pasta, chave.isEmpty() ? QStringLiteral("vnRenova.pem") : chave);
     a.tempoLimite = ini.ReadInteger(kSecao, QStringLiteral("TempoLimite"), 30);
     if (a.tempoLimite <= 0)
         a.tempoLimite = 30;

@@ -6,7 +6,7 @@
 // fails, default 30), `TempoTotal` (seconds a whole download may take,
 // default 600) and `VersaoInstalada` (the version of the last package
 // installed, YYYYMMDDHHMM, written by the updater). Relative file names are
-// in the updater's folder.
+// in the updater's folder; a key left empty has its default.
 //
 //   TAjustesRenova a = LerAjustesRenova(PastaDoAtualizador());
 //   a.servidor;        // "https://atualiza.exemplo.com.br"

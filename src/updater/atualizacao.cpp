@@ -128,8 +128,9 @@ TListaVersoes TAtualizacao::LeLista() const
 {
     QFile f(ArquivoTexto());
     if (!f.open(QIODevice::ReadOnly))
-        throw ERenova(
-            QStringLiteral("Não foi possível abrir a lista de versões %1: %2").arg(f.fileName(), f.errorString()));
+        throw ERenova(QStringLiteral("Não foi possível abrir a lista de versões %1: %2")
+                          .arg(f.fileName(), f.exists() ? QStringLiteral("sem permissão de leitura")
+                                                        : QStringLiteral("o arquivo não existe")));
     return LerListaVersoes(FromCp1252(f.readAll()));
 }
 
@@ -137,6 +138,12 @@ QString TAtualizacao::VersaoInstalada() const
 {
     const QString gravada = ajustes_.versaoInstalada;
     return VersaoValida(gravada) ? gravada : VersaoAtual();
+}
+
+bool TAtualizacao::MaisNovaQueInstalada(const QString &versao) const
+{
+    const QString instalada = VersaoInstalada();
+    return instalada.isEmpty() || versao > instalada;
 }
 
 QString TAtualizacao::VersaoAtual() const
@@ -168,11 +175,10 @@ void TAtualizacao::AtualizaProduto()
     const QString versao = VersaoDoPacote(recente, codigo_);
     if (!VersaoValida(versao))
         throw ERenova(QStringLiteral("O pacote %1 não traz a versão no nome (AAAAMMDDHHMM)").arg(recente));
-    const QString instalada = VersaoInstalada();
-    if (!instalada.isEmpty() && versao <= instalada)
+    if (!MaisNovaQueInstalada(versao))
         throw ERenova(QStringLiteral("A versão %1 do pacote %2 não é mais nova que a instalada (%3): o pacote não foi "
                                      "instalado")
-                          .arg(versao, recente, instalada));
+                          .arg(versao, recente, VersaoInstalada()));
     const QString sha256 = lista.Sha256Recente();
     if (sha256.isEmpty())
         throw ERenova(QStringLiteral("A lista de versões não traz o SHA-256 do pacote %1").arg(recente));

@@ -41,6 +41,9 @@ public:
     // The version installed: the last one the updater installed (setting
     // VersaoInstalada), else VersaoAtual.
     QString VersaoInstalada() const;
+    // Whether a package's version (YYYYMMDDHHMM) is newer than VersaoInstalada;
+    // true when none is installed.
+    bool MaisNovaQueInstalada(const QString &versao) const;
 
     // Ends the program's running copies, then installs the newest package of
     // the list; raises ERenova when a name is refused, its version is not

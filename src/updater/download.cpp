@@ -44,6 +44,34 @@ size_t Escreve(char *dados, size_t tamanho, size_t quantos, void *user)
     return static_cast<size_t>(n);
 }
 
+// What went wrong, in the user's words; libcurl's own text only for the rare causes.
+QString Motivo(CURLcode rc, const QString &detalhe)
+{
+    switch (rc) {
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("o servidor não atende (fora do ar, ou endereço ou porta errados)");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("o nome do servidor não foi encontrado");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("o nome do proxy não foi encontrado");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("a conexão com o servidor foi interrompida");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("a conexão segura (TLS 1.2 ou mais nova) com o servidor falhou");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("o servidor redirecionou para um endereço que não é https://");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("redirecionamentos demais");
+    case CURLE_WRITE_ERROR:
+        return QStringLiteral("não foi possível gravar o que chegou");
+    default:
+        return QStringLiteral("falha de comunicação (libcurl %1: %2)").arg(int(rc)).arg(detalhe);
+    }
+}
+
 QString NomeNaUrl(const QString &url)
 {
     return url.mid(url.lastIndexOf(u'/') + 1);
@@ -124,7 +152,7 @@ void fDownloadArquivo(const QString &url, QIODevice &destino, const TAjustesReno
                           .arg(url)
                           .arg(segundos));
     if (rc != CURLE_OK)
-        throw ERenova(QStringLiteral("Erro ao baixar %1: %2").arg(url, detalhe));
+        throw ERenova(QStringLiteral("Erro ao baixar %1: %2").arg(url, Motivo(rc, detalhe)));
 }
 
 void fDownloadVerificado(const QString &url, const QString &destino, const TAjustesRenova &ajustes)

@@ -110,6 +110,11 @@ void TfrmPrincipal::FormShow()
     delete frmRegistros;
     frmRegistros = new TfrmRegistros(this);
     pCarregaListaInicial();
+    // Its message said what failed: the versions are not read for a second one.
+    if (erroLista_) {
+        Encerra();
+        return;
+    }
     try {
         pCarregaVersaoSistema();
     } catch (const std::exception &e) {
@@ -154,14 +159,26 @@ void TfrmPrincipal::pCarregaListaInicial()
 
 void TfrmPrincipal::pCarregaListaProduto(const QString &codigo)
 {
+    erroLista_ = false;
     try {
         TAtualizacao a = Atualizacao(codigo);
         if (!a.CarregaLista())
             return;
+        const TListaVersoes lista = a.LeLista();
+        // A newer list whose newest package is not newer than the installed version offers nothing.
+        const QString versao = VersaoDoPacote(lista.Recente(), codigo);
+        if (VersaoValida(versao) && !a.MaisNovaQueInstalada(versao)) {
+            Log(QStringLiteral("VERSAO INSTALADA JA ATUALIZADA"));
+            ShowMessage(QStringLiteral("NENHUMA VERSÃO NOVA\rA versão mais recente da lista (%1) não é mais nova que "
+                                       "a instalada (%2)")
+                            .arg(versao, a.VersaoInstalada()));
+            return;
+        }
         atualizado = true;
         pnlTitulo->setText(codigo.toUpper() + QStringLiteral(".: NOVA VERSÃO DO PROGRAMA ENCONTRADA"));
-        frmRegistros->rcRegistro->setPlainText(a.LeLista().historico.join(u'\n'));
+        frmRegistros->rcRegistro->setPlainText(lista.historico.join(u'\n'));
     } catch (const std::exception &e) {
+        erroLista_ = true;
         ShowMessage(QStringLiteral("Erro ao Conectar no Servidor\r") + QString::fromUtf8(e.what()));
     }
 }
@@ -176,7 +193,8 @@ void TfrmPrincipal::pCarregaVersaoProduto(const QString &codigo)
     const TAtualizacao a = Atualizacao(codigo);
     const TListaVersoes lista = a.LeLista();
     nomeArquivo = lista.Recente();
-    lbVersaoAtual->setText(QStringLiteral("VERSÃO ATUAL: ") + a.VersaoAtual());
+    // The version the updater compares the packages with.
+    lbVersaoAtual->setText(QStringLiteral("VERSÃO ATUAL: ") + a.VersaoInstalada());
     lbVersaoNova->setText(QStringLiteral("VERSÃO NOVA: ")
                           + (nomeArquivo.isEmpty() ? QString() : VersaoDoPacote(nomeArquivo, codigo)));
 }

@@ -1,7 +1,9 @@
 // TfrmPrincipal: the updater's window. Created with the updater's folder; its
 // start (FormShow) downloads the product's version list and ends the updater
-// unless a newer one was taken over, in which case it shows the current and
-// new versions, the progress log and the history, and waits for the choice:
+// (after one message when a step failed, or when the list's newest package
+// is not newer than the installed version) unless a newer one was taken
+// over, in which case it shows the installed and new versions, the progress
+// log and the history, and waits for the choice:
 // "ATUALIZAR" installs the newest package, "ATUALIZAR DEPOIS" forgets the
 // list so that the offer comes back, "IGNORAR VERSÃO" keeps it.
 //
@@ -72,4 +74,5 @@ private:
     QString pasta_;
     QString arquivador_;
     bool encerrado_ = false;
+    bool erroLista_ = false; // the list's step failed and said so
 };

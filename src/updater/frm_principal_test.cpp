@@ -8,9 +8,11 @@
 #include "platform/ui/offscreen_app_test_support.h"
 #include "testing/qstring_printer.h"
 #include "updater/ajustes_renova.h"
+#include "updater/atualizacao.h"
 #include "updater/frm_registros.h"
 #include "updater/lista_versoes.h"
 #include "updater/produtos.h"
+#include "updater/renova_erro.h"
 #include "updater/renova_test_support.h"
 
 #include <QElapsedTimer>
@@ -343,9 +345,10 @@ TEST_F(Renova, AfterAFailedDownloadAtualizarRepeatsTheWholeInstallation)
 }
 
 // Guards the version: nothing compared the package with the installed
-// program. A newer list naming an older or the same version is offered (the
-// list is new) but never installed, and the folder stays as it was.
-TEST_F(Renova, AVersionNotNewerThanTheInstalledOneIsNeverInstalled)
+// program. A newer list naming an older or the same version offers nothing:
+// one message, the updater ends, and the program stays as it was; the
+// installation refuses such a package on its own too.
+TEST_F(Renova, AVersionNotNewerThanTheInstalledOneIsNeverOfferedNorInstalled)
 {
     const QString pasta = PastaDePrograma("principal/versao");
     const QByteArray novo = Compacta({{"vnFiscor", {"nova", {}, true}}});
@@ -368,20 +371,90 @@ TEST_F(Renova, AVersionNotNewerThanTheInstalledOneIsNeverInstalled)
         const QByteArray antigo = Compacta({{"vnFiscor", {"antiga", {}, true}}});
         s.PublicaAssinado("/sistemas/automatica/FISC_NF/" + std::string(c.pacote), antigo);
         s.PublicaAssinado(kLista, ListaZip(Lista({ComSha256(c.pacote, antigo)}), Quando(16, c.hora)));
-        auto frm = Inicia(pasta);
-        ASSERT_TRUE(frm->atualizado);
-        const auto antes = Retrato(pasta);
+        const QString versao = VersaoDoPacote(c.pacote, "FISC_NF");
+        const int antes = encerrou.Calls();
         {
-            ScriptedBoxes nenhuma;
-            frm->btAtuNow->click();
+            ScriptedBoxes boxes;
+            boxes.Expect("NENHUMA VERSÃO NOVA\rA versão mais recente da lista (" + versao
+                             + ") não é mais nova que a instalada (202612161030)",
+                         ApplicationTitle());
+            auto frm = Inicia(pasta);
+            EXPECT_FALSE(frm->atualizado);
+            EXPECT_FALSE(frm->pnlTitulo->text().contains("NOVA VERSÃO DO PROGRAMA ENCONTRADA")) << Q(frm->pnlTitulo->text());
+            EXPECT_FALSE(frm->isVisible());
         }
-        EXPECT_TRUE(frm->erroAtu);
-        EXPECT_TRUE(frm->isVisible());
-        EXPECT_TRUE(Log(*frm).last().contains("não é mais nova que a instalada (202612161030)")) << Q(Log(*frm).last());
-        EXPECT_EQ(Retrato(pasta), antes);
-        frm->btIgVersao->click();
+        EXPECT_EQ(encerrou.Calls(), antes + 1);
+
+        // The installation itself refuses it, and leaves the folder as it was.
+        const auto retrato = Retrato(pasta);
+        QStringList log;
+        TAtualizacao a(pasta, "FISC_NF", LerAjustesRenova(pasta), TArquivador(LocalizaArquivador()),
+                       [&](const QString &l) { log << l; });
+        try {
+            a.AtualizaProduto();
+            ADD_FAILURE() << "installed";
+        } catch (const ERenova &e) {
+            EXPECT_TRUE(e.Message().contains("não é mais nova que a instalada (202612161030)")) << Q(e.Message());
+        }
+        EXPECT_EQ(Retrato(pasta), retrato);
     }
     EXPECT_EQ(Le(pasta + "/vnFiscor"), "nova");
+}
+
+// One message per cause, in the user's words, and the updater ends: no
+// server set, the server down, a list whose newest version is older than the
+// installed one. "VERSÃO ATUAL" is the installed version the packages are
+// compared with, not the program file's time.
+TEST_F(Renova, EachFailureOfTheListSaysOnceWhyAndTheCurrentVersionIsTheInstalledOne)
+{
+    const QString servidor = "Erro ao Conectar no Servidor\rErro ao baixar " + s.Base()
+        + QString::fromStdString(kLista) + ".sig: o servidor não atende";
+    const struct {
+        const char *nome;
+        std::function<void(const QString &pasta)> prepara;
+        QString caixa; // the start of the one box
+    } casos[] = {
+        {"sem servidor",
+         [](const QString &pasta) { Grava(pasta + "/vnRenova.ini", "[ATUALIZACAO]\r\n; Servidor: https://...\r\nServidor=\r\n"); },
+         "Erro ao Conectar no Servidor\rServidor de atualização não configurado (chave Servidor da seção ATUALIZACAO "
+         "de vnRenova.ini)"},
+        {"servidor fora do ar", [this](const QString &) { s.Para(); }, servidor},
+        {"lista mais velha que a versão instalada",
+         [this](const QString &pasta) {
+             GravaVersaoInstalada(pasta, "202612161030");
+             s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612150000.7z"}), Quando(16)));
+         },
+         "NENHUMA VERSÃO NOVA\rA versão mais recente da lista (202612150000) não é mais nova que a instalada "
+         "(202612161030)"},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = PastaDePrograma(QStringLiteral("principal/uma-caixa%1").arg(n++));
+        ProgramaAntigo(pasta + "/vnFiscor", "atual");
+        c.prepara(pasta);
+        const int antes = encerrou.Calls();
+        TBoxScript boxes;
+        auto frm = Inicia(pasta);
+        s.Retoma();
+        ASSERT_EQ(boxes.Log().size(), 1) << Q(boxes.Log().join("\n"));
+        EXPECT_TRUE(boxes.Log()[0].startsWith(ApplicationTitle() + " | " + c.caixa)) << Q(boxes.Log()[0]);
+        EXPECT_FALSE(frm->atualizado);
+        EXPECT_EQ(encerrou.Calls(), antes + 1);
+        EXPECT_FALSE(frm->isVisible());
+    }
+
+    // A newer version offered: the installed version beside it, not the file's time (202503040506).
+    const QString pasta = PastaDePrograma("principal/versao-atual");
+    ProgramaAntigo(pasta + "/vnFiscor", "atual");
+    GravaVersaoInstalada(pasta, "202612161030");
+    s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612170900.7z"}), Quando(17)));
+    ScriptedBoxes nenhuma;
+    auto frm = Inicia(pasta);
+    EXPECT_TRUE(frm->atualizado);
+    EXPECT_EQ(frm->lbVersaoAtual->text(), QStringLiteral("VERSÃO ATUAL: 202612161030"));
+    EXPECT_EQ(frm->lbVersaoNova->text(), QStringLiteral("VERSÃO NOVA: 202612170900"));
+    EXPECT_EQ(frm->pnlTitulo->text(), QStringLiteral("FISC_NF.: NOVA VERSÃO DO PROGRAMA ENCONTRADA"));
 }
 
 // Guards vnFiscor's start, which waits for the updater: a server trickling

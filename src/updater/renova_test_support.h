@@ -128,6 +128,9 @@ public:
         }
         cv_.notify_all();
     }
+    // Closes the port (nobody listens), and opens it again.
+    void Para() { server_.Stop(); }
+    void Retoma() { server_.Resume(); }
     std::vector<std::string> Caminhos() const { return server_.Paths(); }
     void LimpaCaminhos() { server_.ClearPaths(); }
     // A CA file that did not sign the server's certificate.

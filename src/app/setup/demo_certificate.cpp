@@ -76,10 +76,16 @@ void CriarCertificadoTeste(const QString &pfx, const QString &pem, const QString
     X509_set_pubkey(cert.get(), chave.get());
     X509_NAME *nome = X509_get_subject_name(cert.get());
     const QByteArray cnUtf8 = cn.toUtf8();
+    // A subject of its own: a CA file trusting several of them finds each by its name.
+    unsigned char id[8];
+    Exigir(RAND_bytes(id, sizeof id) == 1, "identificação da instalação");
+    const QByteArray unidade = "INSTALACAO " + QByteArray(reinterpret_cast<const char *>(id), sizeof id).toHex().toUpper();
     X509_NAME_add_entry_by_txt(nome, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("BR"), -1, -1, 0);
     X509_NAME_add_entry_by_txt(nome, "O", MBSTRING_UTF8,
                                reinterpret_cast<const unsigned char *>("CERTIFICADO DE TESTE - SEM VALOR FISCAL"), -1,
                                -1, 0);
+    X509_NAME_add_entry_by_txt(nome, "OU", MBSTRING_ASC, reinterpret_cast<const unsigned char *>(unidade.constData()),
+                               -1, -1, 0);
     X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char *>(cnUtf8.constData()),
                                -1, -1, 0);
     X509_set_issuer_name(cert.get(), nome);

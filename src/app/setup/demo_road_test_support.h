@@ -139,6 +139,33 @@ private:
     QStringList textos_, inesperadas_, botoes_;
 };
 
+// The steps of src/app/setup/README.md that aim a demo installation at a
+// test authority, and only they: the SP homologation addresses of the
+// services file in the program folder go to the authority's address, the
+// CA of its server certificate is the settings' "Arquivo CA". (The authority
+// trusts the demo's certificado-teste.pem.)
+inline void ApontarParaAutoridadeDeTeste(const QString &home, const QString &endereco, const QString &ca)
+{
+    TMemIniFile servicos(home + u'/' + kArquivoServicos);
+    const std::pair<const char *, QString> hosts[] = {
+        {"NFCe_SP_H", QStringLiteral("https://homologacao.nfce.fazenda.sp.gov.br")},
+        {"NFe_SP_H", QStringLiteral("https://homologacao.nfe.fazenda.sp.gov.br")},
+    };
+    for (const auto &[secao, host] : hosts) {
+        QStringList chaves;
+        servicos.ReadSection(secao, chaves);
+        for (const QString &chave : chaves) {
+            const QString url = servicos.ReadString(secao, chave, QString());
+            if (url.startsWith(host + u'/'))
+                servicos.WriteString(secao, chave, endereco + url.mid(host.size()));
+        }
+    }
+    servicos.UpdateFile();
+    TMemIniFile ini(home + QStringLiteral("/vnFiscor.ini"));
+    ini.WriteString("WebService", "ArquivoCA", ca);
+    ini.UpdateFile();
+}
+
 // The demo installation in a folder of its own, the local authority that
 // trusts its test certificate, and the program started on it.
 class TDemoNoAr {
@@ -154,14 +181,7 @@ public:
                                         vnftest::SharedDir() + "/schemas/PL_009_V4");
         });
         sefaz = std::make_unique<EngineTest::TAutoridadeLocal>(home.filePath("certificado-teste.pem"));
-        {
-            // What a user writes: the services file beside the program, the CA file in the settings.
-            TFisNFe servicos(nullptr);
-            sefaz->Configurar(servicos, home.path(), QStringLiteral("SP"));
-            TMemIniFile ini(home.filePath("vnFiscor.ini"));
-            ini.WriteString("WebService", "ArquivoCA", sefaz->CaServidor());
-            ini.UpdateFile();
-        }
+        ApontarParaAutoridadeDeTeste(home.path(), sefaz->UrlBase(), sefaz->CaServidor());
         QFile::remove(SettingsFileName());
         QFile::copy(home.filePath("vnFiscor.ini"), SettingsFileName());
     }

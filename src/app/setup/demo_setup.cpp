@@ -5,6 +5,8 @@
 #include "app/setup/demo_legacy.h"
 
 #include "data/schema/param_table_step.h"
+#include "dfe/dfe_resources.h"
+#include "fiscal/core/cp1252.h"
 #include "data/schema/schema_steps.h"
 #include "data/schema/schema_upgrade.h"
 #include "app/shell/user_settings.h"
@@ -19,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariantList>
 
 #include <openssl/rand.h>
@@ -142,15 +145,58 @@ void GravarEmissao(TMemIniFile &settings, const QString &pasta, const QString &e
     settings.WriteString("Arquivos", "PathNFe", pasta + QStringLiteral("/NFCe"));
 }
 
+// The shipped templates the demo's settings name.
+constexpr const char *kModelos[] = {"nfce-80mm.fr3", "danfe-retrato.fr3", "danfe-paisagem.fr3"};
+
+void ConferirModelos(const QString &modelos)
+{
+    QStringList faltam;
+    for (const char *m : kModelos)
+        if (!QFileInfo(modelos + u'/' + QLatin1String(m)).isFile())
+            faltam << QLatin1String(m);
+    if (!faltam.isEmpty())
+        throw std::runtime_error(QStringLiteral("Modelos de impressão não encontrados em %1: %2")
+                                     .arg(modelos, faltam.join(QStringLiteral(", ")))
+                                     .toStdString());
+}
+
+void GravarArquivo(const QString &arquivo, const QByteArray &conteudo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size())
+        throw std::runtime_error(("Não foi possível gravar " + arquivo).toStdString());
+}
+
+// The updater's settings with every key empty and said what it is for, so
+// that "ATUALIZAR SISTEMA" names a key the user finds.
+const char kAjustesRenova[] =
+    "; vnRenova, o atualizador: o vnFiscor o inicia pelo menu \"ATUALIZAR SISTEMA\" (e a cada abertura\r\n"
+    "; com o parâmetro de atualização ligado). Sem Servidor, ele só avisa que não está configurado.\r\n"
+    "; Servidor      endereço https:// do servidor de atualização (ex.: https://atualiza.exemplo.com.br)\r\n"
+    "; ArquivoCA     arquivo PEM de autoridades certificadoras aceitas além das do sistema\r\n"
+    "; ChavePublica  arquivo PEM da chave Ed25519 que assina cada arquivo do servidor (vazio: vnRenova.pem)\r\n"
+    "; TempoLimite   segundos sem dados antes de um download falhar (vazio: 30)\r\n"
+    "; TempoTotal    segundos que um download pode levar no todo (vazio: 600)\r\n"
+    "; Arquivos sem pasta ficam na pasta do programa.\r\n"
+    "[ATUALIZACAO]\r\n"
+    "Servidor=\r\n"
+    "ArquivoCA=\r\n"
+    "ChavePublica=\r\n"
+    "TempoLimite=\r\n"
+    "TempoTotal=\r\n";
+
 } // namespace
 
 const QString kCertificadoTeste = QStringLiteral("certificado-teste.pfx");
+const QString kArquivoServicos = QStringLiteral("FisNFeServicos.ini");
 
 QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &modelos, const QString &esquemas)
 {
     const QString ini = pasta + "/vnFiscor.ini";
     if (QFile::exists(ini))
         throw std::runtime_error(("Já existe " + ini).toStdString());
+    if (!modelos.isEmpty())
+        ConferirModelos(modelos);
     const QString bd = pasta + "/BD/NFCE.FDB";
     const QString legado = pasta + "/legado";
     if (!QDir().mkpath(pasta + "/BD") || !QDir().mkpath(legado))
@@ -229,6 +275,9 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
     GravarEmissao(settings, pasta, esquemas);
     GravarContador(settings);
     settings.WriteString("NF", "SEQNFE", QStringLiteral("000000")); // the last NF-e number used
+    // The built-in services table where the program reads it, to be aimed at another authority.
+    GravarArquivo(pasta + u'/' + kArquivoServicos, LerRecursoInterno(QStringLiteral("FisNFeServicos")));
+    GravarArquivo(pasta + QStringLiteral("/vnRenova.ini"), ToCp1252(QString::fromUtf8(kAjustesRenova)));
     if (!modelos.isEmpty()) {
         const QString impressao = pasta + QStringLiteral("/ARQ. NFCE/IMPRESSAO");
         QDir().mkpath(impressao);

@@ -3,8 +3,9 @@
 // the parameter row (NF-e issuing on), the initial user ADMIN (a random
 // password), a demo company, products, a customer and the common CFOP codes,
 // the legacy DBF folder with the same rows, the NF-e sequence and the SPED
-// files' accountant, and the receipt templates of a given folder copied into
-// "ARQ. NFCE/IMPRESSAO".
+// files' accountant, the receipt templates of a given folder copied into
+// "ARQ. NFCE/IMPRESSAO", the services table FisNFeServicos.ini and the
+// updater's vnRenova.ini (its keys empty, each said what it is for).
 //
 //   QString senha = CriarInstalacaoDemo("/home/ana/.local/share/vnFiscor");
 //   // prints nothing; the caller shows the ADMIN password
@@ -19,10 +20,14 @@
 //
 // Makes it and returns the ADMIN password; raises std::runtime_error (or the
 // database's error) with what failed. iteracoes: of the password form;
-// modelos: the folder of the shipped templates (none copied when empty);
+// modelos: the folder of the shipped templates (none copied when empty;
+// when one of them is missing there, nothing is made and the error names
+// them and the folder);
 // esquemas: the folder of the official schemas (the default when empty).
 QString CriarInstalacaoDemo(const QString &pasta, int iteracoes = 600000, const QString &modelos = QString(),
                             const QString &esquemas = QString());
 
 // The test certificate's file name in the program folder.
 extern const QString kCertificadoTeste;
+// The services table's file in the program folder, where the program reads it.
+extern const QString kArquivoServicos;

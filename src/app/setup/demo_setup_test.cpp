@@ -8,6 +8,7 @@
 #include "app/shell/startup_test_support.h"
 #include "data/dm_conexao.h"
 #include "data/schema/schema_steps.h"
+#include "dfe/dfe_resources.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/validation/state_registration_validation.h"
 #include "issuing/frm_conf_fis.h"
@@ -16,14 +17,18 @@
 #include "nfe/model/nfe.h"
 #include "platform/db/db_test_support.h"
 #include "platform/dbf/dbf.h"
+#include "platform/process/process_runner.h"
 #include "platform/protect/protected_value.h"
 #include "platform/usercontrol/user_control.h"
 #include "testing/qstring_printer.h"
 #include "testing/test_paths.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +79,14 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
     EXPECT_TRUE(isql.contains(QStringLiteral("IE:") + QLatin1String(kInscricaoDemo))) << isql.toStdString();
     EXPECT_EQ(FisValidador::ValidarIE(QString::fromLatin1(kInscricaoDemo), QStringLiteral("SP")), QString());
     EXPECT_EQ(ini.ReadString("NF", "SEQNFE", ""), "000000");
+    // The services table in the program folder, as built in; the updater's settings to fill.
+    QFile servicos(home.filePath(kArquivoServicos));
+    ASSERT_TRUE(servicos.open(QIODevice::ReadOnly));
+    EXPECT_EQ(servicos.readAll(), LerRecursoInterno("FisNFeServicos"));
+    const TMemIniFile renova(home.filePath("vnRenova.ini"));
+    for (const char *chave : {"Servidor", "ArquivoCA", "ChavePublica", "TempoLimite", "TempoTotal"})
+        EXPECT_EQ(renova.ReadString("ATUALIZACAO", chave, "ausente"), "") << chave;
+    EXPECT_TRUE(renova.GetText().contains("; Servidor ")) << Q(renova.GetText());
     EXPECT_EQ(ini.ReadString("BL_0-CONT", "COD_CID", ""), "3550308");
     const dbf::DbfFolder legado(home.filePath("legado"));
     EXPECT_EQ(legado.Table("linha").Select().size(), 2);
@@ -145,6 +158,8 @@ TEST(DemoInstallation, FirstSaleBuildsSignsAndPassesTheSchema)
     ExecSql(dm.conexFDB, "insert into NFCE_PGTO values (1, 1, 'Dinheiro', 30)");
 
     ASSERT_TRUE(TfrmConfFISTeste::Gerar(conf, 1));
+    // The program reads the services table the set-up wrote.
+    EXPECT_EQ(dm.FisNFCE.Configuracoes().Arquivos().IniServicos(), home.filePath(kArquivoServicos));
     TNotasFiscais &notas = *dm.FisNFCE.NotasFiscais();
     notas.Assinar();
     EXPECT_NO_THROW(notas.Validar()) << notas.Items(0).ErroValidacaoCompleto().toStdString();
@@ -159,6 +174,79 @@ TEST(DemoInstallation, FirstSaleBuildsSignsAndPassesTheSchema)
     EXPECT_TRUE(xml.contains("<Signature")) << xml.toStdString();
     notas.Clear();
     Protect::SetKeyFilePath(QString());
+}
+
+// Guards the trust of a test authority: every demo certificate had the same
+// subject, so a CA file holding two installations' certificates found the
+// first by the second's name and refused the second.
+TEST(DemoInstallation, TwoInstallationsHaveCertificatesOfSubjectsOfTheirOwnThatOneCaFileTrustsBoth)
+{
+    QTemporaryDir um(TempTemplate("demo-um")), outro(TempTemplate("demo-outro"));
+    Protect::SetKeyFilePath(um.filePath("protecao.key"));
+    QStringList pems, sujeitos;
+    QByteArray ambos;
+    for (const QTemporaryDir *home : {&um, &outro}) {
+        CriarInstalacaoDemo(home->path(), 1000);
+        pems << home->filePath("certificado-teste.pem");
+        QByteArray saida;
+        ASSERT_EQ(Process::ExecutaComando("/usr/bin/openssl", {"x509", "-noout", "-subject", "-in", pems.last()},
+                                          home->path(), &saida),
+                  0);
+        sujeitos << QString::fromUtf8(saida).trimmed();
+        EXPECT_TRUE(sujeitos.last().contains("CN = MERCADO DEMONSTRACAO LTDA:11222333000181")) << Q(sujeitos.last());
+        QFile f(pems.last());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ambos += f.readAll();
+    }
+    EXPECT_NE(sujeitos[0], sujeitos[1]);
+    const QString ca = um.filePath("ambos.pem");
+    QFile f(ca);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ambos);
+    f.close();
+    for (const QString &pem : pems) {
+        QByteArray saida;
+        EXPECT_EQ(Process::ExecutaComando("/usr/bin/openssl", {"verify", "-purpose", "sslclient", "-CAfile", ca, pem},
+                                          um.path(), &saida),
+                  0)
+            << saida.toStdString();
+    }
+    Protect::SetKeyFilePath(QString());
+}
+
+// Guards the first sale: the set-up tool started away from its templates made
+// an empty template folder without a word. It says which are missing and
+// where it looked, and makes nothing.
+TEST(DemoInstallation, TheSetUpToolWithoutItsTemplatesNamesThemAndMakesNothing)
+{
+    QTemporaryDir fora(TempTemplate("setup-sem-modelos"));
+    const QString ferramenta = fora.filePath("vnFiscorSetup");
+    // A hard link: the tool's own folder is the one it was started from.
+    if (::link(VNF_SETUP_TOOL, QFile::encodeName(ferramenta).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(VNF_SETUP_TOOL, ferramenta));
+    }
+    const QString modelos = fora.filePath("ARQ. NFCE/IMPRESSAO");
+    const struct {
+        const char *presente; // the one template beside the tool, or none
+        const char *faltam;
+    } casos[] = {{nullptr, "nfce-80mm.fr3, danfe-retrato.fr3, danfe-paisagem.fr3"},
+                 {"nfce-80mm.fr3", "danfe-retrato.fr3, danfe-paisagem.fr3"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.faltam);
+        if (c.presente) {
+            QDir().mkpath(modelos);
+            ASSERT_TRUE(QFile::copy(vnftest::TemplatesDir() + "/" + c.presente, modelos + "/" + c.presente));
+        }
+        QTemporaryDir home(TempTemplate("setup-home"));
+        qputenv("VNFISCOR_HOME", home.path().toUtf8());
+        QByteArray saida;
+        const int rc = Process::ExecutaComando(ferramenta, {}, fora.path(), &saida);
+        qunsetenv("VNFISCOR_HOME");
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(QString::fromUtf8(saida).trimmed().split(u'\n').last(),
+                  "vnFiscorSetup: Modelos de impressão não encontrados em " + modelos + ": " + c.faltam);
+        EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
 }
 
 } // namespace

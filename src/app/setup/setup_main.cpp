@@ -24,8 +24,10 @@ int main(int argc, char **argv)
             "  [Certificado] Caminho e Senha: o certificado A1 (PKCS#12) da empresa e sua senha;\n"
             "  [Geral] IdToken e Token: o id e o CSC que a SEFAZ deu à empresa;\n"
             "  [WebService] UF e Ambiente (0 produção, 1 homologação).\n"
-            "Os endereços dos serviços podem ser trocados no arquivo FisNFeServicos.ini ao lado do programa.\n",
-            qPrintable(pasta), qPrintable(kCertificadoTeste), qPrintable(pasta));
+            "Os endereços dos serviços estão em %s/%s (seção [NFCe_SP_H] para a NFC-e em homologação);\n"
+            "como apontá-los para uma autoridade de teste: src/app/setup/README.md.\n",
+            qPrintable(pasta), qPrintable(kCertificadoTeste), qPrintable(pasta), qPrintable(pasta),
+            qPrintable(kArquivoServicos));
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "vnFiscorSetup: %s\n", e.what());

@@ -367,8 +367,9 @@ private:
         std::lock_guard<std::mutex> g(FLock);
         const QString caminho = QString::fromStdString(r.path);
         const Servico *s = nullptr;
+        // As the authorities' servers, paths in any case (SP's NF-e addresses are lower case).
         for (const Servico &c : Servicos())
-            if (caminho.endsWith(u'/' + QLatin1String(c.nome) + QStringLiteral(".asmx")))
+            if (caminho.endsWith(u'/' + QLatin1String(c.nome) + QStringLiteral(".asmx"), Qt::CaseInsensitive))
                 s = &c;
         if (!s)
             return Rejeitar(QStringLiteral("?"), QStringLiteral("serviço desconhecido: ") + caminho, 404);
