@@ -152,8 +152,8 @@ void TJanelaEstoque::MostraProduto(const QString &codigo, const QString &descr, 
                                    double estoque)
 {
     edCodProd->setText(codigo);
-    edNomeProd->setText(descr);
-    edFornecedor->setText(fornecedor);
+    SetTextFromStart(edNomeProd, descr);
+    SetTextFromStart(edFornecedor, fornecedor);
     edEstAtual->setText(FormatFloat(QStringLiteral("0.0000"), estoque));
     encontrado_ = codigo;
 }
