@@ -147,6 +147,10 @@ TEST_F(AjusteEstoque, LongTextsShowTheirStartAndCountsTheirDecimals)
     Linha(frm, "4", "7,5");
     Digita(frm.edCodProd, "4");
     EXPECT_EQ(Q(frm.edNomeProd->text()), Q(descricao));
+    // Enter took the focus on to the description, all of it selected, its start in sight.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return frm.edNomeProd->selectedText() == descricao && frm.edNomeProd->cursorPosition() == 0; }, 2000))
+        << frm.edNomeProd->cursorPosition();
     EXPECT_EQ(Q(frm.edFornecedor->text()), Q(fornecedor));
     const QModelIndex quant = frm.dbgItens->model()->index(0, 3);
     EXPECT_EQ(Q(quant.data().toString()), Q(QString("7,50")));

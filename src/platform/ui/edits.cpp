@@ -76,3 +76,8 @@ void SetTextFromStart(QLineEdit *edit, const QString &text)
     edit->setText(text);
     edit->setCursorPosition(0);
 }
+
+void SelectAllFromStart(QLineEdit *edit)
+{
+    edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
+}

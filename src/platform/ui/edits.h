@@ -25,3 +25,5 @@ void SetPasswordChar(QLineEdit *edit, QChar shown);
 // Puts a text into the edit shown from its start: a long description in a
 // narrow field shows its first words, not its last.
 void SetTextFromStart(QLineEdit *edit, const QString &text);
+// Selects the whole text with the cursor at its start, which stays in sight.
+void SelectAllFromStart(QLineEdit *edit);
