@@ -34,7 +34,7 @@ TfrmAjusteEstoque::TfrmAjusteEstoque(TPrincipalCadastro principal, QWidget *owne
     dbgItens->AddColumn(QStringLiteral("CODPROD"), QStringLiteral("COD_PROD"), 110, true);
     dbgItens->AddColumn(QStringLiteral("DESC_PROD"), QStringLiteral("DESCRICAO PROD."), 300, true);
     dbgItens->AddColumn(QStringLiteral("FORNECEDOR"), QString(), 200, true);
-    dbgItens->AddColumn(QStringLiteral("QUANT"), QString(), 90, true);
+    dbgItens->AddColumn(QStringLiteral("QUANT"), QString(), 90, true, QStringLiteral("0.00"));
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, dbgItens, 1);
     SetOnExit(edAjuste, Guarded([this] { edAjusteExit(); }));
     OnKeyDown(edAjuste, [this](QKeyEvent *e) { return edAjusteKeyDown(e); });

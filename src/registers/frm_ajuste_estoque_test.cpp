@@ -2,6 +2,7 @@
 #include "registers/stock_test_support.h"
 
 #include "platform/ui/grid/db_grid.h"
+#include "platform/ui/text_fit_test_support.h"
 
 namespace {
 
@@ -131,4 +132,29 @@ TEST_F(AjusteEstoque, UnknownProductAndRemovedLine)
     }
     EXPECT_EQ(Conta("AJUSTE_EST"), 0);
     Screenshot(frm, "ajuste_estoque.png");
+}
+
+// A long description and supplier show their starts in the narrow fields,
+// and the counted quantity shows with its decimals.
+TEST_F(AjusteEstoque, LongTextsShowTheirStartAndCountsTheirDecimals)
+{
+    const QString descricao = "ARROZ PARBOILIZADO TIPO 1 PACOTE DE CINCO QUILOS MARCA DA CASA SELECIONADO";
+    const QString fornecedor = "00009 - DISTRIBUIDORA DE CEREAIS E ALIMENTOS DO VALE DO RIO DOCE LTDA";
+    Produto("4", descricao, 5, fornecedor);
+    TfrmAjusteEstoque frm(PrincipalAjuste());
+    Mostrar(frm);
+    Clica(frm.btNovo);
+    Linha(frm, "4", "7,5");
+    Digita(frm.edCodProd, "4");
+    EXPECT_EQ(Q(frm.edNomeProd->text()), Q(descricao));
+    // Enter took the focus on to the description, all of it selected, its start in sight.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return frm.edNomeProd->selectedText() == descricao && frm.edNomeProd->cursorPosition() == 0; }, 2000))
+        << frm.edNomeProd->cursorPosition();
+    EXPECT_EQ(Q(frm.edFornecedor->text()), Q(fornecedor));
+    const QModelIndex quant = frm.dbgItens->model()->index(0, 3);
+    EXPECT_EQ(Q(quant.data().toString()), Q(QString("7,50")));
+    Screenshot(frm, "ajuste_estoque_textos_longos.png");
+    const QStringList cortados = TextFit::TextosCortados(frm);
+    EXPECT_TRUE(cortados.isEmpty()) << Q(cortados.join(u'\n'));
 }

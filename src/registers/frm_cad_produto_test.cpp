@@ -6,6 +6,7 @@
 #include "platform/dbf/dbf_connection.h"
 #include "platform/dbf/testing/dbf_test_support.h"
 #include "platform/ui/grid/db_grid.h"
+#include "platform/ui/text_fit_test_support.h"
 
 namespace {
 
@@ -174,6 +175,10 @@ TEST_F(ProdutoTest, NcmCestAndSupplierLists)
     Digita(frm.edFornecedor, "", false);
     Tecla(Qt::Key_Tab);
     ASSERT_TRUE(frm.dbListaFornecedor->Visivel());
+    // The supplier field sits low: its list opens over it, inside the window.
+    Screenshot(frm, "cadastro_produto_fornecedor.png");
+    const QStringList cortados = TextFit::TextosCortados(frm);
+    EXPECT_TRUE(cortados.isEmpty()) << Q(cortados.join(u'\n'));
     Tecla(Qt::Key_Down);
     Tecla(Qt::Key_Return);
     EXPECT_EQ(Q(frm.edFornecedor->text()), Q(QString("00003 - DISTRIBUIDORA TRES")));

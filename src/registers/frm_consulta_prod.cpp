@@ -216,7 +216,7 @@ void TfrmConsultaProd::pApresentaDadosProd(const QString &codigo)
         return;
     const QString descr = q.FieldByName(QStringLiteral("DESCR")).AsString();
     edCodProd->setText(q.FieldByName(QStringLiteral("CODIG")).AsString());
-    edDescProd->setText(descr);
+    SetTextFromStart(edDescProd, descr);
     lbProduto->setText(q.FieldByName(QStringLiteral("CODIG")).AsString() + QStringLiteral(" - ") + descr.toUpper());
     lbPreco->setText(FormatFloat(QStringLiteral("0.00"), q.FieldByName(QStringLiteral("VENDA")).AsFloat()));
     lbEstoque->setText(FormatFloat(QStringLiteral("0.00"), q.FieldByName(QStringLiteral("ESTOQUE")).AsFloat()));

@@ -9,6 +9,7 @@
 #include "platform/db/z_query.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edit_mask.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/regional_settings.h"
@@ -68,8 +69,8 @@ void TfrmEntrada::pCriaListas()
         160);
     dbListaProduto->SetOnEscolha([this](const TClientDataSet &l) {
         edCodProd->setText(l.FieldByName("CODIG").AsString());
-        edNomeProd->setText(l.FieldByName("DESCR").AsString());
-        edFornecedor->setText(l.FieldByName("FORNECEDOR").AsString());
+        SetTextFromStart(edNomeProd, l.FieldByName("DESCR").AsString());
+        SetTextFromStart(edFornecedor, l.FieldByName("FORNECEDOR").AsString());
     });
 }
 
@@ -269,8 +270,8 @@ bool TfrmEntrada::edCodProdKeyDown(QKeyEvent *key)
         return true;
     }
     edCodProd->setText(q.FieldByName(QStringLiteral("CODIG")).AsString());
-    edNomeProd->setText(q.FieldByName(QStringLiteral("DESCR")).AsString());
-    edFornecedor->setText(q.FieldByName(QStringLiteral("FORNECEDOR")).AsString());
+    SetTextFromStart(edNomeProd, q.FieldByName(QStringLiteral("DESCR")).AsString());
+    SetTextFromStart(edFornecedor, q.FieldByName(QStringLiteral("FORNECEDOR")).AsString());
     return false;
 }
 
@@ -286,8 +287,8 @@ bool TfrmEntrada::edNomeProdKeyDown(QKeyEvent *key)
         return true;
     if (q.RecordCount() == 1) {
         edCodProd->setText(q.FieldByName(QStringLiteral("CODIG")).AsString());
-        edNomeProd->setText(q.FieldByName(QStringLiteral("DESCR")).AsString());
-        edFornecedor->setText(q.FieldByName(QStringLiteral("FORNECEDOR")).AsString());
+        SetTextFromStart(edNomeProd, q.FieldByName(QStringLiteral("DESCR")).AsString());
+        SetTextFromStart(edFornecedor, q.FieldByName(QStringLiteral("FORNECEDOR")).AsString());
         return false;
     }
     std::vector<QStringList> linhas;

@@ -93,9 +93,9 @@ void TfrmEntrada::MontarJanela()
     dbgItens->AddColumn(QStringLiteral("DESC_PROD"), QStringLiteral("DESCRICAO PROD."), 300, true);
     dbgItens->AddColumn(QStringLiteral("CFOP"), QString(), 60);
     dbgItens->AddColumn(QStringLiteral("FORNECEDOR"), QString(), 200, true);
-    dbgItens->AddColumn(QStringLiteral("QUANT"), QString(), 70, true);
-    dbgItens->AddColumn(QStringLiteral("V_UNIT"), QStringLiteral("V. UNIT"), 80, true);
-    dbgItens->AddColumn(QStringLiteral("V_TOTAL"), QStringLiteral("V. TOTAL"), 80, true);
+    dbgItens->AddColumn(QStringLiteral("QUANT"), QString(), 70, true, QStringLiteral("0.00"));
+    dbgItens->AddColumn(QStringLiteral("V_UNIT"), QStringLiteral("V. UNIT"), 80, true, QStringLiteral("0.00"));
+    dbgItens->AddColumn(QStringLiteral("V_TOTAL"), QStringLiteral("V. TOTAL"), 80, true, QStringLiteral("0.00"));
 
     MontarTotais();
 

@@ -141,7 +141,7 @@ void TfrmEntrada::btGravarClick()
     TCabecalhoEntrada cab;
     for (int i = 0; i < kQtdTotaisNF; ++i)
         cab.informados[size_t(i)] = ReadNumber(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));
-    cab.emissao = ToQDateTime(StrToDate(MaskedText(edDataEmissao), TFormatSettings())).date();
+    cab.emissao = *ReadDate(MaskedText(edDataEmissao), QStringLiteral("DT. EMISSÃO"));
     for (const TConferencia &c : kConferencias) {
         if (!Difere(Currency::FromDouble(cab.informados[size_t(c.digitado)]), t.*c.calculado))
             continue;

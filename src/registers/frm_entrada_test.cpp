@@ -417,6 +417,16 @@ TEST_F(Entrada, TypedQuantitiesStoreTheSameRowsUnderEveryLocale)
         EXPECT_EQ(Q(frm.edQtde->text()), Q(QString::fromLatin1(c.shown)));
         Digita(frm.edVlrTot, "");
     }
+    // The grid shows the lines' figures with their decimals.
+    QStringList linhas;
+    for (int r = 0; r < frm.dbgItens->model()->rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 4; c <= 6; ++c)
+            celulas << frm.dbgItens->model()->index(r, c).data().toString();
+        linhas << celulas.join(u'|');
+    }
+    EXPECT_EQ(Q(linhas), Q(QStringList({"2,00|10,00|20,00", "2,50|10,00|25,00", "1234,50|10,00|12345,00",
+                                        "0,80|10,00|8,00"})));
     Digita(frm.edCodProd, "1");
     frm.edQtde->setText("1,2,3");
     {

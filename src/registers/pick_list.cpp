@@ -5,6 +5,7 @@
 #include "platform/ui/grid/db_grid.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -48,9 +49,14 @@ void TListaEscolha::Mostrar(const std::vector<QStringList> &linhas)
     }
     linhas_.First();
     const QWidget *ancora = ancora_ ? ancora_ : campo_;
-    const QPoint abaixo = ancora->mapTo(janela_, QPoint(0, ancora->height()));
-    const int largura = std::max(ancora->width(), 440);
-    grade_->setGeometry(std::min(abaixo.x(), std::max(0, janela_->width() - largura)), abaixo.y(), largura, altura_);
+    // Under the field, or over it where the window's bottom would cut it.
+    const QPoint acima = ancora->mapTo(janela_, QPoint(0, 0));
+    const int largura = std::min(std::max(ancora->width(), 440), janela_->width());
+    const int altura = std::min(altura_, janela_->height());
+    int y = acima.y() + ancora->height();
+    if (y + altura > janela_->height())
+        y = std::max(0, std::min(acima.y() - altura, janela_->height() - altura));
+    grade_->setGeometry(std::clamp(acima.x(), 0, janela_->width() - largura), y, largura, altura);
     grade_->Refresh();
     grade_->show();
     grade_->raise();

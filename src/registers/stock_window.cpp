@@ -87,7 +87,7 @@ void TJanelaEstoque::Ligar()
     SetOnExit(edCodProd, Guarded([this] { edCodProdExit(); }));
     SetOnExit(edNomeProd, Guarded([this] { edNomeProdExit(); }));
     for (QLineEdit *ed : {edCodProd, edNomeProd})
-        OnEnter(ed, [ed] { QTimer::singleShot(0, ed, [ed] { ed->selectAll(); }); });
+        OnEnter(ed, [ed] { QTimer::singleShot(0, ed, [ed] { SelectAllFromStart(ed); }); });
     OnKeyDown(edCodProd, [this](QKeyEvent *e) { return edCodProdKeyDown(e); });
     OnKeyDown(edNomeProd, [this](QKeyEvent *e) { return edNomeProdKeyDown(e); });
     EnterMovesFocus(this, {.leaveEnter = [this] { return dbListaProduto->Visivel(); }, .escMovesBack = true});
@@ -152,8 +152,8 @@ void TJanelaEstoque::MostraProduto(const QString &codigo, const QString &descr, 
                                    double estoque)
 {
     edCodProd->setText(codigo);
-    edNomeProd->setText(descr);
-    edFornecedor->setText(fornecedor);
+    SetTextFromStart(edNomeProd, descr);
+    SetTextFromStart(edFornecedor, fornecedor);
     edEstAtual->setText(FormatFloat(QStringLiteral("0.0000"), estoque));
     encontrado_ = codigo;
 }

@@ -175,7 +175,8 @@ TEST(DemoInstallation, TheCounterGetsItsFocusBackAfterTheSettingsWindow)
 
 // Every window the user can open fits a 1366 x 768 screen with its title bar
 // (the window manager's frame and title bar come on top of the window's size),
-// and shows its texts whole on every page.
+// and shows its texts whole on every page; the boxes a window shows as it
+// opens carry its title, not the program's. Run under each locale.
 TEST(DemoInstallation, EveryWindowFitsTheSmallestScreen)
 {
     constexpr int kBarraTitulo = 30;
@@ -187,7 +188,10 @@ TEST(DemoInstallation, EveryWindowFitsTheSmallestScreen)
     cortados["Tfrm_Principal"] = TextFit::TextosCortadosEmTodasAsPaginas(*demo.frm);
     Screenshot(*demo.frm, "demo_principal.png");
     TBoxScript caixas(TBoxScript::OthersAnswered);
+    std::map<QString, QStringList> caixasComOTituloDoPrograma;
     const TModalHandler anterior = SetModalHandler([&](QDialog &d) {
+        const qsizetype caixasAntes = caixas.Log().size();
+        d.setWindowModality(Qt::ApplicationModal);   // as the program shows it
         d.show();
         QApplication::processEvents();
         const QString nome = ModalWindowName(d);
@@ -199,6 +203,9 @@ TEST(DemoInstallation, EveryWindowFitsTheSmallestScreen)
                 if (b->text() == "CADASTRO EMPRESA")
                     b->click();
         d.hide();
+        for (qsizetype i = caixasAntes; i < caixas.Log().size(); ++i)
+            if (!d.windowTitle().isEmpty() && caixas.Log()[i].startsWith(ApplicationTitle() + " | "))
+                caixasComOTituloDoPrograma[nome] << caixas.Log()[i];
         return int(QDialog::Rejected);
     });
     for (const QString &nome : RegisteredWindows())
@@ -216,6 +223,8 @@ TEST(DemoInstallation, EveryWindowFitsTheSmallestScreen)
     }
     for (const auto &[nome, textos] : cortados)
         EXPECT_TRUE(textos.isEmpty()) << Q(nome) << ":\n" << Q(textos.join(u'\n'));
+    for (const auto &[nome, textos] : caixasComOTituloDoPrograma)
+        ADD_FAILURE() << Q(nome) << ":\n" << Q(textos.join(u'\n'));
 }
 
 } // namespace

@@ -187,12 +187,15 @@ QString GetUTC(const QString &UF, TDateTime dataHora)
     case tzManual:
         return conf.TimeZoneStr();
     case tzPCN:
-        break;
+        return GetUTCDoEstado(UF, dataHora);
     case tzSistema:
     default:
         return GetUTCSistema();
     }
+}
 
+QString GetUTCDoEstado(const QString &UF, TDateTime dataHora)
+{
     const QString uf = UF.isEmpty() || UF == u"90" || UF == u"91" ? QStringLiteral("DF") : UF;
     const bool verao = IsHorarioDeVerao(uf, dataHora);
     if (OneOf(uf, WesternStates))

@@ -47,6 +47,10 @@ TTimeZoneConf &TimeZoneConf();
 
 // The offset for a state and a date-time by the process-wide settings.
 QString GetUTC(const QString &UF, TDateTime dataHora);
+// The state's own offset at that moment by its rules ("-03:00" for SP, "-04:00"
+// for AM), whatever the process-wide settings; "" and the contingency codes
+// "90" and "91" stand for Brasília.
+QString GetUTCDoEstado(const QString &UF, TDateTime dataHora);
 // The operating system's offset now ("-03:00", "+05:30"), whatever the date.
 QString GetUTCSistema();
 // Whether daylight saving was in force in the state at that moment.

@@ -388,7 +388,7 @@ TEST_F(NFCeListWindowTest, FiltersSearchWhenLeftChangedAndNeverCombineThePeriods
     // Leaving the list goes to the customer code; a date that is no date stops the search.
     {
         ScriptedBoxes boxes;
-        boxes.Expect(u"'31/02/2021' is not a valid date"_s, ApplicationTitle());
+        boxes.Expect(u"A data \"31/02/2021\" do campo PERIODO ENVIADA não é válida"_s, ApplicationTitle());
         frm->dbgListaNFCE->setFocus();
         frm->edNrNota->setFocus();
         EXPECT_TRUE(frm->edCodCliente->hasFocus());

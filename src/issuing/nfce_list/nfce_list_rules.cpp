@@ -3,6 +3,7 @@
 #include "fiscal/core/convert_error.h"
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
+#include "platform/ui/regional_settings.h"
 
 #include <QStringList>
 
@@ -25,15 +26,6 @@ const TStatusCor kCores[] = {
     {u"CONTIGENCIA", TCorRGB{0, 255, 0}},
 };
 
-bool Preenchida(const QString &data) { return !QString(data).remove(u'/').trimmed().isEmpty(); }
-
-QDate DataDe(const QString &texto)
-{
-    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(texto));
-    return d;
-}
 
 } // namespace
 
@@ -65,15 +57,16 @@ TZQuery PesquisaNFCE(TZConnection &con, const TFiltroNFCE &f, const QDate &hoje)
         const QString &texto;
         const char *sql;
         const char *nome;
+        const char *campo;
     } periodos[] = {
-        {f.pIniGerada, "DATA_NF >= :INI_GER", "INI_GER"},
-        {f.pFimGerada, "DATA_NF <= :FIM_GER", "FIM_GER"},
-        {f.pIniEnviada, "DT_ENVIO >= :INI_ENV", "INI_ENV"},
-        {f.pFimEnviada, "DT_ENVIO <= :FIM_ENV", "FIM_ENV"},
+        {f.pIniGerada, "DATA_NF >= :INI_GER", "INI_GER", "PERIODO GERADA"},
+        {f.pFimGerada, "DATA_NF <= :FIM_GER", "FIM_GER", "PERIODO GERADA"},
+        {f.pIniEnviada, "DT_ENVIO >= :INI_ENV", "INI_ENV", "PERIODO ENVIADA"},
+        {f.pFimEnviada, "DT_ENVIO <= :FIM_ENV", "FIM_ENV", "PERIODO ENVIADA"},
     };
     for (const auto &p : periodos)
-        if (Preenchida(p.texto)) {
-            const QDate d = DataDe(p.texto);
+        if (const std::optional<QDate> data = ReadDate(p.texto, QString::fromLatin1(p.campo))) {
+            const QDate d = *data;
             condicao(QString::fromLatin1(p.sql), QString::fromLatin1(p.nome), [d](TZParam &par) { par.SetAsDate(d); });
         }
     if (!f.status.trimmed().isEmpty()) {

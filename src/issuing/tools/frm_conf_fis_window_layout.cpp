@@ -171,6 +171,7 @@ QWidget *TfrmConfFISJanela::PaginaWebService()
 {
     auto *p = new QWidget;
     auto *l = new QVBoxLayout(p);
+    l->setContentsMargins(2, 2, 2, 2);   // the page's width goes to its groups: it never scrolls sideways
     auto *ws = new QGroupBox(QStringLiteral("WebService"), p);
     auto *f = Formulario(ws);
     cbUF = new QComboBox(ws);
@@ -189,12 +190,8 @@ QWidget *TfrmConfFISJanela::PaginaWebService()
     f->addRow(amb);
     f->addRow(cbxVisualizar);
     f->addRow(cbxSalvarSOAP);
-    auto *tempo = new QHBoxLayout;
-    tempo->addWidget(new QLabel(QStringLiteral("TimeOut"), ws));
-    tempo->addWidget(seTimeOut);
-    tempo->addWidget(new QLabel(QStringLiteral("SSLType"), ws));
-    tempo->addWidget(cbSSLType, 1);
-    f->addRow(tempo);
+    f->addRow(QStringLiteral("TimeOut"), seTimeOut);
+    f->addRow(QStringLiteral("SSLType"), cbSSLType);
     edtArquivoCA = new QLineEdit(ws);
     edtArquivoCA->setToolTip(QStringLiteral("Arquivo PEM das autoridades certificadoras confiadas além das do sistema"));
     sbtnArquivoCA = Botao(ws);

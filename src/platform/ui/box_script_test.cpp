@@ -2,8 +2,11 @@
 
 #include "testing/qstring_printer.h"
 #include "platform/ui/box_script_test_support.h"
+#include "platform/ui/modal_windows.h"
+#include "platform/ui/ui_test_support.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -122,4 +125,32 @@ TEST(TBoxScript, ABoxShownWhileTheConditionHoldsIsAFailure)
     EXPECT_EQ(script.Texts(), (QStringList{"LIVRE", "ESPERADA", "OUTRA", "DEPOIS"}));
     EXPECT_EQ(script.Failures(), (QStringList{"box shown while the input is blocked: vnFiscor | ESPERADA",
                                               "box shown while the input is blocked: vnFiscor | OUTRA"}));
+}
+
+// A box shown from a window carries that window's title; with no window
+// open over the main one, the program's title.
+TEST(MessageBoxes, EachWindowsBoxesCarryItsOwnTitle)
+{
+    TestApplication app;
+    ScriptedBoxes boxes;
+    boxes.Expect("CLIENTE GRAVADO", "Clientes");
+    boxes.Expect("PRODUTO GRAVADO", "Produtos");
+    boxes.Expect("Deseja sair?", "Clientes", mrYes);
+    boxes.Expect("NFC-e AUTORIZADA", ApplicationTitle());
+    QDialog clientes;
+    clientes.setWindowTitle("Clientes");
+    QTimer::singleShot(0, &clientes, [&] {
+        ShowMessage("CLIENTE GRAVADO");
+        QDialog produtos(&clientes);
+        produtos.setWindowTitle("Produtos");
+        QTimer::singleShot(0, &produtos, [&] {
+            ShowMessage("PRODUTO GRAVADO");
+            produtos.accept();
+        });
+        ShowModalWindow(produtos);
+        MessageDlg("Deseja sair?", mtCustom, {mbYes, mbNo});
+        clientes.accept();
+    });
+    ShowModalWindow(clientes);
+    ShowMessage("NFC-e AUTORIZADA");
 }

@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr QChar kBlank = u'_';
+// Positions not filled show as blanks: "(11)33335555 " reads whole, and an
+// empty date shows "  /  /    ".
+constexpr QChar kBlank = u' ';
 
 // The mask characters and Qt's for each; the other characters of Qt's mask
 // language are escaped so that they stay literals.
@@ -84,6 +86,27 @@ private:
     bool left_ = true;   // the focus left the edit (a refused exit does not count)
 };
 
+// Puts the cursor of an edit with nothing typed at its first position,
+// wherever the click landed, so that typing fills the mask from its start.
+class EmptyMaskStartFilter : public QObject {
+public:
+    explicit EmptyMaskStartFilter(QLineEdit *edit) : QObject(edit), edit_(edit), empty_(edit->displayText())
+    {
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && edit_->displayText() == empty_ && !edit_->hasSelectedText())
+            edit_->setCursorPosition(0);
+        return false;
+    }
+
+private:
+    QLineEdit *edit_;
+    const QString empty_;   // what the edit shows with nothing typed
+};
+
 } // namespace
 
 void SetEditMask(QLineEdit *edit, const QString &mask)
@@ -99,6 +122,10 @@ void SetEditMask(QLineEdit *edit, const QString &mask)
         qt += c;
     }
     edit->setInputMask(qt + u';' + kBlank);
+    const QString texto = edit->text();
+    edit->clear();
+    new EmptyMaskStartFilter(edit);
+    edit->setText(texto);
     if (HasRequiredPositions(mask))
         new RequiredMaskFilter(edit);
 }
@@ -107,7 +134,7 @@ QString MaskedText(const QLineEdit *edit)
 {
     if (edit->inputMask().isEmpty())
         return edit->text();
-    return edit->displayText().replace(kBlank, u' ');
+    return edit->displayText();
 }
 
 void SetMaskedText(QLineEdit *edit, const QString &text)

@@ -70,3 +70,14 @@ void SetPasswordChar(QLineEdit *edit, QChar shown)
     edit->setStyle(style);
     edit->setEchoMode(QLineEdit::Password);
 }
+
+void SetTextFromStart(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+void SelectAllFromStart(QLineEdit *edit)
+{
+    edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
+}

@@ -5,9 +5,11 @@
 //   SetDigitsOnly(edCNPJ);         // "12.a3" typed shows "123"
 //   SetDigitsAndComma(edPreco);    // "12.5,0" typed shows "125,0"
 //   SetPasswordChar(edPass, u'#'); // "1234" shows "####"
+//   SetTextFromStart(edNomeProd, descricao);   // a long text shows its start
 #pragma once
 
 #include <QChar>
+#include <QString>
 
 class QLineEdit;
 
@@ -20,3 +22,8 @@ void SetDigitsOnly(QLineEdit *edit);
 void SetDigitsAndComma(QLineEdit *edit);
 // The edit hides its text, showing the character for each one.
 void SetPasswordChar(QLineEdit *edit, QChar shown);
+// Puts a text into the edit shown from its start: a long description in a
+// narrow field shows its first words, not its last.
+void SetTextFromStart(QLineEdit *edit, const QString &text);
+// Selects the whole text with the cursor at its start, which stays in sight.
+void SelectAllFromStart(QLineEdit *edit);

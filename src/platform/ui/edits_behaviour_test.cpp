@@ -3,6 +3,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/file_dialogs.h"
+#include "platform/ui/grid/db_grid.h"
 #include "platform/ui/modal_windows.h"
 #include "platform/ui/text_fit_test_support.h"
 
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -36,6 +38,7 @@ TEST(EditMask, TheTextKeepsTheLiteralsAndABlankForEveryPositionNotTyped)
         {"99.999.999/9999-99", "", "  .   .   /    -  "},
         {"99.999.999/9999-99", "123a4", "12.34 .   /    -  "},
         {"(99)999999999", "11987654321", "(11)987654321"},
+        {"(99)999999999", "1133335555", "(11)33335555 "},
         {"99999-999", "01310100", "01310-100"},
         {"99999-999", "", "     -   "},
         {"AAA-9999/AA", "abc1234sp", "abc-1234/sp"},
@@ -425,7 +428,42 @@ TEST(TextFit, EachControlNarrowerThanItsTextIsNamed)
     auto *natureza = static_cast<QLineEdit *>(em(new QLineEdit("VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS"), 120));
     natureza->setObjectName("natureza");
     natureza->setReadOnly(true);
-    em(new QLineEdit("VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS"), 120)->setObjectName("digitado");
+    // An editable one scrolls as typed; a text the window put there shows its start.
+    auto *digitado = static_cast<QLineEdit *>(em(new QLineEdit, 120));
+    digitado->setObjectName("digitado");
+    em(new QLineEdit("VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS"), 120)->setObjectName("fim");
+    auto *inicio = static_cast<QLineEdit *>(em(new QLineEdit, 120));
+    inicio->setObjectName("inicio");
+    SetTextFromStart(inicio, "VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS");
+    // A mask shows its blanks as blanks.
+    auto *fone = static_cast<QLineEdit *>(em(new QLineEdit, 200));
+    fone->setObjectName("fone");
+    fone->setInputMask("(99)999999999;_");
+    auto *cep = static_cast<QLineEdit *>(em(new QLineEdit, 200));
+    cep->setObjectName("cep");
+    SetEditMask(cep, "99999-999");
+    // A grid's number column by its display format; a grid inside the window.
+    TClientDataSet itens(QStringLiteral("cdsItens"));
+    itens.FieldDefs().Add("QUANT", ftFloat);
+    itens.FieldDefs().Add("V_UNIT", ftFloat);
+    itens.CreateDataSet();
+    auto *grade = new TDBGrid(&janela);
+    grade->setObjectName("grade");
+    grade->SetDataSet(&itens);
+    grade->AddColumn("QUANT", QString(), 60);
+    grade->AddColumn("V_UNIT", QString(), 60, true, "0.00");
+    grade->setGeometry(0, 100, 200, 100);
+    auto *lista = new TDBGrid(&janela);
+    lista->setObjectName("lista");
+    lista->setGeometry(300, 350, 200, 100);   // below the window's bottom
+    // A page scrolls up and down only.
+    auto *pagina = new QScrollArea(&janela);
+    pagina->setObjectName("pagina");
+    pagina->setGeometry(300, 0, 100, 100);
+    auto *conteudo = new QWidget;
+    conteudo->setMinimumSize(250, 50);
+    pagina->setWidget(conteudo);
+    pagina->setWidgetResizable(true);
     // A combo box by its longest line, chosen or not.
     auto *frete = new QComboBox;
     frete->addItems({"0 - EMITENTE", "9 - SEM COBRANÇA"});
@@ -442,10 +480,14 @@ TEST(TextFit, EachControlNarrowerThanItsTextIsNamed)
     baixo->adjustSize();
     (new QLabel("vnFiscor", painel))->setObjectName("dentro");
     janela.show();
+    digitado->setFocus();
+    QTest::keyClicks(digitado, "VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS");
+    janela.setFocus();
     QStringList nomes;
     for (const QString &c : TextFit::TextosCortados(janela))
         nomes << c.section(u' ', 1, 1);
-    EXPECT_EQ(Q(nomes), Q(QStringList{"cortado", "botao", "caixa", "baixo", "cpf", "chave", "natureza", "frete"}));
+    EXPECT_EQ(Q(nomes), Q(QStringList{"cortado", "botao", "caixa", "baixo", "cpf", "chave", "natureza", "fim", "fone",
+                                      "lista", "grade", "pagina", "frete"}));
     frete->setMinimumWidth(frete->minimumSizeHint().width());   // what a layout gives it
     frete->resize(frete->minimumSizeHint());
     EXPECT_FALSE(TextFit::TextosCortados(janela).join(u'\n').contains("frete"))

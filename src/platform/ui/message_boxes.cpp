@@ -120,6 +120,13 @@ TBoxHandler *SetBoxHandler(TBoxHandler *handler)
 void SetApplicationTitle(const QString &title) { Title() = title; }
 QString ApplicationTitle() { return Title(); }
 
+QString BoxTitle()
+{
+    if (const QWidget *janela = QApplication::activeModalWidget(); janela && !janela->windowTitle().isEmpty())
+        return janela->windowTitle();
+    return ApplicationTitle();
+}
+
 QString MsgDlgTitle(TMsgDlgType type)
 {
     switch (type) {
@@ -129,12 +136,12 @@ QString MsgDlgTitle(TMsgDlgType type)
     case mtConfirmation: return QStringLiteral("Confirmação");
     case mtCustom: break;
     }
-    return ApplicationTitle();
+    return BoxTitle();
 }
 
 void ShowMessage(const QString &text)
 {
-    AskBox({TBoxRequest::Message, text, ApplicationTitle(), mtCustom, {mbOK}, QString()});
+    AskBox({TBoxRequest::Message, text, BoxTitle(), mtCustom, {mbOK}, QString()});
 }
 
 TModalResult MessageDlg(const QString &text, TMsgDlgType type, std::initializer_list<TMsgDlgBtn> buttons)

@@ -44,13 +44,16 @@ TBoxAnswer AskBox(const TBoxRequest &request);
 // Installs a handler (nullptr restores the Qt dialogs); returns the previous one.
 TBoxHandler *SetBoxHandler(TBoxHandler *handler);
 
-// The title of ShowMessage boxes; "vnFiscor" by default.
+// The program's title; "vnFiscor" by default.
 void SetApplicationTitle(const QString &title);
 QString ApplicationTitle();
+// The title of ShowMessage boxes: that of the modal window open on top
+// (each window's boxes carry its own title), else the program's.
+QString BoxTitle();
 // The title MessageDlg gives a box of that type ("Aviso", "Erro", ...).
 QString MsgDlgTitle(TMsgDlgType type);
 
-// A box with the text and an OK button, titled with the application title.
+// A box with the text and an OK button, titled BoxTitle().
 void ShowMessage(const QString &text);
 TModalResult MessageDlg(const QString &text, TMsgDlgType type, std::initializer_list<TMsgDlgBtn> buttons);
 // A box with its own title.

@@ -1,6 +1,8 @@
 #include "platform/ui/regional_settings.h"
 
 #include "fiscal/core/convert_error.h"
+#include "fiscal/core/date_format.h"
+#include "fiscal/core/date_time.h"
 #include "fiscal/core/number_format.h"
 
 #include <QLocale>
@@ -80,4 +82,14 @@ QString PlainNumberText(const QString &text, const QString &field)
     QString plain;
     ReadOrRefuse(text, field, plain);
     return plain;
+}
+
+std::optional<QDate> ReadDate(const QString &text, const QString &field)
+{
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    TDateTime data;
+    if (!TryStrToDate(text, data, RegionalSettings()))
+        throw EConvertError(QStringLiteral("A data \"%1\" do campo %2 não é válida").arg(text, field));
+    return ToQDateTime(data).date();
 }

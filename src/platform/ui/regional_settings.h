@@ -4,11 +4,15 @@
 //
 //   edTotal->setText(FormatFloat(",0.00", total, RegionalSettings()));   // "1.234,50"
 //   const double q = ReadNumber(edQtde->text(), QStringLiteral("Quantidade"));
+//   ReadDate(MaskedText(edDataMov_INI), QStringLiteral("PERIODO"));   // "  /  /    ": std::nullopt
 #pragma once
 
 #include "fiscal/core/fis_consts.h"
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 // The process-wide `FormatSettings`: the Brazilian form from program start,
 // never the system's.
@@ -32,3 +36,9 @@ int ReadInteger(const QString &text, const QString &field);
 // The text with its thousands dots dropped ("1.234,5" gives "1234,5"), for
 // the routines that read the plain form; raises as ReadNumber does.
 QString PlainNumberText(const QString &text, const QString &field);
+
+// The date of a date field ("dd/mm/yyyy"); none when the field shows no
+// digit ("  /  /    "). A text that is no date raises EConvertError with
+// the program's message naming the field:
+// "A data "  /  /  01" do campo PERIODO não é válida".
+std::optional<QDate> ReadDate(const QString &text, const QString &field);

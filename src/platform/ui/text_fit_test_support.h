@@ -5,7 +5,11 @@
 // masked one, or one limited to 20 characters (60 when it takes digits only
 // or has a fixed width), the limit in digits; a read-only edit too narrow
 // for the value it shows. A label, button or group title that its panels
-// clip (a panel lower than the window's bottom, say) is named too.
+// clip (a panel lower than the window's bottom, say) is named too, and so
+// are a grid or pick list that its window cuts, a masked edit that shows
+// its mask's blank character, an edit that shows the end of a text too long
+// for it instead of its start, a page that scrolls sideways, and a grid column of a number field shown
+// without its display format ("2,5" for "2,50").
 //
 //   const QStringList cortados = TextFit::TextosCortados(janela);
 //   EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
@@ -13,7 +17,11 @@
 
 #include <algorithm>
 
+#include "platform/dataset/client_data_set.h"
+#include "platform/ui/grid/db_grid.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -173,6 +183,44 @@ inline QStringList TextosCortados(QWidget &raiz)
             falta(*e, maior, e->fontMetrics().horizontalAdvance(maior) + kMargemEdit, e->width());
         else if (e->isReadOnly() && e->echoMode() == QLineEdit::Normal && !e->text().trimmed().isEmpty())
             falta(*e, e->text(), e->fontMetrics().horizontalAdvance(e->text()) + kMargemEdit, e->width());
+    }
+    // A text the window put into an edit too narrow for it shows from its start.
+    for (QLineEdit *e : raiz.findChildren<QLineEdit *>()) {
+        if (Mostrado(e, raiz) && !e->isReadOnly() && !e->hasFocus() && !e->isModified() && e->inputMask().isEmpty() &&
+            e->echoMode() == QLineEdit::Normal && e->cursorPosition() != 0 &&
+            e->fontMetrics().horizontalAdvance(e->text()) + kMargemEdit > e->width())
+            r << Nome(*e, e->text()) + QStringLiteral(": mostra o fim do texto");
+    }
+    // A masked edit shows its blanks as blanks ("(11)33335555", not "(11)33335555_").
+    for (QLineEdit *e : raiz.findChildren<QLineEdit *>()) {
+        const QString branco = e->inputMask().section(u';', 1, 1);
+        if (Mostrado(e, raiz) && !branco.isEmpty() && branco != QStringLiteral(" ") &&
+            e->displayText().contains(branco))
+            r << Nome(*e, e->displayText()) + QStringLiteral(": mostra o branco da máscara");
+    }
+    // A grid or a pick list whole inside the room its window gives it.
+    for (QAbstractItemView *v : raiz.findChildren<QAbstractItemView *>()) {
+        if (Mostrado(v, raiz) && v->parentWidget() && !qobject_cast<const QAbstractItemView *>(v->parentWidget()) &&
+            !v->parentWidget()->inherits("QComboBoxPrivateContainer") && PartePorMostrar(*v, raiz) != v->rect())
+            r << Nome(*v, QString()) + QStringLiteral(": fora da janela");
+    }
+    // A number field's column shows the number in its display format.
+    for (TDBGrid *g : raiz.findChildren<TDBGrid *>()) {
+        if (!Mostrado(g, raiz) || !g->DataSet() || !g->DataSet()->Active())
+            continue;
+        for (int i = 0; i < g->ColumnCount(); ++i) {
+            const TColumn &c = g->Column(i);
+            const TField *f = g->DataSet()->FindField(c.FieldName);
+            if (f && f->DataType() == ftFloat && c.DisplayFormat.isEmpty())
+                r << Nome(*g, c.FieldName) + QStringLiteral(": número sem formato");
+        }
+    }
+    // A page scrolls up and down, never sideways: its content fits the width.
+    for (QScrollArea *a : raiz.findChildren<QScrollArea *>()) {
+        if (Mostrado(a, raiz) && a->widget() && a->horizontalScrollBar()->isVisible())
+            r << Nome(*a, QString()) + QStringLiteral(": rola para o lado (%1 px de %2)")
+                                           .arg(a->viewport()->width())
+                                           .arg(a->widget()->minimumSizeHint().width());
     }
     // A combo box shows any of its lines once chosen: each must fit its text field.
     for (QComboBox *c : raiz.findChildren<QComboBox *>()) {

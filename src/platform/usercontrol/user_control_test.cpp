@@ -192,21 +192,30 @@ TEST_F(UserControlTest, TheUserManagementListsTheRightsOutsideTheMenuAndKeepsThe
 {
     OffscreenApp();
     QMenu menu;
-    menu.addAction("CLIENTES")->setObjectName("pacCadCliente");
+    QMenu *cadastros = menu.addMenu("&CADASTROS");
+    cadastros->menuAction()->setObjectName("CADASTROS1");
+    cadastros->addAction("&CLIENTES")->setObjectName("pacCadCliente");
+    cadastros->addSeparator()->setObjectName("pacN1");
     uc->SetControlledMenu(&menu);
     uc->AddControlledRight("pacAtuChave", "ATUALIZA CHAVE");
     uc->AddControlledRight("pacAtuChave", "ATUALIZA CHAVE");   // once
     LegacyUser(3, "VARNEL", "123456");
     uc->AddRight(3, "pacAtuChave");
 
+    // The menu's captions as the menu shows them, never the items' names.
     TfrmUsuarios frm(uc.get());
-    ASSERT_EQ(frm.lstDireitos->count(), 2);
-    EXPECT_EQ(frm.lstDireitos->item(1)->text(), "ATUALIZA CHAVE  [pacAtuChave]");
+    QStringList textos, nomes;
+    for (int i = 0; i < frm.lstDireitos->count(); ++i) {
+        textos << frm.lstDireitos->item(i)->text();
+        nomes << frm.lstDireitos->item(i)->data(Qt::UserRole).toString();
+    }
+    EXPECT_EQ(Q(textos), Q(QStringList({"CADASTROS", "    CLIENTES", "    ──────────", "ATUALIZA CHAVE"})));
+    EXPECT_EQ(Q(nomes), Q(QStringList({"CADASTROS1", "pacCadCliente", "pacN1", "pacAtuChave"})));
     for (int i = 0; i < frm.grdUsuarios->rowCount(); ++i)
         if (frm.grdUsuarios->item(i, 1) && frm.grdUsuarios->item(i, 1)->text() == "VARNEL")
             frm.grdUsuarios->selectRow(i);
     EXPECT_EQ(frm.edLogin->text(), "VARNEL");
-    EXPECT_EQ(frm.lstDireitos->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(frm.lstDireitos->item(3)->checkState(), Qt::Checked);
     frm.btGravar->click();
     EXPECT_EQ(uc->Direitos(3), QStringList{"pacAtuChave"});
 }

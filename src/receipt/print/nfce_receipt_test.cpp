@@ -60,6 +60,24 @@ TEST_F(NFCeReceipt, HomologationReceiptShowsItsTextsOnAnEightyMillimetreRoll)
     EXPECT_TRUE(troco[0].trimmed().endsWith(u"5,00"_s)) << Q(troco[0]);
 }
 
+// An address longer than the roll is broken only after its "/", each part whole.
+TEST_F(NFCeReceipt, ALongConsultationAddressBreaksOnlyAfterItsSlashes)
+{
+    const QString url = u"https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaPublica.aspx"_s;
+    nfe.infNFeSupl.urlChave = url;
+    const QStringList linhas = ReportTest::PdfTexto(Pdf(nfe)).split(u'\n');
+    qsizetype i = 0;
+    while (i < linhas.size() && !linhas[i].contains(u"Consulte pela Chave de Acesso em"_s))
+        ++i;
+    QStringList partes;
+    for (++i; i < linhas.size() && partes.join(QString()).size() < url.size(); ++i)
+        partes << linhas[i].trimmed();
+    EXPECT_EQ(Q(partes.join(QString())), Q(url));
+    ASSERT_GT(partes.size(), 1);
+    for (qsizetype p = 0; p + 1 < partes.size(); ++p)
+        EXPECT_TRUE(partes[p].endsWith(u'/')) << Q(partes.join(u" | "_s));
+}
+
 TEST_F(NFCeReceipt, TheConsumerIsLabelledByTheDigitsOfTheIdentifier)
 {
     const struct {

@@ -8,6 +8,7 @@
 #include "platform/ui/error_report.h"
 #include "platform/ui/input_block.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/regional_settings.h"
 #include "platform/ui/window_helpers.h"
 #include "registers/pick_list.h"
 #include "registers/reports/report_format.h"
@@ -100,8 +101,8 @@ void TfrmRelMovProd::btCloseClick() { close(); }
 void TfrmRelMovProd::MostrarProduto(const QString &codigo, const QString &descricao, const QString &fornecedor)
 {
     edCodProd->setText(codigo);
-    edNomeProd->setText(descricao);
-    edFornecedor->setText(fornecedor);
+    SetTextFromStart(edNomeProd, descricao);
+    SetTextFromStart(edFornecedor, fornecedor);
 }
 
 bool TfrmRelMovProd::edCodProdKeyDown(QKeyEvent *e)
@@ -182,7 +183,7 @@ void TfrmRelMovProd::dbListaProdDblClick()
         q.ParamByName(QStringLiteral("CODIG")).SetAsString(codigo);
         q.Open();
         if (!q.IsEmpty())
-            edFornecedor->setText(q.FieldByName(QStringLiteral("FORNECEDOR")).AsString());
+            SetTextFromStart(edFornecedor, q.FieldByName(QStringLiteral("FORNECEDOR")).AsString());
     })();
     edDataMov_INI->setFocus(Qt::OtherFocusReason);
 }
@@ -207,8 +208,8 @@ void TfrmRelMovProd::btGerarClick()
     {
         TInputBlock bloqueio;
         cdsMovimentoDet.Clear();
-        const QDate inicio = *Relatorios::DataDoCampo(MaskedText(edDataMov_INI));
-        const QDate fim = *Relatorios::DataDoCampo(MaskedText(edDataMov_FIM));
+        const QDate inicio = *ReadDate(MaskedText(edDataMov_INI), QStringLiteral("PERIODO"));
+        const QDate fim = *ReadDate(MaskedText(edDataMov_FIM), QStringLiteral("PERIODO"));
         movimento = Relatorios::CalcularMovimento(*principal_.qryConsultaFB->Connection, edCodProd->text(), inicio, fim);
         for (const Relatorios::TLinhaMovimento &l : movimento.linhas)
             cdsMovimentoDet.Append({Relatorios::DataBr(l.data), l.descricao, l.quant, l.tipo});

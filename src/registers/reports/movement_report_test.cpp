@@ -152,7 +152,8 @@ TEST_F(MovementReport, RequiredFieldsAndDatabaseErrorsReleaseInput)
     Clica(frm.btGerar);
     EXPECT_FALSE(TInputBlock::Active());
     ASSERT_EQ(boxes.Log().size(), 1);
-    EXPECT_TRUE(boxes.Log()[0].contains(u"is not a valid date"_s)) << boxes.Log()[0].toStdString();
+    EXPECT_TRUE(boxes.Log()[0].contains(u"A data \"  /04/2024\" do campo PERIODO não é válida"_s))
+        << boxes.Log()[0].toStdString();
 
     // A database that cannot be reached: the error shown, input released, no report.
     TZConnection perdida;

@@ -1,19 +1,18 @@
 // Texts of the register reports: numbers by a mask with the decimal comma
 // whatever the process locale, the access key in groups of four, the
-// dates and times of the report lines, and the date fields of the report
-// windows ("99/99/9999", blank while "  /  /    ").
+// dates and times of the report lines, and whether a date field of the
+// report windows ("99/99/9999") is blank ("  /  /    "); ReadDate of the
+// window layer reads it.
 //
 //   Relatorios::Numero(1234.5, u"0.00"_s)           // "1234,50"
 //   Relatorios::ChaveEmGrupos(chave44)              // "3524 0612 ..." joined by "."
-//   Relatorios::DataDoCampo(u"  /  /    "_s)        // std::nullopt
-//   Relatorios::DataDoCampo(u"12/  /2024"_s)        // raises EConvertError
+//   Relatorios::DataVazia(u"  /  /    "_s)          // true
 #pragma once
 
 #include <QDate>
 #include <QString>
 #include <QTime>
 
-#include <optional>
 
 namespace Relatorios {
 
@@ -26,11 +25,13 @@ QString ChaveEmGrupos(const QString &chave);
 // zero date, 30/12/1899, which stands for no date).
 QString DataBr(const QDate &data);
 QString HoraBr(const QTime &hora);
+// "DD/MM/YYYY HH:MM:SS" at the computer's clock of a moment stamped at the
+// clock of the state of the key's first two digits (an authority's receipt):
+// 17/12/2026 10:00:00 in SP is "17/12/2026 13:00:00" on a UTC computer.
+// Empty without a date.
+QString DataHoraLocalDoEstado(const QDate &data, const QTime &hora, const QString &chave);
 
 // Whether a date field shows no digit at all.
 bool DataVazia(const QString &texto);
-// The date of a field; none when blank. Raises EConvertError
-// ("'12/  /2024' is not a valid date") when partly filled or not a date.
-std::optional<QDate> DataDoCampo(const QString &texto);
 
 } // namespace Relatorios

@@ -1,7 +1,11 @@
 #include "registers/reports/report_format.h"
 
 #include "fiscal/core/convert_error.h"
+#include "platform/ui/regional_settings.h"
 #include "testing/qstring_printer.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +21,25 @@ TEST(ReportFormat, HeaderExample)
     EXPECT_EQ(Relatorios::Numero(1234.5, u"0.00"_s), u"1234,50"_s);
     EXPECT_EQ(Relatorios::ChaveEmGrupos(u"35240612345678000195650010000000421000000420"_s),
               u"3524.0612.3456.7800.0195.6500.1000.0000.4210.0000.0420"_s);
-    EXPECT_EQ(Relatorios::DataDoCampo(u"  /  /    "_s), std::nullopt);
-    EXPECT_THROW(Relatorios::DataDoCampo(u"12/  /2024"_s), EConvertError);
+    EXPECT_TRUE(Relatorios::DataVazia(u"  /  /    "_s));
+    EXPECT_FALSE(Relatorios::DataVazia(u"12/  /2024"_s));
+}
+
+// The authority's receipt stamped at its state's clock reads at the computer's.
+TEST(ReportFormat, AReceiptStampedAtTheStatesClockShowsAtTheComputers)
+{
+    const struct {
+        const char16_t *uf;  // the key's first two digits
+        QTime emUtc;         // the stamp 10:00 of 17/12/2026 at the state's clock, in UTC
+    } casos[] = {{u"35", QTime(13, 0)}, {u"31", QTime(13, 0)}, {u"13", QTime(14, 0)}, {u"12", QTime(15, 0)}};
+    for (const auto &c : casos) {
+        const QDateTime local = QDateTime(QDate(2026, 12, 17), c.emUtc, Qt::UTC).toLocalTime();
+        EXPECT_EQ(Relatorios::DataHoraLocalDoEstado(QDate(2026, 12, 17), QTime(10, 0),
+                                                    QString::fromUtf16(c.uf) + QString(42, u'0')),
+                  local.toString(u"dd/MM/yyyy HH:mm:ss"_s))
+            << QString::fromUtf16(c.uf).toStdString();
+    }
+    EXPECT_EQ(Relatorios::DataHoraLocalDoEstado(QDate(), QTime(10, 0), u"35"_s), QString());
 }
 
 class ReportFormatLocale : public testing::TestWithParam<const char *> {
@@ -47,9 +68,9 @@ TEST_P(ReportFormatLocale, NumbersAndDatesAreTheSameUnderAnyLocale)
     };
     for (const auto &c : casos)
         EXPECT_EQ(Relatorios::Numero(c.valor, QString::fromUtf16(c.mascara)), QString::fromUtf16(c.texto)) << c.valor;
-    EXPECT_EQ(Relatorios::DataDoCampo(u"29/02/2024"_s), QDate(2024, 2, 29));
+    EXPECT_EQ(ReadDate(u"29/02/2024"_s, u"PERIODO"_s), QDate(2024, 2, 29));
     for (const char16_t *ruim : {u"12/  /2024", u"31/02/2024", u"  /01/2024"})
-        EXPECT_THROW(Relatorios::DataDoCampo(QString::fromUtf16(ruim)), EConvertError) << QString::fromUtf16(ruim).toStdString();
+        EXPECT_THROW(ReadDate(QString::fromUtf16(ruim), u"PERIODO"_s), EConvertError) << QString::fromUtf16(ruim).toStdString();
     EXPECT_EQ(Relatorios::DataBr(QDate(2024, 3, 5)), u"05/03/2024"_s);
     EXPECT_EQ(Relatorios::HoraBr(QTime(9, 5, 7)), u"09:05:07"_s);
     EXPECT_EQ(Relatorios::DataBr(QDate()), QString());

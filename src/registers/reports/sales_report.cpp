@@ -3,6 +3,7 @@
 #include "fiscal/core/convert_error.h"
 #include "platform/db/z_query.h"
 #include "platform/report/data/data_source.h"
+#include "platform/ui/regional_settings.h"
 #include "registers/reports/report_format.h"
 
 #include <QStringList>
@@ -64,14 +65,15 @@ TConsulta ConsultaVendas(const TFiltroVendas &f, const QDate &hoje)
         const QString &texto;
         const char16_t *expr;
         const char16_t *param;
+        const char16_t *campo;
     } datas[] = {
-        {f.iniGerada, u"NFCE_CAPA.DATA_NF >= :INI_GERADA", u"INI_GERADA"},
-        {f.fimGerada, u"NFCE_CAPA.DATA_NF <= :FIM_GERADA", u"FIM_GERADA"},
-        {f.iniEnviada, u"NFCE_CAPA.DT_ENVIO >= :INI_ENVIADA", u"INI_ENVIADA"},
-        {f.fimEnviada, u"NFCE_CAPA.DT_ENVIO <= :FIM_ENVIADA", u"FIM_ENVIADA"},
+        {f.iniGerada, u"NFCE_CAPA.DATA_NF >= :INI_GERADA", u"INI_GERADA", u"PERIODO GERADA"},
+        {f.fimGerada, u"NFCE_CAPA.DATA_NF <= :FIM_GERADA", u"FIM_GERADA", u"PERIODO GERADA"},
+        {f.iniEnviada, u"NFCE_CAPA.DT_ENVIO >= :INI_ENVIADA", u"INI_ENVIADA", u"PERIODO ENVIADA"},
+        {f.fimEnviada, u"NFCE_CAPA.DT_ENVIO <= :FIM_ENVIADA", u"FIM_ENVIADA", u"PERIODO ENVIADA"},
     };
     for (const auto &d : datas)
-        if (const auto data = DataDoCampo(d.texto))
+        if (const auto data = ReadDate(d.texto, QString::fromUtf16(d.campo)))
             cond(QString::fromUtf16(d.expr), QString::fromUtf16(d.param), *data);
     if (!f.status.isEmpty())
         cond(QStringLiteral("NFCE_CAPA.STATUS_NF = :STATUS_NF"), QStringLiteral("STATUS_NF"), f.status);
@@ -115,7 +117,10 @@ TTextos TextosGrupoVenda(const Report::TReportDataSource &d)
                                                   QStringLiteral(" - ") +
                                                   Numero(Valor(d, "NUMERO_NF"), QStringLiteral("000000000"))});
         t.append({QStringLiteral("lbChave"), QStringLiteral("CHAVE NFCE: ") + ChaveEmGrupos(Texto(d, "CHAVE_NF"))});
-        t.append({QStringLiteral("lbDataEnvio"), QStringLiteral("DATA ENVIO: ") + DataHora(d, "DT_ENVIO", "HORA_ENVIO")});
+        t.append({QStringLiteral("lbDataEnvio"),
+                  QStringLiteral("DATA ENVIO: ") + DataHoraLocalDoEstado(d.Value(QStringLiteral("DT_ENVIO")).toDate(),
+                                                                         d.Value(QStringLiteral("HORA_ENVIO")).toTime(),
+                                                                         Texto(d, "CHAVE_NF"))});
     } else {
         t.append({QStringLiteral("lbNrNFCE"), QStringLiteral(" NR. NFCE: ")});
         t.append({QStringLiteral("lbChave"), QStringLiteral("CHAVE NFCE: ")});

@@ -25,12 +25,16 @@ protected:
         ReportsTest::SetUp();
         const QDate hoje = QDate::currentDate();
         auto d = [&](int dias) { return u"'"_s + hoje.addDays(dias).toString(Qt::ISODate) + u"'"_s; };
-        // 1: sent, three items; 2 and 3: stored without a number; 4: cancelled
-        // two months ago; 5: 31 days old.
+        // 1: sent, three items, the receipt stamped by the authority at the
+        // clock of SP (the key's state), a minute after the creation at the
+        // computer's; 2 and 3: stored without a number; 4: cancelled two
+        // months ago; 5: 31 days old.
+        const QDateTime recebida = QDateTime(hoje.addDays(-2), QTime(10, 12, 13)).toOffsetFromUtc(-3 * 3600);
         Exec(u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, DEST_COD, DEST_NOME, SUBTOTAL, DESC_VLR, TOTAL, "
              "VBASEICMS, VLR_ICMS, NUMERO_NF, MODELO_NF, SERIE_NF, CHAVE_NF, PROT_NF, DT_ENVIO, HORA_ENVIO, STATUS_NF) "
              "values (1, %1, '10:11:12', 7, 'ANA MARIA', 31, 0.5, 30.5, 30, 5.4, 42, '65', '1', '%2', "
-             "'135240000000001', %1, '10:12:13', 'AUTORIZADA')"_s.arg(d(-2), kChave));
+             "'135240000000001', '%3', '%4', 'AUTORIZADA')"_s.arg(d(-2), kChave, recebida.date().toString(Qt::ISODate),
+                                                              recebida.time().toString(u"HH:mm:ss"_s)));
         Exec(u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, TOTAL, STATUS_NF) values (2, %1, '11:00:00', 10, 'GERADA')"_s.arg(d(0)));
         Exec(u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, TOTAL, STATUS_NF) values (3, %1, '11:30:00', 7, 'GERADA')"_s.arg(d(0)));
         Exec(u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, TOTAL, NUMERO_NF, SERIE_NF, STATUS_NF, PROT_NF_CANC, "
@@ -81,7 +85,7 @@ TEST_F(SalesReport, NoFilterListsTheLastThirtyDaysEachSaleItsOwnBlock)
     EXPECT_TRUE(t.contains(u"NR. NFCE: 001 - 000000042"_s));
     EXPECT_TRUE(t.contains(u"CHAVE NFCE: 3524.0612.3456.7800.0195.6500.1000.0000.4210.0000.0420"_s));
     const QDate enviada = QDate::currentDate().addDays(-2);
-    EXPECT_TRUE(t.contains(u"DATA ENVIO: "_s + Data(enviada) + u" 10:12:13"_s));
+    EXPECT_TRUE(t.contains(u"DATA ENVIO: "_s + Data(enviada) + u" 10:12:13"_s));   // at the computer's clock
     EXPECT_TRUE(t.contains(u"DATA CRIAÇÃO: "_s + Data(enviada) + u" 10:11:12"_s));
     EXPECT_TRUE(t.contains(u"PROTOCOLO NFCE: 135240000000001"_s));
     EXPECT_TRUE(t.contains(u"CLIENTE: 00007 - ANA MARIA"_s));
@@ -186,7 +190,8 @@ TEST_F(SalesReport, BadCodeOrPartlyFilledDateStopsWithTheConversionError)
     QTest::mouseClick(frm.btGerar, Qt::LeftButton);
     EXPECT_EQ(mostrados, 0);
     ASSERT_EQ(boxes.Log().size(), 2);
-    EXPECT_TRUE(boxes.Log()[0].contains(u"'12/  /2024' is not a valid date"_s)) << boxes.Log()[0].toStdString();
+    EXPECT_TRUE(boxes.Log()[0].contains(u"A data \"12/  /2024\" do campo PERIODO GERADA não é válida"_s))
+        << boxes.Log()[0].toStdString();
     EXPECT_TRUE(boxes.Log()[1].contains(u"'7A' is not a valid integer value"_s)) << boxes.Log()[1].toStdString();
 }
 

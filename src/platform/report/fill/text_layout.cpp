@@ -149,9 +149,13 @@ QStringList TMedidorTexto::Quebrar(const TFontSpec &fonte, const QString &texto,
             }
             if (!linha.isEmpty())
                 linhas << linha;
-            // A word wider than the line is cut where it passes.
+            // A word wider than the line is cut where it passes; an address
+            // after its last "/" or "?" that fits, so that its parts stay whole.
             while (palavra.size() > 1 && m.horizontalAdvance(palavra) > limite) {
-                const qsizetype n = QuantosCabem(m, palavra, limite);
+                qsizetype n = QuantosCabem(m, palavra, limite);
+                const qsizetype separador = std::max(palavra.lastIndexOf(u'/', n - 1), palavra.lastIndexOf(u'?', n - 1));
+                if (separador > 0)
+                    n = separador + 1;
                 linhas << palavra.left(n);
                 palavra = palavra.mid(n);
             }

@@ -40,7 +40,8 @@ public:
 
     // Lines of `texto` (its own line breaks kept), none wider than
     // `largura`: with `quebrar`, words go to the next line when they pass
-    // it and a word longer than the width is cut into pieces; without, each
+    // it and a word longer than the width is cut into pieces (an address
+    // after a "/" or "?" where one fits on the line); without, each
     // line is cut where it passes the width (one character at least).
     QStringList Quebrar(const TFontSpec &fonte, const QString &texto, double largura, bool quebrar);
     double AlturaLinha(const TFontSpec &fonte);

@@ -1,6 +1,9 @@
 #include "platform/ui/grid/db_grid.h"
 
 #include "platform/dataset/client_data_set.h"
+#include "platform/ui/regional_settings.h"
+
+#include "fiscal/core/number_format.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -37,14 +40,21 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || !Open() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        if (!index.isValid() || !Open())
             return {};
-        TField *field = dataSet->FindField(fColumns.at(size_t(index.column())).FieldName);
+        const TColumn &column = fColumns.at(size_t(index.column()));
+        if (role == Qt::TextAlignmentRole && !column.DisplayFormat.isEmpty())
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        TField *field = dataSet->FindField(column.FieldName);
         if (!field)
             return {};
         const int keep = dataSet->RecNo();
         dataSet->SetRecNo(index.row() + 1);
-        QString text = field->AsString();
+        QString text = role == Qt::DisplayRole && !column.DisplayFormat.isEmpty() && !field->IsNull()
+                           ? FormatFloat(column.DisplayFormat, field->AsFloat(), RegionalSettings())
+                           : field->AsString();
         dataSet->SetRecNo(keep);
         return text;
     }
@@ -131,10 +141,11 @@ TClientDataSet *TDBGrid::DataSet() const
     return fModel->dataSet;
 }
 
-void TDBGrid::AddColumn(const QString &fieldName, const QString &title, int width, bool readOnly)
+void TDBGrid::AddColumn(const QString &fieldName, const QString &title, int width, bool readOnly,
+                        const QString &displayFormat)
 {
     fModel->Reset();
-    fColumns.push_back(TColumn{fieldName, title, width, readOnly});
+    fColumns.push_back(TColumn{fieldName, title, width, readOnly, displayFormat});
     fModel->Reset();
     ApplyWidths();
 }

@@ -8,6 +8,7 @@
 //   grid.SetDataSet(&cdsItens);
 //   grid.AddColumn("COD", "COD. PROD", 81, true);
 //   grid.AddColumn("QUANT", QString(), 70);      // caption "QUANT", editable
+//   grid.AddColumn("V_UNIT", "V. UNIT", 80, true, "0.00");   // 2.5 shows "2,50", at the right
 //   cdsItens.Append(); ... cdsItens.Post();  grid.Refresh();
 #pragma once
 
@@ -24,6 +25,7 @@ struct TColumn {
     QString Title;      // the caption; the field name when empty
     int Width = 64;
     bool ReadOnly = false;
+    QString DisplayFormat;   // FormatFloat's mask for a number field, Brazilian form; empty: its plain text
 };
 
 class TDBGrid : public QTableView {
@@ -35,7 +37,8 @@ public:
     void SetDataSet(TClientDataSet *dataSet);
     TClientDataSet *DataSet() const;
 
-    void AddColumn(const QString &fieldName, const QString &title, int width, bool readOnly = false);
+    void AddColumn(const QString &fieldName, const QString &title, int width, bool readOnly = false,
+                   const QString &displayFormat = QString());
     int ColumnCount() const { return int(fColumns.size()); }
     const TColumn &Column(int index) const { return fColumns.at(size_t(index)); }
     // The column's width as shown (0-based index).

@@ -40,16 +40,27 @@ QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons)
     return row;
 }
 
-// Every named item of the menu and its submenus, in menu order.
-void MenuItems(QMenu *menu, QList<QAction *> &out)
+// Every named item of the menu and its submenus, in menu order, with its
+// depth in the menu (0 for the menu's own items).
+void MenuItems(QMenu *menu, QList<std::pair<QAction *, int>> &out, int depth = 0)
 {
     for (QAction *a : menu->actions()) {
         if (a->objectName().isEmpty())
             continue;
-        out << a;
+        out.append({a, depth});
         if (a->menu())
-            MenuItems(a->menu(), out);
+            MenuItems(a->menu(), out, depth + 1);
     }
+}
+
+// What the rights list shows of a menu item: its caption as the menu shows
+// it, under its menu by indent; a separator as a rule.
+QString CaptionOfRight(const QAction &a, int depth)
+{
+    const QString indent(4 * depth, u' ');
+    if (a.isSeparator())
+        return indent + QStringLiteral("──────────");
+    return indent + QString(a.text()).remove(u'&').trimmed();
 }
 
 } // namespace
@@ -157,15 +168,13 @@ TfrmUsuarios::TfrmUsuarios(TUserControl *uc, QWidget *owner)
         it->setCheckState(Qt::Unchecked);
     };
     if (QMenu *menu = fUC->ControlledMenu()) {
-        QList<QAction *> items;
+        QList<std::pair<QAction *, int>> items;
         MenuItems(menu, items);
-        for (QAction *a : items)
-            direito(a->isSeparator() ? a->objectName() + QStringLiteral(" (-)")
-                                     : a->text().trimmed() + QStringLiteral("  [") + a->objectName() + u']',
-                    a->objectName());
+        for (const auto &[a, depth] : items)
+            direito(CaptionOfRight(*a, depth), a->objectName());
     }
     for (const TUserControl::TControlledRight &r : fUC->ControlledRights())
-        direito(r.caption + QStringLiteral("  [") + r.compName + u']', r.compName);
+        direito(r.caption, r.compName);
     connect(grdUsuarios, &QTableWidget::itemSelectionChanged, this, &TfrmUsuarios::UsuarioEscolhido);
     connect(btNovo, &QPushButton::clicked, this, &TfrmUsuarios::btNovoClick);
     connect(btGravar, &QPushButton::clicked, this, &TfrmUsuarios::btGravarClick);
