@@ -211,23 +211,33 @@ inline constexpr qsizetype kPixelsDeAntiAliasing = 4;
 // pages do on a printer writing PDF: the same text by pdftotext -layout,
 // the same number of pages, and each page at 100 dpi within
 // kPixelsDeAntiAliasing pixels of the painter's. Both files' pages are kept
-// beside `pdf` as PNGs.
+// beside `pdf` as PNGs; when they differ, both files are copied to the
+// scratch folder's "pdf-diferente".
 inline ::testing::AssertionResult ComoNaImpressora(const QList<Report::TPreparedPage> &paginas, const QString &pdf)
 {
     const QString referencia = pdf + QStringLiteral("-impressora.pdf");
     GravarPelaImpressora(paginas, referencia);
+    const auto falha = [&] {
+        const QString pasta = vnftest::TestTmp() + QStringLiteral("/pdf-diferente/");
+        QDir().mkpath(pasta);
+        for (const QString &f : {pdf, referencia}) {
+            QFile::remove(pasta + QFileInfo(f).fileName());
+            QFile::copy(f, pasta + QFileInfo(f).fileName());
+        }
+        return ::testing::AssertionFailure();
+    };
     const QString texto = PdfTexto(pdf), esperado = PdfTexto(referencia);
     if (texto != esperado)
-        return ::testing::AssertionFailure() << pdf.toStdString() << ": pdftotext -layout reads\n"
+        return falha() << pdf.toStdString() << ": pdftotext -layout reads\n"
                                              << texto.toStdString() << "\nwhere the painter's pages read\n"
                                              << esperado.toStdString();
     const QList<QImage> paginasPdf = PdfImagens(pdf), paginasImpressora = PdfImagens(referencia);
     if (paginasPdf.size() != paginasImpressora.size() || paginasPdf.size() != paginas.size())
-        return ::testing::AssertionFailure() << pdf.toStdString() << ": " << paginasPdf.size() << " pages, the painter's "
+        return falha() << pdf.toStdString() << ": " << paginasPdf.size() << " pages, the painter's "
                                              << paginasImpressora.size() << ", prepared " << paginas.size();
     for (qsizetype i = 0; i < paginasPdf.size(); ++i)
         if (const qsizetype n = PixelsDiferentes(paginasPdf[i], paginasImpressora[i]); n > kPixelsDeAntiAliasing)
-            return ::testing::AssertionFailure() << pdf.toStdString() << ", page " << i + 1 << ": " << n
+            return falha() << pdf.toStdString() << ", page " << i + 1 << ": " << n
                                                  << " pixels differ from the painter's page at 100 dpi";
     return ::testing::AssertionSuccess();
 }

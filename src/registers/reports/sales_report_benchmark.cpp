@@ -112,18 +112,22 @@ void BM_ReportlabMesmoTexto(benchmark::State &state)
     }
     const QString kept = vnftest::BenchDocumentPath(QStringLiteral("vendas-reportlab.pdf"));
     const QString pdf = kept.isEmpty() ? pasta + QStringLiteral("/vendas-reportlab.pdf") : kept;
+    double processador = 0;
     for (auto _ : state) {
         QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(VNF_SALES_REPORT_PEER), linhas, pdf});
-        bool ok = false;
-        const double segundos =
-            p.waitForFinished(600000) && p.exitCode() == 0 ? p.readAllStandardOutput().trimmed().toDouble(&ok) : 0;
-        if (!ok) {
+        p.start(QStringLiteral("/usr/bin/python3"), {QString::fromUtf8(VNF_SALES_REPORT_PEER), linhas, pdf});
+        const QList<QByteArray> segundos = p.waitForFinished(600000) && p.exitCode() == 0
+                                               ? p.readAllStandardOutput().simplified().split(' ')
+                                               : QList<QByteArray>();
+        if (segundos.size() != 2) {
             state.SkipWithError(("python3-reportlab failed: " + p.readAllStandardError()).constData());
             break;
         }
-        state.SetIterationTime(segundos);
+        state.SetIterationTime(segundos[0].toDouble());
+        processador += segundos[1].toDouble();
     }
+    // The peer's own processor time (the column "CPU" is this process's, waiting).
+    state.counters["cpu_ms"] = benchmark::Counter(processador * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReportlabMesmoTexto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

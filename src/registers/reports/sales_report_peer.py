@@ -5,7 +5,8 @@
 #   P  width  height                       a new page, in points
 #   T  font-file  size  x  y  text         a line of text, its baseline at x, y
 #                                          (points from the page's bottom-left)
-# Prints the seconds spent writing the PDF (reading the list left out).
+# Prints the seconds spent writing the PDF (reading the list left out), on
+# the clock and of the processor.
 #   python3 sales_report_peer.py linhas.txt saida.pdf
 import sys
 import time
@@ -45,9 +46,9 @@ def escrever(paginas, saida):
 
 def main():
     paginas = ler(sys.argv[1])
-    inicio = time.perf_counter()
+    inicio, processador = time.perf_counter(), time.process_time()
     escrever(paginas, sys.argv[2])
-    print("%.6f" % (time.perf_counter() - inicio))
+    print("%.6f %.6f" % (time.perf_counter() - inicio, time.process_time() - processador))
 
 
 if __name__ == "__main__":

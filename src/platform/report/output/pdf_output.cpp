@@ -12,6 +12,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,9 @@ constexpr double kPontosPorMm = 72 / 25.4;
 // for the same resolution.
 constexpr double kPontosImpressora = 600 / 25.4;
 constexpr double kTracoMinimo = 1 / kPontosImpressora;
+// How much lower, in em, a line goes that would follow another on its
+// baseline: more than cairo's tolerance of a thousandth of an em.
+constexpr double kFioDeLinha = 0.002;
 
 // While a PDF is written, the memory freed stays with the process: cairo
 // records each page and frees the record again, and handing that memory
@@ -195,8 +200,22 @@ private:
         }
         double y = r.top() + TopoDasLinhas(item) + face.Ascendente() * tamanho;
         for (const QString &linha : item.Lines) {
+            // cairo joins glyphs that follow on one baseline into one string,
+            // the viewer's pen then moving by the font's widths rounded to
+            // thousandths of an em: a line on the baseline of the one before
+            // it goes a hair lower (far below a pixel), so that it is
+            // positioned afresh and starts exactly where it is placed.
+            const double fio = kFioDeLinha * tamanho;
+            const double base = std::abs(y - FUltimaBase) < fio / 2 ? y + fio : y;
+            FUltimaBase = base;
             const size_t inicio = FGlifos.size();
-            double x = 0;
+            // Along the line, cairo moves its pen by the glyphs' advances,
+            // the viewer by the font's widths as cairo writes them, cut to
+            // thousandths of an em: each glyph goes to cairo as far to the
+            // right as the viewer's pen has fallen behind, so that cairo
+            // moves the pen on where it falls behind and every glyph is
+            // seen where it is placed.
+            double x = 0, atraso = 0;
             for (qsizetype i = 0; i < linha.size(); ++i) {
                 char32_t c = linha[i].unicode();
                 if (QChar::isHighSurrogate(c) && i + 1 < linha.size() && linha[i + 1].isLowSurrogate()) {
@@ -204,8 +223,9 @@ private:
                     ++i;
                 }
                 const TGlifoPdf g = face.Glifo(c);
-                FGlifos.push_back({g.Indice, x, y});
+                FGlifos.push_back({g.Indice, x + atraso, base});
                 x += g.Avanco * tamanho;
+                atraso += (g.Avanco - std::floor(g.Avanco * 1000) / 1000) * tamanho;
             }
             const double esquerda = r.left() + InicioDaLinha(item, x);
             for (size_t i = inicio; i < FGlifos.size(); ++i)
@@ -224,6 +244,7 @@ private:
         Cor(FCor);
         cairo_show_glyphs(FCr, FGlifos.data(), int(FGlifos.size()));
         FGlifos.clear();
+        FUltimaBase = -1;
     }
 
     void Figura(const TPreparedItem &item)
@@ -256,6 +277,7 @@ private:
     TFacePdf *FFace = nullptr;
     double FTamanho = 0;
     QColor FCor;
+    double FUltimaBase = -1; // of the run's last line
     // Pixels cairo reads until the file is finished.
     std::vector<QImage> FImagens;
 };
