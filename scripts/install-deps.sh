@@ -17,6 +17,7 @@ packages=(
   libqt6sql6-mysql mariadb-server libcups2-dev
   libzip-dev libfreexl-dev python3-openpyxl python3-xlwt
   xvfb 7zip
+  libcairo2-dev qpdf python3-reportlab
 )
 
 missing=()

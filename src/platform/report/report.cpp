@@ -33,10 +33,12 @@ TReportComponent *TReport::FindObject(const QString &nome)
 bool TReport::PrepareReport(bool ClearLastReport)
 {
     QList<TPreparedPage> novas = PrepararPaginas(Template(), FDataSets, OnBeforePrint);
+    const bool preparadas = !novas.isEmpty();
     if (ClearLastReport)
-        FPaginas.clear();
-    FPaginas.append(novas);
-    return !novas.isEmpty();
+        FPaginas = std::move(novas);
+    else
+        FPaginas.append(std::move(novas));
+    return preparadas;
 }
 
 void TReport::ExportToPdf(const QString &arquivo) const { GravarPdf(FPaginas, arquivo, PdfProperties); }

@@ -1,24 +1,37 @@
 // Test support of the report engine: the offscreen application, the outside
-// judges (pdfinfo, pdftotext, pdftoppm + zbarimg), a scratch folder, and the
-// sample templates and data sets that the tests and the benchmark share.
+// judges (pdfinfo, pdffonts, pdftotext, pdftoppm + zbarimg), a scratch
+// folder, the sample templates and data sets that the tests and the
+// benchmark share, and the PDF writer's file held to the pages the painter
+// of the preview and the printer draws.
 //
 //   ReportTest::App();
 //   auto itens = ReportTest::Itens(60);
 //   QString texto = ReportTest::PdfTexto(arquivo);      // pdftotext -layout
 //   QStringList lidos = ReportTest::Simbolos(arquivo);  // "QR-Code:...", "CODE-128:..."
+//   EXPECT_TRUE(ReportTest::ComoNaImpressora(relatorio.PreparedPages(), arquivo));
+//   EXPECT_TRUE(ReportTest::FontesEmbutidas(arquivo));
 #pragma once
 
 #include "platform/report/data/data_source.h"
+#include "platform/report/fill/prepared_page.h"
+#include "platform/report/output/printer_output.h"
 #include "testing/test_paths.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace ReportTest {
@@ -115,6 +128,118 @@ inline QStringList Simbolos(const QString &pdf, int pagina = 1)
     QString s;
     Rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), base + QStringLiteral(".png")}, &s);
     return s.split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Whether pdffonts lists fonts, each embedded as a subset with its
+// ToUnicode map (so that search and copy give the text).
+inline ::testing::AssertionResult FontesEmbutidas(const QString &pdf)
+{
+    QString s;
+    if (Rodar(QStringLiteral("pdffonts"), {pdf}, &s) != 0)
+        return ::testing::AssertionFailure() << "pdffonts failed on " << pdf.toStdString();
+    const QStringList linhas = s.split(u'\n', Qt::SkipEmptyParts).mid(2);
+    if (linhas.isEmpty())
+        return ::testing::AssertionFailure() << "no fonts in " << pdf.toStdString();
+    static const QRegularExpression subconjunto(QStringLiteral("^[A-Z]{6}\\+\\S+ .* yes +yes +yes +\\d+ +\\d+$"));
+    for (const QString &l : linhas)
+        if (!subconjunto.match(l.trimmed()).hasMatch())
+            return ::testing::AssertionFailure() << "not an embedded subset with ToUnicode: " << l.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// The pages drawn by the painter of the preview and the printer, on a
+// printer writing PDF.
+inline void GravarPelaImpressora(const QList<Report::TPreparedPage> &paginas, const QString &arquivo)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(arquivo);
+    Report::ImprimirEm(impressora, paginas);
+}
+
+// The pages of a PDF at 100 dpi in grey (pdftoppm), in order.
+inline QList<QImage> PdfImagens(const QString &pdf)
+{
+    const QString base = pdf + QStringLiteral("-100dpi");
+    Rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                       QStringLiteral("-png"), pdf, base});
+    const QFileInfo b(base);
+    QList<QImage> imagens;
+    for (const QString &nome : QDir(b.absolutePath()).entryList({b.fileName() + QStringLiteral("-*.png")}, QDir::Files,
+                                                                QDir::Name))
+        imagens.append(QImage(b.absolutePath() + u'/' + nome).convertToFormat(QImage::Format_Grayscale8));
+    return imagens;
+}
+
+// Pixels of one page that differ from the other beyond anti-aliasing: no
+// pixel of the other page within one of it has a grey within a quarter of
+// the range of its own, and its grey lies outside the greys of those
+// pixels (by more than a sixteenth of the range), as an edge placed a
+// fraction of a pixel apart never does. Compared over the area both pages
+// cover (a printer writes page sizes in whole points, a pixel more or
+// less); every pixel when the sizes differ by more.
+inline qsizetype PixelsDiferentes(const QImage &a, const QImage &b)
+{
+    if (std::abs(a.width() - b.width()) > 1 || std::abs(a.height() - b.height()) > 1)
+        return qsizetype(std::max(a.width(), b.width())) * std::max(a.height(), b.height());
+    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
+    auto semPar = [w, h](const QImage &de, const QImage &em, int x, int y) {
+        const int v = de.constScanLine(y)[x];
+        int menor = 255, maior = 0;
+        for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy)
+            for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
+                const int u = em.constScanLine(yy)[xx];
+                if (std::abs(u - v) <= 64)
+                    return false;
+                menor = std::min(menor, u);
+                maior = std::max(maior, u);
+            }
+        return v < menor - 16 || v > maior + 16;
+    };
+    qsizetype n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (a.constScanLine(y)[x] != b.constScanLine(y)[x])
+                n += semPar(a, b, x, y) || semPar(b, a, x, y);
+    return n;
+}
+
+// At most this many pixels of a page at 100 dpi may differ so.
+inline constexpr qsizetype kPixelsDeAntiAliasing = 4;
+
+// Whether the PDF writer's file `pdf` of `paginas` reads as the painter's
+// pages do on a printer writing PDF: the same text by pdftotext -layout,
+// the same number of pages, and each page at 100 dpi within
+// kPixelsDeAntiAliasing pixels of the painter's. Both files' pages are kept
+// beside `pdf` as PNGs; when they differ, both files are copied to the
+// scratch folder's "pdf-diferente".
+inline ::testing::AssertionResult ComoNaImpressora(const QList<Report::TPreparedPage> &paginas, const QString &pdf)
+{
+    const QString referencia = pdf + QStringLiteral("-impressora.pdf");
+    GravarPelaImpressora(paginas, referencia);
+    const auto falha = [&] {
+        const QString pasta = vnftest::TestTmp() + QStringLiteral("/pdf-diferente/");
+        QDir().mkpath(pasta);
+        for (const QString &f : {pdf, referencia}) {
+            QFile::remove(pasta + QFileInfo(f).fileName());
+            QFile::copy(f, pasta + QFileInfo(f).fileName());
+        }
+        return ::testing::AssertionFailure();
+    };
+    const QString texto = PdfTexto(pdf), esperado = PdfTexto(referencia);
+    if (texto != esperado)
+        return falha() << pdf.toStdString() << ": pdftotext -layout reads\n"
+                                             << texto.toStdString() << "\nwhere the painter's pages read\n"
+                                             << esperado.toStdString();
+    const QList<QImage> paginasPdf = PdfImagens(pdf), paginasImpressora = PdfImagens(referencia);
+    if (paginasPdf.size() != paginasImpressora.size() || paginasPdf.size() != paginas.size())
+        return falha() << pdf.toStdString() << ": " << paginasPdf.size() << " pages, the painter's "
+                                             << paginasImpressora.size() << ", prepared " << paginas.size();
+    for (qsizetype i = 0; i < paginasPdf.size(); ++i)
+        if (const qsizetype n = PixelsDiferentes(paginasPdf[i], paginasImpressora[i]); n > kPixelsDeAntiAliasing)
+            return falha() << pdf.toStdString() << ", page " << i + 1 << ": " << n
+                                                 << " pixels differ from the painter's page at 100 dpi";
+    return ::testing::AssertionSuccess();
 }
 
 // Rows "ITEM-001".."ITEM-<n>": cProd, xProd, qCom, vProd.

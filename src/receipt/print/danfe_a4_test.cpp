@@ -59,6 +59,8 @@ TEST_F(DanfeA4, TheAuthorisedSampleOnBothTemplates)
         EXPECT_TRUE(fatura.contains(u" 173 "_s)) << Q(fatura);
         EXPECT_TRUE(Linha(texto, u"31/12/2018"_s).startsWith(u"001 31/12/2018 1,00"_s)) << Q(texto);
         EXPECT_EQ(ReportTest::Simbolos(pdf), QStringList{u"CODE-128:"_s + chave}) << Q(pdf);
+        EXPECT_TRUE(ReportTest::ComoNaImpressora(danfe.FisNFeFRClass().frxReport().PreparedPages(), pdf));
+        EXPECT_TRUE(ReportTest::FontesEmbutidas(pdf));
     }
 }
 

@@ -58,6 +58,8 @@ TEST_F(NFCeReceipt, HomologationReceiptShowsItsTextsOnAnEightyMillimetreRoll)
     const QStringList troco = texto.split(u'\n').filter(u"Troco R$"_s);
     ASSERT_EQ(troco.size(), 1);
     EXPECT_TRUE(troco[0].trimmed().endsWith(u"5,00"_s)) << Q(troco[0]);
+    EXPECT_TRUE(ReportTest::ComoNaImpressora(danfe.FisNFeFRClass().frxReport().PreparedPages(), pdf));
+    EXPECT_TRUE(ReportTest::FontesEmbutidas(pdf));
 }
 
 // An address longer than the roll is broken only after its "/", each part whole.

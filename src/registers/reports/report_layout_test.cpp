@@ -1,7 +1,9 @@
 // The report templates' geometry with the longest texts their columns hold:
 // every word pdftotext finds lies inside the page's margins and inside the
-// cell it starts in, the long texts are there whole, the amounts whole.
-// Each report's first page is kept as a PNG (report_layout/*.png).
+// cell it starts in, the long texts are there whole, the amounts whole; the
+// PDF reads and looks as the painter's pages of the preview and the printer,
+// its fonts embedded subsets with ToUnicode maps. Each report's first page
+// is kept as a PNG (report_layout/*.png).
 #include "registers/reports/frm_rel_estoque.h"
 #include "registers/reports/frm_rel_mov_prod.h"
 #include "registers/reports/frm_rel_produtos.h"
@@ -147,6 +149,8 @@ protected:
         for (const QString &v : valores)
             EXPECT_TRUE(std::any_of(palavras.begin(), palavras.end(), [&](const TPalavra &w) { return w.texto == v; }))
                 << Q(v);
+        EXPECT_TRUE(ReportTest::ComoNaImpressora(paginas, pdf));
+        EXPECT_TRUE(ReportTest::FontesEmbutidas(pdf));
         const QString pasta = vnftest::TestTmp() + u"/report_layout"_s;
         QDir().mkpath(pasta);
         EXPECT_EQ(ReportTest::Rodar(u"pdftoppm"_s, {u"-r"_s, u"110"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s,

@@ -63,3 +63,8 @@ struct TPreparedPage {
 };
 
 } // namespace Report
+
+// Items and pages move in memory as their bytes: a growing list of them
+// takes no copies.
+Q_DECLARE_TYPEINFO(Report::TPreparedItem, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Report::TPreparedPage, Q_RELOCATABLE_TYPE);

@@ -20,9 +20,11 @@ namespace {
 
 constexpr double kEps = 1e-6;
 
+// A band laid out at the end of the current page's items, from Inicio on,
+// at the band's own top.
 struct TBandaMedida {
     double Altura = 0;
-    QList<TPreparedItem> Itens;
+    qsizetype Inicio = 0;
 };
 
 class TPreenchedor {
@@ -55,9 +57,12 @@ private:
             FAntes(c);
     }
 
-    // Item of a visible object, and how much it grew.
-    TPreparedItem Item(TReportObject &o, double &crescimento);
-    TPreparedItem ItemTexto(const TTextObject &t, double &crescimento);
+    // The item of a visible object, filled in place; how much it grew.
+    void Item(TReportObject &o, TPreparedItem &item, double &crescimento);
+    void ItemTexto(const TTextObject &t, TPreparedItem &item, double &crescimento);
+    QList<TPreparedItem> &Itens() { return FPaginas.last().Items; }
+    // The items from `inicio` on moved down by `dy`.
+    void Descer(qsizetype inicio, double dy);
     QImage Imagem(const TPictureObject &p);
     QString Avaliar(const QString &texto, const QString &formato);
     TReportDataSource *Conjunto(const QString &nome);
@@ -203,12 +208,9 @@ void TPreenchedor::FecharPagina()
     if (FRodape) {
         Avisar(*FRodape);
         if (FRodape->Visible) {
-            TBandaMedida m = Medir(*FRodape);
+            const TBandaMedida m = Medir(*FRodape);
             const double topo = FPagina->Roll ? FY : FPagina->Height - FPagina->Margins.Top - FPagina->Margins.Bottom - m.Altura;
-            for (TPreparedItem &item : m.Itens) {
-                item.Rect.translate(0, topo);
-                FPaginas.last().Items.append(std::move(item));
-            }
+            Descer(m.Inicio, topo);
             FY = std::max(FY, topo + m.Altura);
         }
     }
@@ -246,13 +248,17 @@ void TPreenchedor::ImprimirBanda(TBand &banda, bool quebrar)
         return;
     TBandaMedida m = Medir(banda);
     if (quebrar && FY + m.Altura > FLimite + kEps && FCorpoNaPagina) {
+        // The band's items go with it to the next page.
+        QList<TPreparedItem> &antes = Itens();
+        QList<TPreparedItem> itens(std::make_move_iterator(antes.begin() + m.Inicio),
+                                   std::make_move_iterator(antes.end()));
+        antes.resize(m.Inicio);
         FecharPagina();
         NovaPagina(false);
+        m.Inicio = Itens().size();
+        Itens().append(std::move(itens));
     }
-    for (TPreparedItem &item : m.Itens) {
-        item.Rect.translate(0, FY);
-        FPaginas.last().Items.append(std::move(item));
-    }
+    Descer(m.Inicio, FY);
     FY += m.Altura;
     FCorpoNaPagina = FCorpoNaPagina || quebrar;
     for (const auto &filha : banda.Children)
@@ -268,7 +274,8 @@ TBandaMedida TPreenchedor::Medir(TBand &banda)
         double Crescimento;
     };
     TBandaMedida m;
-    m.Itens.reserve(qsizetype(banda.Objects.size()));
+    QList<TPreparedItem> &itens = Itens();
+    m.Inicio = itens.size();
     QVarLengthArray<TMedido, 64> medidos;
     for (const auto &o : banda.Objects) {
         Avisar(*o);
@@ -276,9 +283,10 @@ TBandaMedida TPreenchedor::Medir(TBand &banda)
             continue;
         try {
             double crescimento = 0;
-            m.Itens.append(Item(*o, crescimento));
+            Item(*o, itens.emplaceBack(), crescimento);
             medidos.append({o->Top, o->Top + o->Height, crescimento});
         } catch (const EReport &e) {
+            itens.resize(m.Inicio);
             throw EReport(QStringLiteral("Objeto \"%1\": %2").arg(o->Name, e.Mensagem()));
         }
     }
@@ -289,18 +297,26 @@ TBandaMedida TPreenchedor::Medir(TBand &banda)
         for (const TMedido &b : medidos)
             if (b.Crescimento > 0 && b.Base <= medidos[i].Topo + kEps)
                 desloca = std::max(desloca, b.Crescimento);
-        m.Itens[i].Rect.translate(0, desloca);
+        itens[m.Inicio + i].Rect.translate(0, desloca);
         descida = std::max(descida, desloca + medidos[i].Crescimento);
     }
     m.Altura = banda.Height + descida;
     return m;
 }
 
-TPreparedItem TPreenchedor::Item(TReportObject &o, double &crescimento)
+void TPreenchedor::Descer(qsizetype inicio, double dy)
 {
-    if (o.Kind == TObjectKind::Text)
-        return ItemTexto(static_cast<const TTextObject &>(o), crescimento);
-    TPreparedItem item;
+    QList<TPreparedItem> &itens = Itens();
+    for (qsizetype i = inicio; i < itens.size(); ++i)
+        itens[i].Rect.translate(0, dy);
+}
+
+void TPreenchedor::Item(TReportObject &o, TPreparedItem &item, double &crescimento)
+{
+    if (o.Kind == TObjectKind::Text) {
+        ItemTexto(static_cast<const TTextObject &>(o), item, crescimento);
+        return;
+    }
     item.Kind = o.Kind;
     item.Name = o.Name;
     item.Rect = QRectF(o.Left, o.Top, o.Width, o.Height);
@@ -343,12 +359,10 @@ TPreparedItem TPreenchedor::Item(TReportObject &o, double &crescimento)
         break;
     }
     }
-    return item;
 }
 
-TPreparedItem TPreenchedor::ItemTexto(const TTextObject &t, double &crescimento)
+void TPreenchedor::ItemTexto(const TTextObject &t, TPreparedItem &item, double &crescimento)
 {
-    TPreparedItem item;
     item.Kind = TObjectKind::Text;
     item.Name = t.Name;
     item.Font = t.Font;
@@ -371,7 +385,6 @@ TPreparedItem TPreenchedor::ItemTexto(const TTextObject &t, double &crescimento)
         item.Lines = item.Lines.mid(0, cabem);
     }
     item.Rect = QRectF(t.Left, t.Top, t.Width, altura);
-    return item;
 }
 
 QImage TPreenchedor::Imagem(const TPictureObject &p)

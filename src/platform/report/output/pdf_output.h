@@ -1,5 +1,8 @@
-// Writes prepared pages to a PDF file (QPdfWriter, fonts embedded as
-// subsets), each page its own size, with the document properties given.
+// Writes prepared pages to a PDF file through cairo's PDF surface, each
+// page its own size, with the document properties given: texts as runs of
+// glyphs (a line one string, positioned once) in embedded font subsets with
+// their ToUnicode maps, lines, rectangles, pictures, QR Codes and barcodes
+// as vectors, placed as the preview and the printer place them.
 //
 //   Report::TPdfProperties props;
 //   props.Title = u"Nota Fiscal Eletrônica"_s;

@@ -1,6 +1,7 @@
 // PDFs judged from outside: pdfinfo (sizes, properties), pdffonts,
 // pdftotext -layout (texts, rows, page numbers), pdftoppm + zbarimg
-// (QR Code and Code-128 read back).
+// (QR Code and Code-128 read back), pdftoppm against the painter's pages,
+// qpdf (the page content uncompressed).
 #include "platform/report/output/pdf_output.h"
 
 #include "testing/qstring_printer.h"
@@ -97,6 +98,38 @@ TEST_F(PdfOutput, FontsAreEmbeddedAndArialIsLiberationSans)
             EXPECT_TRUE(l.contains(u" yes "_s)) << l.toStdString();
         }
     }
+    EXPECT_TRUE(ReportTest::FontesEmbutidas(pdf));
+}
+
+TEST_F(PdfOutput, EveryPageReadsAndLooksAsThePainterDrawsIt)
+{
+    // The receipt with its QR Code; A4 over several pages both ways round,
+    // with frames, a rectangle and the key's barcode.
+    const QByteArray modelos[] = {ReportTest::ModeloCupom(), ReportTest::ModeloA4("portrait"),
+                                  ReportTest::ModeloA4("landscape")};
+    int n = 0;
+    for (const QByteArray &m : modelos) {
+        const QString pdf = Gravar(m, 60, u"modelo-%1.pdf"_s.arg(++n));
+        EXPECT_TRUE(ReportTest::ComoNaImpressora(FRelatorio.PreparedPages(), pdf));
+    }
+}
+
+TEST_F(PdfOutput, EachLineOfTextIsOneStringPositionedOnce)
+{
+    const QString pdf = Gravar(ReportTest::ModeloA4(), 60);
+    qsizetype linhas = 0;
+    for (const TPreparedPage &p : FRelatorio.PreparedPages())
+        for (const TPreparedItem &i : p.Items)
+            linhas += i.Lines.size();
+    const QString aberto = FPasta + u"/aberto.pdf"_s;
+    ASSERT_EQ(ReportTest::Rodar(u"qpdf"_s, {u"--stream-data=uncompress"_s, pdf, aberto}), 0);
+    QFile f(aberto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString conteudo = QString::fromLatin1(f.readAll());
+    static const QRegularExpression mostra(u"(\\)|>)\\s*Tj|\\]\\s*TJ"_s), posiciona(u"\\s(Td|TD|Tm|T\\*)\\s"_s);
+    EXPECT_GE(conteudo.count(mostra), 1);
+    EXPECT_LE(conteudo.count(mostra), linhas);
+    EXPECT_LE(conteudo.count(posiciona), linhas);
 }
 
 TEST_F(PdfOutput, ReceiptTextAndQRCodeReadBack)

@@ -2,6 +2,7 @@
 
 #include "platform/report/fill/prepared_page.h"
 #include "platform/report/fill/text_layout.h"
+#include "platform/report/render/page_geometry.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -117,11 +118,12 @@ public:
             Figura(item, r);
             break;
         case TObjectKind::QRCode:
-            QRCode(item, r);
+            for (const QRectF &m : TrechosEscuros(item, r))
+                P.fillRect(m, Qt::black);
             break;
         case TObjectKind::Barcode:
-            for (const auto &[inicio, largura] : item.Bars)
-                P.fillRect(QRectF(r.left() + inicio * r.width(), r.top(), largura * r.width(), r.height()), Qt::black);
+            for (const QRectF &b : Barras(item, r))
+                P.fillRect(b, Qt::black);
             break;
         case TObjectKind::Line:
             P.setPen(Caneta(item.Color, item.LineWidth));
@@ -166,28 +168,21 @@ private:
                 P.drawLine(r.bottomLeft(), r.bottomRight());
         }
         const double linha = item.LineHeight * FPxMm;
-        const double total = item.Lines.size() * linha;
-        const double recuoY = kRecuoTextoY * FPxMm;
-        double y = r.top() + recuoY;
-        if (item.VAlign == TVAlign::Center)
-            y = r.top() + (r.height() - total) / 2;
-        else if (item.VAlign == TVAlign::Bottom)
-            y = r.bottom() - total - recuoY;
+        double y = r.top() + TopoDasLinhas(item) * FPxMm;
         Fonte(item.Font);
         P.setPen(item.Color);
-        const double recuoX = kRecuoTextoX * FPxMm;
         // Each line at its baseline, the font scaled to its exact size: as
         // wide as the filler measured it, so it ends inside its cell.
         // The glyphs of each distinct line are shaped once for the whole output.
         for (const QString &l : item.Lines) {
             TLinhaPronta &pronta = TPintorPaginas::TLinhasProntas::Linha(*FFonte, l, P);
-            double x = r.left() + recuoX;
+            double largura = 0;
             if (item.HAlign != THAlign::Left) {
                 if (pronta.Largura < 0)
                     pronta.Largura = FFonte->Metricas->horizontalAdvance(l);
-                const double livre = r.width() - 2 * recuoX - pronta.Largura * FFonte->Escala;
-                x += item.HAlign == THAlign::Center ? livre / 2 : livre;
+                largura = pronta.Largura * FFonte->Escala / FPxMm;
             }
+            const double x = r.left() + InicioDaLinha(item, largura) * FPxMm;
             P.setWorldTransform(QTransform(FFonte->Escala, 0, 0, FFonte->Escala, x, y + FFonte->Ascendente) * FBase);
             for (const QGlyphRun &g : pronta.Glifos)
                 P.drawGlyphRun(QPointF(0, 0), g);
@@ -208,44 +203,9 @@ private:
 
     void Figura(const TPreparedItem &item, const QRectF &r)
     {
-        if (item.Picture.isNull() || r.isEmpty())
-            return;
-        QSizeF tamanho = r.size();
-        if (item.KeepAspectRatio)
-            tamanho = QSizeF(item.Picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
-        QPointF canto = r.topLeft();
-        if (item.Center)
-            canto += QPointF((r.width() - tamanho.width()) / 2, (r.height() - tamanho.height()) / 2);
-        // Small pictures (a QR bitmap of one pixel per module) are enlarged
-        // pixel by pixel, so that their edges stay sharp in any output.
-        QImage imagem = item.Picture;
-        const int fator = int(std::min(std::floor(tamanho.width() / imagem.width()), 512.0 / imagem.width()));
-        if (fator >= 2)
-            imagem = imagem.scaled(imagem.size() * fator, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        P.drawImage(QRectF(canto, tamanho), imagem);
-    }
-
-    void QRCode(const TPreparedItem &item, const QRectF &r)
-    {
-        if (item.Modules <= 0)
-            return;
-        // One module of quiet zone around the symbol.
-        const double lado = std::min(r.width(), r.height());
-        const double modulo = lado / (item.Modules + 2);
-        const QPointF canto(r.left() + (r.width() - lado) / 2 + modulo, r.top() + (r.height() - lado) / 2 + modulo);
-        for (int y = 0; y < item.Modules; ++y)
-            for (int x = 0; x < item.Modules;) {
-                if (!item.Dark.at(y * item.Modules + x)) {
-                    ++x;
-                    continue;
-                }
-                int fim = x;
-                while (fim < item.Modules && item.Dark.at(y * item.Modules + fim))
-                    ++fim;
-                P.fillRect(QRectF(canto.x() + x * modulo, canto.y() + y * modulo, (fim - x) * modulo, modulo),
-                           Qt::black);
-                x = fim;
-            }
+        const TFiguraPosta f = FiguraPosta(item, r, 1);
+        if (!f.Imagem.isNull())
+            P.drawImage(f.Rect, f.Imagem);
     }
 
     QPainter &P;

@@ -1,14 +1,15 @@
 // Draws prepared pages with QPainter, each page's top-left corner at the
 // painter's origin, in the device's own resolution (fonts keep their point
-// size). Every output (preview, printer, PDF) draws through here. A
-// TPintorPaginas keeps the fonts and the shaped lines it drew for the pages
-// after: an output of many pages draws them all through one.
+// size): the preview and the printer draw through here, placing every part
+// where the PDF writer places it (page_geometry.h). A TPintorPaginas keeps
+// the fonts and the shaped lines it drew for the pages after: an output of
+// many pages draws them all through one.
 //
-//   QPdfWriter w(arquivo);
-//   QPainter p(&w);
+//   QPrinter impressora(QPrinter::HighResolution);
+//   QPainter p(&impressora);
 //   Report::TPintorPaginas pintor;
 //   for (const Report::TPreparedPage &pagina : paginas)
-//       pintor.Pintar(p, pagina);          // w.newPage() between them
+//       pintor.Pintar(p, pagina);          // impressora.newPage() between them
 //   Report::PintarPagina(p, paginas[0]);   // one page alone
 #pragma once
 
