@@ -177,7 +177,8 @@ private:
     // Writes the outcome of a send into the NFCE_CAPA row (the columns of a
     // new document, or only the answer's for a resend).
     void pGravaResultado(int nNota, bool novo, bool contigencia, const QString &chave);
-    void pGravaLote(int nNota);
+    // A row of the send and cancellation log NFCE_LOTE, dated now.
+    void pGravaLote(int nNota, const QString &comando, const QString &retorno);
 
     // The template and the preview switch into the receipt component, then
     // the print of the list; the preview is off again afterwards.

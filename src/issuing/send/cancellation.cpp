@@ -88,15 +88,7 @@ void TfrmConfFIS::pGravaCancelamento(const QString &tabela, const QString &condi
         ligaLinha(q);
         q.ExecSQL();
     }
-    TZQuery log(&FDm.conexFDB);
-    log.SQL.Add(QStringLiteral("insert into NFCE_LOTE (DATA, HORA, NOTA, COMANDO, RETORNO) "
-                               "values (:DATA, :HORA, :NOTA, 'CANCELAMENTO NFCE', :RETORNO)"));
-    const QDateTime agora = QDateTime::currentDateTime();
-    log.ParamByName(QStringLiteral("DATA")).SetAsDate(agora.date());
-    log.ParamByName(QStringLiteral("HORA")).SetAsTime(agora.time());
-    log.ParamByName(QStringLiteral("NOTA")).SetAsInteger(nNota);
-    log.ParamByName(QStringLiteral("RETORNO")).SetAsString(c.motivo);
-    log.ExecSQL();
+    pGravaLote(nNota, QStringLiteral("CANCELAMENTO NFCE"), c.motivo);
 }
 
 bool TfrmConfFIS::fCancelaNFCE(int nNota)

@@ -144,7 +144,7 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
     }
 
     if (enviado)
-        pGravaLote(nNota);
+        pGravaLote(nNota, QStringLiteral("ENVIO NFCE"), fis.WebServices()->Enviar().xMotivo());
 
     const bool resultado = !enviado || (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat == 100);
     notas.Clear();

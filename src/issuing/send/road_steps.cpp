@@ -12,10 +12,8 @@
 #include "fiscal/core/scope_guard.h"
 #include "nfe/engine/nfe_consulta.h"
 #include "nfe/model/nfe.h"
-#include "platform/db/z_query.h"
 #include "platform/ui/message_boxes.h"
 
-#include <QDateTime>
 
 void TfrmConfFIS::pMostraFalhaMontagem()
 {
@@ -114,15 +112,7 @@ TfrmConfFIS::TDuplicidade TfrmConfFIS::fResolveDuplicidade(const QString &xmlAnt
 
 void TfrmConfFIS::pGravaNumeroUsado(int nNota, const QString &usado, const QString &motivo)
 {
-    TZQuery q(&FDm.conexFDB);
-    q.SQL.Add(QStringLiteral("insert into NFCE_LOTE (DATA, HORA, NOTA, COMANDO, RETORNO) "
-                             "values (:DATA, :HORA, :NOTA, 'ENVIO NFCE', :RETORNO)"));
-    const QDateTime agora = QDateTime::currentDateTime();
-    q.ParamByName(QStringLiteral("DATA")).SetAsDate(agora.date());
-    q.ParamByName(QStringLiteral("HORA")).SetAsTime(agora.time());
-    q.ParamByName(QStringLiteral("NOTA")).SetAsInteger(nNota);
-    q.ParamByName(QStringLiteral("RETORNO"))
-        .SetAsString(QStringLiteral("NUMERO %1 JA USADO NA SEFAZ POR OUTRO DOCUMENTO: %2\rREENVIADA COM O NUMERO SEGUINTE")
-                         .arg(usado, motivo));
-    q.ExecSQL();
+    pGravaLote(nNota, QStringLiteral("ENVIO NFCE"),
+               QStringLiteral("NUMERO %1 JA USADO NA SEFAZ POR OUTRO DOCUMENTO: %2\rREENVIADA COM O NUMERO SEGUINTE")
+                   .arg(usado, motivo));
 }
