@@ -131,7 +131,31 @@ private:
     // validate (false, with the message, on failure); the refusal's reason.
     void pMostraFalhaMontagem();
     bool fAssinaValida();
+    // Why a send came to nothing beyond the document's own answer: the batch
+    // refused, or no answer for the document (the receipt query's reason, else
+    // the transport's error). Empty when the document was answered, so that no
+    // success text of the batch follows a failure.
     QString fMotivoRecusa(const QString &erroEnvio) const;
+    // After a 204 (a document under this key at the authority) the key is
+    // queried: the authority holds this document, or the earlier attempt's
+    // signed XML given (the same digest) -- its protocol is then merged and
+    // the document is authorised; it holds another document; or the query
+    // told neither.
+    enum class TDuplicidade { Nossa, Outra, Indefinida };
+    TDuplicidade fResolveDuplicidade(const QString &xmlAnterior);
+    // The send log's row of a number the authority holds another document
+    // under, and the number the document goes on with.
+    void pGravaNumeroUsado(int nNota, const QString &usado, const QString &motivo);
+    // Sends again after a number found used (a bounded number of times).
+    static constexpr int kReenviosMaximos = 5;
+    int FReenvios = 0;
+    // The signed XML of the sale's earlier attempt (it has a number and a
+    // stored file); empty when none.
+    QString fXmlAnterior(int nNota);
+    // The sale gives up its number: the next build reserves the next one.
+    void pLiberaNumeroNFCe(int nNota);
+    // The note moves to the next free number, its items with it; the number.
+    int fRenumeraNFe(int nNota);
     // A cancellation sent: whether the batch was processed (128), its reason,
     // and the registered event's protocol and time.
     struct TCancelamento {
@@ -153,7 +177,8 @@ private:
     // Writes the outcome of a send into the NFCE_CAPA row (the columns of a
     // new document, or only the answer's for a resend).
     void pGravaResultado(int nNota, bool novo, bool contigencia, const QString &chave);
-    void pGravaLote(int nNota);
+    // A row of the send and cancellation log NFCE_LOTE, dated now.
+    void pGravaLote(int nNota, const QString &comando, const QString &retorno);
 
     // The template and the preview switch into the receipt component, then
     // the print of the list; the preview is off again afterwards.

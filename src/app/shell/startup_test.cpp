@@ -7,6 +7,7 @@
 #include "data/schema/schema_steps.h"
 #include "fiscal/core/ini_file.h"
 #include "dfe/web_service.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/window_registry.h"
 #include "platform/usercontrol/password_hash.h"
 #include "platform/usercontrol/user_control.h"
@@ -354,9 +355,11 @@ TEST_F(StartupTest, TheAutomaticUpgradeStoresItsStepAndKeepsTheStoredGroup)
 }
 
 // Notes stored twice under one number (before the database refused it):
-// the upgrade names them in its message in place of the step's failure, and
-// the program still starts.
-TEST_F(StartupTest, AnUpgradeOverRepeatedNoteNumbersNamesThemAndTheProgramStarts)
+// the upgrade names them in its message, with what to do, in place of the
+// step's failure, and the program still starts. The step is not done: once
+// the repeats are gone the next start adds the key, though the mark is past
+// it, and the database refuses a second note of a number.
+TEST_F(StartupTest, AnUpgradeOverRepeatedNoteNumbersNamesThemAndTheNextStartAddsTheKey)
 {
     WriteSettings("[PARAM_CONEXBD]\r\ncamDBF=" + legacy + "\r\ncamFDB=" + dbPath +
                   "\r\nHostFDB=LOCALHOST\r\nSERVIDOR=1\r\n[PARAM_ATUFB]\r\nAutomatica=1\r\nSeqAtu=" +
@@ -368,12 +371,32 @@ TEST_F(StartupTest, AnUpgradeOverRepeatedNoteNumbersNamesThemAndTheProgramStarts
         Sql(QStringLiteral("insert into ARQ_SAI (NR_NF, SERIE) values ('%1', '001')").arg(QLatin1String(nr)));
     dm->conexFDB.Disconnect();
     uBancoFB::pCarregaSql();
-    boxes.Expect("Atualização 00000234 não executada: registros repetidos\r000042/001 (2)\r" +
+    boxes.Expect("Atualização 00000234 não executada: registros repetidos\r000042/001 (2)\r"
+                 "Renumere ou exclua os registros repetidos acima, deixando um de cada; a atualização será "
+                 "executada no próximo início do programa ou em \"ATUALIZAR FB\".\r" +
                      uBancoFB::ComSql.Texto(uBancoFB::kUltimoPasso),
                  "vnFiscor");
     modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
-    const auto frm = Start();
-    ASSERT_TRUE(frm);
+    {
+        const auto frm = Start();
+        ASSERT_TRUE(frm);
+    }
     EXPECT_EQ(TMemIniFile(SettingsFileName()).ReadInteger("PARAM_ATUFB", "SeqAtu", 0), uBancoFB::kUltimoPasso);
     EXPECT_EQ(Q(Column("select NR_NF from ARQ_SAI order by NR_NF")), Q(QStringList{"000042", "000042", "000043"}));
+
+    // The user removes one of the pair; the next start adds the key (no box).
+    Sql("delete from ARQ_SAI where NR_NF = '000042' rows 1");
+    dm->conexFDB.Disconnect();
+    modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
+    {
+        const auto frm = Start();
+        ASSERT_TRUE(frm);
+    }
+    EXPECT_EQ(Q(Column("select NR_NF from ARQ_SAI order by NR_NF")), Q(QStringList{"000042", "000043"}));
+    try {
+        Sql("insert into ARQ_SAI (NR_NF, SERIE) values ('000043', '001')");
+        ADD_FAILURE() << "a second 000043/001 was stored";
+    } catch (const EZSQLException &e) {
+        EXPECT_TRUE(e.Message().contains("UNQ_ARQ_SAI_NR_NF_SERIE")) << Q(e.Message());
+    }
 }

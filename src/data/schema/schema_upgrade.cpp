@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <set>
 
 QString MensagemErroPasso(int passo, const QString &texto)
@@ -18,7 +19,9 @@ QString MensagemErroPasso(int passo, const QString &texto)
 
 QString MensagemImpedimentosPasso(int passo, const QStringList &impedimentos, const QString &texto)
 {
-    return QStringLiteral("Atualização %1 não executada: registros repetidos\r%2\r%3")
+    return QStringLiteral("Atualização %1 não executada: registros repetidos\r%2\r"
+                          "Renumere ou exclua os registros repetidos acima, deixando um de cada; a atualização "
+                          "será executada no próximo início do programa ou em \"ATUALIZAR FB\".\r%3")
         .arg(passo, 8, 10, QLatin1Char('0'))
         .arg(impedimentos.join(QStringLiteral("\r")), texto);
 }
@@ -53,12 +56,18 @@ bool ColunaJaPresente(TZQuery &qry, const QString &texto)
     }
 }
 
-// A step that adds a constraint the table already has is done.
-bool RestricaoJaPresente(TZQuery &qry, const QString &texto)
+// The table and constraint names of a step that adds a constraint.
+QRegularExpressionMatch RestricaoAdicionada(const QString &texto)
 {
     static const QRegularExpression adiciona(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+CONSTRAINT\\s+(\\w+)\\s"),
                                              QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = adiciona.match(texto);
+    return adiciona.match(texto);
+}
+
+// A step that adds a constraint the table already has is done.
+bool RestricaoJaPresente(TZQuery &qry, const QString &texto)
+{
+    const QRegularExpressionMatch m = RestricaoAdicionada(texto);
     if (!m.hasMatch())
         return false;
     try {
@@ -75,49 +84,92 @@ bool RestricaoJaPresente(TZQuery &qry, const QString &texto)
     }
 }
 
-} // namespace
+// One run of the steps: each step sent (or held back) and reported.
+class TExecucao {
+public:
+    explicit TExecucao(TZQuery &qry) : qry_(qry) {}
 
-void pAtualizaFB(TZQuery &qryAtuBD, TMarcaAtualizacao &frmParametros)
-{
-    using uBancoFB::ComSql;
-    uBancoFB::pCarregaSql();
-    int n = StrToInt(frmParametros.edSeqAtuFB()) + 1;
-    std::set<int> falhos;
-    for (QString texto; n <= uBancoFB::kMaxPasso && !(texto = ComSql.Texto(n)).isEmpty(); ++n) {
-        frmParametros.SetEdSeqAtuFB(QString::number(n));
+    // Runs step n; false when it failed or was held back.
+    bool Executar(int n, const QString &texto)
+    {
+        using uBancoFB::ComSql;
         bool enviar = true;
         for (int anterior : ComSql.Requer(n))
-            enviar = enviar && !falhos.count(anterior);
-        bool ok = false;
+            enviar = enviar && !falhos_.count(anterior);
         QStringList impedimentos;
         if (enviar) {
             try {
-                impedimentos = Impedimentos(qryAtuBD, ComSql.Impedimentos(n));
+                impedimentos = Impedimentos(qry_, ComSql.Impedimentos(n));
             } catch (const EZSQLException &) {
                 // A check that cannot run stops nothing: the step itself is
                 // sent, and its own failure is reported below.
             }
         }
         if (!impedimentos.isEmpty()) {
-            falhos.insert(n);
+            falhos_.insert(n);
             ShowMessage(MensagemImpedimentosPasso(n, impedimentos, texto));
-            continue;
+            return false;
         }
+        bool ok = false;
         if (enviar) {
             try {
-                qryAtuBD.Close();
-                qryAtuBD.SQL.Clear();
-                qryAtuBD.SQL.Add(texto);
-                qryAtuBD.ExecSQL();
+                qry_.Close();
+                qry_.SQL.Clear();
+                qry_.SQL.Add(texto);
+                qry_.ExecSQL();
                 ok = true;
             } catch (const EZSQLException &) {
-                ok = ColunaJaPresente(qryAtuBD, texto) || RestricaoJaPresente(qryAtuBD, texto);
+                ok = ColunaJaPresente(qry_, texto) || RestricaoJaPresente(qry_, texto);
             }
         }
         if (!ok) {
-            falhos.insert(n);
+            falhos_.insert(n);
             ShowMessage(MensagemErroPasso(n, texto));
         }
+        return ok;
+    }
+
+    // A step at or before the mark that rows held back (it has a check, its
+    // table is there and its constraint is not): not done, so it runs again.
+    bool Retido(int n, const QString &texto)
+    {
+        const QRegularExpressionMatch m = RestricaoAdicionada(texto);
+        if (uBancoFB::ComSql.Impedimentos(n).isEmpty() || !m.hasMatch() || RestricaoJaPresente(qry_, texto))
+            return false;
+        try {
+            qry_.Close();
+            qry_.SQL.Clear();
+            qry_.SQL.Add(QStringLiteral("select count(*) as N from RDB$RELATIONS where RDB$RELATION_NAME = :T"));
+            qry_.ParamByName(QStringLiteral("T")).SetAsString(m.captured(1).toUpper());
+            qry_.Open();
+            return qry_.FieldByName(QStringLiteral("N")).AsInteger() > 0;
+        } catch (const EZSQLException &) {
+            return false;
+        }
+    }
+
+private:
+    TZQuery &qry_;
+    std::set<int> falhos_;
+};
+
+} // namespace
+
+void pAtualizaFB(TZQuery &qryAtuBD, TMarcaAtualizacao &frmParametros)
+{
+    using uBancoFB::ComSql;
+    uBancoFB::pCarregaSql();
+    const int marca = StrToInt(frmParametros.edSeqAtuFB());
+    TExecucao execucao(qryAtuBD);
+    // Steps held back by rows in their way are not done: each run tries
+    // them again, the mark staying where it is.
+    for (int n = 1; n <= std::min(marca, uBancoFB::kUltimoPasso); ++n)
+        if (const QString texto = ComSql.Texto(n); !texto.isEmpty() && execucao.Retido(n, texto))
+            execucao.Executar(n, texto);
+    int n = marca + 1;
+    for (QString texto; n <= uBancoFB::kMaxPasso && !(texto = ComSql.Texto(n)).isEmpty(); ++n) {
+        frmParametros.SetEdSeqAtuFB(QString::number(n));
+        execucao.Executar(n, texto);
     }
     frmParametros.btnSalvarConfigClick();
 }

@@ -2,8 +2,10 @@
 // statement a step, each committed on its own. A failing step is reported
 // ("Erro ao Executar SQL.: " + eight-digit step + "\r" + statement) and the
 // run goes on; the mark ends at the last step attempted. A step whose
-// query lists rows standing in its way is reported with them, not sent; a
-// step adding a column or constraint that is there already is done.
+// query lists rows standing in its way is reported with them, not sent, and
+// is not done: every later run tries it again (also once the mark is past
+// it) until its constraint is there. A step adding a column or constraint
+// that is there already is done.
 //
 //   // frmParametros (a TMarcaAtualizacao) shows "175" in edSeqAtuFB
 //   TZQuery qryAtuBD(&dmConexao->conexFDB);
@@ -36,6 +38,6 @@ void pAtualizaFB(TZQuery &qryAtuBD, TMarcaAtualizacao &frmParametros);
 // The message of a failed step.
 QString MensagemErroPasso(int passo, const QString &texto);
 // The message of a step left out because its query listed rows that it
-// would refuse (a unique constraint over repeated values): those rows, so
-// that they can be mended, in place of the statement's failure.
+// would refuse (a unique constraint over repeated values): those rows and
+// what to do with them, in place of the statement's failure.
 QString MensagemImpedimentosPasso(int passo, const QStringList &impedimentos, const QString &texto);

@@ -347,7 +347,8 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
     {
         ScriptedBoxes boxes;
         boxes.Expect("Atualização 00000234 não executada: registros repetidos\r(nulo)/001 (2)\r000042/001 (2)\r"
-                     "000050/001 (3)\r" +
+                     "000050/001 (3)\rRenumere ou exclua os registros repetidos acima, deixando um de cada; a "
+                     "atualização será executada no próximo início do programa ou em \"ATUALIZAR FB\".\r" +
                          texto,
                      "vnFiscor");
         TMarcaMemoria mark("233");
@@ -355,15 +356,26 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
         pAtualizaFB(qryAtuBD, mark);
         EXPECT_EQ(mark.salvo, "234");
     }
+    {
+        // The mark is past the step, but it is not done: the next run names the pairs again.
+        ScriptedBoxes boxes(TBoxScript::OthersAnswered);
+        TMarcaMemoria mark("234");
+        TZQuery qryAtuBD(&db.connection);
+        pAtualizaFB(qryAtuBD, mark);
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        EXPECT_TRUE(boxes.Texts()[0].startsWith("Atualização 00000234 não executada")) << Q(boxes.Texts()[0]);
+        EXPECT_EQ(mark.salvo, "234");
+    }
     EXPECT_TRUE(ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000043', '001')").isEmpty());
     ExecSql(db.connection,
             "delete from ARQ_SAI where (NR_NF in ('000042', '000043', '000050') or NR_NF is null) and SERIE = '001'");
     {
-        ScriptedBoxes boxes;   // nothing in the way: no box
-        TMarcaMemoria mark("233");
+        ScriptedBoxes boxes;   // nothing in the way: no box; the mark stays
+        TMarcaMemoria mark("234");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
-        EXPECT_EQ(mark.passos, QList<int>{234});
+        EXPECT_TRUE(mark.passos.isEmpty());
+        EXPECT_EQ(mark.salvo, "234");
     }
     EXPECT_EQ(Q(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI")),
               Q(QStringList{"ARQ_SAI UNIQUE UNQ_ARQ_SAI_NR_NF_SERIE (NR_NF, SERIE)"}));
@@ -371,9 +383,9 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
     const QString segunda = ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000042', '001')");
     EXPECT_TRUE(segunda.contains("UNQ_ARQ_SAI_NR_NF_SERIE")) << Q(segunda);
     EXPECT_TRUE(ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000043', '002')").isEmpty());
-    {
+    for (const char *marca : {"233", "234"}) {
         ScriptedBoxes boxes;   // run again over the constraint: done, no box
-        TMarcaMemoria mark("233");
+        TMarcaMemoria mark(marca);
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
     }

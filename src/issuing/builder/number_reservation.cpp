@@ -6,17 +6,29 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTentativas = 50;
 
 // Firebird's answer when a concurrent transaction changed the row first.
-bool EhConflito(const EZSQLException &e)
+bool EhConflito(const QString &mensagem)
 {
-    const QString m = e.Message().toLower();
+    const QString m = mensagem.toLower();
     return m.contains(QStringLiteral("update conflicts")) || m.contains(QStringLiteral("deadlock")) ||
            m.contains(QStringLiteral("lock conflict"));
 }
+
+bool EhConflito(const EZSQLException &e) { return EhConflito(e.Message()); }
+
+// The answer when another transaction stored the same key first.
+bool EhChaveRepetida(const QString &mensagem)
+{
+    return mensagem.contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive);
+}
+
+void Espera(int tentativa) { QThread::msleep(unsigned(5 * tentativa)); }
 
 bool NumeroDaVenda(TZConnection &con, int codigo, TNumeroNFCe &n)
 {
@@ -73,7 +85,52 @@ TNumeroNFCe ReservaNumeroNFCe(TZConnection &con, int codigo)
         } catch (const EZSQLException &e) {
             if (!EhConflito(e) || tentativa >= kTentativas)
                 throw;
-            QThread::msleep(unsigned(5 * tentativa));
+            Espera(tentativa);
         }
+    }
+}
+
+namespace {
+
+// The highest NF-e number stored under series "001" (numbers that are not
+// digits passed over); 0 when none.
+int64_t UltimaNFeGravada(TZConnection &con)
+{
+    TZQuery q(&con);
+    q.SQL.Add(QStringLiteral("select max(cast(trim(NR_NF) as bigint)) as ULTIMO from ARQ_SAI "
+                             "where SERIE = '001' and trim(NR_NF) similar to '[0-9]{1,18}'"));
+    q.Open();
+    return q.FieldByName(QStringLiteral("ULTIMO")).AsInteger();
+}
+
+} // namespace
+
+std::optional<QString> ReservaNumeroNFe(TZConnection &con, int64_t seqNFe, const TInsereCabecalhoNFe &insere,
+                                        QString &erro)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        QString falha;
+        try {
+            TZTransaction t(con);
+            const QString numero =
+                QStringLiteral("%1").arg(std::max(seqNFe, UltimaNFeGravada(con)) + 1, 6, 10, QChar(u'0'));
+            if (insere(numero, falha)) {
+                t.Commit();
+                return numero;
+            }
+        } catch (const EZSQLException &e) {
+            falha = e.Message();
+        }
+        if (!EhConflito(falha) && !EhChaveRepetida(falha)) {
+            erro = falha;
+            return std::nullopt;
+        }
+        if (tentativa >= kTentativas) {
+            erro = QStringLiteral("NÃO FOI POSSÍVEL NUMERAR A NFe: outros computadores gravaram notas ao mesmo "
+                                  "tempo em todas as %1 tentativas.\rSalve a nota novamente.")
+                       .arg(kTentativas);
+            return std::nullopt;
+        }
+        Espera(tentativa);
     }
 }

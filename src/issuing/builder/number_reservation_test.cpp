@@ -7,6 +7,7 @@
 #include "testing/firebird_server.h"
 
 #include <latch>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -137,6 +138,70 @@ TEST(NumberReservationTest, WithoutAParameterRowNothingIsReserved)
     v.itens = {Produto{u"1"_s, 10}};
     const int codigo = NovaVenda(db.connection, v);
     EXPECT_THROW(ReservaNumeroNFCe(db.connection, codigo), EZSQLException);
+}
+
+// A new NF-e's number: one more than the greater of SEQNFE and the numbers
+// stored under series "001" (others and non-digits passed over), stored with
+// its header in one transaction; a header refused for another cause keeps
+// no number and gives its own message.
+TEST(NumberReservationTest, ANewNFeTakesTheNextNumberWithItsHeader)
+{
+    struct Caso {
+        int64_t seqNFe;
+        std::vector<const char *> gravadas;   // "NR_NF/SERIE"
+        const char *numero;
+    };
+    const Caso casos[] = {
+        {41, {}, "000042"},
+        {41, {"000045/001"}, "000046"},                 // a copy ended before writing SEQNFE
+        {41, {"000041/001"}, "000042"},
+        {41, {"000007/001"}, "000042"},                 // SEQNFE set ahead on the panel
+        {41, {"000099/002", "ABC/001"}, "000042"},      // another series, a number that is no number
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.numero);
+        TempSchemaDatabase db;
+        for (const char *g : c.gravadas) {
+            const QStringList par = QString::fromLatin1(g).split(u'/');
+            ExecSql(db.connection, QStringLiteral("insert into ARQ_SAI (NR_NF, SERIE) values ('%1', '%2')").arg(par[0], par[1]));
+        }
+        QString erro;
+        const std::optional<QString> nr = ReservaNumeroNFe(
+            db.connection, c.seqNFe,
+            [&](const QString &n, QString &) {
+                ExecSql(db.connection, QStringLiteral("insert into ARQ_SAI (NR_NF, SERIE, CODIGO) values ('%1', '001', '00007')").arg(n));
+                return true;
+            },
+            erro);
+        ASSERT_TRUE(nr) << Q(erro);
+        EXPECT_EQ(*nr, QString::fromLatin1(c.numero));
+        TZQuery q(&db.connection);
+        q.SQL.Add(u"select CODIGO from ARQ_SAI where NR_NF = :NR and SERIE = '001'"_s);
+        q.ParamByName(u"NR"_s).SetAsString(*nr);
+        q.Open();
+        EXPECT_EQ(q.FieldByName(u"CODIGO"_s).AsString(), u"00007"_s);
+    }
+
+    // Refused for another cause: the header's own message, nothing stored, no second try.
+    TempSchemaDatabase db;
+    int chamadas = 0;
+    QString erro;
+    const std::optional<QString> nr = ReservaNumeroNFe(
+        db.connection, 41,
+        [&](const QString &n, QString &e) {
+            ++chamadas;
+            ExecSql(db.connection, QStringLiteral("insert into ARQ_SAI (NR_NF, SERIE) values ('%1', '001')").arg(n));
+            e = u"Erro: valor inválido"_s;
+            return false;
+        },
+        erro);
+    EXPECT_FALSE(nr);
+    EXPECT_EQ(erro, u"Erro: valor inválido"_s);
+    EXPECT_EQ(chamadas, 1);
+    TZQuery q(&db.connection);
+    q.SQL.Add(u"select count(*) as N from ARQ_SAI"_s);
+    q.Open();
+    EXPECT_EQ(q.FieldByName(u"N"_s).AsInteger(), 0);   // rolled back with its transaction
 }
 
 } // namespace

@@ -326,8 +326,16 @@ void TfrmConsultaNFCE::pacTransContigenciaClick()
 
 void TfrmConsultaNFCE::pEnviaEmailClick()
 {
-    if (const int codigo = dbgListaNFCE->Atual().codigo; codigo > 0)
-        fHost.servico->fEnviaEmail(codigo);
+    const TLinhaNFCE linha = dbgListaNFCE->Atual();
+    if (linha.codigo <= 0)
+        return;
+    // The issuing service sends nothing, and says nothing, for a sale
+    // without customer: here the user asked, so the reason is shown.
+    if (linha.cliente <= 0) {
+        ShowMessage(QStringLiteral("NFC-e SEM CLIENTE: NÃO HÁ PARA QUEM ENVIAR O E-MAIL"));
+        return;
+    }
+    fHost.servico->fEnviaEmail(linha.codigo);
 }
 
 bool TfrmConsultaNFCE::TemDireitoAtuChave() const

@@ -544,7 +544,10 @@ TEST_F(NFCeListWindowTest, TheOtherActionsGoThroughTheIssuingServiceWithTheirGua
     TVenda v;
     v.status = u"AUTORIZADA"_s;
     v.xml = u"/loja/xml/a.xml"_s;
+    v.cliente = 42;
     const int autorizada = Venda(v);
+    v.cliente = 0;
+    const int semCliente = Venda(v);
     const int gerada = Venda(u"GERADA"_s);
     const int pendente = Venda(u"PENDENTE"_s);
     const QString a = QString::number(autorizada);
@@ -560,6 +563,8 @@ TEST_F(NFCeListWindowTest, TheOtherActionsGoThroughTheIssuingServiceWithTheirGua
         {autorizada, &TfrmConsultaNFCE::btCancelarNFCE, nullptr, "fCancelaNFCE(" + a + ")"},
         {pendente, &TfrmConsultaNFCE::btCancelarNFCE, u"NOTA NÃO CONSTA COMO AUTORIZADA USO!", QString()},
         {autorizada, &TfrmConsultaNFCE::btEnviarEmail, nullptr, "fEnviaEmail(" + a + ")"},
+        {semCliente, &TfrmConsultaNFCE::btEnviarEmail, u"NFC-e SEM CLIENTE: NÃO HÁ PARA QUEM ENVIAR O E-MAIL",
+         QString()},
     };
     auto frm = Abrir();
     for (const Caso &c : casos) {

@@ -137,7 +137,8 @@ void TGradeNFCE::Carregar(TZQuery &q, int manterCodigo)
                            q.FieldByName(QStringLiteral("CHAVE_NF")).AsString(),
                            q.FieldByName(QStringLiteral("SERIE_NF")).AsString(),
                            q.FieldByName(QStringLiteral("CAM_XML")).AsString(),
-                           int(q.FieldByName(QStringLiteral("NUMERO_NF")).AsInteger())});
+                           int(q.FieldByName(QStringLiteral("NUMERO_NF")).AsInteger()),
+                           int(q.FieldByName(QStringLiteral("DEST_COD")).AsInteger())});
     }
     if (!(manterCodigo > 0 && Posicionar(manterCodigo)) && !linhas_.empty())
         setCurrentCell(0, 0);

@@ -22,6 +22,7 @@ struct TLinhaNFCE {
     int codigo = 0;
     QString status, chave, serie, camXml;
     int numero = 0;
+    int cliente = 0;   // DEST_COD; 0: a sale without customer
 };
 
 class TGradeNFCE : public QTableWidget {

@@ -6,6 +6,8 @@
 #include "issuing/nfe_entry/frm_venda_fields.h"
 
 #include "fiscal/core/convert_error.h"
+#include "issuing/builder/nfe_note.h"
+#include "issuing/builder/number_reservation.h"
 #include "issuing/nfe_entry/item_rules.h"
 #include "issuing/nfe_entry/nfe_list_rules.h"
 #include "issuing/nfe_entry/nfe_service.h"
@@ -204,9 +206,11 @@ bool TfrmVenda::pSalvaNF()
     QString numero = edNota->text().trimmed();
     QString erro;
     if (numero.isEmpty()) {
-        const TNumeracao n = fNumeraNovaNota(
-            fArquivoIni, [&] { return fUltimaNFeGravada(fConexao, erro); },
-            [&](const QString &nr) { return fInsereCabecalhoNFe(fConexao, nr, colunas, erro); });
+        const TNumeracao n = fNumeraNovaNota(fArquivoIni, [&](int64_t seqNFe) {
+            return ReservaNumeroNFe(
+                fConexao, seqNFe,
+                [&](const QString &nr, QString &e) { return fInsereCabecalhoNFe(fConexao, nr, colunas, e); }, erro);
+        });
         if (n.resultado == TNumeracao::SemSequencia) {
             ShowMessage(QStringLiteral("ERRO AO CARREGAR SEQUENCIAS\rVERIFIQUE O PARAMETRO DAS SEQUENCIAS"));
             return false;
@@ -250,7 +254,11 @@ void TfrmVenda::pEnviaNFe()
         contingencia = true;
         ShowMessage(QStringLiteral("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS"));
     }
-    if (servicoNFe->fEnviaNFe(StrToInt(edNota->text().trimmed()), contingencia, QString(), 0, QString()))
+    const bool gerada = servicoNFe->fEnviaNFe(StrToInt(edNota->text().trimmed()), contingencia, QString(), 0, QString());
+    // The note moved on when the authority held another document under its number.
+    if (const int numero = servicoNFe->NumeroEnviado(); numero > 0)
+        edNota->setText(NumeroNotaNFe(numero));
+    if (gerada)
         ShowMessage(QStringLiteral("Nota Gerada com Sucesso"));
 }
 

@@ -110,20 +110,6 @@ bool fAtualizaCabecalhoNFe(TZConnection &conexao, const QString &numero, const s
     return Executa(q, erro);
 }
 
-std::optional<int64_t> fUltimaNFeGravada(TZConnection &conexao, QString &erro)
-{
-    TZQuery q(&conexao);
-    q.SQL.Add(QStringLiteral("select max(cast(trim(NR_NF) as bigint)) as ULTIMO from ARQ_SAI "
-                             "where SERIE = '001' and trim(NR_NF) similar to '[0-9]{1,18}'"));
-    try {
-        q.Open();
-        return q.FieldByName(QStringLiteral("ULTIMO")).AsInteger();   // null (no note): 0
-    } catch (const std::exception &e) {
-        erro = Mensagem(e);
-        return std::nullopt;
-    }
-}
-
 QStringList pGravaItensNFe(TZConnection &conexao, const TItensGravar &nota, TClientDataSet &cdsItens)
 {
     {

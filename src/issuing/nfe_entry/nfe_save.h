@@ -14,8 +14,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <cstdint>
-#include <optional>
 #include <vector>
 
 class TClientDataSet;
@@ -45,12 +43,6 @@ bool fInsereCabecalhoNFe(TZConnection &conexao, const QString &numero, const std
 // NR_NF, SERIE, ESPE and PROTO, are updated.
 bool fAtualizaCabecalhoNFe(TZConnection &conexao, const QString &numero, const std::vector<TColunaNFe> &colunas,
                            QString &erro);
-
-// The highest number stored in ARQ_SAI under SERIE "001" (0 when none;
-// numbers that are not digits are passed over): with SEQNFE it bounds a
-// new note's number. None, with the database's message in `erro`, when the
-// query fails.
-std::optional<int64_t> fUltimaNFeGravada(TZConnection &conexao, QString &erro);
 
 struct TItensGravar {
     QString numero;

@@ -5,7 +5,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -80,23 +79,19 @@ bool fEmUso(const QString &arquivoIni)
     return TMemIniFile(arquivoIni).ReadBool(kSecaoNF, kEmUso, false);
 }
 
-TNumeracao fNumeraNovaNota(const QString &arquivoIni, const std::function<std::optional<int64_t>()> &ultimaGravada,
-                           const std::function<bool(const QString &numero)> &gravaCabecalho)
+TNumeracao fNumeraNovaNota(const QString &arquivoIni,
+                           const std::function<std::optional<QString>(int64_t seqNFe)> &reserva)
 {
     TTravaArquivoIni trava(arquivoIni);
     TMemIniFile ini(arquivoIni);
     int64_t ultimo = 0;
     if (!TryStrToInt64(ini.ReadString(kSecaoNF, kSeqNFe, QString()).trimmed(), ultimo) || ultimo < 0)
         return {TNumeracao::SemSequencia, {}};
-    const std::optional<int64_t> gravada = ultimaGravada();
-    if (!gravada)
+    const std::optional<QString> numero = reserva(ultimo);
+    if (!numero)
         return {TNumeracao::Recusada, {}};
-    ultimo = std::max(ultimo, *gravada);
-    const QString numero = QStringLiteral("%1").arg(ultimo + 1, 6, 10, QChar(u'0'));
-    if (!gravaCabecalho(numero))
-        return {TNumeracao::Recusada, numero};
-    Grava(arquivoIni, kSeqNFe, numero);
-    return {TNumeracao::Numerada, numero};
+    Grava(arquivoIni, kSeqNFe, *numero);
+    return {TNumeracao::Numerada, *numero};
 }
 
 TSequenciaNFe fLeSequencia(const QString &arquivoIni)

@@ -4,8 +4,7 @@
 // "<file>.lock" beside it, since writing the settings file replaces it).
 //
 //   if (fTomaEmUso(ini)) {                        // EMUSO was false, now true
-//       auto r = fNumeraNovaNota(ini, [&] { return ultimaGravada(); },
-//                                [&](const QString &nr) { return insereCabecalho(nr); });
+//       auto r = fNumeraNovaNota(ini, [&](int64_t seq) { return ReservaNumeroNFe(con, seq, insere, erro); });
 //       // SEQNFE 000041, notes stored up to 000041: r.numero "000042", SEQNFE now 000042
 //       pLiberaEmUso(ini);
 //   }
@@ -40,18 +39,16 @@ void pForcaEmUso(const QString &arquivoIni);
 void pLiberaEmUso(const QString &arquivoIni);
 bool fEmUso(const QString &arquivoIni);
 
-// A new note's number: one more than the greater of SEQNFE and the last
-// stored number (`ultimaGravada`, read under the lock, so that a copy ended
-// between its insert and the SEQNFE write never makes the number given
-// twice), in six digits, handed to `gravaCabecalho` under the lock; when
-// that returns true SEQNFE takes the number. `ultimaGravada` giving none
-// refuses the note without calling `gravaCabecalho`.
+// A new note's number under the lock: `reserva` gets SEQNFE and gives the
+// number it stored the header under (in the database, ReservaNumeroNFe:
+// one more than SEQNFE and the numbers stored), or none when the header was
+// refused; SEQNFE then takes the number.
 struct TNumeracao {
     enum { SemSequencia, Recusada, Numerada } resultado;
     QString numero;
 };
-TNumeracao fNumeraNovaNota(const QString &arquivoIni, const std::function<std::optional<int64_t>()> &ultimaGravada,
-                           const std::function<bool(const QString &numero)> &gravaCabecalho);
+TNumeracao fNumeraNovaNota(const QString &arquivoIni,
+                           const std::function<std::optional<QString>(int64_t seqNFe)> &reserva);
 
 // The sequence panel's values: SEQNFE (trimmed) and VALID_EST.
 struct TSequenciaNFe {

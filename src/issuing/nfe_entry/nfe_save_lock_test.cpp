@@ -2,6 +2,7 @@
 
 #include "data/schema/schema_test_support.h"
 #include "fiscal/core/ini_file.h"
+#include "issuing/builder/number_reservation.h"
 #include "issuing/nfe_entry/nfe_save.h"
 #include "platform/db/z_connection.h"
 #include "testing/firebird_server.h"
@@ -10,10 +11,12 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include <set>
 
@@ -39,37 +42,85 @@ QString Chave(const QString &ini, const char *chave)
     return TMemIniFile(ini).ReadString(kSecaoNF, QLatin1String(chave), QStringLiteral("(ausente)"));
 }
 
-std::optional<int64_t> NenhumaGravada()
+const std::vector<TColunaNFe> kColunas = {{QStringLiteral("CODIGO"), QStringLiteral("00007")}};
+
+// A reservation with no note stored: the number after SEQNFE.
+std::optional<QString> Seguinte(int64_t seqNFe)
 {
-    return 0;
+    return QStringLiteral("%1").arg(seqNFe + 1, 6, 10, QChar(u'0'));
 }
 
-const std::vector<TColunaNFe> kColunas = {{QStringLiteral("CODIGO"), QStringLiteral("00007")}};
+// The numbering of the save: under the settings file's lock, the number
+// reserved in the database with the header inserted.
+TNumeracao NumeraNoBanco(const QString &ini, TZConnection &con, QString &erro)
+{
+    return fNumeraNovaNota(ini, [&](int64_t seq) {
+        return ReservaNumeroNFe(
+            con, seq, [&](const QString &nr, QString &e) { return fInsereCabecalhoNFe(con, nr, kColunas, e); }, erro);
+    });
+}
+
+TZConnection &Conecta(TZConnection &con, int porta, const QString &senha, const QString &banco)
+{
+    con.HostName = QStringLiteral("127.0.0.1");
+    con.Port = porta;
+    con.Password = senha;
+    con.Database = banco;
+    con.Connect();
+    return con;
+}
 
 // The copy that the kill test runs (VNF_NFE_FILHO set): it numbers a note
 // on the server's database, says the number once its header is stored and
-// waits there, before the SEQNFE write, to be killed.
+// waits there (its header and number committed), before the SEQNFE write,
+// to be killed.
 void CopiaQueMorre()
 {
     TZConnection con;
-    con.HostName = QStringLiteral("127.0.0.1");
-    con.Port = qEnvironmentVariableIntValue("VNF_NFE_PORTA");
-    con.Password = qEnvironmentVariable("VNF_NFE_SENHA");
-    con.Database = qEnvironmentVariable("VNF_NFE_BANCO");
-    con.Connect();
+    Conecta(con, qEnvironmentVariableIntValue("VNF_NFE_PORTA"), qEnvironmentVariable("VNF_NFE_SENHA"),
+            qEnvironmentVariable("VNF_NFE_BANCO"));
     QString erro;
-    fNumeraNovaNota(
-        qEnvironmentVariable("VNF_NFE_FILHO"), [&] { return fUltimaNFeGravada(con, erro); },
-        [&](const QString &nr) {
-            if (!fInsereCabecalhoNFe(con, nr, kColunas, erro))
-                std::printf("ERRO %s\n", qPrintable(erro));
-            else
-                std::printf("GRAVADA %s\n", qPrintable(nr));
-            std::fflush(stdout);
-            for (;;)
-                ::pause();
-            return true;
-        });
+    fNumeraNovaNota(qEnvironmentVariable("VNF_NFE_FILHO"), [&](int64_t seq) {
+        const std::optional<QString> nr = ReservaNumeroNFe(
+            con, seq, [&](const QString &n, QString &e) { return fInsereCabecalhoNFe(con, n, kColunas, e); }, erro);
+        if (!nr)
+            std::printf("ERRO %s\n", qPrintable(erro));
+        else
+            std::printf("GRAVADA %s\n", qPrintable(*nr));
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+        return nr;
+    });
+}
+
+// A computer of the two-computer test (VNF_NFE_COMPUTADOR set): its own
+// settings file, the shop's server; once both are connected ("PRONTO") and
+// told to go, it saves its notes as fast as it can, one line each: "NR
+// <number>" or "RECUSADA <message>".
+void ComputadorQueSalva()
+{
+    TZConnection con;
+    Conecta(con, qEnvironmentVariableIntValue("VNF_NFE_PORTA"), qEnvironmentVariable("VNF_NFE_SENHA"),
+            qEnvironmentVariable("VNF_NFE_BANCO"));
+    const QString ini = qEnvironmentVariable("VNF_NFE_COMPUTADOR");
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    char vai[8];
+    if (!std::fgets(vai, sizeof vai, stdin))
+        return;
+    for (int i = 0; i < qEnvironmentVariableIntValue("VNF_NFE_NOTAS"); ++i) {
+        while (!fTomaEmUso(ini)) {
+        }
+        QString erro;
+        const TNumeracao r = NumeraNoBanco(ini, con, erro);
+        pLiberaEmUso(ini);
+        if (r.resultado == TNumeracao::Numerada)
+            std::printf("NR %s\n", qPrintable(r.numero));
+        else
+            std::printf("RECUSADA %s\n", qPrintable(erro.replace(u'\n', u' ').replace(u'\r', u' ')));
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace
@@ -80,14 +131,14 @@ TEST(NFeSaveLock, NextNumberAndTheLock)
     EXPECT_FALSE(fEmUso(ini));
     EXPECT_TRUE(fTomaEmUso(ini));
     EXPECT_FALSE(fTomaEmUso(ini));   // taken
-    QString visto;
-    const TNumeracao r = fNumeraNovaNota(ini, NenhumaGravada, [&](const QString &nr) {
-        visto = nr;
-        return true;
+    int64_t visto = -1;
+    const TNumeracao r = fNumeraNovaNota(ini, [&](int64_t seq) {
+        visto = seq;
+        return Seguinte(seq);
     });
     EXPECT_EQ(r.resultado, TNumeracao::Numerada);
     EXPECT_EQ(r.numero, "000042");
-    EXPECT_EQ(visto, "000042");
+    EXPECT_EQ(visto, 41);
     EXPECT_EQ(Chave(ini, "SEQNFE"), "000042");
     pLiberaEmUso(ini);
     EXPECT_FALSE(fEmUso(ini));
@@ -101,11 +152,9 @@ TEST(NFeSaveLock, SequenceTypedOnThePanelAndItsFailures)
 {
     struct Caso {
         const char *seqnfe;   // null: no key
-        bool cabecalho;
+        bool reservado;       // the database stored the header
         decltype(TNumeracao::resultado) resultado;
         const char *depois;
-        int64_t gravada = 0;   // the last stored number; -1: its query fails
-        const char *numero = nullptr;
     };
     const Caso casos[] = {
         {"41", true, TNumeracao::Numerada, "000042"},
@@ -113,11 +162,6 @@ TEST(NFeSaveLock, SequenceTypedOnThePanelAndItsFailures)
         {nullptr, true, TNumeracao::SemSequencia, nullptr},
         {"ABC", true, TNumeracao::SemSequencia, "ABC"},
         {"000041", false, TNumeracao::Recusada, "000041"},   // header refused: not advanced
-        // A note stored past SEQNFE (a copy ended before writing it): the next after the stored one.
-        {"000041", true, TNumeracao::Numerada, "000046", 45, "000046"},
-        {"000041", true, TNumeracao::Numerada, "000042", 41, "000042"},
-        {"000041", true, TNumeracao::Numerada, "000042", 7, "000042"},   // SEQNFE set ahead on the panel
-        {"000041", true, TNumeracao::Recusada, "000041", -1},            // stored numbers unknown: no number
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.seqnfe ? c.seqnfe : "(none)");
@@ -125,14 +169,12 @@ TEST(NFeSaveLock, SequenceTypedOnThePanelAndItsFailures)
         if (c.seqnfe)
             pGravaSequencia(ini, {QString::fromLatin1(c.seqnfe), true});
         bool chamado = false;
-        const TNumeracao r = fNumeraNovaNota(
-            ini, [&]() -> std::optional<int64_t> { return c.gravada < 0 ? std::nullopt : std::optional(c.gravada); },
-            [&](const QString &) { return chamado = true, c.cabecalho; });
+        const TNumeracao r = fNumeraNovaNota(ini, [&](int64_t seq) -> std::optional<QString> {
+            chamado = true;
+            return c.reservado ? Seguinte(seq) : std::nullopt;
+        });
         EXPECT_EQ(r.resultado, c.resultado);
-        if (c.numero) {
-            EXPECT_EQ(r.numero, QString::fromLatin1(c.numero));
-        }
-        EXPECT_EQ(chamado, c.resultado == TNumeracao::Numerada || !c.cabecalho);
+        EXPECT_EQ(chamado, c.resultado != TNumeracao::SemSequencia);
         EXPECT_EQ(TMemIniFile(ini).ReadString(kSecaoNF, "SEQNFE", "(none)").trimmed(),
                   QString::fromLatin1(c.depois ? c.depois : "(none)").trimmed());
     }
@@ -168,7 +210,7 @@ TEST(NFeSaveLock, TwoProcessesSavingAtOnceGetTwoNumbers)
                         saida += "JUNTOS ";
                     else
                         ::close(fd);
-                    saida += fNumeraNovaNota(ini, NenhumaGravada, [](const QString &) { return true; }).numero.toLatin1() + ' ';
+                    saida += fNumeraNovaNota(ini, Seguinte).numero.toLatin1() + ' ';
                     ::unlink(dentro.constData());
                     pLiberaEmUso(ini);
                 }
@@ -249,15 +291,9 @@ TEST(NFeSaveLock, ACopyKilledBetweenItsInsertAndTheSequenceWriteLeavesTheNextNot
     EXPECT_EQ(Chave(ini, "SEQNFE"), "000041");   // killed before the write
 
     TZConnection con;
-    con.HostName = QStringLiteral("127.0.0.1");
-    con.Port = fb.Port();
-    con.Password = fb.Password();
-    con.Database = banco;
-    con.Connect();
+    Conecta(con, fb.Port(), fb.Password(), banco);
     QString erro;
-    const TNumeracao r = fNumeraNovaNota(
-        ini, [&] { return fUltimaNFeGravada(con, erro); },
-        [&](const QString &nr) { return fInsereCabecalhoNFe(con, nr, kColunas, erro); });
+    const TNumeracao r = NumeraNoBanco(ini, con, erro);
     EXPECT_EQ(r.resultado, TNumeracao::Numerada) << Q(erro);
     EXPECT_EQ(r.numero, "000043");
     EXPECT_EQ(Chave(ini, "SEQNFE"), "000043");
@@ -267,4 +303,72 @@ TEST(NFeSaveLock, ACopyKilledBetweenItsInsertAndTheSequenceWriteLeavesTheNextNot
     const QString linhas = fb.Isql(QStringLiteral("NFCE.FDB"), QStringLiteral("select NR_NF from ARQ_SAI order by NR_NF;"));
     EXPECT_EQ(linhas.count(QStringLiteral("000042")), 1) << Q(linhas);
     EXPECT_EQ(linhas.count(QStringLiteral("000043")), 1) << Q(linhas);
+}
+
+// Guards the numbers between computers: each locked only its own settings
+// file, so two computers saving at once both took the highest stored number
+// plus one, and the unique key refused 23 of 50 saves. Two processes, each
+// with its own settings file, save 25 notes each at once on one server: 50
+// numbers, each once, and no refusal.
+TEST(NFeSaveLock, TwoComputersSavingAtOnceOnOneServerGetFiftyNumbersWithoutARefusal)
+{
+    if (qEnvironmentVariableIsSet("VNF_NFE_COMPUTADOR")) {
+        ComputadorQueSalva();
+        return;
+    }
+    constexpr int kNotas = 25;
+    vnftest::FirebirdServer fb(QStringLiteral("nfe_dois_fb"));
+    ASSERT_TRUE(fb.Running()) << Q(fb.Diagnostics());
+    const QString banco = fb.Path(QStringLiteral("NFCE.FDB"));
+    ASSERT_TRUE(QFile::copy(SchemaDatabaseTemplate(), banco));
+    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+
+    const QString teste = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::unique_ptr<QProcess> computadores[2];
+    QByteArray saidas[2];
+    for (int c = 0; c < 2; ++c) {
+        auto &p = computadores[c];
+        p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VNF_NFE_COMPUTADOR"),
+                   Ini(QStringLiteral("nfe_lock/computador%1").arg(c), QStringLiteral("SEQNFE=000000\r\nEMUSO=0\r\n")));
+        env.insert(QStringLiteral("VNF_NFE_PORTA"), QString::number(fb.Port()));
+        env.insert(QStringLiteral("VNF_NFE_SENHA"), fb.Password());
+        env.insert(QStringLiteral("VNF_NFE_BANCO"), banco);
+        env.insert(QStringLiteral("VNF_NFE_NOTAS"), QString::number(kNotas));
+        p->setProcessEnvironment(env);
+        p->start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
+                 {QStringLiteral("--gtest_filter=NFeSaveLock.") + teste});
+        ASSERT_TRUE(p->waitForStarted(10000));
+    }
+    // Both connected, then both go at once.
+    for (int c = 0; c < 2; ++c) {
+        while (!saidas[c].contains("PRONTO\n") && computadores[c]->waitForReadyRead(60000))
+            saidas[c] += computadores[c]->readAllStandardOutput();
+        ASSERT_TRUE(saidas[c].contains("PRONTO\n")) << saidas[c].constData();
+    }
+    for (auto &p : computadores) {
+        p->write("VAI\n");
+        ASSERT_TRUE(p->waitForBytesWritten(10000));
+    }
+    std::set<QString> numeros;
+    int gravadas = 0;
+    for (int c = 0; c < 2; ++c) {
+        ASSERT_TRUE(computadores[c]->waitForFinished(180000));
+        saidas[c] += computadores[c]->readAllStandardOutput();
+        EXPECT_FALSE(saidas[c].contains("RECUSADA")) << saidas[c].constData();
+        for (const QString &linha : QString::fromLatin1(saidas[c]).split(u'\n'))
+            if (linha.startsWith(QStringLiteral("NR "))) {
+                numeros.insert(linha.mid(3).trimmed());
+                ++gravadas;
+            }
+    }
+    EXPECT_EQ(gravadas, 2 * kNotas);
+    EXPECT_EQ(int(numeros.size()), 2 * kNotas);
+    EXPECT_EQ(*numeros.begin(), "000001");
+    EXPECT_EQ(*numeros.rbegin(), "000050");
+    // isql: fifty rows, fifty numbers.
+    const QString linhas = fb.Isql(QStringLiteral("NFCE.FDB"),
+                                   QStringLiteral("select count(*), count(distinct NR_NF) from ARQ_SAI;"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b50\\s+50\\b")).match(linhas).hasMatch()) << Q(linhas);
 }

@@ -27,6 +27,9 @@ public:
     // Each reports its own failures to the user; the send and the
     // cancellation answer whether they succeeded.
     virtual bool fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe) = 0;
+    // The number the note of the last send is stored under: the one sent, or
+    // the next one when the authority held another document under it.
+    virtual int NumeroEnviado() const = 0;
     virtual bool fConsultaNFe(int nNota) = 0;
     virtual bool fImprimeDandeNFe(int nNota) = 0;
     virtual bool fCancelaNFe(int nNota) = 0;

@@ -32,6 +32,7 @@ public:
                         .arg(xml.isEmpty() && nrNota == 0 && chaveNFe.isEmpty() ? "" : " reenvio");
         return sucesso;
     }
+    int NumeroEnviado() const override { return envios.empty() ? 0 : envios.back().first; }
     bool fConsultaNFe(int nNota) override { return Chamada("consulta", nNota); }
     bool fImprimeDandeNFe(int nNota) override { return Chamada("imprime", nNota); }
     bool fCancelaNFe(int nNota) override { return Chamada("cancela", nNota); }

@@ -41,6 +41,7 @@ public:
     {
         return fConf().fEnviaNFe(nNota, contigencia, xml, nrNota, chaveNFe);
     }
+    int NumeroEnviado() const override { return int(fConf().numero); }
     bool fConsultaNFe(int nNota) override { return fConf().fConsultaNFe(nNota); }
     bool fImprimeDandeNFe(int nNota) override { return fConf().fImprimeDandeNFe(nNota); }
     bool fCancelaNFe(int nNota) override { return fConf().fCancelaNFe(nNota); }

@@ -28,7 +28,7 @@ TfrmConfFIS::TCancelamento TfrmConfFIS::fEnviaCancelamento(const QString &chave,
 {
     TCancelamento c;
     QString xJust;
-    if (!InputQuery(QStringLiteral("JUSTIFICATIVA DO CANCELAMENTO:"), QString(), xJust))
+    if (!InputQuery(QStringLiteral("JUSTIFICATIVA DO CANCELAMENTO:"), QStringLiteral("Justificativa"), xJust))
         return c;
     TFisNFe &fis = FDm.FisNFCE;
     TEventoNFe &lote = fis.EventoNFe();
@@ -53,11 +53,20 @@ TfrmConfFIS::TCancelamento TfrmConfFIS::fEnviaCancelamento(const QString &chave,
     const TRetEventoNFe &ret = fis.WebServices()->EnvEvento().EventoRetorno();
     c.processado = ret.cStat == 128;
     c.motivo = ret.xMotivo;
-    if (c.processado && ret.retEvento.Count() > 0 && EventoRegistrado(ret.retEvento[0].RetInfEvento.cStat)) {
+    const bool comEvento = c.processado && ret.retEvento.Count() > 0;
+    if (comEvento && EventoRegistrado(ret.retEvento[0].RetInfEvento.cStat)) {
         const TRetInfEvento &inf = ret.retEvento[0].RetInfEvento;
         c.registrado = true;
         c.nProt = inf.nProt;
         c.dhRegEvento = ToQDateTime(inf.dhRegEvento);
+    }
+    // The event's own answer once the batch was processed (its 128 says
+    // nothing of the cancellation), else the batch's.
+    if (comEvento) {
+        const TRetInfEvento &inf = ret.retEvento[0].RetInfEvento;
+        ShowMessage(QStringLiteral("%1 - %2").arg(inf.cStat).arg(inf.xMotivo));
+    } else {
+        ShowMessage(QStringLiteral("%1 - %2").arg(ret.cStat).arg(ret.xMotivo));
     }
     return c;
 }
@@ -79,15 +88,7 @@ void TfrmConfFIS::pGravaCancelamento(const QString &tabela, const QString &condi
         ligaLinha(q);
         q.ExecSQL();
     }
-    TZQuery log(&FDm.conexFDB);
-    log.SQL.Add(QStringLiteral("insert into NFCE_LOTE (DATA, HORA, NOTA, COMANDO, RETORNO) "
-                               "values (:DATA, :HORA, :NOTA, 'CANCELAMENTO NFCE', :RETORNO)"));
-    const QDateTime agora = QDateTime::currentDateTime();
-    log.ParamByName(QStringLiteral("DATA")).SetAsDate(agora.date());
-    log.ParamByName(QStringLiteral("HORA")).SetAsTime(agora.time());
-    log.ParamByName(QStringLiteral("NOTA")).SetAsInteger(nNota);
-    log.ParamByName(QStringLiteral("RETORNO")).SetAsString(c.motivo);
-    log.ExecSQL();
+    pGravaLote(nNota, QStringLiteral("CANCELAMENTO NFCE"), c.motivo);
 }
 
 bool TfrmConfFIS::fCancelaNFCE(int nNota)

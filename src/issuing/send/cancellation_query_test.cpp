@@ -11,6 +11,7 @@ namespace {
 
 const QString kJustificativa = u"JUSTIFICATIVA DO CANCELAMENTO:"_s;
 const QString kMotivo = u"Venda registrada em duplicidade"_s;
+const QString kRotulo = u"Justificativa"_s;
 
 class IssuedTest : public IssuingFixture {
 public:
@@ -40,7 +41,11 @@ TEST_F(IssuedTest, ARegisteredCancellationMarksTheRowAndLogsOnce)
         const int codigo = Autorizada();
         sefaz.EventoCStat = evento;
         ScriptedBoxes caixas;
-        caixas.ExpectInput(QString(), kJustificativa, kMotivo);
+        caixas.ExpectInput(kRotulo, kJustificativa, kMotivo);
+        // The event's own answer, not the batch's 128.
+        caixas.Expect(evento == 135 ? u"135 - Evento registrado e vinculado a NF-e"_s
+                                    : u"155 - Rejeicao: Evento nao registrado"_s,
+                      ApplicationTitle());
         const int antes = Cancelamentos();
         EXPECT_TRUE(conf().fCancelaNFCE(codigo));
         EXPECT_TRUE(sefaz.Erros().empty()) << (sefaz.Erros().empty() ? std::string() : sefaz.Erros()[0]);
@@ -62,7 +67,8 @@ TEST_F(IssuedTest, ARefusedEventKeepsTheRowAndIsLogged)
     sefaz.EventoCStat = 573;
     dm.FisNFCE.Configuracoes().WebServices().Visualizar = true;  // restored to what it was
     ScriptedBoxes caixas;
-    caixas.ExpectInput(QString(), kJustificativa, kMotivo);
+    caixas.ExpectInput(kRotulo, kJustificativa, kMotivo);
+    caixas.Expect(u"573 - Rejeicao: Evento nao registrado"_s, ApplicationTitle());
     EXPECT_TRUE(conf().fCancelaNFCE(codigo));
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
     EXPECT_TRUE(Capa(codigo, u"PROT_NF_CANC"_s).isEmpty());
@@ -75,7 +81,7 @@ TEST_F(IssuedTest, AnAbandonedJustificationOrAMissingKeySendsNothing)
     const int codigo = Autorizada();
     {
         ScriptedBoxes caixas;
-        caixas.ExpectInput(QString(), kJustificativa, QString(), mrCancel);
+        caixas.ExpectInput(kRotulo, kJustificativa, QString(), mrCancel);
         EXPECT_FALSE(conf().fCancelaNFCE(codigo));
     }
     ExecSql(dm.conexFDB, QStringLiteral("update NFCE_CAPA set CHAVE_NF = '' where CODIGO = %1").arg(codigo));
@@ -92,7 +98,7 @@ TEST_F(IssuedTest, AnUnreachableAuthorityRaisesAndRestoresVisualizar)
     const int codigo = Autorizada();
     sefaz.Parar();
     ScriptedBoxes caixas;
-    caixas.ExpectInput(QString(), kJustificativa, kMotivo);
+    caixas.ExpectInput(kRotulo, kJustificativa, kMotivo);
     EXPECT_ANY_THROW(conf().fCancelaNFCE(codigo));
     EXPECT_FALSE(Visualizar());
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
@@ -105,7 +111,8 @@ TEST_F(IssuedTest, AnNFeIsCancelledByTheKeyInItsProtocol)
     NovaNotaNFe(dm.conexFDB, n);
     ScriptedBoxes caixas;
     ASSERT_TRUE(conf().fEnviaNFe(n.numero, false, QString(), 0, QString()));
-    caixas.ExpectInput(QString(), kJustificativa, kMotivo);
+    caixas.ExpectInput(kRotulo, kJustificativa, kMotivo);
+    caixas.Expect(u"135 - Evento registrado e vinculado a NF-e"_s, ApplicationTitle());
     EXPECT_TRUE(conf().fCancelaNFe(n.numero));
     const TZQuery sai = Consulta(u"select STATUS_NF, PROT_NF_CANC from ARQ_SAI where NR_NF = '000123'"_s);
     EXPECT_EQ(sai.FieldByName("STATUS_NF").AsString(), u"CANCELADA"_s);

@@ -1,12 +1,14 @@
 // fEnviaEmail: the XML and the receipt PDF of an issued NFC-e e-mailed to its
 // customer through the service's mail component, configured from the
-// settings window's e-mail controls by pConfigurarEmail.
+// settings window's e-mail controls by pConfigurarEmail (the sender: the
+// SMTP user when it is an address, else the company's e-mail).
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "dfe/fis_mail_smtp.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "platform/db/z_query.h"
+#include "platform/mail/smtp_mail.h"
 #include "platform/ui/message_boxes.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 
@@ -14,12 +16,20 @@
 
 void TfrmConfFIS::pConfigurarEmail()
 {
+    // The sender: the SMTP user when it is an address (most servers send
+    // only as their user), else the company's e-mail.
+    QString remetente = edtSmtpUser.Text.trimmed();
+    if (!EnderecoValido(remetente))
+        remetente = emitEmail.trimmed();
+    if (!EnderecoValido(remetente))
+        throw std::runtime_error("Remetente não configurado: informe um endereço de e-mail em \"Usuário\" "
+                                 "(aba Email das configurações) ou no \"E-MAIL\" da empresa");
     TFisMailSmtp &m = *FisMail;
     m.Host = edtSmtpHost.Text;
     m.Port = edtSmtpPort.Text;
     m.Username = edtSmtpUser.Text;
     m.Password = edtSmtpPass.Text;
-    m.From = edtSmtpUser.Text;
+    m.From = remetente;
     m.SetSSL(cbEmailSSL.Checked);
     m.SetTLS(cbEmailSSL.Checked);
     m.FromName = emitFantasia;

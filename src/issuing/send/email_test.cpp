@@ -132,6 +132,37 @@ TEST_F(EmailTest, AWrongPortIsShownWithItsError)
     EXPECT_GT(caixas.Texts()[0].size(), QStringLiteral("Erro ao Enviar E-mail: ").size());
 }
 
+// Guards the sender: without an SMTP user the mail went out as
+// "BOM PRECO <>" with an empty MAIL FROM.
+TEST_F(EmailTest, WithoutAnSmtpUserTheCompanysEmailSendsOrTheSendIsRefused)
+{
+    const int codigo = Autorizada();
+    SmtpTest::Servidor &aberto = SmtpTest::SemTls();   // takes mail without AUTH
+    conf().edtSmtpPort.Text = QString::number(aberto.Porta());
+    conf().edtSmtpUser.Text.clear();
+    conf().edtSmtpPass.Text.clear();
+    conf().emitEmail = u"contato@bompreco.com.br"_s;
+    {
+        ScriptedBoxes caixas;  // no box
+        EXPECT_TRUE(conf().fEnviaEmail(codigo));
+    }
+    ASSERT_FALSE(aberto.Recebidas().empty());
+    const SmtpTest::Recebida r = aberto.Recebidas().back();
+    EXPECT_EQ(r.de, u"contato@bompreco.com.br"_s);
+    EXPECT_EQ(SmtpTest::Cabecalho(r.mensagem, "From"), "BOM PRECO <contato@bompreco.com.br>");
+
+    const size_t antes = aberto.Recebidas().size();
+    conf().emitEmail = u"MERCADO DEMO"_s;   // no address either
+    {
+        ScriptedBoxes caixas;
+        caixas.Expect(u"Erro ao Enviar E-mail: Remetente não configurado: informe um endereço de e-mail em "
+                      u"\"Usuário\" (aba Email das configurações) ou no \"E-MAIL\" da empresa"_s,
+                      ApplicationTitle());
+        EXPECT_FALSE(conf().fEnviaEmail(codigo));
+    }
+    EXPECT_EQ(aberto.Recebidas().size(), antes);
+}
+
 TEST_F(EmailTest, ASaleWithoutCustomerSendsNothingSilently)
 {
     const int codigo = Autorizada(0);

@@ -1,6 +1,7 @@
 // fEnviaNFCE: the road of one NFC-e: built from the stored sale (or a
 // stored offline receipt loaded again), signed, validated, sent, printed,
-// recorded in NFCE_CAPA and logged in NFCE_LOTE.
+// recorded in NFCE_CAPA and logged in NFCE_LOTE. A 204 is settled by a
+// query: this sale's document authorised, or the next number taken.
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
@@ -11,7 +12,11 @@
 #include "nfe/engine/web_services.h"
 #include "nfe/model/nfe.h"
 #include "receipt/fis_nfe_danfe_fr.h"
+#include "fiscal/core/scope_guard.h"
+#include "platform/db/z_query.h"
 #include "platform/ui/message_boxes.h"
+
+#include <QFile>
 
 #include <optional>
 
@@ -20,6 +25,30 @@ namespace {
 QString TextoDe(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 } // namespace
+
+QString TfrmConfFIS::fXmlAnterior(int nNota)
+{
+    try {
+        TZQuery q(&FDm.conexFDB);
+        q.SQL.Add(QStringLiteral("select CAM_XML, NUMERO_NF from NFCE_CAPA where CODIGO = :CODIGO"));
+        q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
+        q.Open();
+        if (q.IsEmpty() || q.FieldByName(QStringLiteral("NUMERO_NF")).AsInteger() <= 0)
+            return QString();
+        QFile f(q.FieldByName(QStringLiteral("CAM_XML")).AsString());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    } catch (const std::exception &) {
+        return QString();   // none to compare with
+    }
+}
+
+void TfrmConfFIS::pLiberaNumeroNFCe(int nNota)
+{
+    TZQuery q(&FDm.conexFDB);
+    q.SQL.Add(QStringLiteral("update NFCE_CAPA set NUMERO_NF = null where CODIGO = :CODIGO"));
+    q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
+    q.ExecSQL();
+}
 
 bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
 {
@@ -31,6 +60,10 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
     fis.Configuracoes().Geral().VersaoDF = pcnConversao::ve400;
 
     const bool novo = xml.isEmpty();
+    // The earlier attempt's signed document, read before the build writes
+    // the new one over it: the one the authority may hold when its answer
+    // was lost.
+    const QString anterior = novo && !contigencia ? fXmlAnterior(nNota) : QString();
     if (novo) {
         pMensagemLog(QStringLiteral("GERAÇÃO NFE"));
         if (!fGerarNFCe(nNota, contigencia)) {
@@ -54,6 +87,17 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
             } catch (const std::exception &e) {
                 // Its outcome shows in the document's status.
                 erroEnvio = TextoDe(e);
+            }
+            // Another document under the key: the sale takes the next
+            // number (and code) and is sent again.
+            if (novo && notas.Items(0).NFe().procNFe.cStat == 204 &&
+                fResolveDuplicidade(anterior) == TDuplicidade::Outra && FReenvios < kReenviosMaximos) {
+                pGravaNumeroUsado(nNota, QString::number(numero), notas.Items(0).NFe().procNFe.xMotivo);
+                pLiberaNumeroNFCe(nNota);
+                notas.Clear();
+                ++FReenvios;
+                TScopeExit volta([this] { --FReenvios; });
+                return fEnviaNFCE(nNota, contigencia, xml, nrNota, chaveNFe);
             }
         }
         if (!novo) {
@@ -91,7 +135,8 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
             ShowMessage((contigencia ? QStringLiteral("NFC-e EMITIDA EM CONTINGÊNCIA") : QStringLiteral("NFC-e AUTORIZADA")) +
                         QStringLiteral("\rSem impressora: recibo salvo em ") + reciboPdf);
         if (enviado && cStat != 100)
-            ShowMessage(fMotivoRecusa(erroEnvio));
+            if (const QString motivo = fMotivoRecusa(erroEnvio); !motivo.isEmpty())
+                ShowMessage(motivo);
     } catch (const std::exception &e) {
         // A resend whose file does not load (nothing sent, the row untouched),
         // or a failure while the outcome is recorded: the cause is shown.
@@ -99,7 +144,7 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
     }
 
     if (enviado)
-        pGravaLote(nNota);
+        pGravaLote(nNota, QStringLiteral("ENVIO NFCE"), fis.WebServices()->Enviar().xMotivo());
 
     const bool resultado = !enviado || (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat == 100);
     notas.Clear();

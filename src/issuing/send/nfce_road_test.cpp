@@ -7,8 +7,10 @@
 #include "testing/test_paths.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 using namespace IssuingTest;
@@ -178,8 +180,8 @@ TEST_F(RoadTest, ARejectedSendIsPendingAndItsSaleKeepsItsNumber)
     const int codigo = Venda10();
     sefaz.DefinirResultado(ChaveDe(42), 225, u"Rejeicao: Falha no Schema XML do lote de NFe"_s);
     EXPECT_FALSE(Enviar(codigo));
-    EXPECT_EQ(caixas.Texts(), (QStringList{u"ERRO CODIGO: 225\rRejeicao: Falha no Schema XML do lote de NFe"_s,
-                                          u"Lote recebido com sucesso"_s}));
+    // No success text of the batch after the failure.
+    EXPECT_EQ(caixas.Texts(), (QStringList{u"ERRO CODIGO: 225\rRejeicao: Falha no Schema XML do lote de NFe"_s}));
     EXPECT_TRUE(recibo.impressoes.empty());
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
     EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), ChaveDe(42));
@@ -196,6 +198,81 @@ TEST_F(RoadTest, ARejectedSendIsPendingAndItsSaleKeepsItsNumber)
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
     EXPECT_EQ(Sequencia(), 42);
     EXPECT_EQ(Lotes(), 2);
+}
+
+// Guards the lost answer: the authority authorised the sale but its answer
+// never came; sent again, a 204 left the sale pending, with a success text
+// after the failure, and the counter blocked. The key is queried: the
+// document it holds is this sale's (its earlier attempt, whose digest the
+// authority gives), so the sale is authorised with the authority's
+// protocol, and the counter's next sale goes on.
+TEST_F(RoadTest, ADuplicateOfThisSalesOwnDocumentEndsAuthorisedWithTheAuthoritysProtocol)
+{
+    const int codigo = Venda10();
+    sefaz.LotesSemResposta = 1;
+    EXPECT_FALSE(Enviar(codigo));
+    ASSERT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
+    const QString chave = ChaveDe(42);
+    const QString protocolo = sefaz.Protocolo(chave);
+    ASSERT_EQ(protocolo.size(), 15);
+    // The build again writes another emission time: wait for the clock's next second.
+    const qint64 primeiro = QDateTime::currentSecsSinceEpoch();
+    while (QDateTime::currentSecsSinceEpoch() == primeiro)
+        QThread::msleep(20);
+
+    caixas.ClearLog();
+    recibo.impressoes.clear();
+    EXPECT_TRUE(Enviar(codigo));
+    EXPECT_EQ(caixas.Texts(), QStringList());   // neither a failure nor a success text of the batch
+    // The query finds the earlier attempt's digest, not the new build's; a
+    // second one merges its protocol into that earlier document.
+    EXPECT_EQ(sefaz.Contagem(u"NFeConsultaProtocolo4"_s), 2);
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_EQ(Capa(codigo, u"PROT_NF"_s), protocolo);
+    EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), chave);
+    EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
+    EXPECT_EQ(recibo.impressoes.size(), 1u);
+    EXPECT_EQ(Sequencia(), 42);
+    // The authorised XML recorded is the document the authority holds, with its protocol.
+    QFile xml(Capa(codigo, u"CAM_XML"_s));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << Q(xml.fileName());
+    const QString texto = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(texto.contains(u"<nProt>"_s + protocolo + u"</nProt>"_s)) << Q(texto.left(300));
+    EXPECT_TRUE(texto.contains(u"<DigestValue>"_s + sefaz.Digest(chave) + u"</DigestValue>"_s));
+
+    // The counter's next sale takes the next number.
+    const int proxima = Venda10();
+    caixas.ClearLog();
+    EXPECT_TRUE(Enviar(proxima));
+    EXPECT_EQ(Capa(proxima, u"NUMERO_NF"_s), u"43"_s);
+    EXPECT_EQ(caixas.Texts(), QStringList());
+}
+
+// A 204 for another document under the key (the number used elsewhere): the
+// sale takes the next number and code, is sent again and authorised, and
+// the log notes the number used.
+TEST_F(RoadTest, ADuplicateUnderAnotherDocumentTakesTheNextNumberAndIsAuthorised)
+{
+    const int codigo = Venda10();
+    sefaz.ChavesDeOutro = 1;
+    EXPECT_TRUE(Enviar(codigo));
+    EXPECT_EQ(sefaz.Erros().size(), 0u) << Erros();
+    EXPECT_EQ(caixas.Texts(), QStringList());
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"43"_s);
+    EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), ChaveDe(43));   // its code (cNF) the next one too
+    EXPECT_EQ(conf().vChaveEnvidada, ChaveDe(43));
+    EXPECT_EQ(Capa(codigo, u"PROT_NF"_s), sefaz.Protocolo(ChaveDe(43)));
+    EXPECT_EQ(Sequencia(), 43);
+    EXPECT_EQ(recibo.impressoes.size(), 1u);
+    ASSERT_EQ(Lotes(), 2);
+    EXPECT_EQ(Lote(1, "RETORNO"), u"NUMERO 42 JA USADO NA SEFAZ POR OUTRO DOCUMENTO: Rejeicao: Duplicidade de NF-e "_s
+                                  u"[nProt:"_s + sefaz.Protocolo(ChaveDe(42)) + u"]\rREENVIADA COM O NUMERO SEGUINTE"_s);
+    EXPECT_EQ(Lote(2, "RETORNO"), u"Lote recebido com sucesso"_s);
+
+    const int proxima = Venda10();
+    EXPECT_TRUE(Enviar(proxima));
+    EXPECT_EQ(Capa(proxima, u"NUMERO_NF"_s), u"44"_s);
 }
 
 TEST_F(RoadTest, AnUnreachableAuthorityLeavesThePendingSale)

@@ -1,12 +1,15 @@
 // fEnviaNFe: the road of one NF-e: built from the stored note (or a stored
 // file sent again), signed, validated, sent, its DANFE previewed and the
 // authorisation recorded in the note's ARQ_SAI row; fImprimeDandeNFe
-// reprints a stored one.
+// reprints a stored one. A 204 is settled by a query: this note's document
+// authorised, or the note moved to the next number and sent again.
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "fiscal/core/ini_file.h"
+#include "fiscal/core/scope_guard.h"
 #include "issuing/builder/nfe_note.h"
+#include "issuing/builder/number_reservation.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 #include "platform/db/db_error.h"
@@ -14,9 +17,12 @@
 #include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
 
+#include <optional>
+
 bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
 {
     const int lote = fGeraLote() + 1;
+    numero = uint32_t(nNota);   // the note's number, also when it is not built
     TFisNFe &fis = FDm.FisNFCE;
     TNotasFiscais &notas = *fis.NotasFiscais();
     notas.Clear();
@@ -41,6 +47,19 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
                 fis.Enviar(lote, false, false, false);
             } catch (const std::exception &e) {
                 erroEnvio = QString::fromUtf8(e.what());  // the status tells
+            }
+            // Another document under the key: the note takes the next
+            // number and is sent again. (Built again from the same note,
+            // this document's digest is the earlier attempt's.)
+            if (notas.Items(0).NFe().procNFe.cStat == 204 && fResolveDuplicidade(QString()) == TDuplicidade::Outra &&
+                FReenvios < kReenviosMaximos) {
+                const QString motivo = notas.Items(0).NFe().procNFe.xMotivo;
+                notas.Clear();
+                const int proximo = fRenumeraNFe(nNota);
+                pGravaNumeroUsado(proximo, NumeroNotaNFe(nNota), motivo);
+                ++FReenvios;
+                TScopeExit volta([this] { --FReenvios; });
+                return fEnviaNFe(proximo, contigencia, xml, nrNota, chaveNFe);
             }
         }
         if (!novo) {
@@ -73,8 +92,12 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
                 ini.UpdateFile();
             }
         }
-        if (enviado && cStat != 100)
-            ShowMessage(fMotivoRecusa(erroEnvio));
+        if (enviado && cStat != 100) {
+            // No "ERRO CODIGO" message on this road: the document's reason
+            // when it was answered.
+            const QString motivo = fMotivoRecusa(erroEnvio);
+            ShowMessage(motivo.isEmpty() ? nota.NFe().procNFe.xMotivo : motivo);
+        }
     } catch (const std::exception &e) {
         // A resend whose file does not load (nothing sent, the note untouched),
         // or a failure while the outcome is recorded: the cause is shown.
@@ -84,6 +107,34 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
     const bool resultado = !enviado || (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat == 100);
     notas.Clear();
     return resultado;
+}
+
+int TfrmConfFIS::fRenumeraNFe(int nNota)
+{
+    QString erro;
+    const std::optional<QString> novo = ReservaNumeroNFe(
+        FDm.conexFDB, nNota,   // past the note itself, whatever its series
+        [&](const QString &nr, QString &e) {
+            try {
+                for (const char *sql : {"update ARQ_SAI set NR_NF = :NOVO where NR_NF = :VELHO",
+                                        "update ARQ_SAI1 set nr_nf = :NOVO where nr_nf = :VELHO"}) {
+                    TZQuery q(&FDm.conexFDB);
+                    q.SQL.Add(QString::fromLatin1(sql));
+                    q.ParamByName(QStringLiteral("NOVO")).SetAsString(nr);
+                    q.ParamByName(QStringLiteral("VELHO")).SetAsString(NumeroNotaNFe(nNota));
+                    q.ExecSQL();
+                }
+                return true;
+            } catch (const EZSQLException &x) {
+                e = x.Message();
+                return false;
+            }
+        },
+        erro);
+    if (!novo)
+        throw EZSQLException(erro);
+    numero = novo->toUInt();
+    return novo->toInt();
 }
 
 void TfrmConfFIS::pGravaProtocoloNFe(int nNota, const QString &status, const QString &chave)

@@ -111,4 +111,52 @@ TEST_F(NFeRoadTest, AResendWhoseFileDoesNotLoadIsShownWithItsCause)
     EXPECT_EQ(TMemIniFile(ini).ReadInteger(u"NFE"_s, u"LOTE"_s, 0), 0);
 }
 
+// Guards the lost answer of an NF-e: sent again, a 204 was a refusal. The
+// note built again is the same document, the one the authority holds: it is
+// authorised with the authority's protocol.
+TEST_F(NFeRoadTest, ADuplicateOfThisNotesOwnDocumentEndsAuthorisedWithTheAuthoritysProtocol)
+{
+    NotaTeste n;
+    NovaNotaNFe(dm.conexFDB, n);
+    sefaz.LotesSemResposta = 1;
+    EXPECT_FALSE(Enviar(n.numero));
+    EXPECT_TRUE(Sai(n.numero, u"PROTO"_s).isEmpty());
+
+    caixas.ClearLog();
+    EXPECT_TRUE(Enviar(n.numero));
+    EXPECT_EQ(caixas.Texts(), QStringList());
+    EXPECT_EQ(sefaz.Contagem(u"NFeConsultaProtocolo4"_s), 1);
+    const QString chave = Sai(n.numero, u"CHAVE_NF"_s);
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(Sai(n.numero, u"PROTO"_s).left(15), sefaz.Protocolo(chave));
+    EXPECT_EQ(Sai(n.numero, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_EQ(Sai(n.numero, u"OBS"_s), u"P"_s);
+    EXPECT_EQ(recibo.impressoes, std::vector<bool>{true});
+}
+
+// A 204 for another document under the key: the note, with its items,
+// moves to the next number, is sent again and authorised; the log notes the
+// number used, and the window learns the note's number.
+TEST_F(NFeRoadTest, ADuplicateUnderAnotherDocumentMovesTheNoteToTheNextNumber)
+{
+    NotaTeste n;
+    NovaNotaNFe(dm.conexFDB, n);
+    sefaz.ChavesDeOutro = 1;
+    EXPECT_TRUE(Enviar(n.numero));
+    EXPECT_TRUE(sefaz.Erros().empty()) << (sefaz.Erros().empty() ? std::string() : sefaz.Erros()[0]);
+    EXPECT_EQ(caixas.Texts(), QStringList());
+    EXPECT_EQ(conf().numero, 124u);
+    EXPECT_EQ(Consulta(u"select count(*) as N from ARQ_SAI where NR_NF = '000123'"_s).FieldByName("N").AsInteger(), 0);
+    EXPECT_EQ(Consulta(u"select count(*) as N from ARQ_SAI1 where NR_NF = '000124'"_s).FieldByName("N").AsInteger(),
+              int(n.itens.size()));
+    const QString chave = Sai(124, u"CHAVE_NF"_s);
+    EXPECT_EQ(chave.mid(25, 9), u"000000124"_s);
+    EXPECT_EQ(Sai(124, u"PROTO"_s).left(15), sefaz.Protocolo(chave));
+    EXPECT_EQ(Sai(124, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    const TZQuery log = Consulta(u"select NOTA, RETORNO from NFCE_LOTE"_s);
+    EXPECT_EQ(log.FieldByName("NOTA").AsInteger(), 124);
+    EXPECT_TRUE(log.FieldByName("RETORNO").AsString().startsWith(u"NUMERO 000123 JA USADO NA SEFAZ POR OUTRO DOCUMENTO"_s))
+        << Q(log.FieldByName("RETORNO").AsString());
+}
+
 } // namespace

@@ -23,7 +23,7 @@ int TfrmConfFIS::fGeraLote()
     return int(q.FieldByName(QStringLiteral("REG")).AsInteger()) + 1;
 }
 
-void TfrmConfFIS::pGravaLote(int nNota)
+void TfrmConfFIS::pGravaLote(int nNota, const QString &comando, const QString &retorno)
 {
     TZQuery q(&FDm.conexFDB);
     q.SQL.Add(QStringLiteral("insert into NFCE_LOTE (DATA, HORA, NOTA, COMANDO, RETORNO) "
@@ -32,8 +32,8 @@ void TfrmConfFIS::pGravaLote(int nNota)
     q.ParamByName(QStringLiteral("DATA")).SetAsDate(agora.date());
     q.ParamByName(QStringLiteral("HORA")).SetAsTime(agora.time());
     q.ParamByName(QStringLiteral("NOTA")).SetAsInteger(nNota);
-    q.ParamByName(QStringLiteral("COMANDO")).SetAsString(QStringLiteral("ENVIO NFCE"));
-    q.ParamByName(QStringLiteral("RETORNO")).SetAsString(FDm.FisNFCE.WebServices()->Enviar().xMotivo());
+    q.ParamByName(QStringLiteral("COMANDO")).SetAsString(comando);
+    q.ParamByName(QStringLiteral("RETORNO")).SetAsString(retorno);
     q.ExecSQL();
 }
 

@@ -1,5 +1,6 @@
 // The steps the NFC-e and NF-e roads share: the message of a failed build,
-// signing and validating the built document, and the reason of a refusal.
+// signing and validating the built document, the reason of a refusal, and
+// the answer 204 (a document already under the key) settled by a query.
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
@@ -8,7 +9,11 @@
 #include "nfe/engine/nfe_ret_recepcao.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/engine/web_services.h"
+#include "fiscal/core/scope_guard.h"
+#include "nfe/engine/nfe_consulta.h"
+#include "nfe/model/nfe.h"
 #include "platform/ui/message_boxes.h"
+
 
 void TfrmConfFIS::pMostraFalhaMontagem()
 {
@@ -43,8 +48,71 @@ bool TfrmConfFIS::fAssinaValida()
 
 QString TfrmConfFIS::fMotivoRecusa(const QString &erroEnvio) const
 {
-    QString motivo = FDm.FisNFCE.WebServices()->Enviar().xMotivo();
-    if (motivo.isEmpty())
-        motivo = FDm.FisNFCE.WebServices()->Retorno().xMotivo();
-    return !motivo.isEmpty() ? motivo : erroEnvio;
+    TWebServices &ws = *FDm.FisNFCE.WebServices();
+    const TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    const int cStatLote = ws.Enviar().cStat();
+    if (cStatLote != 0 && cStatLote != 103 && cStatLote != 104)
+        return ws.Enviar().xMotivo();   // the batch itself refused
+    if (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat != 0)
+        return QString();   // the document's own answer says it
+    const int cStatRetorno = ws.Retorno().cStat();
+    if (cStatRetorno != 0 && cStatRetorno != 104 && !ws.Retorno().xMotivo().isEmpty())
+        return ws.Retorno().xMotivo();
+    return erroEnvio.isEmpty() ? ws.Enviar().xMotivo() : erroEnvio;
+}
+
+namespace {
+
+// The DigestValue of a signed document's text; empty without one.
+QString DigestDe(const QString &xml)
+{
+    const QString abre = QStringLiteral("<DigestValue>");
+    const qsizetype i = xml.indexOf(abre);
+    const qsizetype f = i < 0 ? -1 : xml.indexOf(QStringLiteral("</DigestValue>"), i);
+    return f < 0 ? QString() : xml.mid(i + abre.size(), f - i - abre.size()).trimmed();
+}
+
+} // namespace
+
+TfrmConfFIS::TDuplicidade TfrmConfFIS::fResolveDuplicidade(const QString &xmlAnterior)
+{
+    TFisNFe &fis = FDm.FisNFCE;
+    TNotasFiscais &notas = *fis.NotasFiscais();
+    TNFeConsulta &consulta = fis.WebServices()->Consulta();
+    // Another document's protocol is never merged into this one: the query
+    // refuses a digest that differs before it changes anything.
+    bool &validar = fis.Configuracoes().Geral().ValidarDigest;
+    const bool antes = validar;
+    TScopeExit restaura([&] { validar = antes; });
+    validar = true;
+    // The digest the authority holds under the key; empty when it told none.
+    const auto consultar = [&] {
+        try {
+            consulta.SetNFeChave(notas.Items(0).NumID());
+            consulta.Executar();
+        } catch (const std::exception &) {
+            // A digest that differs, or no answer: told by the protocol read.
+        }
+        return consulta.protNFe().cStat == 100 ? consulta.protNFe().digVal.trimmed() : QString();
+    };
+    const QString digVal = consultar();
+    if (digVal.isEmpty())
+        return TDuplicidade::Indefinida;
+    if (notas.Items(0).NFe().procNFe.cStat == 100)
+        return TDuplicidade::Nossa;
+    // The earlier attempt of this sale, sent when its answer was lost.
+    if (!xmlAnterior.isEmpty() && DigestDe(xmlAnterior) == digVal) {
+        notas.Clear();
+        notas.LoadFromString(xmlAnterior, false);
+        consultar();
+        return notas.Items(0).NFe().procNFe.cStat == 100 ? TDuplicidade::Nossa : TDuplicidade::Indefinida;
+    }
+    return TDuplicidade::Outra;
+}
+
+void TfrmConfFIS::pGravaNumeroUsado(int nNota, const QString &usado, const QString &motivo)
+{
+    pGravaLote(nNota, QStringLiteral("ENVIO NFCE"),
+               QStringLiteral("NUMERO %1 JA USADO NA SEFAZ POR OUTRO DOCUMENTO: %2\rREENVIADA COM O NUMERO SEGUINTE")
+                   .arg(usado, motivo));
 }

@@ -130,6 +130,12 @@ public:
     QString LoteMotivo = QStringLiteral("Lote recebido com sucesso");
     // Receipt queries answered "in processing" (105) before the batch is processed.
     int Pendentes = 0;
+    // The next batches received are processed (their documents authorised
+    // and kept) but every receipt query of theirs fails: the answer lost.
+    int LotesSemResposta = 0;
+    // The next keys received are already held by another document (see
+    // RegistrarOutroDocumento): each gets 204.
+    int ChavesDeOutro = 0;
     int InutCStat = 102;
     QString InutMotivo = QStringLiteral("Inutilizacao de numero homologado");
     int EventoCStat = 135;
@@ -145,6 +151,29 @@ public:
     {
         std::lock_guard<std::mutex> g(FLock);
         FResultados[chave] = {cStat, xMotivo};
+    }
+
+    // Another document already authorised under that key (another digest):
+    // a document sent with the key gets 204, and the query finds that one.
+    void RegistrarOutroDocumento(const QString &chave, const QString &tpAmb = QStringLiteral("2"))
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        Registrar(chave, tpAmb);
+    }
+
+    // The protocol number of the document authorised under that key; empty when none.
+    QString Protocolo(const QString &chave) const
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        const auto it = FDocumentos.find(chave);
+        return it == FDocumentos.end() ? QString() : Campo(it->second.protNFe, QStringLiteral("nProt"));
+    }
+    // The digest of the document authorised under that key; empty when none.
+    QString Digest(const QString &chave) const
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        const auto it = FDocumentos.find(chave);
+        return it == FDocumentos.end() ? QString() : it->second.digVal;
     }
 
     // Failed checks of the requests received, each naming the service.
@@ -417,8 +446,11 @@ private:
             return Resposta(servico, StatusServico(mensagem));
         if (servico == u"NFeAutorizacao4")
             return Resposta(servico, Autorizacao(mensagem));
-        if (servico == u"NFeRetAutorizacao4")
-            return Resposta(servico, RetAutorizacao(mensagem));
+        if (servico == u"NFeRetAutorizacao4") {
+            const QString ret = RetAutorizacao(mensagem);
+            // A batch whose answer is lost: the connection fails.
+            return ret.isEmpty() ? Falha(503, QStringLiteral("Servico indisponivel")) : Resposta(servico, ret);
+        }
         if (servico == u"NFeConsultaProtocolo4")
             return Resposta(servico, Consulta(mensagem));
         if (servico == u"NFeInutilizacao4")
@@ -466,13 +498,41 @@ private:
         bool cancelado = false;
     };
     struct Lote {
-        QStringList chaves;
+        QStringList protocolos;  // the protNFe of each document, in order
         QString cUF;
         QString tpAmb;
         int pendentes = 0;
+        bool semResposta = false;
     };
 
-    // Protocol of one document of a batch, kept for later queries.
+    // A protNFe of the document's outcome; nProt empty: none (a refusal).
+    QString ProtNFe(const Documento &d, const QString &nProt) const
+    {
+        return QStringLiteral("<protNFe versao=\"4.00\"><infProt") +
+               (!nProt.isEmpty() ? QStringLiteral(" Id=\"ID") + nProt + u'"' : QString()) + u'>' +
+               Tag(QStringLiteral("tpAmb"), d.tpAmb) + Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL")) +
+               Tag(QStringLiteral("chNFe"), d.chave) + Tag(QStringLiteral("dhRecbto"), Agora()) +
+               (!nProt.isEmpty() ? Tag(QStringLiteral("nProt"), nProt) + Tag(QStringLiteral("digVal"), d.digVal) : QString()) +
+               Tag(QStringLiteral("cStat"), QString::number(d.cStat)) + Tag(QStringLiteral("xMotivo"), d.xMotivo) +
+               QStringLiteral("</infProt></protNFe>");
+    }
+
+    // Another document authorised under the key.
+    void Registrar(const QString &chave, const QString &tpAmb)
+    {
+        Documento d;
+        d.chave = chave;
+        d.tpAmb = tpAmb;
+        d.digVal = QStringLiteral("T3V0cm8gZG9jdW1lbnRvIGRhIGNoYXZlIQ==");
+        d.cStat = 100;
+        d.xMotivo = QStringLiteral("Autorizado o uso da NF-e");
+        d.protNFe = ProtNFe(d, NovoNumero(chave.left(2)));
+        FDocumentos[chave] = d;
+    }
+
+    // The protocol of one document of a batch; an authorised one is kept for
+    // later queries. A key already authorised gets 204 (duplicate) and the
+    // document kept stays as it was.
     QString Protocolar(const QString &nfe, const QString &tpAmb, const QString &cUF)
     {
         Documento d;
@@ -480,22 +540,25 @@ private:
         d.chave = id < 0 ? QString() : nfe.mid(id + 7, 44);
         d.tpAmb = tpAmb;
         d.digVal = Campo(nfe, QStringLiteral("DigestValue"));
+        if (ChavesDeOutro > 0) {
+            --ChavesDeOutro;
+            Registrar(d.chave, tpAmb);
+        }
+        if (const auto antes = FDocumentos.find(d.chave); antes != FDocumentos.end() && antes->second.cStat == 100) {
+            d.cStat = 204;
+            d.xMotivo = QStringLiteral("Rejeicao: Duplicidade de NF-e [nProt:") +
+                        Campo(antes->second.protNFe, QStringLiteral("nProt")) + u']';
+            return ProtNFe(d, QString());
+        }
         const auto it = FResultados.find(d.chave);
         const Resultado res = it == FResultados.end() ? Resultado() : it->second;
         d.cStat = res.cStat;
         d.xMotivo = res.xMotivo;
         const bool comProtocolo = res.cStat == 100 || res.cStat == 110 || res.cStat == 150 || res.cStat == 301 ||
                                   res.cStat == 302 || res.cStat == 303;
-        const QString nProt = comProtocolo ? NovoNumero(cUF) : QString();
-        d.protNFe = QStringLiteral("<protNFe versao=\"4.00\"><infProt") +
-                    (comProtocolo ? QStringLiteral(" Id=\"ID") + nProt + u'"' : QString()) + u'>' +
-                    Tag(QStringLiteral("tpAmb"), tpAmb) + Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL")) +
-                    Tag(QStringLiteral("chNFe"), d.chave) + Tag(QStringLiteral("dhRecbto"), Agora()) +
-                    (comProtocolo ? Tag(QStringLiteral("nProt"), nProt) + Tag(QStringLiteral("digVal"), d.digVal) : QString()) +
-                    Tag(QStringLiteral("cStat"), QString::number(d.cStat)) + Tag(QStringLiteral("xMotivo"), d.xMotivo) +
-                    QStringLiteral("</infProt></protNFe>");
+        d.protNFe = ProtNFe(d, comProtocolo ? NovoNumero(cUF) : QString());
         FDocumentos[d.chave] = d;
-        return d.chave;
+        return d.protNFe;
     }
 
     QString Autorizacao(const QString &m)
@@ -513,14 +576,17 @@ private:
         lote.cUF = cUF;
         lote.tpAmb = tpAmb;
         lote.pendentes = Pendentes;
+        lote.semResposta = LotesSemResposta > 0;
+        if (lote.semResposta)
+            --LotesSemResposta;
         for (const QString &nfe : nfes)
-            lote.chaves << Protocolar(nfe, tpAmb, cUF);
+            lote.protocolos << Protocolar(nfe, tpAmb, cUF);
 
         if (Campo(m, QStringLiteral("indSinc")) == u"1") {
             ret += Tag(QStringLiteral("cStat"), QStringLiteral("104")) + Tag(QStringLiteral("xMotivo"), QStringLiteral("Lote processado")) +
                    Tag(QStringLiteral("cUF"), cUF) + Tag(QStringLiteral("dhRecbto"), Agora());
-            for (const QString &chave : lote.chaves)
-                ret += FDocumentos[chave].protNFe;
+            for (const QString &protocolo : lote.protocolos)
+                ret += protocolo;
             return ret + QStringLiteral("</retEnviNFe>");
         }
         const QString nRec = NovoNumero(cUF);
@@ -543,6 +609,8 @@ private:
                    Tag(QStringLiteral("xMotivo"), QStringLiteral("Lote nao localizado")) + Tag(QStringLiteral("cUF"), QStringLiteral("35")) +
                    Tag(QStringLiteral("dhRecbto"), Agora()) + QStringLiteral("</retConsReciNFe>");
         Lote &lote = it->second;
+        if (lote.semResposta)
+            return QString();
         if (lote.pendentes > 0) {
             --lote.pendentes;
             return ret + Tag(QStringLiteral("cStat"), QStringLiteral("105")) +
@@ -552,8 +620,8 @@ private:
         }
         ret += Tag(QStringLiteral("cStat"), QStringLiteral("104")) + Tag(QStringLiteral("xMotivo"), QStringLiteral("Lote processado")) +
                Tag(QStringLiteral("cUF"), lote.cUF) + Tag(QStringLiteral("dhRecbto"), Agora());
-        for (const QString &chave : lote.chaves)
-            ret += FDocumentos[chave].protNFe;
+        for (const QString &protocolo : lote.protocolos)
+            ret += protocolo;
         return ret + QStringLiteral("</retConsReciNFe>");
     }
 

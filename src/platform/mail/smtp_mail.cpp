@@ -10,6 +10,18 @@
 #include <algorithm>
 #include <memory>
 
+bool EnderecoValido(const QString &endereco)
+{
+    const QString e = endereco.trimmed();
+    const qsizetype arroba = e.indexOf(u'@');
+    if (arroba <= 0 || arroba == e.size() - 1 || e.indexOf(u'@', arroba + 1) >= 0)
+        return false;
+    for (const QChar ch : e)
+        if (ch.isSpace() || ch.category() == QChar::Other_Control || QStringView(u"<>()[]\\,;:\"").contains(ch))
+            return false;
+    return true;
+}
+
 namespace {
 
 struct TCurlLivre {
@@ -64,6 +76,18 @@ void RecusarControle(const QStringList &textos, const char *campo)
         RecusarControle(t, campo);
 }
 
+void RecusarEndereco(const QString &endereco, const char *campo)
+{
+    if (!EnderecoValido(endereco))
+        throw ESmtpError(std::string("Endereço inválido no campo ") + campo + " do e-mail");
+}
+
+void RecusarEndereco(const QStringList &enderecos, const char *campo)
+{
+    for (const QString &e : enderecos)
+        RecusarEndereco(e, campo);
+}
+
 void Validar(const TSmtpMensagem &m)
 {
     RecusarControle(m.From, "remetente");
@@ -73,6 +97,10 @@ void Validar(const TSmtpMensagem &m)
     RecusarControle(m.ReplyTo, "responder a");
     for (const TSmtpAnexo &a : m.anexos)
         RecusarControle(a.nome, "nome do anexo");
+    RecusarEndereco(m.From, "remetente");
+    RecusarEndereco(m.To, "destinatário");
+    RecusarEndereco(m.CC, "cópia");
+    RecusarEndereco(m.ReplyTo, "responder a");
 }
 
 void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m, const TCabecalhosFixos &fixos)

@@ -4,8 +4,9 @@
 // certificate and host name always verified; AUTH when a user is given, and
 // then only over TLS (a server without it is an error before any AUTH);
 // every message dated and with its own Message-ID. The password is never
-// logged. Control characters in an address, a name or an attachment's name
-// are refused before anything is sent.
+// logged. Control characters in an address, a name or an attachment's name,
+// and an address that is not a plain one (EnderecoValido), are refused
+// before anything is sent.
 //
 //   TSmtpConta conta{"smtp.example.com", 587, "loja@example.com", senha};
 //   conta.TLS = true;                                  // STARTTLS required
@@ -57,10 +58,15 @@ public:
 };
 
 // Sends the message; raises ESmtpError with curl's and the server's reason
-// after the last failed attempt, or at once for a message without recipient
-// or with a control character in an address, a name or an attachment's
-// name (the message names the field).
+// after the last failed attempt, or at once for a message without recipient,
+// with a control character in an address, a name or an attachment's name,
+// or with an address that is not plain (the message names the field).
 void EnviarSmtp(const TSmtpConta &conta, const TSmtpMensagem &m);
+
+// A plain address "local@domain": one "@" with text on both sides, and no
+// blank, control character or any of <>()[]\,;:" (which would end the
+// address, or add to it, in a command or a header line).
+bool EnderecoValido(const QString &endereco);
 
 // "=?UTF-8?B?...?=" for a text that is not plain ASCII, else the text.
 QByteArray CabecalhoCodificado(const QString &texto);

@@ -168,6 +168,12 @@ TEST(EnviarSmtp, ControlCharactersInAddressesNamesAndFileNamesAreRefusedBeforeAn
          "Caractere de controle no campo cópia do e-mail"},
         {"reply-to, a C1 control", [](TSmtpMensagem &m) { m.ReplyTo = {u"a@example.com\u0085"_s}; },
          "Caractere de controle no campo responder a do e-mail"},
+        // Characters that end the address in MAIL FROM:<...> or a header.
+        {"recipient, a >", [](TSmtpMensagem &m) { m.To = {u"cliente@example.com>X"_s}; },
+         "Endereço inválido no campo destinatário do e-mail"},
+        {"copy, a second address", [](TSmtpMensagem &m) { m.CC = {u"a@example.com,b@example.com"_s}; },
+         "Endereço inválido no campo cópia do e-mail"},
+        {"no sender", [](TSmtpMensagem &m) { m.From.clear(); }, "Endereço inválido no campo remetente do e-mail"},
     };
     const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
     const QByteArray comandos = SmtpTest::Compartilhado().Comandos();
@@ -215,6 +221,16 @@ TEST(EnviarSmtp, APasswordIsNeverSentToAServerWithoutTls)
     EnviarSmtp(conta, Mensagem());
     ASSERT_EQ(aberto.Recebidas().size(), 1u);
     EXPECT_FALSE(aberto.Comandos().contains("AUTH"));
+}
+
+TEST(EnderecoValido, APlainAddressOnly)
+{
+    for (const char16_t *bom : {u"cliente@example.com", u"a.b+c@sub.example.com.br", u" loja@example.com "})
+        EXPECT_TRUE(EnderecoValido(QString::fromUtf16(bom))) << QString::fromUtf16(bom).toStdString();
+    for (const char16_t *ruim : {u"", u"MERCADO DEMO", u"@example.com", u"loja@", u"a@b@c", u"a b@example.com",
+                                 u"<a@example.com>", u"a@example.com>", u"a@(x).com", u"a\\b@example.com",
+                                 u"a;b@example.com", u"\"a\"@example.com", u"a@[127.0.0.1]"})
+        EXPECT_FALSE(EnderecoValido(QString::fromUtf16(ruim))) << QString::fromUtf16(ruim).toStdString();
 }
 
 TEST(CabecalhoCodificado, EncodesOnlyWhatIsNotPlainAscii)
