@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTime>
 #include <QTimer>
 
 namespace {
@@ -77,6 +78,9 @@ void TfrmVenda::LigarEventosGravacao()
 
 void TfrmVenda::edNumeroExit()
 {
+    pRecalculaNota();
+    if (!fDescontoAceito())
+        return;
     if (MessageBox(QStringLiteral("DESEJA SALVAR NFe?"), kAtencao, mtWarning, {mbYes, mbNo}) != mrYes) {
         edCod->setFocus(Qt::OtherFocusReason);
         return;
@@ -132,6 +136,9 @@ void TfrmVenda::pSalvaEEnvia()
         }
         pnlDados->setEnabled(false);
     });
+    // The figures stored are those of the items as they stand, at the time of saving.
+    pRecalculaNota();
+    SetMaskedText(edHora, QTime::currentTime().toString(QStringLiteral("HH:mm")));
     if (pSalvaNF() && !edNota->text().trimmed().isEmpty())
         pEnviaNFe();
 }
