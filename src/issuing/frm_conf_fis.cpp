@@ -2,6 +2,7 @@
 
 #include "data/dm_conexao.h"
 #include "dfe/fis_mail_smtp.h"
+#include "fiscal/core/currency_shares.h"
 #include "issuing/tools/frm_conf_fis_window.h"
 #include "platform/ui/modal_windows.h"
 #include "receipt/fis_nfe_danfe_fr.h"
@@ -77,4 +78,10 @@ void TfrmConfFIS::ShowModal()
 {
     TfrmConfFISJanela janela(*this, QApplication::activeWindow());
     ShowModalWindow(janela);
+}
+
+double TfrmConfFIS::fCalculaRateio(double tVenda, double tProd, double tValor)
+{
+    return CurrencyShare(Currency::FromDouble(tVenda), Currency::FromDouble(tProd), Currency::FromDouble(tValor))
+        .ToDouble();
 }

@@ -183,6 +183,9 @@ private:
     // The template and the preview switch into the receipt component, then
     // the print of the list; the preview is off again afterwards.
     void pImprimir(const QString &modelo, bool preview);
+    // The receipt or DANFE that did not print: "ERRO AO IMPRIMIR " and the
+    // document, the printer and the cause.
+    void pMostraErroImpressao(const QString &documento, const QString &erro) const;
     // The template of the document's own kind: the NF-e's DANFE (model 55),
     // else the NFC-e's receipt.
     QString fModeloDoDocumento(const TNFe &nfe) const;

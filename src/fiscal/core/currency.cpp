@@ -18,8 +18,8 @@ Currency Checked(int128 raw)
     return Currency::FromRaw(static_cast<int64_t>(raw));
 }
 
-// Quotient of num / den rounded half away from zero.
-int128 DivRound(int128 num, int128 den)
+// Quotient of num / den rounded half away from zero, or half to even.
+int128 DivRound(int128 num, int128 den, TRounding mode = TRounding::HalfAwayFromZero)
 {
     if (den < 0) {
         num = -num;
@@ -29,7 +29,8 @@ int128 DivRound(int128 num, int128 den)
     int128 r = num % den;
     if (r < 0)
         r = -r;
-    if (2 * r >= den)
+    const bool acima = 2 * r > den || (2 * r == den && (mode == TRounding::HalfAwayFromZero || q % 2 != 0));
+    if (acima)
         q += num < 0 ? -1 : 1;
     return q;
 }
@@ -107,14 +108,20 @@ std::optional<Currency> Currency::FromPlainDecimal(std::u16string_view text)
     return FromRaw(d->Negative ? -raw : raw);
 }
 
-Currency Currency::Rounded(int decimals) const
+Currency Currency::Rounded(int decimals, TRounding mode) const
 {
     if (decimals >= 4)
         return *this;
     int64_t pow = 1;
     for (int i = decimals; i < 4; ++i)
         pow *= 10;
-    return Checked(DivRound(raw_, pow) * pow);
+    return Checked(DivRound(raw_, pow, mode) * pow);
+}
+
+Currency Currency::Percent(Currency rate, TRounding mode) const
+{
+    // raw x rate.raw / 10^8 is the amount in cents.
+    return Checked(DivRound(int128{raw_} * rate.raw_, int128{100000000}, mode) * 100);
 }
 
 Currency Currency::operator+(Currency o) const { return Checked(int128{raw_} + o.raw_); }

@@ -12,6 +12,12 @@
 #include <stdexcept>
 #include <string_view>
 
+// How a value halfway between two steps is rounded.
+enum class TRounding {
+    HalfAwayFromZero, // 0.125 -> 0.13, -0.125 -> -0.13
+    HalfEven,         // 0.125 -> 0.12, 0.135 -> 0.14
+};
+
 class Currency {
 public:
     static constexpr int64_t Scale = 10000;
@@ -48,8 +54,12 @@ public:
     constexpr int64_t Raw() const { return raw_; }
     double ToDouble() const { return static_cast<double>(raw_) / Scale; }
     constexpr bool IsZero() const { return raw_ == 0; }
-    // Rounded half away from zero to the given number of decimals (0 to 4).
-    Currency Rounded(int decimals) const;
+    // Rounded to the given number of decimals (0 to 4), halves as `mode` says.
+    Currency Rounded(int decimals, TRounding mode = TRounding::HalfAwayFromZero) const;
+
+    // rate percent of this amount, to the cent, computed exactly and
+    // rounded once (18 % of 154.00 is 27.72).
+    Currency Percent(Currency rate, TRounding mode = TRounding::HalfAwayFromZero) const;
 
     // Arithmetic raises std::overflow_error when the result leaves the range.
     Currency operator+(Currency o) const;

@@ -4,7 +4,6 @@
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/core/convert_error.h"
 #include "issuing/builder/nfe_item_icms.h"
-#include "issuing/builder/rounding.h"
 #include "nfe/model/nfe.h"
 
 #include <algorithm>
@@ -45,7 +44,7 @@ struct TCamposContribuicao {
 // rate: nothing without a CST; the value adds to the document's total.
 template <class G, class Cst, Cst (*Conv)(bool &, const QString &)>
 void Contribuicao(G &g, const TCamposContribuicao<G, Cst> &campos, const QString &cstTexto, bool calcular,
-                  double aliquota, double base, Currency &total)
+                  double aliquota, Currency base, Currency &total)
 {
     if (cstTexto.isEmpty())
         return;
@@ -54,8 +53,8 @@ void Contribuicao(G &g, const TCamposContribuicao<G, Cst> &campos, const QString
     if (!calcular)
         return;
     if (aliquota > 0) {
-        g.vBC = Moeda(base);
-        g.*campos.Valor = Moeda(ArredondaCentavoPar(base * aliquota / 100));
+        g.vBC = base;
+        g.*campos.Valor = ValorIcmsItem(base, Moeda(aliquota));
     }
     g.*campos.Aliquota = Moeda(aliquota);
     total += g.*campos.Valor;
@@ -91,7 +90,7 @@ void MontaEmitente(const TEmitenteNFCe &em, int cMun, TEmit &e)
     }
 }
 
-void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, double aliq, double base)
+void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, Currency aliq, Currency base)
 {
     bool ok = false;
     if (crt != u"1") {
@@ -107,16 +106,16 @@ void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, double aliq, 
         icms.orig = oeNacional;
     }
     icms.modBC = dbiValorOperacao;
-    if (aliq > 0) {
-        icms.vBC = Moeda(base);
-        icms.vICMS = Moeda(ValorIcmsItem(base, aliq));
+    if (aliq > Currency()) {
+        icms.vBC = base;
+        icms.vICMS = ValorIcmsItem(base, aliq);
     }
-    icms.pICMS = Moeda(aliq);
+    icms.pICMS = aliq;
     icms.modBCST = dbisMargemValorAgregado;
 }
 
 void PisCofinsItem(TPIS &pis, TCOFINS &cofins, const TProdutoCadastro &prod,
-                   const TIssuingService::TParametrosPrincipal &principal, double base, Currency &totPis,
+                   const TIssuingService::TParametrosPrincipal &principal, Currency base, Currency &totPis,
                    Currency &totCofins)
 {
     Contribuicao<TPIS, TpcnCstPis, StrToCSTPIS>(pis, {&TPIS::CST, &TPIS::vPIS, &TPIS::pPIS}, prod.CSTPIS,

@@ -2,7 +2,7 @@
 // ICMS and its PIS and COFINS, and the payment form of a payment code.
 //
 //   MontaEmitente(ctx.emitente, ctx.cMun, nfe.Emit);
-//   IcmsItem(icms, "3", "060", 18, 10.0);        // CST 60, vBC 10.00, vICMS 1.80
+//   IcmsItem(icms, "3", "060", Currency(18), Currency(10));   // CST 60, vBC 10.00, vICMS 1.80
 //   FormaPagamento(3)->tPag;                      // fpCartaoCredito
 //   TributosDoItem(item.Imposto, item.Prod.vProd); // 1.80 + 0.17 + 0.76 for 10.00
 #pragma once
@@ -27,12 +27,12 @@ void MontaEmitente(const TEmitenteNFCe &em, int cMun, TEmit &e);
 // cst and the origin from its first; regime "1": cst is the CSOSN, origin
 // national. Base and value at the rate when it is above 0. Raises
 // EConvertError for an origin that is no digit.
-void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, double aliq, double base);
+void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, Currency aliq, Currency base);
 
 // PIS and COFINS of an item from the register's CSTs and the main window's
 // parameters; the values add to the document's totals.
 void PisCofinsItem(TPIS &pis, TCOFINS &cofins, const TProdutoCadastro &prod,
-                   const TIssuingService::TParametrosPrincipal &principal, double base, Currency &totPis,
+                   const TIssuingService::TParametrosPrincipal &principal, Currency base, Currency &totPis,
                    Currency &totCofins);
 
 // The taxes the document gives an item (ICMS, ICMS-ST, IPI, PIS and

@@ -7,9 +7,8 @@
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/codes/states.h"
 #include "fiscal/core/convert_error.h"
+#include "fiscal/core/currency_shares.h"
 #include "issuing/builder/document_parts.h"
-#include "issuing/builder/rounding.h"
-#include "issuing/frm_conf_fis.h"
 #include "nfe/model/nfe.h"
 
 #include <cmath>
@@ -44,7 +43,7 @@ double ParteDoDesconto(const TVendaNFCe &venda, double vlrTotal, TSomas &s)
     const double descVlr = venda.DESC_VLR;
     if (Centavos(descVlr) == Centavos(s.vTotDescCalc))
         return 0;
-    double pDesc = TfrmConfFIS::fCalculaRateio(venda.SUBTOTAL, vlrTotal, descVlr);
+    double pDesc = CurrencyShare(Moeda(venda.SUBTOTAL), Moeda(vlrTotal), Moeda(descVlr)).ToDouble();
     s.vTotDescCalc += pDesc;
     if (int(venda.itens.size()) == s.vCountItens) {
         const QString dado = QString::number(s.vTotDescCalc, 'f', 2);
@@ -94,15 +93,15 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, co
                              : crt != u"1"                                 ? prod.CST
                                                                            : prod.CSTS;
     TICMS &icms = item.Imposto.ICMS;
-    IcmsItem(icms, crt, pCstProd, aliq, base);
+    IcmsItem(icms, crt, pCstProd, Moeda(aliq), Moeda(base));
     s.vTotBCIcms += icms.vBC;
     s.vTotIcms += icms.vICMS;
 
     TPIS &pis = item.Imposto.PIS;
     TCOFINS &cofins = item.Imposto.COFINS;
-    PisCofinsItem(pis, cofins, prod, principal, base, s.vTotPis, s.vTotCofins);
+    PisCofinsItem(pis, cofins, prod, principal, Moeda(base), s.vTotPis, s.vTotCofins);
 
-    item.Imposto.vTotTrib = TributosDoItem(item.Imposto, Moeda(ArredondaCentavoPar(base)));
+    item.Imposto.vTotTrib = TributosDoItem(item.Imposto, Moeda(base).Rounded(2, TRounding::HalfEven));
     s.vLeiTrans += item.Imposto.vTotTrib;
 
     return {p.nItem,

@@ -3,6 +3,7 @@
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "issuing/builder/nfe_document.h"
+#include "issuing/builder/nfe_item_icms.h"
 #include "issuing/builder/vehicle_plate.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
@@ -17,26 +18,61 @@ using namespace IssuingTest;
 
 namespace {
 
-TEST(RateioNota, SharesByValueTheLastTakingTheRemainder)
+// The shares of the note's amounts and the item bases the document and the
+// entry window take: each amount spread by value, the last item taking the
+// remainder; the other expenses and the other values spread each on its own.
+TEST(ParcelasNFe, SharesByValueTheLastTakingTheRemainder)
 {
+    const auto m = [](double v) { return Currency::FromDouble(v); };
     const struct {
-        double tProdu;
         std::vector<double> totais;
         double valor;
         std::vector<double> partes;
     } casos[] = {
-        {100, {30, 70}, 10, {3, 7}},
-        {30, {10, 10, 10}, 10, {3.33, 3.33, 3.34}},
-        {30, {10, 10, 10}, 0, {0, 0, 0}},
-        {0, {0, 0}, 5, {0, 5}},  // nothing to spread by: all on the last
-        {50, {50}, 0.01, {0.01}},
-        {10, {}, 3, {}},
+        {{30, 70}, 10, {3, 7}},
+        {{10, 10, 10}, 10, {3.33, 3.33, 3.34}},
+        {{10, 10, 10}, 0, {0, 0, 0}},
+        {{0, 0}, 5, {0, 5}},  // nothing to spread by: all on the last
+        {{50}, 0.01, {0.01}},
+        {{}, 3, {}},
     };
     for (const auto &c : casos) {
-        const std::vector<double> p = RateioNota(c.tProdu, c.totais, c.valor);
+        std::vector<Currency> totais;
+        for (double t : c.totais)
+            totais.push_back(m(t));
+        const std::vector<TParcelasItemNFe> p = ParcelasNFe(totais, {.frete = m(c.valor), .desconto = m(c.valor)});
         ASSERT_EQ(p.size(), c.partes.size());
-        for (size_t i = 0; i < p.size(); ++i)
-            EXPECT_DOUBLE_EQ(p[i], c.partes[i]) << c.tProdu << " item " << i;
+        for (size_t i = 0; i < p.size(); ++i) {
+            EXPECT_EQ(p[i].frete, m(c.partes[i])) << c.valor << " item " << i;
+            EXPECT_EQ(p[i].desconto, m(c.partes[i])) << c.valor << " item " << i;
+        }
+    }
+    // 0.01 of other expenses and 0.01 of other values over two equal items:
+    // one cent each, not both on the last.
+    const std::vector<TParcelasItemNFe> outras =
+        ParcelasNFe(std::vector<Currency>{m(1), m(1)}, {.despesa = m(0.01), .outras = m(0.01)});
+    EXPECT_EQ(outras[0].Outro() + outras[1].Outro(), m(0.02));
+    // The ICMS base: value less discount plus freight, insurance and other charges.
+    const TParcelasItemNFe parcelas{.despesa = m(1), .frete = m(3), .seguro = m(2), .desconto = m(5), .outras = m(0.5)};
+    EXPECT_EQ(BaseIcmsNFe(m(30), parcelas), m(31.5));
+    EXPECT_EQ(BaseIcmsNFe(m(30), parcelas, m(10)), m(28.35));   // a reduction on the whole base
+}
+
+// The ST base holds the IPI before the margin; a reduction applies to the whole base.
+TEST(StItemNFe, BaseWithIpiAndMargin)
+{
+    const auto m = [](double v) { return Currency::FromDouble(v); };
+    const struct {
+        double base, ipi, mva, aliq, icms, reducao, vBCST, vICMSST;
+    } casos[] = {
+        {100, 10, 40, 18, 18, 0, 154, 9.72},
+        {100, 0, 40, 18, 18, 0, 140, 7.2},
+        {100, 10, 40, 18, 18, 10, 138.6, 6.95},
+    };
+    for (const auto &c : casos) {
+        const TStItemNFe st = StItemNFe(m(c.base), m(c.ipi), m(c.mva), m(c.aliq), m(c.icms), m(c.reducao));
+        EXPECT_EQ(st.vBCST, m(c.vBCST)) << c.base << " " << c.ipi << " " << c.reducao;
+        EXPECT_EQ(st.vICMSST, m(c.vICMSST)) << c.base << " " << c.ipi << " " << c.reducao;
     }
 }
 
@@ -106,7 +142,10 @@ TEST_F(NFeBuilderTest, TableOfCases)
              EXPECT_EQ(nfe.Total.ICMSTot.vFrete, Currency(10));
              EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(110));
              EXPECT_EQ(nfe.pag[0].vPag, Currency(110));
-             EXPECT_EQ(nfe.Det[0].Imposto.vTotTrib, Currency::FromDouble(5.4));   // its ICMS, not its value
+             // Its ICMS, not its value: the freight is in the base (33.00 x 18 %).
+             EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vBC, Currency(33));
+             EXPECT_EQ(nfe.Det[0].Imposto.vTotTrib, Currency::FromDouble(5.94));
+             EXPECT_EQ(nfe.Transp.Vol.Count(), 0);   // no volume typed, no weight
          }},
         {"freight 10.00 over three items of 10.00",
          [](NotaTeste &n) {
@@ -125,8 +164,9 @@ TEST_F(NFeBuilderTest, TableOfCases)
              EXPECT_EQ(nfe.Det[1].Prod.vOutro, Currency::FromDouble(3.5));
              EXPECT_EQ(nfe.Det[1].Prod.vSeg, Currency::FromDouble(0.7));
              EXPECT_EQ(nfe.Det[0].Prod.vDesc, Currency::FromDouble(0.6));
-             EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vBC, Currency::FromDouble(29.4));
-             EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vICMS, Currency::FromDouble(5.29));
+             // 30.00 less 0.60 of discount plus 0.30 of insurance and 1.50 of other charges.
+             EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vBC, Currency::FromDouble(31.2));
+             EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vICMS, Currency::FromDouble(5.62));
              EXPECT_EQ(nfe.Total.ICMSTot.vOutro, Currency(5));
              EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(104));
          }},

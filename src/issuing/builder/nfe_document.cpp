@@ -8,7 +8,6 @@
 #include "issuing/builder/document_parts.h"
 #include "issuing/builder/nfe_item_icms.h"
 #include "issuing/builder/vehicle_plate.h"
-#include "issuing/frm_conf_fis.h"
 #include "nfe/model/nfe.h"
 
 #include <QTime>
@@ -108,26 +107,22 @@ struct TSomas {
     Currency vTotFrete, vTotSeg, vTotDesc, vTotOutro;
 };
 
-// Each header amount spread over the items, and each item's ICMS base.
-struct TRateios {
-    std::vector<double> outro, frete, seguro, desconto, baseIcms;
-};
-
 // The item's IPI as the window computed it: a taxed group with the item's
 // CST ("50", taxed exit, when it has none) when it has an IPI value.
 void IpiItem(const TItemNotaNFe &it, TIPI &ipi)
 {
-    if (Moeda(it.ipi).IsZero())
+    if (it.ipi.IsZero())
         return;
     bool ok = false;
     const TpcnCstIpi cst = StrToCSTIPI(ok, it.cstipi);
     ipi.CST = ok ? cst : ipi50;
-    ipi.vBC = Moeda(it.baipi);
-    ipi.pIPI = Moeda(it.aliqip);
-    ipi.vIPI = Moeda(it.ipi);
+    ipi.vBC = it.baipi;
+    ipi.pIPI = it.aliqip;
+    ipi.vIPI = it.ipi;
 }
 
-void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TContextoNFCe &ctx, const TRateios &r, size_t n, TDetCollectionItem &item, TSomas &s)
+void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TContextoNFCe &ctx,
+               const TParcelasItemNFe &parcelas, TDetCollectionItem &item, TSomas &s)
 {
     TProd &p = item.Prod;
     p.nItem = it.SEQ;
@@ -140,32 +135,32 @@ void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TCont
     p.CFOP = it.CFOP;
     p.uCom = it.UNI.trimmed();
     p.uTrib = p.uCom;
-    p.qCom = Moeda(it.QTD);
+    p.qCom = it.QTD;
     p.qTrib = p.qCom;
-    p.vUnCom = it.UNITARIO;
-    p.vUnTrib = it.UNITARIO;
-    p.vProd = Moeda(it.TOTAL);
+    p.vUnCom = it.UNITARIO.ToDouble();
+    p.vUnTrib = p.vUnCom;
+    p.vProd = it.TOTAL;
     p.CEST = prod.CEST.trimmed();
-    p.vOutro = Moeda(r.outro[n]);
-    p.vFrete = Moeda(r.frete[n]);
-    p.vSeg = Moeda(r.seguro[n]);
-    p.vDesc = Moeda(r.desconto[n]);
+    p.vOutro = parcelas.Outro();
+    p.vFrete = parcelas.frete;
+    p.vSeg = parcelas.seguro;
+    p.vDesc = parcelas.desconto;
     s.vTotProd += p.vProd;
     s.vTotFrete += p.vFrete;
     s.vTotSeg += p.vSeg;
     s.vTotDesc += p.vDesc;
     s.vTotOutro += p.vOutro;
 
-    const double base = r.baseIcms[n];
+    const Currency base = BaseIcmsNFe(it.TOTAL, parcelas);
 
     const QString &crt = ctx.emitente.CRT;
     TICMS &icms = item.Imposto.ICMS;
     IcmsItem(icms, crt, crt != u"1" ? it.CST : prod.CSTS, it.aliqic, base);
-    if (it.basest > 0) {
-        icms.pMVAST = Moeda(it.MVA);
-        icms.vBCST = Moeda(it.basest);
-        icms.pICMSST = Moeda(it.ALIQST);
-        icms.vICMSST = Moeda(it.ICMSST);
+    if (it.basest > Currency()) {
+        icms.pMVAST = it.MVA;
+        icms.vBCST = it.basest;
+        icms.pICMSST = it.ALIQST;
+        icms.vICMSST = it.ICMSST;
     }
     s.vTotBCIcms += icms.vBC;
     s.vTotIcms += icms.vICMS;
@@ -214,22 +209,32 @@ void MontaTransporte(const TNotaNFe &nota, TNFe &nfe)
     nfe.Transp.veicTransp.UF = placa->UF;
 }
 
-} // namespace
-
-std::vector<double> RateioNota(double tProdu, const std::vector<double> &totais, double valor)
+// One volume group with what the note's volume fields hold, none when they
+// are all blank and the weights zero. Raises std::runtime_error for a count
+// that is no whole number.
+void MontaVolumes(const TNotaNFe &nota, TNFe &nfe)
 {
-    std::vector<double> partes(totais.size(), 0.0);
-    if (partes.empty())
-        return partes;
-    int64_t soma = 0;  // cents
-    for (size_t i = 0; i + 1 < totais.size(); ++i) {
-        if (tProdu != 0)
-            partes[i] = TfrmConfFIS::fCalculaRateio(tProdu, totais[i], valor);
-        soma += std::llround(partes[i] * 100);
+    if (nota.ESPETRA.isEmpty() && nota.QUANTRA.isEmpty() && nota.MARCA.isEmpty() && nota.NUMERO.isEmpty() &&
+        nota.BRUTO.IsZero() && nota.LIQUIDO.IsZero())
+        return;
+    int quantidade = 0;
+    if (!nota.QUANTRA.isEmpty()) {
+        bool ok = false;
+        quantidade = nota.QUANTRA.toInt(&ok);
+        if (!ok || quantidade < 0)
+            throw std::runtime_error(
+                QStringLiteral("QUANTIDADE DE VOLUMES INVALIDA: %1").arg(nota.QUANTRA).toStdString());
     }
-    partes.back() = double(std::llround(valor * 100) - soma) / 100;
-    return partes;
+    TVolCollectionItem &vol = *nfe.Transp.Vol.New();
+    vol.qVol = quantidade;
+    vol.esp = nota.ESPETRA;
+    vol.marca = nota.MARCA;
+    vol.nVol = nota.NUMERO;
+    vol.pesoL = nota.LIQUIDO;
+    vol.pesoB = nota.BRUTO;
 }
+
+} // namespace
 
 QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
 {
@@ -237,14 +242,14 @@ QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
     MontaEmitente(ctx.emitente, ctx.cMun, nfe.Emit);
     MontaDestinatario(nota, nfe);
 
-    std::vector<double> totais;
+    std::vector<Currency> totais;
     for (const TItemNotaNFe &it : nota.itens)
         totais.push_back(it.TOTAL);
-    // The other expenses typed and the other values both go out as other charges.
-    const TRateios r{RateioNota(nota.TPRODU, totais, nota.DESPESA + nota.OUTRAS),
-                     RateioNota(nota.TPRODU, totais, nota.VR_FRE),
-                     RateioNota(nota.TPRODU, totais, nota.SEGURO), RateioNota(nota.TPRODU, totais, nota.DESCONTO),
-                     BasesIcmsNFe(nota.TPRODU, totais, nota.DESCONTO)};
+    // The shares the entry window gave the items; the other expenses typed
+    // and the other values both go out as other charges.
+    const std::vector<TParcelasItemNFe> parcelas =
+        ParcelasNFe(totais, {.despesa = nota.DESPESA, .frete = nota.VR_FRE, .seguro = nota.SEGURO,
+                             .desconto = nota.DESCONTO, .outras = nota.OUTRAS});
     QStringList falhas;
     TSomas s;
     for (size_t n = 0; n < nota.itens.size(); ++n) {
@@ -256,7 +261,7 @@ QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
             continue;
         }
         try {
-            MontaItem(it, *prod, ctx, r, n, item, s);
+            MontaItem(it, *prod, ctx, parcelas[n], item, s);
         } catch (const std::exception &e) {
             falhas << QStringLiteral("ITEM %1: %2").arg(it.SEQ).arg(QString::fromUtf8(e.what()));
         }
@@ -282,6 +287,11 @@ QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
 
     try {
         MontaTransporte(nota, nfe);
+    } catch (const std::exception &e) {
+        falhas << QString::fromUtf8(e.what());
+    }
+    try {
+        MontaVolumes(nota, nfe);
     } catch (const std::exception &e) {
         falhas << QString::fromUtf8(e.what());
     }

@@ -1,14 +1,13 @@
 // The NF-e (model 55) of a stored note, built from plain values and no
 // database: identification, issuer, recipient, the items with their shares
-// of the note's freight, insurance, other charges and discount, ICMS (with
-// ST), IPI, PIS and COFINS, the totals (each the sum of its items), transport
+// of the note's freight, insurance, other charges and discount (as the entry
+// window computes and stores them: nfe_item_icms.h), ICMS (with ST), IPI,
+// PIS and COFINS, the totals (each the sum of its items), transport
 // with the carrier and its vehicle, payment and the note's texts.
 //
 //   const TNotaNFe nota = LerNotaNFe(con, 123);
 //   TNFe nfe;
 //   const QStringList falhas = MontaNFe(nota, ctx, nfe);   // empty when every item built
-//   RateioNota(100, {30, 70}, 10);                        // {3.00, 7.00}
-//   RateioNota(30, {10, 10, 10}, 10);                     // {3.33, 3.33, 3.34}
 #pragma once
 
 #include "issuing/builder/nfce_document.h"
@@ -16,14 +15,8 @@
 
 #include <QStringList>
 
-#include <vector>
 
 class TNFe;
-
-// Each item's share of a note-level amount, by its total over tProdu,
-// rounded to the cent; the last item takes what makes the shares add up to
-// the amount. With tProdu 0 every share is 0 but the last, which takes it all.
-std::vector<double> RateioNota(double tProdu, const std::vector<double> &totais, double valor);
 
 // The offline issue's justification.
 extern const QString kJustificativaContingenciaNFe;

@@ -1,16 +1,51 @@
-// An NF-e item's ICMS as the document carries it, shared by the builder and
-// the entry window so that the window shows the figures that are sent: the
-// base is the item's total less its share of the note's discount.
+// An NF-e item's shares and taxes as the document carries them, shared by
+// the builder and the entry window so that the window shows and stores the
+// figures that are sent: the shares of the note's discount, freight,
+// insurance and other charges, the ICMS base (value less discount plus the
+// charges), the ST base (that base plus the IPI, times 1 + MVA) and the values.
 //
-//   BasesIcmsNFe(230.02, {90, 140.02}, 5);   // {88.04, 136.98}
-//   ValorIcmsItem(88.04, 18);                // 15.85
+//   auto p = ParcelasNFe({Currency(30), Currency(70)}, {.frete = Currency(10)});   // frete 3.00 and 7.00
+//   BaseIcmsNFe(Currency(30), p[0]);                                   // 33.00
+//   StItemNFe(Currency(100), Currency(10), Currency(40), Currency(18), Currency(18));
+//                                                                      // vBCST 154.00, vICMSST 9.72
 #pragma once
 
+#include "fiscal/core/currency.h"
+
+#include <span>
 #include <vector>
 
-// Each item's ICMS base: its total less its share of the discount, shared
-// as RateioNota shares it over the products total tProdu.
-std::vector<double> BasesIcmsNFe(double tProdu, const std::vector<double> &totais, double desconto);
+// The note's amounts spread over its items.
+struct TValoresNotaNFe {
+    Currency isento{}, despesa{}, frete{}, seguro{}, desconto{}, outras{};
+};
 
-// The ICMS of a base at a rate in percent, to the cent, halfway to the even cent.
-double ValorIcmsItem(double base, double aliq);
+// An item's share of each of them. The document's vOutro is the other
+// expenses' share plus the other values' share.
+struct TParcelasItemNFe {
+    Currency isento{}, despesa{}, frete{}, seguro{}, desconto{}, outras{};
+    Currency Outro() const { return despesa + outras; }
+};
+
+// Each item's shares, each amount spread by CurrencyShares over the items'
+// values: they add up to the amounts, and no discount share exceeds its item.
+std::vector<TParcelasItemNFe> ParcelasNFe(std::span<const Currency> totais, const TValoresNotaNFe &v);
+
+// The ICMS base: the item's value less its discount plus its freight,
+// insurance and other charges, reduced by pRedBC percent, to the cent.
+Currency BaseIcmsNFe(Currency vProd, const TParcelasItemNFe &p, Currency pRedBC = Currency());
+
+// The tax of a base at a rate in percent, to the cent, halfway to the even cent.
+Currency ValorIcmsItem(Currency base, Currency aliq);
+
+// The IPI of a base at a rate in percent, to the cent.
+Currency ValorIpiItem(Currency base, Currency aliq);
+
+// An item's ICMS ST: the base is the ICMS base plus the IPI, times
+// 1 + MVA / 100, reduced by pRedBCST percent, to the cent; the value is the
+// ST rate's tax on it less the item's own ICMS.
+struct TStItemNFe {
+    Currency vBCST, vICMSST;
+};
+TStItemNFe StItemNFe(Currency baseIcms, Currency vIPI, Currency mva, Currency aliqSt, Currency vICMS,
+                     Currency pRedBCST = Currency());

@@ -11,7 +11,14 @@
 namespace {
 
 QString Texto(const TZQuery &q, const QString &campo) { return q.FieldByName(campo).AsString(); }
-double Numero(const TZQuery &q, const QString &campo) { return q.FieldByName(campo).AsFloat(); }
+Currency Numero(const TZQuery &q, const QString &campo) { return Currency::FromDouble(q.FieldByName(campo).AsFloat()); }
+
+// A weight as the window stores it ("2.500"); 0 when blank or no number.
+Currency Peso(const QString &texto)
+{
+    const QStringView t = QStringView(texto).trimmed();
+    return Currency::FromPlainDecimal({t.utf16(), size_t(t.size())}).value_or(Currency());
+}
 
 TZQuery Aberta(TZConnection &con, const QString &sql, const QString &parametro, const QString &valor)
 {
@@ -35,6 +42,12 @@ void LerCabecalho(const TZQuery &s, TNotaNFe &n)
     n.FRETE = Texto(s, QStringLiteral("FRETE"));
     n.CGC3 = Texto(s, QStringLiteral("CGC3")).trimmed();
     n.PLACA = Texto(s, QStringLiteral("PLACA"));
+    n.ESPETRA = Texto(s, QStringLiteral("ESPETRA")).trimmed();
+    n.QUANTRA = Texto(s, QStringLiteral("QUANTRA")).trimmed();
+    n.MARCA = Texto(s, QStringLiteral("MARCA")).trimmed();
+    n.NUMERO = Texto(s, QStringLiteral("NUMERO")).trimmed();
+    n.BRUTO = Peso(Texto(s, QStringLiteral("BRUTO")));
+    n.LIQUIDO = Peso(Texto(s, QStringLiteral("LIQUIDO")));
     n.DTEMI = s.FieldByName(QStringLiteral("DTEMI")).AsDate();
     n.DTENT = s.FieldByName(QStringLiteral("DTENT")).AsDate();
     n.TPRODU = Numero(s, QStringLiteral("TPRODU"));

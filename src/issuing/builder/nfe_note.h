@@ -4,11 +4,12 @@
 // register rows (ITENS) of its products; read in one call.
 //
 //   const TNotaNFe nota = LerNotaNFe(dmConexao->conexFDB, 123);   // NR_NF "000123"
-//   nota.itens[0].TOTAL;                                          // 30.00
+//   nota.itens[0].TOTAL;                                          // Currency 30.0000
 //   nota.cliente->IESTA;                                          // "ISENTO"
 //   TextoProtocoloNFe(proc);  // "135240000012345 3524...0011 11/06/2024 14:30:05 Pq8f...="
 #pragma once
 
+#include "fiscal/core/currency.h"
 #include "issuing/builder/nfce_sale.h"
 
 #include <QDate>
@@ -27,9 +28,9 @@ struct TItemNotaNFe {
     int SEQ = 0;
     QString CODIG;  // as stored: right-aligned to 13 with blanks
     QString DESCR, CFOP, UNI, CST;
-    double QTD = 0, UNITARIO = 0, TOTAL = 0, aliqic = 0, basest = 0, MVA = 0, ALIQST = 0, ICMSST = 0;
-    QString cstipi;                        // the IPI CST, two digits
-    double baipi = 0, aliqip = 0, ipi = 0;  // IPI base, rate and value as the window computed them
+    Currency QTD, UNITARIO, TOTAL, aliqic, basest, MVA, ALIQST, ICMSST;
+    QString cstipi;                  // the IPI CST, two digits
+    Currency baipi, aliqip, ipi;     // IPI base, rate and value as the window computed them
 };
 
 // The ARQCLIC row of the note's customer.
@@ -48,8 +49,10 @@ struct TTransportadoraNFe {
 struct TNotaNFe {
     // The ARQ_SAI columns the builder reads (texts as stored).
     QString NR_NF, MODELO, SERIE, COD, HORAS, TIPAG, CGC1, CODIGO, FRETE, CGC3, PLACA;
+    QString ESPETRA, QUANTRA, MARCA, NUMERO;  // the volumes: kind, count, brand, numbers
+    Currency BRUTO, LIQUIDO;                  // gross and net weight (stored as plain decimal text)
     QDate DTEMI, DTENT;
-    double TPRODU = 0, OUTRAS = 0, DESPESA = 0, VR_FRE = 0, SEGURO = 0, DESCONTO = 0, SUBBAS = 0, SUBICM = 0;
+    Currency TPRODU, OUTRAS, DESPESA, VR_FRE, SEGURO, DESCONTO, SUBBAS, SUBICM;
     QStringList ENTRE;  // ENTRE1 to ENTRE14
     QStringList CORPO;  // CORPO1 to CORPO6
 

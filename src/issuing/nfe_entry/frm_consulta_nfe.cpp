@@ -3,6 +3,7 @@
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/number_format.h"
 #include "fiscal/core/scope_guard.h"
+#include "issuing/builder/nfe_note.h"
 #include "issuing/nfe_entry/nfe_list_rules.h"
 #include "issuing/nfe_entry/nfe_service.h"
 #include "issuing/tools/tool_window.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr std::pair<const char *, const char *> kColunas[] = {
     {"NR_NF", "NR_NF"},   {"DTEMI", "D. EMISSÃO"}, {"COD", "CFOP"},          {"CODIGO", "COD. FIRMA"},
     {"FIRMA", "FIRMA"},   {"CGC1", "CNPJ / CPF"},  {"VR_CONT", "VLR. NF"},   {"TPRODU", "Tot. PROD."},
-    {"HORAS", "HORAS"},   {"PROTO", "CHAVE"},
+    {"HORAS", "HORAS"},   {"CHAVE_NF", "CHAVE"},
 };
 
 QString Texto(const TZField &f, const char *coluna)
@@ -96,10 +97,12 @@ void TfrmConsultaNFe::MontarJanela()
     dbListaNFe->setObjectName(QStringLiteral("dbListaNFe"));
     for (const auto &[coluna, titulo] : kColunas)
         qryConsNFe.FieldDefs().Add(QLatin1String(coluna), ftString, 60);
+    qryConsNFe.FieldDefs().Add(QStringLiteral("PROTO"), ftString, 120);   // not shown: tells an authorised note
     qryConsNFe.CreateDataSet();
     dbListaNFe->SetDataSet(&qryConsNFe);
-    for (const auto &[coluna, titulo] : kColunas)
-        dbListaNFe->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo), 90, true);
+    for (const auto &[coluna, titulo] : kColunas)   // the key whole: 44 digits
+        dbListaNFe->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo),
+                              QLatin1String(coluna) == QLatin1String("CHAVE_NF") ? 320 : 90, true);
     janela->addWidget(dbListaNFe, 1);
 
     pMenu = new QMenu(this);
@@ -160,6 +163,11 @@ void TfrmConsultaNFe::pCarregaNFe()
         for (const auto &[coluna, titulo] : kColunas)
             qryConsNFe.FieldByName(QLatin1String(coluna))
                 .SetAsString(Texto(qry.FieldByName(QLatin1String(coluna)), coluna));
+        const QString proto = qry.FieldByName(QStringLiteral("PROTO")).AsString();
+        qryConsNFe.FieldByName(QStringLiteral("PROTO")).SetAsString(proto);
+        // A note authorised before its key was kept apart shows the key of its protocol text.
+        if (qryConsNFe.FieldByName(QStringLiteral("CHAVE_NF")).AsString().trimmed().isEmpty())
+            qryConsNFe.FieldByName(QStringLiteral("CHAVE_NF")).SetAsString(ChaveDoProtocoloNFe(proto));
         qryConsNFe.Post();
     }
     qryConsNFe.First();

@@ -204,6 +204,9 @@ public:
     void edIpiProdExit();
     void edAliqSTExit();
     void pValorTotaisExit(QLineEdit *ed);
+    // False, with the refusal shown and the focus on the discount, when the
+    // discount exceeds the products total.
+    bool fDescontoAceito();
 
     void edNumeroExit();
     void tSalvaNFTimer();

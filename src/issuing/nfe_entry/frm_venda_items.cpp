@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -67,6 +68,36 @@ QString Texto(double valor, const char *formato)
 double ValorDoCampo(const QLineEdit *ed)
 {
     return fLeValor(ed->text(), RegionalSettings()).value_or(0);
+}
+
+void MostraDoInicio(QLineEdit *ed)
+{
+    QObject::connect(ed, &QLineEdit::textChanged, ed, [ed] { ed->setCursorPosition(0); });
+}
+
+namespace {
+
+// Shows a number cell's text formatted by the mask; other text as it is.
+class MascaraNumerica : public QStyledItemDelegate {
+public:
+    MascaraNumerica(const QString &mascara, QObject *pai) : QStyledItemDelegate(pai), fMascara(mascara) {}
+    QString displayText(const QVariant &valor, const QLocale &locale) const override
+    {
+        // The cell holds the field's text as the list gives it (FloatToStr).
+        double numero = 0;
+        return TryStrToFloat(valor.toString(), numero) ? FormatFloat(fMascara, numero, RegionalSettings())
+                                                       : QStyledItemDelegate::displayText(valor, locale);
+    }
+
+private:
+    QString fMascara;
+};
+
+}  // namespace
+
+void FormatoDaColuna(TDBGrid *grid, int coluna, const QString &mascara)
+{
+    grid->setItemDelegateForColumn(coluna, new MascaraNumerica(mascara, grid));
 }
 
 namespace {
@@ -174,7 +205,12 @@ void TfrmVenda::LigarEventosItens()
     connect(excluir, &QAction::triggered, this, Guarded([this] { EXCLUIR1Click(); }));
 
     for (QLineEdit *ed : {edVlrIsento, edOutDesp, edVlrFrete, edVlrSeguro, edDesconto, edOutras}) {
-        SetOnExit(ed, Guarded([this, ed] { pValorTotaisExit(ed); }));
+        // A discount left above the goods is refused where it is typed.
+        SetOnExit(ed, Guarded([this, ed] {
+            pValorTotaisExit(ed);
+            if (ed == edDesconto)
+                fDescontoAceito();
+        }));
         connect(ed, &QLineEdit::textChanged, this, [this, ed] {
             if (!ed->hasFocus() && !carregNF)
                 Guarded([this, ed] { pValorTotaisExit(ed); })();
@@ -680,7 +716,7 @@ void TfrmVenda::EXCLUIR1Click()
         cdsItens.Post();
     }
     seq = n;
-    dbListaItens->Refresh();
+    pRecalculaNota();   // nothing shown or stored keeps the deleted item's figures
 }
 
 void TfrmVenda::pLimpaProdutos()
@@ -721,4 +757,17 @@ void TfrmVenda::pValorTotaisExit(QLineEdit *ed)
 {
     FormataValor(ed);
     pRecalculaNota();
+}
+
+bool TfrmVenda::fDescontoAceito()
+{
+    if (!NfeEntry::fDescontoExcedeProdutos(edDesconto->text(), edTotProd->text(), RegionalSettings()))
+        return true;
+    ShowMessage(NfeEntry::kDescontoAcimaDosProdutos);
+    // Back into the totals straight to the discount, not to the weights first.
+    if (!pnlTotais->isAncestorOf(QApplication::focusWidget()))
+        dadosAdicMov = true;
+    edDesconto->setFocus(Qt::OtherFocusReason);
+    edDesconto->selectAll();
+    return false;
 }

@@ -3,6 +3,7 @@
 // (sequence, wait notice).
 #include "issuing/nfe_entry/frm_venda.h"
 
+#include "issuing/nfe_entry/frm_venda_fields.h"
 #include "issuing/nfe_entry/item_rules.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/grid/db_grid.h"
@@ -118,10 +119,11 @@ void TfrmVenda::MontarPaineisItens()
     edEstAtual = NovoCampo(pnlEstoque, "edEstAtual", true);
     g->addWidget(edEstAtual, 1, 0, 1, 4);
 
-    pnlCfopProd = NovoPainel(this, "pnlCfopProd", QStringLiteral("CFOP PRODUTO && CST SIMPLES"), g);
+    pnlCfopProd = NovoPainel(this, "pnlCfopProd", QStringLiteral("CFOP PRODUTO & CST SIMPLES"), g);
     edCfopProd = NovoCampo(pnlCfopProd, "edCfopProd");
     SetDigitsOnly(edCfopProd);
     edCfopDescProd = NovoCampo(pnlCfopProd, "edCfopDescProd", true);
+    MostraDoInicio(edCfopDescProd);
     cbSubstTrib = NovaLista(pnlCfopProd, "cbSubstTrib", {QStringLiteral("S"), QStringLiteral("N")});
     cbIpiProd = NovaLista(pnlCfopProd, "cbIpiProd", fLinhasCstIpi());
     cbIPI = NovaLista(pnlCfopProd, "cbIPI", {QStringLiteral("S"), QStringLiteral("N")});

@@ -1,6 +1,7 @@
 // The controls of the NF-e entry window and their places.
 #include "issuing/nfe_entry/frm_venda.h"
 
+#include "issuing/nfe_entry/frm_venda_fields.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/grid/db_grid.h"
@@ -90,6 +91,10 @@ void TfrmVenda::MontarJanela()
     };
     for (const auto &[campo, titulo, largura] : colunas)
         dbListaItens->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura, true);
+    // Quantity and price as typed, to four places; rates and total to the cent.
+    for (const auto &[coluna, mascara] : {std::pair{5, ",0.0000"}, {6, ",0.0000"}, {7, ",0.00"}, {8, ",0.00"},
+                                          {9, ",0.00"}})
+        FormatoDaColuna(dbListaItens, coluna, QLatin1String(mascara));
     dados->addWidget(dbListaItens, 1);
     dados->addWidget(MontarTotais());
 
@@ -149,6 +154,7 @@ QWidget *TfrmVenda::MontarCabecalho()
     edIND = Campo(pnlCabecalho, "edIND");
     edCFOP_COD = Campo(pnlCabecalho, "edCFOP_COD");
     edCFOP_DESC = Campo(pnlCabecalho, "edCFOP_DESC", true);
+    MostraDoInicio(edCFOP_DESC);
     edHora = Campo(pnlCabecalho, "edHora");
     SetEditMask(edHora, QStringLiteral("99:99"));
     edCodTransp = Campo(pnlCabecalho, "edCodTransp");

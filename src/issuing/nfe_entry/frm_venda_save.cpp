@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTime>
 #include <QTimer>
 
 namespace {
@@ -79,6 +80,9 @@ void TfrmVenda::LigarEventosGravacao()
 
 void TfrmVenda::edNumeroExit()
 {
+    pRecalculaNota();
+    if (!fDescontoAceito())
+        return;
     if (MessageBox(QStringLiteral("DESEJA SALVAR NFe?"), kAtencao, mtWarning, {mbYes, mbNo}) != mrYes) {
         edCod->setFocus(Qt::OtherFocusReason);
         return;
@@ -134,6 +138,9 @@ void TfrmVenda::pSalvaEEnvia()
         }
         pnlDados->setEnabled(false);
     });
+    // The figures stored are those of the items as they stand, at the time of saving.
+    pRecalculaNota();
+    SetMaskedText(edHora, QTime::currentTime().toString(QStringLiteral("HH:mm")));
     if (pSalvaNF() && !edNota->text().trimmed().isEmpty())
         pEnviaNFe();
 }

@@ -118,7 +118,7 @@ TEST_F(NFeSaveTest, ResavingAnAlteredNoteRedoesTheStockAndStoresTheItemsICMS)
         boxes.Expect(QStringLiteral("CONFIRMA EXCLUSÃO DO ITEM SELECIONADO"), QStringLiteral("ATENÇÃO"), mrYes);
         frm->EXCLUIR1Click();
     }
-    EXPECT_EQ(frm->edVIcms->text(), "10,80");   // stale: not recomputed
+    EXPECT_EQ(frm->edVIcms->text(), "7,20");   // recomputed: nothing shows the deleted item
     Salva(*frm, {{kGerada, mrOk}});
     EXPECT_EQ(envios, (std::vector<std::pair<int, bool>>{{50, false}}));
     EXPECT_EQ(Chave("SEQNFE"), "000041");   // an altered note keeps its number

@@ -6,6 +6,7 @@
 #include "issuing/nfe_entry/frm_venda_items_test_support.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "issuing/nfe_entry/nfe_list_rules.h"
+#include "issuing/nfe_entry/nfe_tax_calc.h"
 #include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/nfe_note_test_support.h"
 
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -32,7 +34,8 @@ namespace {
 struct XmlNFe {
     // Each det's fields, by element name (the first of that name) and by "group/name".
     std::vector<QHash<QString, QString>> itens;
-    QHash<QString, QString> total, transporta, veiculo;
+    QHash<QString, QString> total, transporta, veiculo, volume;
+    int volumes = 0;
     QString modFrete, vPag;
     int pagamentos = 0;
 };
@@ -53,6 +56,8 @@ XmlNFe LerXml(const QString &arquivo)
                 x.itens.emplace_back();
             if (pilha.last() == u"detPag")
                 ++x.pagamentos;
+            if (pilha.last() == u"vol")
+                ++x.volumes;
             continue;
         }
         if (r.isEndElement()) {
@@ -73,6 +78,8 @@ XmlNFe LerXml(const QString &arquivo)
             x.transporta.insert(nome, texto);
         else if (pai == u"veicTransp")
             x.veiculo.insert(nome, texto);
+        else if (pai == u"vol")
+            x.volume.insert(nome, texto);
         else if (nome == u"modFrete")
             x.modFrete = texto;
         else if (nome == u"vPag")
@@ -92,7 +99,11 @@ struct NotaDigitada {
     const char *nome;
     std::vector<ItemDigitado> itens;
     // Typed in the totals panel; empty leaves "0,00".
-    const char *despesa = "", *frete = "", *seguro = "", *desconto = "";
+    const char *despesa = "", *frete = "", *seguro = "", *desconto = "", *outras = "";
+    // Typed in the volume fields.
+    const char *especie = "", *qtdeVolumes = "", *marca = "", *numeroVolumes = "";
+    int excluir = -1;                // the grid row deleted after the totals were walked
+    bool salvarPeloMouse = false;    // "NUMERO" clicked, then the next field
     int cbFrete = 0;                 // the freight line
     const char *transportadora = ""; // typed in "COD./CNPJ TRANSP."
     const char *placa = nullptr;     // typed over the plate field; nullptr: as the carrier brought it
@@ -102,6 +113,7 @@ struct NotaDigitada {
     const char *modFrete;
     const char *docTransp = nullptr, *placaXml = nullptr, *ufPlaca = nullptr;
     std::vector<const char *> fretesItens = {};
+    const char *vBCST = nullptr;     // expected ICMS-ST base, when given
 };
 
 class NFeTotalsRoadTest : public IssuingFixture {
@@ -129,21 +141,31 @@ public:
         ExecSql(dm.conexFDB, "update COD_FIS set TR = 'N', IP = 'N'");
         ExecSql(dm.conexFDB, "insert into COD_FIS (CODNO, NATU, TR, IP) values ('5101', 'VENDA PRODUCAO', 'N', 'S')");
         ExecSql(dm.conexFDB, "insert into COD_FIS (CODNO, NATU, TR, IP) values ('5405', 'VENDA ST', 'S', 'N')");
+        ExecSql(dm.conexFDB, "insert into COD_FIS (CODNO, NATU, TR, IP) values ('5401', 'VENDA ST IPI', 'S', 'S')");
         // code, CST, price, ICMS, ST rate, MVA, IPI, CFOP
         const char *produtos[] = {
             "'1', '000', 30, 18, 0, 0, 0, '5102'",   "'2', '000', 70, 18, 0, 0, 0, '5102'",
             "'3', '000', 30, 18, 0, 0, 10, '5101'",  "'4', '000', 70, 18, 0, 0, 10, '5101'",
             "'5', '010', 100, 18, 18, 40, 0, '5405'", "'6', '000', 10, 18, 0, 0, 0, '5102'",
             "'7', '000', 10, 18, 0, 0, 0, '5102'",   "'8', '000', 10, 18, 0, 0, 0, '5102'",
+            "'9', '010', 100, 18, 18, 40, 10, '5401'", "'40', '000', 0.05, 18, 0, 0, 0, '5102', 'ALFINETE'",
         };
+        // Twenty products at 1.09, codes 20 to 39, named so that no code typed matches another's name.
+        for (int c = 20; c < 40; ++c)
+            produtos_.push_back(QStringLiteral("'%1', '000', 1.09, 18, 0, 0, 0, '5102', 'MIUDEZA %2'")
+                                    .arg(c)
+                                    .arg(QChar(u'A' + (c - 20))));
         for (const char *p : produtos)
+            produtos_.push_back(QString::fromLatin1(p).count(u',') == 7 ? QString::fromLatin1(p) + u", cast(null as varchar(20))"_s
+                                                                       : QString::fromLatin1(p));
+        for (const QString &p : produtos_)
             ExecSql(dm.conexFDB,
                     QStringLiteral("insert into ITENS (CODIG, DESCR, UNITA, CST, VENDA, ICMG, icm_st, subiv, ipi, "
                                    "CFOP, ESTOQUE, CSTS, COEFI, CSTPIS, CSTCOFINS, pliqui, pbruto, CLFISCAL, BARRAC) "
-                                   "select lpad(c, 13), 'PRODUTO ' || c, 'UN', cst, venda, icmg, st, mva, ipi, cfop, "
+                                   "select lpad(c, 13), coalesce(d, 'PRODUTO ' || c), 'UN', cst, venda, icmg, st, mva, ipi, cfop, "
                                    "100, '102', 0, '01', '01', 1, 1, '22021000', '' from (select %1 from rdb$database) "
-                                   "as p (c, cst, venda, icmg, st, mva, ipi, cfop)")
-                        .arg(QLatin1String(p)));
+                                   "as p (c, cst, venda, icmg, st, mva, ipi, cfop, d)")
+                        .arg(p));
         ExecSql(dm.conexFDB,
                 "insert into ARQCLIT (CODIGO, COMERC, CGC, IESTA, ENDERECO, NUMERO, MUN, UF, PLACA) values "
                 "('00002', 'RAPIDO TRANSPORTES LTDA', '11222333000181', '110042490114', 'RUA B', '5', 'SAO PAULO', "
@@ -152,6 +174,20 @@ public:
                 "insert into ARQCLIT (CODIGO, COMERC, CGC, IESTA, ENDERECO, NUMERO, MUN, UF, PLACA) values "
                 "('00003', 'JOAO CARRETO', '123.456.789-09', 'ISENTO', 'ESTRADA VELHA', 'KM 3', 'CAMPINAS', 'SP', "
                 "'DEF-5678/SP')");
+    }
+
+    QStringList produtos_;
+
+    // The rows isql-fb reads, each split at its blanks.
+    std::vector<QStringList> IsqlLinhas(const QString &select)
+    {
+        dm.conexFDB.Disconnect();
+        db.connection.Disconnect();
+        std::vector<QStringList> linhas;
+        for (const QString &l : RunIsql(db.path, u"set heading off;\n"_s + select + u";\n"_s).split(u'\n'))
+            if (!l.trimmed().isEmpty())
+                linhas.push_back(l.simplified().split(u' '));
+        return linhas;
     }
 
     // What isql-fb reads of one value of the header.
@@ -222,6 +258,31 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
          .frete = "5,00", .cbFrete = 1, .transportadora = "CARRETO", .placa = "abc1d23rj", .totalNota = "75,00",
          .vIPI = "0.00", .vST = "0.00", .vSeg = "0.00", .vOutro = "0.00", .vDesc = "0.00", .vFrete = "5.00",
          .modFrete = "1", .docTransp = "12345678909", .placaXml = "ABC1D23", .ufPlaca = "RJ"},
+        {.nome = "an item deleted after the totals were walked, saved by the mouse",
+         .itens = {{"1", "1", ""}, {"2", "1", ""}, {"6", "1", ""}}, .frete = "10,00", .excluir = 1,
+         .salvarPeloMouse = true, .cbFrete = 0, .totalNota = "50,00", .vIPI = "0.00", .vST = "0.00",
+         .vSeg = "0.00", .vOutro = "0.00", .vDesc = "0.00", .vFrete = "10.00", .modFrete = "0",
+         .fretesItens = {"7.50", "2.50"}},
+        {.nome = "twenty items at 1,09 and one at 0,05, a discount of half the goods",
+         .itens = {{"20", "1", ""}, {"21", "1", ""}, {"22", "1", ""}, {"23", "1", ""}, {"24", "1", ""},
+                   {"25", "1", ""}, {"26", "1", ""}, {"27", "1", ""}, {"28", "1", ""}, {"29", "1", ""},
+                   {"30", "1", ""}, {"31", "1", ""}, {"32", "1", ""}, {"33", "1", ""}, {"34", "1", ""},
+                   {"35", "1", ""}, {"36", "1", ""}, {"37", "1", ""}, {"38", "1", ""}, {"39", "1", ""},
+                   {"40", "1", ""}},
+         .desconto = "10,92", .cbFrete = 3, .totalNota = "10,93", .vIPI = "0.00", .vST = "0.00", .vSeg = "0.00",
+         .vOutro = "0.00", .vDesc = "10.92", .vFrete = "0.00", .modFrete = "9"},
+        {.nome = "freight, insurance and other expenses over seven items with odd cents",
+         .itens = {{"20", "1", "1,01"}, {"21", "1", "2,03"}, {"22", "1", "3,07"}, {"23", "1", "4,11"},
+                   {"24", "1", "5,13"}, {"25", "1", "6,17"}, {"26", "1", "7,19"}},
+         .despesa = "2,22", .frete = "10,01", .seguro = "3,33", .outras = "1,11", .cbFrete = 0,
+         .totalNota = "45,38", .vIPI = "0.00", .vST = "0.00", .vSeg = "3.33", .vOutro = "3.33", .vDesc = "0.00",
+         .vFrete = "10.01", .modFrete = "0"},
+        {.nome = "IPI with ST", .itens = {{"9", "1", ""}}, .cbFrete = 3, .totalNota = "119,72", .vIPI = "10.00",
+         .vST = "9.72", .vSeg = "0.00", .vOutro = "0.00", .vDesc = "0.00", .vFrete = "0.00", .modFrete = "9",
+         .vBCST = "154.00"},
+        {.nome = "volumes and weights", .itens = {{"1", "2", ""}}, .especie = "CAIXA", .qtdeVolumes = "3",
+         .marca = "VNF", .numeroVolumes = "1-3", .cbFrete = 3, .totalNota = "60,00", .vIPI = "0.00",
+         .vST = "0.00", .vSeg = "0.00", .vOutro = "0.00", .vDesc = "0.00", .vFrete = "0.00", .modFrete = "9"},
     };
 
     TfrmVenda frm(dm.conexFDB, u"SP"_s);
@@ -264,7 +325,7 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
         const std::pair<QLineEdit *, const char *> valores[] = {
             {frm.edPesoBruto, ""}, {frm.edPesoLiq, ""},         {frm.edVlrIsento, ""},
             {frm.edOutDesp, l.despesa}, {frm.edVlrFrete, l.frete}, {frm.edVlrSeguro, l.seguro},
-            {frm.edDesconto, l.desconto}, {frm.edOutras, ""}};
+            {frm.edDesconto, l.desconto}, {frm.edOutras, l.outras}};
         for (const auto &[ed, texto] : valores) {
             ASSERT_TRUE(ed->hasFocus()) << ed->objectName().toStdString();
             if (*texto) {
@@ -274,7 +335,21 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
             QTest::keyClick(ed, Qt::Key_Return);
         }
         frm.cbFrete->setCurrentIndex(l.cbFrete);
+        size_t itensNota = l.itens.size();
+        if (l.excluir >= 0) {
+            frm.dbListaItens->setCurrentIndex(frm.dbListaItens->model()->index(l.excluir, 0));
+            ScriptedBoxes boxes;
+            boxes.Expect(u"CONFIRMA EXCLUSÃO DO ITEM SELECIONADO"_s, u"ATENÇÃO"_s, mrYes);
+            frm.dbListaItens->actions().first()->trigger();
+            --itensNota;
+        }
+        for (const auto &[ed, texto] : {std::pair{frm.edEspecie, l.especie}, {frm.edQtde, l.qtdeVolumes},
+                                        {frm.edMarca, l.marca}}) {
+            ed->setFocus();
+            QTest::keyClicks(ed, QString::fromLatin1(texto));
+        }
         const QString totalJanela = frm.edTotNota->text();
+        const QString pesoBruto = frm.edPesoBruto->text(), pesoLiq = frm.edPesoLiq->text();
         EXPECT_EQ(totalJanela, QLatin1String(l.totalNota));
         // The window's ICMS and ST totals, with the ICMSTot field each must equal.
         const std::pair<const char *, QString> icmsJanela[] = {{"vBC", frm.edBIcms->text()},
@@ -287,8 +362,15 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
             boxes.Expect(u"DESEJA SALVAR NFe?"_s, u"ATENÇÃO"_s, mrYes);
             boxes.Expect(u"Nota Gerada com Sucesso"_s, ApplicationTitle());
             frm.pnlTotais->setEnabled(true);
-            frm.edNumero->setFocus();
-            QTest::keyClick(frm.edNumero, Qt::Key_Tab);
+            if (l.salvarPeloMouse) {
+                QTest::mouseClick(frm.edNumero, Qt::LeftButton);
+                ASSERT_TRUE(frm.edNumero->hasFocus());
+                QTest::mouseClick(frm.edEspecie, Qt::LeftButton);
+            } else {
+                frm.edNumero->setFocus();
+                QTest::keyClicks(frm.edNumero, QString::fromLatin1(l.numeroVolumes));
+                QTest::keyClick(frm.edNumero, Qt::Key_Tab);
+            }
             ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
         }
         ASSERT_TRUE(sefaz.Erros().empty()) << sefaz.Erros()[0];
@@ -305,7 +387,7 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
 
         // The authorised XML.
         const XmlNFe x = LerXml(camXml);
-        ASSERT_EQ(x.itens.size(), l.itens.size());
+        ASSERT_EQ(x.itens.size(), itensNota);
         const QHash<QString, QString> &t = x.total;
         EXPECT_EQ(Centavos(t[u"vNF"_s]), Centavos(totalJanela));
         const std::pair<const char *, const char *> totais[] = {{"vIPI", l.vIPI},   {"vST", l.vST},
@@ -360,6 +442,39 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
             }
         }
         EXPECT_EQ(somaST, Centavos(t[u"vST"_s]));
+        if (l.vBCST) {
+            EXPECT_EQ(t[u"vBCST"_s], QLatin1String(l.vBCST));
+        }
+        // Each stored item's shares and bases are its XML's to the cent; no
+        // base is negative, and the ICMS base is the value less the discount
+        // plus freight, insurance and other charges.
+        const std::vector<QStringList> itensGravados = IsqlLinhas(
+            u"select VRDESC, FRETE, SEGURO, ROUTRASDES + ROUTRAS, BAICM, BASEST from ARQ_SAI1 where NR_NF = '"_s +
+            nota + u"' order by SEQ"_s);
+        ASSERT_EQ(itensGravados.size(), x.itens.size());
+        for (size_t n = 0; n < x.itens.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << "item " << n + 1);
+            const auto &item = x.itens[n];
+            const auto xml = [&item](const char *campo) { return Centavos(item.value(QLatin1String(campo), u"0"_s)); };
+            const char *campos[] = {"vDesc", "vFrete", "vSeg", "vOutro", "vBC", "vBCST"};
+            ASSERT_EQ(itensGravados[n].size(), qsizetype(std::size(campos)));
+            for (size_t k = 0; k < std::size(campos); ++k)
+                EXPECT_EQ(Centavos(itensGravados[n][qsizetype(k)]), xml(campos[k])) << campos[k];
+            EXPECT_GE(xml("vBC"), 0);
+            if (xml("vICMS") > 0) {
+                EXPECT_EQ(xml("vBC"), xml("vProd") - xml("vDesc") + xml("vFrete") + xml("vSeg") + xml("vOutro"));
+            }
+        }
+        // The volume as typed, with the window's weights.
+        EXPECT_EQ(x.volumes, 1);
+        EXPECT_EQ(Centavos(x.volume[u"pesoB"_s]), Centavos(pesoBruto));
+        EXPECT_EQ(Centavos(x.volume[u"pesoL"_s]), Centavos(pesoLiq));
+        EXPECT_EQ(x.volume.value(u"esp"_s), QLatin1String(l.especie));
+        EXPECT_EQ(x.volume.value(u"marca"_s), QLatin1String(l.marca));
+        EXPECT_EQ(x.volume.value(u"nVol"_s), QLatin1String(l.numeroVolumes));
+        if (*l.qtdeVolumes) {
+            EXPECT_EQ(x.volume.value(u"qVol"_s), QLatin1String(l.qtdeVolumes));
+        }
         EXPECT_EQ(Centavos(t[u"vTotTrib"_s]), vTotTrib);
         EXPECT_EQ(x.modFrete, QLatin1String(l.modFrete));
         if (l.docTransp) {
@@ -382,11 +497,98 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
         const QString danfe = ReportTest::PdfTexto(recibo.pdfs.last());
         EXPECT_TRUE(danfe.contains(u"V. TOTAL DA NOTA"_s)) << danfe.toStdString();
         EXPECT_TRUE(danfe.contains(totalJanela)) << danfe.toStdString();
+        EXPECT_TRUE(danfe.contains(u"VOLUMES TRANSPORTADOS"_s));
+        for (const char *volume : {l.especie, l.marca, l.numeroVolumes})
+            EXPECT_TRUE(danfe.contains(QLatin1String(volume))) << volume;
     }
     EXPECT_FALSE(TInputBlock::Active());
+
+    // The NF-e list shows each note's 44-digit key under "CHAVE".
+    {
+        TfrmConsultaNFe lista(dm.conexFDB, *servico);
+        NFeItemsTest::Mostrar(lista);
+        int chave = -1;
+        for (int c = 0; c < lista.dbListaNFe->ColumnCount(); ++c)
+            if (lista.dbListaNFe->Column(c).Title == u"CHAVE")
+                chave = c;
+        ASSERT_GE(chave, 0);
+        static const QRegularExpression chaveNFe(u"^\\d{44}$"_s);
+        for (int n = 123; n <= numero; ++n) {
+            const QString nota = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            ASSERT_TRUE(lista.qryConsNFe.Locate(u"NR_NF"_s, nota));
+            lista.dbListaNFe->Refresh();
+            const QString texto =
+                lista.dbListaNFe->model()->index(lista.dbListaNFe->currentIndex().row(), chave).data().toString();
+            EXPECT_TRUE(chaveNFe.match(texto).hasMatch()) << nota.toStdString() << ": " << texto.toStdString();
+            EXPECT_EQ(texto, Consulta(u"select CHAVE_NF from ARQ_SAI where NR_NF = '"_s + nota + u"'"_s)
+                                 .FieldByName("CHAVE_NF")
+                                 .AsString());
+        }
+        lista.resize(1500, 420);
+        lista.dbListaNFe->scrollTo(lista.dbListaNFe->model()->index(0, chave));
+        lista.grab().save(telas + u"/lista_nfe.png"_s);
+    }
     NFeItemsTest::Clica(frm.spLimpaLanc);
     for (const QLineEdit *ed : {frm.edTotNota, frm.edVIPI, frm.edTotProd, frm.edVIcms})
         EXPECT_EQ(ed->text(), QString()) << "empty after clearing: " << ed->objectName().toStdString();
+}
+
+// A discount above the goods is refused where it is typed and again at
+// saving, with a message naming the field; nothing is stored.
+TEST_F(NFeTotalsRoadTest, ADiscountAboveTheGoodsIsRefusedNamingTheField)
+{
+    TfrmVenda frm(dm.conexFDB, u"SP"_s);
+    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem);
+    frm.tSalvaNF->setInterval(1);
+    NFeItemsTest::Mostrar(frm);
+    NFeItemsTest::Clica(frm.spIncluir);
+    frm.edCod->setFocus();
+    QTest::keyClicks(frm.edCod, u"1"_s);
+    QTest::keyClick(frm.edCod, Qt::Key_Return);
+    frm.cbFormaPgto->setCurrentIndex(0);
+    Digita(frm.edCFOP_COD, u"5102"_s);
+    NFeItemsTest::AbreAteModalidade(frm, u"1"_s);
+    ASSERT_TRUE(frm.pnlCfopProd->isVisible());
+    frm.grab().save(vnftest::TempDir(u"nfe_entry_rows"_s) + u"/painel_cfop.png"_s);
+    EXPECT_EQ(frm.edCfopDescProd->cursorPosition(), 0);   // its start shown
+    NFeItemsTest::Clica(frm.btConfCFOP);
+    NFeItemsTest::Registra(frm, u"1"_s, QString());
+    frm.edCodProd->setFocus();
+    QTest::keyClick(frm.edCodProd, Qt::Key_Return);
+    ASSERT_TRUE(frm.pnlTotais->isEnabled());
+    for (QLineEdit *ed : {frm.edPesoBruto, frm.edPesoLiq, frm.edVlrIsento, frm.edOutDesp, frm.edVlrFrete,
+                          frm.edVlrSeguro})
+        QTest::keyClick(ed, Qt::Key_Return);
+    ASSERT_TRUE(frm.edDesconto->hasFocus());
+    ASSERT_TRUE(NfeEntry::kDescontoAcimaDosProdutos.startsWith(u"DESCONTO"_s));
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(NfeEntry::kDescontoAcimaDosProdutos, ApplicationTitle());
+        QTest::keyClicks(frm.edDesconto, u"30,01"_s);
+        QTest::keyClick(frm.edDesconto, Qt::Key_Return);
+    }
+    EXPECT_TRUE(frm.edDesconto->hasFocus());
+    // The discount within the goods passes.
+    frm.edDesconto->selectAll();
+    QTest::keyClicks(frm.edDesconto, u"30,00"_s);
+    QTest::keyClick(frm.edDesconto, Qt::Key_Return);
+    EXPECT_EQ(frm.edTotNota->text(), u"0,00"_s);
+    EXPECT_FALSE(frm.edDesconto->hasFocus());
+    // A discount above the goods that came in otherwise is refused at saving.
+    frm.edDesconto->setText(u"30,01"_s);
+    const int notas = Consulta(u"select count(*) as N from ARQ_SAI"_s).FieldByName("N").AsInteger();
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(NfeEntry::kDescontoAcimaDosProdutos, ApplicationTitle());
+        frm.edNumero->setFocus();
+        QTest::keyClick(frm.edNumero, Qt::Key_Tab);
+    }
+    EXPECT_TRUE(frm.edDesconto->hasFocus());
+    EXPECT_FALSE(frm.tSalvaNF->isActive());
+    EXPECT_TRUE(frm.edNota->text().isEmpty());
+    EXPECT_EQ(Consulta(u"select count(*) as N from ARQ_SAI"_s).FieldByName("N").AsInteger(), notas);
+    frm.edDesconto->selectAll();
+    QTest::keyClicks(frm.edDesconto, u"0"_s);   // corrected, the window may close
 }
 
 // A plate of neither form is refused in the window, naming the field; the

@@ -49,7 +49,7 @@ constexpr TCampoItemNFe kCampos[] = {
 };
 
 // The list's number fields as the computation holds them.
-const std::pair<const char *, double NfeTaxItem::*> kNumeros[] = {
+const std::pair<const char *, Currency NfeTaxItem::*> kNumeros[] = {
     {"QTDE_VEND", &NfeTaxItem::QTDE_VEND}, {"VUNIT", &NfeTaxItem::VUNIT},     {"ICMS", &NfeTaxItem::ICMS},
     {"mvaProd", &NfeTaxItem::mvaProd},     {"ALIQ_ST", &NfeTaxItem::ALIQ_ST}, {"IPI", &NfeTaxItem::IPI},
     {"tProd", &NfeTaxItem::tProd},         {"bICMS", &NfeTaxItem::bICMS},     {"vICMS", &NfeTaxItem::vICMS},
@@ -115,7 +115,7 @@ NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEnt
             i.CALC_ST = cdsItens.FieldByName("CALC_ST").AsString();
             i.CALC_IPI = cdsItens.FieldByName("CALC_IPI").AsString();
             for (const auto &[campo, membro] : kNumeros)
-                i.*membro = cdsItens.FieldByName(QLatin1String(campo)).AsFloat();
+                i.*membro = Currency::FromDouble(cdsItens.FieldByName(QLatin1String(campo)).AsFloat());
         }
     }
     const NfeEntry::NfeTotalTexts totais = NfeEntry::fCalcimpostosNF(itens, valores, pesos, fs);
@@ -126,7 +126,7 @@ NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEnt
     for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next(), ++n) {
         cdsItens.Edit();
         for (const auto &[campo, membro] : kNumeros)
-            cdsItens.FieldByName(QLatin1String(campo)).SetAsFloat(itens[n].*membro);
+            cdsItens.FieldByName(QLatin1String(campo)).SetAsFloat((itens[n].*membro).ToDouble());
         cdsItens.Post();
     }
     if (atual > 0)
@@ -151,7 +151,8 @@ NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao, const QStringLi
     LerEmLotes(conexao, QStringLiteral("select CODIG, pliqui, pbruto from ITENS where CODIG in (%1)"), codigos, 100,
                [&pesos](const TZQuery &q) {
                    pesos.insert(q.FieldByName("CODIG").AsString(),
-                                {q.FieldByName("pliqui").AsFloat(), q.FieldByName("pbruto").AsFloat()});
+                                {Currency::FromDouble(q.FieldByName("pliqui").AsFloat()),
+                                 Currency::FromDouble(q.FieldByName("pbruto").AsFloat())});
                });
     return [pesos = std::move(pesos)](const QString &codprod) { return pesos.value(codprod); };
 }

@@ -24,7 +24,7 @@ TConsultaNFe fMontaConsultaNFe(const TFiltrosNFe &filtros)
         condicoes << QStringLiteral("DTEMI = :DT");
         c.parametros.emplace_back(QStringLiteral("DT"), filtros.emissao);
     }
-    c.sql = QStringLiteral("select NR_NF, DTEMI, COD, CODIGO, FIRMA, CGC1, VR_CONT, TPRODU, HORAS, PROTO from ARQ_SAI");
+    c.sql = QStringLiteral("select NR_NF, DTEMI, COD, CODIGO, FIRMA, CGC1, VR_CONT, TPRODU, HORAS, PROTO, CHAVE_NF from ARQ_SAI");
     if (!condicoes.isEmpty())
         c.sql += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
     c.sql += QStringLiteral(" order by NR_NF desc");

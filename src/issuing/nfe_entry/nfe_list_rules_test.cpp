@@ -53,8 +53,8 @@ TEST(NFeListRules, TheSendAfterTheStatusService)
 
 TEST(NFeListRules, TheStatementHasABoundParameterForEachFilterThatApplies)
 {
-    EXPECT_EQ(fMontaConsultaNFe({}).sql, "select NR_NF, DTEMI, COD, CODIGO, FIRMA, CGC1, VR_CONT, TPRODU, HORAS, PROTO "
-                                         "from ARQ_SAI order by NR_NF desc");
+    EXPECT_EQ(fMontaConsultaNFe({}).sql, "select NR_NF, DTEMI, COD, CODIGO, FIRMA, CGC1, VR_CONT, TPRODU, HORAS, PROTO, "
+                                         "CHAVE_NF from ARQ_SAI order by NR_NF desc");
     const TConsultaNFe c = fMontaConsultaNFe(
         {.numero = "123", .cnpj = " ", .nome = "O'BRIEN", .emissao = QDate(2026, 3, 2)});
     EXPECT_TRUE(c.sql.endsWith("where NR_NF = :NR and FIRMA like :NOME and DTEMI = :DT order by NR_NF desc"))

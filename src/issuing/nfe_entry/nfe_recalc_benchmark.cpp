@@ -35,7 +35,7 @@ void RecalculaNota100ItensUN(benchmark::State &state)
         cdsItens.Post();
     }
     const NfeEntry::NfeValueTexts valores{u"1,00"_s, u"2,00"_s, u"10,00"_s, u"4,00"_s, u"10,01"_s, u"1,00"_s};
-    const NfeEntry::NfeWeightLookup fixos = [](const QString &) { return NfeEntry::NfeProductWeights{0.5, 0.6}; };
+    const NfeEntry::NfeWeightLookup fixos = [](const QString &) { return NfeEntry::NfeProductWeights{Currency::FromDouble(0.5), Currency::FromDouble(0.6)}; };
     const TFormatSettings fs;
     // Arg 1: the weights read from the register, as the window does; 0:
     // fixed, the item list's own cost alone.

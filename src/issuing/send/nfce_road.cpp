@@ -128,9 +128,7 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
         pGravaResultado(nNota, novo, contigencia, chaveNFe.isEmpty() ? cChave : chaveNFe);
 
         if (erroImpressao)
-            ShowMessage(QStringLiteral("ERRO AO IMPRIMIR NFCE\rImpressora: %1\r%2")
-                            .arg(FDanfe.Impressora.isEmpty() ? QStringLiteral("padrão") : FDanfe.Impressora,
-                                 *erroImpressao));
+            pMostraErroImpressao(QStringLiteral("NFCE"), *erroImpressao);
         else if (!reciboPdf.isEmpty())
             ShowMessage((contigencia ? QStringLiteral("NFC-e EMITIDA EM CONTINGÊNCIA") : QStringLiteral("NFC-e AUTORIZADA")) +
                         QStringLiteral("\rSem impressora: recibo salvo em ") + reciboPdf);

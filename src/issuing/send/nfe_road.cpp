@@ -75,16 +75,19 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
         const NotaFiscal &nota = notas.Items(0);
         const int cStat = nota.NFe().procNFe.cStat;
         if ((cStat == 100 && !contigencia) || (contigencia && novo)) {
+            std::optional<QString> erroImpressao;   // the note stays authorised, to reprint
             try {
                 pImprimir(edModImpressaoNFe.Text, true);
-            } catch (const std::exception &) {
-                // A DANFE that does not print leaves the note to reprint.
+            } catch (const std::exception &e) {
+                erroImpressao = QString::fromUtf8(e.what());
             }
             QString chave = chaveNFe.isEmpty() ? nota.NFe().procNFe.chNFe : chaveNFe;
             if (chave.isEmpty() && cStat == 100)
                 chave = nota.NumID();
             pGravaProtocoloNFe(nNota, cStat == 100 ? QStringLiteral("AUTORIZADA") : QStringLiteral("CONTIGENCIA"),
                                chave);
+            if (erroImpressao)
+                pMostraErroImpressao(QStringLiteral("NFE"), *erroImpressao);
             if (!contigencia) {
                 TMemIniFile ini(FArquivoIni);
                 ini.WriteInteger(QStringLiteral("NFE"), QStringLiteral("LOTE"), lote);

@@ -79,6 +79,21 @@ TEST_F(NFeRoadTest, ARefusedNoteShowsTheReasonAndKeepsNoProtocol)
     EXPECT_EQ(TMemIniFile(ini).ReadInteger(u"NFE"_s, u"LOTE"_s, 0), 0);
 }
 
+// A DANFE that fails to print is shown with its cause; the note stays
+// authorised, with its protocol, to be reprinted.
+TEST_F(NFeRoadTest, ADanfeThatFailsToPrintSaysSoAndTheNoteStaysAuthorised)
+{
+    NotaTeste n;
+    NovaNotaNFe(dm.conexFDB, n);
+    recibo.falha = u"Impressora desligada"_s;
+    EXPECT_TRUE(Enviar(n.numero));
+    EXPECT_EQ(caixas.Texts(), QStringList{u"ERRO AO IMPRIMIR NFE\rImpressora: padrão\rImpressora desligada"_s});
+    EXPECT_EQ(Sai(n.numero, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_EQ(Sai(n.numero, u"OBS"_s), u"P"_s);
+    EXPECT_FALSE(Sai(n.numero, u"CHAVE_NF"_s).isEmpty());
+    EXPECT_EQ(TMemIniFile(ini).ReadInteger(u"NFE"_s, u"LOTE"_s, 0), TfrmConfFISTeste::Lote(conf()) + 1);
+}
+
 // Guards the failed record after authorisation: it is shown, not dropped.
 TEST_F(NFeRoadTest, AFailedProtocolRecordIsShown)
 {

@@ -4,6 +4,7 @@
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
+#include "receipt/fis_nfe_danfe_fr.h"
 #include "issuing/switch_files/switch_files.h"
 #include "nfe/engine/nfe_recepcao.h"
 #include "nfe/engine/nfe_ret_recepcao.h"
@@ -23,6 +24,12 @@ void TfrmConfFIS::pMostraFalhaMontagem()
     if (!FCausaMontagem.isEmpty())
         texto += u'\r' + FCausaMontagem;
     ShowMessage(texto);
+}
+
+void TfrmConfFIS::pMostraErroImpressao(const QString &documento, const QString &erro) const
+{
+    ShowMessage(QStringLiteral("ERRO AO IMPRIMIR %1\rImpressora: %2\r%3")
+                    .arg(documento, FDanfe.Impressora.isEmpty() ? QStringLiteral("padrão") : FDanfe.Impressora, erro));
 }
 
 bool TfrmConfFIS::fAssinaValida()
