@@ -5,11 +5,11 @@
 #include "app/setup/demo_legacy.h"
 
 #include "data/schema/param_table_step.h"
-#include "dfe/dfe_resources.h"
-#include "fiscal/core/cp1252.h"
 #include "data/schema/schema_steps.h"
 #include "data/schema/schema_upgrade.h"
 #include "app/shell/user_settings.h"
+#include "dfe/dfe_resources.h"
+#include "fiscal/core/cp1252.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscalfiles/sped_complement.h"
 #include "platform/db/z_connection.h"
