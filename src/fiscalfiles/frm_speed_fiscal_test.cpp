@@ -171,7 +171,8 @@ TEST_F(SpedFiscalWindow, APeriodThatFitsNoLayoutStopsAtBlock0AndWritesNoFile)
     auto frm = Janela(QDate(2019, 12, 1), QDate(2020, 1, 31));
     {
         ScriptedBoxes boxes;
-        boxes.Expect(u"Erro ao Gerar Bloco 0\rVersão desconhecida. Versao \"\" não é um valor válido."_s,
+        boxes.Expect(u"Erro ao Gerar Bloco 0\rO período de 01/12/2019 a 31/01/2020 abrange dois leiautes: gere um "
+                     u"arquivo para cada ano"_s,
                      ApplicationTitle());
         frm->btGerarClick();
     }
