@@ -395,29 +395,28 @@ TEST(FisSintegra, RefusesALineOfAnotherLengthKeepingTheEarlierFile)
         std::function<void(TFisSintegra &)> fill;
         QString record;
         int length;
+        QString refusal; // empty: the line's length refused
     };
     TRegistro60M umCaractere;
     umCaractere.Emissao = Dia;
     umCaractere.NumSerie = u"ECF1"_s;
     umCaractere.ModeloDoc = u"2"_s;
     umCaractere.CRZ = 1;
-    TRegistro50 largo;
-    largo.ValorContabil = 100000000000.0;
     const TRegistro74 pontuado{Dia, u"P1"_s, 0, 0, u"1"_s, u"12.345.678/0001-95"_s, u""_s, u"SP"_s};
     const RefusalCase cases[] = {
         {"a 60M model of one character", [](TFisSintegra &s) { Reducao(s, Dia, 1)->ModeloDoc = u"2"_s; },
-         BuildLine(umCaractere, r60M::Layout), 125},
-        {"an amount too wide for val 13",
-         [](TFisSintegra &s) { s.Registros50.New()->ValorContabil = 100000000000.0; },
-         BuildLine(largo, r50::Layout), 127},
+         BuildLine(umCaractere, r60M::Layout), 125, QString()},
+        {"an amount too wide for val 13, refused before its line",
+         [](TFisSintegra &s) { s.Registros50.New()->ValorContabil = 100000000000.0; }, QString(), 0,
+         u"Registro 50: o campo ValorContabil não cabe nas suas 13 posições (100000000000,00)."_s},
         {"a 74 possessor CNPJ with punctuation", [&](TFisSintegra &s) { s.Registros74.Add(new TRegistro74(pontuado)); },
-         BuildLine(pontuado, r74::Layout), 130},
+         BuildLine(pontuado, r74::Layout), 130, QString()},
         {"a change indicator of 12",
          [](TFisSintegra &s) {
              s.Registro88EC.NomeContabilista = u"JOSÉ"_s;
              s.Registro88EC.AlteraContabilista = 12;
          },
-         u"88ECJOSÉ"_s + QString(35 + 11 + 10 + 11 + 50, u' ') + u"12"_s, 127},
+         u"88ECJOSÉ"_s + QString(35 + 11 + 10 + 11 + 50, u' ') + u"12"_s, 127, QString()},
     };
     const QByteArray anterior = "um arquivo anterior\r\n";
     for (const RefusalCase &c : cases) {
@@ -434,8 +433,9 @@ TEST(FisSintegra, RefusesALineOfAnotherLengthKeepingTheEarlierFile)
         c.fill(*s);
         EXPECT_EQ(c.record.size(), c.length);
         EXPECT_EQ(ErrorOf([&] { s->GeraArquivo(); }),
-                  u"Registro inválido!\rDeve conter 126 posições. \rRegistro: "_s + c.record + u"\rpossui "_s +
-                      QString::number(c.length) + u" posições."_s);
+                  !c.refusal.isEmpty() ? c.refusal
+                                       : u"Registro inválido!\rDeve conter 126 posições. \rRegistro: "_s + c.record +
+                                             u"\rpossui "_s + QString::number(c.length) + u" posições."_s);
         EXPECT_EQ(Bytes(s->FileName), anterior);
         EXPECT_FALSE(QFileInfo::exists(s->FileName + u".tmp"_s));
         EXPECT_EQ(ListedRecords(*s), 0);
@@ -510,7 +510,7 @@ TEST(FisSintegra, TextsKeepTheirFieldAndAmountsMustBeNumbersOfNoSignThatFit)
         {"an amount wider than its field", u"CAFE MOIDO"_s, 1e20, QString(),
          u"Registro 75: o campo BaseST não cabe nas suas 13 posições (100000000000000000000,00)."_s},
         {"one that rounds wider", u"CAFE MOIDO"_s, 99999999999.996, QString(),
-         u"Registro 75: o campo BaseST não cabe nas suas 13 posições (99999999999,996)."_s},
+         u"Registro 75: o campo BaseST não cabe nas suas 13 posições (100000000000,00)."_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,8 +32,8 @@ std::vector<WordCase> Cases()
          u"0000"_s},
         {"val rounds half away from zero", [] { return FormatNumber(2.675, SintegraWord("val"), 6); }, u"000268"_s},
         {"val of 1.005", [] { return FormatNumber(1.005, SintegraWord("val"), 6); }, u"000101"_s},
-        {"val too wide is written whole", [] { return FormatNumber(100000000000.0, SintegraWord("val"), 13); },
-         u"10000000000000"_s},
+        {"val of the widest amount", [] { return FormatNumber(99999999999.99, SintegraWord("val"), 13); },
+         u"9999999999999"_s},
         {"qty 1.5", [] { return FormatNumber(1.5, SintegraWord("qty"), 4); }, u"1500"_s},
         {"qty 11 of 2.0004", [] { return FormatNumber(2.0004, SintegraWord("qty"), 11); }, u"00000002000"_s},
         {"date of zero", [] { return FormatDate(TDateTime()); }, u"18991230"_s},
@@ -110,4 +110,6 @@ TEST(SintegraWords, ANumberThatIsNoneOrANegativeAmountIsRefused)
     // The fields hold no sign: a negative amount is not written as its absolute value.
     EXPECT_THROW(FormatNumber(-1234.5, SintegraWord("val"), 13), std::domain_error);
     EXPECT_THROW(FormatNumber(-0.001, SintegraWord("qty"), 13), std::domain_error);
+    // Nor is an amount wider than its field cut to its last digits.
+    EXPECT_THROW(FormatNumber(100000000000.0, SintegraWord("val"), 13), std::domain_error);
 }

@@ -35,7 +35,8 @@ bool InicioDeArquivoFiscal(const QByteArray &inicio)
 
 // The temporaries of the folder that runs stopped before their end left:
 // held by no running generation (each holds its own under a lock), and
-// empty or started as a fiscal file. A file that cannot be opened stays.
+// started as a fiscal file, or empty with a text file's name ("<x>.txt.tmp",
+// a run stopped before its first lines). A file that cannot be opened stays.
 void RemoveTemporariosParados(const QString &pasta, const QString &proprio)
 {
     const QStringList nomes = QDir(pasta).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
@@ -51,7 +52,8 @@ void RemoveTemporariosParados(const QString &pasta, const QString &proprio)
             const ssize_t lidos = ::read(fd, inicio.data(), inicio.size());
             if (lidos >= 0) {
                 inicio.truncate(lidos);
-                if (inicio.isEmpty() || InicioDeArquivoFiscal(inicio))
+                if (inicio.isEmpty() ? nome.endsWith(QStringLiteral(".txt.tmp"), Qt::CaseInsensitive)
+                                     : InicioDeArquivoFiscal(inicio))
                     ::unlink(Local(caminho).constData());
             }
         }

@@ -24,8 +24,9 @@ public:
 
     // Starts a file of that name: its temporary is created empty (a stale
     // one of a stopped run replaced) and held until the end; the temporaries
-    // of the folder that stopped runs left (a fiscal file's start or empty,
-    // held by no run) are removed. A folder that cannot be written raises.
+    // of the folder that stopped runs left (a fiscal file's start, or an empty
+    // "<x>.txt.tmp"; held by no run) are removed. A folder that cannot be
+    // written raises.
     void Inicia(const QString &nomeFinal);
     // The name the writer writes to while the file is being written.
     QString Temporario() const { return fFinal.isEmpty() ? QString() : fFinal + QStringLiteral(".tmp"); }

@@ -97,6 +97,7 @@ TEST(ArquivoTemporario, TheStartOfAFileRemovesWhatStoppedRunsLeftInTheFolder)
         {"efd.txt.tmp", "|0000|015|0|01012021|31012021|", false},
         {"sintegra.txt.tmp", registro10 + registro10, false},
         {"vazio.txt.tmp", QByteArray(), false},
+        {"vazio.tmp", QByteArray(), true}, // empty, not a text file's temporary
         {"planilha.tmp", "dados de outro programa", true},
         {"efd.txt", "|0000|015|", true}, // no temporary
     };

@@ -66,6 +66,34 @@ struct List : TSpedRecordList<R> {
 
 } // namespace
 
+namespace {
+
+// One record written by its table: its line, or none when it raised; the
+// first message reported, or the one raised; `messages`, when given, how
+// many there were in all.
+template <class R>
+void ExpectWritten(const R &record, const TSpedRecordTable<W, R> &table, const QString &line, const QString &error,
+                   int messages = -1)
+{
+    Writer w;
+    TSpedRecordList<R> list;
+    *list.New() = record;
+    QString raised;
+    try {
+        WriteRecords(w, list, table);
+    } catch (const EFisTXTClassErro &e) {
+        raised = e.Message();
+    }
+    EXPECT_EQ(w.Conteudo(), line.isEmpty() ? QStringList() : QStringList{line});
+    EXPECT_EQ(line.isEmpty() ? raised : w.erros.value(0), error);
+    if (messages >= 0) {
+        EXPECT_EQ(w.erros.size() + int(!raised.isEmpty()), messages);
+    }
+    EXPECT_EQ(w.QtdLin(), line.isEmpty() ? 0 : 1);
+}
+
+} // namespace
+
 TEST(SpedRecordTable, CountsAreTheLinesWritten)
 {
     Writer w;
@@ -180,19 +208,7 @@ TEST(SpedRecordTable, ControlCharactersBecomeBlanksAndNumbersThatAreNoneOrDoNotF
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Writer w;
-        TSpedRecordList<TRegistroX200> list;
-        *list.New() = TRegistroX200{c.descr, c.qtd, c.aliq, c.vl};
-        QString raised;
-        try {
-            WriteRecords(w, list, rX200::Table);
-        } catch (const EFisTXTClassErro &e) {
-            raised = e.Message();
-        }
-        EXPECT_EQ(w.Conteudo(), c.line.isEmpty() ? QStringList() : QStringList{c.line});
-        EXPECT_EQ(c.line.isEmpty() ? raised : w.erros.value(0), c.error);
-        EXPECT_EQ(w.erros.size() + int(!raised.isEmpty()), 1);
-        EXPECT_EQ(w.QtdLin(), c.line.isEmpty() ? 0 : 1);
+        ExpectWritten(TRegistroX200{c.descr, c.qtd, c.aliq, c.vl}, rX200::Table, c.line, c.error, 1);
     }
 }
 
@@ -238,17 +254,6 @@ TEST(SpedRecordTable, ValuesLongerThanTheLayout)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Writer w;
-        TSpedRecordList<TRegistroX300> list;
-        *list.New() = c.record;
-        QString raised;
-        try {
-            WriteRecords(w, list, rX300::Table);
-        } catch (const EFisTXTClassErro &e) {
-            raised = e.Message();
-        }
-        EXPECT_EQ(w.Conteudo(), c.line.isEmpty() ? QStringList() : QStringList{c.line});
-        EXPECT_EQ(c.line.isEmpty() ? raised : w.erros.value(0), c.error);
-        EXPECT_EQ(w.QtdLin(), c.line.isEmpty() ? 0 : 1);
+        ExpectWritten(c.record, rX300::Table, c.line, c.error);
     }
 }

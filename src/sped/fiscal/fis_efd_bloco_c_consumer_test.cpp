@@ -112,7 +112,8 @@ TEST_F(BlocoCConsumer, CreatorsWithoutTheirParent)
     } catch (const std::runtime_error &) {
     }
     c.RegistroC350New();
-    EXPECT_EQ(Raised([&] { c.RegistroC380New(); }), u"index"_s); // no C370
+    EXPECT_EQ(Raised([&] { c.RegistroC380New(); }),
+              u"O registro C380 deve ser filho do registro C370, e não existe nenhum C370 pai!"_s);
 }
 
 TEST_F(BlocoCConsumer, LinesInOrderAndListsEmptied)

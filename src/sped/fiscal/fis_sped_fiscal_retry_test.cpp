@@ -55,6 +55,7 @@ SpedTest::TSpoil FillBlock0(TFisSPEDFiscal &g)
 
 SpedTest::TSpoil FillBlockB(TFisSPEDFiscal &g)
 {
+    g.Bloco_0()->Registro0000New()->UF = u"DF"_s; // block B: the ISS of the Distrito Federal
     auto *b = g.Bloco_B();
     b->RegistroB001New()->IND_MOV = imComDados;
     FisEFDBloco_B::TRegistroB020 *nota = nullptr;
