@@ -148,11 +148,12 @@ inline ::testing::AssertionResult FontesEmbutidas(const QString &pdf)
 }
 
 // The pages drawn by the painter of the preview and the printer, on a
-// printer writing PDF.
+// printer writing PDF at 600 dpi.
 inline void GravarPelaImpressora(const QList<Report::TPreparedPage> &paginas, const QString &arquivo)
 {
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setResolution(600);
     impressora.setOutputFileName(arquivo);
     Report::ImprimirEm(impressora, paginas);
 }
@@ -207,9 +208,33 @@ inline qsizetype PixelsDiferentes(const QImage &a, const QImage &b)
 // At most this many pixels of a page at 100 dpi may differ so.
 inline constexpr qsizetype kPixelsDeAntiAliasing = 4;
 
+// Whether two pdftotext -layout texts hold the same lines of the same
+// words, each word starting in the same column or the next one: the layout
+// rounds a word's place to a column from the font widths the file gives,
+// which the PDF writer's library cuts to thousandths of an em, so a word at
+// a column's edge may fall on its neighbour.
+inline bool MesmoTextoEmColunas(const QString &a, const QString &b)
+{
+    const QStringList la = a.split(u'\n'), lb = b.split(u'\n');
+    if (la.size() != lb.size())
+        return false;
+    static const QRegularExpression palavra(QStringLiteral("\\S+"));
+    for (qsizetype i = 0; i < la.size(); ++i) {
+        auto pa = palavra.globalMatch(la[i]), pb = palavra.globalMatch(lb[i]);
+        while (pa.hasNext() || pb.hasNext()) {
+            if (!pa.hasNext() || !pb.hasNext())
+                return false;
+            const QRegularExpressionMatch ma = pa.next(), mb = pb.next();
+            if (ma.captured() != mb.captured() || std::abs(ma.capturedStart() - mb.capturedStart()) > 1)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Whether the PDF writer's file `pdf` of `paginas` reads as the painter's
-// pages do on a printer writing PDF: the same text by pdftotext -layout,
-// the same number of pages, and each page at 100 dpi within
+// pages do on a printer writing PDF: the same text by pdftotext -layout
+// (MesmoTextoEmColunas), the same number of pages, and each page at 100 dpi within
 // kPixelsDeAntiAliasing pixels of the painter's. Both files' pages are kept
 // beside `pdf` as PNGs; when they differ, both files are copied to the
 // scratch folder's "pdf-diferente".
@@ -227,7 +252,7 @@ inline ::testing::AssertionResult ComoNaImpressora(const QList<Report::TPrepared
         return ::testing::AssertionFailure();
     };
     const QString texto = PdfTexto(pdf), esperado = PdfTexto(referencia);
-    if (texto != esperado)
+    if (!MesmoTextoEmColunas(texto, esperado))
         return falha() << pdf.toStdString() << ": pdftotext -layout reads\n"
                                              << texto.toStdString() << "\nwhere the painter's pages read\n"
                                              << esperado.toStdString();

@@ -114,6 +114,24 @@ TEST_F(PdfOutput, EveryPageReadsAndLooksAsThePainterDrawsIt)
     }
 }
 
+TEST(PdfTextJudge, SameWordsInTheSameLinesEachInItsColumnOrTheNext)
+{
+    const struct {
+        const char16_t *a, *b;
+        bool igual;
+    } casos[] = {
+        {u"TOTAL   R$ 10,00\nFIM", u"TOTAL   R$ 10,00\nFIM", true},
+        {u"TOTAL   R$ 10,00\nFIM", u"TOTAL    R$ 10,00\nFIM", true},  // a column on
+        {u"TOTAL   R$ 10,00\nFIM", u"TOTAL     R$ 10,00\nFIM", false}, // two
+        {u"TOTAL   R$ 10,00\nFIM", u"TOTAL   R$ 10,01\nFIM", false},
+        {u"TOTAL   R$ 10,00\nFIM", u"TOTAL   R$ 10,00\n\nFIM", false},
+        {u"TOTAL   R$ 10,00", u"TOTAL   R$", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ReportTest::MesmoTextoEmColunas(QString::fromUtf16(c.a), QString::fromUtf16(c.b)), c.igual)
+            << Q(QString::fromUtf16(c.b));
+}
+
 TEST_F(PdfOutput, EachLineOfTextIsOneStringPositionedOnce)
 {
     const QString pdf = Gravar(ReportTest::ModeloA4(), 60);
