@@ -3,7 +3,10 @@
 // answers the NF-e 4.00 web services in SOAP 1.2 as the real ones do: status,
 // batch authorisation (asynchronous with its receipt, or synchronous),
 // receipt query, protocol query, voiding and events (cancellation). It keeps
-// what it authorised, so a later query or cancellation finds it.
+// what it authorised, so a later query or cancellation finds it, and answers
+// a key it already authorised with 204 (duplicate). It can lose the answers
+// of a batch it processed (LotesSemResposta) and hold another document under
+// a key (ChavesDeOutro, RegistrarOutroDocumento).
 //
 // Each request is checked before it is answered: the content type and SOAP
 // action, the envelope (SOAP 1.2, no header, the body element in the
