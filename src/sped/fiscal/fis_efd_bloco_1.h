@@ -25,19 +25,19 @@ using namespace FisEFDBlocos;
 using SpedRecords::TSpedRecordList;
 
 #define FIS_EFD_1010_FIELDS(F)                                      \
-    F(QString, IND_EXP, "t", nullptr, nullptr)                      \
-    F(QString, IND_CCRF, "t", nullptr, nullptr)                     \
-    F(QString, IND_COMB, "t", nullptr, nullptr)                     \
-    F(QString, IND_USINA, "t", nullptr, nullptr)                    \
-    F(QString, IND_VA, "t", nullptr, nullptr)                       \
-    F(QString, IND_EE, "t", nullptr, nullptr)                       \
-    F(QString, IND_CART, "t", nullptr, nullptr)                     \
-    F(QString, IND_FORM, "t", nullptr, nullptr)                     \
-    F(QString, IND_AER, "t", nullptr, nullptr)                      \
-    F(QString, IND_GIAF1, "t", nullptr, Desde013)                   \
-    F(QString, IND_GIAF3, "t", nullptr, Desde013)                   \
-    F(QString, IND_GIAF4, "t", nullptr, Desde013)                   \
-    F(QString, IND_REST_RESSARC_COMPL_ICMS, "t", nullptr, Desde014)
+    F(QString, IND_EXP, "c1", nullptr, nullptr)                     \
+    F(QString, IND_CCRF, "c1", nullptr, nullptr)                    \
+    F(QString, IND_COMB, "c1", nullptr, nullptr)                    \
+    F(QString, IND_USINA, "c1", nullptr, nullptr)                   \
+    F(QString, IND_VA, "c1", nullptr, nullptr)                      \
+    F(QString, IND_EE, "c1", nullptr, nullptr)                      \
+    F(QString, IND_CART, "c1", nullptr, nullptr)                    \
+    F(QString, IND_FORM, "c1", nullptr, nullptr)                    \
+    F(QString, IND_AER, "c1", nullptr, nullptr)                     \
+    F(QString, IND_GIAF1, "c1", nullptr, Desde013)                  \
+    F(QString, IND_GIAF3, "c1", nullptr, Desde013)                  \
+    F(QString, IND_GIAF4, "c1", nullptr, Desde013)                  \
+    F(QString, IND_REST_RESSARC_COMPL_ICMS, "c1", nullptr, Desde014)
 
 #define FIS_EFD_1100_FIELDS(F)                             \
     F(TFisTipoDocto, IND_DOC, "i", nullptr, nullptr)       \

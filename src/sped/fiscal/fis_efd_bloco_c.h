@@ -207,17 +207,17 @@ using SpedRecords::TSpedRecordList;
     F(QString, UF_ID, "t", nullptr, nullptr)
 
 #define FIS_EFD_C170_FIELDS(F, G)                                      \
-    F(QString, NUM_ITEM, "t", nullptr, nullptr)                        \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                        \
+    F(QString, NUM_ITEM, "c3", nullptr, nullptr)                       \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                      \
     F(QString, DESCR_COMPL, "t", nullptr, nullptr)                     \
     F(double, QTD, "m\"#0.00000\"", nullptr, nullptr)                  \
-    F(QString, UNID, "t", nullptr, nullptr)                            \
+    F(QString, UNID, "c6", nullptr, nullptr)                           \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)                       \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)                       \
     F(TFisIndMovFisica, IND_MOV, "i", nullptr, nullptr)                \
     F(QString, CST_ICMS, "z3", nullptr, nullptr)                       \
     F(QString, CFOP, "z4", nullptr, nullptr)                           \
-    F(QString, COD_NAT, "t", nullptr, nullptr)                         \
+    F(QString, COD_NAT, "c10", nullptr, nullptr)                       \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)                    \
     F(Currency, ALIQ_ICMS, "m2", nullptr, nullptr)                     \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)                       \
@@ -226,7 +226,7 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_ICMS_ST, "m2", nullptr, nullptr)                    \
     F(TFisApuracaoIPI, IND_APUR, "t", IndApurC170, nullptr)            \
     F(QString, CST_IPI, "z2?", nullptr, nullptr)                       \
-    F(QString, COD_ENQ, "t", nullptr, nullptr)                         \
+    F(QString, COD_ENQ, "c3", nullptr, nullptr)                        \
     F(Currency, VL_BC_IPI, "m2", nullptr, nullptr)                     \
     F(Currency, ALIQ_IPI, "m2", nullptr, nullptr)                      \
     F(Currency, VL_IPI, "m2", nullptr, nullptr)                        \

@@ -101,15 +101,15 @@ using SpedRecords::TSpedRecordList;
 // An obligation to pay: E116, E250, E316; IND_PROC "0" to "3", "9" for
 // opOutros, empty for opNenhum; MES_REF under the gate `MesRef`.
 #define FIS_EFD_OBRIGACAO_FIELDS(F, MesRef)                          \
-    F(QString, COD_OR, "t", nullptr, nullptr)                        \
+    F(QString, COD_OR, "c3", nullptr, nullptr)                       \
     F(Currency, VL_OR, "m2", nullptr, nullptr)                       \
     F(TDateTime, DT_VCTO, "dt?", nullptr, nullptr)                   \
     F(QString, COD_REC, "t", nullptr, nullptr)                       \
-    F(QString, NUM_PROC, "t", nullptr, nullptr)                      \
+    F(QString, NUM_PROC, "c15", nullptr, nullptr)                    \
     F(TFisOrigemProcesso, IND_PROC, "t", IndProcCodigo<R>, nullptr)  \
     F(QString, PROC, "t", nullptr, nullptr)                          \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)                     \
-    F(QString, MES_REF, "t", nullptr, MesRef)
+    F(QString, MES_REF, "c6", nullptr, MesRef)
 #define FIS_EFD_E116_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, ComMesRef)
 #define FIS_EFD_E250_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, ComMesRef)
 #define FIS_EFD_E316_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, nullptr)
