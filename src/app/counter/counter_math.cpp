@@ -17,32 +17,16 @@ using int128 = __int128;
 
 constexpr int64_t kPotencias[] = {1, 10, 100, 1000, 10000};
 
-// num / den rounded half away from zero.
-int128 DivideArredondando(int128 num, int128 den)
-{
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const int128 q = num / den, r = num % den;
-    return 2 * (r < 0 ? -r : r) >= den ? q + (num < 0 ? -1 : 1) : q;
-}
-
 // The value num / den (num in units of 1/den) rounded to n decimals.
 Currency Racional(int128 num, int128 den, int decimals)
 {
-    if (den == 0)
-        throw std::domain_error("Currency division by zero");
-    const int128 r = DivideArredondando(num * kPotencias[decimals], den) * kPotencias[4 - decimals];
-    if (r > INT64_MAX || r < INT64_MIN)
-        throw std::overflow_error("Currency overflow");
-    return Currency::FromRaw(int64_t(r));
+    return Currency::FromQuotient(num, den, decimals);
 }
 
 // a x b rounded once to n decimals.
 Currency Produto(Currency a, Currency b, int decimals)
 {
-    return Racional(int128(a.Raw()) * b.Raw(), int128(Currency::Scale) * Currency::Scale, decimals);
+    return Currency::Product(a, b, decimals);
 }
 
 // The text read with fs and rounded half away from zero at the n-th

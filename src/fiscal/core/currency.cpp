@@ -118,10 +118,24 @@ Currency Currency::Rounded(int decimals, TRounding mode) const
     return Checked(DivRound(raw_, pow, mode) * pow);
 }
 
+Currency Currency::FromQuotient(int128 num, int128 den, int decimals, TRounding mode)
+{
+    if (den == 0)
+        throw std::domain_error("Currency division by zero");
+    int128 escala = 1;
+    for (int i = 0; i < decimals; ++i)
+        escala *= 10;
+    return Checked(DivRound(num * escala, den, mode) * (Scale / escala));
+}
+
+Currency Currency::Product(Currency a, Currency b, int decimals, TRounding mode)
+{
+    return FromQuotient(int128{a.raw_} * b.raw_, int128{Scale} * Scale, decimals, mode);
+}
+
 Currency Currency::Percent(Currency rate, TRounding mode) const
 {
-    // raw x rate.raw / 10^8 is the amount in cents.
-    return Checked(DivRound(int128{raw_} * rate.raw_, int128{100000000}, mode) * 100);
+    return FromQuotient(int128{raw_} * rate.raw_, int128{Scale} * Scale * 100, 2, mode);
 }
 
 Currency Currency::operator+(Currency o) const { return Checked(int128{raw_} + o.raw_); }

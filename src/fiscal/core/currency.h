@@ -60,6 +60,14 @@ public:
     // rate percent of this amount, to the cent, computed exactly and
     // rounded once (18 % of 154.00 is 27.72).
     Currency Percent(Currency rate, TRounding mode = TRounding::HalfAwayFromZero) const;
+    // a x b, computed exactly and rounded once to `decimals` (0 to 4).
+    static Currency Product(Currency a, Currency b, int decimals, TRounding mode = TRounding::HalfAwayFromZero);
+    // The exact quotient num / den of two whole numbers, rounded once to
+    // `decimals` (0 to 4): where products of raw values are divided, as in
+    // FromQuotient(int128{a.Raw()} * b.Raw(), int128{Scale} * Scale, 2).
+    // Raises std::domain_error for den 0 and std::overflow_error out of range.
+    static Currency FromQuotient(__int128 num, __int128 den, int decimals,
+                                 TRounding mode = TRounding::HalfAwayFromZero);
 
     // Arithmetic raises std::overflow_error when the result leaves the range.
     Currency operator+(Currency o) const;

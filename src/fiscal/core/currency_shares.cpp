@@ -12,12 +12,7 @@ constexpr int64_t kCentavo = Currency::Scale / 100;
 // Whole cents of part x amount / whole, a half to the even cent.
 int64_t CentavosDaParte(int128 whole, int128 part, int128 amountCents)
 {
-    const int128 num = part * amountCents;
-    int128 q = num / whole;
-    const int128 r = num % whole;
-    if (2 * r > whole || (2 * r == whole && q % 2 != 0))
-        ++q;
-    return static_cast<int64_t>(q);
+    return Currency::FromQuotient(part * amountCents, whole, 0, TRounding::HalfEven).Raw() / Currency::Scale;
 }
 
 Currency DeCentavos(int64_t centavos) { return Currency::FromRaw(centavos * kCentavo); }
@@ -28,17 +23,9 @@ Currency CurrencyShare(Currency whole, Currency part, Currency amount)
 {
     if (whole.IsZero())
         return Currency();
-    const bool negativo = ((whole < Currency()) != (part < Currency())) != (amount < Currency());
-    const auto abs = [](Currency c) { return int128{c < Currency() ? -c.Raw() : c.Raw()}; };
-    // part x amount / whole in ten-thousandths, then to the cent: exact in 128 bits.
-    const int128 num = abs(part) * abs(amount);
-    const int128 den = abs(whole) * kCentavo;
-    int128 q = num / den;
-    const int128 r = num % den;
-    if (2 * r > den || (2 * r == den && q % 2 != 0))
-        ++q;
-    const int64_t centavos = static_cast<int64_t>(q);
-    return DeCentavos(negativo ? -centavos : centavos);
+    // part x amount / whole, exactly, to the cent.
+    return Currency::FromQuotient(int128{part.Raw()} * amount.Raw(), int128{whole.Raw()} * Currency::Scale, 2,
+                                  TRounding::HalfEven);
 }
 
 std::vector<Currency> CurrencyShares(Currency amount, std::span<const Currency> weights)

@@ -4,7 +4,7 @@
 //
 //   CurrencyShare(Currency(30), Currency(10), Currency(10));        // 3.33
 //   CurrencyShares(Currency(10), {Currency(10), Currency(10), Currency(10)});   // {3.33, 3.33, 3.34}
-//   CurrencyShares(Currency::FromRaw(103800), {20 items of 1.09, one of 0.05}); // none above 0.05 on the last
+//   CurrencyShares(Currency::FromRaw(103800), {19 items of 1.09, one of 0.05});  // the last no more than 0.05
 #pragma once
 
 #include "fiscal/core/currency.h"

@@ -168,7 +168,9 @@ void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TCont
     s.vTotST += icms.vICMSST;
     IpiItem(it, item.Imposto.IPI);
     s.vTotIPI += item.Imposto.IPI.vIPI;
-    PisCofinsItem(item.Imposto.PIS, item.Imposto.COFINS, prod, ctx.principal, base, s.vTotPis, s.vTotCofins);
+    // PIS and COFINS on the item's value less its discount.
+    PisCofinsItem(item.Imposto.PIS, item.Imposto.COFINS, prod, ctx.principal, it.TOTAL - parcelas.desconto,
+                  s.vTotPis, s.vTotCofins);
 
     const Currency valor = p.vProd - p.vDesc + icms.vICMSST + p.vFrete + p.vSeg + p.vOutro + item.Imposto.IPI.vIPI;
     item.Imposto.vTotTrib = TributosDoItem(item.Imposto, valor);

@@ -100,9 +100,10 @@ void TfrmConsultaNFe::MontarJanela()
     qryConsNFe.FieldDefs().Add(QStringLiteral("PROTO"), ftString, 120);   // not shown: tells an authorised note
     qryConsNFe.CreateDataSet();
     dbListaNFe->SetDataSet(&qryConsNFe);
-    for (const auto &[coluna, titulo] : kColunas)   // the key whole: 44 digits
+    const int larguraChave = dbListaNFe->fontMetrics().horizontalAdvance(QString(44, u'0')) + 16;   // the key whole
+    for (const auto &[coluna, titulo] : kColunas)
         dbListaNFe->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo),
-                              QLatin1String(coluna) == QLatin1String("CHAVE_NF") ? 320 : 90, true);
+                              QLatin1String(coluna) == QLatin1String("CHAVE_NF") ? larguraChave : 90, true);
     janela->addWidget(dbListaNFe, 1);
 
     pMenu = new QMenu(this);

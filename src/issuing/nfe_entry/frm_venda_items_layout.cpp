@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -143,7 +144,12 @@ void TfrmVenda::MontarPaineisItens()
     Rotulado(g, 7, QStringLiteral("ORIGEM"), cbOrigem);
     g->addWidget(btConfCFOP, 8, 2);
     g->addWidget(btSairCFOP, 8, 3);
-    pnlCfopProd->resize(520, 320);
+    // The origin lines are long: the list shows them whole when dropped
+    // down, and the panel keeps room for every caption.
+    cbOrigem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbOrigem->setMinimumContentsLength(30);
+    cbOrigem->view()->setMinimumWidth(cbOrigem->view()->sizeHintForColumn(0));
+    pnlCfopProd->resize(pnlCfopProd->minimumSizeHint().expandedTo(QSize(520, 320)));
     cbListaCFOPProd = new QListWidget(this);
     cbListaCFOPProd->setObjectName(QStringLiteral("cbListaCFOPProd"));
     cbListaCFOPProd->hide();

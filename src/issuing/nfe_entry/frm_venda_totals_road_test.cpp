@@ -549,7 +549,7 @@ TEST_F(NFeTotalsRoadTest, ADiscountAboveTheGoodsIsRefusedNamingTheField)
     Digita(frm.edCFOP_COD, u"5102"_s);
     NFeItemsTest::AbreAteModalidade(frm, u"1"_s);
     ASSERT_TRUE(frm.pnlCfopProd->isVisible());
-    frm.grab().save(vnftest::TempDir(u"nfe_entry_rows"_s) + u"/painel_cfop.png"_s);
+    frm.grab().save(vnftest::TempDir(u"nfe_entry_cfop"_s) + u"/painel_cfop.png"_s);
     EXPECT_EQ(frm.edCfopDescProd->cursorPosition(), 0);   // its start shown
     NFeItemsTest::Clica(frm.btConfCFOP);
     NFeItemsTest::Registra(frm, u"1"_s, QString());

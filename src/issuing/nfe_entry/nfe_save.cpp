@@ -1,6 +1,6 @@
 #include "issuing/nfe_entry/nfe_save.h"
 
-#include "fiscal/core/number_format.h"
+#include "fiscal/core/currency.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
@@ -31,9 +31,10 @@ constexpr TColunaItem kColunasItem[] = {
     {"routras", "rOUTRAS", 2},
 };
 
+// A list figure as the column keeps it: to `casas` decimals, half away from zero.
 double Arredonda(double valor, int casas)
 {
-    return RoundFixed(valor, casas, TFormatSettings());
+    return Currency::FromDouble(valor).Rounded(casas).ToDouble();
 }
 
 QString Mensagem(const std::exception &e)
