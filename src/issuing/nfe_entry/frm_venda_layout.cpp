@@ -83,13 +83,22 @@ void TfrmVenda::MontarJanela()
     dbListaItens->setObjectName(QStringLiteral("dbListaItens"));
     dbListaItens->setFocusPolicy(Qt::NoFocus);
     dbListaItens->SetDataSet(&cdsItens);
-    const std::tuple<const char *, const char *, int> colunas[] = {
-        {"SEQ", "", 40},        {"CODPROD", "", 110}, {"DESCRICAO", "", 300}, {"UN", "", 40},
-        {"CST", "", 40},        {"QTDE_VEND", "QTDE.", 80}, {"VUNIT", "V. UNIT.", 80}, {"ICMS", "", 50},
-        {"IPI", "", 50},        {"tProd", "TOTAL", 90},  {"CALC_ST", "ST", 30},
+    // The figures as the item's fields show them.
+    const std::tuple<const char *, const char *, int, const char *> colunas[] = {
+        {"SEQ", "", 40, ""},
+        {"CODPROD", "", 110, ""},
+        {"DESCRICAO", "", 300, ""},
+        {"UN", "", 40, ""},
+        {"CST", "", 40, ""},
+        {"QTDE_VEND", "QTDE.", 80, "0.000"},
+        {"VUNIT", "V. UNIT.", 80, "0.000"},
+        {"ICMS", "", 50, "0.00"},
+        {"IPI", "", 50, "0.00"},
+        {"tProd", "TOTAL", 90, "0.00"},
+        {"CALC_ST", "ST", 30, ""},
     };
-    for (const auto &[campo, titulo, largura] : colunas)
-        dbListaItens->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura, true);
+    for (const auto &[campo, titulo, largura, formato] : colunas)
+        dbListaItens->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura, true, QLatin1String(formato));
     dados->addWidget(dbListaItens, 1);
     dados->addWidget(MontarTotais());
 
