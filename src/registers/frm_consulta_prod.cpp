@@ -132,8 +132,10 @@ void TfrmConsultaProd::CarregaLista()
     }
     qryListaProduto.First();
     dbListaProd->SetDataSet(&qryListaProduto);
+    // Numbers with two decimals at least, and the further ones they hold.
     for (const QString &c : campos)
-        dbListaProd->AddColumn(c, QString(), c == u"DESCR" ? 300 : 90);
+        dbListaProd->AddColumn(c, QString(), c == u"DESCR" ? 300 : 90, false,
+                               numericas.contains(c) ? QStringLiteral("0.00##") : QString());
     dbListaProd->Refresh();
     connect(dbListaProd->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             Guarded([this] { LinhaMudou(qryListaProduto.RecNo()); }));

@@ -13,6 +13,7 @@
 #include "fiscal/core/number_format.h"
 #include "issuing/issuing_service.h"
 #include "platform/db/z_query.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/regional_settings.h"
@@ -110,7 +111,7 @@ void TfrmParametros::CarregarIni()
     const TParametrosIni v = LerParametrosIni(TMemIniFile(SettingsFileName()));
     for (const TChaveParametro &k : ChavesParametros()) {
         if (k.edit)
-            (this->*k.edit)->setText(v.*k.texto);
+            SetTextFromStart(this->*k.edit, v.*k.texto);
         else
             (this->*k.check)->setChecked(v.*k.logico);
     }

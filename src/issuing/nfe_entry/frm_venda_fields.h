@@ -1,17 +1,15 @@
 // What the NF-e entry window's files share: the title of its questions,
 // how an amount is read from one of its fields, a read-only text shown from
-// its start, and the item grid's numbers with their decimals.
+// its start.
 //
 //   MessageBox("DESEJA SALVAR NFe?", kAtencao, mtWarning, {mbYes, mbNo});
 //   ValorDoCampo(edQtdeProd);   // "1.234,5" -> 1234.5; empty -> 0
 //   MostraDoInicio(edCfopDescProd);
-//   FormatoDaColuna(dbListaItens, 5, ",0.0000");   // 2.5 shown "2,5000"
 #pragma once
 
 #include <QString>
 
 class QLineEdit;
-class TDBGrid;
 
 inline const QString kAtencao = QStringLiteral("ATENÇÃO");
 
@@ -21,7 +19,3 @@ double ValorDoCampo(const QLineEdit *ed);
 
 // The field shows the start of each text it is given, not its tail.
 void MostraDoInicio(QLineEdit *ed);
-
-// The grid's column shows its numbers with the mask (FormatFloat's, in the
-// window's regional form).
-void FormatoDaColuna(TDBGrid *grid, int coluna, const QString &mascara);

@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QStyledItemDelegate>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -73,31 +72,6 @@ double ValorDoCampo(const QLineEdit *ed)
 void MostraDoInicio(QLineEdit *ed)
 {
     QObject::connect(ed, &QLineEdit::textChanged, ed, [ed] { ed->setCursorPosition(0); });
-}
-
-namespace {
-
-// Shows a number cell's text formatted by the mask; other text as it is.
-class MascaraNumerica : public QStyledItemDelegate {
-public:
-    MascaraNumerica(const QString &mascara, QObject *pai) : QStyledItemDelegate(pai), fMascara(mascara) {}
-    QString displayText(const QVariant &valor, const QLocale &locale) const override
-    {
-        // The cell holds the field's text as the list gives it (FloatToStr).
-        double numero = 0;
-        return TryStrToFloat(valor.toString(), numero) ? FormatFloat(fMascara, numero, RegionalSettings())
-                                                       : QStyledItemDelegate::displayText(valor, locale);
-    }
-
-private:
-    QString fMascara;
-};
-
-}  // namespace
-
-void FormatoDaColuna(TDBGrid *grid, int coluna, const QString &mascara)
-{
-    grid->setItemDelegateForColumn(coluna, new MascaraNumerica(mascara, grid));
 }
 
 namespace {

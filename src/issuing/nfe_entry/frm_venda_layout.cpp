@@ -84,17 +84,22 @@ void TfrmVenda::MontarJanela()
     dbListaItens->setObjectName(QStringLiteral("dbListaItens"));
     dbListaItens->setFocusPolicy(Qt::NoFocus);
     dbListaItens->SetDataSet(&cdsItens);
-    const std::tuple<const char *, const char *, int> colunas[] = {
-        {"SEQ", "", 40},        {"CODPROD", "", 110}, {"DESCRICAO", "", 300}, {"UN", "", 40},
-        {"CST", "", 40},        {"QTDE_VEND", "QTDE.", 80}, {"VUNIT", "V. UNIT.", 80}, {"ICMS", "", 50},
-        {"IPI", "", 50},        {"tProd", "TOTAL", 90},  {"CALC_ST", "ST", 30},
-    };
-    for (const auto &[campo, titulo, largura] : colunas)
-        dbListaItens->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura, true);
     // Quantity and price as typed, to four places; rates and total to the cent.
-    for (const auto &[coluna, mascara] : {std::pair{5, ",0.0000"}, {6, ",0.0000"}, {7, ",0.00"}, {8, ",0.00"},
-                                          {9, ",0.00"}})
-        FormatoDaColuna(dbListaItens, coluna, QLatin1String(mascara));
+    const std::tuple<const char *, const char *, int, const char *> colunas[] = {
+        {"SEQ", "", 40, ""},
+        {"CODPROD", "", 110, ""},
+        {"DESCRICAO", "", 300, ""},
+        {"UN", "", 40, ""},
+        {"CST", "", 40, ""},
+        {"QTDE_VEND", "QTDE.", 80, ",0.0000"},
+        {"VUNIT", "V. UNIT.", 80, ",0.0000"},
+        {"ICMS", "", 50, ",0.00"},
+        {"IPI", "", 50, ",0.00"},
+        {"tProd", "TOTAL", 90, ",0.00"},
+        {"CALC_ST", "ST", 30, ""},
+    };
+    for (const auto &[campo, titulo, largura, formato] : colunas)
+        dbListaItens->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura, true, QLatin1String(formato));
     dados->addWidget(dbListaItens, 1);
     dados->addWidget(MontarTotais());
 

@@ -1,5 +1,7 @@
 #include "issuing/tools/value_bindings.h"
 
+#include "platform/ui/edits.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,7 +14,7 @@
 
 void Liga(QLineEdit *edit, TValueEdit &valor)
 {
-    edit->setText(valor.Text);
+    SetTextFromStart(edit, valor.Text);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [&valor](const QString &t) { valor.Text = t; });
 }
 

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 // Positions not filled show as blanks: "(11)33335555 " reads whole, and an
@@ -90,21 +92,28 @@ private:
 // wherever the click landed, so that typing fills the mask from its start.
 class EmptyMaskStartFilter : public QObject {
 public:
-    explicit EmptyMaskStartFilter(QLineEdit *edit) : QObject(edit), edit_(edit), empty_(edit->displayText())
+    EmptyMaskStartFilter(QLineEdit *edit, const QString &literals) : QObject(edit), edit_(edit), literals_(literals)
     {
         edit->installEventFilter(this);
     }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease && edit_->displayText() == empty_ && !edit_->hasSelectedText())
+        if (event->type() == QEvent::MouseButtonRelease && NothingTyped() && !edit_->hasSelectedText())
             edit_->setCursorPosition(0);
         return false;
     }
 
 private:
+    // The text holds the mask's literals alone (Qt drops the blanks from it).
+    bool NothingTyped() const
+    {
+        const QString t = edit_->text();
+        return std::all_of(t.begin(), t.end(), [this](QChar c) { return literals_.contains(c); });
+    }
+
     QLineEdit *edit_;
-    const QString empty_;   // what the edit shows with nothing typed
+    const QString literals_;   // the mask's literal characters
 };
 
 } // namespace
@@ -112,20 +121,19 @@ private:
 void SetEditMask(QLineEdit *edit, const QString &mask)
 {
     QString qt;
+    QString literals;
     for (QChar c : mask) {
         if (const QChar q = QtMaskChar(c); !q.isNull()) {
             qt += q;
             continue;
         }
+        literals += c;
         if (QStringLiteral("AaNnXx0Dd#HhBb><!;[]{}\\9").contains(c))
             qt += u'\\';
         qt += c;
     }
     edit->setInputMask(qt + u';' + kBlank);
-    const QString texto = edit->text();
-    edit->clear();
-    new EmptyMaskStartFilter(edit);
-    edit->setText(texto);
+    new EmptyMaskStartFilter(edit, literals);
     if (HasRequiredPositions(mask))
         new RequiredMaskFilter(edit);
 }

@@ -1,7 +1,9 @@
 // Masked edits with the masks the windows give ("99.999.999/9999-99",
 // "AAA-9999/AA"): "9" takes an optional digit, "0" a required digit, "A" a
 // required letter or digit, "a" an optional one; every other character is a
-// literal kept in the text (the text read back holds the literals).
+// literal kept in the text (the text read back holds the literals); a
+// position not filled shows as a blank, and a click into an edit with
+// nothing typed puts the cursor at its first position.
 //
 //   SetEditMask(edCNPJ, "99.999.999/9999-99");
 //   // "12345678000195" typed: MaskedText(edCNPJ) == "12.345.678/0001-95"

@@ -205,8 +205,9 @@ inline QStringList TextosCortados(QWidget &raiz)
             r << Nome(*v, QString()) + QStringLiteral(": fora da janela");
     }
     // A number field's column shows the number in its display format.
-    for (TDBGrid *g : raiz.findChildren<TDBGrid *>()) {
-        if (!Mostrado(g, raiz) || !g->DataSet() || !g->DataSet()->Active())
+    for (QTableView *t : raiz.findChildren<QTableView *>()) {
+        const TDBGrid *g = dynamic_cast<const TDBGrid *>(t);   // TDBGrid has no meta-object of its own
+        if (!g || !Mostrado(g, raiz) || !g->DataSet() || !g->DataSet()->Active())
             continue;
         for (int i = 0; i < g->ColumnCount(); ++i) {
             const TColumn &c = g->Column(i);
