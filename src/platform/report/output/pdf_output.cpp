@@ -33,6 +33,8 @@ constexpr double kTracoMinimo = 1 / kPontosImpressora;
 // How much lower, in em, a line goes that would follow another on its
 // baseline: more than cairo's tolerance of a thousandth of an em.
 constexpr double kFioDeLinha = 0.002;
+// How far, in em, the viewer's pen may fall behind along a line.
+constexpr double kPassoDoAtraso = 0.004;
 
 // While a PDF is written, the memory freed stays with the process: cairo
 // records each page and frees the record again, and handing that memory
@@ -211,11 +213,11 @@ private:
             const size_t inicio = FGlifos.size();
             // Along the line, cairo moves its pen by the glyphs' advances,
             // the viewer by the font's widths as cairo writes them, cut to
-            // thousandths of an em: each glyph goes to cairo as far to the
-            // right as the viewer's pen has fallen behind, so that cairo
-            // moves the pen on where it falls behind and every glyph is
-            // seen where it is placed.
-            double x = 0, atraso = 0;
+            // thousandths of an em: once the viewer's pen has fallen
+            // kPassoDoAtraso behind, the glyphs go to cairo that much to
+            // the right, so that cairo moves the pen on and every glyph is
+            // seen within that step of where it is placed.
+            double x = 0, atraso = 0, corrigido = 0;
             for (qsizetype i = 0; i < linha.size(); ++i) {
                 char32_t c = linha[i].unicode();
                 if (QChar::isHighSurrogate(c) && i + 1 < linha.size() && linha[i + 1].isLowSurrogate()) {
@@ -223,9 +225,11 @@ private:
                     ++i;
                 }
                 const TGlifoPdf g = face.Glifo(c);
-                FGlifos.push_back({g.Indice, x + atraso, base});
+                FGlifos.push_back({g.Indice, x + corrigido, base});
                 x += g.Avanco * tamanho;
                 atraso += (g.Avanco - std::floor(g.Avanco * 1000) / 1000) * tamanho;
+                if (atraso - corrigido >= kPassoDoAtraso * tamanho)
+                    corrigido = atraso;
             }
             const double esquerda = r.left() + InicioDaLinha(item, x);
             for (size_t i = inicio; i < FGlifos.size(); ++i)
