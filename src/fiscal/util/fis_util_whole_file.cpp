@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FisUtil {
@@ -61,6 +62,37 @@ void RemoveTemporariosParados(const QString &pasta, const QString &proprio)
     }
 }
 
+// The temporary made (or a stopped run's one taken over) and emptied under
+// this run's lock. Another start's clean-up may lock and remove it between
+// its making and the lock: then it is made again. One that another running
+// generation of the same name holds is taken after a while unlocked, as
+// when locks are not kept. -1 with errno when it cannot be made.
+int AbreTemporarioTravado(const QByteArray &caminho)
+{
+    for (int tentativa = 0;; ++tentativa) {
+        const int fd = ::open(caminho.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return -1;
+        const bool travado = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!travado && errno == EWOULDBLOCK && tentativa < 200) {
+            ::close(fd);
+            ::usleep(1000);
+            continue;
+        }
+        struct stat aberto {}, nome {};
+        if (::fstat(fd, &aberto) == 0 && ::stat(caminho.constData(), &nome) == 0 && aberto.st_dev == nome.st_dev &&
+            aberto.st_ino == nome.st_ino) {
+            if (::ftruncate(fd, 0) == 0)
+                return fd;
+            const int erro = errno;
+            ::close(fd);
+            errno = erro;
+            return -1;
+        }
+        ::close(fd);   // removed before it was locked: made again
+    }
+}
+
 } // namespace
 
 QString MotivoFalhaArquivo(int erro, const QString &caminho)
@@ -92,10 +124,9 @@ void TArquivoTemporario::Inicia(const QString &nomeFinal)
 {
     Descarta();
     fFinal = nomeFinal;
-    const int fd = ::open(Local(Temporario()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = AbreTemporarioTravado(Local(Temporario()));
     if (fd < 0)
         Falha("criar", fFinal, errno);
-    ::flock(fd, LOCK_EX | LOCK_NB);
     fTrava = fd;
     fAtivo = true;
     RemoveTemporariosParados(QFileInfo(Temporario()).absolutePath(), QFileInfo(Temporario()).absoluteFilePath());

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace FisUtil;
 using namespace Qt::StringLiterals;
 
@@ -109,4 +113,37 @@ TEST(ArquivoTemporario, TheStartOfAFileRemovesWhatStoppedRunsLeftInTheFolder)
         EXPECT_EQ(QFileInfo::exists(dir + u'/' + QString::fromLatin1(c.nome)), c.fica) << c.nome;
     EXPECT_EQ(Bytes(vivo.Temporario()), "|0000|015|0|"); // held by its run
     EXPECT_TRUE(QFileInfo::exists(arquivo.Temporario()));
+}
+
+// Generations started side by side in one folder (as test programs or two
+// computers writing to a shared folder do): the clean-up at each start never
+// takes another run's temporary, even in the moment before it is locked.
+TEST(ArquivoTemporario, GenerationsStartedSideBySideInOneFolderAllEndWhole)
+{
+    const QString dir = vnftest::TempDir(u"whole_file/lado_a_lado"_s);
+    constexpr int kRuns = 8, kFiles = 60;
+    std::vector<std::thread> runs;
+    std::atomic<int> falhas{0};
+    for (int r = 0; r < kRuns; ++r)
+        runs.emplace_back([&, r] {
+            for (int i = 0; i < kFiles; ++i) {
+                const QString nome = dir + u"/run%1_%2.txt"_s.arg(r).arg(i);
+                try {
+                    TArquivoTemporario arquivo;
+                    arquivo.Inicia(nome);
+                    QFile f(arquivo.Temporario());
+                    if (!f.open(QIODevice::Append) || f.write("|0000|\r\n") != 8)
+                        ++falhas;
+                    f.close();
+                    arquivo.Conclui();
+                } catch (const std::exception &) {
+                    ++falhas;
+                }
+            }
+        });
+    for (std::thread &t : runs)
+        t.join();
+    EXPECT_EQ(falhas.load(), 0);
+    EXPECT_EQ(QDir(dir).entryList({u"*.txt"_s}, QDir::Files).size(), kRuns * kFiles);
+    EXPECT_TRUE(QDir(dir).entryList({u"*.tmp"_s}, QDir::Files).isEmpty());
 }
