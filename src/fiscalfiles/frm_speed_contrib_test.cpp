@@ -3,6 +3,7 @@
 #include "fiscalfiles/fiscal_files_test_support.h"
 #include "platform/ui/message_boxes.h"
 #include "sped/testing/sped_checker.h"
+#include "sped/testing/sped_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,22 +58,6 @@ public:
         return Linhas(arquivo);
     }
 
-    static QList<QStringList> Campos(const QStringList &linhas, const QString &reg)
-    {
-        QList<QStringList> out;
-        for (const QString &l : linhas)
-            if (l.startsWith(u'|' + reg + u'|'))
-                out << l.mid(reg.size() + 2).chopped(1).split(u'|');
-        return out;
-    }
-    static QStringList Tipos(const QStringList &linhas)
-    {
-        QStringList t;
-        for (const QString &l : linhas)
-            t << l.mid(1, 4);
-        return t;
-    }
-
     const QString ini = pasta + u"/vnFiscor.ini"_s;
 };
 
@@ -91,7 +76,8 @@ TEST_F(SpedContribWindow, AMonthWithoutNFCeGivesTheFrameOfBlocks0AndC)
 
     const QStringList linhas = Gerar(*frm);
     QStringList bloco0, blocoC;
-    for (const QString &t : Tipos(linhas)) {
+    for (const QString &l : linhas) {
+        const QString t = SpedTest::Fields(l).value(0);
         if (t.startsWith(u'0') && t != u"0990")
             bloco0 << t;
         if (t.startsWith(u'C') && t != u"C990")
@@ -99,11 +85,11 @@ TEST_F(SpedContribWindow, AMonthWithoutNFCeGivesTheFrameOfBlocks0AndC)
     }
     EXPECT_EQ(bloco0, (QStringList{u"0000"_s, u"0001"_s, u"0100"_s, u"0110"_s, u"0140"_s, u"0500"_s}));
     EXPECT_EQ(blocoC, (QStringList{u"C001"_s, u"C010"_s}));
-    EXPECT_EQ(Campos(linhas, u"C001"_s)[0][0], u"0"_s);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"C001"_s)[0][0], u"0"_s);
     for (const char *opener : {"A001", "D001", "F001", "M001", "P001", "1001"})
-        EXPECT_EQ(Campos(linhas, QString::fromLatin1(opener))[0][0], u"1"_s) << opener;
-    EXPECT_TRUE(Campos(linhas, u"I001"_s).isEmpty());
-    EXPECT_EQ(Campos(linhas, u"0500"_s)[0].mid(1), (QStringList{u"01"_s, u"S"_s, u"1"_s, u"1.1.01"_s, u"1.1.01"_s,
+        EXPECT_EQ(SpedTest::RecordFields(linhas, QString::fromLatin1(opener))[0][0], u"1"_s) << opener;
+    EXPECT_TRUE(SpedTest::RecordFields(linhas, u"I001"_s).isEmpty());
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"0500"_s)[0].mid(1), (QStringList{u"01"_s, u"S"_s, u"1"_s, u"1.1.01"_s, u"1.1.01"_s,
                                                                  u"0"_s, u"11222333000181"_s}));
 }
 
@@ -139,17 +125,17 @@ TEST_F(SpedContribWindow, ItemsOfEqualCfopCstsAndRatesGiveOneC175AndACancelledSa
         frm->cbConcomitante->setChecked(concomitante);
         frm->edtFile->setText(concomitante ? u"concomitante.txt"_s : u"em_memoria.txt"_s);
         const QStringList linhas = Gerar(*frm);   // the typed name in both ways
-        const QList<QStringList> c100 = Campos(linhas, u"C100"_s);
+        const QList<QStringList> c100 = SpedTest::RecordFields(linhas, u"C100"_s);
         ASSERT_EQ(c100.size(), 2);
         EXPECT_EQ(c100[0][4], u"02"_s);
         EXPECT_EQ(c100[1].mid(2, 5), (QStringList{u"C7"_s, u"65"_s, u"00"_s, u"1"_s, u"2"_s}));
-        const QList<QStringList> c175 = Campos(linhas, u"C175"_s);
+        const QList<QStringList> c175 = SpedTest::RecordFields(linhas, u"C175"_s);
         ASSERT_EQ(c175.size(), 2);
         EXPECT_EQ(c175[0].mid(0, 6), (QStringList{u"5102"_s, u"5,00"_s, u"0,00"_s, u"01"_s, u"5,00"_s, u"1,65"_s}));
         EXPECT_EQ(c175[1].mid(0, 6), (QStringList{u"5405"_s, u"29,00"_s, u"1,00"_s, u"01"_s, u"30,00"_s, u"1,65"_s}));
         EXPECT_EQ(c175[1][15], u"1.1.01"_s);
-        EXPECT_EQ(Campos(linhas, u"0150"_s)[0][4], u"12345678909"_s);   // a CPF written with dots and dash
-        EXPECT_EQ(Tipos(linhas).filter(u"0200"_s).size(), 2);
+        EXPECT_EQ(SpedTest::RecordFields(linhas, u"0150"_s)[0][4], u"12345678909"_s);   // a CPF written with dots and dash
+        EXPECT_EQ(SpedTest::RecordFields(linhas, u"0200"_s).size(), 2);
     }
     EXPECT_FALSE(QFile::exists(pasta + u"/FisSPEDPisCofins.txt"_s));
     EXPECT_EQ(Linhas(pasta + u"/concomitante.txt"_s), Linhas(pasta + u"/em_memoria.txt"_s));
@@ -168,7 +154,7 @@ TEST_F(SpedContribWindow, AFailingBlockStopsTheGenerationAndLeavesNoFile)
     EXPECT_FALSE(QFile::exists(pasta + u"/SpedContrib.txt.tmp"_s));
     EXPECT_TRUE(frm->cbConcomitante->isEnabled());
     frm->edContCodMun->setText(u"3550308"_s);
-    EXPECT_EQ(Tipos(Gerar(*frm)).filter(u"0000"_s).size(), 1);   // the next generation starts afresh
+    EXPECT_EQ(SpedTest::RecordFields(Gerar(*frm), u"0000"_s).size(), 1);   // the next generation starts afresh
 }
 
 TEST_F(SpedContribWindow, TheDocumentNumberWithoutLeadingZerosAndThePhoneWithAllItsDigits)
@@ -178,10 +164,10 @@ TEST_F(SpedContribWindow, TheDocumentNumberWithoutLeadingZerosAndThePhoneWithAll
     frm->btDadosCompClick();
     frm->edContFone->setText(u"(11) 98765-4321"_s);
     const QStringList linhas = Gerar(*frm);
-    const QList<QStringList> c100 = Campos(linhas, u"C100"_s);
+    const QList<QStringList> c100 = SpedTest::RecordFields(linhas, u"C100"_s);
     ASSERT_EQ(c100.size(), 1);
     EXPECT_EQ(c100[0][6], u"1234"_s); // NUM_DOC
-    const QList<QStringList> r0100 = Campos(linhas, u"0100"_s);
+    const QList<QStringList> r0100 = SpedTest::RecordFields(linhas, u"0100"_s);
     ASSERT_EQ(r0100.size(), 1);
     EXPECT_EQ(r0100[0].mid(9, 2), (QStringList{u"11987654321"_s, u"11987654321"_s})); // FONE, FAX
 }

@@ -4,6 +4,7 @@
 #include "fiscal/core/ini_file.h"
 #include "platform/ui/message_boxes.h"
 #include "sped/testing/sped_checker.h"
+#include "sped/testing/sped_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,23 +64,6 @@ public:
         const QStringList faltas = SpedChecker::CheckFile(arquivo);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
         return Linhas(arquivo);
-    }
-
-    // The fields after REG of every line of a record type.
-    static QList<QStringList> Campos(const QStringList &linhas, const QString &reg)
-    {
-        QList<QStringList> out;
-        for (const QString &l : linhas)
-            if (l.startsWith(u'|' + reg + u'|'))
-                out << l.mid(reg.size() + 2).chopped(1).split(u'|');
-        return out;
-    }
-    static QStringList Tipos(const QStringList &linhas)
-    {
-        QStringList t;
-        for (const QString &l : linhas)
-            t << l.mid(1, 4);
-        return t;
     }
 
     const QString ini = pasta + u"/vnFiscor.ini"_s;
@@ -151,7 +135,7 @@ TEST_F(SpedFiscalWindow, HeaderDiscountSpreadOverThreeItemsLeavesTheCentOnTheLas
     const QString isql = Isql(u"set list on; select SEQ, cast(VLR_DESC as numeric(9,2)) as D from NFCE_ITENS "
                               "order by SEQ;"_s).simplified();
     EXPECT_TRUE(isql.contains(u"SEQ 1 D 0.33 SEQ 2 D 0.33 SEQ 3 D 0.34"_s)) << isql.toStdString();
-    const QList<QStringList> c190 = Campos(linhas, u"C190"_s);
+    const QList<QStringList> c190 = SpedTest::RecordFields(linhas, u"C190"_s);
     ASSERT_EQ(c190.size(), 1);
     EXPECT_EQ(c190[0][3], u"29,00"_s);   // 30.00 less 1.00 of discounts
 }
@@ -170,7 +154,7 @@ TEST_F(SpedFiscalWindow, TheSameFileWithAndWithoutWritingEachBlockAsItIsFilled)
     frm->cbConcomitante->setChecked(false);
     frm->edtFile->setText(u"em_memoria.txt"_s);
     EXPECT_EQ(Gerar(*frm), concomitante);
-    EXPECT_EQ(Tipos(concomitante).filter(u"C100"_s).size(), 2);
+    EXPECT_EQ(SpedTest::RecordFields(concomitante, u"C100"_s).size(), 2);
 }
 
 TEST_F(SpedFiscalWindow, APeriodThatFitsNoLayoutStopsAtBlock0AndWritesNoFile)
@@ -210,8 +194,8 @@ TEST_F(SpedFiscalWindow, APeriodThatFitsNoLayoutStopsAtBlock0AndWritesNoFile)
     EXPECT_FALSE(QFile::exists(pasta + u"/SpedFiscal.txt"_s));
     frm->edContCodMun->setText(u"3550308"_s);
     const QStringList linhas = Gerar(*frm);
-    EXPECT_EQ(Campos(linhas, u"0000"_s)[0][0], u"013"_s);
-    EXPECT_EQ(Tipos(linhas).filter(u"0000"_s).size(), 1);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"0000"_s)[0][0], u"013"_s);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"0000"_s).size(), 1);
 }
 
 TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
@@ -225,16 +209,16 @@ TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
         {"a month without sales",
          [](SpedFiscalWindow &t, TfrmSpeedFiscal &) { t.ItensLegado({{.codigo = u"1"_s, .quant = 5}}); },
          [](const QStringList &l) {
-             EXPECT_EQ(Campos(l, u"C001"_s)[0][0], u"1"_s);
-             EXPECT_TRUE(Campos(l, u"0190"_s).isEmpty());
-             EXPECT_TRUE(Campos(l, u"0200"_s).isEmpty());
-             EXPECT_EQ(Campos(l, u"E001"_s)[0][0], u"0"_s);
-             ASSERT_EQ(Campos(l, u"E100"_s).size(), 1);
-             const QList<QStringList> e110 = Campos(l, u"E110"_s);
+             EXPECT_EQ(SpedTest::RecordFields(l, u"C001"_s)[0][0], u"1"_s);
+             EXPECT_TRUE(SpedTest::RecordFields(l, u"0190"_s).isEmpty());
+             EXPECT_TRUE(SpedTest::RecordFields(l, u"0200"_s).isEmpty());
+             EXPECT_EQ(SpedTest::RecordFields(l, u"E001"_s)[0][0], u"0"_s);
+             ASSERT_EQ(SpedTest::RecordFields(l, u"E100"_s).size(), 1);
+             const QList<QStringList> e110 = SpedTest::RecordFields(l, u"E110"_s);
              ASSERT_EQ(e110.size(), 1);
              for (const QString &v : e110[0])
                  EXPECT_EQ(v, u"0,00"_s);
-             EXPECT_EQ(Campos(l, u"H001"_s)[0][0], u"1"_s);   // no inventory asked
+             EXPECT_EQ(SpedTest::RecordFields(l, u"H001"_s)[0][0], u"1"_s);   // no inventory asked
          }},
         {"a cancelled sale",
          [](SpedFiscalWindow &t, TfrmSpeedFiscal &) {
@@ -244,14 +228,14 @@ TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
                                                                                          .desconto = 0.25}}});
          },
          [](const QStringList &l) {
-             const QList<QStringList> c100 = Campos(l, u"C100"_s);
+             const QList<QStringList> c100 = SpedTest::RecordFields(l, u"C100"_s);
              ASSERT_EQ(c100.size(), 1);
              EXPECT_EQ(c100[0][2], u""_s);       // no participant
              EXPECT_EQ(c100[0][4], u"02"_s);
              EXPECT_EQ(c100[0][6], u"000000004"_s);
              EXPECT_EQ(c100[0][10], u""_s);      // amounts left out
-             EXPECT_TRUE(Campos(l, u"C190"_s).isEmpty());
-             EXPECT_TRUE(Campos(l, u"0150"_s).isEmpty());
+             EXPECT_TRUE(SpedTest::RecordFields(l, u"C190"_s).isEmpty());
+             EXPECT_TRUE(SpedTest::RecordFields(l, u"0150"_s).isEmpty());
          }},
         {"customers with a CPF and a CNPJ",
          [](SpedFiscalWindow &t, TfrmSpeedFiscal &) {
@@ -265,13 +249,13 @@ TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
                           .itens = {{.codigo = u"1"_s}}});
          },
          [](const QStringList &l) {
-             const QList<QStringList> p = Campos(l, u"0150"_s);
+             const QList<QStringList> p = SpedTest::RecordFields(l, u"0150"_s);
              ASSERT_EQ(p.size(), 2);   // one per customer, the latest sale's address
              EXPECT_EQ(p[0].mid(0, 9), (QStringList{u"C7"_s, u"CLIENTE DE TESTE"_s, u"1058"_s, u""_s,
                                                     u"12345678909"_s, u""_s, u"3550308"_s, u""_s, u"RUA B"_s}));
              EXPECT_EQ(p[1].mid(0, 8), (QStringList{u"C8"_s, u"CLIENTE DE TESTE"_s, u"1058"_s, u"11222333000181"_s,
                                                     u""_s, u"110042490114"_s, u"3550308"_s, u"123456789"_s}));
-             EXPECT_EQ(Campos(l, u"C100"_s)[0][2], u"C7"_s);
+             EXPECT_EQ(SpedTest::RecordFields(l, u"C100"_s)[0][2], u"C7"_s);
          }},
         {"item types, units and the stock",
          [](SpedFiscalWindow &t, TfrmSpeedFiscal &frm) {
@@ -285,18 +269,18 @@ TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
              frm.chInventario->setChecked(true);
          },
          [](const QStringList &l) {
-             EXPECT_EQ(Campos(l, u"0190"_s), (QList<QStringList>{{u"CXA"_s, u"CAIXA GRANDE"_s},
+             EXPECT_EQ(SpedTest::RecordFields(l, u"0190"_s), (QList<QStringList>{{u"CXA"_s, u"CAIXA GRANDE"_s},
                                                                   {u"KT"_s, u"KILO TARA"_s},
                                                                   {u"XX"_s, u"DESCRICAO XX"_s}}));
              QStringList tipos;
-             for (const QStringList &r : Campos(l, u"0200"_s))
+             for (const QStringList &r : SpedTest::RecordFields(l, u"0200"_s))
                  tipos << r[0] + u' ' + r[4] + u' ' + r[5] + u' ' + r[6];
              EXPECT_EQ(tipos, (QStringList{u"1 KT 99 22021000"_s, u"2 XX 00 22021000"_s, u"3 CXA 04 22021000"_s}));
-             EXPECT_EQ(Campos(l, u"H005"_s), (QList<QStringList>{{u"31052024"_s, u"100,00"_s, u"01"_s}}));
-             const QList<QStringList> h010 = Campos(l, u"H010"_s);
+             EXPECT_EQ(SpedTest::RecordFields(l, u"H005"_s), (QList<QStringList>{{u"31052024"_s, u"100,00"_s, u"01"_s}}));
+             const QList<QStringList> h010 = SpedTest::RecordFields(l, u"H010"_s);
              ASSERT_EQ(h010.size(), 1);
              EXPECT_EQ(h010[0].mid(0, 2), (QStringList{u"2"_s, u"XX"_s}));
-             EXPECT_EQ(Campos(l, u"H020"_s), (QList<QStringList>{{u"060"_s, u"100,00"_s, u"18,00"_s}}));
+             EXPECT_EQ(SpedTest::RecordFields(l, u"H020"_s), (QList<QStringList>{{u"060"_s, u"100,00"_s, u"18,00"_s}}));
          }},
         {"an industry in 2020 and card sales",
          [](SpedFiscalWindow &t, TfrmSpeedFiscal &frm) {
@@ -314,12 +298,12 @@ TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
              frm.edCartCodMun->setText(u"3550308"_s);
          },
          [](const QStringList &l) {
-             EXPECT_EQ(Campos(l, u"0000"_s)[0][13], u"0"_s);
-             EXPECT_EQ(Campos(l, u"0002"_s), (QList<QStringList>{{u"09"_s}}));
-             EXPECT_EQ(Campos(l, u"0150"_s)[0].mid(0, 4),
+             EXPECT_EQ(SpedTest::RecordFields(l, u"0000"_s)[0][13], u"0"_s);
+             EXPECT_EQ(SpedTest::RecordFields(l, u"0002"_s), (QList<QStringList>{{u"09"_s}}));
+             EXPECT_EQ(SpedTest::RecordFields(l, u"0150"_s)[0].mid(0, 4),
                        (QStringList{u"CARTAO"_s, u"CARTOES SA"_s, u"1058"_s, u"11222333000181"_s}));
-             EXPECT_EQ(Campos(l, u"1010"_s)[0][6], u"S"_s);
-             EXPECT_EQ(Campos(l, u"1600"_s), (QList<QStringList>{{u"CARTAO"_s, u"27,00"_s, u"10,00"_s}}));
+             EXPECT_EQ(SpedTest::RecordFields(l, u"1010"_s)[0][6], u"S"_s);
+             EXPECT_EQ(SpedTest::RecordFields(l, u"1600"_s), (QList<QStringList>{{u"CARTAO"_s, u"27,00"_s, u"10,00"_s}}));
          }},
     };
     for (const Caso &c : casos) {
@@ -373,12 +357,12 @@ TEST_F(SpedFiscalWindow, TheLayoutOfEachPeriodAndALowerCaseUnitInTheInventoryPas
         auto frm = Janela(c.inicio, c.fim);
         frm->chInventario->setChecked(true);
         const QStringList linhas = Gerar(*frm);
-        ASSERT_EQ(Campos(linhas, u"0000"_s).size(), 1);
-        EXPECT_EQ(Campos(linhas, u"0000"_s)[0][0], c.versao);
-        ASSERT_EQ(Campos(linhas, u"0190"_s).size(), 1);
-        EXPECT_EQ(Campos(linhas, u"0190"_s)[0][0], u"KG"_s);
-        ASSERT_EQ(Campos(linhas, u"H010"_s).size(), 1);
-        EXPECT_EQ(Campos(linhas, u"H010"_s)[0][1], u"KG"_s); // the unit as its 0190 names it
+        ASSERT_EQ(SpedTest::RecordFields(linhas, u"0000"_s).size(), 1);
+        EXPECT_EQ(SpedTest::RecordFields(linhas, u"0000"_s)[0][0], c.versao);
+        ASSERT_EQ(SpedTest::RecordFields(linhas, u"0190"_s).size(), 1);
+        EXPECT_EQ(SpedTest::RecordFields(linhas, u"0190"_s)[0][0], u"KG"_s);
+        ASSERT_EQ(SpedTest::RecordFields(linhas, u"H010"_s).size(), 1);
+        EXPECT_EQ(SpedTest::RecordFields(linhas, u"H010"_s)[0][1], u"KG"_s); // the unit as its 0190 names it
         const QStringList erros = frm->memoError->toPlainText().split(u'\n');
         EXPECT_EQ(erros.filter(u"leiaute"_s), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
     }
@@ -421,11 +405,11 @@ TEST_F(SpedFiscalWindow, AMonthOfIcmsToPayGetsItsObligationAndEachSaleLeftOutIsL
     NovaVenda({.numero = 3, .envio = QDate(2024, 6, 1), .data = QDate(2024, 5, 31), .itens = {{.codigo = u"1"_s}}});
     auto frm = Janela();
     QStringList linhas = Gerar(*frm);
-    EXPECT_EQ(Campos(linhas, u"E110"_s)[0][11], u"18,90"_s);
-    EXPECT_EQ(Campos(linhas, u"E116"_s),
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"E110"_s)[0][11], u"18,90"_s);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"E116"_s),
               (QList<QStringList>{{u"000"_s, u"18,90"_s, u"10062024"_s, u"046-2"_s, u""_s, u""_s, u""_s, u""_s,
                                    u"052024"_s}}));
-    EXPECT_EQ(Campos(linhas, u"C100"_s).size(), 1);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"C100"_s).size(), 1);
     EXPECT_EQ(frm->memoError->toPlainText().split(u'\n').filter(u"NFC-e"_s),
               (QStringList{
                   u"NFC-e 000000002 de 03/05/2024 (CONTIGENCIA) fora do arquivo: emitida em contingência, ainda não "
@@ -438,7 +422,7 @@ TEST_F(SpedFiscalWindow, AMonthOfIcmsToPayGetsItsObligationAndEachSaleLeftOutIsL
     frm->edDiaVcto->setValue(20);
     frm->edCodRec->clear();
     linhas = Gerar(*frm);
-    EXPECT_EQ(Campos(linhas, u"E116"_s)[0].mid(0, 4), (QStringList{u"000"_s, u"18,90"_s, u"20062024"_s, u""_s}));
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"E116"_s)[0].mid(0, 4), (QStringList{u"000"_s, u"18,90"_s, u"20062024"_s, u""_s}));
     EXPECT_EQ(frm->memoError->toPlainText().split(u'\n').filter(u"E116"_s),
               QStringList{u"E116: código de receita (COD_REC) não informado; informe \"COD. RECEITA ICMS\" em D. COMPLEMENTAR."_s});
 }
@@ -456,13 +440,13 @@ TEST_F(SpedFiscalWindow, TheInventoryListsTheProductsReceivedThroughEntradas)
     frm->chInventario->setChecked(true);
     const QStringList linhas = Gerar(*frm);
     QStringList h010;
-    for (const QStringList &r : Campos(linhas, u"H010"_s))
+    for (const QStringList &r : SpedTest::RecordFields(linhas, u"H010"_s))
         h010 << r.mid(0, 5).join(u' ');
     EXPECT_EQ(h010, (QStringList{u"1 UN 2,000 3,000000 6,00"_s, u"900 CX 5,000 4,500000 22,50"_s}));
-    EXPECT_EQ(Campos(linhas, u"H005"_s)[0][1], u"28,50"_s);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"H005"_s)[0][1], u"28,50"_s);
     QStringList itens;
-    for (const QStringList &r : Campos(linhas, u"0200"_s))
+    for (const QStringList &r : SpedTest::RecordFields(linhas, u"0200"_s))
         itens << r[0] + u' ' + r[1] + u' ' + r[4];
     EXPECT_EQ(itens, (QStringList{u"1 PRODUTO UN"_s, u"900 RECEBIDO 900 CX"_s}));
-    EXPECT_EQ(Campos(linhas, u"0190"_s).size(), 2);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"0190"_s).size(), 2);
 }

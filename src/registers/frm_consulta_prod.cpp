@@ -1,5 +1,6 @@
 #include "registers/frm_consulta_prod.h"
 
+#include "registers/name_search.h"
 #include "registers/product_row_update.h"
 #include "registers/register_codes.h"
 
@@ -249,27 +250,15 @@ bool TfrmConsultaProd::edCodProdKeyDown(QKeyEvent *key)
 
 bool TfrmConsultaProd::edDescProdKeyDown(QKeyEvent *key)
 {
-    if (!IsEnterKey(key) || edDescProd->text().isEmpty())
-        return false;
+    // The list leaves the supplier column empty.
+    const TBuscaPorNome busca{
+        edDescProd, dbListaProduto.get(), QStringLiteral("select CODIG, BARRAC, DESCR, FORNECEDOR from ITENS"),
+        QStringLiteral("DESCR"), [](const TZQuery &linha, const QString &coluna) {
+            return coluna == u"FORNECEDOR" ? QString() : linha.FieldByName(coluna).AsString();
+        }};
     TZQuery &q = *principal_.qryConsultaFB;
-    q.Close();
-    q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("select CODIG, BARRAC, DESCR, FORNECEDOR from ITENS where DESCR like '%' || :V || '%' "
-                             "order by DESCR"));
-    q.ParamByName(QStringLiteral("V")).SetAsString(edDescProd->text());
-    q.Open();
-    if (q.IsEmpty())
-        return true;
-    if (q.RecordCount() == 1) {
-        q.First();
+    const TAchados achados = busca.Enter(key, q);
+    if (achados == TAchados::Um)
         pApresentaDadosProd(q.FieldByName(QStringLiteral("CODIG")).AsString());
-        return true;
-    }
-    std::vector<QStringList> linhas;
-    for (q.First(); !q.Eof(); q.Next())
-        linhas.push_back({q.FieldByName(QStringLiteral("CODIG")).AsString(),
-                          q.FieldByName(QStringLiteral("BARRAC")).AsString(),
-                          q.FieldByName(QStringLiteral("DESCR")).AsString(), QString()});
-    dbListaProduto->Mostrar(linhas);
-    return true;
+    return achados != TAchados::Ignorada;
 }

@@ -3,6 +3,7 @@
 
 #include "registers/goods_receipt_rules.h"
 #include "registers/goods_receipt_store.h"
+#include "registers/name_search.h"
 #include "registers/register_codes.h"
 
 #include "fiscal/core/number_format.h"
@@ -197,24 +198,15 @@ bool TfrmEntrada::edCodForKeyDown(QKeyEvent *key)
 
 bool TfrmEntrada::edNomeForKeyDown(QKeyEvent *key)
 {
-    if (!IsEnterKey(key) || edNomeFor->text().isEmpty())
-        return false;
-    Consulta(QStringLiteral("select CODIGO, COMERC from ARQFOR where COMERC like '%' || :V || '%' order by COMERC"),
-             edNomeFor->text());
+    const TBuscaPorNome busca{edNomeFor, dbListaFor.get(), QStringLiteral("select CODIGO, COMERC from ARQFOR"),
+                              QStringLiteral("COMERC")};
     TZQuery &q = *principal_.qryConsultaFB;
-    if (q.IsEmpty())
-        return true;
-    if (q.RecordCount() == 1) {
-        edCodFor->setText(q.FieldByName(QStringLiteral("CODIGO")).AsString());
-        edNomeFor->setText(q.FieldByName(QStringLiteral("COMERC")).AsString());
-        return false;
-    }
-    std::vector<QStringList> linhas;
-    for (q.First(); !q.Eof(); q.Next())
-        linhas.push_back({q.FieldByName(QStringLiteral("CODIGO")).AsString(),
-                          q.FieldByName(QStringLiteral("COMERC")).AsString()});
-    dbListaFor->Mostrar(linhas);
-    return true;
+    const TAchados achados = busca.Enter(key, q);
+    if (achados != TAchados::Um)
+        return achados != TAchados::Ignorada;
+    edCodFor->setText(q.FieldByName(QStringLiteral("CODIGO")).AsString());
+    edNomeFor->setText(q.FieldByName(QStringLiteral("COMERC")).AsString());
+    return false;
 }
 
 void TfrmEntrada::edNumDocExit()
@@ -277,29 +269,16 @@ bool TfrmEntrada::edCodProdKeyDown(QKeyEvent *key)
 
 bool TfrmEntrada::edNomeProdKeyDown(QKeyEvent *key)
 {
-    if (!IsEnterKey(key) || edNomeProd->text().isEmpty())
-        return false;
-    Consulta(QStringLiteral("select CODIG, BARRAC, DESCR, FORNECEDOR from ITENS where DESCR like '%' || :V || '%' "
-                            "order by DESCR"),
-             edNomeProd->text());
+    const TBuscaPorNome busca{edNomeProd, dbListaProduto.get(),
+                              QStringLiteral("select CODIG, BARRAC, DESCR, FORNECEDOR from ITENS"), QStringLiteral("DESCR")};
     TZQuery &q = *principal_.qryConsultaFB;
-    if (q.IsEmpty())
-        return true;
-    if (q.RecordCount() == 1) {
-        edCodProd->setText(q.FieldByName(QStringLiteral("CODIG")).AsString());
-        SetTextFromStart(edNomeProd, q.FieldByName(QStringLiteral("DESCR")).AsString());
-        SetTextFromStart(edFornecedor, q.FieldByName(QStringLiteral("FORNECEDOR")).AsString());
-        return false;
-    }
-    std::vector<QStringList> linhas;
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList l;
-        for (const char *c : {"CODIG", "BARRAC", "DESCR", "FORNECEDOR"})
-            l << q.FieldByName(QLatin1String(c)).AsString();
-        linhas.push_back(l);
-    }
-    dbListaProduto->Mostrar(linhas);
-    return true;
+    const TAchados achados = busca.Enter(key, q);
+    if (achados != TAchados::Um)
+        return achados != TAchados::Ignorada;
+    edCodProd->setText(q.FieldByName(QStringLiteral("CODIG")).AsString());
+    SetTextFromStart(edNomeProd, q.FieldByName(QStringLiteral("DESCR")).AsString());
+    SetTextFromStart(edFornecedor, q.FieldByName(QStringLiteral("FORNECEDOR")).AsString());
+    return false;
 }
 
 void TfrmEntrada::edCodProdExit()

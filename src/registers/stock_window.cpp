@@ -1,5 +1,6 @@
 #include "registers/stock_window.h"
 
+#include "registers/name_search.h"
 #include "registers/register_codes.h"
 
 #include "fiscal/core/number_format.h"
@@ -178,33 +179,20 @@ bool TJanelaEstoque::edCodProdKeyDown(QKeyEvent *key)
 
 bool TJanelaEstoque::edNomeProdKeyDown(QKeyEvent *key)
 {
-    if (!IsEnterKey(key) || edNomeProd->text().isEmpty())
-        return false;
-    Consulta(QStringLiteral("select CODIG, DESCR, FORNECEDOR, ESTOQUE from ITENS where DESCR like '%' || :V || '%' "
-                            "order by DESCR"),
-             edNomeProd->text());
+    const TBuscaPorNome busca{
+        edNomeProd, dbListaProduto.get(), QStringLiteral("select CODIG, DESCR, FORNECEDOR, ESTOQUE from ITENS"),
+        QStringLiteral("DESCR"), [](const TZQuery &linha, const QString &coluna) {
+            return coluna == u"ESTOQUE" ? FloatToStr(linha.FieldByName(coluna).AsFloat())
+                                        : linha.FieldByName(coluna).AsString();
+        }};
     TZQuery &q = *principal_.qryConsultaFB;
-    if (q.IsEmpty())
-        return true;
-    if (q.RecordCount() == 1) {
-        MostraProduto(q.FieldByName(QStringLiteral("CODIG")).AsString(),
-                      q.FieldByName(QStringLiteral("DESCR")).AsString(),
-                      q.FieldByName(QStringLiteral("FORNECEDOR")).AsString(),
-                      q.FieldByName(QStringLiteral("ESTOQUE")).AsFloat());
-        return false;
-    }
-    std::vector<QStringList> linhas;
-    const TClientDataSet &lista = dbListaProduto->Linhas();
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList l;
-        for (int i = 0; i < lista.FieldCount(); ++i) {
-            const QString campo = lista.Fields(i).FieldName();
-            l << (campo == u"ESTOQUE" ? FloatToStr(q.FieldByName(campo).AsFloat()) : q.FieldByName(campo).AsString());
-        }
-        linhas.push_back(l);
-    }
-    dbListaProduto->Mostrar(linhas);
-    return true;
+    const TAchados achados = busca.Enter(key, q);
+    if (achados != TAchados::Um)
+        return achados != TAchados::Ignorada;
+    MostraProduto(q.FieldByName(QStringLiteral("CODIG")).AsString(), q.FieldByName(QStringLiteral("DESCR")).AsString(),
+                  q.FieldByName(QStringLiteral("FORNECEDOR")).AsString(),
+                  q.FieldByName(QStringLiteral("ESTOQUE")).AsFloat());
+    return false;
 }
 
 void TJanelaEstoque::edCodProdExit()

@@ -1,5 +1,6 @@
 #include "app/sync/stock_export.h"
 
+#include "app/sync/sale_test_support.h"
 #include "app/sync/sync_progress.h"
 #include "app/sync/sync_test_support.h"
 #include "fiscal/core/fis_consts.h"
@@ -18,34 +19,6 @@ using namespace sync_test;
 namespace {
 
 const QDate kExportDay(2025, 12, 31);
-const QString kCustomer = u"CLIENTE COM UM NOME BEM MAIS COMPRIDO QUE QUARENTA E DOIS"_s;
-
-void Sale(TZConnection &con, int code, int number, const QString &status)
-{
-    TZQuery q(&con);
-    q.SQL.Add("insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, NUMERO_NF, STATUS_NF, DEST_COD, DEST_NOME) "
-              "values (:C, '2025-01-02', '10:00:00', :N, :S, 7, :D)");
-    q.ParamByName("C").SetAsInteger(code);
-    q.ParamByName("N").SetAsInteger(number);
-    q.ParamByName("S").SetAsString(status);
-    q.ParamByName("D").SetAsString(kCustomer);
-    q.ExecSQL();
-}
-
-void Item(TZConnection &con, int sale, int seq, const QString &product, double quant, double price)
-{
-    TZQuery q(&con);
-    q.SQL.Add("insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, "
-              "PR_VENDA, VLR_TOTAL, CFOP, CST) values (:S, :Q, :P, :N, '', 'UN', :QV, :PR, :T, '5102', '060')");
-    q.ParamByName("S").SetAsInteger(sale);
-    q.ParamByName("Q").SetAsInteger(seq);
-    q.ParamByName("P").SetAsString(product);
-    q.ParamByName("N").SetAsString(u"PRODUTO "_s + product + u" D'ÁGUA"_s);
-    q.ParamByName("QV").SetAsFloat(quant);
-    q.ParamByName("PR").SetAsFloat(price);
-    q.ParamByName("T").SetAsFloat(quant * price);
-    q.ExecSQL();
-}
 
 // Sale 1 (authorised, two items), and what is not exported: a sale still
 // "GERADA", one "PENDENTE", one cancelled before it was ever exported.

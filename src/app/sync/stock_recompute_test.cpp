@@ -1,5 +1,6 @@
 #include "app/sync/stock_recompute.h"
 
+#include "app/sync/sale_test_support.h"
 #include "app/sync/sync_progress.h"
 #include "app/sync/sync_test_support.h"
 #include "testing/qstring_printer.h"
@@ -24,20 +25,8 @@ void Produto(TZConnection &con, const QString &codig, double estoque)
 void Venda(TZConnection &con, int codigo, const QVariant &numero, const QString &status, const QString &prod,
            double quant)
 {
-    TZQuery q(&con);
-    q.SQL.Add("insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, NUMERO_NF, STATUS_NF) "
-              "values (:C, current_date, current_time, :N, :S)");
-    q.ParamByName("C").SetAsInteger(codigo);
-    q.ParamByName("N").SetValue(numero);
-    q.ParamByName("S").SetAsString(status);
-    q.ExecSQL();
-    TZQuery i(&con);
-    i.SQL.Add("insert into NFCE_ITENS (COD_CAPA_NF, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, "
-              "PR_VENDA, VLR_TOTAL, SEQ) values (:C, :P, 'X', '', 'UN', :Q, 1, :Q, 1)");
-    i.ParamByName("C").SetAsInteger(codigo);
-    i.ParamByName("P").SetAsString(prod);
-    i.ParamByName("Q").SetAsFloat(quant);
-    i.ExecSQL();
+    Sale(con, codigo, numero, status);
+    Item(con, codigo, 1, prod, quant, 1);
 }
 
 double Estoque(TZConnection &con, const QString &codig)

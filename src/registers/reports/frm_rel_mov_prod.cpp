@@ -10,6 +10,7 @@
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/regional_settings.h"
 #include "platform/ui/window_helpers.h"
+#include "registers/name_search.h"
 #include "registers/pick_list.h"
 #include "registers/reports/report_format.h"
 #include "registers/reports/report_preview.h"
@@ -138,29 +139,17 @@ bool TfrmRelMovProd::edNomeProdKeyDown(QKeyEvent *e)
         edCodProd->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (!IsEnterKey(e) || edNomeProd->text().isEmpty())
-        return false;
+    const TBuscaPorNome busca{edNomeProd, dbListaProd.get(),
+                              QStringLiteral("select CODIG, BARRAC, DESCR, FORNECEDOR from ITENS"), QStringLiteral("DESCR")};
     TZQuery &q = *principal_.qryConsultaFB;
-    bool lido = false;
-    Guarded([&] {
-        q.Close();
-        q.SQL.Clear();
-        q.SQL.Add(QStringLiteral("select CODIG, BARRAC, DESCR, FORNECEDOR from ITENS where DESCR like :TEXTO order by DESCR"));
-        q.ParamByName(QStringLiteral("TEXTO")).SetAsString(QStringLiteral("%") + edNomeProd->text() + u'%');
-        q.Open();
-        lido = true;
-    })();
-    if (!lido || q.IsEmpty()) {
+    TAchados achados = TAchados::Nenhum;
+    Guarded([&] { achados = busca.Enter(e, q); })();
+    if (achados == TAchados::Nenhum) {
         edCodProd->clear();
         edFornecedor->clear();
-        return true;
     }
-    if (q.RecordCount() > 1) {
-        dbListaProd->Mostrar(LinhasDaConsulta(
-            q, {QStringLiteral("CODIG"), QStringLiteral("BARRAC"), QStringLiteral("DESCR")}));
-        return true;
-    }
-    q.First();
+    if (achados != TAchados::Um)
+        return achados != TAchados::Ignorada;
     MostrarProduto(q.FieldByName(QStringLiteral("CODIG")).AsString(), q.FieldByName(QStringLiteral("DESCR")).AsString(),
                    q.FieldByName(QStringLiteral("FORNECEDOR")).AsString());
     edDataMov_INI->setFocus(Qt::OtherFocusReason);

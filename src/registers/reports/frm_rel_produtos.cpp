@@ -4,6 +4,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
+#include "registers/name_search.h"
 #include "registers/pick_list.h"
 #include "registers/reports/query_data_source.h"
 #include "registers/reports/report_preview.h"
@@ -96,25 +97,13 @@ bool TfrmRelProdutos::edNomeForKeyDown(QKeyEvent *e)
         edCodFor->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (!IsEnterKey(e) || edNomeFor->text().isEmpty())
-        return false;
+    const TBuscaPorNome busca{edNomeFor, dbListaCliente.get(), QStringLiteral("select CODIGO, COMERC from ARQFOR"),
+                              QStringLiteral("COMERC")};
     TZQuery &q = *principal_.qryConsultaFB;
-    bool lido = false;
-    Guarded([&] {
-        q.Close();
-        q.SQL.Clear();
-        q.SQL.Add(QStringLiteral("select CODIGO, COMERC from ARQFOR where COMERC like :TEXTO order by COMERC"));
-        q.ParamByName(QStringLiteral("TEXTO")).SetAsString(QStringLiteral("%") + edNomeFor->text() + u'%');
-        q.Open();
-        lido = true;
-    })();
-    if (!lido || q.IsEmpty())
-        return true; // the focus stays
-    if (q.RecordCount() > 1) {
-        dbListaCliente->Mostrar(LinhasDaConsulta(q, {QStringLiteral("CODIGO"), QStringLiteral("COMERC")}));
-        return true;
-    }
-    q.First();
+    TAchados achados = TAchados::Nenhum;
+    Guarded([&] { achados = busca.Enter(e, q); })();
+    if (achados != TAchados::Um)
+        return achados != TAchados::Ignorada; // none found: the focus stays
     edCodFor->setText(q.FieldByName(QStringLiteral("CODIGO")).AsString());
     edNomeFor->setText(q.FieldByName(QStringLiteral("COMERC")).AsString());
     btGerar->setFocus(Qt::OtherFocusReason);

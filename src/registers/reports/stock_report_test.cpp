@@ -2,6 +2,7 @@
 #include "registers/reports/frm_rel_produtos.h"
 #include "registers/reports/reports_test_support.h"
 #include "registers/reports/stock_report.h"
+#include "registers/pick_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,6 +145,28 @@ TEST_F(StockReports, ProductListByItsSupplierOnBothPages)
     frm.edNomeFor->clear();
     frm.edCodForExit();
     EXPECT_EQ(frm.edNomeFor->text(), QString());
+}
+
+// The supplier by a part of its name: none keeps the field, one fills code
+// and name and moves on, several show the pick list in name order.
+TEST_F(StockReports, SupplierByName)
+{
+    Exec(u"insert into ARQFOR (CODIGO, COMERC) values ('00008', 'LIVRARIA BOA VISTA')"_s);
+    TfrmRelProdutos frm(Principal());
+    Mostrar(frm);
+    Digita(frm.edNomeFor, u"NADA"_s);
+    EXPECT_EQ(frm.edCodFor->text(), QString());
+    EXPECT_EQ(Foco(), frm.edNomeFor);
+    Digita(frm.edNomeFor, u"PAPELARIA"_s);
+    EXPECT_EQ(frm.edCodFor->text(), u"00007"_s);
+    EXPECT_EQ(frm.edNomeFor->text(), u"PAPELARIA BOA"_s);
+    EXPECT_EQ(Foco(), frm.btGerar);
+    Digita(frm.edNomeFor, u"BOA"_s);
+    ASSERT_TRUE(frm.dbListaCliente->Visivel());
+    EXPECT_EQ(frm.dbListaCliente->Linhas().RecordCount(), 2);
+    Tecla(Qt::Key_Return);   // the first: LIVRARIA BOA VISTA
+    EXPECT_EQ(frm.edCodFor->text(), u"00008"_s);
+    EXPECT_EQ(frm.edNomeFor->text(), u"LIVRARIA BOA VISTA"_s);
 }
 
 TEST_F(StockReports, KeysOfTheStockWindow)

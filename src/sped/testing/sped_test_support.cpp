@@ -69,4 +69,13 @@ QByteArray WriteFile(const QString &path, const QList<FisSped::TFisSPED *> &bloc
     return f.readAll();
 }
 
+QList<QStringList> RecordFields(const QStringList &lines, const QString &reg)
+{
+    QList<QStringList> out;
+    for (const QString &l : lines)
+        if (const QStringList f = Fields(l); f.value(0) == reg)
+            out << f.mid(1);
+    return out;
+}
+
 } // namespace SpedTest

@@ -7,6 +7,7 @@
 //   QByteArray bytes = SpedTest::WriteFile(SpedTest::TestFile(u"bloco_p"_s), {&b0, &p, &b9});
 //   SpedTest::Raised([&] { list.Last(); })        // "index"
 //   SpedTest::Fields(u"|C100|0|1|"_s)             // {"C100", "0", "1"}; FieldCount: 3
+//   SpedTest::RecordFields({u"|0000|013|"_s, u"|C100|0|1|"_s}, u"C100"_s)   // {{"0", "1"}}
 #pragma once
 
 #include "fiscal/core/date_time.h"
@@ -53,5 +54,8 @@ QByteArray WriteFile(const QString &path, const QList<FisSped::TFisSPED *> &bloc
 // The fields of a written line "|A|B|", and how many there are.
 inline QStringList Fields(const QString &line) { return line.mid(1, line.size() - 2).split(u'|'); }
 inline int FieldCount(const QString &line) { return int(line.count(u'|')) - 1; }
+
+// The fields after the record code of every line of record `reg`, in file order.
+QList<QStringList> RecordFields(const QStringList &lines, const QString &reg);
 
 } // namespace SpedTest
