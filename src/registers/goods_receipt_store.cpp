@@ -155,7 +155,7 @@ void GravaItens(TZConnection &con, int reg, TClientDataSet &cds)
                 ins.Param(L(c.coluna), f.AsString());
                 continue;
             }
-            const double v = c.tipo == TTipo::Float ? f.AsFloat() : ValorTexto(f.AsString());
+            const double v = c.tipo == TTipo::Float ? f.AsFloat() : ValorTexto(f.AsString(), L(c.campo)).ToDouble();
             ConfereTaxa(c.coluna, v, linha);
             ins.Param(L(c.coluna), v);
         }
