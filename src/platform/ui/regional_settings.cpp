@@ -77,9 +77,15 @@ QString PlainOrRefuse(const QString &text, const QString &field, const TFormatSe
 
 } // namespace
 
+std::optional<Currency> TryReadCurrency(const QString &text, int decimals, const TFormatSettings &fs)
+{
+    const std::optional<QString> plain = Plain(text, fs);
+    return plain ? Value(*plain, decimals, fs) : std::nullopt;
+}
+
 Currency ReadCurrency(const QString &text, const QString &field, int decimals, const TFormatSettings &fs)
 {
-    const std::optional<Currency> value = Value(PlainOrRefuse(text, field, fs), decimals, fs);
+    const std::optional<Currency> value = TryReadCurrency(text, decimals, fs);
     if (!value)
         throw NotANumber(text, field);
     return *value;
@@ -87,8 +93,7 @@ Currency ReadCurrency(const QString &text, const QString &field, int decimals, c
 
 bool TryReadNumber(const QString &text, double &value)
 {
-    const std::optional<QString> plain = Plain(text, RegionalSettings());
-    const std::optional<Currency> v = plain ? Value(*plain, 4, RegionalSettings()) : std::nullopt;
+    const std::optional<Currency> v = TryReadCurrency(text);
     if (v)
         value = v->ToDouble();
     return v.has_value();

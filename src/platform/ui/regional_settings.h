@@ -36,6 +36,9 @@ void ApplyRegionalSettings();
 // passes its own.
 Currency ReadCurrency(const QString &text, const QString &field, int decimals = 4,
                       const TFormatSettings &fs = RegionalSettings());
+// The same read; empty for a text that is no such number.
+std::optional<Currency> TryReadCurrency(const QString &text, int decimals = 4,
+                                        const TFormatSettings &fs = RegionalSettings());
 // The same read for the callers that keep a double.
 bool TryReadNumber(const QString &text, double &value);
 double ReadNumber(const QString &text, const QString &field);

@@ -139,6 +139,8 @@ TEST(RegionalSettings, ReadCurrencyReadsTheTypedFormExactly)
         for (const auto &c : cases) {
             SCOPED_TRACE(c.text);
             const QString text = QString::fromLatin1(c.text);
+            EXPECT_EQ(TryReadCurrency(text, c.decimals),
+                      c.raw == kRecusado ? std::nullopt : std::optional(Currency::FromRaw(c.raw)));
             if (c.raw == kRecusado) {
                 try {
                     ReadCurrency(text, QStringLiteral("V. UNIT."), c.decimals);
