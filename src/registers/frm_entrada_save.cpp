@@ -51,7 +51,8 @@ void TfrmEntrada::btConfirmarClick()
 {
     std::array<Currency, kQtdTotaisNF> v{};
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        v[size_t(i)] = ReadCurrency(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));   // an invalid edit keeps the panel
+        // an invalid edit keeps the panel
+        v[size_t(i)] = ReadCurrency(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));
     if (!cdsTotaisNF.Active()) {
         DefineCamposTotaisNF(cdsTotaisNF.FieldDefs());
         cdsTotaisNF.CreateDataSet();
@@ -140,7 +141,8 @@ void TfrmEntrada::btGravarClick()
 
     TCabecalhoEntrada cab;
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        cab.informados[size_t(i)] = ReadCurrency(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));
+        cab.informados[size_t(i)] =
+            ReadCurrency(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));
     cab.emissao = *ReadDate(MaskedText(edDataEmissao), QStringLiteral("DT. EMISSÃO"));
     for (const TConferencia &c : kConferencias) {
         if (!Difere(cab.informados[size_t(c.digitado)], t.*c.calculado))

@@ -123,8 +123,10 @@ TEST(Currency, FromDecimalRoundsAllItsDigitsOnce)
         {d(false, u"922337203685477", u"5807"), 4, TRounding::HalfAwayFromZero, INT64_MAX},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(QString::fromUtf16(c.decimal.Whole.data(), qsizetype(c.decimal.Whole.size())).toStdString() +
-                     "." + QString::fromUtf16(c.decimal.Fraction.data(), qsizetype(c.decimal.Fraction.size())).toStdString());
+        const auto texto = [](std::u16string_view v) {
+            return QString::fromUtf16(v.data(), qsizetype(v.size())).toStdString();
+        };
+        SCOPED_TRACE(texto(c.decimal.Whole) + "." + texto(c.decimal.Fraction));
         EXPECT_EQ(Currency::FromDecimal(c.decimal, c.decimals, c.mode), Currency::FromRaw(c.raw));
     }
     EXPECT_FALSE(Currency::FromDecimal(d(false, u"922337203685477", u"5808")).has_value());

@@ -66,7 +66,7 @@ TSomasICMS fSomasItensICMS(TClientDataSet &cdsItens)
     if (!cdsItens.Active())
         return s;
     for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next()) {
-        const auto valor = [&](const char *campo) { return Currency::FromDouble(cdsItens.FieldByName(campo).AsFloat()); };
+        const auto valor = [&](const char *c) { return Currency::FromDouble(cdsItens.FieldByName(c).AsFloat()); };
         s.vIcms += valor("vICMS");
         s.vSt += valor("vCalcST");
         s.bIcms += valor("bICMS");
