@@ -182,7 +182,8 @@ QString TfrmEntrada::ProdutoImportado(const QString &fornecedor)
     };
     for (const auto &[p, v] : valores)
         ins.ParamByName(L(p)).SetAsString(v);
-    ins.ParamByName(QStringLiteral("ICMG")).SetAsFloat(ValorTexto(it.FieldByName(QStringLiteral("pICMS")).AsString()));
+    const QString aliquota = it.FieldByName(QStringLiteral("pICMS")).AsString();
+    ins.ParamByName(QStringLiteral("ICMG")).SetAsFloat(ValorTexto(aliquota, QStringLiteral("pICMS")).ToDouble());
     ins.ExecSQL();
     ini.WriteInteger(QStringLiteral("SEQ_PROD"), QStringLiteral("SEQ_PROD"), novo.numero);
     ini.UpdateFile();

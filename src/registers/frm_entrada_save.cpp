@@ -49,9 +49,10 @@ void TfrmEntrada::pCarregaTotais()
 
 void TfrmEntrada::btConfirmarClick()
 {
-    std::array<double, kQtdTotaisNF> v{};
+    std::array<Currency, kQtdTotaisNF> v{};
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        v[size_t(i)] = ReadNumber(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));   // an invalid edit keeps the panel
+        // an invalid edit keeps the panel
+        v[size_t(i)] = ReadCurrency(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));
     if (!cdsTotaisNF.Active()) {
         DefineCamposTotaisNF(cdsTotaisNF.FieldDefs());
         cdsTotaisNF.CreateDataSet();
@@ -63,7 +64,7 @@ void TfrmEntrada::btConfirmarClick()
         cdsTotaisNF.Edit();
     }
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        cdsTotaisNF.FieldByName(L(kTotaisNF[i].campo)).SetAsFloat(v[size_t(i)]);
+        cdsTotaisNF.FieldByName(L(kTotaisNF[i].campo)).SetAsFloat(v[size_t(i)].ToDouble());
     cdsTotaisNF.Post();
     btFecharClick();
 }
@@ -112,7 +113,7 @@ void TfrmEntrada::pCarregaEntrada()
     pCriaTabelas();
     cdsTotaisNF.Append();
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        cdsTotaisNF.FieldByName(L(kTotaisNF[i].campo)).SetAsFloat(e->informados[size_t(i)]);
+        cdsTotaisNF.FieldByName(L(kTotaisNF[i].campo)).SetAsFloat(e->informados[size_t(i)].ToDouble());
     cdsTotaisNF.Post();
     pCarregaTotais();
     LeItensEntrada(Conexao(), e->reg, cdsItens, TextoFornecedor());
@@ -134,16 +135,17 @@ void TfrmEntrada::btGravarClick()
         {lbVPis, &t.pis},         {lbVCofins, &t.cofins},
     };
     for (const auto &[label, valor] : labels)
-        *valor = Currency::FromDouble(StrToFloat(label->text()));
+        *valor = ReadCurrency(label->text(), QString());
     if (!(t.compra > Currency()))
         return;
 
     TCabecalhoEntrada cab;
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        cab.informados[size_t(i)] = ReadNumber(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));
+        cab.informados[size_t(i)] =
+            ReadCurrency(edTotaisNF[size_t(i)]->text(), QString::fromUtf8(kTotaisNF[i].rotulo));
     cab.emissao = *ReadDate(MaskedText(edDataEmissao), QStringLiteral("DT. EMISSÃO"));
     for (const TConferencia &c : kConferencias) {
-        if (!Difere(Currency::FromDouble(cab.informados[size_t(c.digitado)]), t.*c.calculado))
+        if (!Difere(cab.informados[size_t(c.digitado)], t.*c.calculado))
             continue;
         if (MessageBox(QString::fromUtf8(c.mensagem), QStringLiteral("Atenção"), mtWarning, {mbYes, mbNo}) == mrYes) {
             pCarregaAjust();

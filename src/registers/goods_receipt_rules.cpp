@@ -1,7 +1,7 @@
 #include "registers/goods_receipt_rules.h"
 
-#include "fiscal/core/number_format.h"
 #include "platform/dataset/client_data_set.h"
+#include "platform/ui/regional_settings.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ Currency Float(TClientDataSet &cds, const char *campo)
 }
 Currency Texto(TClientDataSet &cds, const char *campo)
 {
-    return Currency::FromDouble(ValorTexto(cds.FieldByName(QLatin1String(campo)).AsString()));
+    return ValorTexto(cds.FieldByName(QLatin1String(campo)).AsString(), QLatin1String(campo));
 }
 
 } // namespace
@@ -107,10 +107,9 @@ TCodigosProduto CodigosProdutoImportado(const QString &cfopItem)
             st ? QStringLiteral("500") : QStringLiteral("102")};
 }
 
-double ValorTexto(const QString &texto)
+Currency ValorTexto(const QString &texto, const QString &campo)
 {
-    const QString t = texto.trimmed();
-    return t.isEmpty() ? 0.0 : StrToFloat(t);
+    return texto.trimmed().isEmpty() ? Currency() : ReadCurrency(texto, campo);
 }
 
 TTotaisEntrada CalculaTotais(TClientDataSet &cds)

@@ -36,9 +36,10 @@ struct TCodigosProduto {
 // and CSOSN by the item's CFOP.
 TCodigosProduto CodigosProdutoImportado(const QString &cfopItem);
 
-// An amount kept as text: empty (or blank) is 0; raises EConvertError for
-// a text that is not a number.
-double ValorTexto(const QString &texto);
+// An amount kept as text in the field campo: empty (or blank) is 0; read as
+// the windows read numbers (ReadCurrency) otherwise, a text that is no
+// number raising EConvertError naming the field.
+Currency ValorTexto(const QString &texto, const QString &campo);
 
 // The computed totals of the item list.
 struct TTotaisEntrada {

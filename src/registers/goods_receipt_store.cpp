@@ -155,7 +155,7 @@ void GravaItens(TZConnection &con, int reg, TClientDataSet &cds)
                 ins.Param(L(c.coluna), f.AsString());
                 continue;
             }
-            const double v = c.tipo == TTipo::Float ? f.AsFloat() : ValorTexto(f.AsString());
+            const double v = c.tipo == TTipo::Float ? f.AsFloat() : ValorTexto(f.AsString(), L(c.campo)).ToDouble();
             ConfereTaxa(c.coluna, v, linha);
             ins.Param(L(c.coluna), v);
         }
@@ -200,7 +200,7 @@ int GravaCabecalho(TZConnection &con, bool novo, const TCabecalhoEntrada &cab)
     for (const TColunaTotal &c : kColunasTotais)
         cmd.Param(L(c.coluna), (cab.calculados.*c.valor).ToDouble());
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        cmd.Param(L(kTotaisNF[i].coluna), cab.informados[size_t(i)]);
+        cmd.Param(L(kTotaisNF[i].coluna), cab.informados[size_t(i)].ToDouble());
     TZQuery &q = cmd.Exec();
     if (novo)
         return static_cast<int>(q.FieldByName(QStringLiteral("REG")).AsInteger());
@@ -265,7 +265,7 @@ std::optional<TEntradaGravada> LeEntrada(TZConnection &con, const QString &docum
     e.serie = q.FieldByName(QStringLiteral("SERIE_NF")).AsString();
     e.modelo = q.FieldByName(QStringLiteral("MODELO_NF")).AsString();
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        e.informados[size_t(i)] = q.FieldByName(L(kTotaisNF[i].coluna)).AsFloat();
+        e.informados[size_t(i)] = Currency::FromDouble(q.FieldByName(L(kTotaisNF[i].coluna)).AsFloat());
     return e;
 }
 

@@ -25,7 +25,7 @@ struct TCabecalhoEntrada {
     QString documento, fornec, chave, serie, modelo;   // trimmed by the save
     QDate emissao;
     TTotaisEntrada calculados;
-    std::array<double, kQtdTotaisNF> informados{};     // in the order of kTotaisNF
+    std::array<Currency, kQtdTotaisNF> informados{};   // in the order of kTotaisNF
 };
 
 // A new receipt gets its header row (today's date and time); a stored one has
@@ -42,7 +42,7 @@ struct TEntradaGravada {
     int reg = 0;
     QDate emissao;
     QString chave, serie, modelo;
-    std::array<double, kQtdTotaisNF> informados{};
+    std::array<Currency, kQtdTotaisNF> informados{};
 };
 std::optional<TEntradaGravada> LeEntrada(TZConnection &con, const QString &documento, const QString &fornec);
 // The stored lines of the receipt appended to cdsItens (amounts that the

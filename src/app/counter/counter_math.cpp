@@ -2,20 +2,17 @@
 
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/number_format.h"
-#include "fiscal/core/plain_decimal.h"
 #include "platform/dataset/client_data_set.h"
+#include "platform/ui/regional_settings.h"
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 namespace Counter {
 
 namespace {
 
 using int128 = __int128;
-
-constexpr int64_t kPotencias[] = {1, 10, 100, 1000, 10000};
 
 // The value num / den (num in units of 1/den) rounded to n decimals.
 Currency Racional(int128 num, int128 den, int decimals)
@@ -27,31 +24,6 @@ Currency Racional(int128 num, int128 den, int decimals)
 Currency Produto(Currency a, Currency b, int decimals)
 {
     return Currency::Product(a, b, decimals);
-}
-
-// The text read with fs and rounded half away from zero at the n-th
-// decimal of its own digits; a form with blanks, sign or exponent is read
-// as its double.
-Currency LeArredondado(const QString &text, int decimals, const TFormatSettings &fs)
-{
-    const double lido = StrToFloat(text, fs);   // refuses what is no number, as the window always did
-    QString plano = text;
-    if (fs.DecimalSeparator != u'.')
-        plano.replace(fs.DecimalSeparator, u'.');
-    const std::u16string_view vista(reinterpret_cast<const char16_t *>(plano.utf16()), size_t(plano.size()));
-    if (const std::optional<TPlainDecimal> d = ParsePlainDecimal(vista)) {
-        const size_t corte = std::min(d->Fraction.size(), size_t(decimals));
-        std::u16string mantido = d->Negative ? u"-" : u"";
-        mantido += d->Whole.empty() ? u"0" : d->Whole;
-        if (corte > 0)
-            (mantido += u'.') += d->Fraction.substr(0, corte);
-        if (std::optional<Currency> v = Currency::FromPlainDecimal(mantido)) {
-            if (d->Fraction.size() > corte && d->Fraction[corte] >= u'5')
-                *v += Currency::FromRaw(d->Negative ? -kPotencias[4 - decimals] : kPotencias[4 - decimals]);
-            return *v;
-        }
-    }
-    return Currency::FromDouble(lido).Rounded(decimals);
 }
 
 template <typename T, typename F> T Soma(TClientDataSet &cds, F valor)
@@ -69,7 +41,7 @@ constexpr int128 kEscala = Currency::Scale;
 
 } // namespace
 
-Currency Numero(const QString &text, const TFormatSettings &fs) { return LeArredondado(text, 4, fs); }
+Currency Numero(const QString &text, const TFormatSettings &fs) { return ReadCurrency(text, QString(), 4, fs); }
 
 QString Texto(Currency value, int decimals, const TFormatSettings &fs)
 {
@@ -87,7 +59,7 @@ QString Arredonda(const QString &text, int decimals, const TFormatSettings &fs)
 
 Currency Arredondado(const QString &text, int decimals, const TFormatSettings &fs)
 {
-    return LeArredondado(text, decimals, fs);
+    return ReadCurrency(text, QString(), decimals, fs);
 }
 
 Currency ValorLinha(const QString &quant, const QString &valor, const TFormatSettings &fs)

@@ -1,10 +1,10 @@
 // The counter's computations on number texts, with the separators of the
 // given format settings (the window passes the workstation's regional ones).
-// Amounts are read into Currency exactly as written; a value "rounded to n
-// decimals" is the text's decimal value rounded half away from zero at the
-// n-th decimal (a typed "1,005" gives "1,01"); products and quotients are
-// rounded once, from their exact value. Texts that are not numbers raise
-// EConvertError naming the text.
+// Amounts are read into Currency by the windows' reader (ReadCurrency); a
+// value "rounded to n decimals" is the text's decimal value rounded half away
+// from zero at the n-th decimal (a typed "1,005" gives "1,01"); products and
+// quotients are rounded once, from their exact value. Texts that are not
+// numbers raise EConvertError naming the text.
 //
 //   TFormatSettings fs;                              // "," decimal separator
 //   Counter::TotalLinha("2,5", "3,99", fs)           // "9,98"

@@ -108,6 +108,31 @@ std::optional<Currency> Currency::FromPlainDecimal(std::u16string_view text)
     return FromRaw(d->Negative ? -raw : raw);
 }
 
+std::optional<Currency> Currency::FromDecimal(const TPlainDecimal &d, int decimals, TRounding mode)
+{
+    // Twice the value in units of 10^-(decimals + 1), plus one when a later
+    // digit is not zero: divided by 20, its remainder tells below, at and
+    // above the half apart.
+    int128 num = 0;
+    for (char16_t c : d.Whole) {
+        num = num * 10 + (c - u'0');
+        if (num > INT64_MAX)
+            return std::nullopt;
+    }
+    const size_t mantidos = size_t(decimals) + 1;
+    for (size_t k = 0; k < mantidos; ++k)
+        num = num * 10 + (k < d.Fraction.size() ? d.Fraction[k] - u'0' : 0);
+    const bool resto = d.Fraction.size() > mantidos &&
+                       d.Fraction.find_first_not_of(u'0', mantidos) != std::u16string_view::npos;
+    num = num * 2 + (resto ? 1 : 0);
+    int128 raw = DivRound(d.Negative ? -num : num, 20, mode);
+    for (int i = decimals; i < 4; ++i)
+        raw *= 10;
+    if (raw > INT64_MAX || raw < INT64_MIN)
+        return std::nullopt;
+    return FromRaw(static_cast<int64_t>(raw));
+}
+
 Currency Currency::Rounded(int decimals, TRounding mode) const
 {
     if (decimals >= 4)

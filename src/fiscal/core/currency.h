@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string_view>
 
+struct TPlainDecimal;
+
 // How a value halfway between two steps is rounded.
 enum class TRounding {
     HalfAwayFromZero, // 0.125 -> 0.13, -0.125 -> -0.13
@@ -47,6 +49,12 @@ public:
     // FromDouble gives for the double nearest to it, without the double.
     // Empty for any other text.
     static std::optional<Currency> FromPlainDecimal(std::u16string_view text);
+    // The exact value of the decimal's digits, however many, rounded once to
+    // `decimals` (0 to 4) as `mode` says (1.0049999 to 2 gives 1.00, 1.005
+    // gives 1.01); empty beyond the range. An empty whole or fraction counts
+    // as zero.
+    static std::optional<Currency> FromDecimal(const TPlainDecimal &d, int decimals = 4,
+                                               TRounding mode = TRounding::HalfAwayFromZero);
 
     static constexpr Currency Max() { return FromRaw(INT64_MAX); }
     static constexpr Currency Min() { return FromRaw(INT64_MIN); }

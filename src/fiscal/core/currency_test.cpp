@@ -1,6 +1,7 @@
 #include "fiscal/core/currency.h"
 
 #include "fiscal/core/convert_error.h"
+#include "fiscal/core/plain_decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,40 @@ TEST(Currency, FromPlainDecimalGivesWhatTheNearestDoubleGives)
         }
     }
     EXPECT_GT(exatos, 50000);
+}
+
+TEST(Currency, FromDecimalRoundsAllItsDigitsOnce)
+{
+    const auto d = [](bool negative, std::u16string_view whole, std::u16string_view fraction) {
+        return TPlainDecimal{negative, whole, fraction};
+    };
+    const struct {
+        TPlainDecimal decimal;
+        int decimals;
+        TRounding mode;
+        int64_t raw;
+    } casos[] = {
+        {d(false, u"1", u"005"), 2, TRounding::HalfAwayFromZero, 10100},
+        {d(true, u"1", u"005"), 2, TRounding::HalfAwayFromZero, -10100},
+        {d(false, u"1", u"0049999999999999999999"), 2, TRounding::HalfAwayFromZero, 10000},
+        {d(false, u"1", u"005"), 2, TRounding::HalfEven, 10000},
+        {d(false, u"1", u"0050000000000000000001"), 2, TRounding::HalfEven, 10100},
+        {d(true, u"1", u"015"), 2, TRounding::HalfEven, -10200},
+        {d(false, u"0", u"49995"), 0, TRounding::HalfAwayFromZero, 0},
+        {d(false, u"2", u"5"), 0, TRounding::HalfAwayFromZero, 30000},
+        {d(false, u"1", u"23456"), 4, TRounding::HalfAwayFromZero, 12346},
+        {d(false, u"", u"5"), 4, TRounding::HalfAwayFromZero, 5000},
+        {d(false, u"7", u""), 4, TRounding::HalfAwayFromZero, 70000},
+        {d(false, u"000000000000000000000012", u"5"), 4, TRounding::HalfAwayFromZero, 125000},
+        {d(false, u"922337203685477", u"5807"), 4, TRounding::HalfAwayFromZero, INT64_MAX},
+    };
+    for (const auto &c : casos) {
+        const auto texto = [](std::u16string_view v) {
+            return QString::fromUtf16(v.data(), qsizetype(v.size())).toStdString();
+        };
+        SCOPED_TRACE(texto(c.decimal.Whole) + "." + texto(c.decimal.Fraction));
+        EXPECT_EQ(Currency::FromDecimal(c.decimal, c.decimals, c.mode), Currency::FromRaw(c.raw));
+    }
+    EXPECT_FALSE(Currency::FromDecimal(d(false, u"922337203685477", u"5808")).has_value());
+    EXPECT_FALSE(Currency::FromDecimal(d(true, u"99999999999999999999999", u"")).has_value());
 }

@@ -3,9 +3,11 @@
 // its start.
 //
 //   MessageBox("DESEJA SALVAR NFe?", kAtencao, mtWarning, {mbYes, mbNo});
-//   ValorDoCampo(edQtdeProd);   // "1.234,5" -> 1234.5; empty -> 0
+//   ValorDoCampo(edQtdeProd);   // "1.234,5" -> Currency 1234.5; empty -> 0
 //   MostraDoInicio(edCfopDescProd);
 #pragma once
+
+#include "fiscal/core/currency.h"
 
 #include <QString>
 
@@ -13,9 +15,9 @@ class QLineEdit;
 
 inline const QString kAtencao = QStringLiteral("ATENÇÃO");
 
-// The field's amount as typed (thousands separators removed, the decimal
-// comma); 0 when empty or not a number.
-double ValorDoCampo(const QLineEdit *ed);
+// The field's amount as the windows read typed numbers (ReadCurrency); 0
+// when empty or not a number.
+Currency ValorDoCampo(const QLineEdit *ed);
 
 // The field shows the start of each text it is given, not its tail.
 void MostraDoInicio(QLineEdit *ed);

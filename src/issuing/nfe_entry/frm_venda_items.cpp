@@ -64,9 +64,9 @@ QString Texto(double valor, const char *formato)
 
 }  // namespace
 
-double ValorDoCampo(const QLineEdit *ed)
+Currency ValorDoCampo(const QLineEdit *ed)
 {
-    return fLeValor(ed->text(), RegionalSettings()).value_or(0);
+    return TryReadCurrency(ed->text()).value_or(Currency());
 }
 
 void MostraDoInicio(QLineEdit *ed)
@@ -558,7 +558,8 @@ void TfrmVenda::edQtdeProdExit()
     if (edCodProd->text().trimmed().isEmpty())
         return;
     const bool validaEstoque = fLeSequencia(fArquivoIni).validaEstoque;
-    const TChecagemItem r = fChecaQuantidade(edQtdeProd->text(), ValorDoCampo(edEstAtual), validaEstoque, RegionalSettings());
+    const TChecagemItem r = fChecaQuantidade(edQtdeProd->text(), ValorDoCampo(edEstAtual).ToDouble(), validaEstoque,
+                                                RegionalSettings());
     if (r.aceita) {
         edQtdeProd->setText(r.texto);
     } else if (r.limpaItem) {
@@ -584,7 +585,8 @@ void TfrmVenda::edVUnitProdExit()
         MessageBox(QStringLiteral("DESEJA CONVERTER BARRAS EM QUILOS?"), kAtencao, mtConfirmation, {mbYes, mbNo}) ==
             mrYes) {
         const std::optional<TProduto> p = LeProduto(fConexao, fCodigoAlinhado(edCodProd->text()));
-        const auto c = fConverteBarras(ValorDoCampo(edVUnitProd), ValorDoCampo(edQtdeProd), p ? p->COEFI : 0, fs);
+        const auto c = fConverteBarras(ValorDoCampo(edVUnitProd).ToDouble(), ValorDoCampo(edQtdeProd).ToDouble(),
+                                     p ? p->COEFI : 0, fs);
         if (c) {
             edUnProd->setText(QStringLiteral("KG"));
             edVUnitProd->setText(fTexto4(c->preco, fs));
@@ -634,7 +636,7 @@ void TfrmVenda::edStProdExit()
 {
     if (edCodProd->text().trimmed().isEmpty() || !cdsItens.Active())
         return;
-    const QString recusa = fChecaRegistro(ValorDoCampo(edAliqST), ValorDoCampo(edIcmProd));
+    const QString recusa = fChecaRegistro(ValorDoCampo(edAliqST).ToDouble(), ValorDoCampo(edIcmProd).ToDouble());
     if (!recusa.isEmpty()) {
         ShowMessage(recusa);
         edIcmProd->setFocus(Qt::OtherFocusReason);
@@ -654,11 +656,11 @@ void TfrmVenda::edStProdExit()
     }
     const auto campo = [this](const char *c) -> TField & { return cdsItens.FieldByName(QLatin1String(c)); };
     campo("CST").SetAsString(edCstProd->text());
-    campo("QTDE_VEND").SetAsFloat(ValorDoCampo(edQtdeProd));
-    campo("VUNIT").SetAsFloat(ValorDoCampo(edVUnitProd));
-    campo("ICMS").SetAsFloat(ValorDoCampo(edIcmProd));
-    campo("IPI").SetAsFloat(ValorDoCampo(edIpiProd));
-    campo("ALIQ_ST").SetAsFloat(ValorDoCampo(edAliqST));
+    campo("QTDE_VEND").SetAsFloat(ValorDoCampo(edQtdeProd).ToDouble());
+    campo("VUNIT").SetAsFloat(ValorDoCampo(edVUnitProd).ToDouble());
+    campo("ICMS").SetAsFloat(ValorDoCampo(edIcmProd).ToDouble());
+    campo("IPI").SetAsFloat(ValorDoCampo(edIpiProd).ToDouble());
+    campo("ALIQ_ST").SetAsFloat(ValorDoCampo(edAliqST).ToDouble());
     campo("CALC_ST").SetAsString(edStProd->text().trimmed());
     campo("CFOP").SetAsString(edCfopProd->text().trimmed());
     campo("CFOP_DESC").SetAsString(edCfopDescProd->text().trimmed());

@@ -171,14 +171,14 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
         {QStringLiteral("CGC3"), edCodTransp->text()},
         {QStringLiteral("FIRMA3"), edDescTransp->text().left(45)},
         {QStringLiteral("PLACA"), PlacaDigitada()},
-        {QStringLiteral("BA_IPI"), ValorDoCampo(edBIPI)},
-        {QStringLiteral("VR_IPI"), ValorDoCampo(edVIPI)},
-        {QStringLiteral("IS_ICM"), ValorDoCampo(edVlrIsento)},
-        {QStringLiteral("DESPESA"), ValorDoCampo(edOutDesp)},
-        {QStringLiteral("VR_FRE"), ValorDoCampo(edVlrFrete)},
-        {QStringLiteral("SEGURO"), ValorDoCampo(edVlrSeguro)},
-        {QStringLiteral("DESCONTO"), ValorDoCampo(edDesconto)},
-        {QStringLiteral("OUTRAS"), ValorDoCampo(edOutras)},
+        {QStringLiteral("BA_IPI"), ValorDoCampo(edBIPI).ToDouble()},
+        {QStringLiteral("VR_IPI"), ValorDoCampo(edVIPI).ToDouble()},
+        {QStringLiteral("IS_ICM"), ValorDoCampo(edVlrIsento).ToDouble()},
+        {QStringLiteral("DESPESA"), ValorDoCampo(edOutDesp).ToDouble()},
+        {QStringLiteral("VR_FRE"), ValorDoCampo(edVlrFrete).ToDouble()},
+        {QStringLiteral("SEGURO"), ValorDoCampo(edVlrSeguro).ToDouble()},
+        {QStringLiteral("DESCONTO"), ValorDoCampo(edDesconto).ToDouble()},
+        {QStringLiteral("OUTRAS"), ValorDoCampo(edOutras).ToDouble()},
         {QStringLiteral("TIPAG"), pagamento.left(2)},
         {QStringLiteral("CONDPA"), pagamento.mid(3, 18).trimmed()},
         {QStringLiteral("BRUTO"), Peso(edPesoBruto)},
@@ -188,8 +188,8 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
         {QStringLiteral("QUANTRA"), edQtde->text()},
         {QStringLiteral("MARCA"), edMarca->text()},
         {QStringLiteral("NUMERO"), edNumero->text()},
-        {QStringLiteral("TPRODU"), ValorDoCampo(edTotProd)},
-        {QStringLiteral("VR_CONT"), ValorDoCampo(edTotNota)},
+        {QStringLiteral("TPRODU"), ValorDoCampo(edTotProd).ToDouble()},
+        {QStringLiteral("VR_CONT"), ValorDoCampo(edTotNota).ToDouble()},
     };
     for (int i = 0; i < 14; ++i)
         c.push_back({QStringLiteral("ENTRE%1").arg(i + 1), edAdic[i]->text()});
@@ -204,11 +204,11 @@ bool TfrmVenda::pSalvaNF()
     const TSomasICMS mostrados{ValorDoCampo(edBIcms), ValorDoCampo(edVIcms), ValorDoCampo(edBST), ValorDoCampo(edVST)};
     const TSomasICMS icms = fICMSGravar(mostrados, fSomasItensICMS(cdsItens));
     std::vector<TColunaNFe> colunas = ColunasCabecalho();
-    colunas.insert(colunas.end(), {{QStringLiteral("BA_ICM"), icms.bIcms},
-                                   {QStringLiteral("VR_ICM"), icms.vIcms},
-                                   {QStringLiteral("LIQUOTA"), icms.vIcms},
-                                   {QStringLiteral("SUBBAS"), icms.bSt},
-                                   {QStringLiteral("SUBICM"), icms.vSt}});
+    colunas.insert(colunas.end(), {{QStringLiteral("BA_ICM"), icms.bIcms.ToDouble()},
+                                   {QStringLiteral("VR_ICM"), icms.vIcms.ToDouble()},
+                                   {QStringLiteral("LIQUOTA"), icms.vIcms.ToDouble()},
+                                   {QStringLiteral("SUBBAS"), icms.bSt.ToDouble()},
+                                   {QStringLiteral("SUBICM"), icms.vSt.ToDouble()}});
 
     QString numero = edNota->text().trimmed();
     QString erro;

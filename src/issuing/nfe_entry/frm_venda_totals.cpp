@@ -68,8 +68,7 @@ void TfrmVenda::FormataValor(QLineEdit *ed)
 {
     // Typed with the decimal comma (the key filter lets no other separator
     // in), read as the window reads its amounts and shown in the same form.
-    const double valor = ValorDoCampo(ed);
-    const QString texto = FormatFloat(QStringLiteral("0.00"), valor, RegionalSettings());
+    const QString texto = FormatCurr(QStringLiteral("0.00"), ValorDoCampo(ed), RegionalSettings());
     if (ed->text() != texto)
         ed->setText(texto);
 }

@@ -2,6 +2,7 @@
 
 #include "data/record_codes.h"
 #include "fiscal/core/number_format.h"
+#include "platform/ui/regional_settings.h"
 
 namespace {
 
@@ -27,12 +28,9 @@ bool Entre(const QString &cst, std::initializer_list<const char16_t *> lista)
 
 std::optional<double> fLeValor(const QString &texto, const TFormatSettings &fs)
 {
-    QString t = texto.trimmed();
-    t.remove(u'.');
-    double v = 0;
-    if (t.isEmpty() || !TryStrToFloat(t, v, fs))
-        return std::nullopt;
-    return v;
+    if (const std::optional<Currency> v = TryReadCurrency(texto, 4, fs))
+        return v->ToDouble();
+    return std::nullopt;
 }
 
 QString fTexto4(double valor, const TFormatSettings &fs)

@@ -38,8 +38,8 @@ struct TChecagemItem {
     bool limpaItem = false;
 };
 
-// A typed amount: every "." (thousands separator) removed, then read with
-// the separators given; none when empty or not a number.
+// A typed amount read as the windows read numbers (ReadCurrency), with the
+// separators given; none when empty or not a number.
 std::optional<double> fLeValor(const QString &texto, const TFormatSettings &fs);
 // ",0.0000" and ",0.00": the amount with thousands separators.
 QString fTexto4(double valor, const TFormatSettings &fs);

@@ -5,7 +5,6 @@
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
 
-#include <cmath>
 
 namespace {
 
@@ -67,19 +66,20 @@ TSomasICMS fSomasItensICMS(TClientDataSet &cdsItens)
     if (!cdsItens.Active())
         return s;
     for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next()) {
-        s.vIcms += cdsItens.FieldByName("vICMS").AsFloat();
-        s.vSt += cdsItens.FieldByName("vCalcST").AsFloat();
-        s.bIcms += cdsItens.FieldByName("bICMS").AsFloat();
-        s.bSt += cdsItens.FieldByName("bICMS-ST").AsFloat();
+        const auto valor = [&](const char *c) { return Currency::FromDouble(cdsItens.FieldByName(c).AsFloat()); };
+        s.vIcms += valor("vICMS");
+        s.vSt += valor("vCalcST");
+        s.bIcms += valor("bICMS");
+        s.bSt += valor("bICMS-ST");
     }
     return s;
 }
 
 TSomasICMS fICMSGravar(const TSomasICMS &mostrados, const TSomasICMS &itens)
 {
-    if (std::lround(mostrados.vIcms * 100) == std::lround(itens.vIcms * 100))
+    if (mostrados.vIcms.Rounded(2) == itens.vIcms.Rounded(2))
         return mostrados;
-    return {Arredonda(itens.bIcms, 2), Arredonda(itens.vIcms, 2), Arredonda(itens.bSt, 2), Arredonda(itens.vSt, 2)};
+    return {itens.bIcms.Rounded(2), itens.vIcms.Rounded(2), itens.bSt.Rounded(2), itens.vSt.Rounded(2)};
 }
 
 bool fInsereCabecalhoNFe(TZConnection &conexao, const QString &numero, const std::vector<TColunaNFe> &colunas,

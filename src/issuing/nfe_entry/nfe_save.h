@@ -9,6 +9,8 @@
 //   // the stock of each product down by its item's quantity
 #pragma once
 
+#include "fiscal/core/currency.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,7 @@ struct TColunaNFe {
 
 // The items' sums of the ICMS and ST figures.
 struct TSomasICMS {
-    double bIcms = 0, vIcms = 0, bSt = 0, vSt = 0;
+    Currency bIcms, vIcms, bSt, vSt;
 };
 TSomasICMS fSomasItensICMS(TClientDataSet &cdsItens);
 // The figures the header stores: those shown when the ICMS value shown is

@@ -1,6 +1,7 @@
 #include "issuing/nfe_entry/nfe_tax_calc.h"
 
 #include "fiscal/core/number_format.h"
+#include "platform/ui/regional_settings.h"
 #include "issuing/builder/nfe_item_icms.h"
 
 namespace NfeEntry {
@@ -15,7 +16,7 @@ struct Somas {
 Currency Valor(const QString &texto, const TFormatSettings &fs)
 {
     const QString t = texto.trimmed();
-    return t.isEmpty() ? Currency() : Currency::FromDouble(StrToFloat(t, fs));
+    return t.isEmpty() ? Currency() : ReadCurrency(t, QString(), 4, fs);
 }
 
 // The item's shares, taxes and weights, its line total already computed.

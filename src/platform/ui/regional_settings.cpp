@@ -4,12 +4,13 @@
 #include "fiscal/core/date_format.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/core/number_format.h"
+#include "fiscal/core/plain_decimal.h"
 
 #include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 const TFormatSettings &RegionalSettings() { return FormatSettings; }
 
@@ -17,71 +18,100 @@ void ApplyRegionalSettings() { QLocale::setDefault(QLocale(QLocale::Portuguese, 
 
 namespace {
 
-// The text trimmed and without its thousands separators, read as a number;
-// false when a separator stands outside whole groups of three before the
-// decimal separator, or the rest is no number.
-bool Read(const QString &text, QString &plain, double &value)
+bool Digitos(QStringView t) { return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }); }
+
+// The text trimmed and without its thousands separators ("1234,5"); empty
+// when a separator stands outside whole groups of three before the decimal
+// separator, or the rest is no sign, digits and decimal separator.
+std::optional<QString> Plain(const QString &text, const TFormatSettings &fs)
 {
-    const TFormatSettings &fs = RegionalSettings();
     const QString t = text.trimmed();
     const qsizetype decimal = t.indexOf(fs.DecimalSeparator);
-    const QString whole = decimal < 0 ? t : t.left(decimal);
-    plain = t;
+    const qsizetype sign = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    const QString whole = decimal < 0 ? t.mid(sign) : t.mid(sign, decimal - sign);
+    const QString fraction = decimal < 0 ? QString() : t.mid(decimal + 1);
+    QString digits = whole;
     if (whole.contains(fs.ThousandSeparator)) {
-        const qsizetype sign = whole.startsWith(u'-') || whole.startsWith(u'+') ? 1 : 0;
-        const QStringList groups = whole.mid(sign).split(fs.ThousandSeparator);
+        const QStringList groups = whole.split(fs.ThousandSeparator);
         for (qsizetype i = 0; i < groups.size(); ++i) {
-            const QString &g = groups[i];
-            const bool sized = i == 0 ? g.size() >= 1 && g.size() <= 3 : g.size() == 3;
-            if (!sized || !std::all_of(g.begin(), g.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-                return false;
+            const qsizetype n = groups[i].size();
+            if (i == 0 ? n < 1 || n > 3 : n != 3)
+                return std::nullopt;
         }
-        plain = whole.left(sign) + groups.join(QString()) + t.mid(whole.size());
+        digits = groups.join(QString());
     }
-    return TryStrToFloat(plain, value, fs);
+    if (!Digitos(digits) || !Digitos(fraction) || digits.size() + fraction.size() == 0)
+        return std::nullopt;
+    return t.left(sign) + digits + t.mid(sign + whole.size());
+}
+
+// The plain text's value rounded to `decimals`; empty beyond the range.
+std::optional<Currency> Value(const QString &plain, int decimals, const TFormatSettings &fs)
+{
+    const QStringView t(plain);
+    const qsizetype sign = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    const qsizetype decimal = t.indexOf(fs.DecimalSeparator);
+    const QStringView whole = decimal < 0 ? t.mid(sign) : t.mid(sign, decimal - sign);
+    const QStringView fraction = decimal < 0 ? QStringView() : t.mid(decimal + 1);
+    const auto view = [](QStringView v) {
+        return std::u16string_view(reinterpret_cast<const char16_t *>(v.utf16()), size_t(v.size()));
+    };
+    return Currency::FromDecimal(TPlainDecimal{t.startsWith(u'-'), view(whole), view(fraction)}, decimals);
 }
 
 EConvertError NotANumber(const QString &text, const QString &field)
 {
+    if (field.isEmpty())
+        return EConvertError(QStringLiteral("O valor \"%1\" não é um número válido.").arg(text));
     return EConvertError(QStringLiteral("O valor \"%1\" do campo %2 não é um número válido.").arg(text, field));
 }
 
-// Read, or the program's refusal naming the field.
-double ReadOrRefuse(const QString &text, const QString &field, QString &plain)
+// Plain, or the program's refusal naming the field.
+QString PlainOrRefuse(const QString &text, const QString &field, const TFormatSettings &fs)
 {
-    double value = 0;
-    if (!Read(text, plain, value))
+    const std::optional<QString> plain = Plain(text, fs);
+    if (!plain)
         throw NotANumber(text, field);
-    return value;
+    return *plain;
 }
 
 } // namespace
 
-bool TryReadNumber(const QString &text, double &value)
+std::optional<Currency> TryReadCurrency(const QString &text, int decimals, const TFormatSettings &fs)
 {
-    QString plain;
-    return Read(text, plain, value);
+    const std::optional<QString> plain = Plain(text, fs);
+    return plain ? Value(*plain, decimals, fs) : std::nullopt;
 }
 
-double ReadNumber(const QString &text, const QString &field)
+Currency ReadCurrency(const QString &text, const QString &field, int decimals, const TFormatSettings &fs)
 {
-    QString plain;
-    return ReadOrRefuse(text, field, plain);
+    const std::optional<Currency> value = TryReadCurrency(text, decimals, fs);
+    if (!value)
+        throw NotANumber(text, field);
+    return *value;
 }
+
+bool TryReadNumber(const QString &text, double &value)
+{
+    const std::optional<Currency> v = TryReadCurrency(text);
+    if (v)
+        value = v->ToDouble();
+    return v.has_value();
+}
+
+double ReadNumber(const QString &text, const QString &field) { return ReadCurrency(text, field).ToDouble(); }
 
 int ReadInteger(const QString &text, const QString &field)
 {
-    const double value = ReadNumber(text, field);
-    if (value != std::trunc(value) || std::fabs(value) > 2147483647.0)
+    const Currency value = ReadCurrency(text, field);
+    if (value.Rounded(0) != value || value > Currency(INT32_MAX) || value < Currency(INT32_MIN))
         throw NotANumber(text, field);
-    return int(value);
+    return int(value.Raw() / Currency::Scale);
 }
 
 QString PlainNumberText(const QString &text, const QString &field)
 {
-    QString plain;
-    ReadOrRefuse(text, field, plain);
-    return plain;
+    return PlainOrRefuse(text, field, RegionalSettings());
 }
 
 std::optional<QDate> ReadDate(const QString &text, const QString &field)

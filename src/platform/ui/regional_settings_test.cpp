@@ -88,3 +88,78 @@ TEST(RegionalSettings, AnUnreadableNumberIsRefusedNamingTheField)
         EXPECT_EQ(e.Message(), QStringLiteral("O valor \"2.5\" do campo Desconto não é um número válido."));
     }
 }
+
+// The one reader of typed numbers: the Brazilian form under any locale,
+// exact digits rounded once, refusals naming the field.
+TEST(RegionalSettings, ReadCurrencyReadsTheTypedFormExactly)
+{
+    constexpr int64_t kRecusado = INT64_MIN;
+    const struct {
+        const char *text;
+        int decimals;
+        int64_t raw; // kRecusado: refused
+    } cases[] = {
+        {"2", 4, 20000},
+        {"0,80", 4, 8000},
+        {",5", 4, 5000},
+        {"5,", 4, 50000},
+        {"1.234,5", 4, 12345000},
+        {" 12.345.678,90 ", 2, 123456789000LL},
+        {"-1.234,56", 4, -12345600},
+        {"+7,25", 4, 72500},
+        {"1,005", 2, 10100},
+        {"-1,005", 2, -10100},
+        {"1,0049999", 2, 10000},
+        {"1,00005", 4, 10001},
+        {"0,123456789012345678", 4, 1235},
+        {"2,5", 0, 30000},
+        {"922.337.203.685.477,5807", 4, INT64_MAX},
+        {"2.5", 4, kRecusado},
+        {"1.23,4", 4, kRecusado},
+        {"1234.567,8", 4, kRecusado},
+        {"1,234.5", 4, kRecusado},
+        {"1,2,3", 4, kRecusado},
+        {".5", 4, kRecusado},
+        {"1e3", 4, kRecusado},
+        {"1 000", 4, kRecusado},
+        {"--1", 4, kRecusado},
+        {"-", 4, kRecusado},
+        {",", 4, kRecusado},
+        {"", 4, kRecusado},
+        {"  ", 4, kRecusado},
+        {"abc", 4, kRecusado},
+        {"922.337.203.685.478", 4, kRecusado},
+    };
+    const QLocale before;
+    const std::string cBefore = std::setlocale(LC_ALL, nullptr);
+    for (const char *name : {"C.UTF-8", "en_US.UTF-8", "pt_BR.UTF-8"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(std::setlocale(LC_ALL, name));
+        QLocale::setDefault(QLocale(QString::fromLatin1(name).section(u'.', 0, 0)));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.text);
+            const QString text = QString::fromLatin1(c.text);
+            EXPECT_EQ(TryReadCurrency(text, c.decimals),
+                      c.raw == kRecusado ? std::nullopt : std::optional(Currency::FromRaw(c.raw)));
+            if (c.raw == kRecusado) {
+                try {
+                    ReadCurrency(text, QStringLiteral("V. UNIT."), c.decimals);
+                    ADD_FAILURE() << "read";
+                } catch (const EConvertError &e) {
+                    EXPECT_EQ(e.Message(),
+                              QStringLiteral("O valor \"%1\" do campo V. UNIT. não é um número válido.").arg(text));
+                }
+                continue;
+            }
+            EXPECT_EQ(ReadCurrency(text, QStringLiteral("V. UNIT."), c.decimals), Currency::FromRaw(c.raw));
+        }
+    }
+    std::setlocale(LC_ALL, cBefore.c_str());
+    QLocale::setDefault(before);
+    try {
+        ReadCurrency(QStringLiteral("abc"), QString());
+        ADD_FAILURE() << "read";
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O valor \"abc\" não é um número válido."));
+    }
+}
