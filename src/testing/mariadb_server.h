@@ -47,13 +47,16 @@ public:
         dir_ = std::make_unique<QTemporaryDir>((vnftest::TestTmp() + "/mariadb-XXXXXX"));
         data_ = dir_->filePath(QStringLiteral("data"));
         socket_ = dir_->filePath(QStringLiteral("mysqld.sock"));
-        // The server runs as the user running the test.
+        // The server runs as the user running the test. Grants by address
+        // and no host name lookup: a fresh system may resolve neither its
+        // own name nor "localhost".
         const QString user = QString::number(getuid());
         QProcess setup;
         setup.setProcessChannelMode(QProcess::MergedChannels);
         setup.start(install, {QStringLiteral("--no-defaults"), "--datadir=" + data_, "--user=" + user,
                               QStringLiteral("--auth-root-authentication-method=socket"),
-                              QStringLiteral("--skip-test-db"), QStringLiteral("--skip-name-resolve")});
+                              QStringLiteral("--skip-test-db"), QStringLiteral("--skip-name-resolve"),
+                              QStringLiteral("--force")});
         setup.waitForFinished(120000);
         if (setup.exitCode() != 0) {
             why_ = "mariadb-install-db failed: " + QString::fromLocal8Bit(setup.readAll());
