@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,17 @@ QByteArray Local(const QString &name) { return QFile::encodeName(name); }
     throw std::runtime_error(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3")
                                  .arg(QLatin1String(acao), nome, MotivoFalhaArquivo(erro, nome))
                                  .toStdString());
+}
+
+// A run's hold on its temporary: an open file description lock over the
+// whole file (exclusive on the run's own descriptor, shared to look at
+// another's), which the writers' flock() around each write does not meet.
+bool Trava(int fd, short tipo)
+{
+    struct flock trava {};
+    trava.l_type = tipo;
+    trava.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &trava) == 0;
 }
 
 // The start of a file this program writes: a SPED file's first record, or
@@ -48,7 +58,7 @@ void RemoveTemporariosParados(const QString &pasta, const QString &proprio)
         const int fd = ::open(Local(caminho).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (Trava(fd, F_RDLCK)) {
             QByteArray inicio(128, '\0');
             const ssize_t lidos = ::read(fd, inicio.data(), inicio.size());
             if (lidos >= 0) {
@@ -73,8 +83,8 @@ int AbreTemporarioTravado(const QByteArray &caminho)
         const int fd = ::open(caminho.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             return -1;
-        const bool travado = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (!travado && errno == EWOULDBLOCK && tentativa < 200) {
+        const bool travado = Trava(fd, F_WRLCK);
+        if (!travado && (errno == EAGAIN || errno == EACCES) && tentativa < 200) {
             ::close(fd);
             ::usleep(1000);
             continue;

@@ -6,7 +6,9 @@ void TArquivoBlocos::Inicia(const QString &nomeFinal)
 {
     fArquivo.Inicia(nomeFinal);
     fTXT.SetNomeArquivo(fArquivo.Temporario());
-    fTXT.Reset();
+    // The temporary starts empty and stays the locked one: a file removed
+    // and made anew here would be another run's to clean up.
+    fTXT.Conteudo().clear();
     for (FisSped::TFisSPED *bloco : fBlocos) {
         bloco->SetNomeArquivo(fTXT.NomeArquivo());
         bloco->SetLinhasBuffer(fTXT.LinhasBuffer());
