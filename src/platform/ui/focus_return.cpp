@@ -88,7 +88,16 @@ void AtivarJanela(QWidget &janela)
         new TAtivarAoMostrar(janela);
 }
 
-// Windows and dialogs shown get the keyboard (installed on X without a manager).
+// Some window of the program is active, or has been made active here.
+bool HaJanelaAtiva()
+{
+    const QWidget *ativa = QApplication::activeWindow();
+    return (ativa && ativa->isVisible()) || (UltimaAtivada() && UltimaAtivada()->isVisible());
+}
+
+// Modal windows shown get the keyboard, and so does a window shown while no
+// other has it (the main window after the login); a window shown beside the
+// active one (a progress window) leaves it be. Installed on X without a manager.
 class TAtivarJanelasMostradas : public QObject {
 public:
     using QObject::QObject;
@@ -98,7 +107,7 @@ public:
             return false;
         auto *w = static_cast<QWidget *>(o);
         const Qt::WindowType tipo = w->windowType();
-        if (w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog))
+        if (w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog) && (w->isModal() || !HaJanelaAtiva()))
             AtivarJanela(*w);
         return false;
     }

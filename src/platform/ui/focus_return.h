@@ -25,7 +25,8 @@ private:
     QPointer<QWidget> janela_;
 };
 
-// On X without a window manager, each window or dialog shown from now on
-// gets the keyboard as a manager would give it (menus and lists that pop up
-// take it themselves); elsewhere it changes nothing.
+// On X without a window manager, each modal window shown from now on, and a
+// window shown while none has the keyboard, gets it as a manager would give
+// it (menus and lists that pop up take it themselves); elsewhere it changes
+// nothing.
 void AtivarJanelasSemGerenciador();
