@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config lld
-  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev openssl libxml2-dev libxml2-utils xmlsec1 libcurl4-openssl-dev
   libqrencode-dev libzint-dev fonts-dejavu-core fonts-liberation fonts-liberation2 poppler-utils zbar-tools
   locales tzdata ca-certificates
@@ -16,7 +16,7 @@ packages=(
   python3 python3-dbf python3-dbfread python3-aiosmtpd dbview
   libqt6sql6-mysql mariadb-server libcups2-dev
   libzip-dev libfreexl-dev python3-openpyxl python3-xlwt
-  xvfb 7zip
+  xvfb xdotool 7zip
   libcairo2-dev qpdf python3-reportlab
 )
 

@@ -51,7 +51,11 @@ TfrmEntrada::TfrmEntrada(TPrincipalCadastro principal, QWidget *owner)
     pAplicaEstado(TEstado::Aberta);
 }
 
-TfrmEntrada::~TfrmEntrada() = default;
+TfrmEntrada::~TfrmEntrada()
+{
+    // The focus moves as the controls go: this window must no longer follow it.
+    disconnect(focoTotais_);
+}
 
 TZConnection &TfrmEntrada::Conexao() const { return *principal_.qryComandoFB->Connection; }
 
@@ -172,19 +176,24 @@ void TfrmEntrada::Consulta(const QString &sql, const QString &valor)
 
 QString TfrmEntrada::TextoFornecedor() const { return edCodFor->text() + QStringLiteral(" - ") + edNomeFor->text(); }
 
-void TfrmEntrada::pCarregaFornec()
+void TfrmEntrada::pCarregaFornec() { BuscaFornecedor(true); }
+
+bool TfrmEntrada::BuscaFornecedor(bool avisa)
 {
     if (edCodFor->text().isEmpty())
-        return;
+        return false;
     Consulta(QStringLiteral("select CODIGO, COMERC from ARQFOR where CODIGO = :V"), CodigoDigitado(edCodFor->text()));
     TZQuery &q = *principal_.qryConsultaFB;
     if (q.IsEmpty()) {
-        ShowMessage(QStringLiteral("Fornecedor Não Cadastrado!"));
-        edCodFor->setFocus(Qt::OtherFocusReason);
-        return;
+        if (avisa) {
+            ShowMessage(QStringLiteral("Fornecedor Não Cadastrado!"));
+            edCodFor->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
     }
     edCodFor->setText(q.FieldByName(QStringLiteral("CODIGO")).AsString());
     edNomeFor->setText(q.FieldByName(QStringLiteral("COMERC")).AsString());
+    return true;
 }
 
 bool TfrmEntrada::edCodForKeyDown(QKeyEvent *key)
@@ -219,8 +228,13 @@ void TfrmEntrada::edNumDocExit()
 
 void TfrmEntrada::edCodForExit()
 {
+    // Leaving the code by Tab or a click pads and looks it up as Enter does,
+    // so that the checks below compare the stored form of the code (Enter
+    // has told about a code not found).
     if (edCodFor->text().isEmpty())
         edNomeFor->clear();
+    else
+        BuscaFornecedor(false);
     edNumDocExit();
 }
 

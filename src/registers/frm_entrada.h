@@ -119,6 +119,9 @@ private:
     void LimpaItem();
     void EscreveTotais(const TTotaisEntrada &t);
     QString TextoFornecedor() const;
+    // Pads the typed supplier code, looks it up and fills code and name;
+    // false when not found (told in a box, the focus back, when `avisa`).
+    bool BuscaFornecedor(bool avisa);
     TZConnection &Conexao() const;
     // Reads the rows of a statement with one text parameter into qryConsultaFB.
     void Consulta(const QString &sql, const QString &valor);
@@ -127,4 +130,6 @@ private:
     void TotaisPainelFoco(QWidget *agora);
 
     TPrincipalCadastro principal_;
+    // The totals panel's hold on the focus, let go before the controls are destroyed.
+    QMetaObject::Connection focoTotais_;
 };

@@ -237,7 +237,8 @@ void TfrmEntrada::LigarEventos()
     OnKeyDown(edTotProd, paraConfirmar);
     OnKeyDown(edVOutros, paraConfirmar);
     OnDblClick(dbgItens, [this] { dbgItensDblClick(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) { TotaisPainelFoco(agora); });
+    focoTotais_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget *, QWidget *agora) { TotaisPainelFoco(agora); });
     EnterMovesFocus(this, {.leaveEnter = [this] { return dbListaFor->Visivel() || dbListaProduto->Visivel(); },
                            .escMovesBack = true});
 }

@@ -393,6 +393,47 @@ TEST_F(Entrada, LookupsLineTotalsAndTheTotalsPanel)
     EXPECT_EQ(Foco(), frm.edCodProd);
 }
 
+// Leaving the supplier code by Tab pads and looks it up as Enter does: a
+// stored receipt is found by "CONSULTAR" either way (it was not found, and
+// the window cleared), and a new one gets the supplier's code and name. The
+// window closed with the totals panel open (the focus held in it) follows
+// the focus no more as its controls go.
+TEST_F(Entrada, TabOnTheSupplierCodeLooksItUpAsEnterDoes)
+{
+    Exec("insert into COMPRAS_CAP (DATA, HORA, DOCUMENTO, FORNEC, SERIE_NF, DATA_EMISSAO) "
+         "values (current_date, current_time, '77', '00003', '4', '2018-09-25')");
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla);
+        TfrmEntrada frm(PrincipalEntrada());
+        Mostrar(frm);
+        Clica(frm.btConsultar);
+        Digita(frm.edNumDoc, "77", false);
+        {
+            ScriptedBoxes boxes;   // no "Entrada não Encontrada!"
+            Digita(frm.edCodFor, "3", false);
+            Tecla(tecla);
+        }
+        EXPECT_EQ(Q(frm.edCodFor->text()), Q(QString("00003")));
+        EXPECT_EQ(Q(frm.edNomeFor->text()), Q(QString("ACME")));
+        EXPECT_EQ(Q(frm.edSerie->text()), Q(QString("4")));
+        EXPECT_EQ(Q(MaskedText(frm.edDataEmissao)), Q(QString("25/09/2018")));
+        EXPECT_TRUE(frm.edCodProd->isEnabled());
+
+        Clica(frm.btLimpaCampos);
+        Clica(frm.btNovo);
+        Digita(frm.edNumDoc, "78", false);
+        {
+            ScriptedBoxes boxes;
+            Digita(frm.edCodFor, "3", false);
+            Tecla(tecla);
+        }
+        EXPECT_EQ(Q(frm.edCodFor->text()), Q(QString("00003")));
+        EXPECT_EQ(Q(frm.edNomeFor->text()), Q(QString("ACME")));
+        Clica(frm.btInfTotaisNF);
+        EXPECT_EQ(Foco(), frm.edTotProd);
+    }
+}
+
 // Quantities typed in the Brazilian form store the same rows under every
 // locale (ctest runs the window tests under C.UTF-8, en_US.UTF-8 and
 // pt_BR.UTF-8): the field takes digits and the comma, so the thousands dot

@@ -3,6 +3,7 @@
 #include "app/imports/importacoes.h"
 #include "app/parameters/frm_parametros.h"
 #include "app/shell/counter_for_list.h"
+#include "app/shell/end_signals.h"
 #include "app/shell/frm_principal.h"
 #include "app/home/program_folder.h"
 #include "app/sync/sincronizacao.h"
@@ -14,6 +15,7 @@
 #include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/tools/nfce_tool_windows.h"
 #include "platform/certstore/ui/cert_selection_dialog.h"
+#include "platform/ui/focus_return.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/regional_settings.h"
 #include "platform/ui/window_font.h"
@@ -68,10 +70,12 @@ int ExecutarPrograma(QApplication &app)
     SetApplicationTitle(titulo);
     ApplyRegionalSettings();
     ApplyWindowFont();
+    AtivarJanelasSemGerenciador();   // a display that runs the program alone
     TdmConexao dm;
     Tfrm_Principal frm;
+    const TFimPorSinal fim(frm);
     PrepararPrograma(dm, frm);
-    if (!frm.FormCreate())
+    if (!frm.FormCreate() || fim.Pedido())
         return 0;
     if (frm.userCTRL)
         ConcedeDireitoAtuChave(*frm.userCTRL, frm.loginSuporte);

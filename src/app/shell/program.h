@@ -18,5 +18,6 @@ void InstalarGanchos(QWidget *owner);
 // (FormCreate): the issuing service's maker, the windows of the other
 // libraries in the registry, the parameters window's tools, the hooks.
 void PrepararPrograma(TdmConexao &dm, Tfrm_Principal &frm);
-// Entry steps 1 to 4, with the Brazilian regional settings for Qt's own widgets.
+// Entry steps 1 to 4, with the Brazilian regional settings for Qt's own
+// widgets; SIGTERM and SIGINT close the program as its main window's close does.
 int ExecutarPrograma(QApplication &app);

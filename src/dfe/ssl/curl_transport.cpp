@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -49,6 +50,18 @@ bool FalaDeCertificado(const QByteArray &text)
 }
 
 } // namespace
+
+TLimitesTroca LimitesDaTroca(int conexao, int total, int ocioso)
+{
+    TLimitesTroca l{std::max(conexao, 0), std::max(total, 0), std::max(ocioso, 0)};
+    if (l.total == 0) {
+        if (l.conexao == 0)
+            l.conexao = FisCurl::kSemMovimentoMs;
+        if (l.ocioso == 0)
+            l.ocioso = FisCurl::kSemMovimentoMs;
+    }
+    return l;
+}
 
 struct TTroca::Impl {
     CURL *curl = nullptr;
@@ -282,11 +295,12 @@ bool TTroca::Executar()
             curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy.constData());
     }
 
-    if (TempoConexao > 0)
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TempoConexao));
-    if (TempoTotal > 0)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(TempoTotal));
-    d->tempoOcioso = TempoOcioso;
+    const TLimitesTroca limites = LimitesDaTroca(TempoConexao, TempoTotal, TempoOcioso);
+    if (limites.conexao > 0)
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limites.conexao));
+    if (limites.total > 0)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limites.total));
+    d->tempoOcioso = limites.ocioso;
     d->ultimoMovimento = Clock::now();
     d->ultimoTotal = -1;
 
@@ -368,7 +382,7 @@ QString TTroca::Detalhe() const
     if (d->codigo == CURLE_OK)
         return QString();
     if (d->ocioso)
-        return QStringLiteral("Nenhum dado em %1 ms").arg(TempoOcioso);
+        return QStringLiteral("Nenhum dado em %1 ms").arg(d->tempoOcioso);
     return QString::fromUtf8(d->errorBuffer[0] ? d->errorBuffer : curl_easy_strerror(CURLcode(d->codigo)));
 }
 

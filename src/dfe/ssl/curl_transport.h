@@ -28,6 +28,17 @@ namespace DFeCurl {
 
 enum TVersaoTLS { tlsPadrao, tls12, tls13 };  // 1.2 and up, 1.2 only, 1.3 and up
 
+// The time-outs an exchange runs with (milliseconds, 0 for none): those
+// given, except that an exchange without a whole-exchange limit still ends
+// when connecting, or a silence, lasts FisCurl::kSemMovimentoMs.
+//   LimitesDaTroca(0, 0, 0)      == {60000, 0, 60000}
+//   LimitesDaTroca(0, 5000, 0)   == {0, 5000, 0}
+struct TLimitesTroca {
+    int conexao = 0, total = 0, ocioso = 0;
+    bool operator==(const TLimitesTroca &) const = default;
+};
+TLimitesTroca LimitesDaTroca(int conexao, int total, int ocioso);
+
 class TTroca {
 public:
     TTroca();
@@ -65,7 +76,8 @@ public:
     QString SemProxyPara;  // hosts reached directly, comma-separated
 
     // --- time-outs in milliseconds, 0 for none: to connect, for the whole
-    // exchange, and without any byte moving once connected
+    // exchange, and without any byte moving once connected; without a
+    // whole-exchange limit the other two are never none (LimitesDaTroca)
     int TempoConexao = 0;
     int TempoTotal = 0;
     int TempoOcioso = 0;

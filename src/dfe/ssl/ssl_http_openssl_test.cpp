@@ -1,5 +1,7 @@
 #include "dfe/ssl/ssl_http_openssl.h"
 
+#include "dfe/ssl/curl_transport.h"
+
 #include "dfe/dfe_ssl.h"
 #include "testing/test_certificates.h"
 #include "fiscal/xml/dfe_exception.h"
@@ -276,4 +278,29 @@ TEST_F(DFeHttpOpenSSLTest, AbortEndsTheExchange)
     const auto start2 = Clock::now();
     EXPECT_FALSE(Erro(muda.Url()).isEmpty());
     EXPECT_LT(Clock::now() - start2, std::chrono::seconds(3));
+}
+
+// A time-out of 0 is no limit, also for the threaded send (which gave up at
+// once); an exchange without a whole-exchange limit still ends when
+// connecting or a silence lasts the default bound.
+TEST_F(DFeHttpOpenSSLTest, ATimeOutOfZeroIsNoLimitYetEveryExchangeHasABound)
+{
+    resposta = "<ok/>";
+    ssl.TimeOut = 0;
+    for (const bool porThread : {false, true}) {
+        ssl.TimeOutPorThread = porThread;
+        QByteArray body("<a/>");
+        EXPECT_EQ(ssl.Enviar(body, Url("/ws"), QString()), QByteArray("<ok/>")) << porThread;
+    }
+    using DFeCurl::LimitesDaTroca;
+    using DFeCurl::TLimitesTroca;
+    const struct {
+        int conexao, total, ocioso;
+        TLimitesTroca esperado;
+    } casos[] = {
+        {0, 0, 0, {60000, 0, 60000}},   {700, 0, 0, {700, 0, 60000}},  {0, 0, 300, {60000, 0, 300}},
+        {0, 5000, 0, {0, 5000, 0}},     {700, 5000, 0, {700, 5000, 0}}, {-1, -1, -1, {60000, 0, 60000}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(LimitesDaTroca(c.conexao, c.total, c.ocioso), c.esperado) << c.conexao << ' ' << c.total << ' ' << c.ocioso;
 }

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace FisCurl {
 
 QByteArray ArquivoCASistema()
@@ -34,6 +36,21 @@ void VerificarServidor(CURL *curl, const QByteArray &caFile)
 bool ErroDeCertificado(CURLcode rc)
 {
     return rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE || rc == CURLE_SSL_ISSUER_ERROR;
+}
+
+void LimitarTempo(CURL *curl, int limiteMs, int semMovimentoMs)
+{
+    if (limiteMs > 0) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(limiteMs));
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limiteMs));
+        return;
+    }
+    const long ms = semMovimentoMs > 0 ? semMovimentoMs : kSemMovimentoMs;
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 0L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    // Below one byte a second for that long: nothing moves.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (ms + 999) / 1000));
 }
 
 } // namespace FisCurl

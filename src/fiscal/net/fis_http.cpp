@@ -122,10 +122,7 @@ void TFisHTTP::HTTPGet(const QString &url)
             curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPass.constData());
         }
     }
-    if (timeOut_ > 0) {
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeOut_));
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeOut_));
-    }
+    FisCurl::LimitarTempo(c, timeOut_, semMovimento_);
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     for (const QString &h : reqHeaders_) {
         curl_slist *list = curl_slist_append(headers.get(), h.toUtf8().constData());

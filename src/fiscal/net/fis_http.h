@@ -35,7 +35,7 @@ public:
     TFisHTTP &operator=(const TFisHTTP &) = delete;
 
     // Sends a GET and keeps the final answer. Raises EFisHTTPException when no
-    // answer comes (network, TLS check, time-out) or its status is not 200;
+    // answer comes (network, TLS check, time-out, a silent server) or its status is not 200;
     // the answer received so far stays readable.
     void HTTPGet(const QString &url);
 
@@ -70,6 +70,10 @@ public:
     // Limit of a whole request in milliseconds (0: none).
     int TimeOut() const { return timeOut_; }
     void SetTimeOut(int ms) { timeOut_ = ms < 0 ? 0 : ms; }
+    // The bound of a request without a time-out: connecting, or no byte
+    // moving, for this many milliseconds ends it (0: the default, 60 s).
+    int SemMovimento() const { return semMovimento_; }
+    void SetSemMovimento(int ms) { semMovimento_ = ms < 0 ? 0 : ms; }
 
     // Most bytes of an answer's body kept (0: no limit); a longer answer
     // stops being read there and raises EFisHTTPException.
@@ -84,6 +88,7 @@ private:
     QString proxyPass_;
     QStringList reqHeaders_;
     int timeOut_ = 60000;
+    int semMovimento_ = 0;
     qint64 maxResposta_ = 0;
 
     QByteArray respHTTP_;

@@ -1,10 +1,13 @@
 #include "fiscal/net/fis_http.h"
 
+#include "testing/free_port.h"
 #include "testing/https_test_server.h"
 
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -98,4 +101,39 @@ TEST(FisHTTP, ClosedPortRaises)
     http.SetTimeOut(5000);
     EXPECT_THROW(http.HTTPGet(QStringLiteral("https://127.0.0.1:1/x")), EFisHTTPException);
     EXPECT_EQ(http.HTTPResultCode(), 0);
+}
+
+// A time-out of 0 is no limit: an answer that keeps coming is read to its
+// end however long it takes, while a time-out ends it. Every request has a
+// bound all the same: a server that never answers, or stops in the middle
+// of its answer, ends the request after the silence allowed.
+TEST_F(FisHTTPTest, ATimeOutOfZeroIsNoLimitButASilentServerEndsTheRequest)
+{
+    using Clock = std::chrono::steady_clock;
+    vnftest::Porta muda(true);
+    const QString devagar = Url("/ok"), parado = Url("/parado");
+    server.SetTrickle("/ok", 400);   // "olá": four bytes in about 1.6 s
+    const struct {
+        QString url;
+        int timeOut;
+        bool responde;
+    } casos[] = {{devagar, 0, true}, {devagar, 800, false}, {muda.Url(), 0, false}};
+    http.SetSemMovimento(1000);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.url.toStdString() + " " + std::to_string(c.timeOut));
+        http.SetTimeOut(c.timeOut);
+        const auto inicio = Clock::now();
+        if (c.responde) {
+            EXPECT_NO_THROW(http.HTTPGet(c.url));
+            EXPECT_EQ(Q(QString::fromUtf8(http.RespHTTP())), Q(QStringLiteral("olá")));
+        } else {
+            EXPECT_THROW(http.HTTPGet(c.url), EFisHTTPException);
+        }
+        EXPECT_LT(Clock::now() - inicio, std::chrono::seconds(5));
+    }
+    server.SetTrickle("/parado", 4000);   // the headers, then silence
+    http.SetTimeOut(0);
+    const auto inicio = Clock::now();
+    EXPECT_THROW(http.HTTPGet(parado), EFisHTTPException);
+    EXPECT_LT(Clock::now() - inicio, std::chrono::seconds(4));
 }

@@ -97,7 +97,9 @@ void TfrmVenda::LigarEventos()
     // Enter in a pick list takes its line: the list's exit does the rest.
     const std::pair<QListWidget *, QLineEdit *> listas[] = {
         {cbListaDBA, edMOD}, {cbListaInd, edCFOP_COD}, {cbListaCFOP, edCodTransp}};
-    for (const auto &[lista, proximo] : listas) {
+    for (const auto &par : listas) {
+        QListWidget *lista = par.first;
+        QLineEdit *proximo = par.second;
         OnKeyDown(lista, [proximo](QKeyEvent *e) {
             if (!IsEnterKey(e))
                 return false;

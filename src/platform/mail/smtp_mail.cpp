@@ -122,7 +122,7 @@ void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m, const TCabecalhosFi
         curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
     }
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(conta.TimeOutMs));
+    FisCurl::LimitarTempo(c, conta.TimeOutMs);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
 
     const QByteArray de = Endereco(QString(), m.From);

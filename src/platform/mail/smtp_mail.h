@@ -33,7 +33,7 @@ struct TSmtpConta {
     bool TLS = false;      // STARTTLS required; else used whenever the server offers it (required with a user)
     QString ArquivoCA;     // a PEM file trusted besides the system's store; may be empty
     int Tentativas = 3;    // attempts before the last error is raised
-    int TimeOutMs = 30000;
+    int TimeOutMs = 30000; // the whole send; 0: no limit, yet a silent server ends it
 };
 
 struct TSmtpAnexo {

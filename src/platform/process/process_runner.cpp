@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -76,8 +77,21 @@ int Run(const QString &program, const QStringList &arguments, const QString &wor
     // Only the standard streams go on: descriptors opened without
     // close-on-exec (the database engine's file and locks) stay here.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    // The program gets the signals as the system gives them, whatever this
+    // one blocks or handles (it takes its end signals on a descriptor).
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t nenhum, padrao;
+    sigemptyset(&nenhum);
+    sigemptyset(&padrao);
+    sigaddset(&padrao, SIGTERM);
+    sigaddset(&padrao, SIGINT);
+    posix_spawnattr_setsigmask(&attr, &nenhum);
+    posix_spawnattr_setsigdefault(&attr, &padrao);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, file.constData(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, file.constData(), &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return -1;

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -81,3 +84,23 @@ TEST(RunAndWait, TheProgramStartedInheritsOnlyTheStandardStreams)
 }
 
 } // namespace
+
+// A program started while this one blocks and ignores SIGTERM and SIGINT (the
+// program takes them on a descriptor) is ended by them as usual.
+TEST(RunAndWait, TheProgramStartedIsEndedBySigtermAndSigintWhateverThisOneBlocks)
+{
+    sigset_t fim, antes;
+    sigemptyset(&fim);
+    sigaddset(&fim, SIGTERM);
+    sigaddset(&fim, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &fim, &antes);
+    struct sigaction ignora {}, termAntes {}, intAntes {};
+    ignora.sa_handler = SIG_IGN;
+    sigaction(SIGTERM, &ignora, &termAntes);
+    sigaction(SIGINT, &ignora, &intAntes);
+    for (const int sinal : {SIGTERM, SIGINT})
+        EXPECT_EQ(Process::RunAndWait("/bin/sh", {"-c", QString("kill -%1 $$; exit 3").arg(sinal)}, QString()), 128 + sinal);
+    sigaction(SIGTERM, &termAntes, nullptr);
+    sigaction(SIGINT, &intAntes, nullptr);
+    pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+}

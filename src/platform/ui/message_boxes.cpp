@@ -1,5 +1,6 @@
 #include "platform/ui/message_boxes.h"
 
+#include "platform/ui/focus_return.h"
 #include "platform/ui/input_block.h"
 
 #include <QApplication>
@@ -106,6 +107,7 @@ TBoxAnswer AskBox(const TBoxRequest &r)
     const TInputBlockPause pausa;   // a box under the input block can be answered
     if (TBoxHandler *h = Installed())
         return h->Show(r);
+    const TFocoDeVolta foco;   // the opener active again, its control focused
     QtBoxHandler qt;
     return qt.Show(r);
 }

@@ -1,36 +1,11 @@
 #include "platform/ui/modal_windows.h"
 
+#include "platform/ui/focus_return.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
 
 namespace {
-
-// The control that had the focus when a modal window opened gets it back
-// when the window closes: without a window manager nobody activates the
-// opener again, and its keys would go nowhere.
-class TFocoDeVolta {
-public:
-    TFocoDeVolta() : controle_(QApplication::focusWidget()), janela_(QApplication::activeWindow())
-    {
-        if (controle_)
-            janela_ = controle_->window();
-    }
-    ~TFocoDeVolta()
-    {
-        if (!janela_ || !janela_->isVisible())
-            return;
-        janela_->activateWindow();
-        if (controle_ && controle_->isVisible() && controle_->isEnabled() && controle_->window() == janela_)
-            controle_->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    TFocoDeVolta(const TFocoDeVolta &) = delete;
-    TFocoDeVolta &operator=(const TFocoDeVolta &) = delete;
-
-private:
-    QPointer<QWidget> controle_;
-    QPointer<QWidget> janela_;
-};
 
 TModalHandler &Installed()
 {

@@ -56,13 +56,15 @@ public:
     {
         std::vector<SpedGeracao::TElo> cadeia;
         const std::pair<TBlocoTeste *, int> blocos[] = {{&b0, -1}, {&bA, k0}, {&bB, kA}, {&bC, kA}};
-        for (auto [bloco, anterior] : blocos)
+        for (const auto &par : blocos) {
+            TBlocoTeste *bloco = par.first;
             cadeia.push_back({.Bloco = bloco,
                               .QtdLin = [bloco]() -> int & { return bloco->QtdLin(); },
-                              .Anterior = anterior,
+                              .Anterior = par.second,
                               .ComDados = [bloco] { return bloco->ComDados; },
                               .Abre = [bloco] { bloco->Abre(); },
                               .Fecha = [bloco] { bloco->Fecha(); }});
+        }
         cadeia.push_back(SpedGeracao::Bloco9(*this, b9, kC));
         // A is tallied, in steps, its rows at closing.
         cadeia[kA].Codigo = u"A"_s;

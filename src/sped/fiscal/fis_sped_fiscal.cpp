@@ -60,8 +60,8 @@ TFisSPEDFiscal::TFisSPEDFiscal() : TGerador(false)
     // Blocks B, G and K have their place in the file from a date on; before
     // it they are only marked written.
     const std::pair<int, int> desde[] = {{kB, 2019}, {kG, 2011}, {kK, 2016}};
-    for (const auto &[elo, ano] : desde)
-        cadeia[elo].Vez = [this, ano] {
+    for (const auto &inicio : desde)
+        cadeia[inicio.first].Vez = [this, ano = inicio.second] {
             return Desde(DT_INI(), ano, 1, 1) ? SpedGeracao::TVez::Escreve : SpedGeracao::TVez::SoMarca;
         };
     // Block C can be written in steps, its rows all at closing; an opener
