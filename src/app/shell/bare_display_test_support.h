@@ -18,7 +18,7 @@
 #include "nfe/engine/local_authority_test_support.h"
 #include "platform/db/db_test_support.h"
 #include "platform/protect/protected_value.h"
-#include "testing/offscreen_app.h"
+#include "platform/ui/offscreen_app_test_support.h"
 #include "testing/qstring_printer.h"
 #include "testing/temp_dir.h"
 #include "testing/test_paths.h"
