@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/setup/demo_setup.h"
+#include "app/window_test_support.h"
 
 #include "fiscal/core/ini_file.h"
 #include "nfe/engine/fis_nfe.h"
@@ -36,7 +37,9 @@ namespace BareDisplayTest {
 
 inline constexpr int kEsperaMs = 20000;   // the longest wait for what the program shows
 
-// Xvfb on a display number it picks, without a window manager.
+// Xvfb on a display number it picks, without a window manager; it keeps
+// running as it is when its last client goes, so that the next program
+// started on it never meets a server in the middle of its reset.
 class TTelaNua {
 public:
     TTelaNua()
@@ -44,7 +47,7 @@ public:
         xvfb_.setProgram(QStringLiteral("Xvfb"));
         xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                             QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
+                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
         xvfb_.start();
         QString numero;
         (void)QTest::qWaitFor(

@@ -22,6 +22,7 @@
 #include "platform/ui/regional_settings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -51,7 +52,11 @@ QString Peso(const QLineEdit *ed)
 
 }  // namespace
 
-TfrmVenda::~TfrmVenda() = default;
+TfrmVenda::~TfrmVenda()
+{
+    // The focus moves as the controls go: this window must no longer follow it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TfrmVenda::ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem)
 {
