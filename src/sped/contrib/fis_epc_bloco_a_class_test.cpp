@@ -94,8 +94,8 @@ TEST(EPCBlocoA, ACancelledDocumentLosesKeyDatesAndPaymentButKeepsItsAmounts)
     d->VL_DOC = 100.0;
     d->VL_PIS = QVariant();
     b.WriteRegistroA001();
+    // The line has no payment indicator; the record went with its list once written.
     EXPECT_EQ(b.Conteudo().value(2), u"|A100|0|0||02|||||||100,00||||||||||"_s);
-    EXPECT_EQ(d->IND_PGTO, tpNenhum); // the record itself was changed (and then freed with its list)
 }
 
 TEST(EPCBlocoA, PaymentAndSituationCodes)
