@@ -10,7 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QThread>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace IssuingTest;
@@ -217,8 +217,7 @@ TEST_F(RoadTest, ADuplicateOfThisSalesOwnDocumentEndsAuthorisedWithTheAuthoritys
     ASSERT_EQ(protocolo.size(), 15);
     // The build again writes another emission time: wait for the clock's next second.
     const qint64 primeiro = QDateTime::currentSecsSinceEpoch();
-    while (QDateTime::currentSecsSinceEpoch() == primeiro)
-        QThread::msleep(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() != primeiro; }, 2000));
 
     caixas.ClearLog();
     recibo.impressoes.clear();
