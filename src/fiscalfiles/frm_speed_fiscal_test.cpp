@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -333,6 +334,20 @@ TEST_F(SpedFiscalWindow, TheWritersDataChecksAreListedAndTheFileIsStillWritten)
     frm->edCOntCNPJ->setText(QString());
     Gerar(*frm);   // emptied at every generation
     EXPECT_FALSE(frm->memoError->toPlainText().contains(u"CONTADOR"_s));
+}
+
+TEST_F(SpedFiscalWindow, AnAccountantsAddressNumberLongerThanItsFieldIsCutAndListed)
+{
+    ItensLegado({});
+    auto frm = Janela();
+    frm->btDadosCompClick();
+    frm->edContNumero->clear();
+    QTest::keyClicks(frm->edContNumero, u"KM 12 SALA 1001"_s);
+    const QStringList linhas = Gerar(*frm);
+    EXPECT_TRUE(frm->memoError->toPlainText().contains(
+        u"(0100) Campo NUM: o valor \"KM 12 SALA 1001\" é maior que o campo e foi escrito \"KM 12 SALA\""_s))
+        << frm->memoError->toPlainText().toStdString();
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"0100"_s)[0][6], u"KM 12 SALA"_s);
 }
 
 TEST_F(SpedFiscalWindow, TheLayoutOfEachPeriodAndALowerCaseUnitInTheInventoryPassTheChecker)

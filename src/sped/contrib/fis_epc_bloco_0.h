@@ -30,12 +30,12 @@ using SpedRecords::TSpedRecordList;
     F(TFisCodVer, COD_VER, "t", CodVer0000, nullptr)                    \
     F(TFisTipoEscrit, TIPO_ESCRIT, "i", nullptr, nullptr)               \
     F(TFisIndSitEsp, IND_SIT_ESP, "t", IndSitEsp0000, nullptr)          \
-    F(QString, NUM_REC_ANTERIOR, "t", NumRecAnterior0000, nullptr)      \
+    F(QString, NUM_REC_ANTERIOR, "c41", NumRecAnterior0000, nullptr)    \
     F(TDateTime, DT_INI, "dt?", nullptr, nullptr)                       \
     F(TDateTime, DT_FIN, "dt?", nullptr, nullptr)                       \
     F(QString, NOME, "t100", nullptr, nullptr)                          \
-    F(QString, CNPJ, "t", nullptr, nullptr)                             \
-    F(QString, UF, "t", nullptr, nullptr)                               \
+    F(QString, CNPJ, "c14", nullptr, nullptr)                           \
+    F(QString, UF, "c2", nullptr, nullptr)                              \
     F(int, COD_MUN, "z7", nullptr, nullptr)                             \
     F(QString, SUFRAMA, "z9?", nullptr, nullptr)                        \
     F(TFisIndNatPJ, IND_NAT_PJ, "t", IndNatPJ0000, nullptr)             \
@@ -46,19 +46,19 @@ using SpedRecords::TSpedRecordList;
     F(QString, DESC_SCP, "t", nullptr, nullptr)  \
     F(QString, INF_COMP, "t", nullptr, nullptr)
 
-#define FIS_EPC_0100_FIELDS(F)                   \
-    F(QString, NOME, "t100", nullptr, nullptr)   \
-    F(QString, CPF, "t", nullptr, nullptr)       \
-    F(QString, CRC, "c15", nullptr, nullptr)     \
-    F(QString, CNPJ, "t", nullptr, nullptr)      \
-    F(QString, CEP, "z8", nullptr, nullptr)      \
+#define FIS_EPC_0100_FIELDS(F)                    \
+    F(QString, NOME, "t100", nullptr, nullptr)    \
+    F(QString, CPF, "c11", nullptr, nullptr)      \
+    F(QString, CRC, "c15", nullptr, nullptr)      \
+    F(QString, CNPJ, "c14", nullptr, nullptr)     \
+    F(QString, CEP, "z8", nullptr, nullptr)       \
     F(QString, ENDERECO, "t60", nullptr, nullptr) \
-    F(QString, NUM, "t", nullptr, nullptr)       \
-    F(QString, COMPL, "t60", nullptr, nullptr)   \
-    F(QString, BAIRRO, "t60", nullptr, nullptr)  \
-    F(QString, FONE, "t11", nullptr, nullptr)    \
-    F(QString, FAX, "t11?", nullptr, nullptr)    \
-    F(QString, EMAIL, "t", nullptr, nullptr)     \
+    F(QString, NUM, "t10", nullptr, nullptr)      \
+    F(QString, COMPL, "t60", nullptr, nullptr)    \
+    F(QString, BAIRRO, "t60", nullptr, nullptr)   \
+    F(QString, FONE, "t11", nullptr, nullptr)     \
+    F(QString, FAX, "t11?", nullptr, nullptr)     \
+    F(QString, EMAIL, "t", nullptr, nullptr)      \
     F(int, COD_MUN, "z7", nullptr, nullptr)
 
 // IND_REG_CUM is on the line from layout 2.01 on.
@@ -79,36 +79,36 @@ using SpedRecords::TSpedRecordList;
     F(QString, MES_DISPENSA, "z6", nullptr, nullptr) \
     F(QString, INF_COMP, "t", nullptr, nullptr)
 
-#define FIS_EPC_0140_FIELDS(F)                  \
+#define FIS_EPC_0140_FIELDS(F)                   \
     F(QString, COD_EST, "c60", nullptr, nullptr) \
-    F(QString, NOME, "t100", nullptr, nullptr)  \
-    F(QString, CNPJ, "t", nullptr, nullptr)     \
-    F(QString, UF, "t", nullptr, nullptr)       \
-    F(QString, IE, "c14", nullptr, nullptr)     \
-    F(int, COD_MUN, "z7", nullptr, nullptr)     \
-    F(QString, IM, "t", nullptr, nullptr)       \
+    F(QString, NOME, "t100", nullptr, nullptr)   \
+    F(QString, CNPJ, "c14", nullptr, nullptr)    \
+    F(QString, UF, "c2", nullptr, nullptr)       \
+    F(QString, IE, "c14", nullptr, nullptr)      \
+    F(int, COD_MUN, "z7", nullptr, nullptr)      \
+    F(QString, IM, "t", nullptr, nullptr)        \
     F(QString, SUFRAMA, "c9", nullptr, nullptr)
 
 #define FIS_EPC_0145_FIELDS(F)                              \
-    F(QString, COD_INC_TRIB, "t", nullptr, nullptr)         \
+    F(QString, COD_INC_TRIB, "c1", nullptr, nullptr)        \
     F(Currency, VL_REC_TOT, "m2", nullptr, nullptr)         \
     F(Currency, VL_REC_ATIV, "m2", nullptr, nullptr)        \
     F(Currency, VL_REC_DEMAIS_ATIV, "m2", nullptr, nullptr) \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)
 
 // COD_MUN is left empty for a foreign participant.
-#define FIS_EPC_0150_FIELDS(F)                   \
+#define FIS_EPC_0150_FIELDS(F)                    \
     F(QString, COD_PART, "c60", nullptr, nullptr) \
-    F(QString, NOME, "t100", nullptr, nullptr)   \
-    F(QString, COD_PAIS, "c5", nullptr, nullptr) \
-    F(QString, CNPJ, "t", nullptr, nullptr)      \
-    F(QString, CPF, "t", nullptr, nullptr)       \
-    F(QString, IE, "c14", nullptr, nullptr)      \
-    F(int, COD_MUN, "z7", CodMun0150, nullptr)   \
-    F(QString, SUFRAMA, "c9", nullptr, nullptr)  \
+    F(QString, NOME, "t100", nullptr, nullptr)    \
+    F(QString, COD_PAIS, "c5", nullptr, nullptr)  \
+    F(QString, CNPJ, "c14", nullptr, nullptr)     \
+    F(QString, CPF, "c11", nullptr, nullptr)      \
+    F(QString, IE, "c14", nullptr, nullptr)       \
+    F(int, COD_MUN, "z7", CodMun0150, nullptr)    \
+    F(QString, SUFRAMA, "c9", nullptr, nullptr)   \
     F(QString, ENDERECO, "t60", nullptr, nullptr) \
-    F(QString, NUM, "t", nullptr, nullptr)       \
-    F(QString, COMPL, "t60", nullptr, nullptr)   \
+    F(QString, NUM, "t10", nullptr, nullptr)      \
+    F(QString, COMPL, "t60", nullptr, nullptr)    \
     F(QString, BAIRRO, "t60", nullptr, nullptr)
 
 #define FIS_EPC_0190_FIELDS(F)               \
@@ -132,21 +132,21 @@ using SpedRecords::TSpedRecordList;
     F(QString, DESCR_ANT_ITEM, "t", nullptr, nullptr)   \
     F(TDateTime, DT_INI, "dt?", nullptr, nullptr)       \
     F(TDateTime, DT_FIM, "dt?", nullptr, nullptr)       \
-    F(QString, COD_ANT_ITEM, "t", nullptr, nullptr)
+    F(QString, COD_ANT_ITEM, "c60", nullptr, nullptr)
 
 #define FIS_EPC_0206_FIELDS(F) F(QString, COD_COMB, "t", nullptr, nullptr)
 
 #define FIS_EPC_0208_FIELDS(F)                                        \
     F(TFisIndCodIncidencia, COD_TAB, "t", CodTab0208, nullptr)        \
-    F(QString, COD_GRU, "t", nullptr, nullptr)                        \
-    F(QString, MARCA_COM, "t", nullptr, nullptr)
+    F(QString, COD_GRU, "c2", nullptr, nullptr)                       \
+    F(QString, MARCA_COM, "t60", nullptr, nullptr)
 
 #define FIS_EPC_0400_FIELDS(F)                   \
-    F(QString, COD_NAT, "t", nullptr, nullptr)   \
+    F(QString, COD_NAT, "c10", nullptr, nullptr) \
     F(QString, DESCR_NAT, "t", nullptr, nullptr)
 
 #define FIS_EPC_0450_FIELDS(F)                   \
-    F(QString, COD_INF, "t", nullptr, nullptr)   \
+    F(QString, COD_INF, "c6", nullptr, nullptr)  \
     F(QString, TXT, "t", nullptr, nullptr)
 
 #define FIS_EPC_0500_FIELDS(F)                                       \
@@ -154,15 +154,15 @@ using SpedRecords::TSpedRecordList;
     F(TFisNaturezaConta, COD_NAT_CC, "t", CodNatCC0500, nullptr)     \
     F(TFisIndCTA, IND_CTA, "z1", IndCTA0500, nullptr)                \
     F(QString, NIVEL, "t", nullptr, nullptr)                         \
-    F(QString, COD_CTA, "t", nullptr, nullptr)                       \
-    F(QString, NOME_CTA, "t", nullptr, nullptr)                      \
-    F(QString, COD_CTA_REF, "t", nullptr, nullptr)                   \
-    F(QString, CNPJ_EST, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)                     \
+    F(QString, NOME_CTA, "t60", nullptr, nullptr)                    \
+    F(QString, COD_CTA_REF, "c60", nullptr, nullptr)                 \
+    F(QString, CNPJ_EST, "c14", nullptr, nullptr)
 
 #define FIS_EPC_0600_FIELDS(F)                    \
     F(TDateTime, DT_ALT, "dt?", nullptr, nullptr) \
-    F(QString, COD_CCUS, "t", nullptr, nullptr)   \
-    F(QString, CCUS, "t", nullptr, nullptr)
+    F(QString, COD_CCUS, "c60", nullptr, nullptr) \
+    F(QString, CCUS, "t60", nullptr, nullptr)
 
 // The revenue of each block and of the period: total and non-taxed part.
 #define FIS_EPC_0900_FIELDS(F)                               \

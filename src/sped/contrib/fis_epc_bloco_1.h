@@ -40,18 +40,18 @@ using SpedRecords::TSpedRecordList;
     F(QVariant, ALIQ_##T##S, "vd4", nullptr, nullptr)    \
     F(QVariant, VL_##T##S, "vd2", nullptr, nullptr)
 #define FIS_EPC_1011_FIELDS(F)                         \
-    F(QString, REG_REF, "t", nullptr, nullptr)         \
-    F(QString, CHAVE_DOC, "t", nullptr, nullptr)       \
-    F(QString, COD_PART, "t", nullptr, nullptr)        \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)        \
+    F(QString, REG_REF, "c4", nullptr, nullptr)        \
+    F(QString, CHAVE_DOC, "c44", nullptr, nullptr)     \
+    F(QString, COD_PART, "c60", nullptr, nullptr)      \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)      \
     F(TDateTime, DT_OPER, "dt?", nullptr, nullptr)     \
     F(Currency, VL_OPER, "m2", nullptr, nullptr)       \
     FIS_EPC_1011_CONTRIBUICAO(F, PIS, )                \
     FIS_EPC_1011_CONTRIBUICAO(F, COFINS, )             \
     FIS_EPC_1011_CONTRIBUICAO(F, PIS, _SUSP)           \
     FIS_EPC_1011_CONTRIBUICAO(F, COFINS, _SUSP)        \
-    F(QString, COD_CTA, "t", nullptr, nullptr)         \
-    F(QString, COD_CCUS, "t", nullptr, nullptr)        \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)       \
+    F(QString, COD_CCUS, "c60", nullptr, nullptr)      \
     F(QString, DESC_DOC_OPER, "t", nullptr, nullptr)
 
 #define FIS_EPC_1020_FIELDS(F)                        \
@@ -83,7 +83,7 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EPC_CONTROLE_CREDITO_FIELDS(F)                      \
     F(int, PER_APU_CRED, "z6", nullptr, nullptr)                \
     F(int, ORIG_CRED, "z2", nullptr, nullptr)                   \
-    F(QString, CNPJ_SUC, "t", nullptr, nullptr)                 \
+    F(QString, CNPJ_SUC, "c14", nullptr, nullptr)               \
     F(int, COD_CRED, "z3", nullptr, nullptr)                    \
     F(Currency, VL_CRED_APU, "m2", nullptr, nullptr)            \
     F(Currency, VL_CRED_EXT_APU, "m2", nullptr, nullptr)        \
@@ -113,17 +113,17 @@ using SpedRecords::TSpedRecordList;
     F(QString, CHV_NFE, "c44", nullptr, nullptr)           \
     F(Currency, VL_OPER, "m2", nullptr, nullptr)           \
     F(int, CFOP, "z4", nullptr, nullptr)                   \
-    F(QString, NAT_BC_CRED, "t", nullptr, nullptr)         \
+    F(QString, NAT_BC_CRED, "c2", nullptr, nullptr)        \
     F(int, IND_ORIG_CRED, "i", nullptr, nullptr)           \
     F(int, CST_##T, "z2", nullptr, nullptr)                \
     F(Currency, VL_BC_##T, "d3", nullptr, nullptr)         \
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)          \
     F(Currency, VL_##T, "m2", nullptr, nullptr)            \
-    F(QString, COD_CTA, "t", nullptr, nullptr)             \
-    F(QString, COD_CCUS, "t", nullptr, nullptr)            \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)           \
+    F(QString, COD_CCUS, "c60", nullptr, nullptr)          \
     F(QString, DESC_COMPL, "t", nullptr, nullptr)          \
     F(int, PER_ESCRIT, "z6", nullptr, nullptr)             \
-    F(QString, CNPJ, "t", nullptr, nullptr)
+    F(QString, CNPJ, "c14", nullptr, nullptr)
 #define FIS_EPC_1101_FIELDS(F) FIS_EPC_OPERACAO_CREDITO_FIELDS(F, PIS)
 #define FIS_EPC_1501_FIELDS(F) FIS_EPC_OPERACAO_CREDITO_FIELDS(F, COFINS)
 
@@ -153,15 +153,15 @@ using SpedRecords::TSpedRecordList;
 // Its detail: 1210 and 1610 (the situation as the contribution's CST, the
 // base and rate of 1610 with three and four decimals).
 #define FIS_EPC_DETALHE_ANTERIOR_FIELDS(F, T, cst, cstText, fmtBc, fmtAliq) \
-    F(QString, CNPJ, "t", nullptr, nullptr)                                  \
-    F(cst, CST_##T, "t", cstText, nullptr)                                   \
-    F(QString, COD_PART, "t", nullptr, nullptr)                              \
-    F(TDateTime, DT_OPER, "dt?", nullptr, nullptr)                           \
-    F(Currency, VL_OPER, "m2", nullptr, nullptr)                             \
-    F(Currency, VL_BC_##T, fmtBc, nullptr, nullptr)                          \
-    F(Currency, ALIQ_##T, fmtAliq, nullptr, nullptr)                         \
-    F(Currency, VL_##T, "m2", nullptr, nullptr)                              \
-    F(QString, COD_CTA, "t", nullptr, nullptr)                               \
+    F(QString, CNPJ, "c14", nullptr, nullptr)                               \
+    F(cst, CST_##T, "t", cstText, nullptr)                                  \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                           \
+    F(TDateTime, DT_OPER, "dt?", nullptr, nullptr)                          \
+    F(Currency, VL_OPER, "m2", nullptr, nullptr)                            \
+    F(Currency, VL_BC_##T, fmtBc, nullptr, nullptr)                         \
+    F(Currency, ALIQ_##T, fmtAliq, nullptr, nullptr)                        \
+    F(Currency, VL_##T, "m2", nullptr, nullptr)                             \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)                            \
     F(QString, DESC_COMPL, "t", nullptr, nullptr)
 #define FIS_EPC_1210_FIELDS(F) FIS_EPC_DETALHE_ANTERIOR_FIELDS(F, PIS, TFisCstPis, CstPis1210, "m2", "m2")
 #define FIS_EPC_1610_FIELDS(F) FIS_EPC_DETALHE_ANTERIOR_FIELDS(F, COFINS, TFisCstCofins, CstCofins1610, "d3", "d4")
@@ -202,10 +202,10 @@ using SpedRecords::TSpedRecordList;
     F(TFisOrigemProcesso, IND_PROC, "t", IndProc1809, nullptr)
 
 #define FIS_EPC_1900_FIELDS(F)                                     \
-    F(QString, CNPJ, "t", nullptr, nullptr)                        \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                     \
-    F(QString, SER, "t", nullptr, nullptr)                         \
-    F(QString, SUB_SER, "t", nullptr, nullptr)                     \
+    F(QString, CNPJ, "c14", nullptr, nullptr)                      \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                    \
+    F(QString, SER, "c4", nullptr, nullptr)                        \
+    F(QString, SUB_SER, "c3", nullptr, nullptr)                    \
     F(TFisCodSitF, COD_SIT, "t", CodSit1900, nullptr)              \
     F(Currency, VL_TOT_REC, "m2", nullptr, nullptr)                \
     F(int, QUANT_DOC, "i", nullptr, nullptr)                       \
@@ -213,7 +213,7 @@ using SpedRecords::TSpedRecordList;
     F(TFisCstCofins, CST_COFINS, "t", CstCofins1900, nullptr)      \
     F(int, CFOP, "z4?", nullptr, nullptr)                          \
     F(QString, INF_COMPL, "t", nullptr, nullptr)                   \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 
 #define FIS_EPC_1990_FIELDS(F) F(int, QTD_LIN_1, "i", nullptr, nullptr)
 

@@ -29,10 +29,10 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EPC_A100_FIELDS(F)                                                   \
     F(TFisIndOper, IND_OPER, "i", nullptr, nullptr)                              \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                              \
-    F(QString, COD_PART, "t", nullptr, nullptr)                                  \
-    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)            \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                                \
+    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)                    \
     F(QString, SER, "t", nullptr, nullptr)                                       \
-    F(QString, SUB, "t", nullptr, nullptr)                                       \
+    F(QString, SUB, "c3", nullptr, nullptr)                                      \
     F(QString, NUM_DOC, "t", nullptr, nullptr)                                   \
     F(QString, CHV_NFSE, "t", nullptr, nullptr)                                  \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                                \
@@ -48,8 +48,8 @@ using SpedRecords::TSpedRecordList;
     FIS_EPC_A100_VALOR(F, VL_COFINS_RET)                                         \
     FIS_EPC_A100_VALOR(F, VL_ISS)
 
-#define FIS_EPC_A110_FIELDS(F)                  \
-    F(QString, COD_INF, "t", nullptr, nullptr)  \
+#define FIS_EPC_A110_FIELDS(F)                   \
+    F(QString, COD_INF, "c6", nullptr, nullptr)  \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)
 
 #define FIS_EPC_A111_FIELDS(F) FIS_EPC_PROCESSO_FIELDS(F)
@@ -69,22 +69,22 @@ using SpedRecords::TSpedRecordList;
 // The rates are given four decimals, which the writer's mask overrides.
 #define FIS_EPC_A170_FIELDS(F)                                                           \
     F(int, NUM_ITEM, "i", nullptr, nullptr)                                              \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                                          \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                                        \
     F(QString, DESCR_COMPL, "t", nullptr, nullptr)                                       \
     FIS_EPC_A_NUMERO(F, VL_ITEM, "m2")                                                   \
     FIS_EPC_A_NUMERO(F, VL_DESC, "m2")                                                   \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)        \
-    F(TFisIndOrigCred, IND_ORIG_CRED, "t", IndOrigCred<&R::IND_ORIG_CRED>, nullptr) \
-    F(TFisCstPis, CST_PIS, "t", Cst<&R::CST_PIS>, nullptr)                     \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)              \
+    F(TFisIndOrigCred, IND_ORIG_CRED, "t", IndOrigCred<&R::IND_ORIG_CRED>, nullptr)      \
+    F(TFisCstPis, CST_PIS, "t", Cst<&R::CST_PIS>, nullptr)                               \
     FIS_EPC_A_NUMERO(F, VL_BC_PIS, "m2")                                                 \
     FIS_EPC_A_NUMERO(F, ALIQ_PIS, "m4")                                                  \
     FIS_EPC_A_NUMERO(F, VL_PIS, "m2")                                                    \
-    F(TFisCstCofins, CST_COFINS, "t", Cst<&R::CST_COFINS>, nullptr)         \
+    F(TFisCstCofins, CST_COFINS, "t", Cst<&R::CST_COFINS>, nullptr)                      \
     FIS_EPC_A_NUMERO(F, VL_BC_COFINS, "m2")                                              \
     FIS_EPC_A_NUMERO(F, ALIQ_COFINS, "m4")                                               \
     FIS_EPC_A_NUMERO(F, VL_COFINS, "m2")                                                 \
-    F(QString, COD_CTA, "t", nullptr, nullptr)                                           \
-    F(QString, COD_CCUS, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)                                         \
+    F(QString, COD_CCUS, "c60", nullptr, nullptr)
 
 #define FIS_EPC_A990_FIELDS(F) F(int, QTD_LIN_A, "i", nullptr, nullptr)
 

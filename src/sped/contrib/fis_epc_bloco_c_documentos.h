@@ -58,8 +58,8 @@ using SpedRecords::TSpedRecordList;
     FIS_EPC_C100_VALOR(F, VL_PIS_ST)                           \
     FIS_EPC_C100_VALOR(F, VL_COFINS_ST)
 
-#define FIS_EPC_C110_FIELDS(F)                  \
-    F(QString, COD_INF, "t", nullptr, nullptr)  \
+#define FIS_EPC_C110_FIELDS(F)                   \
+    F(QString, COD_INF, "c6", nullptr, nullptr)  \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)
 
 // A process reference: C111, C188, C198 and their kin of the other groups.
@@ -89,17 +89,17 @@ using SpedRecords::TSpedRecordList;
     F(QVariant, VL_##T, "m2", Numero<&R::VL_##T>, nullptr)
 
 #define FIS_EPC_C170_FIELDS(F)                                        \
-    F(QString, NUM_ITEM, "t", nullptr, nullptr)                       \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                       \
+    F(QString, NUM_ITEM, "c3", nullptr, nullptr)                      \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                     \
     F(QString, DESCR_COMPL, "t", nullptr, nullptr)                    \
     F(QVariant, QTD, "vd5", nullptr, nullptr)                         \
-    F(QString, UNID, "t", nullptr, nullptr)                           \
+    F(QString, UNID, "c6", nullptr, nullptr)                          \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)                      \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)                      \
     F(TFisIndMovFisica, IND_MOV, "i", nullptr, nullptr)               \
     F(TFisCstIcms, CST_ICMS, "t", Cst<&R::CST_ICMS>, nullptr)         \
     F(QString, CFOP, "z4", nullptr, nullptr)                          \
-    F(QString, COD_NAT, "t", nullptr, nullptr)                        \
+    F(QString, COD_NAT, "c10", nullptr, nullptr)                      \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)                   \
     F(Currency, ALIQ_ICMS, "m2", nullptr, nullptr)                    \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)                      \
@@ -114,7 +114,7 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_IPI, "m2?", nullptr, nullptr)                      \
     FIS_EPC_C170_CONTRIBUICAO(F, PIS, TFisCstPis)                     \
     FIS_EPC_C170_CONTRIBUICAO(F, COFINS, TFisCstCofins)               \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 
 // The NFC-e totals per CFOP and situation: one contribution (T).
 #define FIS_EPC_C175_CONTRIBUICAO(F, T, cst)                    \
@@ -131,7 +131,7 @@ using SpedRecords::TSpedRecordList;
     F(QVariant, VL_DESC, "vl2", nullptr, nullptr)         \
     FIS_EPC_C175_CONTRIBUICAO(F, PIS, TFisCstPis)         \
     FIS_EPC_C175_CONTRIBUICAO(F, COFINS, TFisCstCofins)   \
-    F(QString, COD_CTA, "t", nullptr, nullptr)            \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)          \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)
 
 // C180 and C190: the item consolidated over a range of dates (their names
@@ -140,9 +140,9 @@ using SpedRecords::TSpedRecordList;
     F(QString, COD_MOD, "z2", nullptr, nullptr)           \
     F(TDateTime, DT##_INI, "dt?", nullptr, nullptr)       \
     F(TDateTime, DT##_FIN, "dt?", nullptr, nullptr)       \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)           \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)         \
     F(QString, COD_NCM, "z8", nullptr, nullptr)           \
-    F(QString, EX_IPI, "t", nullptr, nullptr)             \
+    F(QString, EX_IPI, "c3", nullptr, nullptr)            \
     F(Currency, VL_TOT_ITEM, "m2", nullptr, nullptr)
 #define FIS_EPC_C180_FIELDS(F) FIS_EPC_C_CONSOLIDACAO_FIELDS(F, DT_DOC)
 #define FIS_EPC_C190_FIELDS(F) FIS_EPC_C_CONSOLIDACAO_FIELDS(F, DT_REF)

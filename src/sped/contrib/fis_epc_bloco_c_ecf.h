@@ -40,10 +40,10 @@ namespace FisEPCBloco_C {
 #define FIS_EPC_C385_FIELDS(F) FIS_EPC_C381_CONTRIBUICAO(F, COFINS, TFisCstCofins)
 
 #define FIS_EPC_C395_FIELDS(F)                      \
-    F(QString, COD_MOD, "t", nullptr, nullptr)      \
-    F(QString, COD_PART, "t", nullptr, nullptr)     \
-    F(QString, SER, "t", nullptr, nullptr)          \
-    F(QString, SUB_SER, "t", nullptr, nullptr)      \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)     \
+    F(QString, COD_PART, "c60", nullptr, nullptr)   \
+    F(QString, SER, "c4", nullptr, nullptr)         \
+    F(QString, SUB_SER, "c3", nullptr, nullptr)     \
     F(QString, NUM_DOC, "t", nullptr, nullptr)      \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)   \
     F(Currency, VL_DOC, "m2", nullptr, nullptr)
@@ -56,18 +56,18 @@ namespace FisEPCBloco_C {
     F(Currency, VL_##T, "m2", nullptr, nullptr)
 
 #define FIS_EPC_C396_FIELDS(F)                                                 \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                                \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                              \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)                               \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)                               \
     F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)    \
     FIS_EPC_C396_CONTRIBUICAO(F, PIS, TFisCstPis)                              \
     FIS_EPC_C396_CONTRIBUICAO(F, COFINS, TFisCstCofins)                        \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 
-#define FIS_EPC_C400_FIELDS(F)                  \
-    F(QString, COD_MOD, "t", nullptr, nullptr)  \
-    F(QString, ECF_MOD, "t", nullptr, nullptr)  \
-    F(QString, ECF_FAB, "t", nullptr, nullptr)  \
+#define FIS_EPC_C400_FIELDS(F)                   \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)  \
+    F(QString, ECF_MOD, "c20", nullptr, nullptr) \
+    F(QString, ECF_FAB, "c21", nullptr, nullptr) \
     F(int, ECF_CX, "z3", nullptr, nullptr)
 
 #define FIS_EPC_C405_FIELDS(F)                       \
@@ -83,7 +83,7 @@ namespace FisEPCBloco_C {
 #define FIS_EPC_C490_FIELDS(F)                          \
     F(TDateTime, DT_DOC_INI, "dt?", nullptr, nullptr)   \
     F(TDateTime, DT_DOC_FIN, "dt?", nullptr, nullptr)   \
-    F(QString, COD_MOD, "t", nullptr, nullptr)
+    F(QString, COD_MOD, "c2", nullptr, nullptr)
 
 #define FIS_EPC_C499_FIELDS(F) FIS_EPC_C_PROCESSO_FIELDS(F)
 

@@ -16,20 +16,20 @@ namespace FisEPCBloco_C {
 
 // CHV_DOCe is on the line from layout 3.20 on.
 #define FIS_EPC_C500_FIELDS(F)                                 \
-    F(QString, COD_PART, "t", nullptr, nullptr)                \
+    F(QString, COD_PART, "c60", nullptr, nullptr)              \
     F(QString, COD_MOD, "z2", nullptr, nullptr)                \
     F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)  \
-    F(QString, SER, "t", nullptr, nullptr)                     \
+    F(QString, SER, "c4", nullptr, nullptr)                    \
     F(int, SUB, "z3", nullptr, nullptr)                        \
     F(int, NUM_DOC, "z9", nullptr, nullptr)                    \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)              \
     F(TDateTime, DT_ENT, "dt?", nullptr, nullptr)              \
     F(Currency, VL_DOC, "m2", nullptr, nullptr)                \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)               \
-    F(QString, COD_INF, "t", nullptr, nullptr)                 \
+    F(QString, COD_INF, "c6", nullptr, nullptr)                \
     F(Currency, VL_PIS, "m2", nullptr, nullptr)                \
     F(Currency, VL_COFINS, "m2", nullptr, nullptr)             \
-    F(QString, CHV_DOCe, "t", nullptr, DesdeVersao320)
+    F(QString, CHV_DOCe, "c44", nullptr, DesdeVersao320)
 
 // C501 (PIS) and C505 (COFINS).
 #define FIS_EPC_C501_CONTRIBUICAO(F, T, cst)                                   \
@@ -95,13 +95,13 @@ namespace FisEPCBloco_C {
     F(QVariant, VL_##T, "m2", Numero<&R::VL_##T>, nullptr)
 
 #define FIS_EPC_C870_FIELDS(F)                                        \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                       \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                     \
     F(QString, CFOP, "z4", nullptr, nullptr)                          \
     F(QVariant, VL_ITEM, "m2", Numero<&R::VL_ITEM>, nullptr)          \
     F(QVariant, VL_DESC, "m2", Numero<&R::VL_DESC>, nullptr)          \
     FIS_EPC_C870_CONTRIBUICAO(F, PIS, TFisCstPis)                     \
     FIS_EPC_C870_CONTRIBUICAO(F, COFINS, TFisCstCofins)               \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 
 #define FIS_EPC_C880_CONTRIBUICAO(F, T, cst)                                  \
     F(cst, CST_##T, "t", Cst<&R::CST_##T>, nullptr)                           \
@@ -110,12 +110,12 @@ namespace FisEPCBloco_C {
     F(QVariant, VL_##T, "m2", Numero<&R::VL_##T>, nullptr)
 
 #define FIS_EPC_C880_FIELDS(F)                                        \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                       \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                     \
     F(QString, CFOP, "z4", nullptr, nullptr)                          \
     F(QVariant, VL_ITEM, "m2", Numero<&R::VL_ITEM>, nullptr)          \
     FIS_EPC_C880_CONTRIBUICAO(F, PIS, TFisCstPis)                     \
     FIS_EPC_C880_CONTRIBUICAO(F, COFINS, TFisCstCofins)               \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 
 #define FIS_EPC_C890_FIELDS(F) FIS_EPC_C_PROCESSO_FIELDS(F)
 

@@ -30,19 +30,19 @@ using SpedRecords::TSpedRecordList;
 // The amounts of D100: empty for a zero of a cancelled, denied or voided document.
 #define FIS_EPC_D100_VALOR(F, NAME) F(Currency, NAME, "m2", ValorD100<&R::NAME>, nullptr)
 #define FIS_EPC_D100_FIELDS(F)                                                \
-    F(QString, IND_OPER, "t", nullptr, nullptr)                               \
+    F(QString, IND_OPER, "c1", nullptr, nullptr)                              \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                           \
-    F(QString, COD_PART, "t", nullptr, nullptr)                               \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                                \
-    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)         \
-    F(QString, SER, "t", nullptr, nullptr)                                    \
-    F(QString, SUB, "t", nullptr, nullptr)                                    \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)                                \
-    F(QString, CHV_CTE, "t", nullptr, nullptr)                                \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                             \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                               \
+    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)                 \
+    F(QString, SER, "c4", nullptr, nullptr)                                   \
+    F(QString, SUB, "c3", nullptr, nullptr)                                   \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)                               \
+    F(QString, CHV_CTE, "c44", nullptr, nullptr)                              \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                             \
     F(TDateTime, DT_A_P, "dt?", nullptr, nullptr)                             \
-    F(QString, TP_CT_e, "t", nullptr, nullptr)                                \
-    F(QString, CHV_CTE_REF, "t", nullptr, nullptr)                            \
+    F(QString, TP_CT_e, "c1", nullptr, nullptr)                               \
+    F(QString, CHV_CTE_REF, "c44", nullptr, nullptr)                          \
     FIS_EPC_D100_VALOR(F, VL_DOC)                                             \
     FIS_EPC_D100_VALOR(F, VL_DESC)                                            \
     F(TFisIndFrt, IND_FRT, "t", IndFrtD100, nullptr)                          \
@@ -50,19 +50,19 @@ using SpedRecords::TSpedRecordList;
     FIS_EPC_D100_VALOR(F, VL_BC_ICMS)                                         \
     FIS_EPC_D100_VALOR(F, VL_ICMS)                                            \
     FIS_EPC_D100_VALOR(F, VL_NT)                                              \
-    F(QString, COD_INF, "t", nullptr, nullptr)                                \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_INF, "c6", nullptr, nullptr)                               \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 
 // The freight items of D100: D101 (T PIS) and D105 (T COFINS).
 #define FIS_EPC_D1X5_FIELDS(F, T)                                                        \
     F(TFisNaturezaFrtContratado, IND_NAT_FRT, "t", IndNatFrt<&R::IND_NAT_FRT>, nullptr)  \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)                                         \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)                     \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)        \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)               \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)              \
     F(Currency, VL_BC_##T, "m2", nullptr, nullptr)                                       \
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                                        \
     F(Currency, VL_##T, "m2", nullptr, nullptr)                                          \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 #define FIS_EPC_D101_FIELDS(F) FIS_EPC_D1X5_FIELDS(F, PIS)
 #define FIS_EPC_D105_FIELDS(F) FIS_EPC_D1X5_FIELDS(F, COFINS)
 
@@ -74,10 +74,10 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EPC_D609_FIELDS(F) FIS_EPC_PROCESSO_FIELDS(F)
 
 #define FIS_EPC_D200_FIELDS(F)                                                \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                                \
-    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)         \
-    F(QString, SER, "t", nullptr, nullptr)                                    \
-    F(QString, SUB, "t", nullptr, nullptr)                                    \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                               \
+    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)                 \
+    F(QString, SER, "c4", nullptr, nullptr)                                   \
+    F(QString, SUB, "c3", nullptr, nullptr)                                   \
     F(int, NUM_DOC_INI, "z9", nullptr, nullptr)                               \
     F(int, NUM_DOC_FIN, "z9", nullptr, nullptr)                               \
     F(int, CFOP, "z4", nullptr, nullptr)                                      \
@@ -86,19 +86,19 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_DESC, "m2", nullptr, nullptr)
 
 // The consolidated tickets of D200: D201 (T PIS) and D205 (T COFINS).
-#define FIS_EPC_D2X5_FIELDS(F, T)                                         \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)      \
-    F(Currency, VL_ITEM, "m2", nullptr, nullptr)                          \
-    F(Currency, VL_BC_##T, "m2", nullptr, nullptr)                        \
-    F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                         \
-    F(Currency, VL_##T, "m2", nullptr, nullptr)                           \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+#define FIS_EPC_D2X5_FIELDS(F, T)                                          \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr) \
+    F(Currency, VL_ITEM, "m2", nullptr, nullptr)                           \
+    F(Currency, VL_BC_##T, "m2", nullptr, nullptr)                         \
+    F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                          \
+    F(Currency, VL_##T, "m2", nullptr, nullptr)                            \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 #define FIS_EPC_D201_FIELDS(F) FIS_EPC_D2X5_FIELDS(F, PIS)
 #define FIS_EPC_D205_FIELDS(F) FIS_EPC_D2X5_FIELDS(F, COFINS)
 
 #define FIS_EPC_D300_FIELDS(F)                          \
-    F(QString, COD_MOD, "t", nullptr, nullptr)          \
-    F(QString, SER, "t", nullptr, nullptr)              \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)         \
+    F(QString, SER, "c4", nullptr, nullptr)             \
     F(int, SUB, "z3", nullptr, nullptr)                 \
     F(int, NUM_DOC_INI, "z6", nullptr, nullptr)         \
     F(int, NUM_DOC_FIN, "z6", nullptr, nullptr)         \
@@ -106,9 +106,9 @@ using SpedRecords::TSpedRecordList;
     F(TDateTime, DT_REF, "dt?", nullptr, nullptr)       \
     F(Currency, VL_DOC, "m2", nullptr, nullptr)         \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)        \
-    FIS_EPC_CONTRIBUICAO_FIELDS(F, PIS)                   \
-    FIS_EPC_CONTRIBUICAO_FIELDS(F, COFINS)                \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    FIS_EPC_CONTRIBUICAO_FIELDS(F, PIS)                 \
+    FIS_EPC_CONTRIBUICAO_FIELDS(F, COFINS)              \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 
 // One contribution of D350; the quantities are given the size 3, which the mask overrides.
 #define FIS_EPC_D350_CONTRIBUICAO(F, T)                                   \
@@ -119,9 +119,9 @@ using SpedRecords::TSpedRecordList;
     F(QVariant, ALIQ_##T##_QUANT, "vd4", nullptr, nullptr)                \
     F(QVariant, VL_##T, "vl2", nullptr, nullptr)
 #define FIS_EPC_D350_FIELDS(F)                          \
-    F(QString, COD_MOD, "t", nullptr, nullptr)          \
-    F(QString, ECF_MOD, "t", nullptr, nullptr)          \
-    F(QString, ECF_FAB, "t", nullptr, nullptr)          \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)         \
+    F(QString, ECF_MOD, "c20", nullptr, nullptr)        \
+    F(QString, ECF_FAB, "c21", nullptr, nullptr)        \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)       \
     F(int, CRO, "z3", nullptr, nullptr)                 \
     F(int, CRZ, "z6", nullptr, nullptr)                 \
@@ -130,16 +130,16 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_BRT, "d2", nullptr, nullptr)         \
     FIS_EPC_D350_CONTRIBUICAO(F, PIS)                   \
     FIS_EPC_D350_CONTRIBUICAO(F, COFINS)                \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 
 // No amount of D500 is emptied for a cancelled document.
 #define FIS_EPC_D500_FIELDS(F)                                                \
     F(TFisIndOper, IND_OPER, "i", nullptr, nullptr)                           \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                           \
-    F(QString, COD_PART, "t", nullptr, nullptr)                               \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                                \
-    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)         \
-    F(QString, SER, "t", nullptr, nullptr)                                    \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                             \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                               \
+    F(TFisCodSit, COD_SIT, "t", CodSit<&R::COD_SIT>, nullptr)                 \
+    F(QString, SER, "c4", nullptr, nullptr)                                   \
     F(int, SUB, "z3", nullptr, nullptr)                                       \
     F(int, NUM_DOC, "z9", nullptr, nullptr)                                   \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                             \
@@ -152,26 +152,26 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_DA, "m2", nullptr, nullptr)                                \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)                           \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)                              \
-    F(QString, COD_INF, "t", nullptr, nullptr)                                \
+    F(QString, COD_INF, "c6", nullptr, nullptr)                               \
     F(Currency, VL_PIS, "m2", nullptr, nullptr)                               \
     F(Currency, VL_COFINS, "m2", nullptr, nullptr)
 
 // The items of D500: D501 (T PIS) and D505 (T COFINS).
 #define FIS_EPC_D5X5_FIELDS(F, T)                                                        \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)                     \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)               \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)                                         \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)        \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)              \
     F(Currency, VL_BC_##T, "m2", nullptr, nullptr)                                       \
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                                        \
     F(Currency, VL_##T, "m2", nullptr, nullptr)                                          \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 #define FIS_EPC_D501_FIELDS(F) FIS_EPC_D5X5_FIELDS(F, PIS)
 #define FIS_EPC_D505_FIELDS(F) FIS_EPC_D5X5_FIELDS(F, COFINS)
 
 #define FIS_EPC_D600_FIELDS(F)                              \
-    F(QString, COD_MOD, "t", nullptr, nullptr)              \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)             \
     F(int, COD_MUN, "z7", nullptr, nullptr)                 \
-    F(QString, SER, "t", nullptr, nullptr)                  \
+    F(QString, SER, "c4", nullptr, nullptr)                 \
     F(int, SUB, "z3", nullptr, nullptr)                     \
     F(TFisIndRec, IND_REC, "i", nullptr, nullptr)           \
     F(int, QTD_CONS, "z10", nullptr, nullptr)               \
@@ -191,15 +191,15 @@ using SpedRecords::TSpedRecordList;
 // The consolidated items of D600: D601 (T PIS) and D605 (T COFINS). The
 // contribution's amount is the twins' difference: D601 writes an empty
 // VL_PIS as 0,00 (fmt "m2" by Numero), D605 an empty VL_COFINS empty ("vl2").
-#define FIS_EPC_D6X5_FIELDS(F, T, fmtVL, valueVL)                         \
-    F(int, COD_CLASS, "z4", nullptr, nullptr)                             \
-    F(QVariant, VL_ITEM, "vl2", nullptr, nullptr)                         \
-    F(QVariant, VL_DESC, "vl2", nullptr, nullptr)                         \
-    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr)      \
-    F(QVariant, VL_BC_##T, "vl2", nullptr, nullptr)                       \
-    F(QVariant, ALIQ_##T, "vd4", nullptr, nullptr)                        \
-    F(QVariant, VL_##T, fmtVL, valueVL, nullptr)                          \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+#define FIS_EPC_D6X5_FIELDS(F, T, fmtVL, valueVL)                          \
+    F(int, COD_CLASS, "z4", nullptr, nullptr)                              \
+    F(QVariant, VL_ITEM, "vl2", nullptr, nullptr)                          \
+    F(QVariant, VL_DESC, "vl2", nullptr, nullptr)                          \
+    F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr) \
+    F(QVariant, VL_BC_##T, "vl2", nullptr, nullptr)                        \
+    F(QVariant, ALIQ_##T, "vd4", nullptr, nullptr)                         \
+    F(QVariant, VL_##T, fmtVL, valueVL, nullptr)                           \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 #define FIS_EPC_D601_FIELDS(F) FIS_EPC_D6X5_FIELDS(F, PIS, "m2", Numero<&R::VL_PIS>)
 #define FIS_EPC_D605_FIELDS(F) FIS_EPC_D6X5_FIELDS(F, COFINS, "vl2", nullptr)
 

@@ -35,16 +35,16 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_##T, "m2", nullptr, nullptr)
 #define FIS_EPC_F100_FIELDS(F)                                                               \
     F(TFisIndTpOperacaoReceita, IND_OPER, "i", nullptr, nullptr)                             \
-    F(QString, COD_PART, "t", nullptr, nullptr)                                              \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                                              \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                                            \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                                            \
     F(TDateTime, DT_OPER, "dt?", nullptr, nullptr)                                           \
     F(Currency, VL_OPER, "m2", nullptr, nullptr)                                             \
     FIS_EPC_F100_CONTRIBUICAO(F, PIS)                                                        \
     FIS_EPC_F100_CONTRIBUICAO(F, COFINS)                                                     \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)            \
-    F(TFisIndOrigCred, IND_ORIG_CRED, "t", IndOrigCred<&R::IND_ORIG_CRED>, nullptr)    \
-    F(QString, COD_CTA, "t", nullptr, nullptr)                                               \
-    F(QString, COD_CCUS, "t", nullptr, nullptr)                                              \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)                  \
+    F(TFisIndOrigCred, IND_ORIG_CRED, "t", IndOrigCred<&R::IND_ORIG_CRED>, nullptr)          \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)                                             \
+    F(QString, COD_CCUS, "c60", nullptr, nullptr)                                            \
     F(QString, DESC_DOC_OPER, "t", nullptr, nullptr)
 
 #define FIS_EPC_F111_FIELDS(F) FIS_EPC_PROCESSO_FIELDS(F)
@@ -54,15 +54,15 @@ using SpedRecords::TSpedRecordList;
 
 // The fixed asset of F120 and F130; IND_ORIG_CRED is the text as set.
 #define FIS_EPC_F1X0_BEM_FIELDS(F)                                                           \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)            \
-    F(QString, IDENT_BEM_IMOB, "t", nullptr, nullptr)                                        \
-    F(QString, IND_ORIG_CRED, "t", nullptr, nullptr)                                         \
-    F(QString, IND_UTIL_BEM_IMOB, "t", nullptr, nullptr)
-#define FIS_EPC_F1X0_FIM_FIELDS(F)                  \
-    FIS_EPC_CONTRIBUICAO_FIELDS(F, PIS)             \
-    FIS_EPC_CONTRIBUICAO_FIELDS(F, COFINS)          \
-    F(QString, COD_CTA, "t", nullptr, nullptr)      \
-    F(QString, COD_CCUS, "t", nullptr, nullptr)     \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)                  \
+    F(QString, IDENT_BEM_IMOB, "c2", nullptr, nullptr)                                       \
+    F(QString, IND_ORIG_CRED, "c1", nullptr, nullptr)                                        \
+    F(QString, IND_UTIL_BEM_IMOB, "c1", nullptr, nullptr)
+#define FIS_EPC_F1X0_FIM_FIELDS(F)                   \
+    FIS_EPC_CONTRIBUICAO_FIELDS(F, PIS)              \
+    FIS_EPC_CONTRIBUICAO_FIELDS(F, COFINS)           \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)     \
+    F(QString, COD_CCUS, "c60", nullptr, nullptr)    \
     F(QString, DESC_BEM_IMOB, "t", nullptr, nullptr)
 
 #define FIS_EPC_F120_FIELDS(F)                                  \
@@ -74,7 +74,7 @@ using SpedRecords::TSpedRecordList;
 // IND_NR_PARC keeps its first digit.
 #define FIS_EPC_F130_FIELDS(F)                                  \
     FIS_EPC_F1X0_BEM_FIELDS(F)                                  \
-    F(QString, MES_OPER_AQUIS, "t", nullptr, nullptr)           \
+    F(QString, MES_OPER_AQUIS, "c6", nullptr, nullptr)          \
     F(Currency, VL_OPER_AQUIS, "m2", nullptr, nullptr)          \
     F(Currency, PARC_OPER_NAO_BC_CRED, "m2", nullptr, nullptr)  \
     F(Currency, VL_BC_CRED, "m2", nullptr, nullptr)             \
@@ -89,7 +89,7 @@ using SpedRecords::TSpedRecordList;
 
 // EST_IMP is a whole number written as an amount.
 #define FIS_EPC_F150_FIELDS(F)                                                           \
-    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)        \
+    F(TFisNatBcCred, NAT_BC_CRED, "t", NatBcCred<&R::NAT_BC_CRED>, nullptr)              \
     F(Currency, VL_TOT_EST, "m2", nullptr, nullptr)                                      \
     F(int, EST_IMP, "m2", Numero<&R::EST_IMP>, nullptr)                                  \
     F(Currency, VL_BC_EST, "m2", nullptr, nullptr)                                       \
@@ -97,15 +97,15 @@ using SpedRecords::TSpedRecordList;
     FIS_EPC_F_CREDITO(F, PIS, VL_CRED_PIS)                                               \
     FIS_EPC_F_CREDITO(F, COFINS, VL_CRED_COFINS)                                         \
     F(QString, DESC_EST, "t", nullptr, nullptr)                                          \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 
 #define FIS_EPC_F200_FIELDS(F)                                  \
-    F(QString, IND_OPER, "t", nullptr, nullptr)                 \
+    F(QString, IND_OPER, "c1", nullptr, nullptr)                \
     F(QString, UNID_IMOB, "t", nullptr, nullptr)                \
     F(QString, IDENT_EMP, "t", nullptr, nullptr)                \
     F(QString, DESC_UNID_IMOB, "t", nullptr, nullptr)           \
     F(QString, NUM_CONT, "t", nullptr, nullptr)                 \
-    F(QString, CPF_CNPJ_ADQU, "t", nullptr, nullptr)            \
+    F(QString, CPF_CNPJ_ADQU, "c14", nullptr, nullptr)          \
     F(TDateTime, DT_OPER, "dt?", nullptr, nullptr)              \
     F(Currency, VL_TOT_VEND, "m2", nullptr, nullptr)            \
     F(Currency, VL_REC_ACUM, "m2", nullptr, nullptr)            \
@@ -150,12 +150,12 @@ using SpedRecords::TSpedRecordList;
     F(Currency, ALIQ_##T, "d4", nullptr, nullptr)                                        \
     F(Currency, VL_##T, "m2", nullptr, nullptr)
 #define FIS_EPC_F5X0_FIELDS(F, RECEITA)              \
-    F(Currency, RECEITA, "m2", nullptr, nullptr)    \
-    FIS_EPC_F5X0_CONTRIBUICAO(F, PIS)               \
-    FIS_EPC_F5X0_CONTRIBUICAO(F, COFINS)            \
-    F(QString, COD_MOD, "t", nullptr, nullptr)      \
-    F(int, CFOP, "z4?", nullptr, nullptr)           \
-    F(QString, COD_CTA, "t", nullptr, nullptr)      \
+    F(Currency, RECEITA, "m2", nullptr, nullptr)     \
+    FIS_EPC_F5X0_CONTRIBUICAO(F, PIS)                \
+    FIS_EPC_F5X0_CONTRIBUICAO(F, COFINS)             \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)      \
+    F(int, CFOP, "z4?", nullptr, nullptr)            \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)     \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)
 #define FIS_EPC_F500_FIELDS(F) FIS_EPC_F5X0_FIELDS(F, VL_REC_CAIXA)
 #define FIS_EPC_F550_FIELDS(F) FIS_EPC_F5X0_FIELDS(F, VL_REC_COMP)
@@ -170,12 +170,12 @@ using SpedRecords::TSpedRecordList;
     F(Currency, ALIQ_##T##_QUANT, fmtAliq, nullptr, nullptr)                             \
     F(Currency, VL_##T, "m2", nullptr, nullptr)
 #define FIS_EPC_F5X1_FIELDS(F, RECEITA, fmtQuant, fmtAliq, fmtCfop)      \
-    F(Currency, RECEITA, "m2", nullptr, nullptr)                        \
-    FIS_EPC_F5X1_CONTRIBUICAO(F, PIS, fmtQuant, fmtAliq)                \
-    FIS_EPC_F5X1_CONTRIBUICAO(F, COFINS, fmtQuant, fmtAliq)             \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                          \
-    F(int, CFOP, fmtCfop, nullptr, nullptr)                             \
-    F(QString, COD_CTA, "t", nullptr, nullptr)                          \
+    F(Currency, RECEITA, "m2", nullptr, nullptr)                         \
+    FIS_EPC_F5X1_CONTRIBUICAO(F, PIS, fmtQuant, fmtAliq)                 \
+    FIS_EPC_F5X1_CONTRIBUICAO(F, COFINS, fmtQuant, fmtAliq)              \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                          \
+    F(int, CFOP, fmtCfop, nullptr, nullptr)                              \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)                         \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)
 #define FIS_EPC_F510_FIELDS(F) FIS_EPC_F5X1_FIELDS(F, VL_REC_CAIXA, "m2", "m2", "z4")
 #define FIS_EPC_F560_FIELDS(F) FIS_EPC_F5X1_FIELDS(F, VL_REC_COMP, "d3", "d4", "z4?")
@@ -183,14 +183,14 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EPC_F525_FIELDS(F)                                                               \
     F(Currency, VL_REC, "m2", nullptr, nullptr)                                              \
     F(TFisInd_Rec, IND_REC, "t", IndRecF525, nullptr)                                        \
-    F(QString, CNPJ_CPF, "t", nullptr, nullptr)                                              \
+    F(QString, CNPJ_CPF, "c14", nullptr, nullptr)                                            \
     F(QString, NUM_DOC, "t", nullptr, nullptr)                                               \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                                              \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                                            \
     F(Currency, VL_REC_DET, "m2", nullptr, nullptr)                                          \
-    F(TFisCstPis, CST_PIS, "t", Cst<&R::CST_PIS>, nullptr)                         \
-    F(TFisCstCofins, CST_COFINS, "t", Cst<&R::CST_COFINS>, nullptr)             \
+    F(TFisCstPis, CST_PIS, "t", Cst<&R::CST_PIS>, nullptr)                                   \
+    F(TFisCstCofins, CST_COFINS, "t", Cst<&R::CST_COFINS>, nullptr)                          \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)                                            \
-    F(QString, COD_CTA, "t", nullptr, nullptr)
+    F(QString, COD_CTA, "c60", nullptr, nullptr)
 
 // The process references of the presumed-profit records: the number in 20
 // characters, the origin in one (opNenhum as "0"). Only F559 is written.
@@ -209,7 +209,7 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_RET, "m2", nullptr, nullptr)                         \
     F(QString, COD_REC, "t", nullptr, nullptr)                          \
     F(TFisIndNatRec, IND_NAT_REC, "t", IndNatRecF600, nullptr)          \
-    F(QString, CNPJ, "t", nullptr, nullptr)                             \
+    F(QString, CNPJ, "c14", nullptr, nullptr)                           \
     F(Currency, VL_RET_PIS, "m2", nullptr, nullptr)                     \
     F(Currency, VL_RET_COFINS, "m2", nullptr, nullptr)                  \
     F(QString, IND_DEC, "t", nullptr, nullptr)
@@ -220,13 +220,13 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_DED_PIS, "m2", nullptr, nullptr)                         \
     F(Currency, VL_DED_COFINS, "m2", nullptr, nullptr)                      \
     F(Currency, VL_BC_OPER, "m2", nullptr, nullptr)                         \
-    F(QString, CNPJ, "t", nullptr, nullptr)                                 \
+    F(QString, CNPJ, "c14", nullptr, nullptr)                               \
     F(QString, INF_COMP, "t", nullptr, nullptr)
 
 #define FIS_EPC_F800_FIELDS(F)                                  \
     F(QString, IND_NAT_EVEN, "t", nullptr, nullptr)             \
     F(TDateTime, DT_EVEN, "dt?", nullptr, nullptr)              \
-    F(QString, CNPJ_SUCED, "t", nullptr, nullptr)               \
+    F(QString, CNPJ_SUCED, "c14", nullptr, nullptr)             \
     F(QString, PA_CONT_CRED, "t", nullptr, nullptr)             \
     F(TFisCodCred, COD_CRED, "t", CodCredF800, nullptr)         \
     F(Currency, VL_CRED_PIS, "m2", nullptr, nullptr)            \

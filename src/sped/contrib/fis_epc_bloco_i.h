@@ -51,13 +51,13 @@ using SpedRecords::TSpedRecordList;
     F(QString, NUM_CAMPO, "z2", nullptr, nullptr)   \
     F(QString, COD_DET, "z5", nullptr, nullptr)     \
     F(double, DET_VALOR, "m2", nullptr, nullptr)    \
-    F(QString, COD_CTA, "t", nullptr, nullptr)      \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)    \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)
 
 #define FIS_EPC_I300_FIELDS(F)                      \
     F(QString, COD_COMP, "t", nullptr, nullptr)     \
     F(double, DET_VALOR, "m2", nullptr, nullptr)    \
-    F(QString, COD_CTA, "t", nullptr, nullptr)      \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)    \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)
 
 #define FIS_EPC_I990_FIELDS(F) F(int, QTD_LIN_I, "i", nullptr, nullptr)

@@ -27,7 +27,7 @@ using SpedRecords::TSpedRecordList;
 
 // Credit: M100 and M500 (DIF: the name of field 11, VL_CRED_DIF or VL_CRED_DIFER).
 #define FIS_EPC_M_CREDITO_FIELDS(F, T, DIF)                          \
-    F(QString, COD_CRED, "t", nullptr, nullptr)                      \
+    F(QString, COD_CRED, "c3", nullptr, nullptr)                     \
     F(TFisIndCredOri, IND_CRED_ORI, "i", nullptr, nullptr)           \
     F(QVariant, VL_BC_##T, "vl2", nullptr, nullptr)                  \
     F(QVariant, ALIQ_##T, "vd4", nullptr, nullptr)                   \
@@ -73,14 +73,14 @@ using SpedRecords::TSpedRecordList;
 
 // Detail of an adjustment: M115, M225, M515, M625 (CSTFMT: "z2?" under a
 // credit, "t" under the contribution).
-#define FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, T, CSTFMT)                   \
-    F(Currency, DET_VALOR_AJ, "m2", nullptr, nullptr)                   \
+#define FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, T, CSTFMT)                         \
+    F(Currency, DET_VALOR_AJ, "m2", nullptr, nullptr)                         \
     F(FisEPCFieldValues::TCst##T, CST_##T, CSTFMT, Cst<&R::CST_##T>, nullptr) \
-    F(Currency, DET_BC_CRED, "m3", nullptr, nullptr)                    \
-    F(Currency, DET_ALIQ, "m4w8", nullptr, nullptr)                     \
-    F(TDateTime, DT_OPER_AJ, "dt?", nullptr, nullptr)                   \
-    F(QString, DESC_AJ, "t", nullptr, nullptr)                          \
-    F(QString, COD_CTA, "t", nullptr, nullptr)                          \
+    F(Currency, DET_BC_CRED, "m3", nullptr, nullptr)                          \
+    F(Currency, DET_ALIQ, "m4w8", nullptr, nullptr)                           \
+    F(TDateTime, DT_OPER_AJ, "dt?", nullptr, nullptr)                         \
+    F(QString, DESC_AJ, "t", nullptr, nullptr)                                \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)                              \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)
 #define FIS_EPC_M115_FIELDS(F) FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, PIS, "z2?")
 #define FIS_EPC_M515_FIELDS(F) FIS_EPC_M_DETALHE_AJUSTE_FIELDS(F, COFINS, "z2?")
@@ -151,20 +151,20 @@ using SpedRecords::TSpedRecordList;
     F(QString, NUM_DOC, "t", nullptr, nullptr)                                \
     F(QString, DESCR_AJ_BC, "t", nullptr, nullptr)                            \
     F(TDateTime, DT_REF, "dt?", nullptr, nullptr)                             \
-    F(QString, COD_CTA, "t", nullptr, nullptr)                                \
-    F(QString, CNPJ, "t", nullptr, nullptr)                                   \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)                              \
+    F(QString, CNPJ, "c14", nullptr, nullptr)                                 \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)
 #define FIS_EPC_M215_FIELDS(F) FIS_EPC_M_AJUSTE_BC_FIELDS(F)
 #define FIS_EPC_M615_FIELDS(F) FIS_EPC_M_AJUSTE_BC_FIELDS(F)
 
 // Deferred contribution: M230 and M630.
 #define FIS_EPC_M_DIFERIMENTO_FIELDS(F)                              \
-    F(QString, CNPJ, "t", nullptr, nullptr)                          \
+    F(QString, CNPJ, "c14", nullptr, nullptr)                        \
     F(Currency, VL_VEND, "m2", nullptr, nullptr)                     \
     F(Currency, VL_NAO_RECEB, "m2", nullptr, nullptr)                \
     F(Currency, VL_CONT_DIF, "m2", nullptr, nullptr)                 \
     F(Currency, VL_CRED_DIF, "m2", nullptr, nullptr)                 \
-    F(QString, COD_CRED, "t", nullptr, nullptr)
+    F(QString, COD_CRED, "c3", nullptr, nullptr)
 #define FIS_EPC_M230_FIELDS(F) FIS_EPC_M_DIFERIMENTO_FIELDS(F)
 #define FIS_EPC_M630_FIELDS(F) FIS_EPC_M_DIFERIMENTO_FIELDS(F)
 
@@ -175,7 +175,7 @@ using SpedRecords::TSpedRecordList;
     F(TFisNatCredDesc, NAT_CRED_DESC, "t", NatCredDescText<R>, nullptr)     \
     F(Currency, VL_CRED_DESC_DIFER, "m2", nullptr, nullptr)                 \
     F(Currency, VL_CONT_DIFER_ANT, "m2", nullptr, nullptr)                  \
-    F(QString, PER_APUR, "t", nullptr, nullptr)                             \
+    F(QString, PER_APUR, "c6", nullptr, nullptr)                            \
     F(TDateTime, DT_RECEB, "dt?", nullptr, nullptr)
 #define FIS_EPC_M300_FIELDS(F) FIS_EPC_M_DIFERIDA_FIELDS(F)
 #define FIS_EPC_M700_FIELDS(F) FIS_EPC_M_DIFERIDA_FIELDS(F)
@@ -189,19 +189,19 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_TOT_CONT_FOL, "m2", nullptr, nullptr)
 
 // Revenues without contribution: M400 and M800.
-#define FIS_EPC_M_SEM_CONTRIBUICAO_FIELDS(F, T)                      \
+#define FIS_EPC_M_SEM_CONTRIBUICAO_FIELDS(F, T)                            \
     F(FisEPCFieldValues::TCst##T, CST_##T, "t", Cst<&R::CST_##T>, nullptr) \
-    F(Currency, VL_TOT_REC, "m2", nullptr, nullptr)                  \
-    F(QString, COD_CTA, "t", nullptr, nullptr)                       \
+    F(Currency, VL_TOT_REC, "m2", nullptr, nullptr)                        \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)                           \
     F(QString, DESC_COMPL, "t", nullptr, nullptr)
 #define FIS_EPC_M400_FIELDS(F) FIS_EPC_M_SEM_CONTRIBUICAO_FIELDS(F, PIS)
 #define FIS_EPC_M800_FIELDS(F) FIS_EPC_M_SEM_CONTRIBUICAO_FIELDS(F, COFINS)
 
 // Its detail by nature of revenue: M410 and M810.
 #define FIS_EPC_M_NATUREZA_RECEITA_FIELDS(F)                         \
-    F(QString, NAT_REC, "t", nullptr, nullptr)                       \
+    F(QString, NAT_REC, "c3", nullptr, nullptr)                      \
     F(Currency, VL_REC, "m2", nullptr, nullptr)                      \
-    F(QString, COD_CTA, "t", nullptr, nullptr)                       \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)                     \
     F(QString, DESC_COMPL, "t", nullptr, nullptr)
 #define FIS_EPC_M410_FIELDS(F) FIS_EPC_M_NATUREZA_RECEITA_FIELDS(F)
 #define FIS_EPC_M810_FIELDS(F) FIS_EPC_M_NATUREZA_RECEITA_FIELDS(F)

@@ -29,13 +29,13 @@ using SpedRecords::TSpedRecordList;
     F(TDateTime, DT_INI, "dt?", nullptr, nullptr)            \
     F(TDateTime, DT_FIM, "dt?", nullptr, nullptr)            \
     F(Currency, VL_REC_TOT_EST, "m2", nullptr, nullptr)      \
-    F(QString, COD_ATIV_ECON, "t", nullptr, nullptr)         \
+    F(QString, COD_ATIV_ECON, "c8", nullptr, nullptr)        \
     F(Currency, VL_REC_ATIV_ESTAB, "m2", nullptr, nullptr)   \
     F(Currency, VL_EXC, "m2", nullptr, nullptr)              \
     F(Currency, VL_BC_CONT, "m2", nullptr, nullptr)          \
     F(Currency, ALIQ_CONT, "m4", nullptr, nullptr)           \
     F(Currency, VL_CONT_APU, "m2", nullptr, nullptr)         \
-    F(QString, COD_CTA, "t", nullptr, nullptr)               \
+    F(QString, COD_CTA, "c60", nullptr, nullptr)             \
     F(QString, INFO_COMPL, "t", nullptr, nullptr)
 
 #define FIS_EPC_P110_FIELDS(F)                       \
@@ -49,7 +49,7 @@ using SpedRecords::TSpedRecordList;
     F(QString, IND_PROC, "t", nullptr, nullptr)
 
 #define FIS_EPC_P200_FIELDS(F)                             \
-    F(QString, PER_REF, "t", nullptr, nullptr)             \
+    F(QString, PER_REF, "c6", nullptr, nullptr)            \
     F(Currency, VL_TOT_CONT_APU, "m2", nullptr, nullptr)   \
     F(Currency, VL_TOT_AJ_REDUC, "m2", nullptr, nullptr)   \
     F(Currency, VL_TOT_AJ_ACRES, "m2", nullptr, nullptr)   \
@@ -57,7 +57,7 @@ using SpedRecords::TSpedRecordList;
     F(QString, COD_REC, "t", nullptr, nullptr)
 
 #define FIS_EPC_P210_FIELDS(F)                    \
-    F(QString, IND_AJ, "t", nullptr, nullptr)     \
+    F(QString, IND_AJ, "c1", nullptr, nullptr)    \
     F(Currency, VL_AJ, "m2", nullptr, nullptr)    \
     F(QString, COD_AJ, "t", nullptr, nullptr)     \
     F(QString, NUM_DOC, "t", nullptr, nullptr)    \

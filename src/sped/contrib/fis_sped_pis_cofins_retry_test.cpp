@@ -169,6 +169,7 @@ TEST(SpedContribRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
 TEST(SpedContribRetry, ValuesBeyondTheLayout)
 {
     const QString nome = u"MERCADO "_s + QString(112, u'N');
+    const QString conta70 = u"RECEITA "_s + QString(62, u'R');
     const SpedTest::TLayoutCase<TFisSPEDPisCofins> cases[] = {
         {"a name of 120 characters cut to 100",
          [nome](TFisSPEDPisCofins &g) { g.Bloco_0()->Registro0000()->NOME = nome; },
@@ -184,6 +185,32 @@ TEST(SpedContribRetry, ValuesBeyondTheLayout)
          QString(),
          u"(1501) Campo SUB_SER: o valor \"1234567890123\" não cabe nas 3 posições do campo e o registro não foi "
          u"escrito"_s},
+        {"an account name of 70 characters cut to 60",
+         [conta70](TFisSPEDPisCofins &g) {
+             auto *conta = g.Bloco_0()->Registro0500New();
+             conta->COD_CTA = u"1.01.01"_s;
+             conta->NOME_CTA = conta70;
+         },
+         u"(0500) Campo NOME_CTA: o valor \""_s + conta70 + u"\" é maior que o campo e foi escrito \""_s +
+             conta70.left(60) + u'"',
+         QString()},
+        {"an account code of 61 characters on an operation",
+         [](TFisSPEDPisCofins &g) {
+             g.Bloco_F()->RegistroF001New()->IND_MOV = imComDados;
+             g.Bloco_F()->RegistroF010New()->CNPJ = kCnpj;
+             g.Bloco_F()->RegistroF100New()->COD_CTA = QString(61, u'1');
+         },
+         QString(),
+         u"(F100) Campo COD_CTA: o valor \""_s + QString(61, u'1') +
+             u"\" não cabe nas 60 posições do campo e o registro não foi escrito"_s},
+        {"a nature of revenue of 4 characters",
+         [](TFisSPEDPisCofins &g) {
+             g.Bloco_M()->RegistroM001New()->IND_MOV = imComDados;
+             g.Bloco_M()->RegistroM400New();
+             g.Bloco_M()->RegistroM410New()->NAT_REC = u"1234"_s;
+         },
+         QString(),
+         u"(M410) Campo NAT_REC: o valor \"1234\" não cabe nas 3 posições do campo e o registro não foi escrito"_s},
         {"an amount beyond four places",
          [](TFisSPEDPisCofins &g) {
              g.Bloco_I()->RegistroI001New()->IND_MOV = imComDados;

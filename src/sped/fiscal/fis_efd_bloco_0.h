@@ -28,9 +28,9 @@ using SpedRecords::TSpedRecordList;
     F(TDateTime, DT_INI, "dt?", nullptr, nullptr)                \
     F(TDateTime, DT_FIN, "dt?", nullptr, nullptr)                \
     F(QString, NOME, "t100", nullptr, nullptr)                   \
-    F(QString, CNPJ, "t", nullptr, nullptr)                      \
-    F(QString, CPF, "t", nullptr, nullptr)                       \
-    F(QString, UF, "t", nullptr, nullptr)                        \
+    F(QString, CNPJ, "c14", nullptr, nullptr)                    \
+    F(QString, CPF, "c11", nullptr, nullptr)                     \
+    F(QString, UF, "c2", nullptr, nullptr)                       \
     F(QString, IE, "c14", nullptr, nullptr)                      \
     F(int, COD_MUN, "z7", nullptr, nullptr)                      \
     F(QString, IM, "t", nullptr, nullptr)                        \
@@ -40,47 +40,47 @@ using SpedRecords::TSpedRecordList;
 
 #define FIS_EFD_0002_FIELDS(F) F(QString, CLAS_ESTAB_IND, "t", nullptr, nullptr)
 
-#define FIS_EFD_0005_FIELDS(F)                   \
+#define FIS_EFD_0005_FIELDS(F)                    \
     F(QString, FANTASIA, "t60", nullptr, nullptr) \
-    F(QString, CEP, "z8", nullptr, nullptr)      \
+    F(QString, CEP, "z8", nullptr, nullptr)       \
     F(QString, ENDERECO, "t60", nullptr, nullptr) \
-    F(QString, NUM, "t", nullptr, nullptr)       \
-    F(QString, COMPL, "t60", nullptr, nullptr)   \
-    F(QString, BAIRRO, "t60", nullptr, nullptr)  \
-    F(QString, FONE, "t11", nullptr, nullptr)    \
-    F(QString, FAX, "t11", nullptr, nullptr)     \
+    F(QString, NUM, "t10", nullptr, nullptr)      \
+    F(QString, COMPL, "t60", nullptr, nullptr)    \
+    F(QString, BAIRRO, "t60", nullptr, nullptr)   \
+    F(QString, FONE, "t11", nullptr, nullptr)     \
+    F(QString, FAX, "t11", nullptr, nullptr)      \
     F(QString, EMAIL, "t", nullptr, nullptr)
 
-#define FIS_EFD_0015_FIELDS(F)                \
-    F(QString, UF_ST, "t", nullptr, nullptr)  \
-    F(QString, IE_ST, "t", nullptr, nullptr)
+#define FIS_EFD_0015_FIELDS(F)                 \
+    F(QString, UF_ST, "c2", nullptr, nullptr)  \
+    F(QString, IE_ST, "c14", nullptr, nullptr)
 
-#define FIS_EFD_0100_FIELDS(F)                   \
-    F(QString, NOME, "t100", nullptr, nullptr)   \
-    F(QString, CPF, "t", nullptr, nullptr)       \
-    F(QString, CRC, "c15", nullptr, nullptr)     \
-    F(QString, CNPJ, "t", nullptr, nullptr)      \
-    F(QString, CEP, "z8", nullptr, nullptr)      \
+#define FIS_EFD_0100_FIELDS(F)                    \
+    F(QString, NOME, "t100", nullptr, nullptr)    \
+    F(QString, CPF, "c11", nullptr, nullptr)      \
+    F(QString, CRC, "c15", nullptr, nullptr)      \
+    F(QString, CNPJ, "c14", nullptr, nullptr)     \
+    F(QString, CEP, "z8", nullptr, nullptr)       \
     F(QString, ENDERECO, "t60", nullptr, nullptr) \
-    F(QString, NUM, "t", nullptr, nullptr)       \
-    F(QString, COMPL, "t60", nullptr, nullptr)   \
-    F(QString, BAIRRO, "t60", nullptr, nullptr)  \
-    F(QString, FONE, "t11", nullptr, nullptr)    \
-    F(QString, FAX, "t11", nullptr, nullptr)     \
-    F(QString, EMAIL, "t", nullptr, nullptr)     \
+    F(QString, NUM, "t10", nullptr, nullptr)      \
+    F(QString, COMPL, "t60", nullptr, nullptr)    \
+    F(QString, BAIRRO, "t60", nullptr, nullptr)   \
+    F(QString, FONE, "t11", nullptr, nullptr)     \
+    F(QString, FAX, "t11", nullptr, nullptr)      \
+    F(QString, EMAIL, "t", nullptr, nullptr)      \
     F(int, COD_MUN, "z7", nullptr, nullptr)
 
 #define FIS_EFD_0150_FIELDS(F)                     \
     F(QString, COD_PART, "c60", nullptr, nullptr)  \
     F(QString, NOME, "t100", nullptr, nullptr)     \
     F(QString, COD_PAIS, "c5", nullptr, nullptr)   \
-    F(QString, CNPJ, "t", nullptr, nullptr)        \
-    F(QString, CPF, "t", nullptr, nullptr)         \
+    F(QString, CNPJ, "c14", nullptr, nullptr)      \
+    F(QString, CPF, "c11", nullptr, nullptr)       \
     F(QString, IE, "c14", nullptr, nullptr)        \
     F(int, COD_MUN, "z7", CodMun0150, nullptr)     \
     F(QString, SUFRAMA, "c9", nullptr, nullptr)    \
     F(QString, ENDERECO, "t60", nullptr, nullptr)  \
-    F(QString, NUM, "t", nullptr, nullptr)         \
+    F(QString, NUM, "t10", nullptr, nullptr)       \
     F(QString, COMPL, "t60", nullptr, nullptr)     \
     F(QString, BAIRRO, "t60", nullptr, nullptr)
 
@@ -105,48 +105,48 @@ using SpedRecords::TSpedRecordList;
     F(QString, COD_GEN, "t", nullptr, nullptr)                      \
     F(QString, COD_LST, "c5", nullptr, nullptr)                     \
     F(QVariant, ALIQ_ICMS, "vl2", nullptr, nullptr)                 \
-    F(QString, CEST, "t", nullptr, Desde2017)
+    F(QString, CEST, "c7", nullptr, Desde2017)
 
 #define FIS_EFD_0205_FIELDS(F)                          \
     F(QString, DESCR_ANT_ITEM, "t", nullptr, nullptr)   \
     F(TDateTime, DT_INI, "dt?", nullptr, nullptr)       \
     F(TDateTime, DT_FIN, "dt?", nullptr, nullptr)       \
-    F(QString, COD_ANT_ITEM, "t", nullptr, nullptr)
+    F(QString, COD_ANT_ITEM, "c60", nullptr, nullptr)
 
 #define FIS_EFD_0206_FIELDS(F) F(QString, COD_COMB, "t", nullptr, nullptr)
 
-#define FIS_EFD_0210_FIELDS(F)                        \
-    F(QString, COD_ITEM_COMP, "t", nullptr, nullptr)  \
-    F(double, QTD_COMP, "d6", nullptr, nullptr)       \
+#define FIS_EFD_0210_FIELDS(F)                         \
+    F(QString, COD_ITEM_COMP, "c60", nullptr, nullptr) \
+    F(double, QTD_COMP, "d6", nullptr, nullptr)        \
     F(double, PERDA, "d4", nullptr, nullptr)
 
 #define FIS_EFD_0220_FIELDS(F)                    \
-    F(QString, UNID_CONV, "t", nullptr, nullptr)  \
+    F(QString, UNID_CONV, "c6", nullptr, nullptr) \
     F(double, FAT_CONV, "d6", nullptr, nullptr)
 
-#define FIS_EFD_0300_FIELDS(F)                     \
-    F(QString, COD_IND_BEM, "t", nullptr, nullptr) \
-    F(int, IDENT_MERC, "z1", nullptr, nullptr)     \
-    F(QString, DESCR_ITEM, "t", nullptr, nullptr)  \
-    F(QString, COD_PRNC, "t", nullptr, nullptr)    \
-    F(QString, COD_CTA, "t", nullptr, nullptr)     \
+#define FIS_EFD_0300_FIELDS(F)                       \
+    F(QString, COD_IND_BEM, "c60", nullptr, nullptr) \
+    F(int, IDENT_MERC, "z1", nullptr, nullptr)       \
+    F(QString, DESCR_ITEM, "t", nullptr, nullptr)    \
+    F(QString, COD_PRNC, "c60", nullptr, nullptr)    \
+    F(QString, COD_CTA, "t", nullptr, nullptr)       \
     F(double, NR_PARC, "d0", nullptr, nullptr)
 
-#define FIS_EFD_0305_FIELDS(F)                   \
-    F(QString, COD_CCUS, "t", nullptr, nullptr)  \
-    F(QString, FUNC, "t", nullptr, nullptr)      \
+#define FIS_EFD_0305_FIELDS(F)                    \
+    F(QString, COD_CCUS, "c60", nullptr, nullptr) \
+    F(QString, FUNC, "t", nullptr, nullptr)       \
     F(int, VIDA_UTIL, "d0", nullptr, nullptr)
 
 #define FIS_EFD_0400_FIELDS(F)                   \
-    F(QString, COD_NAT, "t", nullptr, nullptr)   \
+    F(QString, COD_NAT, "c10", nullptr, nullptr) \
     F(QString, DESCR_NAT, "t", nullptr, nullptr)
 
 #define FIS_EFD_0450_FIELDS(F)                   \
-    F(QString, COD_INF, "t", nullptr, nullptr)   \
+    F(QString, COD_INF, "c6", nullptr, nullptr)  \
     F(QString, TXT, "t", nullptr, nullptr)
 
 #define FIS_EFD_0460_FIELDS(F)                   \
-    F(QString, COD_OBS, "t", nullptr, nullptr)   \
+    F(QString, COD_OBS, "c6", nullptr, nullptr)  \
     F(QString, TXT, "t", nullptr, nullptr)
 
 #define FIS_EFD_0500_FIELDS(F)                      \
@@ -155,12 +155,12 @@ using SpedRecords::TSpedRecordList;
     F(QString, IND_CTA, "z1", nullptr, nullptr)     \
     F(QString, NIVEL, "t", nullptr, nullptr)        \
     F(QString, COD_CTA, "t", nullptr, nullptr)      \
-    F(QString, NOME_CTA, "t", nullptr, nullptr)
+    F(QString, NOME_CTA, "t60", nullptr, nullptr)
 
 #define FIS_EFD_0600_FIELDS(F)                    \
     F(TDateTime, DT_ALT, "dt?", nullptr, nullptr) \
-    F(QString, COD_CCUS, "t", nullptr, nullptr)   \
-    F(QString, CCUS, "t", nullptr, nullptr)
+    F(QString, COD_CCUS, "c60", nullptr, nullptr) \
+    F(QString, CCUS, "t60", nullptr, nullptr)
 
 #define FIS_EFD_0990_FIELDS(F) F(int, QTD_LIN_0, "i", nullptr, nullptr)
 

@@ -53,26 +53,26 @@ using SpedRecords::TSpedRecordList;
     F(QString, PAIS, "t", nullptr, nullptr)
 
 #define FIS_EFD_1105_FIELDS(F)                    \
-    F(QString, COD_MOD, "t", nullptr, nullptr)    \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)   \
     F(QString, SERIE, "t", nullptr, nullptr)      \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)    \
-    F(QString, CHV_NFE, "t", nullptr, nullptr)    \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)   \
+    F(QString, CHV_NFE, "c44", nullptr, nullptr)  \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr) \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)
 
 #define FIS_EFD_1110_FIELDS(F)                    \
-    F(QString, COD_PART, "t", nullptr, nullptr)   \
-    F(QString, COD_MOD, "t", nullptr, nullptr)    \
+    F(QString, COD_PART, "c60", nullptr, nullptr) \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)   \
     F(QString, SER, "t", nullptr, nullptr)        \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)    \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)   \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr) \
-    F(QString, CHV_NFE, "t", nullptr, nullptr)    \
+    F(QString, CHV_NFE, "c44", nullptr, nullptr)  \
     F(QString, NR_MEMO, "t", nullptr, nullptr)    \
     F(double, QTD, "d3", nullptr, nullptr)        \
-    F(QString, UNID, "t", nullptr, nullptr)
+    F(QString, UNID, "c6", nullptr, nullptr)
 
 #define FIS_EFD_1200_FIELDS(F)                        \
-    F(QString, COD_AJ_APUR, "t", nullptr, nullptr)    \
+    F(QString, COD_AJ_APUR, "c8", nullptr, nullptr)   \
     F(Currency, SLD_CRED, "m2", nullptr, nullptr)     \
     F(Currency, CRED_APR, "m2", nullptr, nullptr)     \
     F(Currency, CRED_RECEB, "m2", nullptr, nullptr)   \
@@ -80,10 +80,10 @@ using SpedRecords::TSpedRecordList;
     F(Currency, SLD_CRED_FIM, "m2", nullptr, nullptr)
 
 #define FIS_EFD_1210_FIELDS(F)                        \
-    F(QString, TIPO_UTIL, "t", nullptr, nullptr)      \
+    F(QString, TIPO_UTIL, "c4", nullptr, nullptr)     \
     F(QString, NR_DOC, "t", nullptr, nullptr)         \
     F(Currency, VL_CRED_UTIL, "m2", nullptr, nullptr) \
-    F(QString, CHV_DOCe, "t", nullptr, nullptr)
+    F(QString, CHV_DOCe, "c44", nullptr, nullptr)
 
 #define FIS_EFD_1250_FIELDS(F)                              \
     F(Currency, VL_CREDITO_ICMS_OP, "m2", nullptr, nullptr) \
@@ -93,7 +93,7 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_FCP_ST_COMPL, "m2", nullptr, nullptr)
 
 #define FIS_EFD_1255_FIELDS(F)                                  \
-    F(QString, COD_MOT_REST_COMPL, "t", nullptr, nullptr)       \
+    F(QString, COD_MOT_REST_COMPL, "c5", nullptr, nullptr)      \
     F(Currency, VL_CREDITO_ICMS_OP_MOT, "m2", nullptr, nullptr) \
     F(Currency, VL_ICMS_ST_REST_MOT, "m2", nullptr, nullptr)    \
     F(Currency, VL_FCP_ST_REST_MOT, "m2", nullptr, nullptr)     \
@@ -101,7 +101,7 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_FCP_ST_COMPL_MOT, "m2", nullptr, nullptr)
 
 #define FIS_EFD_1300_FIELDS(F)                      \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)     \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)   \
     F(TDateTime, DT_FECH, "dt?", nullptr, nullptr)  \
     F(double, ESTQ_ABERT, "d3", nullptr, nullptr)   \
     F(double, VOL_ENTR, "d3", nullptr, nullptr)     \
@@ -123,16 +123,16 @@ using SpedRecords::TSpedRecordList;
     F(double, VAL_AJ_GANHO, "d3", nullptr, nullptr) \
     F(double, FECH_FISICO, "d3", nullptr, nullptr)
 
-#define FIS_EFD_1320_FIELDS(F)                     \
-    F(QString, NUM_BICO, "t", nullptr, nullptr)    \
-    F(QString, NR_INTERV, "t", nullptr, nullptr)   \
-    F(QString, MOT_INTERV, "t", nullptr, nullptr)  \
-    F(QString, NOM_INTERV, "t", nullptr, nullptr)  \
-    F(QString, CNPJ_INTERV, "t", nullptr, nullptr) \
-    F(QString, CPF_INTERV, "t", nullptr, nullptr)  \
-    F(double, VAL_FECHA, "d3", nullptr, nullptr)   \
-    F(double, VAL_ABERT, "d3", nullptr, nullptr)   \
-    F(double, VOL_AFERI, "d3", nullptr, nullptr)   \
+#define FIS_EFD_1320_FIELDS(F)                       \
+    F(QString, NUM_BICO, "t", nullptr, nullptr)      \
+    F(QString, NR_INTERV, "t", nullptr, nullptr)     \
+    F(QString, MOT_INTERV, "t", nullptr, nullptr)    \
+    F(QString, NOM_INTERV, "t", nullptr, nullptr)    \
+    F(QString, CNPJ_INTERV, "c14", nullptr, nullptr) \
+    F(QString, CPF_INTERV, "c11", nullptr, nullptr)  \
+    F(double, VAL_FECHA, "d3", nullptr, nullptr)     \
+    F(double, VAL_ABERT, "d3", nullptr, nullptr)     \
+    F(double, VOL_AFERI, "d3", nullptr, nullptr)     \
     F(double, VOL_VENDAS, "d3", nullptr, nullptr)
 
 #define FIS_EFD_1350_FIELDS(F)                          \
@@ -147,7 +147,7 @@ using SpedRecords::TSpedRecordList;
 
 #define FIS_EFD_1370_FIELDS(F)                    \
     F(QString, NUM_BICO, "t", nullptr, nullptr)   \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)   \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr) \
     F(QString, NUM_TANQUE, "t", nullptr, nullptr)
 
 #define FIS_EFD_1390_FIELDS(F)                  \
@@ -170,25 +170,25 @@ using SpedRecords::TSpedRecordList;
     F(Currency, UTIL_MEL, "m2", nullptr, nullptr)      \
     F(Currency, PROD_ALC_MEL, "m2", nullptr, nullptr)  \
     F(QString, OBS, "t", nullptr, nullptr)             \
-    F(QString, COD_ITEM, "t", nullptr, Desde014)       \
+    F(QString, COD_ITEM, "c60", nullptr, Desde014)     \
     F(int, TP_RESIDUO, "i", nullptr, Desde014)         \
     F(double, QTD_RESIDUO, "m2", nullptr, Desde014)
 
-#define FIS_EFD_1400_FIELDS(F)                  \
-    F(QString, COD_ITEM, "t", nullptr, nullptr) \
-    F(QString, MUN, "t", nullptr, nullptr)      \
+#define FIS_EFD_1400_FIELDS(F)                    \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr) \
+    F(QString, MUN, "c7", nullptr, nullptr)       \
     F(Currency, VALOR, "m2", nullptr, nullptr)
 
 #define FIS_EFD_1500_FIELDS(F)                                          \
-    F(QString, IND_OPER, "t", nullptr, nullptr)                         \
-    F(QString, IND_EMIT, "t", nullptr, nullptr)                         \
-    F(QString, COD_PART, "t", nullptr, nullptr)                         \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                          \
+    F(QString, IND_OPER, "c1", nullptr, nullptr)                        \
+    F(QString, IND_EMIT, "c1", nullptr, nullptr)                        \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                       \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                         \
     F(TFisCodSit, COD_SIT, "t", CodSit1500, nullptr)                    \
     F(QString, SER, "t", nullptr, nullptr)                              \
-    F(QString, SUB, "t", nullptr, nullptr)                              \
+    F(QString, SUB, "c3", nullptr, nullptr)                             \
     F(TFisClasseConsumo, COD_CONS, "t", CodCons1500, nullptr)           \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)                          \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)                         \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                       \
     F(TDateTime, DT_E_S, "dt?", nullptr, nullptr)                       \
     F(Currency, VL_DOC, "m2", nullptr, nullptr)                         \
@@ -201,18 +201,18 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)                        \
     F(Currency, VL_BC_ICMS_ST, "m2", nullptr, nullptr)                  \
     F(Currency, VL_ICMS_ST, "m2", nullptr, nullptr)                     \
-    F(QString, COD_INF, "t", nullptr, nullptr)                          \
+    F(QString, COD_INF, "c6", nullptr, nullptr)                         \
     F(Currency, VL_PIS, "m2", nullptr, nullptr)                         \
     F(Currency, VL_COFINS, "m2", nullptr, nullptr)                      \
     F(TFisTpLigacao, TP_LIGACAO, "i", TpLigacao1500, nullptr)           \
     F(TFisGrupoTensao, COD_GRUPO_TENSAO, "t", GrupoTensao1500, nullptr)
 
 #define FIS_EFD_1510_FIELDS(F)                         \
-    F(QString, NUM_ITEM, "t", nullptr, nullptr)        \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)        \
-    F(QString, COD_CLASS, "t", nullptr, nullptr)       \
+    F(QString, NUM_ITEM, "c3", nullptr, nullptr)       \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)      \
+    F(QString, COD_CLASS, "c4", nullptr, nullptr)      \
     F(double, QTD, "d3", nullptr, nullptr)             \
-    F(QString, UNID, "t", nullptr, nullptr)            \
+    F(QString, UNID, "c6", nullptr, nullptr)           \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)       \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)       \
     F(QString, CST_ICMS, "z3", nullptr, nullptr)       \
@@ -224,13 +224,13 @@ using SpedRecords::TSpedRecordList;
     F(Currency, ALIQ_ST, "m2", nullptr, nullptr)       \
     F(Currency, VL_ICMS_ST, "m2", nullptr, nullptr)    \
     F(TFisIndRec, IND_REC, "i", nullptr, nullptr)      \
-    F(QString, COD_PART, "t", nullptr, nullptr)        \
+    F(QString, COD_PART, "c60", nullptr, nullptr)      \
     F(Currency, VL_PIS, "m2", nullptr, nullptr)        \
     F(Currency, VL_COFINS, "m2", nullptr, nullptr)     \
     F(QString, COD_CTA, "t", nullptr, nullptr)
 
 #define FIS_EFD_1600_FIELDS(F)                       \
-    F(QString, COD_PART, "t", nullptr, nullptr)      \
+    F(QString, COD_PART, "c60", nullptr, nullptr)    \
     F(Currency, TOT_CREDITO, "m2", nullptr, nullptr) \
     F(Currency, TOT_DEBITO, "m2", nullptr, nullptr)
 
@@ -281,7 +281,7 @@ using SpedRecords::TSpedRecordList;
     F(Currency, DEB_ESP_OA, "m2", nullptr, nullptr)
 
 #define FIS_EFD_1921_FIELDS(F)                        \
-    F(QString, COD_AJ_APUR, "t", nullptr, nullptr)    \
+    F(QString, COD_AJ_APUR, "c8", nullptr, nullptr)   \
     F(QString, DESCR_COMPL_AJ, "t", nullptr, nullptr) \
     F(Currency, VL_AJ_APUR, "m2", nullptr, nullptr)
 
@@ -293,23 +293,23 @@ using SpedRecords::TSpedRecordList;
     F(QString, TXT_COMPL, "t", nullptr, nullptr)
 
 #define FIS_EFD_1923_FIELDS(F)                      \
-    F(QString, COD_PART, "t", nullptr, nullptr)     \
-    F(QString, COD_MOD, "t", nullptr, nullptr)      \
-    F(QString, SER, "t", nullptr, nullptr)          \
-    F(QString, SUB, "t", nullptr, nullptr)          \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)      \
+    F(QString, COD_PART, "c60", nullptr, nullptr)   \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)     \
+    F(QString, SER, "c4", nullptr, nullptr)         \
+    F(QString, SUB, "c3", nullptr, nullptr)         \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)     \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)   \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)     \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)   \
     F(Currency, VL_AJ_ITEM, "m2", nullptr, nullptr) \
-    F(QString, CHV_DOCe, "t", nullptr, nullptr)
+    F(QString, CHV_DOCe, "c44", nullptr, nullptr)
 
 #define FIS_EFD_1925_FIELDS(F)                        \
-    F(QString, COD_INF_ADIC, "t", nullptr, nullptr)   \
+    F(QString, COD_INF_ADIC, "c8", nullptr, nullptr)  \
     F(Currency, VL_INF_ADIC, "m2", nullptr, nullptr)  \
     F(QString, DESCR_COMPL_AJ, "t", nullptr, nullptr)
 
 #define FIS_EFD_1926_FIELDS(F)                     \
-    F(QString, COD_OR, "t", nullptr, nullptr)      \
+    F(QString, COD_OR, "c3", nullptr, nullptr)     \
     F(Currency, VL_OR, "m2", nullptr, nullptr)     \
     F(TDateTime, DT_VCTO, "dt?", nullptr, nullptr) \
     F(QString, COD_REC, "t", nullptr, nullptr)     \
@@ -317,7 +317,7 @@ using SpedRecords::TSpedRecordList;
     F(QString, IND_PROC, "t", nullptr, nullptr)    \
     F(QString, PROC, "t", nullptr, nullptr)        \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)   \
-    F(QString, MES_REF, "t", nullptr, nullptr)
+    F(QString, MES_REF, "c6", nullptr, nullptr)
 
 #define FIS_EFD_1960_FIELDS(F)                 \
     F(QString, IND_AP, "t", nullptr, nullptr)  \

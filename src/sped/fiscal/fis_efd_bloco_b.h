@@ -22,14 +22,14 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EFD_B020_FIELDS(F)                               \
     F(TFisIndOper, IND_OPER, "i", nullptr, nullptr)          \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)          \
-    F(QString, COD_PART, "t", nullptr, nullptr)              \
-    F(QString, COD_MOD, "t", nullptr, nullptr)               \
+    F(QString, COD_PART, "c60", nullptr, nullptr)            \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)              \
     F(TFisCodSit, COD_SIT, "t", CodSitB020, nullptr)         \
     F(QString, SER, "t", nullptr, nullptr)                   \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)               \
-    F(QString, CHV_NFE, "t", nullptr, nullptr)               \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)              \
+    F(QString, CHV_NFE, "c44", nullptr, nullptr)             \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)            \
-    F(QString, COD_MUN_SERV, "t", nullptr, nullptr)          \
+    F(QString, COD_MUN_SERV, "c7", nullptr, nullptr)         \
     F(Currency, VL_CONT, "m2", nullptr, nullptr)             \
     F(Currency, VL_MAT_TERC, "m2", nullptr, nullptr)         \
     F(Currency, VL_SUB, "m2", nullptr, nullptr)              \
@@ -53,7 +53,7 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EFD_B035_FIELDS FIS_EFD_B025_B035_FIELDS
 
 #define FIS_EFD_B030_FIELDS(F)                           \
-    F(QString, COD_MOD, "t", nullptr, nullptr)           \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)          \
     F(QString, SER, "t", nullptr, nullptr)               \
     F(QString, NUM_DOC_INI, "t", nullptr, nullptr)       \
     F(QString, NUM_DOC_FIN, "t", nullptr, nullptr)       \
@@ -87,7 +87,7 @@ using SpedRecords::TSpedRecordList;
 
 #define FIS_EFD_B440_FIELDS(F)                               \
     F(TFisIndOper, IND_OPER, "t", IndOperB440, nullptr)      \
-    F(QString, COD_PART, "t", nullptr, nullptr)              \
+    F(QString, COD_PART, "c60", nullptr, nullptr)            \
     F(Currency, VL_CONT_RT, "m2", nullptr, nullptr)          \
     F(Currency, VL_BC_ISS_RT, "m2", nullptr, nullptr)        \
     F(Currency, VL_ISS_RT, "m2", nullptr, nullptr)
@@ -126,7 +126,7 @@ using SpedRecords::TSpedRecordList;
     F(QString, IND_PROF, "t", nullptr, nullptr)      \
     F(QString, IND_ESC, "t", nullptr, nullptr)       \
     F(QString, IND_SOC, "t", nullptr, nullptr)       \
-    F(QString, CPF, "t", nullptr, nullptr)           \
+    F(QString, CPF, "c11", nullptr, nullptr)         \
     F(QString, NOME, "t", nullptr, nullptr)
 
 #define FIS_EFD_B990_FIELDS(F) F(int, QTD_LIN_B, "i", nullptr, nullptr)

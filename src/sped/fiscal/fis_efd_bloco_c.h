@@ -79,13 +79,13 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_FCP_RET, "m2", nullptr, nullptr)
 
 #define FIS_EFD_C195_FIELDS(F)                   \
-    F(QString, COD_OBS, "t", nullptr, nullptr)   \
+    F(QString, COD_OBS, "c6", nullptr, nullptr)  \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)
 
 #define FIS_EFD_C197_FIELDS(F)                        \
-    F(QString, COD_AJ, "t", nullptr, nullptr)         \
+    F(QString, COD_AJ, "c10", nullptr, nullptr)       \
     F(QString, DESCR_COMPL_AJ, "t", nullptr, nullptr) \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)       \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)     \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)   \
     F(Currency, ALIQ_ICMS, "m2w6", nullptr, nullptr)  \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)      \
@@ -100,10 +100,10 @@ using SpedRecords::TSpedRecordList;
 
 #define FIS_EFD_C105_FIELDS(F)                    \
     F(TFisIndOperST, OPER, "i", nullptr, nullptr) \
-    F(QString, UF, "t", nullptr, nullptr)
+    F(QString, UF, "c2", nullptr, nullptr)
 
 #define FIS_EFD_C110_FIELDS(F)                   \
-    F(QString, COD_INF, "t", nullptr, nullptr)   \
+    F(QString, COD_INF, "c6", nullptr, nullptr)  \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)
 
 #define FIS_EFD_C111_FIELDS(F)                                 \
@@ -112,7 +112,7 @@ using SpedRecords::TSpedRecordList;
 
 #define FIS_EFD_C112_FIELDS(F)                          \
     F(TFisDoctoArrecada, COD_DA, "i", nullptr, nullptr) \
-    F(QString, UF, "t", nullptr, nullptr)               \
+    F(QString, UF, "c2", nullptr, nullptr)              \
     F(QString, NUM_DA, "t", nullptr, nullptr)           \
     F(QString, COD_AUT, "t", nullptr, nullptr)          \
     F(Currency, VL_DA, "m2", nullptr, nullptr)          \
@@ -122,37 +122,37 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EFD_C113_FIELDS(F)                      \
     F(TFisIndOper, IND_OPER, "i", nullptr, nullptr) \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr) \
-    F(QString, COD_PART, "t", nullptr, nullptr)     \
-    F(QString, COD_MOD, "t", nullptr, nullptr)      \
-    F(QString, SER, "t", nullptr, nullptr)          \
-    F(QString, SUB, "t", nullptr, nullptr)          \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)      \
+    F(QString, COD_PART, "c60", nullptr, nullptr)   \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)     \
+    F(QString, SER, "c4", nullptr, nullptr)         \
+    F(QString, SUB, "c3", nullptr, nullptr)         \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)     \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)   \
-    F(QString, CHV_DOCe, "t", nullptr, Desde011)
+    F(QString, CHV_DOCe, "c44", nullptr, Desde011)
 
 #define FIS_EFD_C114_FIELDS(F)                    \
-    F(QString, COD_MOD, "t", nullptr, nullptr)    \
-    F(QString, ECF_FAB, "t", nullptr, nullptr)    \
-    F(QString, ECF_CX, "t", nullptr, nullptr)     \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)    \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)   \
+    F(QString, ECF_FAB, "c21", nullptr, nullptr)  \
+    F(QString, ECF_CX, "c3", nullptr, nullptr)    \
+    F(QString, NUM_DOC, "c6", nullptr, nullptr)   \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)
 
 #define FIS_EFD_C115_FIELDS(F)                                   \
     F(TFisTipoTransporte, IND_CARGA, "i", IndCargaC115, nullptr) \
-    F(QString, CNPJ_COL, "t", nullptr, nullptr)                  \
-    F(QString, IE_COL, "t", nullptr, nullptr)                    \
-    F(QString, CPF_COL, "t", nullptr, nullptr)                   \
-    F(QString, COD_MUN_COL, "t", nullptr, nullptr)               \
-    F(QString, CNPJ_ENTG, "t", nullptr, nullptr)                 \
-    F(QString, IE_ENTG, "t", nullptr, nullptr)                   \
-    F(QString, CPF_ENTG, "t", nullptr, nullptr)                  \
-    F(QString, COD_MUN_ENTG, "t", nullptr, nullptr)
+    F(QString, CNPJ_COL, "c14", nullptr, nullptr)                \
+    F(QString, IE_COL, "c14", nullptr, nullptr)                  \
+    F(QString, CPF_COL, "c11", nullptr, nullptr)                 \
+    F(QString, COD_MUN_COL, "c7", nullptr, nullptr)              \
+    F(QString, CNPJ_ENTG, "c14", nullptr, nullptr)               \
+    F(QString, IE_ENTG, "c14", nullptr, nullptr)                 \
+    F(QString, CPF_ENTG, "c11", nullptr, nullptr)                \
+    F(QString, COD_MUN_ENTG, "c7", nullptr, nullptr)
 
 #define FIS_EFD_C116_FIELDS(F)                    \
-    F(QString, COD_MOD, "t", nullptr, nullptr)    \
-    F(QString, NR_SAT, "t", nullptr, nullptr)     \
-    F(QString, CHV_CFE, "t", nullptr, nullptr)    \
-    F(QString, NUM_CFE, "t", nullptr, nullptr)    \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)   \
+    F(QString, NR_SAT, "c9", nullptr, nullptr)    \
+    F(QString, CHV_CFE, "c44", nullptr, nullptr)  \
+    F(QString, NUM_CFE, "c6", nullptr, nullptr)   \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)
 
 #define FIS_EFD_C120_FIELDS(F)                              \
@@ -180,31 +180,31 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_TIT, "m2", nullptr, nullptr)
 
 #define FIS_EFD_C141_FIELDS(F)                     \
-    F(QString, NUM_PARC, "t", nullptr, nullptr)    \
+    F(QString, NUM_PARC, "c2", nullptr, nullptr)   \
     F(TDateTime, DT_VCTO, "dt?", nullptr, nullptr) \
     F(Currency, VL_PARC, "m2", nullptr, nullptr)
 
 #define FIS_EFD_C160_FIELDS(F)                    \
-    F(QString, COD_PART, "t", nullptr, nullptr)   \
-    F(QString, VEIC_ID, "t", nullptr, nullptr)    \
+    F(QString, COD_PART, "c60", nullptr, nullptr) \
+    F(QString, VEIC_ID, "c7", nullptr, nullptr)   \
     F(int, QTD_VOL, "i", nullptr, nullptr)        \
     F(Currency, PESO_BRT, "m2", nullptr, nullptr) \
     F(Currency, PESO_LIQ, "m2", nullptr, nullptr) \
-    F(QString, UF_ID, "t", nullptr, nullptr)
+    F(QString, UF_ID, "c2", nullptr, nullptr)
 
 #define FIS_EFD_C165_FIELDS(F)                    \
-    F(QString, COD_PART, "t", nullptr, nullptr)   \
-    F(QString, VEIC_ID, "t", nullptr, nullptr)    \
+    F(QString, COD_PART, "c60", nullptr, nullptr) \
+    F(QString, VEIC_ID, "c7", nullptr, nullptr)   \
     F(QString, COD_AUT, "t", nullptr, nullptr)    \
     F(QString, NR_PASSE, "t", nullptr, nullptr)   \
-    F(QString, HORA, "t", nullptr, nullptr)       \
+    F(QString, HORA, "c6", nullptr, nullptr)      \
     F(QString, TEMPER, "t", nullptr, nullptr)     \
     F(int, QTD_VOL, "i", nullptr, nullptr)        \
     F(Currency, PESO_BRT, "m2", nullptr, nullptr) \
     F(Currency, PESO_LIQ, "m2", nullptr, nullptr) \
-    F(QString, NOM_MOT, "t", nullptr, nullptr)    \
-    F(QString, CPF, "t", nullptr, nullptr)        \
-    F(QString, UF_ID, "t", nullptr, nullptr)
+    F(QString, NOM_MOT, "t60", nullptr, nullptr)  \
+    F(QString, CPF, "c11", nullptr, nullptr)      \
+    F(QString, UF_ID, "c2", nullptr, nullptr)
 
 #define FIS_EFD_C170_FIELDS(F, G)                                      \
     F(QString, NUM_ITEM, "c3", nullptr, nullptr)                       \
@@ -272,21 +272,21 @@ using SpedRecords::TSpedRecordList;
 
 #define FIS_EFD_C175_FIELDS(F)                                       \
     F(TFisIndVeicOper, IND_VEIC_OPER, "i", IndVeicOperC175, nullptr) \
-    F(QString, CNPJ, "t", nullptr, nullptr)                          \
-    F(QString, UF, "t", nullptr, nullptr)                            \
-    F(QString, CHASSI_VEIC, "t", nullptr, nullptr)
+    F(QString, CNPJ, "c14", nullptr, nullptr)                        \
+    F(QString, UF, "c2", nullptr, nullptr)                           \
+    F(QString, CHASSI_VEIC, "c17", nullptr, nullptr)
 
 #define FIS_EFD_C176_FIELDS(F)                                             \
-    F(QString, COD_MOD_ULT_E, "t", nullptr, nullptr)                       \
-    F(QString, NUM_DOC_ULT_E, "t", nullptr, nullptr)                       \
-    F(QString, SER_ULT_E, "t", nullptr, nullptr)                           \
+    F(QString, COD_MOD_ULT_E, "c2", nullptr, nullptr)                      \
+    F(QString, NUM_DOC_ULT_E, "c9", nullptr, nullptr)                      \
+    F(QString, SER_ULT_E, "c3", nullptr, nullptr)                          \
     F(TDateTime, DT_ULT_E, "dt?", nullptr, nullptr)                        \
-    F(QString, COD_PART_ULT_E, "t", nullptr, nullptr)                      \
+    F(QString, COD_PART_ULT_E, "c60", nullptr, nullptr)                    \
     F(double, QUANT_ULT_E, "d3", nullptr, nullptr)                         \
     F(double, VL_UNIT_ULT_E, "d3", nullptr, nullptr)                       \
     F(double, VL_UNIT_BC_ST, "d3", nullptr, nullptr)                       \
-    F(QString, CHAVE_NFE_ULT_E, "t", nullptr, Desde2017)                   \
-    F(QString, NUM_ITEM_ULT_E, "t", nullptr, Desde2017)                    \
+    F(QString, CHAVE_NFE_ULT_E, "c44", nullptr, Desde2017)                 \
+    F(QString, NUM_ITEM_ULT_E, "c3", nullptr, Desde2017)                   \
     F(Currency, VL_UNIT_BC_ICMS_ULT_E, "d2?", nullptr, Desde2017)          \
     F(Currency, ALIQ_ICMS_ULT_E, "d2?", nullptr, Desde2017)                \
     F(Currency, VL_UNIT_LIMITE_BC_ICMS_ULT_E, "d2?", nullptr, Desde2017)   \
@@ -295,11 +295,11 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_UNIT_RES, "d3?", nullptr, Desde2017)                    \
     F(QString, COD_RESP_RET, "t", nullptr, Desde2017)                      \
     F(TFisMotivoRessarcimento, COD_MOT_RES, "t", CodMotResC176, Desde2017) \
-    F(QString, CHAVE_NFE_RET, "t", nullptr, Desde2017)                     \
-    F(QString, COD_PART_NFE_RET, "t", nullptr, Desde2017)                  \
-    F(QString, SER_NFE_RET, "t", nullptr, Desde2017)                       \
-    F(QString, NUM_NFE_RET, "t", nullptr, Desde2017)                       \
-    F(QString, ITEM_NFE_RET, "t", nullptr, Desde2017)                      \
+    F(QString, CHAVE_NFE_RET, "c44", nullptr, Desde2017)                   \
+    F(QString, COD_PART_NFE_RET, "c60", nullptr, Desde2017)                \
+    F(QString, SER_NFE_RET, "c3", nullptr, Desde2017)                      \
+    F(QString, NUM_NFE_RET, "c9", nullptr, Desde2017)                      \
+    F(QString, ITEM_NFE_RET, "c3", nullptr, Desde2017)                     \
     F(QString, COD_DA, "t", nullptr, Desde2017)                            \
     F(QString, NUM_DA, "t", nullptr, Desde2017)                            \
     F(Currency, VL_UNIT_RES_FCP_ST, "m3", nullptr, Desde2017E013)
@@ -310,7 +310,7 @@ using SpedRecords::TSpedRecordList;
     F(QString, COD_INF_ITEM, "t", nullptr, Desde013)
 
 #define FIS_EFD_C178_FIELDS(F)                   \
-    F(QString, CL_ENQ, "t", nullptr, nullptr)    \
+    F(QString, CL_ENQ, "c5", nullptr, nullptr)   \
     F(Currency, VL_UNID, "m2", nullptr, nullptr) \
     F(double, QUANT_PAD, "d3", nullptr, nullptr)
 
@@ -324,7 +324,7 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EFD_C180_FIELDS(F)                                   \
     F(QString, COD_RESP_RET, "t", nullptr, nullptr)              \
     F(Currency, QUANT_CONV, "m6", nullptr, nullptr)              \
-    F(QString, UNID, "t", nullptr, nullptr)                      \
+    F(QString, UNID, "c6", nullptr, nullptr)                     \
     F(Currency, VL_UNIT_CONV, "m6", nullptr, nullptr)            \
     F(Currency, VL_UNIT_ICMS_OP_CONV, "m6", nullptr, nullptr)    \
     F(Currency, VL_UNIT_BC_ICMS_ST_CONV, "m6", nullptr, nullptr) \
@@ -334,16 +334,16 @@ using SpedRecords::TSpedRecordList;
     F(QString, NUM_DA, "t", nullptr, nullptr)
 
 #define FIS_EFD_C181_FIELDS(F)                                                   \
-    F(QString, COD_MOT_REST_COMPL, "t", nullptr, nullptr)                        \
+    F(QString, COD_MOT_REST_COMPL, "c5", nullptr, nullptr)                       \
     F(Currency, QUANT_CONV, "m6", nullptr, nullptr)                              \
-    F(QString, UNID, "t", nullptr, nullptr)                                      \
-    F(QString, COD_MOD_SAIDA, "t", nullptr, nullptr)                             \
-    F(QString, SERIE_SAIDA, "t", nullptr, nullptr)                               \
-    F(QString, ECF_FAB_SAIDA, "t", nullptr, nullptr)                             \
-    F(QString, NUM_DOC_SAIDA, "t", nullptr, nullptr)                             \
-    F(QString, CHV_DFE_SAIDA, "t", nullptr, nullptr)                             \
+    F(QString, UNID, "c6", nullptr, nullptr)                                     \
+    F(QString, COD_MOD_SAIDA, "c2", nullptr, nullptr)                            \
+    F(QString, SERIE_SAIDA, "c3", nullptr, nullptr)                              \
+    F(QString, ECF_FAB_SAIDA, "c21", nullptr, nullptr)                           \
+    F(QString, NUM_DOC_SAIDA, "c9", nullptr, nullptr)                            \
+    F(QString, CHV_DFE_SAIDA, "c44", nullptr, nullptr)                           \
     F(TDateTime, DT_DOC_SAIDA, "dt?", nullptr, nullptr)                          \
-    F(QString, NUM_ITEM_SAIDA, "t", nullptr, nullptr)                            \
+    F(QString, NUM_ITEM_SAIDA, "c3", nullptr, nullptr)                           \
     F(Currency, VL_UNIT_CONV_SAIDA, "d6?", nullptr, nullptr)                     \
     F(Currency, VL_UNIT_ICMS_OP_ESTOQUE_CONV_SAIDA, "d6?", nullptr, nullptr)     \
     F(Currency, VL_UNIT_ICMS_ST_ESTOQUE_CONV_SAIDA, "d6?", nullptr, nullptr)     \
@@ -356,13 +356,13 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_UNIT_FCP_ST_CONV_COMPL, "d6?", nullptr, nullptr)
 
 #define FIS_EFD_C185_FIELDS(F)                                            \
-    F(QString, NUM_ITEM, "t", nullptr, nullptr)                           \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                           \
-    F(QString, CST_ICMS, "t", nullptr, nullptr)                           \
-    F(QString, CFOP, "t", nullptr, nullptr)                               \
-    F(QString, COD_MOT_REST_COMPL, "t", nullptr, nullptr)                 \
+    F(QString, NUM_ITEM, "c3", nullptr, nullptr)                          \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                         \
+    F(QString, CST_ICMS, "c3", nullptr, nullptr)                          \
+    F(QString, CFOP, "c4", nullptr, nullptr)                              \
+    F(QString, COD_MOT_REST_COMPL, "c5", nullptr, nullptr)                \
     F(Currency, QUANT_CONV, "m6", nullptr, nullptr)                       \
-    F(QString, UNID, "t", nullptr, nullptr)                               \
+    F(QString, UNID, "c6", nullptr, nullptr)                              \
     F(Currency, VL_UNIT_CONV, "m6", nullptr, nullptr)                     \
     F(Currency, VL_UNIT_ICMS_NA_OPERACAO_CONV, "d6?", nullptr, nullptr)   \
     F(Currency, VL_UNIT_ICMS_OP_CONV, "d6?", nullptr, nullptr)            \
@@ -375,19 +375,19 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_UNIT_FCP_ST_CONV_COMPL, "d6?", nullptr, nullptr)
 
 #define FIS_EFD_C186_FIELDS(F)                                           \
-    F(QString, NUM_ITEM, "t", nullptr, nullptr)                          \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                          \
-    F(QString, CST_ICMS, "t", nullptr, nullptr)                          \
-    F(QString, CFOP, "t", nullptr, nullptr)                              \
-    F(QString, COD_MOT_REST_COMPL, "t", nullptr, nullptr)                \
+    F(QString, NUM_ITEM, "c3", nullptr, nullptr)                         \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                        \
+    F(QString, CST_ICMS, "c3", nullptr, nullptr)                         \
+    F(QString, CFOP, "c4", nullptr, nullptr)                             \
+    F(QString, COD_MOT_REST_COMPL, "c5", nullptr, nullptr)               \
     F(Currency, QUANT_CONV, "m6", nullptr, nullptr)                      \
-    F(QString, UNID, "t", nullptr, nullptr)                              \
-    F(QString, COD_MOD_ENTRADA, "t", nullptr, nullptr)                   \
-    F(QString, SERIE_ENTRADA, "t", nullptr, nullptr)                     \
-    F(QString, NUM_DOC_ENTRADA, "t", nullptr, nullptr)                   \
-    F(QString, CHV_DFE_ENTRADA, "t", nullptr, nullptr)                   \
+    F(QString, UNID, "c6", nullptr, nullptr)                             \
+    F(QString, COD_MOD_ENTRADA, "c2", nullptr, nullptr)                  \
+    F(QString, SERIE_ENTRADA, "c3", nullptr, nullptr)                    \
+    F(QString, NUM_DOC_ENTRADA, "c9", nullptr, nullptr)                  \
+    F(QString, CHV_DFE_ENTRADA, "c44", nullptr, nullptr)                 \
     F(TDateTime, DT_DOC_ENTRADA, "dt?", nullptr, nullptr)                \
-    F(QString, NUM_ITEM_ENTRADA, "t", nullptr, nullptr)                  \
+    F(QString, NUM_ITEM_ENTRADA, "c3", nullptr, nullptr)                 \
     F(Currency, VL_UNIT_CONV_ENTRADA, "m6", nullptr, nullptr)            \
     F(Currency, VL_UNIT_ICMS_OP_CONV_ENTRADA, "m6", nullptr, nullptr)    \
     F(Currency, VL_UNIT_BC_ICMS_ST_CONV_ENTRADA, "m6", nullptr, nullptr) \

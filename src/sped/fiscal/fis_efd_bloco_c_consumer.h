@@ -24,9 +24,9 @@ using SpedRecords::TSpedRecordList;
 
 // The unit values of an item's ST restitution or complement (C330, C380, C430, C480).
 #define FIS_EFD_C_ST_CONV_FIELDS(F)                                                \
-    F(QString, COD_MOT_REST_COMPL, "t", nullptr, nullptr)                          \
+    F(QString, COD_MOT_REST_COMPL, "c5", nullptr, nullptr)                         \
     F(Currency, QUANT_CONV, "m6", nullptr, nullptr)                                \
-    F(QString, UNID, "t", nullptr, nullptr)                                        \
+    F(QString, UNID, "c6", nullptr, nullptr)                                       \
     F(Currency, VL_UNIT_CONV, "m6", nullptr, nullptr)                              \
     F(Currency, VL_UNIT_ICMS_NA_OPERACAO_CONV, "m6", nullptr, nullptr)             \
     F(Currency, VL_UNIT_ICMS_OP_CONV, "m6", nullptr, nullptr)                      \
@@ -40,15 +40,15 @@ using SpedRecords::TSpedRecordList;
 // The same followed by the item's CST and CFOP as given.
 #define FIS_EFD_C_ST_CONV_CST_FIELDS(F)          \
     FIS_EFD_C_ST_CONV_FIELDS(F)                  \
-    F(QString, CST_ICMS, "t", nullptr, nullptr)  \
-    F(QString, CFOP, "t", nullptr, nullptr)
+    F(QString, CST_ICMS, "c3", nullptr, nullptr) \
+    F(QString, CFOP, "c4", nullptr, nullptr)
 
 #define FIS_EFD_C300_FIELDS(F)                      \
     F(QString, COD_MOD, "z2", nullptr, nullptr)     \
-    F(QString, SER, "t", nullptr, nullptr)          \
-    F(QString, SUB, "t", nullptr, nullptr)          \
-    F(QString, NUM_DOC_INI, "t", nullptr, nullptr)  \
-    F(QString, NUM_DOC_FIN, "t", nullptr, nullptr)  \
+    F(QString, SER, "c4", nullptr, nullptr)         \
+    F(QString, SUB, "c3", nullptr, nullptr)         \
+    F(QString, NUM_DOC_INI, "c6", nullptr, nullptr) \
+    F(QString, NUM_DOC_FIN, "c6", nullptr, nullptr) \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)   \
     F(Currency, VL_DOC, "m2", nullptr, nullptr)     \
     F(Currency, VL_PIS, "m2", nullptr, nullptr)     \
@@ -65,12 +65,12 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)  \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)     \
     F(Currency, VL_RED_BC, "m2", nullptr, nullptr)   \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 
 #define FIS_EFD_C321_FIELDS(F)                      \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)     \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)   \
     F(double, QTD, "d3", nullptr, nullptr)          \
-    F(QString, UNID, "t", nullptr, nullptr)         \
+    F(QString, UNID, "c6", nullptr, nullptr)        \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)    \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)    \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr) \
@@ -81,11 +81,11 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EFD_C330_FIELDS(F) FIS_EFD_C_ST_CONV_FIELDS(F)
 
 #define FIS_EFD_C350_FIELDS(F)                     \
-    F(QString, SER, "t", nullptr, nullptr)         \
-    F(QString, SUB_SER, "t", nullptr, nullptr)     \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)     \
+    F(QString, SER, "c4", nullptr, nullptr)        \
+    F(QString, SUB_SER, "c3", nullptr, nullptr)    \
+    F(QString, NUM_DOC, "c6", nullptr, nullptr)    \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)  \
-    F(QString, CNPJ_CPF, "t", nullptr, nullptr)    \
+    F(QString, CNPJ_CPF, "c14", nullptr, nullptr)  \
     F(Currency, VL_MERC, "m2", nullptr, nullptr)   \
     F(Currency, VL_DOC, "m2", nullptr, nullptr)    \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)   \
@@ -93,12 +93,12 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_COFINS, "m2", nullptr, nullptr) \
     F(QString, COD_CTA, "t", nullptr, nullptr)
 
-#define FIS_EFD_C370_FIELDS(F)                   \
-    F(QString, NUM_ITEM, "z3", nullptr, nullptr) \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)  \
-    F(double, QTD, "d3", nullptr, nullptr)       \
-    F(QString, UNID, "t", nullptr, nullptr)      \
-    F(Currency, VL_ITEM, "m3", nullptr, nullptr) \
+#define FIS_EFD_C370_FIELDS(F)                    \
+    F(QString, NUM_ITEM, "z3", nullptr, nullptr)  \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr) \
+    F(double, QTD, "d3", nullptr, nullptr)        \
+    F(QString, UNID, "c6", nullptr, nullptr)      \
+    F(Currency, VL_ITEM, "m3", nullptr, nullptr)  \
     F(Currency, VL_DESC, "m3", nullptr, nullptr)
 
 #define FIS_EFD_C380_FIELDS(F) FIS_EFD_C_ST_CONV_CST_FIELDS(F)
@@ -111,7 +111,7 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr) \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)    \
     F(Currency, VL_RED_BC, "m2", nullptr, nullptr)  \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 
 // A record of the field list FIS_EFD_<code>_FIELDS and its list, with the
 // child lists given after the code.

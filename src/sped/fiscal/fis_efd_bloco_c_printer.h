@@ -15,11 +15,11 @@
 
 namespace FisEFDBloco_C {
 
-#define FIS_EFD_C400_FIELDS(F)                  \
-    F(QString, COD_MOD, "t", nullptr, nullptr)  \
-    F(QString, ECF_MOD, "t", nullptr, nullptr)  \
-    F(QString, ECF_FAB, "t", nullptr, nullptr)  \
-    F(QString, ECF_CX, "t", nullptr, nullptr)
+#define FIS_EFD_C400_FIELDS(F)                   \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)  \
+    F(QString, ECF_MOD, "c20", nullptr, nullptr) \
+    F(QString, ECF_FAB, "c21", nullptr, nullptr) \
+    F(QString, ECF_CX, "c3", nullptr, nullptr)
 
 #define FIS_EFD_C405_FIELDS(F, G)                         \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)         \
@@ -35,23 +35,23 @@ namespace FisEFDBloco_C {
     F(Currency, VL_COFINS, "m2", nullptr, nullptr)
 
 #define FIS_EFD_C420_FIELDS(F)                          \
-    F(QString, COD_TOT_PAR, "t", nullptr, nullptr)      \
+    F(QString, COD_TOT_PAR, "c7", nullptr, nullptr)     \
     F(Currency, VLR_ACUM_TOT, "m2", nullptr, nullptr)   \
     F(int, NR_TOT, "z2?", nullptr, nullptr)             \
     F(QString, DESCR_NR_TOT, "t", nullptr, nullptr)
 
-#define FIS_EFD_C425_FIELDS(F)                    \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)   \
-    F(double, QTD, "d3", nullptr, nullptr)        \
-    F(QString, UNID, "t", nullptr, nullptr)       \
-    F(Currency, VL_ITEM, "m2", nullptr, nullptr)  \
-    F(Currency, VL_PIS, "m2", nullptr, nullptr)   \
+#define FIS_EFD_C425_FIELDS(F)                     \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)  \
+    F(double, QTD, "d3", nullptr, nullptr)         \
+    F(QString, UNID, "c6", nullptr, nullptr)       \
+    F(Currency, VL_ITEM, "m2", nullptr, nullptr)   \
+    F(Currency, VL_PIS, "m2", nullptr, nullptr)    \
     F(Currency, VL_COFINS, "m2", nullptr, nullptr)
 
 #define FIS_EFD_C430_FIELDS(F) FIS_EFD_C_ST_CONV_CST_FIELDS(F)
 
 #define FIS_EFD_C460_FIELDS(F, G)                               \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                  \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                 \
     F(TFisCodSit, COD_SIT, "t", CodSitDe<R>, nullptr)           \
     F(QString, NUM_DOC, "z9", nullptr, Desde201310)             \
     G(QString, NUM_DOC, "z6", nullptr, Antes201310)             \
@@ -59,18 +59,18 @@ namespace FisEFDBloco_C {
     F(Currency, VL_DOC, "m2?", nullptr, nullptr)                \
     F(Currency, VL_PIS, "m2?", nullptr, nullptr)                \
     F(Currency, VL_COFINS, "m2?", nullptr, nullptr)             \
-    F(QString, CPF_CNPJ, "t", nullptr, nullptr)                 \
-    F(QString, NOM_ADQ, "t", nullptr, nullptr)
+    F(QString, CPF_CNPJ, "c14", nullptr, nullptr)               \
+    F(QString, NOM_ADQ, "t60", nullptr, nullptr)
 
-#define FIS_EFD_C465_FIELDS(F)                  \
-    F(QString, CHV_CFE, "t", nullptr, nullptr)  \
+#define FIS_EFD_C465_FIELDS(F)                   \
+    F(QString, CHV_CFE, "c44", nullptr, nullptr) \
     F(QString, NUM_CCF, "t", nullptr, nullptr)
 
 #define FIS_EFD_C470_FIELDS(F)                       \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)      \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)    \
     F(double, QTD, "d3", nullptr, nullptr)           \
     F(double, QTD_CANC, "d3", nullptr, nullptr)      \
-    F(QString, UNID, "t", nullptr, nullptr)          \
+    F(QString, UNID, "c6", nullptr, nullptr)         \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)     \
     F(QString, CST_ICMS, "z3", nullptr, nullptr)     \
     F(QString, CFOP, "z4", nullptr, nullptr)         \
@@ -87,14 +87,14 @@ namespace FisEFDBloco_C {
     F(Currency, VL_OPR, "m2", nullptr, nullptr)      \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)  \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)     \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 
 #define FIS_EFD_C495_FIELDS(F)                       \
     F(Currency, ALIQ_ICMS, "m2w6", nullptr, nullptr) \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)      \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)    \
     F(double, QTD, "d3", nullptr, nullptr)           \
     F(double, QTD_CANC, "d3", nullptr, nullptr)      \
-    F(QString, UNID, "t", nullptr, nullptr)          \
+    F(QString, UNID, "c6", nullptr, nullptr)         \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)     \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)     \
     F(Currency, VL_CANC, "m2", nullptr, nullptr)     \

@@ -20,38 +20,38 @@
 namespace FisEFDBloco_C {
 
 // The amounts of a cancelled coupon are empty when zero, its date when none.
-#define FIS_EFD_C800_FIELDS(F)                                                \
-    F(QString, COD_MOD, "z2", nullptr, nullptr)                               \
-    F(TFisCodSit, COD_SIT, "t", CodSitDe<R>, nullptr)                         \
-    F(QString, NUM_CFE, "z6", nullptr, nullptr)                               \
-    F(TDateTime, DT_DOC, "dt", SeCanceladoC800<&R::DT_DOC>, nullptr)          \
-    F(Currency, VL_CFE, "m2", SeCanceladoC800<&R::VL_CFE>, nullptr)           \
-    F(Currency, VL_PIS, "m2", SeCanceladoC800<&R::VL_PIS>, nullptr)           \
-    F(Currency, VL_COFINS, "m2", SeCanceladoC800<&R::VL_COFINS>, nullptr)     \
-    F(QString, CNPJ_CPF, "t", nullptr, nullptr)                               \
-    F(QString, NR_SAT, "z9", nullptr, nullptr)                                \
-    F(QString, CHV_CFE, "t", nullptr, nullptr)                                \
-    F(Currency, VL_DESC, "m2", SeCanceladoC800<&R::VL_DESC>, nullptr)         \
-    F(Currency, VL_MERC, "m2", SeCanceladoC800<&R::VL_MERC>, nullptr)         \
-    F(Currency, VL_OUT_DA, "m2", SeCanceladoC800<&R::VL_OUT_DA>, nullptr)     \
-    F(Currency, VL_ICMS, "m2", SeCanceladoC800<&R::VL_ICMS>, nullptr)         \
-    F(Currency, VL_PIS_ST, "m2", SeCanceladoC800<&R::VL_PIS_ST>, nullptr)     \
+#define FIS_EFD_C800_FIELDS(F)                                                  \
+    F(QString, COD_MOD, "z2", nullptr, nullptr)                                 \
+    F(TFisCodSit, COD_SIT, "t", CodSitDe<R>, nullptr)                           \
+    F(QString, NUM_CFE, "z6", nullptr, nullptr)                                 \
+    F(TDateTime, DT_DOC, "dt", SeCanceladoC800<&R::DT_DOC>, nullptr)            \
+    F(Currency, VL_CFE, "m2", SeCanceladoC800<&R::VL_CFE>, nullptr)             \
+    F(Currency, VL_PIS, "m2", SeCanceladoC800<&R::VL_PIS>, nullptr)             \
+    F(Currency, VL_COFINS, "m2", SeCanceladoC800<&R::VL_COFINS>, nullptr)       \
+    F(QString, CNPJ_CPF, "c14", nullptr, nullptr)                               \
+    F(QString, NR_SAT, "z9", nullptr, nullptr)                                  \
+    F(QString, CHV_CFE, "c44", nullptr, nullptr)                                \
+    F(Currency, VL_DESC, "m2", SeCanceladoC800<&R::VL_DESC>, nullptr)           \
+    F(Currency, VL_MERC, "m2", SeCanceladoC800<&R::VL_MERC>, nullptr)           \
+    F(Currency, VL_OUT_DA, "m2", SeCanceladoC800<&R::VL_OUT_DA>, nullptr)       \
+    F(Currency, VL_ICMS, "m2", SeCanceladoC800<&R::VL_ICMS>, nullptr)           \
+    F(Currency, VL_PIS_ST, "m2", SeCanceladoC800<&R::VL_PIS_ST>, nullptr)       \
     F(Currency, VL_COFINS_ST, "m2", SeCanceladoC800<&R::VL_COFINS_ST>, nullptr)
 
-#define FIS_EFD_C810_FIELDS(F)                   \
-    F(QString, NUM_ITEM, "t", nullptr, nullptr)  \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)  \
-    F(double, QTD, "m5", nullptr, nullptr)       \
-    F(QString, UNID, "t", nullptr, nullptr)      \
-    F(Currency, VL_ITEM, "m2", nullptr, nullptr) \
-    F(QString, CST_ICMS, "t", nullptr, nullptr)  \
-    F(QString, CFOP, "t", nullptr, nullptr)
+#define FIS_EFD_C810_FIELDS(F)                    \
+    F(QString, NUM_ITEM, "c3", nullptr, nullptr)  \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr) \
+    F(double, QTD, "m5", nullptr, nullptr)        \
+    F(QString, UNID, "c6", nullptr, nullptr)      \
+    F(Currency, VL_ITEM, "m2", nullptr, nullptr)  \
+    F(QString, CST_ICMS, "c3", nullptr, nullptr)  \
+    F(QString, CFOP, "c4", nullptr, nullptr)
 
 // The ST record of a CF-e item (C815) and of a summary item (C880).
 #define FIS_EFD_C_SAT_ST_FIELDS(F)                                              \
-    F(QString, COD_MOT_REST_COMPL, "t", nullptr, nullptr)                       \
+    F(QString, COD_MOT_REST_COMPL, "c5", nullptr, nullptr)                      \
     F(double, QUANT_CONV, "m6", nullptr, nullptr)                               \
-    F(QString, UNID, "t", nullptr, nullptr)                                     \
+    F(QString, UNID, "c6", nullptr, nullptr)                                    \
     F(double, VL_UNIT_CONV, "m6", nullptr, nullptr)                             \
     F(QVariant, VL_UNIT_ICMS_NA_OPERACAO_CONV, "vl6", nullptr, nullptr)         \
     F(QVariant, VL_UNIT_ICMS_OP_CONV, "vl6", nullptr, nullptr)                  \
@@ -73,23 +73,23 @@ namespace FisEFDBloco_C {
     F(Currency, VL_OPR, "m2", nullptr, nullptr)        \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)    \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)       \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 #define FIS_EFD_C850_FIELDS(F) FIS_EFD_C_SAT_ANALITICO_FIELDS(F)
 #define FIS_EFD_C890_FIELDS(F) FIS_EFD_C_SAT_ANALITICO_FIELDS(F)
 
 #define FIS_EFD_C860_FIELDS(F)                     \
     F(QString, COD_MOD, "z2", nullptr, nullptr)    \
-    F(QString, NR_SAT, "t", nullptr, nullptr)      \
+    F(QString, NR_SAT, "c9", nullptr, nullptr)     \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)  \
-    F(QString, DOC_INI, "t", nullptr, nullptr)     \
-    F(QString, DOC_FIN, "t", nullptr, nullptr)
+    F(QString, DOC_INI, "c6", nullptr, nullptr)    \
+    F(QString, DOC_FIN, "c6", nullptr, nullptr)
 
-#define FIS_EFD_C870_FIELDS(F)                   \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)  \
-    F(double, QTD, "m5", nullptr, nullptr)       \
-    F(QString, UNID, "t", nullptr, nullptr)      \
-    F(QString, CST_ICMS, "t", nullptr, nullptr)  \
-    F(QString, CFOP, "t", nullptr, nullptr)
+#define FIS_EFD_C870_FIELDS(F)                    \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr) \
+    F(double, QTD, "m5", nullptr, nullptr)        \
+    F(QString, UNID, "c6", nullptr, nullptr)      \
+    F(QString, CST_ICMS, "c3", nullptr, nullptr)  \
+    F(QString, CFOP, "c4", nullptr, nullptr)
 
 // A record with its one ST record, created and freed with it.
 #define FIS_EFD_BLOCO_C_SINGLE_CHILD(code) TRegistro##code Registro##code;

@@ -24,12 +24,12 @@ namespace FisEFDBloco_C {
 #define FIS_EFD_C500_FIELDS(F)                                                                        \
     F(TFisIndOper, IND_OPER, "i", nullptr, nullptr)                                                   \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                                                   \
-    F(QString, COD_PART, "t", nullptr, nullptr)                                                       \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                                                     \
     F(QString, COD_MOD, "z2", nullptr, nullptr)                                                       \
     F(TFisCodSit, COD_SIT, "t", CodSitDe<R>, nullptr)                                                 \
-    F(QString, SER, "t", nullptr, nullptr)                                                            \
-    F(QString, SUB, "t", nullptr, nullptr)                                                            \
-    F(QString, COD_CONS, "t", nullptr, nullptr)                                                       \
+    F(QString, SER, "c4", nullptr, nullptr)                                                           \
+    F(QString, SUB, "c3", nullptr, nullptr)                                                           \
+    F(QString, COD_CONS, "c2", nullptr, nullptr)                                                      \
     F(QString, NUM_DOC, "z9", nullptr, nullptr)                                                       \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                                                     \
     F(TDateTime, DT_E_S, "dt?", nullptr, nullptr)                                                     \
@@ -43,24 +43,24 @@ namespace FisEFDBloco_C {
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)                                                      \
     F(Currency, VL_BC_ICMS_ST, "m2", nullptr, nullptr)                                                \
     F(Currency, VL_ICMS_ST, "m2", nullptr, nullptr)                                                   \
-    F(QString, COD_INF, "t", nullptr, nullptr)                                                        \
+    F(QString, COD_INF, "c6", nullptr, nullptr)                                                       \
     F(Currency, VL_PIS, "m2?", nullptr, nullptr)                                                      \
     F(Currency, VL_COFINS, "m2?", nullptr, nullptr)                                                   \
     F(TFisTpLigacao, TP_LIGACAO, "i?", TpLigacaoC500, nullptr)                                        \
     F(TFisGrupoTensao, COD_GRUPO_TENSAO, "t", GrupoTensaoC500, nullptr)                               \
-    F(QString, CHV_DOCe, "t", nullptr, Desde014)                                                      \
+    F(QString, CHV_DOCe, "c44", nullptr, Desde014)                                                    \
     F(TFisFinalidadeEmissaoDocumentoEletronico, FIN_DOCe, "t", FinDoceC500, Desde014)                 \
-    F(QString, CHV_DOCe_REF, "t", nullptr, Desde014)                                                  \
+    F(QString, CHV_DOCe_REF, "c44", nullptr, Desde014)                                                \
     F(TFisIndicadorDestinatarioAcessante, IND_DEST, "i?", IndDestC500, Desde014)                      \
-    F(QString, COD_MUN_DEST, "t", nullptr, Desde014)                                                  \
+    F(QString, COD_MUN_DEST, "c7", nullptr, Desde014)                                                 \
     F(QString, COD_CTA, "t", nullptr, Desde014)
 
 #define FIS_EFD_C510_FIELDS(F)                          \
     F(QString, NUM_ITEM, "z3", nullptr, nullptr)        \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)         \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)       \
     F(QString, COD_CLASS, "z4", nullptr, nullptr)       \
     F(double, QTD, "d3", nullptr, nullptr)              \
-    F(QString, UNID, "t", nullptr, nullptr)             \
+    F(QString, UNID, "c6", nullptr, nullptr)            \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)        \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)        \
     F(QString, CST_ICMS, "z3", nullptr, nullptr)        \
@@ -72,7 +72,7 @@ namespace FisEFDBloco_C {
     F(Currency, ALIQ_ST, "m2", nullptr, nullptr)        \
     F(Currency, VL_ICMS_ST, "m2", nullptr, nullptr)     \
     F(TFisIndRec, IND_REC, "i", nullptr, nullptr)       \
-    F(QString, COD_PART, "t", nullptr, nullptr)         \
+    F(QString, COD_PART, "c60", nullptr, nullptr)       \
     F(Currency, VL_PIS, "m2", nullptr, nullptr)         \
     F(Currency, VL_COFINS, "m2", nullptr, nullptr)      \
     F(QString, COD_CTA, "t", nullptr, nullptr)
@@ -88,7 +88,7 @@ namespace FisEFDBloco_C {
     F(Currency, VL_BC_ICMS_ST, "m2", nullptr, nullptr) \
     F(Currency, VL_ICMS_ST, "m2", nullptr, nullptr)    \
     F(Currency, VL_RED_BC, "m2", nullptr, nullptr)     \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 #define FIS_EFD_C590_FIELDS(F) FIS_EFD_C_ANALITICO_RED_BC_FIELDS(F)
 #define FIS_EFD_C790_FIELDS(F) FIS_EFD_C_ANALITICO_RED_BC_FIELDS(F)
 
@@ -97,13 +97,13 @@ namespace FisEFDBloco_C {
     F(Currency, VL_FCP_ST, "m2", nullptr, nullptr)
 
 #define FIS_EFD_C595_FIELDS(F)                   \
-    F(QString, COD_OBS, "t", nullptr, nullptr)   \
+    F(QString, COD_OBS, "c6", nullptr, nullptr)  \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)
 
 #define FIS_EFD_C597_FIELDS(F)                        \
-    F(QString, COD_AJ, "t", nullptr, nullptr)         \
+    F(QString, COD_AJ, "c10", nullptr, nullptr)       \
     F(QString, DESCR_COMPL_AJ, "t", nullptr, nullptr) \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)       \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)     \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)   \
     F(Currency, ALIQ_ICMS, "m2w6", nullptr, nullptr)  \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)      \
@@ -136,9 +136,9 @@ namespace FisEFDBloco_C {
 
 #define FIS_EFD_C610_FIELDS(F)                         \
     F(QString, COD_CLASS, "z4", nullptr, nullptr)      \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)        \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)      \
     F(double, QTD, "m3", nullptr, nullptr)             \
-    F(QString, UNID, "t", nullptr, nullptr)            \
+    F(QString, UNID, "c6", nullptr, nullptr)           \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)       \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)       \
     F(QString, CST_ICMS, "z3", nullptr, nullptr)       \
@@ -162,7 +162,7 @@ namespace FisEFDBloco_C {
     F(Currency, VL_RED_BC, "m2", nullptr, nullptr)     \
     F(Currency, VL_BC_ICMS_ST, "m2", nullptr, nullptr) \
     F(Currency, VL_ICMS_ST, "m2", nullptr, nullptr)    \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 
 #define FIS_EFD_C700_FIELDS(F)                         \
     F(QString, COD_MOD, "z2", nullptr, nullptr)        \
@@ -175,7 +175,7 @@ namespace FisEFDBloco_C {
     F(QString, CHV_COD_DIG, "t", nullptr, nullptr)
 
 #define FIS_EFD_C791_FIELDS(F)                          \
-    F(QString, UF, "t", nullptr, nullptr)               \
+    F(QString, UF, "c2", nullptr, nullptr)              \
     F(Currency, VL_BC_ICMS_ST, "m2", nullptr, nullptr)  \
     F(Currency, VL_ICMS_ST, "m2", nullptr, nullptr)
 

@@ -46,17 +46,17 @@ private:
 #define FIS_EFD_D100_FIELDS(F)                                           \
     F(TFisIndOper, IND_OPER, "i", nullptr, nullptr)                      \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                      \
-    F(QString, COD_PART, "t", nullptr, nullptr)                          \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                           \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                        \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                          \
     F(TFisCodSit, COD_SIT, "t", CodSit<R>, nullptr)                      \
-    F(QString, SER, "t", nullptr, nullptr)                               \
-    F(QString, SUB, "t", nullptr, nullptr)                               \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)                           \
-    F(QString, CHV_CTE, "t", ChvCteD100, nullptr)                        \
+    F(QString, SER, "c4", nullptr, nullptr)                              \
+    F(QString, SUB, "c3", nullptr, nullptr)                              \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)                          \
+    F(QString, CHV_CTE, "c44", ChvCteD100, nullptr)                      \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                        \
     F(TDateTime, DT_A_P, "dt?", nullptr, nullptr)                        \
-    F(QString, TP_CT_e, "t", nullptr, nullptr)                           \
-    F(QString, CHV_CTE_REF, "t", nullptr, nullptr)                       \
+    F(QString, TP_CT_e, "c1", nullptr, nullptr)                          \
+    F(QString, CHV_CTE_REF, "c44", nullptr, nullptr)                     \
     F(Currency, VL_DOC, "m2", SeCancelado<&R::VL_DOC>, nullptr)          \
     F(Currency, VL_DESC, "m2", SeCancelado<&R::VL_DESC>, nullptr)        \
     F(TFisIndFrt, IND_FRT, "t", IndFrtD100, nullptr)                     \
@@ -64,10 +64,10 @@ private:
     F(Currency, VL_BC_ICMS, "m2", SeCancelado<&R::VL_BC_ICMS>, nullptr)  \
     F(Currency, VL_ICMS, "m2", SeCancelado<&R::VL_ICMS>, nullptr)        \
     F(Currency, VL_NT, "m2", SeCancelado<&R::VL_NT>, nullptr)            \
-    F(QString, COD_INF, "t", nullptr, nullptr)                           \
+    F(QString, COD_INF, "c6", nullptr, nullptr)                          \
     F(QString, COD_CTA, "t", nullptr, nullptr)                           \
-    F(QString, COD_MUN_ORIG, "t", nullptr, Desde2018)                    \
-    F(QString, COD_MUN_DEST, "t", nullptr, Desde2018)
+    F(QString, COD_MUN_ORIG, "c7", nullptr, Desde2018)                   \
+    F(QString, COD_MUN_DEST, "c7", nullptr, Desde2018)
 
 #define FIS_EFD_D101_FIELDS(F)                           \
     F(Currency, VL_FCP_UF_DEST, "m2", nullptr, nullptr)  \
@@ -77,35 +77,35 @@ private:
 // MUN_ITEM, the item number, comes first on the line.
 #define FIS_EFD_D110_FIELDS(F)                    \
     F(int, MUN_ITEM, "z3", nullptr, nullptr)      \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)   \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr) \
     F(Currency, VL_SERV, "m2", nullptr, nullptr)  \
     F(Currency, VL_OUT, "m2", nullptr, nullptr)
 
 #define FIS_EFD_D120_FIELDS(F)                       \
-    F(QString, COD_MUN_ORIG, "t", nullptr, nullptr)  \
-    F(QString, COD_MUN_DEST, "t", nullptr, nullptr)  \
-    F(QString, VEIC_ID, "t", nullptr, nullptr)       \
-    F(QString, UF_ID, "t", nullptr, nullptr)
+    F(QString, COD_MUN_ORIG, "c7", nullptr, nullptr) \
+    F(QString, COD_MUN_DEST, "c7", nullptr, nullptr) \
+    F(QString, VEIC_ID, "c7", nullptr, nullptr)      \
+    F(QString, UF_ID, "c2", nullptr, nullptr)
 
 #define FIS_EFD_D130_FIELDS(F)                                            \
-    F(QString, COD_PART_CONSG, "t", nullptr, nullptr)                     \
-    F(QString, COD_PART_RED, "t", nullptr, nullptr)                       \
+    F(QString, COD_PART_CONSG, "c60", nullptr, nullptr)                   \
+    F(QString, COD_PART_RED, "c60", nullptr, nullptr)                     \
     F(TFisTipoFreteRedespacho, IND_FRT_RED, "t", IndFrtRedD130, nullptr)  \
-    F(QString, COD_MUN_ORIG, "t", nullptr, nullptr)                       \
-    F(QString, COD_MUN_DEST, "t", nullptr, nullptr)                       \
-    F(QString, VEIC_ID, "t", nullptr, nullptr)                            \
+    F(QString, COD_MUN_ORIG, "c7", nullptr, nullptr)                      \
+    F(QString, COD_MUN_DEST, "c7", nullptr, nullptr)                      \
+    F(QString, VEIC_ID, "c7", nullptr, nullptr)                           \
     F(Currency, VL_LIQ_FRT, "m2", nullptr, nullptr)                       \
     F(Currency, VL_SEC_CAT, "m2", nullptr, nullptr)                       \
     F(Currency, VL_DESP, "m2", nullptr, nullptr)                          \
     F(Currency, VL_PEDG, "m2", nullptr, nullptr)                          \
     F(Currency, VL_OUT, "m2", nullptr, nullptr)                           \
     F(Currency, VL_FRT, "m2", nullptr, nullptr)                           \
-    F(QString, UF_ID, "t", nullptr, nullptr)
+    F(QString, UF_ID, "c2", nullptr, nullptr)
 
 #define FIS_EFD_D140_FIELDS(F)                             \
-    F(QString, COD_PART_CONSG, "t", nullptr, nullptr)      \
-    F(QString, COD_MUN_ORIG, "t", nullptr, nullptr)        \
-    F(QString, COD_MUN_DEST, "t", nullptr, nullptr)        \
+    F(QString, COD_PART_CONSG, "c60", nullptr, nullptr)    \
+    F(QString, COD_MUN_ORIG, "c7", nullptr, nullptr)       \
+    F(QString, COD_MUN_DEST, "c7", nullptr, nullptr)       \
     F(TFisTipoVeiculo, IND_VEIC, "i", nullptr, nullptr)    \
     F(QString, VEIC_ID, "t", nullptr, nullptr)             \
     F(TFisTipoNavegacao, IND_NAV, "i", nullptr, nullptr)   \
@@ -118,39 +118,39 @@ private:
     F(Currency, VL_FRT_MM, "m2", nullptr, nullptr)
 
 #define FIS_EFD_D150_FIELDS(F)                                               \
-    F(QString, COD_MUN_ORIG, "t", nullptr, nullptr)                          \
-    F(QString, COD_MUN_DEST, "t", nullptr, nullptr)                          \
+    F(QString, COD_MUN_ORIG, "c7", nullptr, nullptr)                         \
+    F(QString, COD_MUN_DEST, "c7", nullptr, nullptr)                         \
     F(QString, VEIC_ID, "t", nullptr, nullptr)                               \
     F(QString, VIAGEM, "t", nullptr, nullptr)                                \
-    F(TFisTipoTarifa, IND_TFA, "i", IndTfaD150, nullptr)                           \
+    F(TFisTipoTarifa, IND_TFA, "i", IndTfaD150, nullptr)                     \
     F(Currency, VL_PESO_TX, "m2", nullptr, nullptr)                          \
     F(Currency, VL_TX_TERR, "m2", nullptr, nullptr)                          \
     F(Currency, VL_TX_RED, "m2", nullptr, nullptr)                           \
     F(Currency, VL_OUT, "m2", nullptr, nullptr)                              \
     F(Currency, VL_TX_ADV, "m2", nullptr, nullptr)
 
-#define FIS_EFD_D160_FIELDS(F)                        \
-    F(QString, DESPACHO, "t", nullptr, nullptr)       \
-    F(QString, CNPJ_CPF_REM, "t", nullptr, nullptr)   \
-    F(QString, IE_REM, "t", nullptr, nullptr)         \
-    F(QString, COD_MUN_ORI, "t", nullptr, nullptr)    \
-    F(QString, CNPJ_CPF_DEST, "t", nullptr, nullptr)  \
-    F(QString, IE_DEST, "t", nullptr, nullptr)        \
-    F(QString, COD_MUN_DEST, "t", nullptr, nullptr)
+#define FIS_EFD_D160_FIELDS(F)                         \
+    F(QString, DESPACHO, "t", nullptr, nullptr)        \
+    F(QString, CNPJ_CPF_REM, "c14", nullptr, nullptr)  \
+    F(QString, IE_REM, "c14", nullptr, nullptr)        \
+    F(QString, COD_MUN_ORI, "c7", nullptr, nullptr)    \
+    F(QString, CNPJ_CPF_DEST, "c14", nullptr, nullptr) \
+    F(QString, IE_DEST, "c14", nullptr, nullptr)       \
+    F(QString, COD_MUN_DEST, "c7", nullptr, nullptr)
 
 #define FIS_EFD_D161_FIELDS(F)                                                         \
     F(TFisTipoTransporte, IND_CARGA, "i", IndCargaD161, nullptr)                       \
-    F(QString, CNPJ_COL, "t", nullptr, nullptr)                                        \
-    F(QString, IE_COL, "t", nullptr, nullptr)                                          \
-    F(QString, COD_MUN_COL, "t", nullptr, nullptr)                                     \
-    F(QString, CNPJ_ENTG, "t", nullptr, nullptr)                                       \
-    F(QString, IE_ENTG, "t", nullptr, nullptr)                                         \
-    F(QString, COD_MUN_ENTG, "t", nullptr, nullptr)
+    F(QString, CNPJ_COL, "c14", nullptr, nullptr)                                      \
+    F(QString, IE_COL, "c14", nullptr, nullptr)                                        \
+    F(QString, COD_MUN_COL, "c7", nullptr, nullptr)                                    \
+    F(QString, CNPJ_ENTG, "c14", nullptr, nullptr)                                     \
+    F(QString, IE_ENTG, "c14", nullptr, nullptr)                                       \
+    F(QString, COD_MUN_ENTG, "c7", nullptr, nullptr)
 
 #define FIS_EFD_D162_FIELDS(F)                     \
-    F(QString, COD_MOD, "t", nullptr, nullptr)     \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)    \
     F(QString, SER, "t", nullptr, nullptr)         \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)     \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)    \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)  \
     F(Currency, VL_DOC, "m2", nullptr, nullptr)    \
     F(Currency, VL_MERC, "m2", nullptr, nullptr)   \
@@ -159,10 +159,10 @@ private:
     F(Currency, PESO_LIQ, "m2", nullptr, nullptr)
 
 #define FIS_EFD_D170_FIELDS(F)                                \
-    F(QString, COD_PART_CONSG, "t", nullptr, nullptr)         \
-    F(QString, COD_PART_RED, "t", nullptr, nullptr)           \
-    F(QString, COD_MUN_ORIG, "t", nullptr, nullptr)           \
-    F(QString, COD_MUN_DEST, "t", nullptr, nullptr)           \
+    F(QString, COD_PART_CONSG, "c60", nullptr, nullptr)       \
+    F(QString, COD_PART_RED, "c60", nullptr, nullptr)         \
+    F(QString, COD_MUN_ORIG, "c7", nullptr, nullptr)          \
+    F(QString, COD_MUN_DEST, "c7", nullptr, nullptr)          \
     F(QString, OTM, "t", nullptr, nullptr)                    \
     F(TFisNaturezaFrete, IND_NAT_FRT, "i", nullptr, nullptr)  \
     F(Currency, VL_LIQ_FRT, "m2", nullptr, nullptr)           \
@@ -170,45 +170,45 @@ private:
     F(Currency, VL_PDG, "m2", nullptr, nullptr)               \
     F(Currency, VL_OUT, "m2", nullptr, nullptr)               \
     F(Currency, VL_FRT, "m2", nullptr, nullptr)               \
-    F(QString, VEIC_ID, "t", nullptr, nullptr)                \
-    F(QString, UF_ID, "t", nullptr, nullptr)
+    F(QString, VEIC_ID, "c7", nullptr, nullptr)               \
+    F(QString, UF_ID, "c2", nullptr, nullptr)
 
 #define FIS_EFD_D180_FIELDS(F)                         \
     F(QString, NUM_SEQ, "t", nullptr, nullptr)         \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)    \
-    F(QString, CNPJ_EMIT, "t", nullptr, nullptr)       \
-    F(QString, UF_EMIT, "t", nullptr, nullptr)         \
-    F(QString, IE_EMIT, "t", nullptr, nullptr)         \
-    F(QString, COD_MUN_ORIG, "t", nullptr, nullptr)    \
-    F(QString, CNPJ_CPF_TOM, "t", nullptr, nullptr)    \
-    F(QString, UF_TOM, "t", nullptr, nullptr)          \
-    F(QString, IE_TOM, "t", nullptr, nullptr)          \
-    F(QString, COD_MUN_DEST, "t", nullptr, nullptr)    \
-    F(QString, COD_MOD, "t", nullptr, nullptr)         \
+    F(QString, CNPJ_EMIT, "c14", nullptr, nullptr)     \
+    F(QString, UF_EMIT, "c2", nullptr, nullptr)        \
+    F(QString, IE_EMIT, "c14", nullptr, nullptr)       \
+    F(QString, COD_MUN_ORIG, "c7", nullptr, nullptr)   \
+    F(QString, CNPJ_CPF_TOM, "c14", nullptr, nullptr)  \
+    F(QString, UF_TOM, "c2", nullptr, nullptr)         \
+    F(QString, IE_TOM, "c14", nullptr, nullptr)        \
+    F(QString, COD_MUN_DEST, "c7", nullptr, nullptr)   \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)        \
     F(QString, SER, "t", nullptr, nullptr)             \
-    F(QString, SUB, "t", nullptr, nullptr)             \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)         \
+    F(QString, SUB, "c3", nullptr, nullptr)            \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)        \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)      \
     F(Currency, VL_DOC, "m2", nullptr, nullptr)
 
 #define FIS_EFD_D190_FIELDS(F)                          \
-    F(QString, CST_ICMS, "t", nullptr, nullptr)         \
+    F(QString, CST_ICMS, "c3", nullptr, nullptr)        \
     F(TCFOPSemPontos, CFOP, "t", nullptr, nullptr)      \
     F(Currency, ALIQ_ICMS, "m2", nullptr, nullptr)      \
     F(Currency, VL_OPR, "m2", nullptr, nullptr)         \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)     \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)        \
     F(Currency, VL_RED_BC, "m2", nullptr, nullptr)      \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 
 #define FIS_EFD_D195_FIELDS(F)                   \
-    F(QString, COD_OBS, "t", nullptr, nullptr)   \
+    F(QString, COD_OBS, "c6", nullptr, nullptr)  \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)
 
 #define FIS_EFD_D197_FIELDS(F)                           \
-    F(QString, COD_AJ, "t", nullptr, nullptr)            \
+    F(QString, COD_AJ, "c10", nullptr, nullptr)          \
     F(QString, DESCR_COMPL_AJ, "t", nullptr, nullptr)    \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)          \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)        \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)      \
     F(Currency, ALIQ_ICMS, "m2w6", nullptr, nullptr)     \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)         \
@@ -217,13 +217,13 @@ private:
 // --- Passenger, communication and ticket documents ---
 
 #define FIS_EFD_D300_FIELDS(F)                          \
-    F(QString, COD_MOD, "t", nullptr, nullptr)          \
-    F(QString, SER, "t", nullptr, nullptr)              \
-    F(QString, SUB, "t", nullptr, nullptr)              \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)         \
+    F(QString, SER, "c4", nullptr, nullptr)             \
+    F(QString, SUB, "c3", nullptr, nullptr)             \
     F(QString, NUM_DOC_INI, "t", nullptr, nullptr)      \
     F(QString, NUM_DOC_FIN, "t", nullptr, nullptr)      \
-    F(QString, CST_ICMS, "t", nullptr, nullptr)         \
-    F(QString, CFOP, "t", nullptr, nullptr)             \
+    F(QString, CST_ICMS, "c3", nullptr, nullptr)        \
+    F(QString, CFOP, "c4", nullptr, nullptr)            \
     F(Currency, ALIQ_ICMS, "m2", nullptr, nullptr)      \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)       \
     F(Currency, VL_OPR, "m2", nullptr, nullptr)         \
@@ -234,7 +234,7 @@ private:
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)     \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)        \
     F(Currency, VL_RED_BC, "m2", nullptr, nullptr)      \
-    F(QString, COD_OBS, "t", nullptr, nullptr)          \
+    F(QString, COD_OBS, "c6", nullptr, nullptr)         \
     F(QString, COD_CTA, "t", nullptr, nullptr)
 
 // D301 and D411: a cancelled document's number.
@@ -243,17 +243,17 @@ private:
 
 // D310 and D420: the services by municipality of origin.
 #define FIS_EFD_D310_FIELDS(F)                        \
-    F(QString, COD_MUN_ORIG, "t", nullptr, nullptr)   \
+    F(QString, COD_MUN_ORIG, "c7", nullptr, nullptr)  \
     F(Currency, VL_SERV, "m2", nullptr, nullptr)      \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)   \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)
 #define FIS_EFD_D420_FIELDS(F) FIS_EFD_D310_FIELDS(F)
 
 #define FIS_EFD_D350_FIELDS(F)                    \
-    F(QString, COD_MOD, "t", nullptr, nullptr)    \
-    F(QString, ECF_MOD, "t", nullptr, nullptr)    \
-    F(QString, ECF_FAB, "t", nullptr, nullptr)    \
-    F(QString, ECF_CX, "t", nullptr, nullptr)
+    F(QString, COD_MOD, "c2", nullptr, nullptr)   \
+    F(QString, ECF_MOD, "c20", nullptr, nullptr)  \
+    F(QString, ECF_FAB, "c21", nullptr, nullptr)  \
+    F(QString, ECF_CX, "c3", nullptr, nullptr)
 
 #define FIS_EFD_D355_FIELDS(F)                       \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)    \
@@ -268,21 +268,21 @@ private:
     F(Currency, VL_COFINS, "m2", nullptr, nullptr)
 
 #define FIS_EFD_D365_FIELDS(F)                          \
-    F(QString, COD_TOT_PAR, "t", nullptr, nullptr)      \
+    F(QString, COD_TOT_PAR, "c7", nullptr, nullptr)     \
     F(Currency, VLR_ACUM_TOT, "m2", nullptr, nullptr)   \
-    F(QString, NR_TOT, "t", nullptr, nullptr)           \
+    F(QString, NR_TOT, "c2", nullptr, nullptr)          \
     F(QString, DESCR_NR_TOT, "t", nullptr, nullptr)
 
 #define FIS_EFD_D370_FIELDS(F)                        \
-    F(QString, COD_MUN_ORIG, "t", nullptr, nullptr)   \
+    F(QString, COD_MUN_ORIG, "c7", nullptr, nullptr)  \
     F(Currency, VL_SERV, "m2", nullptr, nullptr)      \
     F(int, QTD_BILH, "i", nullptr, nullptr)           \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)   \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)
 
 #define FIS_EFD_D390_FIELDS(F)                         \
-    F(QString, CST_ICMS, "t", nullptr, nullptr)        \
-    F(QString, CFOP, "t", nullptr, nullptr)            \
+    F(QString, CST_ICMS, "c3", nullptr, nullptr)       \
+    F(QString, CFOP, "c4", nullptr, nullptr)           \
     F(Currency, ALIQ_ICMS, "m2", nullptr, nullptr)     \
     F(Currency, VL_OPR, "m2", nullptr, nullptr)        \
     F(Currency, VL_BC_ISSQN, "m2", nullptr, nullptr)   \
@@ -290,15 +290,15 @@ private:
     F(Currency, VL_ISSQN, "m2", nullptr, nullptr)      \
     F(Currency, VL_BC_ICMS, "m2", nullptr, nullptr)    \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)       \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 
 #define FIS_EFD_D400_FIELDS(F)                        \
-    F(QString, COD_PART, "t", nullptr, nullptr)       \
-    F(QString, COD_MOD, "t", nullptr, nullptr)        \
+    F(QString, COD_PART, "c60", nullptr, nullptr)     \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)       \
     F(TFisCodSit, COD_SIT, "t", CodSit<R>, nullptr)   \
-    F(QString, SER, "t", nullptr, nullptr)            \
-    F(QString, SUB, "t", nullptr, nullptr)            \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)        \
+    F(QString, SER, "c4", nullptr, nullptr)           \
+    F(QString, SUB, "c3", nullptr, nullptr)           \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)       \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)     \
     F(Currency, VL_DOC, "m2", nullptr, nullptr)       \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)      \
@@ -310,14 +310,14 @@ private:
     F(QString, COD_CTA, "t", nullptr, nullptr)
 
 #define FIS_EFD_D410_FIELDS(F)                        \
-    F(QString, COD_MOD, "t", nullptr, nullptr)        \
-    F(QString, SER, "t", nullptr, nullptr)            \
-    F(QString, SUB, "t", nullptr, nullptr)            \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)       \
+    F(QString, SER, "c4", nullptr, nullptr)           \
+    F(QString, SUB, "c3", nullptr, nullptr)           \
     F(QString, NUM_DOC_INI, "t", nullptr, nullptr)    \
     F(QString, NUM_DOC_FIN, "t", nullptr, nullptr)    \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)     \
-    F(QString, CST_ICMS, "t", nullptr, nullptr)       \
-    F(QString, CFOP, "t", nullptr, nullptr)           \
+    F(QString, CST_ICMS, "c3", nullptr, nullptr)      \
+    F(QString, CFOP, "c4", nullptr, nullptr)          \
     F(Currency, ALIQ_ICMS, "m2", nullptr, nullptr)    \
     F(Currency, VL_OPR, "m2", nullptr, nullptr)       \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)      \
@@ -328,12 +328,12 @@ private:
 #define FIS_EFD_D500_FIELDS(F)                                          \
     F(TFisIndOper, IND_OPER, "i", nullptr, nullptr)                     \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                     \
-    F(QString, COD_PART, "t", nullptr, nullptr)                         \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                          \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                       \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                         \
     F(TFisCodSit, COD_SIT, "t", CodSit<R>, nullptr)                     \
-    F(QString, SER, "t", nullptr, nullptr)                              \
-    F(QString, SUB, "t", nullptr, nullptr)                              \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)                          \
+    F(QString, SER, "c4", nullptr, nullptr)                             \
+    F(QString, SUB, "c3", nullptr, nullptr)                             \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)                         \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                       \
     F(TDateTime, DT_A_P, "dt?", nullptr, nullptr)                       \
     F(Currency, VL_DOC, "m2", SeCancelado<&R::VL_DOC>, nullptr)         \
@@ -344,18 +344,18 @@ private:
     F(Currency, VL_DA, "m2", SeCancelado<&R::VL_DA>, nullptr)           \
     F(Currency, VL_BC_ICMS, "m2", SeCancelado<&R::VL_BC_ICMS>, nullptr) \
     F(Currency, VL_ICMS, "m2", SeCancelado<&R::VL_ICMS>, nullptr)       \
-    F(QString, COD_INF, "t", nullptr, nullptr)                          \
+    F(QString, COD_INF, "c6", nullptr, nullptr)                         \
     F(Currency, VL_PIS, "m2?", nullptr, nullptr)                        \
     F(Currency, VL_COFINS, "m2?", nullptr, nullptr)                     \
     F(QString, COD_CTA, "t", nullptr, nullptr)                          \
     F(TFisTpAssinante, TP_ASSINANTE, "i?", nullptr, nullptr)
 
 #define FIS_EFD_D510_FIELDS(F)                                                        \
-    F(QString, NUM_ITEM, "t", nullptr, nullptr)                                       \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                                       \
-    F(QString, COD_CLASS, "t", nullptr, nullptr)                                      \
+    F(QString, NUM_ITEM, "c3", nullptr, nullptr)                                      \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                                     \
+    F(QString, COD_CLASS, "c4", nullptr, nullptr)                                     \
     F(Currency, QTD, "m3", nullptr, nullptr)                                          \
-    F(QString, UNID, "t", nullptr, nullptr)                                           \
+    F(QString, UNID, "c6", nullptr, nullptr)                                          \
     F(Currency, VL_ITEM, "m2", nullptr, nullptr)                                      \
     F(Currency, VL_DESC, "m2", nullptr, nullptr)                                      \
     F(QString, CST_ICMS, "z3", nullptr, nullptr)                                      \
@@ -365,8 +365,8 @@ private:
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)                                      \
     F(Currency, VL_BC_ICMS_UF, "m2", nullptr, nullptr)                                \
     F(Currency, VL_ICMS_UF, "m2", nullptr, nullptr)                                   \
-    F(TFisIndReceita, IND_REC, "i", IndRecD510, nullptr)                                \
-    F(QString, COD_PART, "t", nullptr, nullptr)                                       \
+    F(TFisIndReceita, IND_REC, "i", IndRecD510, nullptr)                              \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                                     \
     F(Currency, VL_PIS, "m2", nullptr, nullptr)                                       \
     F(Currency, VL_COFINS, "m2", nullptr, nullptr)                                    \
     F(QString, COD_CTA, "t", nullptr, nullptr)
@@ -389,10 +389,10 @@ private:
     F(Currency, VL_BC_ICMS_ST, "m2", nullptr, nullptr)    \
     F(Currency, VL_ICMS_ST, "m2", nullptr, nullptr)       \
     F(Currency, VL_RED_BC, "m2", nullptr, nullptr)        \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 
 #define FIS_EFD_D695_FIELDS(F)                          \
-    F(QString, COD_MOD, "t", nullptr, nullptr)          \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)         \
     F(QString, SER, "t", nullptr, nullptr)              \
     F(int, NRO_ORD_INI, "z9", nullptr, nullptr)         \
     F(int, NRO_ORD_FIN, "z9", nullptr, nullptr)         \
@@ -411,7 +411,7 @@ private:
     F(Currency, VL_BC_ICMS_UF, "m2", nullptr, nullptr)    \
     F(Currency, VL_ICMS_UF, "m2", nullptr, nullptr)       \
     F(Currency, VL_RED_BC, "m2", nullptr, nullptr)        \
-    F(QString, COD_OBS, "t", nullptr, nullptr)
+    F(QString, COD_OBS, "c6", nullptr, nullptr)
 
 #define FIS_EFD_D697_FIELDS(F)                        \
     F(QString, UF, "z2", nullptr, nullptr)            \

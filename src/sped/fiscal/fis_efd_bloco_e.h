@@ -31,7 +31,7 @@ using SpedRecords::TSpedRecordList;
     F(TDateTime, DT_INI, "dt?", nullptr, nullptr)                    \
     F(TDateTime, DT_FIN, "dt?", nullptr, nullptr)
 #define FIS_EFD_PERIODO_UF_FIELDS(F)                                 \
-    F(QString, UF, "t", nullptr, nullptr)                            \
+    F(QString, UF, "c2", nullptr, nullptr)                           \
     FIS_EFD_PERIODO_FIELDS(F)
 #define FIS_EFD_E100_FIELDS FIS_EFD_PERIODO_FIELDS
 #define FIS_EFD_E200_FIELDS FIS_EFD_PERIODO_UF_FIELDS
@@ -55,7 +55,7 @@ using SpedRecords::TSpedRecordList;
 
 // An adjustment of an assessment: E111, E220, E311.
 #define FIS_EFD_AJUSTE_APURACAO_FIELDS(F)                            \
-    F(QString, COD_AJ_APUR, "t", nullptr, nullptr)                   \
+    F(QString, COD_AJ_APUR, "c8", nullptr, nullptr)                  \
     F(QString, DESCR_COMPL_AJ, "t", nullptr, nullptr)                \
     F(Currency, VL_AJ_APUR, "m2", nullptr, nullptr)
 #define FIS_EFD_E111_FIELDS FIS_EFD_AJUSTE_APURACAO_FIELDS
@@ -78,23 +78,23 @@ using SpedRecords::TSpedRecordList;
 // places, after DT_DOC (`Meio`, declared by `F`) and last (`Fim`); `M`
 // writes the first place (SPED_NO_MEMBER where a type has none).
 #define FIS_EFD_AJUSTE_DOCUMENTO_FIELDS(F, M, Meio, Fim)             \
-    F(QString, COD_PART, "t", nullptr, nullptr)                      \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                       \
-    F(QString, SER, "t", nullptr, nullptr)                           \
-    F(QString, SUB, "t", nullptr, nullptr)                           \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)                       \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                    \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                      \
+    F(QString, SER, "c4", nullptr, nullptr)                          \
+    F(QString, SUB, "c3", nullptr, nullptr)                          \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)                      \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                    \
-    M(QString, CHV_NFE, "t", nullptr, Meio)                          \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                      \
+    M(QString, CHV_NFE, "c44", nullptr, Meio)                        \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                    \
     F(Currency, VL_AJ_ITEM, "m2", nullptr, nullptr)                  \
-    F(QString, CHV_NFE, "t", nullptr, Fim)
+    F(QString, CHV_NFE, "c44", nullptr, Fim)
 #define FIS_EFD_AJUSTE_DOCUMENTO_MEMBERS FIS_EFD_AJUSTE_DOCUMENTO_FIELDS(SPED_MEMBER, SPED_NO_MEMBER, nullptr, nullptr)
 #define FIS_EFD_E113_FIELDS(F) FIS_EFD_AJUSTE_DOCUMENTO_FIELDS(F, F, ChaveE113NoMeio, ChaveE113NoFim)
 #define FIS_EFD_E240_FIELDS(F) FIS_EFD_AJUSTE_DOCUMENTO_FIELDS(F, SPED_NO_MEMBER, nullptr, ChaveE240)
 #define FIS_EFD_E531_FIELDS(F) FIS_EFD_AJUSTE_DOCUMENTO_FIELDS(F, SPED_NO_MEMBER, nullptr, nullptr)
 
 #define FIS_EFD_E115_FIELDS(F)                                       \
-    F(QString, COD_INF_ADIC, "t", nullptr, nullptr)                  \
+    F(QString, COD_INF_ADIC, "c8", nullptr, nullptr)                 \
     F(Currency, VL_INF_ADIC, "m2", nullptr, nullptr)                 \
     F(QString, DESCR_COMPL_AJ, "t", nullptr, nullptr)
 
@@ -170,14 +170,14 @@ using SpedRecords::TSpedRecordList;
     F(Currency, DEB_ESP_FCP, "m2", nullptr, Desde2017)
 
 #define FIS_EFD_E313_FIELDS(F)                                       \
-    F(QString, COD_PART, "t", nullptr, nullptr)                      \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                       \
-    F(QString, SER, "t", nullptr, nullptr)                           \
-    F(QString, SUB, "t", nullptr, nullptr)                           \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)                       \
-    F(QString, CHV_DOCe, "t", nullptr, nullptr)                      \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                    \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                      \
+    F(QString, SER, "c4", nullptr, nullptr)                          \
+    F(QString, SUB, "c3", nullptr, nullptr)                          \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)                      \
+    F(QString, CHV_DOCe, "c44", nullptr, nullptr)                    \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                    \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                      \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                    \
     F(Currency, VL_AJ_ITEM, "m2", nullptr, nullptr)
 
 #define FIS_EFD_E500_FIELDS(F)                                       \
@@ -186,7 +186,7 @@ using SpedRecords::TSpedRecordList;
 
 #define FIS_EFD_E510_FIELDS(F)                                       \
     F(QString, CFOP, "z4", nullptr, nullptr)                         \
-    F(QString, CST_IPI, "t", nullptr, nullptr)                       \
+    F(QString, CST_IPI, "c2", nullptr, nullptr)                      \
     F(Currency, VL_CONT_IPI, "m2", nullptr, nullptr)                 \
     F(Currency, VL_BC_IPI, "m2", nullptr, nullptr)                   \
     F(Currency, VL_IPI, "m2", nullptr, nullptr)

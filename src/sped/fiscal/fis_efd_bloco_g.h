@@ -36,7 +36,7 @@ using SpedRecords::TSpedRecordList;
     F(Currency, SOM_ICMS_OC, "m2", nullptr, nullptr)
 
 #define FIS_EFD_G125_FIELDS(F)                                      \
-    F(QString, COD_IND_BEM, "t", nullptr, nullptr)                  \
+    F(QString, COD_IND_BEM, "c60", nullptr, nullptr)                \
     F(TDateTime, DT_MOV, "dt?", nullptr, nullptr)                   \
     F(TFisMovimentoBens, TIPO_MOV, "t", TipoMovG125, nullptr)       \
     F(Currency, VL_IMOB_ICMS_OP, "m2", nullptr, nullptr)            \
@@ -59,19 +59,19 @@ using SpedRecords::TSpedRecordList;
 
 #define FIS_EFD_G130_FIELDS(F)                                      \
     F(TFisIndEmit, IND_EMIT, "i", nullptr, nullptr)                 \
-    F(QString, COD_PART, "t", nullptr, nullptr)                     \
-    F(QString, COD_MOD, "t", nullptr, nullptr)                      \
+    F(QString, COD_PART, "c60", nullptr, nullptr)                   \
+    F(QString, COD_MOD, "c2", nullptr, nullptr)                     \
     F(QString, SERIE, "t", nullptr, nullptr)                        \
-    F(QString, NUM_DOC, "t", nullptr, nullptr)                      \
-    F(QString, CHV_NFE_CTE, "t", nullptr, nullptr)                  \
+    F(QString, NUM_DOC, "c9", nullptr, nullptr)                     \
+    F(QString, CHV_NFE_CTE, "c44", nullptr, nullptr)                \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)                   \
     F(QString, NUM_DA, "t", nullptr, Desde014)
 
 #define FIS_EFD_G140_FIELDS(F)                                      \
     F(QString, NUM_ITEM, "z3", nullptr, nullptr)                    \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)                     \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)                   \
     F(double, QTDE, "m2", nullptr, Desde014)                        \
-    F(QString, UNID, "t", nullptr, Desde014)                        \
+    F(QString, UNID, "c6", nullptr, Desde014)                       \
     F(double, VL_ICMS_OP_APLICADO, "m2", nullptr, Desde014)         \
     F(double, VL_ICMS_ST_APLICADO, "m2", nullptr, Desde014)         \
     F(double, VL_ICMS_FRT_APLICADO, "m2", nullptr, Desde014)        \

@@ -37,7 +37,7 @@ using SpedRecords::TSpedRecordList;
     F(double, VL_ITEM_IR, "m2", nullptr, Desde2015)
 
 #define FIS_EFD_H020_FIELDS(F)                                 \
-    F(QString, CST_ICMS, "t", nullptr, nullptr)                \
+    F(QString, CST_ICMS, "c3", nullptr, nullptr)               \
     F(Currency, BC_ICMS, "m2", nullptr, nullptr)               \
     F(Currency, VL_ICMS, "m2", nullptr, nullptr)
 

@@ -33,28 +33,28 @@ using SpedRecords::TSpedRecordList;
 
 #define FIS_EFD_K200_FIELDS(F, G)                         \
     F(TDateTime, DT_EST, "dt?", nullptr, nullptr)         \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)           \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)         \
     F(double, QTD, "d3", nullptr, nullptr)                \
     F(TFisIndEstoque, IND_EST, "i", nullptr, nullptr)     \
-    F(QString, COD_PART, "t", nullptr, nullptr)
+    F(QString, COD_PART, "c60", nullptr, nullptr)
 
 #define FIS_EFD_K210_FIELDS(F, G)                      \
     F(TDateTime, DT_INI_OS, "dt?", nullptr, nullptr)   \
     F(TDateTime, DT_FIN_OS, "dt?", nullptr, nullptr)   \
     F(QString, COD_DOC_OS, "t", nullptr, nullptr)      \
-    F(QString, COD_ITEM_ORI, "t", nullptr, nullptr)    \
+    F(QString, COD_ITEM_ORI, "c60", nullptr, nullptr)  \
     FIS_EFD_K_QTD(F, G, QTD_ORI)
 
 #define FIS_EFD_K215_FIELDS(F, G)                      \
-    F(QString, COD_ITEM_DES, "t", nullptr, nullptr)    \
+    F(QString, COD_ITEM_DES, "c60", nullptr, nullptr)  \
     FIS_EFD_K_QTD(F, G, QTD_DES)
 
-#define FIS_EFD_K220_FIELDS(F, G)                        \
-    F(TDateTime, DT_MOV, "dt?", nullptr, nullptr)        \
-    F(QString, COD_ITEM_ORI, "t", nullptr, nullptr)      \
-    F(QString, COD_ITEM_DEST, "t", nullptr, nullptr)     \
-    FIS_EFD_K_QTD(F, G, QTD)                             \
-    F(double, QTD_DEST, "d3", nullptr, Ate012Desde2018)  \
+#define FIS_EFD_K220_FIELDS(F, G)                         \
+    F(TDateTime, DT_MOV, "dt?", nullptr, nullptr)         \
+    F(QString, COD_ITEM_ORI, "c60", nullptr, nullptr)     \
+    F(QString, COD_ITEM_DEST, "c60", nullptr, nullptr)    \
+    FIS_EFD_K_QTD(F, G, QTD)                              \
+    F(double, QTD_DEST, "d3", nullptr, Ate012Desde2018)   \
     G(double, QTD_DEST, "d6", nullptr, Desde013Desde2018)
 
 // K290 is K230 without the item and its quantity.
@@ -64,36 +64,36 @@ using SpedRecords::TSpedRecordList;
     F(QString, COD_DOC_OP, "t", nullptr, nullptr)
 #define FIS_EFD_K230_FIELDS(F, G)                      \
     FIS_EFD_K290_FIELDS(F, G)                          \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)        \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)      \
     FIS_EFD_K_QTD(F, G, QTD_ENC)
 
 #define FIS_EFD_K235_FIELDS(F, G)                       \
     F(TDateTime, DT_SAIDA, "dt?", nullptr, nullptr)     \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)         \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)       \
     FIS_EFD_K_QTD(F, G, QTD)                            \
-    F(QString, COD_INS_SUBST, "t", nullptr, nullptr)
+    F(QString, COD_INS_SUBST, "c60", nullptr, nullptr)
 
 #define FIS_EFD_K250_FIELDS(F, G)                    \
     F(TDateTime, DT_PROD, "dt?", nullptr, nullptr)   \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)      \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)    \
     FIS_EFD_K_QTD(F, G, QTD)
 
 #define FIS_EFD_K255_FIELDS(F, G)                       \
     F(TDateTime, DT_CONS, "dt?", nullptr, nullptr)      \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)         \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)       \
     FIS_EFD_K_QTD(F, G, QTD)                            \
-    F(QString, COD_INS_SUBST, "t", nullptr, nullptr)
+    F(QString, COD_INS_SUBST, "c60", nullptr, nullptr)
 
 #define FIS_EFD_K260_FIELDS(F, G)                     \
     F(QString, COD_OP_OS, "t", nullptr, nullptr)      \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)       \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)     \
     F(TDateTime, DT_SAIDA, "dt?", nullptr, nullptr)   \
     FIS_EFD_K_QTD(F, G, QTD_SAIDA)                    \
     F(TDateTime, DT_RET, "dt?", nullptr, nullptr)     \
     FIS_EFD_K_QTD(F, G, QTD_RET)
 
 #define FIS_EFD_K265_FIELDS(F, G)                  \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)    \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)  \
     FIS_EFD_K_QTD(F, G, QTD_CONS)                  \
     FIS_EFD_K_QTD(F, G, QTD_RET)
 
@@ -101,28 +101,28 @@ using SpedRecords::TSpedRecordList;
     F(TDateTime, DT_INI_AP, "dt?", nullptr, nullptr)   \
     F(TDateTime, DT_FIN_AP, "dt?", nullptr, nullptr)   \
     F(QString, COD_OP_OS, "t", nullptr, nullptr)       \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)        \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)      \
     FIS_EFD_K_QTD_NULO(F, G, QTD_COR_POS)              \
     FIS_EFD_K_QTD_NULO(F, G, QTD_COR_NEG)              \
     F(QString, ORIGEM, "t", nullptr, nullptr)
 
 #define FIS_EFD_K275_FIELDS(F, G)                       \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)         \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)       \
     FIS_EFD_K_QTD_NULO(F, G, QTD_COR_POS)               \
     FIS_EFD_K_QTD_NULO(F, G, QTD_COR_NEG)               \
-    F(QString, COD_INS_SUBST, "t", nullptr, nullptr)
+    F(QString, COD_INS_SUBST, "c60", nullptr, nullptr)
 
 #define FIS_EFD_K280_FIELDS(F, G)                       \
     F(TDateTime, DT_EST, "dt?", nullptr, nullptr)       \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)         \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)       \
     F(double, QTD_COR_POS, "d3?", nullptr, nullptr)     \
     F(double, QTD_COR_NEG, "d3?", nullptr, nullptr)     \
     F(TFisIndEstoque, IND_EST, "i", nullptr, nullptr)   \
-    F(QString, COD_PART, "t", nullptr, nullptr)
+    F(QString, COD_PART, "c60", nullptr, nullptr)
 
 // K291, K292, K301 and K302: an item and its quantity.
 #define FIS_EFD_K291_FIELDS(F, G)                  \
-    F(QString, COD_ITEM, "t", nullptr, nullptr)    \
+    F(QString, COD_ITEM, "c60", nullptr, nullptr)  \
     FIS_EFD_K_QTD(F, G, QTD)
 #define FIS_EFD_K292_FIELDS(F, G) FIS_EFD_K291_FIELDS(F, G)
 #define FIS_EFD_K301_FIELDS(F, G) FIS_EFD_K291_FIELDS(F, G)

@@ -218,6 +218,7 @@ TEST(SpedFiscalRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
 TEST(SpedFiscalRetry, ValuesBeyondTheLayout)
 {
     const QString rua70 = u"RUA "_s + QString(66, u'X');
+    const QString comprador70 = u"COMPRADOR "_s + QString(60, u'C');
     const SpedTest::TLayoutCase<TFisSPEDFiscal> cases[] = {
         {"an address of 70 characters cut to 60",
          [rua70](TFisSPEDFiscal &g) {
@@ -248,6 +249,41 @@ TEST(SpedFiscalRetry, ValuesBeyondTheLayout)
          QString(),
          u"(0200) Campo COD_NCM: o valor \"220210001\" não cabe nas 8 posições do campo e o registro não foi "
          u"escrito"_s},
+        {"a CT-e number of 10 digits",
+         [](TFisSPEDFiscal &g) {
+             g.Bloco_D()->RegistroD001New()->IND_MOV = imComDados;
+             g.Bloco_D()->RegistroD100New()->NUM_DOC = u"1234567890"_s;
+         },
+         QString(),
+         u"(D100) Campo NUM_DOC: o valor \"1234567890\" não cabe nas 9 posições do campo e o registro não foi "
+         u"escrito"_s},
+        {"a buyer's name of 70 characters on a printer's receipt cut to 60",
+         [comprador70](TFisSPEDFiscal &g) {
+             g.Bloco_C()->RegistroC001New()->IND_MOV = imComDados;
+             g.Bloco_C()->RegistroC400New()->ECF_FAB = u"BE0123456789"_s;
+             g.Bloco_C()->RegistroC405New()->DT_DOC = g.DT_INI();
+             g.Bloco_C()->RegistroC460New()->NOM_ADQ = comprador70;
+         },
+         u"(C460) Campo NOM_ADQ: o valor \""_s + comprador70 + u"\" é maior que o campo e foi escrito \""_s +
+             comprador70.left(60) + u'"',
+         QString()},
+        {"a printer's serial number of 22 characters",
+         [](TFisSPEDFiscal &g) {
+             g.Bloco_C()->RegistroC001New()->IND_MOV = imComDados;
+             g.Bloco_C()->RegistroC400New()->ECF_FAB = u"BE0123456789012345678X"_s;
+         },
+         QString(),
+         u"(C400) Campo ECF_FAB: o valor \"BE0123456789012345678X\" não cabe nas 21 posições do campo e o registro "
+         u"não foi escrito"_s},
+        {"a CEST of 8 digits",
+         [](TFisSPEDFiscal &g) {
+             g.Bloco_0()->Registro0001New()->IND_MOV = imComDados;
+             auto *item = g.Bloco_0()->Registro0200New();
+             item->COD_ITEM = u"1"_s;
+             item->CEST = u"03002001"_s;
+         },
+         QString(),
+         u"(0200) Campo CEST: o valor \"03002001\" não cabe nas 7 posições do campo e o registro não foi escrito"_s},
         {"an amount beyond four places",
          [](TFisSPEDFiscal &g) {
              g.Bloco_H()->RegistroH001New()->IND_MOV = imComDados;
