@@ -8,6 +8,8 @@
 //       chave = frmConfFIS->vChaveEnvidada;
 #pragma once
 
+#include "fiscal/core/currency.h"
+
 #include <QString>
 
 class TIssuingService {
@@ -27,7 +29,7 @@ public:
     struct TParametrosPrincipal {
         QString cfop_Padrao, cstProd_Padrao, aliq_Padrao; // blank: no default
         bool calcPisCofins = false;
-        double aliqPis = 0, aliqCofins = 0;               // percent
+        Currency aliqPis, aliqCofins;                     // percent
         bool edIcmsVisible = false;                       // rates typed at the counter
     } Principal;
 

@@ -49,7 +49,7 @@ bool TCaixa::fConverteBarras()
         !Pergunta(QStringLiteral("DESEJA CONVERTER BARRAS EM QUILOS?"), QStringLiteral("ATENÇÃO")))
         return false;
     const TConversaoBarras c = ConverteBarras(edPrVendaProd->text(), edQuantProd->text(),
-                                              qryConsultaFB.FieldByName(QStringLiteral("COEFI")).AsFloat(), Regional());
+                                              qryConsultaFB.FieldByName(QStringLiteral("COEFI")).AsCurrency(), Regional());
     edUnProd->setText(QStringLiteral("KG"));
     edPrVendaProd->setText(c.preco);
     edQuantProd->setText(c.quant);
@@ -149,7 +149,7 @@ void TCaixa::pCalculaSubTotal()
         return;
     try {
         const TFormatSettings fs = Regional();
-        const double subTotal = SubTotalItens(cdsItens, fs);
+        const Currency subTotal = SubTotalItens(cdsItens, fs);
         edVlrTotalVenda->setText(Texto(subTotal, 2, fs));
         edDesValor->setText(Texto(0, 2, fs));
         edDescPerc->setText(Texto(0, 2, fs));

@@ -48,8 +48,6 @@ QString Texto(Currency value, int decimals, const TFormatSettings &fs)
     return FormatCurr(decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0"), value, fs);
 }
 
-QString Texto(double value, int decimals, const TFormatSettings &fs) { return FormatFixed(value, decimals, fs); }
-
 QString Arredonda(const QString &text, int decimals, const TFormatSettings &fs)
 {
     if (text.isEmpty())
@@ -76,11 +74,10 @@ QString TotalLinha(const QString &quant, const QString &valor, const TFormatSett
     return Texto(ValorLinha(quant, valor, fs), 2, fs);
 }
 
-double SubTotalItens(TClientDataSet &cdsItens, const TFormatSettings &fs)
+Currency SubTotalItens(TClientDataSet &cdsItens, const TFormatSettings &fs)
 {
-    return Soma<double>(cdsItens, [&] {
-        return ValorLinha(cdsItens.FieldByName("QUANT").AsString(), cdsItens.FieldByName("VALOR").AsString(), fs)
-            .ToDouble();
+    return Soma<Currency>(cdsItens, [&] {
+        return ValorLinha(cdsItens.FieldByName("QUANT").AsString(), cdsItens.FieldByName("VALOR").AsString(), fs);
     });
 }
 
@@ -125,10 +122,9 @@ TCalculoFinal CalculoFinal(const QString &altDesconto, const QString &subTotal, 
     return r;
 }
 
-TConversaoBarras ConverteBarras(const QString &preco, const QString &quant, double coefi,
+TConversaoBarras ConverteBarras(const QString &preco, const QString &quant, Currency quilos,
                                 const TFormatSettings &fs)
 {
-    const Currency quilos = Currency::FromDouble(coefi);
     if (quilos.IsZero())
         throw EConvertError(QStringLiteral("Produto sem quilos por barra (COEFI): barras não convertidas."));
     const Currency pr = Numero(preco, fs);

@@ -23,7 +23,6 @@ namespace Counter {
 // A number text read (to four decimals), and a value written, with fs.
 Currency Numero(const QString &text, const TFormatSettings &fs);
 QString Texto(Currency value, int decimals, const TFormatSettings &fs);
-QString Texto(double value, int decimals, const TFormatSettings &fs);
 // The text rounded to n decimals (0 to 4), as text; an empty text stays empty.
 QString Arredonda(const QString &text, int decimals, const TFormatSettings &fs);
 Currency Arredondado(const QString &text, int decimals, const TFormatSettings &fs);
@@ -32,9 +31,9 @@ Currency Arredondado(const QString &text, int decimals, const TFormatSettings &f
 // its text, empty when either text is empty.
 Currency ValorLinha(const QString &quant, const QString &valor, const TFormatSettings &fs);
 QString TotalLinha(const QString &quant, const QString &valor, const TFormatSettings &fs);
-// The sum of the line values of every row of the item list (QUANT, VALOR),
-// added up in double precision as the subtotal is.
-double SubTotalItens(TClientDataSet &cdsItens, const TFormatSettings &fs);
+// The sum of the line values of every row of the item list (QUANT, VALOR):
+// the subtotal, exact to the cent.
+Currency SubTotalItens(TClientDataSet &cdsItens, const TFormatSettings &fs);
 // The sum of the TOTAL texts of every row of the item list.
 Currency SomaTotaisItens(TClientDataSet &cdsItens, const TFormatSettings &fs);
 // The sum of the VALOR texts of every row of the payment list.
@@ -57,7 +56,7 @@ TCalculoFinal CalculoFinal(const QString &altDesconto, const QString &subTotal, 
 struct TConversaoBarras {
     QString preco, quant;
 };
-TConversaoBarras ConverteBarras(const QString &preco, const QString &quant, double coefi,
+TConversaoBarras ConverteBarras(const QString &preco, const QString &quant, Currency quilos,
                                 const TFormatSettings &fs);
 
 // The ICMS rates a cashier may type.

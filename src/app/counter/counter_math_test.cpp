@@ -87,7 +87,7 @@ TEST(CounterMath, BarsToKilograms)
 {
     for (const Regional &r : Regionais()) {
         SCOPED_TRACE(r.name);
-        const Counter::TConversaoBarras c = Counter::ConverteBarras(r("50.00"), r("2"), 4.5, r.fs);
+        const Counter::TConversaoBarras c = Counter::ConverteBarras(r("50.00"), r("2"), Currency::FromRaw(45000), r.fs);
         EXPECT_EQ(c.preco, r("11.1111"));
         EXPECT_EQ(c.quant, r("9.0000"));
         EXPECT_EQ(Counter::Arredonda(c.quant, 3, r.fs), r("9.000"));
@@ -149,6 +149,6 @@ TEST(CounterMath, HalfCentsRoundAwayFromZeroAsWritten)
 TEST(CounterMath, BarsOfAProductWithoutItsWeightAreRefused)
 {
     const TFormatSettings fs;
-    EXPECT_THROW(Counter::ConverteBarras("50,00", "2", 0, fs), EConvertError);
-    EXPECT_THROW(Counter::ConverteBarras("0,00", "2", 4.5, fs), EConvertError);
+    EXPECT_THROW(Counter::ConverteBarras("50,00", "2", Currency(), fs), EConvertError);
+    EXPECT_THROW(Counter::ConverteBarras("0,00", "2", Currency::FromRaw(45000), fs), EConvertError);
 }

@@ -174,7 +174,7 @@ void TCaixa::pPreencheProduto(bool descricaoAparada)
     const QString descricao = Campo(qryConsultaFB, "DESCR");
     edDescProd->setText(descricaoAparada ? descricao.trimmed() : descricao);
     edUnProd->setText(Campo(qryConsultaFB, "UNITA"));
-    edPrVendaProd->setText(Texto(Currency::FromDouble(qryConsultaFB.FieldByName(QStringLiteral("VENDA")).AsFloat()), 2, fs));
+    edPrVendaProd->setText(Texto(qryConsultaFB.FieldByName(QStringLiteral("VENDA")).AsCurrency(), 2, fs));
     edCodBarraProd->setText(Campo(qryConsultaFB, "BARRAC"));
     vCST = Campo(qryConsultaFB, "CST");
     if (edIcms->isHidden())

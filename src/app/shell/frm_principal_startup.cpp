@@ -107,8 +107,8 @@ bool Tfrm_Principal::FormCreate()
         p.cstProd_Padrao = cstProd_Padrao;
         p.aliq_Padrao = aliq_Padrao;
         p.calcPisCofins = calcPisCofins;
-        p.aliqPis = aliqPis;
-        p.aliqCofins = aliqCofins;
+        p.aliqPis = Currency::FromDouble(aliqPis);
+        p.aliqCofins = Currency::FromDouble(aliqCofins);
         p.edIcmsVisible = !Caixa->edIcms->isHidden();
     }
     // 10. to 12.

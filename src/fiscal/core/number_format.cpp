@@ -413,13 +413,6 @@ QString FormatFixed(double value, int decimals, const TFormatSettings &fs)
     return FormatDecimal(mask, FromDoubleExact(value), 15, fs);
 }
 
-double RoundFixed(double value, int decimals, const TFormatSettings &fs)
-{
-    if (!std::isfinite(value))
-        return value;
-    return StrToFloat(FormatFixed(value, decimals, fs), fs);
-}
-
 QString FormatCurr(const QString &format, Currency value, const TFormatSettings &fs)
 {
     if (format.isEmpty())

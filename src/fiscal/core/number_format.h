@@ -26,8 +26,6 @@ QString FormatFloat(const QString &format, double value);
 // the exact decimal expansion of the binary value: 9.975 (stored as
 // 9.97500000000000042...) gives "9,98", 1.005 (1.00499999...) gives "1,00".
 QString FormatFixed(double value, int decimals, const TFormatSettings &fs);
-// The value formatted so and read back.
-double RoundFixed(double value, int decimals, const TFormatSettings &fs);
 // Same masks on the exact digits of the fixed-point value.
 QString FormatCurr(const QString &format, Currency value, const TFormatSettings &fs);
 QString FormatCurr(const QString &format, Currency value);

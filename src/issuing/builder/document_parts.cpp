@@ -44,7 +44,7 @@ struct TCamposContribuicao {
 // rate: nothing without a CST; the value adds to the document's total.
 template <class G, class Cst, Cst (*Conv)(bool &, const QString &)>
 void Contribuicao(G &g, const TCamposContribuicao<G, Cst> &campos, const QString &cstTexto, bool calcular,
-                  double aliquota, Currency base, Currency &total)
+                  Currency aliquota, Currency base, Currency &total)
 {
     if (cstTexto.isEmpty())
         return;
@@ -52,17 +52,15 @@ void Contribuicao(G &g, const TCamposContribuicao<G, Cst> &campos, const QString
         g.*campos.CST = *cst;
     if (!calcular)
         return;
-    if (aliquota > 0) {
+    if (aliquota > Currency()) {
         g.vBC = base;
-        g.*campos.Valor = ValorIcmsItem(base, Moeda(aliquota));
+        g.*campos.Valor = ValorIcmsItem(base, aliquota);
     }
-    g.*campos.Aliquota = Moeda(aliquota);
+    g.*campos.Aliquota = aliquota;
     total += g.*campos.Valor;
 }
 
 } // namespace
-
-Currency Moeda(double v) { return Currency::FromDouble(v); }
 
 void MontaEmitente(const TEmitenteNFCe &em, int cMun, TEmit &e)
 {

@@ -17,8 +17,6 @@ struct TImposto;
 struct TPIS;
 struct TCOFINS;
 
-Currency Moeda(double v);
-
 // Emit from the issuing service's issuer fields. Raises EConvertError for a
 // postal code that is no number.
 void MontaEmitente(const TEmitenteNFCe &em, int cMun, TEmit &e);

@@ -2,6 +2,7 @@
 
 #include "fiscal/codes/codes_payment_transport.h"
 #include "fiscal/codes/codes_tax_situation.h"
+#include "fiscal/core/currency_literal_test_support.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
@@ -11,6 +12,7 @@
 using namespace Qt::StringLiterals;
 using namespace pcnConversao;
 using namespace IssuingTest;
+using namespace CurrencyLiterals;
 
 namespace {
 
@@ -31,14 +33,14 @@ public:
         notas.Assinar();
         return NFeFixtures::ValidateWithXsd(notas.Items(0).XMLAssinado());
     }
-    std::vector<double> Coluna(int codigo, const char *coluna)
+    std::vector<Currency> Coluna(int codigo, const char *coluna)
     {
-        std::vector<double> v;
+        std::vector<Currency> v;
         TZQuery q = Consulta(QStringLiteral("select %1 from NFCE_ITENS where COD_CAPA_NF = %2 order by SEQ")
                                  .arg(QLatin1String(coluna))
                                  .arg(codigo));
         for (q.First(); !q.Eof(); q.Next())
-            v.push_back(q.FieldByName(QLatin1String(coluna)).AsFloat());
+            v.push_back(q.FieldByName(QLatin1String(coluna)).AsCurrency());
         return v;
     }
     static Produto P(const char *codigo, double valor = 10) { return Produto{QString::fromLatin1(codigo), valor}; }
@@ -64,13 +66,13 @@ TEST_F(BuilderTest, TableOfCases)
              v.pagamentos = {{1, 20}};
          },
          [](const TNFe &nfe, BuilderTest &t, int codigo) {
-             EXPECT_EQ(t.Coluna(codigo, "VLR_DESC"), (std::vector<double>{3.33, 3.33, 3.34}));
-             EXPECT_EQ(nfe.Total.ICMSTot.vDesc, Currency::FromDouble(10));
-             EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::FromDouble(20));
-             EXPECT_EQ(nfe.Det.Items(2)->Prod.vDesc, Currency::FromDouble(3.34));
-             EXPECT_EQ(nfe.Det.Items(2)->Imposto.ICMS.vBC, Currency::FromDouble(6.66));
+             EXPECT_EQ(t.Coluna(codigo, "VLR_DESC"), (std::vector<Currency>{3.33_c, 3.33_c, 3.34_c}));
+             EXPECT_EQ(nfe.Total.ICMSTot.vDesc, 10_c);
+             EXPECT_EQ(nfe.Total.ICMSTot.vNF, 20_c);
+             EXPECT_EQ(nfe.Det.Items(2)->Prod.vDesc, 3.34_c);
+             EXPECT_EQ(nfe.Det.Items(2)->Imposto.ICMS.vBC, 6.66_c);
              // The taxes of the document (18 % ICMS on each base), not the whole price.
-             EXPECT_EQ(nfe.Total.ICMSTot.vTotTrib, Currency::FromDouble(3.60));
+             EXPECT_EQ(nfe.Total.ICMSTot.vTotTrib, 3.60_c);
              EXPECT_EQ(nfe.Det.Items(2)->Imposto.vTotTrib, nfe.Det.Items(2)->Imposto.ICMS.vICMS);
          }},
         {"no discount: every base is the line total",
@@ -79,10 +81,10 @@ TEST_F(BuilderTest, TableOfCases)
              v.pagamentos = {{1, 19.75}};
          },
          [](const TNFe &nfe, BuilderTest &t, int codigo) {
-             EXPECT_EQ(t.Coluna(codigo, "VLR_DESC"), (std::vector<double>{0, 0}));
-             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vBC, Currency::FromDouble(12.5));
-             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vICMS, Currency::FromDouble(2.25));
-             EXPECT_EQ(nfe.Det.Items(1)->Imposto.ICMS.vICMS, Currency::FromDouble(1.30));  // 1.305, to even
+             EXPECT_EQ(t.Coluna(codigo, "VLR_DESC"), (std::vector<Currency>{0_c, 0_c}));
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vBC, 12.5_c);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vICMS, 2.25_c);
+             EXPECT_EQ(nfe.Det.Items(1)->Imposto.ICMS.vICMS, 1.30_c);  // 1.305, to even
          }},
         {"sequence 41 gives number 42 and numeric code 51",
          [](Venda &v, TfrmConfFIS &) {
@@ -180,7 +182,7 @@ TEST_F(BuilderTest, TableOfCases)
              EXPECT_EQ(icms.vBC, Currency());
              EXPECT_EQ(icms.vICMS, Currency());
              EXPECT_EQ(icms.pICMS, Currency());
-             EXPECT_EQ(t.Coluna(codigo, "ICMSBC"), (std::vector<double>{0}));
+             EXPECT_EQ(t.Coluna(codigo, "ICMSBC"), (std::vector<Currency>{0_c}));
              EXPECT_EQ(t.Consulta(QStringLiteral("select CFOP from NFCE_ITENS where COD_CAPA_NF = %1").arg(codigo))
                            .FieldByName("CFOP")
                            .AsString(),
@@ -189,20 +191,20 @@ TEST_F(BuilderTest, TableOfCases)
         {"PIS and COFINS computed when switched on",
          [](Venda &v, TfrmConfFIS &c) {
              c.Principal.calcPisCofins = true;
-             c.Principal.aliqPis = 1.65;
-             c.Principal.aliqCofins = 7.6;
+             c.Principal.aliqPis = 1.65_c;
+             c.Principal.aliqCofins = 7.6_c;
              v.itens = {P("1", 100)};
              v.pagamentos = {{1, 100}};
          },
          [](const TNFe &nfe, BuilderTest &t, int codigo) {
-             EXPECT_EQ(nfe.Det.Items(0)->Imposto.PIS.vPIS, Currency::FromDouble(1.65));
-             EXPECT_EQ(nfe.Total.ICMSTot.vCOFINS, Currency::FromDouble(7.6));
-             EXPECT_EQ(t.Coluna(codigo, "VLRPIS"), (std::vector<double>{1.65}));
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.PIS.vPIS, 1.65_c);
+             EXPECT_EQ(nfe.Total.ICMSTot.vCOFINS, 7.6_c);
+             EXPECT_EQ(t.Coluna(codigo, "VLRPIS"), (std::vector<Currency>{1.65_c}));
              EXPECT_DOUBLE_EQ(t.conf().vlrCPFINS, 7.6);
          }},
         {"PIS and COFINS off: only their CST",
          [](Venda &v, TfrmConfFIS &c) {
-             c.Principal.aliqPis = 1.65;
+             c.Principal.aliqPis = 1.65_c;
              Produto p = P("8");
              p.cstPis = u"7"_s;
              p.cstCofins = u"07"_s;
@@ -261,6 +263,71 @@ TEST_F(BuilderTest, TableOfCases)
     }
 }
 
+// Halves of a cent that a double holds just below or above, read from the
+// stored sale: 18 % of 8.75 is 1.575 and goes to 1.58, 7.6 % of it is 0.665
+// and goes to 0.66, half of a 0.03 discount is 0.015 and goes to 0.02 (a
+// double gives 1.57, 0.67 and 0.01). The signed XML, judged by the schema,
+// and the rows written back, read by isql-fb, carry the same cents.
+TEST_F(BuilderTest, HalvesOfACentFromTheStoredSaleToTheXmlAndTheRows)
+{
+    const struct {
+        const char *nome;
+        std::vector<Produto> itens;
+        Currency desconto;
+        std::vector<const char *> tags;       // in the signed XML, in this order
+        QStringList linhas;                   // VLRICMS, VLRCOFINS and VLR_DESC of each row, by SEQ
+    } casos[] = {
+        {"ICMS and COFINS at a half cent",
+         {P("1", 8.75)},
+         0_c,
+         {"<vBC>8.75</vBC>", "<vICMS>1.58</vICMS>", "<vPIS>0.14</vPIS>", "<vCOFINS>0.66</vCOFINS>",
+          "<vNF>8.75</vNF>", "<vTotTrib>2.38</vTotTrib>"},
+         {u"1.58 0.66 0.00"_s}},
+        {"a discount share at a half cent",
+         {P("1"), P("2")},
+         0.03_c,
+         {"<vDesc>0.02</vDesc>", "<vBC>9.98</vBC>", "<vDesc>0.01</vDesc>", "<vBC>9.99</vBC>", "<vDesc>0.03</vDesc>",
+          "<vNF>19.97</vNF>"},
+         {u"1.80 0.76 0.02"_s, u"1.80 0.76 0.01"_s}},
+    };
+    conf().Principal.calcPisCofins = true;
+    conf().Principal.aliqPis = 1.65_c;
+    conf().Principal.aliqCofins = 7.6_c;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Venda v;
+        v.itens = c.itens;
+        v.desconto = c.desconto.ToDouble();
+        Currency total = -c.desconto;
+        for (const Produto &p : c.itens)
+            total += Currency::FromDouble(p.valor);
+        v.pagamentos = {{1, total.ToDouble()}};
+        const int codigo = NovaVenda(v);
+        ASSERT_TRUE(Gerar(codigo));
+        ASSERT_TRUE(resultado);
+        ASSERT_EQ(AssinadoValido(), QString());
+        const QString xml = dm.FisNFCE.NotasFiscais()->Items(0).XMLAssinado();
+        qsizetype desde = 0;
+        for (const char *tag : c.tags) {
+            const qsizetype em = xml.indexOf(QLatin1String(tag), desde);
+            EXPECT_GE(em, 0) << tag;
+            desde = em < 0 ? desde : em;
+        }
+        dm.conexFDB.Disconnect();  // isql-fb opens the file on its own
+        db.connection.Disconnect();
+        const QString saida = RunIsql(db.path, QStringLiteral("set heading off;\nselect cast(VLRICMS as numeric(16,2)), "
+                                                               "cast(VLRCOFINS as numeric(16,2)), cast(VLR_DESC as numeric(16,2)) "
+                                                               "from NFCE_ITENS where COD_CAPA_NF = %1 order by SEQ;\n")
+                                                    .arg(codigo));
+        QStringList linhas;
+        for (const QString &l : saida.split(u'\n', Qt::SkipEmptyParts))
+            if (!l.trimmed().isEmpty())
+                linhas << l.simplified();
+        EXPECT_EQ(linhas, c.linhas);
+        ExecSql(dm.conexFDB, "update NFCE_PARAM set SEQUENCIA_NF = 41");
+    }
+}
+
 TEST_F(BuilderTest, PaymentTypeRule)
 {
     const struct {
@@ -311,7 +378,7 @@ TEST_F(BuilderTest, FailedBuilds)
     boxes.Expect(u"CADASTRO DO PRODUTO NÃO ENCONTRADO!"_s, ApplicationTitle());
     Gerar(codigo);
     EXPECT_FALSE(resultado);
-    EXPECT_EQ(Coluna(codigo, "ICMSBC"), (std::vector<double>{10, 0}));  // the first one written back
+    EXPECT_EQ(Coluna(codigo, "ICMSBC"), (std::vector<Currency>{10_c, 0_c}));  // the first one written back
 
     // An item whose tax text is not a code fails alone; the build goes on.
     Produto ruim = P("55");
@@ -322,7 +389,7 @@ TEST_F(BuilderTest, FailedBuilds)
     boxes.Expect(u"VERIFIQUE O PRODUTO COD.: 55"_s, ApplicationTitle());
     Gerar(c2);
     EXPECT_FALSE(resultado);
-    EXPECT_EQ(Coluna(c2, "ICMSBC"), (std::vector<double>{0, 10}));
+    EXPECT_EQ(Coluna(c2, "ICMSBC"), (std::vector<Currency>{0_c, 10_c}));
 
     // A legacy folder that does not open fails every item.
     dm.adConexao.Folder = pasta + u"/sem-legado"_s;

@@ -8,49 +8,41 @@
 #include "fiscal/codes/states.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/currency_shares.h"
+#include "fiscal/core/plain_decimal.h"
 #include "issuing/builder/document_parts.h"
 #include "nfe/model/nfe.h"
-
-#include <cmath>
 
 using namespace pcnConversao;
 
 namespace {
 
-int64_t Centavos(double v) { return std::llround(v * 100); }
-
 // A parameter typed as a number, with "," or "." as decimal separator.
-double NumeroDoTexto(const QString &texto)
+Currency NumeroDoTexto(const QString &texto)
 {
-    bool ok = false;
-    const double v = QString(texto).trimmed().replace(u',', u'.').toDouble(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
-    return v;
+    const QString plano = texto.trimmed().replace(u',', u'.');
+    if (const std::optional<TPlainDecimal> d = ParsePlainDecimal({QStringView(plano).utf16(), size_t(plano.size())}))
+        if (const std::optional<Currency> v = Currency::FromDecimal(*d))
+            return *v;
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
 }
 
 // The running sums of the document.
 struct TSomas {
-    Currency vTotProd, vTotBCIcms, vTotIcms, vTotPis, vTotCofins, vLeiTrans;
-    double vTotDescCalc = 0;
+    Currency vTotProd, vTotBCIcms, vTotIcms, vTotPis, vTotCofins, vLeiTrans, vTotDescCalc;
     int vCountItens = 0;
 };
 
 // The item's discount share: spread by value, the last item taking what
 // makes the shares add up to the header's discount to the cent.
-double ParteDoDesconto(const TVendaNFCe &venda, double vlrTotal, TSomas &s)
+Currency ParteDoDesconto(const TVendaNFCe &venda, Currency vlrTotal, TSomas &s)
 {
-    const double descVlr = venda.DESC_VLR;
-    if (Centavos(descVlr) == Centavos(s.vTotDescCalc))
-        return 0;
-    double pDesc = CurrencyShare(Moeda(venda.SUBTOTAL), Moeda(vlrTotal), Moeda(descVlr)).ToDouble();
+    const Currency descVlr = venda.DESC_VLR.Rounded(2);
+    if (descVlr == s.vTotDescCalc)
+        return Currency();
+    Currency pDesc = CurrencyShare(venda.SUBTOTAL, vlrTotal, venda.DESC_VLR);
     s.vTotDescCalc += pDesc;
-    if (int(venda.itens.size()) == s.vCountItens) {
-        const QString dado = QString::number(s.vTotDescCalc, 'f', 2);
-        const QString cabecalho = QString::number(descVlr, 'f', 2);
-        if (dado != cabecalho)
-            pDesc -= dado.toDouble() - cabecalho.toDouble();
-    }
+    if (int(venda.itens.size()) == s.vCountItens)
+        pDesc -= s.vTotDescCalc - descVlr;
     return pDesc;
 }
 
@@ -59,7 +51,7 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, co
                       const TContextoNFCe &ctx, TDetCollectionItem &item, TSomas &s)
 {
     const TIssuingService::TParametrosPrincipal &principal = ctx.principal;
-    const double vlrTotal = it.VLR_TOTAL;
+    const Currency vlrTotal = it.VLR_TOTAL;
 
     TProd &p = item.Prod;
     p.nItem = it.SEQ;
@@ -71,37 +63,37 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, co
     p.EXTIPI.clear();
     p.CFOP = principal.cfop_Padrao.trimmed().isEmpty() ? prod.CFOP : principal.cfop_Padrao;
     p.uCom = prod.UNITA.trimmed();
-    p.qCom = Moeda(it.QUANT_VEND);
+    p.qCom = it.QUANT_VEND;
     p.qTrib = p.qCom;
-    p.vUnCom = it.PR_VENDA;
+    p.vUnCom = it.PR_VENDA.ToDouble();  // the model keeps unit values as doubles
     p.vUnTrib = p.vUnCom;
-    p.vProd = Moeda(vlrTotal);
+    p.vProd = vlrTotal;
     p.uTrib = it.UN_PROD;
     p.CEST = prod.CEST;
 
-    const double pDesc = ParteDoDesconto(venda, vlrTotal, s);
-    p.vDesc = Moeda(pDesc);
-    const double base = vlrTotal - pDesc;
+    const Currency pDesc = ParteDoDesconto(venda, vlrTotal, s);
+    p.vDesc = pDesc;
+    const Currency base = vlrTotal - pDesc;
 
-    s.vTotProd += Moeda(vlrTotal);
+    s.vTotProd += vlrTotal;
 
     const QString &crt = ctx.emitente.CRT;
-    const double aliq = principal.edIcmsVisible                     ? it.ALIQICMS
+    const Currency aliq = principal.edIcmsVisible                     ? it.ALIQICMS
                         : !principal.aliq_Padrao.trimmed().isEmpty() ? NumeroDoTexto(principal.aliq_Padrao)
                                                                      : prod.ICMG;
     const QString pCstProd = !principal.cstProd_Padrao.trimmed().isEmpty() ? principal.cstProd_Padrao
                              : crt != u"1"                                 ? prod.CST
                                                                            : prod.CSTS;
     TICMS &icms = item.Imposto.ICMS;
-    IcmsItem(icms, crt, pCstProd, Moeda(aliq), Moeda(base));
+    IcmsItem(icms, crt, pCstProd, aliq, base);
     s.vTotBCIcms += icms.vBC;
     s.vTotIcms += icms.vICMS;
 
     TPIS &pis = item.Imposto.PIS;
     TCOFINS &cofins = item.Imposto.COFINS;
-    PisCofinsItem(pis, cofins, prod, principal, Moeda(base), s.vTotPis, s.vTotCofins);
+    PisCofinsItem(pis, cofins, prod, principal, base, s.vTotPis, s.vTotCofins);
 
-    item.Imposto.vTotTrib = TributosDoItem(item.Imposto, Moeda(base).Rounded(2, TRounding::HalfEven));
+    item.Imposto.vTotTrib = TributosDoItem(item.Imposto, base.Rounded(2, TRounding::HalfEven));
     s.vLeiTrans += item.Imposto.vTotTrib;
 
     return {p.nItem,
@@ -111,15 +103,15 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, co
             pCstProd,
             prod.CSTPIS,
             prod.CSTCOFINS,
-            icms.vBC.ToDouble(),
+            icms.vBC,
             aliq,
-            icms.vICMS.ToDouble(),
-            pis.vBC.ToDouble(),
-            pis.pPIS.ToDouble(),
-            pis.vPIS.ToDouble(),
-            cofins.vBC.ToDouble(),
-            cofins.pCOFINS.ToDouble(),
-            cofins.vCOFINS.ToDouble(),
+            icms.vICMS,
+            pis.vBC,
+            pis.pPIS,
+            pis.vPIS,
+            cofins.vBC,
+            cofins.pCOFINS,
+            cofins.vCOFINS,
             pDesc};
 }
 
@@ -222,7 +214,7 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
     tot.vBC = s.vTotBCIcms;
     tot.vICMS = s.vTotIcms;
     tot.vProd = s.vTotProd;
-    tot.vDesc = Moeda(venda.DESC_VLR);
+    tot.vDesc = venda.DESC_VLR;
     tot.vPIS = s.vTotPis;
     tot.vCOFINS = s.vTotCofins;
     tot.vNF = tot.vST + tot.vFrete + tot.vSeg + tot.vOutro + tot.vIPI + tot.vProd - tot.vDesc;
@@ -235,14 +227,14 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
             continue;
         TpagCollectionItem &pag = *nfe.pag.New();
         pag.tPag = forma->tPag;
-        pag.vPag = Moeda(pg.VLR_FORMA);
+        pag.vPag = pg.VLR_FORMA;
         if (forma->cartao)
             pag.tpIntegra = tiPagNaoIntegrado;
     }
     nfe.InfAdic.infCpl.clear();
     nfe.InfAdic.infAdFisco.clear();
-    if (venda.VLR_TROCO > 0)
-        nfe.pag.vTroco = Moeda(venda.VLR_TROCO);
+    if (venda.VLR_TROCO > Currency())
+        nfe.pag.vTroco = venda.VLR_TROCO;
     return m;
 }
 

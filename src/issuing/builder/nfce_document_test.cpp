@@ -3,6 +3,7 @@
 #include "fiscal/codes/codes_payment_transport.h"
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/core/convert_error.h"
+#include "fiscal/core/currency_literal_test_support.h"
 #include "nfe/model/nfe.h"
 #include "testing/qstring_printer.h"
 
@@ -10,12 +11,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace pcnConversao;
+using namespace CurrencyLiterals;
 
 namespace {
 
 // A sale of products "1", "2", ... of 10.00 each, paid in cash, and a
 // São Paulo issuer in the normal regime with number 42.
-TVendaNFCe VendaDeItens(int itens, double desconto = 0)
+TVendaNFCe VendaDeItens(int itens, Currency desconto = {})
 {
     TVendaNFCe v;
     for (int i = 1; i <= itens; ++i) {
@@ -25,7 +27,7 @@ TVendaNFCe VendaDeItens(int itens, double desconto = 0)
                           {u"22021000"_s, u"5102"_s, u" UN "_s, u"0300700"_s, u"060"_s, u"102"_s, u"01"_s,
                            u"01"_s, 18});
     }
-    v.SUBTOTAL = 10.0 * itens;
+    v.SUBTOTAL = Currency(10 * itens);
     v.DESC_VLR = desconto;
     v.pagamentos = {{1, v.SUBTOTAL - desconto}};
     return v;
@@ -61,9 +63,9 @@ TEST(NFCeDocumentTest, ASaleOfPlainValuesBecomesTheDocumentAndItsFigures)
     EXPECT_EQ(f.SEQ, 1);
     EXPECT_EQ(f.CFOP, u"5102"_s);
     EXPECT_EQ(f.CST, u"060"_s);
-    EXPECT_DOUBLE_EQ(f.IcmsBC, 10);
-    EXPECT_DOUBLE_EQ(f.AliqIcms, 18);
-    EXPECT_DOUBLE_EQ(f.VlrIcms, 1.8);
+    EXPECT_EQ(f.IcmsBC, 10_c);
+    EXPECT_EQ(f.AliqIcms, 18_c);
+    EXPECT_EQ(f.VlrIcms, 1.8_c);
     EXPECT_EQ(m.itens[0].CEST, u"0300700"_s);
     EXPECT_EQ(nfe.Ide.nNF, 42);
     EXPECT_EQ(nfe.Ide.cNF, 51);
@@ -74,7 +76,7 @@ TEST(NFCeDocumentTest, ASaleOfPlainValuesBecomesTheDocumentAndItsFigures)
     EXPECT_EQ(nfe.Det.Items(0)->Prod.uCom, u"UN"_s);
     EXPECT_EQ(nfe.Det.Items(0)->Prod.cEAN, u"SEM GTIN"_s);
     EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(10));
-    EXPECT_EQ(nfe.Total.ICMSTot.vICMS, Currency::FromDouble(1.8));
+    EXPECT_EQ(nfe.Total.ICMSTot.vICMS, 1.8_c);
     EXPECT_EQ(nfe.pag.Count(), 1);
 }
 
@@ -120,14 +122,14 @@ TEST(NFCeDocumentTest, TaxRulesOfAnItem)
          [](const TNFe &nfe, const TFigurasItemNFCe &f) {
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vBC, Currency());
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.pICMS, Currency());
-             EXPECT_EQ(f.IcmsBC, 0);
-             EXPECT_EQ(f.VlrIcms, 0);
+             EXPECT_EQ(f.IcmsBC, Currency());
+             EXPECT_EQ(f.VlrIcms, Currency());
          }},
         {"the counter's rate when its edit is visible",
          [](TVendaNFCe &, TContextoNFCe &c) { c.principal.edIcmsVisible = true; },
          [](const TNFe &, const TFigurasItemNFCe &f) {
-             EXPECT_DOUBLE_EQ(f.AliqIcms, 7);
-             EXPECT_DOUBLE_EQ(f.VlrIcms, 0.7);
+             EXPECT_EQ(f.AliqIcms, 7_c);
+             EXPECT_EQ(f.VlrIcms, 0.7_c);
          }},
         {"the main window's defaults win over the register; a rate with a comma",
          [](TVendaNFCe &, TContextoNFCe &c) {
@@ -138,31 +140,31 @@ TEST(NFCeDocumentTest, TaxRulesOfAnItem)
          [](const TNFe &nfe, const TFigurasItemNFCe &f) {
              EXPECT_EQ(f.CFOP, u"5405"_s);
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst40);
-             EXPECT_DOUBLE_EQ(f.AliqIcms, 12.5);
-             EXPECT_DOUBLE_EQ(f.VlrIcms, 1.25);
+             EXPECT_EQ(f.AliqIcms, 12.5_c);
+             EXPECT_EQ(f.VlrIcms, 1.25_c);
          }},
         {"PIS and COFINS computed when switched on",
          [](TVendaNFCe &, TContextoNFCe &c) {
              c.principal.calcPisCofins = true;
-             c.principal.aliqPis = 1.65;
-             c.principal.aliqCofins = 7.6;
+             c.principal.aliqPis = 1.65_c;
+             c.principal.aliqCofins = 7.6_c;
          },
          [](const TNFe &nfe, const TFigurasItemNFCe &f) {
-             EXPECT_DOUBLE_EQ(f.VlrPis, 0.16);  // 0.165 to the even cent
-             EXPECT_DOUBLE_EQ(f.BcCofins, 10);
-             EXPECT_DOUBLE_EQ(f.VlrCofins, 0.76);
-             EXPECT_EQ(nfe.Total.ICMSTot.vPIS, Currency::FromDouble(0.16));
+             EXPECT_EQ(f.VlrPis, 0.16_c);  // 0.165 to the even cent
+             EXPECT_EQ(f.BcCofins, 10_c);
+             EXPECT_EQ(f.VlrCofins, 0.76_c);
+             EXPECT_EQ(nfe.Total.ICMSTot.vPIS, 0.16_c);
          }},
         {"PIS and COFINS off: only their CST; none without a CST",
          [](TVendaNFCe &v, TContextoNFCe &c) {
-             c.principal.aliqPis = 1.65;
+             c.principal.aliqPis = 1.65_c;
              ProdutoDaVenda(v, "1").CSTPIS = u"7"_s;
              ProdutoDaVenda(v, "1").CSTCOFINS.clear();
          },
          [](const TNFe &nfe, const TFigurasItemNFCe &f) {
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.PIS.CST, pis07);
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.COFINS.CST, TCOFINS().CST);
-             EXPECT_EQ(f.AliqPis, 0);
+             EXPECT_EQ(f.AliqPis, Currency());
              EXPECT_EQ(f.CSTPis, u"7"_s);
              EXPECT_EQ(f.CSTCofins, QString());
          }},
@@ -183,17 +185,17 @@ TEST(NFCeDocumentTest, TheDiscountSharesAddUpToTheCent)
 {
     const struct {
         int itens;
-        double desconto;
-        std::vector<double> partes;
-    } casos[] = {{3, 10, {3.33, 3.33, 3.34}}, {3, 0, {0, 0, 0}}, {2, 0.01, {0, 0.01}}, {1, 2.5, {2.5}}};
+        Currency desconto;
+        std::vector<Currency> partes;
+    } casos[] = {{3, 10_c, {3.33_c, 3.33_c, 3.34_c}}, {3, 0_c, {0_c, 0_c, 0_c}}, {2, 0.01_c, {0_c, 0.01_c}}, {1, 2.5_c, {2.5_c}}};
     for (const auto &c : casos) {
         TNFe nfe;
         const TMontagemNFCe m = MontaNFCe(VendaDeItens(c.itens, c.desconto), Contexto(), nfe);
         ASSERT_EQ(m.itens.size(), c.partes.size());
         for (size_t i = 0; i < c.partes.size(); ++i)
-            EXPECT_NEAR(m.itens[i].figuras->VLR_Desc, c.partes[i], 1e-9) << c.itens << " " << c.desconto << " " << i;
-        EXPECT_EQ(nfe.Total.ICMSTot.vDesc, Currency::FromDouble(c.desconto));
-        EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::FromDouble(10.0 * c.itens - c.desconto));
+            EXPECT_EQ(m.itens[i].figuras->VLR_Desc, c.partes[i]) << c.itens << " " << c.desconto.ToDouble() << " " << i;
+        EXPECT_EQ(nfe.Total.ICMSTot.vDesc, c.desconto);
+        EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(10 * c.itens) - c.desconto);
     }
 }
 

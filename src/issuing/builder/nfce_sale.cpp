@@ -20,7 +20,7 @@ TZQuery Aberta(TZConnection &con, const QString &sql, int codigo)
 }
 
 QString Texto(const TZQuery &q, const char *campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); }
-double Numero(const TZQuery &q, const char *campo) { return q.FieldByName(QString::fromLatin1(campo)).AsFloat(); }
+Currency Valor(const TZQuery &q, const char *campo) { return q.FieldByName(QString::fromLatin1(campo)).AsCurrency(); }
 int Inteiro(const TZQuery &q, const char *campo) { return int(q.FieldByName(QString::fromLatin1(campo)).AsInteger()); }
 
 } // namespace
@@ -42,20 +42,20 @@ TVendaNFCe LerVendaNFCe(TZConnection &con, int codigo)
     v.DEST_CODCID = Inteiro(capa, "DEST_CODCID");
     v.DEST_CIDADE = Texto(capa, "DEST_CIDADE");
     v.DEST_UF = Texto(capa, "DEST_UF");
-    v.SUBTOTAL = Numero(capa, "SUBTOTAL");
-    v.DESC_VLR = Numero(capa, "DESC_VLR");
-    v.VLR_TROCO = Numero(capa, "VLR_TROCO");
+    v.SUBTOTAL = Valor(capa, "SUBTOTAL");
+    v.DESC_VLR = Valor(capa, "DESC_VLR");
+    v.VLR_TROCO = Valor(capa, "VLR_TROCO");
 
     TZQuery itens = Aberta(con, QStringLiteral("select SEQ, COD_PROD, NOME_PROD, UN_PROD, QUANT_VEND, PR_VENDA, VLR_TOTAL, "
                                                 "ALIQICMS from NFCE_ITENS where COD_CAPA_NF = :CODIGO"), codigo);
     for (itens.First(); !itens.Eof(); itens.Next())
         v.itens.push_back({Inteiro(itens, "SEQ"), Texto(itens, "COD_PROD"), Texto(itens, "NOME_PROD"),
-                           Texto(itens, "UN_PROD"), Numero(itens, "QUANT_VEND"), Numero(itens, "PR_VENDA"),
-                           Numero(itens, "VLR_TOTAL"), Numero(itens, "ALIQICMS")});
+                           Texto(itens, "UN_PROD"), Valor(itens, "QUANT_VEND"), Valor(itens, "PR_VENDA"),
+                           Valor(itens, "VLR_TOTAL"), Valor(itens, "ALIQICMS")});
 
     TZQuery pgto = Aberta(con, QStringLiteral("select COD_FORMA, VLR_FORMA from NFCE_PGTO where COD_CAPA_NF = :CODIGO"), codigo);
     for (pgto.First(); !pgto.Eof(); pgto.Next())
-        v.pagamentos.push_back({Inteiro(pgto, "COD_FORMA"), Numero(pgto, "VLR_FORMA")});
+        v.pagamentos.push_back({Inteiro(pgto, "COD_FORMA"), Valor(pgto, "VLR_FORMA")});
 
     QStringList codigos;
     for (const TItemVendaNFCe &i : v.itens) {
@@ -79,7 +79,7 @@ QHash<QString, TProdutoCadastro> LerProdutosCadastro(TZConnection &con, const QS
                    if (!produtos.contains(codig))
                        produtos.insert(codig, {Texto(prod, "CLFISCAL"), Texto(prod, "CFOP"), Texto(prod, "UNITA"),
                                                Texto(prod, "CEST"), Texto(prod, "CST"), Texto(prod, "CSTS"),
-                                               Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Numero(prod, "ICMG")});
+                                               Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Valor(prod, "ICMG")});
                });
     return produtos;
 }
@@ -108,16 +108,16 @@ void TGravacaoFiguras::Grava(const TFigurasItemNFCe &f)
     par("CST").SetAsString(f.CST);
     par("CSTPIS").SetAsString(f.CSTPis);
     par("CSTCOFINS").SetAsString(f.CSTCofins);
-    par("ICMSBC").SetAsFloat(f.IcmsBC);
-    par("ALIQICMS").SetAsFloat(f.AliqIcms);
-    par("VLRICMS").SetAsFloat(f.VlrIcms);
-    par("BCPIS").SetAsFloat(f.BcPis);
-    par("ALIQPIS").SetAsFloat(f.AliqPis);
-    par("VLRPIS").SetAsFloat(f.VlrPis);
-    par("BCCOFINS").SetAsFloat(f.BcCofins);
-    par("ALIQCOFINS").SetAsFloat(f.AliqCofins);
-    par("VLRCOFINS").SetAsFloat(f.VlrCofins);
-    par("VLR_DESC").SetAsFloat(f.VLR_Desc);
+    par("ICMSBC").SetAsCurrency(f.IcmsBC);
+    par("ALIQICMS").SetAsCurrency(f.AliqIcms);
+    par("VLRICMS").SetAsCurrency(f.VlrIcms);
+    par("BCPIS").SetAsCurrency(f.BcPis);
+    par("ALIQPIS").SetAsCurrency(f.AliqPis);
+    par("VLRPIS").SetAsCurrency(f.VlrPis);
+    par("BCCOFINS").SetAsCurrency(f.BcCofins);
+    par("ALIQCOFINS").SetAsCurrency(f.AliqCofins);
+    par("VLRCOFINS").SetAsCurrency(f.VlrCofins);
+    par("VLR_DESC").SetAsCurrency(f.VLR_Desc);
     par("COD_CAPA_NF").SetAsInteger(FCodigo);
     par("SEQ").SetAsInteger(f.SEQ);
     q.ExecSQL();

@@ -5,8 +5,11 @@
 //
 //   const TVendaNFCe venda = LerVendaNFCe(dmConexao->conexFDB, codigo);
 //   venda.itens[0].COD_PROD;                     // "1001"
+//   venda.itens[0].VLR_TOTAL;                    // Currency 10.0500, as stored
 //   TGravacaoFiguras(dmConexao->conexFDB, codigo).Grava(figuras);
 #pragma once
+
+#include "fiscal/core/currency.h"
 
 #include <QHash>
 #include <QString>
@@ -22,19 +25,19 @@ class TZQuery;
 struct TItemVendaNFCe {
     int SEQ = 0;
     QString COD_PROD, NOME_PROD, UN_PROD;
-    double QUANT_VEND = 0, PR_VENDA = 0, VLR_TOTAL = 0, ALIQICMS = 0;
+    Currency QUANT_VEND, PR_VENDA, VLR_TOTAL, ALIQICMS;
 };
 
 // One NFCE_PGTO row.
 struct TPagamentoVendaNFCe {
     int COD_FORMA = 0;
-    double VLR_FORMA = 0;
+    Currency VLR_FORMA;
 };
 
 // The register's row of a product, as the builder reads it.
 struct TProdutoCadastro {
     QString CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS;
-    double ICMG = 0;
+    Currency ICMG;
 };
 
 struct TVendaNFCe {
@@ -42,7 +45,7 @@ struct TVendaNFCe {
     QString DEST_CPF_CNPJ, DEST_NOME, DEST_FONE, DEST_CEP, DEST_ENDERECO, DEST_NUM, DEST_COMPL, DEST_BAIRRO,
         DEST_CIDADE, DEST_UF;
     int DEST_CODCID = 0;
-    double SUBTOTAL = 0, DESC_VLR = 0, VLR_TROCO = 0;
+    Currency SUBTOTAL, DESC_VLR, VLR_TROCO;
 
     std::vector<TItemVendaNFCe> itens;
     std::vector<TPagamentoVendaNFCe> pagamentos;
@@ -54,8 +57,7 @@ struct TVendaNFCe {
 struct TFigurasItemNFCe {
     int SEQ = 0;
     QString CFOP, CEST, NCM, CST, CSTPis, CSTCofins;
-    double IcmsBC = 0, AliqIcms = 0, VlrIcms = 0, BcPis = 0, AliqPis = 0, VlrPis = 0, BcCofins = 0,
-           AliqCofins = 0, VlrCofins = 0, VLR_Desc = 0;
+    Currency IcmsBC, AliqIcms, VlrIcms, BcPis, AliqPis, VlrPis, BcCofins, AliqCofins, VlrCofins, VLR_Desc;
 };
 
 // The sale whose NFCE_CAPA.CODIGO is codigo. Raises the database's error.

@@ -1,5 +1,7 @@
 #include "issuing/nfe_note_test_support.h"
 
+#include "fiscal/core/currency_literal_test_support.h"
+
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "issuing/builder/nfe_document.h"
@@ -15,6 +17,7 @@
 using namespace Qt::StringLiterals;
 using namespace pcnConversao;
 using namespace IssuingTest;
+using namespace CurrencyLiterals;
 
 namespace {
 
@@ -23,56 +26,51 @@ namespace {
 // remainder; the other expenses and the other values spread each on its own.
 TEST(ParcelasNFe, SharesByValueTheLastTakingTheRemainder)
 {
-    const auto m = [](double v) { return Currency::FromDouble(v); };
     const struct {
-        std::vector<double> totais;
-        double valor;
-        std::vector<double> partes;
+        std::vector<Currency> totais;
+        Currency valor;
+        std::vector<Currency> partes;
     } casos[] = {
-        {{30, 70}, 10, {3, 7}},
-        {{10, 10, 10}, 10, {3.33, 3.33, 3.34}},
-        {{10, 10, 10}, 0, {0, 0, 0}},
-        {{0, 0}, 5, {0, 5}},  // nothing to spread by: all on the last
-        {{50}, 0.01, {0.01}},
-        {{}, 3, {}},
+        {{30_c, 70_c}, 10_c, {3_c, 7_c}},
+        {{10_c, 10_c, 10_c}, 10_c, {3.33_c, 3.33_c, 3.34_c}},
+        {{10_c, 10_c, 10_c}, 0_c, {0_c, 0_c, 0_c}},
+        {{0_c, 0_c}, 5_c, {0_c, 5_c}},  // nothing to spread by: all on the last
+        {{50_c}, 0.01_c, {0.01_c}},
+        {{}, 3_c, {}},
     };
     for (const auto &c : casos) {
-        std::vector<Currency> totais;
-        for (double t : c.totais)
-            totais.push_back(m(t));
-        const std::vector<TParcelasItemNFe> p = ParcelasNFe(totais, {.frete = m(c.valor), .desconto = m(c.valor)});
+        const std::vector<TParcelasItemNFe> p = ParcelasNFe(c.totais, {.frete = c.valor, .desconto = c.valor});
         ASSERT_EQ(p.size(), c.partes.size());
         for (size_t i = 0; i < p.size(); ++i) {
-            EXPECT_EQ(p[i].frete, m(c.partes[i])) << c.valor << " item " << i;
-            EXPECT_EQ(p[i].desconto, m(c.partes[i])) << c.valor << " item " << i;
+            EXPECT_EQ(p[i].frete, c.partes[i]) << c.valor.ToDouble() << " item " << i;
+            EXPECT_EQ(p[i].desconto, c.partes[i]) << c.valor.ToDouble() << " item " << i;
         }
     }
     // 0.01 of other expenses and 0.01 of other values over two equal items:
     // one cent each, not both on the last.
     const std::vector<TParcelasItemNFe> outras =
-        ParcelasNFe(std::vector<Currency>{m(1), m(1)}, {.despesa = m(0.01), .outras = m(0.01)});
-    EXPECT_EQ(outras[0].Outro() + outras[1].Outro(), m(0.02));
+        ParcelasNFe(std::vector<Currency>{1_c, 1_c}, {.despesa = 0.01_c, .outras = 0.01_c});
+    EXPECT_EQ(outras[0].Outro() + outras[1].Outro(), 0.02_c);
     // The ICMS base: value less discount plus freight, insurance and other charges.
-    const TParcelasItemNFe parcelas{.despesa = m(1), .frete = m(3), .seguro = m(2), .desconto = m(5), .outras = m(0.5)};
-    EXPECT_EQ(BaseIcmsNFe(m(30), parcelas), m(31.5));
-    EXPECT_EQ(BaseIcmsNFe(m(30), parcelas, m(10)), m(28.35));   // a reduction on the whole base
+    const TParcelasItemNFe parcelas{.despesa = 1_c, .frete = 3_c, .seguro = 2_c, .desconto = 5_c, .outras = 0.5_c};
+    EXPECT_EQ(BaseIcmsNFe(30_c, parcelas), 31.5_c);
+    EXPECT_EQ(BaseIcmsNFe(30_c, parcelas, 10_c), 28.35_c);   // a reduction on the whole base
 }
 
 // The ST base holds the IPI before the margin; a reduction applies to the whole base.
 TEST(StItemNFe, BaseWithIpiAndMargin)
 {
-    const auto m = [](double v) { return Currency::FromDouble(v); };
     const struct {
-        double base, ipi, mva, aliq, icms, reducao, vBCST, vICMSST;
+        Currency base, ipi, mva, aliq, icms, reducao, vBCST, vICMSST;
     } casos[] = {
-        {100, 10, 40, 18, 18, 0, 154, 9.72},
-        {100, 0, 40, 18, 18, 0, 140, 7.2},
-        {100, 10, 40, 18, 18, 10, 138.6, 6.95},
+        {100_c, 10_c, 40_c, 18_c, 18_c, 0_c, 154_c, 9.72_c},
+        {100_c, 0_c, 40_c, 18_c, 18_c, 0_c, 140_c, 7.2_c},
+        {100_c, 10_c, 40_c, 18_c, 18_c, 10_c, 138.6_c, 6.95_c},
     };
     for (const auto &c : casos) {
-        const TStItemNFe st = StItemNFe(m(c.base), m(c.ipi), m(c.mva), m(c.aliq), m(c.icms), m(c.reducao));
-        EXPECT_EQ(st.vBCST, m(c.vBCST)) << c.base << " " << c.ipi << " " << c.reducao;
-        EXPECT_EQ(st.vICMSST, m(c.vICMSST)) << c.base << " " << c.ipi << " " << c.reducao;
+        const TStItemNFe st = StItemNFe(c.base, c.ipi, c.mva, c.aliq, c.icms, c.reducao);
+        EXPECT_EQ(st.vBCST, c.vBCST) << c.base.ToDouble() << " " << c.ipi.ToDouble() << " " << c.reducao.ToDouble();
+        EXPECT_EQ(st.vICMSST, c.vICMSST) << c.base.ToDouble() << " " << c.ipi.ToDouble() << " " << c.reducao.ToDouble();
     }
 }
 
@@ -144,7 +142,7 @@ TEST_F(NFeBuilderTest, TableOfCases)
              EXPECT_EQ(nfe.pag[0].vPag, Currency(110));
              // Its ICMS, not its value: the freight is in the base (33.00 x 18 %).
              EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vBC, Currency(33));
-             EXPECT_EQ(nfe.Det[0].Imposto.vTotTrib, Currency::FromDouble(5.94));
+             EXPECT_EQ(nfe.Det[0].Imposto.vTotTrib, 5.94_c);
              EXPECT_EQ(nfe.Transp.Vol.Count(), 0);   // no volume typed, no weight
          }},
         {"freight 10.00 over three items of 10.00",
@@ -153,20 +151,20 @@ TEST_F(NFeBuilderTest, TableOfCases)
              n.itens = {{u"1"_s, 10}, {u"2"_s, 10}, {u"3"_s, 10}};
          },
          [](const TNFe &nfe) {
-             EXPECT_EQ(nfe.Det[0].Prod.vFrete, Currency::FromDouble(3.33));
-             EXPECT_EQ(nfe.Det[1].Prod.vFrete, Currency::FromDouble(3.33));
-             EXPECT_EQ(nfe.Det[2].Prod.vFrete, Currency::FromDouble(3.34));
+             EXPECT_EQ(nfe.Det[0].Prod.vFrete, 3.33_c);
+             EXPECT_EQ(nfe.Det[1].Prod.vFrete, 3.33_c);
+             EXPECT_EQ(nfe.Det[2].Prod.vFrete, 3.34_c);
              EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(40));
          }},
         {"other charges, insurance and discount shared", [](NotaTeste &n) { n.outras = 5; n.seguro = 1; n.desconto = 2; },
          [](const TNFe &nfe) {
-             EXPECT_EQ(nfe.Det[0].Prod.vOutro, Currency::FromDouble(1.5));
-             EXPECT_EQ(nfe.Det[1].Prod.vOutro, Currency::FromDouble(3.5));
-             EXPECT_EQ(nfe.Det[1].Prod.vSeg, Currency::FromDouble(0.7));
-             EXPECT_EQ(nfe.Det[0].Prod.vDesc, Currency::FromDouble(0.6));
+             EXPECT_EQ(nfe.Det[0].Prod.vOutro, 1.5_c);
+             EXPECT_EQ(nfe.Det[1].Prod.vOutro, 3.5_c);
+             EXPECT_EQ(nfe.Det[1].Prod.vSeg, 0.7_c);
+             EXPECT_EQ(nfe.Det[0].Prod.vDesc, 0.6_c);
              // 30.00 less 0.60 of discount plus 0.30 of insurance and 1.50 of other charges.
-             EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vBC, Currency::FromDouble(31.2));
-             EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vICMS, Currency::FromDouble(5.62));
+             EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vBC, 31.2_c);
+             EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vICMS, 5.62_c);
              EXPECT_EQ(nfe.Total.ICMSTot.vOutro, Currency(5));
              EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(104));
          }},
@@ -222,7 +220,7 @@ TEST_F(NFeBuilderTest, TableOfCases)
              EXPECT_EQ(nfe.Det[1].Imposto.IPI.CST, ipi99);
              EXPECT_EQ(nfe.Total.ICMSTot.vIPI, Currency(23));
              EXPECT_EQ(nfe.Total.ICMSTot.vOutro, Currency(3));
-             EXPECT_EQ(nfe.Det[0].Prod.vOutro, Currency::FromDouble(1.17));
+             EXPECT_EQ(nfe.Det[0].Prod.vOutro, 1.17_c);
              EXPECT_EQ(nfe.Total.ICMSTot.vSeg, Currency(4));
              EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency(260));
          }},
@@ -259,9 +257,9 @@ TEST_F(NFeBuilderTest, TableOfCases)
              const TICMS &icms = nfe.Det[0].Imposto.ICMS;
              EXPECT_EQ(icms.vBCST, Currency(140));
              EXPECT_EQ(icms.pMVAST, Currency(40));
-             EXPECT_EQ(icms.vICMSST, Currency::FromDouble(7.2));
-             EXPECT_EQ(nfe.Total.ICMSTot.vST, Currency::FromDouble(7.2));
-             EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::FromDouble(107.2));
+             EXPECT_EQ(icms.vICMSST, 7.2_c);
+             EXPECT_EQ(nfe.Total.ICMSTot.vST, 7.2_c);
+             EXPECT_EQ(nfe.Total.ICMSTot.vNF, 107.2_c);
              EXPECT_EQ(nfe.Ide.indPag, ipPrazo);
              EXPECT_EQ(nfe.pag[0].tPag, fpCartaoCredito);
              EXPECT_EQ(nfe.pag[0].tpIntegra, tiPagNaoIntegrado);

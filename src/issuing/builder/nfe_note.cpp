@@ -11,7 +11,7 @@
 namespace {
 
 QString Texto(const TZQuery &q, const QString &campo) { return q.FieldByName(campo).AsString(); }
-Currency Numero(const TZQuery &q, const QString &campo) { return Currency::FromDouble(q.FieldByName(campo).AsFloat()); }
+Currency Numero(const TZQuery &q, const QString &campo) { return q.FieldByName(campo).AsCurrency(); }
 
 // A weight as the window stores it ("2.500"); 0 when blank or no number.
 Currency Peso(const QString &texto)

@@ -26,21 +26,19 @@ bool Entre(const QString &cst, std::initializer_list<const char16_t *> lista)
 
 }  // namespace
 
-std::optional<double> fLeValor(const QString &texto, const TFormatSettings &fs)
+std::optional<Currency> fLeValor(const QString &texto, const TFormatSettings &fs)
 {
-    if (const std::optional<Currency> v = TryReadCurrency(texto, 4, fs))
-        return v->ToDouble();
-    return std::nullopt;
+    return TryReadCurrency(texto, 4, fs);
 }
 
-QString fTexto4(double valor, const TFormatSettings &fs)
+QString fTexto4(Currency valor, const TFormatSettings &fs)
 {
-    return FormatFloat(QStringLiteral(",0.0000"), valor, fs);
+    return FormatCurr(QStringLiteral(",0.0000"), valor, fs);
 }
 
-QString fTexto2(double valor, const TFormatSettings &fs)
+QString fTexto2(Currency valor, const TFormatSettings &fs)
 {
-    return FormatFloat(QStringLiteral(",0.00"), valor, fs);
+    return FormatCurr(QStringLiteral(",0.00"), valor, fs);
 }
 
 TChecagemItem fChecaQuantidade(const QString &texto, double estoque, bool validaEstoque,
@@ -49,7 +47,7 @@ TChecagemItem fChecaQuantidade(const QString &texto, double estoque, bool valida
     const auto q = fLeValor(texto, fs);
     if (!q)
         return Recusa(kQuantidadeInvalida);
-    if (validaEstoque && estoque < *q)
+    if (validaEstoque && Currency::FromDouble(estoque) < *q)
         return Recusa(kEstoqueNegativo, true);
     return Aceita(fTexto4(*q, fs));
 }
@@ -65,7 +63,7 @@ TChecagemItem fChecaIcms(const QString &texto, const QString &cst, const TFormat
     const auto v = fLeValor(texto, fs);
     if (!v)
         return Recusa(kIcmsInvalido);
-    if (*v > 0 && !Entre(cst, {u"000", u"010", u"020", u"030", u"070"}))
+    if (*v > Currency() && !Entre(cst, {u"000", u"010", u"020", u"030", u"070"}))
         return Recusa(kAliquotaCst);
     return Aceita(fTexto2(*v, fs));
 }
@@ -83,9 +81,9 @@ TChecagemItem fChecaAliqST(const QString &texto, const QString &st, const QStrin
     if (!v)
         return Recusa(kAliqSTInvalida);
     const bool comST = st.trimmed() == u"S";
-    if (*v <= 0 && comST)
+    if (*v <= Currency() && comST)
         return Recusa(kAliqSTComST);
-    if (*v > 0 && !(comST && Entre(cst, {u"010", u"030", u"070"})))
+    if (*v > Currency() && !(comST && Entre(cst, {u"010", u"030", u"070"})))
         return Recusa(kAliqSTSemST);
     return Aceita(fTexto2(*v, fs));
 }
@@ -95,18 +93,23 @@ QString fChecaRegistro(double aliqST, double icms)
     return aliqST != 0 && icms == 0 ? kIcmsComST : QString();
 }
 
-std::optional<TConversaoBarras> fConverteBarras(double preco, double quantidade, double coefi,
-                                                const TFormatSettings &fs)
+std::optional<TConversaoBarras> fConverteBarras(Currency preco, Currency quantidade, Currency coefi)
 {
-    if (!(coefi > 0))
+    if (!(coefi > Currency()))
         return std::nullopt;
     TConversaoBarras c{};
-    c.linha = RoundFixed(preco * quantidade, 2, fs);
-    c.preco = RoundFixed(preco / coefi, 4, fs);
-    if (!(c.preco > 0))
+    c.linha = Currency::Product(preco, quantidade, 2);
+    c.preco = preco / coefi;
+    if (!(c.preco > Currency()))
         return std::nullopt;
-    c.quantidade = RoundFixed(c.linha / c.preco, 4, fs);
+    c.quantidade = c.linha / c.preco;
     return c;
+}
+
+std::optional<TConversaoBarras> fConverteBarras(double preco, double quantidade, double coefi,
+                                                const TFormatSettings &)
+{
+    return fConverteBarras(Currency::FromDouble(preco), Currency::FromDouble(quantidade), Currency::FromDouble(coefi));
 }
 
 QString fCodigoAlinhado(const QString &codigo)

@@ -6,10 +6,11 @@
 //   const TFormatSettings fs;                               // "," and "."
 //   fChecaVUnit("1234,5", fs).texto;                        // "1.234,5000"
 //   fChecaIcms("18", "040", fs).mensagem;                   // "Aliquota Invalida para o Produto com CST Informado"
-//   fConverteBarras(10, 3, 2.5, fs);                        // {30.00, 4.0000, 7.5000}
+//   fConverteBarras(Currency(10), Currency(3), Currency::FromRaw(25000));   // {30.00, 4.0000, 7.5000}
 //   fCodigoAlinhado("12");                                  // "           12"
 #pragma once
 
+#include "fiscal/core/currency.h"
 #include "fiscal/core/fis_consts.h"
 
 #include <QString>
@@ -40,10 +41,10 @@ struct TChecagemItem {
 
 // A typed amount read as the windows read numbers (ReadCurrency), with the
 // separators given; none when empty or not a number.
-std::optional<double> fLeValor(const QString &texto, const TFormatSettings &fs);
+std::optional<Currency> fLeValor(const QString &texto, const TFormatSettings &fs);
 // ",0.0000" and ",0.00": the amount with thousands separators.
-QString fTexto4(double valor, const TFormatSettings &fs);
-QString fTexto2(double valor, const TFormatSettings &fs);
+QString fTexto4(Currency valor, const TFormatSettings &fs);
+QString fTexto2(Currency valor, const TFormatSettings &fs);
 
 // Quantity: required; with `validaEstoque` no more than the stock shown.
 TChecagemItem fChecaQuantidade(const QString &texto, double estoque, bool validaEstoque,
@@ -59,12 +60,17 @@ TChecagemItem fChecaAliqST(const QString &texto, const QString &st, const QStrin
 // Registration: an ST rate needs an ICMS rate. Empty when accepted.
 QString fChecaRegistro(double aliqST, double icms);
 
-// Bars into kilograms: the line value (2 decimals), the price per kilogram
-// (÷ `coefi`, 4 decimals) and the quantity in kilograms (4 decimals); none
-// when the product has no kilograms per bar.
+// Bars into kilograms, in exact decimal, each figure rounded once with
+// halves away from zero: the line value price x quantity (2 decimals), the
+// price per kilogram price / `coefi` (4 decimals) and the quantity in
+// kilograms line / new price (4 decimals); none when the product has no
+// kilograms per bar.
 struct TConversaoBarras {
-    double linha, preco, quantidade;
+    Currency linha, preco, quantidade;
 };
+std::optional<TConversaoBarras> fConverteBarras(Currency preco, Currency quantidade, Currency coefi);
+// The same for the entry window's price edit, which still hands over
+// doubles: each is taken as its decimal form and converted as above.
 std::optional<TConversaoBarras> fConverteBarras(double preco, double quantidade, double coefi,
                                                 const TFormatSettings &fs);
 

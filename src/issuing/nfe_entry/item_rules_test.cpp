@@ -1,10 +1,13 @@
 #include "issuing/nfe_entry/item_rules.h"
 
+#include "fiscal/core/currency_literal_test_support.h"
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace CurrencyLiterals;
 
 TEST(NFeItemRules, Examples)
 {
@@ -12,7 +15,7 @@ TEST(NFeItemRules, Examples)
     EXPECT_EQ(fChecaVUnit("1234,5", fs).texto, "1.234,5000");
     EXPECT_EQ(fChecaIcms("18", "040", fs).mensagem, kAliquotaCst);
     EXPECT_EQ(fCodigoAlinhado(" 12 "), "           12");
-    const auto c = fConverteBarras(10, 3, 2.5, fs);
+    const auto c = fConverteBarras(10_c, 3_c, 2.5_c);
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(fTexto2(c->linha, fs), "30,00");
     EXPECT_EQ(fTexto4(c->preco, fs), "4,0000");
@@ -67,9 +70,35 @@ TEST(NFeItemRules, FieldChecksAndTheirTexts)
     EXPECT_EQ(fChecaRegistro(0, 0), QString());
 }
 
-TEST(NFeItemRules, BarsWithoutKilogramsPerBarAreNotConverted)
+// Each figure of the conversion is rounded once from its exact value: the
+// halves that a double holds just below (1.005, 0.105, 0.50005) go up.
+TEST(NFeItemRules, BarsIntoKilogramsToTheExactHalf)
 {
-    EXPECT_FALSE(fConverteBarras(10, 3, 0, TFormatSettings()).has_value());
+    const struct {
+        Currency preco, quantidade, coefi;
+        std::optional<TConversaoBarras> esperado;
+    } casos[] = {
+        {10_c, 3_c, 2.5_c, TConversaoBarras{30_c, 4_c, 7.5_c}},
+        {2.01_c, 0.5_c, 1_c, TConversaoBarras{1.01_c, 2.01_c, 0.5025_c}},     // 1.005 to the cent
+        {0.35_c, 0.3_c, 1_c, TConversaoBarras{0.11_c, 0.35_c, 0.3143_c}},     // 0.105
+        {1.0001_c, 2_c, 2_c, TConversaoBarras{2_c, 0.5001_c, 3.9992_c}},      // 0.50005 a kilogram
+        {10_c, 3_c, 0_c, std::nullopt},                                        // no kilograms per bar
+        {0.0001_c, 1_c, 3_c, std::nullopt},                                    // a price that rounds to nothing
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.preco.ToDouble());
+        const std::optional<TConversaoBarras> r = fConverteBarras(c.preco, c.quantidade, c.coefi);
+        ASSERT_EQ(r.has_value(), c.esperado.has_value());
+        if (!r)
+            continue;
+        EXPECT_EQ(r->linha, c.esperado->linha);
+        EXPECT_EQ(r->preco, c.esperado->preco);
+        EXPECT_EQ(r->quantidade, c.esperado->quantidade);
+    }
+    // The entry window's doubles are taken as their decimal form.
+    const auto doDouble = fConverteBarras(2.01, 0.5, 1.0, TFormatSettings());
+    ASSERT_TRUE(doDouble.has_value());
+    EXPECT_EQ(doDouble->linha, 1.01_c);
 }
 
 TEST(NFeItemRules, StoredCodesSelectTheirLines)

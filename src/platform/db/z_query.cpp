@@ -1,5 +1,7 @@
 #include "platform/db/z_query.h"
 
+#include "fiscal/core/convert_error.h"
+#include "fiscal/core/plain_decimal.h"
 #include "platform/db/db_error.h"
 #include "platform/db/z_connection.h"
 
@@ -40,6 +42,29 @@ QString TZField::AsString() const
         return QString::number(value_.toFloat(), 'g', 7);
     default:
         return value_.toString();
+    }
+}
+
+Currency TZField::AsCurrency() const
+{
+    if (value_.isNull())
+        return Currency();
+    switch (value_.typeId()) {
+    case QMetaType::Double:
+        return Currency::FromDouble(value_.toDouble());
+    case QMetaType::Float:
+        return Currency::FromDouble(QString::number(value_.toFloat(), 'g', 7).toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return Currency(int64_t{value_.toLongLong()});
+    default: {
+        const QString texto = value_.toString();
+        const std::u16string_view digitos(QStringView(texto).utf16(), size_t(texto.size()));
+        if (const std::optional<TPlainDecimal> d = ParsePlainDecimal(digitos))
+            if (const std::optional<Currency> c = Currency::FromDecimal(*d))
+                return *c;
+        throw EConvertError(QStringLiteral("'%1' is not a valid currency value").arg(texto));
+    }
     }
 }
 

@@ -9,7 +9,7 @@
 //   qry.ParamByName("st").SetAsString("GERADA");
 //   qry.Open();
 //   for (qry.First(); !qry.Eof(); qry.Next())
-//       total += qry.FieldByName("TOTAL").AsFloat();
+//       total += qry.FieldByName("TOTAL").AsCurrency();   // NUMERIC(16,2) "12.34": 12.3400
 //
 // Open reads every row at once and ends the statement, so each statement
 // commits on its own. ExecSQL runs a statement; when it returns values
@@ -22,6 +22,7 @@
 //   for (...) { upd.ParamByName("SEQ").SetAsInteger(seq); upd.ExecSQL(); }
 #pragma once
 
+#include "fiscal/core/currency.h"
 #include "platform/db/sql_params.h"
 
 #include <QDate>
@@ -58,6 +59,11 @@ public:
     void SetAsString(const QString &v) { value_ = v; }
     void SetAsInteger(qint64 v) { value_ = v; }
     void SetAsFloat(double v) { value_ = v; }
+    // An amount into a DOUBLE PRECISION or NUMERIC column: the double
+    // nearest to it, which AsCurrency reads back as the same amount. Into a
+    // NUMERIC, give it the column's decimals: the driver rounds further
+    // ones on the double (1.005 into two decimals is stored 1.00).
+    void SetAsCurrency(Currency v) { value_ = v.ToDouble(); }
     void SetAsDate(const QDate &v) { value_ = v; }
     void SetAsTime(const QTime &v) { value_ = v; }
     void SetAsDateTime(const QDateTime &v) { value_ = v; }
@@ -79,6 +85,11 @@ public:
     QString AsString() const;
     qint64 AsInteger() const { return value_.toLongLong(); }
     double AsFloat() const { return value_.toDouble(); }
+    // An amount, exactly: a NUMERIC by its digits (rounded half away from
+    // zero past four places), a DOUBLE PRECISION by its 15 significant
+    // digits, a FLOAT by its 7; null is 0. Raises EConvertError for a text
+    // that is no plain decimal and for values out of Currency's range.
+    Currency AsCurrency() const;
     QDate AsDate() const { return value_.toDate(); }
     QTime AsTime() const { return value_.toTime(); }
     QDateTime AsDateTime() const { return value_.toDateTime(); }

@@ -1,6 +1,8 @@
 #include "platform/db/z_query.h"
 
 #include "testing/qstring_printer.h"
+#include "fiscal/core/convert_error.h"
+#include "fiscal/core/currency_literal_test_support.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_test_support.h"
 
@@ -97,6 +99,57 @@ TEST(TZQuery, BindsParametersAndReadsRowsByFieldName)
     EXPECT_THROW(q.FieldByName("NOME"), EZSQLException);
     EXPECT_TRUE(q.FindField("nome"));
     EXPECT_FALSE(q.FindField("X"));
+}
+
+// Amounts come back as stored, from every kind of column: the digits of a
+// NUMERIC, the decimal form of a DOUBLE PRECISION and of a FLOAT, and an
+// amount bound as one reads back the same; 1.005 and 0.105, which a double
+// holds just below, stay halves. (Into a NUMERIC the amount goes with the
+// column's decimals: the driver rounds further ones on the double.)
+TEST(TZQuery, AmountsReadExactlyFromEveryKindOfColumn)
+{
+    using namespace CurrencyLiterals;
+    TempFirebirdDatabase db;
+    ExecSql(db.connection, "create table V (ID integer, N2 numeric(16,2), N4 numeric(18,4), D double precision, "
+                           "F float, I integer, T varchar(20))");
+    TZQuery ins(&db.connection);
+    ins.SQL.Add("insert into V (ID, N2, N4, D, F, I, T) values (:ID, :N2, :N4, :D, :F, :I, :T)");
+    const struct {
+        Currency valor;
+        Currency comoFloat;  // FLOAT keeps 7 significant digits
+    } casos[] = {{1.005_c, 1.005_c}, {0.105_c, 0.105_c}, {-3.3333_c, -3.3333_c}, {12345678.9_c, 12345679_c},
+                 {0_c, 0_c}};
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        ins.ParamByName("ID").SetAsInteger(i);
+        ins.ParamByName("N2").SetAsCurrency(casos[i].valor.Rounded(2));
+        for (const char *coluna : {"N4", "D", "F"})
+            ins.ParamByName(coluna).SetAsCurrency(casos[i].valor);
+        ins.ParamByName("I").SetAsInteger(i);
+        ins.ParamByName("T").SetAsString(i == 0 ? " 7.25 " : "abc");
+        ins.ExecSQL();
+    }
+    TZQuery q(&db.connection);
+    q.SQL.Add("select * from V order by ID");
+    q.Open();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor.ToDouble());
+        EXPECT_EQ(q.FieldByName("N2").AsCurrency(), c.valor.Rounded(2));
+        EXPECT_EQ(q.FieldByName("N4").AsCurrency(), c.valor);
+        EXPECT_EQ(q.FieldByName("D").AsCurrency(), c.valor);
+        EXPECT_EQ(q.FieldByName("F").AsCurrency(), c.comoFloat);
+        EXPECT_EQ(q.FieldByName("I").AsCurrency(), Currency(int(q.FieldByName("ID").AsInteger())));
+        q.Next();
+    }
+    // A text column: a plain decimal only; null is zero.
+    q.First();
+    EXPECT_THROW(q.FieldByName("T").AsCurrency(), EConvertError);  // the blanks around
+    q.Next();
+    EXPECT_THROW(q.FieldByName("T").AsCurrency(), EConvertError);
+    q.SQL.Clear();
+    q.SQL.Add("select cast(null as numeric(16,2)) as N, cast('7.25' as varchar(9)) as T from RDB$DATABASE");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsCurrency(), Currency());
+    EXPECT_EQ(q.FieldByName("T").AsCurrency(), 7.25_c);
 }
 
 // Guards the names' indexes kept between reads: each run finds the fields
