@@ -34,6 +34,12 @@ int CompareValues(const QVariant &a, const QVariant &b, TFieldType type)
     return 0;
 }
 
+// A key that a null field matches: none, or an empty text.
+bool EmptyKey(const QVariant &key)
+{
+    return !key.isValid() || (key.metaType() != QMetaType::fromType<Currency>() && key.toString().isEmpty());
+}
+
 // A currency field's value and a key: a key that is no number matches none.
 bool SameCurrency(const QVariant &stored, const QVariant &wanted)
 {
@@ -330,7 +336,7 @@ bool TClientDataSet::Locate(const QString &KeyFields, const QVariant &KeyValues,
             const QVariant &stored = row[size_t(fields[k])];
             const QVariant &wanted = values[qsizetype(k)];
             if (!stored.isValid()) {
-                if (wanted.isValid() && !wanted.toString().isEmpty())
+                if (!EmptyKey(wanted))
                     return false;
                 continue;
             }

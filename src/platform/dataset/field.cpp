@@ -219,19 +219,7 @@ void TField::SetAsFloat(double value) { StoreNumber(value, false); }
 
 Currency TField::AsCurrency() const
 {
-    const QVariant &v = Stored();
-    if (!v.isValid())
-        return Currency();
-    switch (fDef.DataType) {
-    case ftCurrency:
-        return v.value<Currency>();
-    case ftString:
-        return CurrencyOfText(v.toString());
-    case ftInteger:
-        return Currency(v.toInt());
-    default:
-        return Currency::FromDouble(AsFloat());
-    }
+    return IsNull() ? Currency() : CurrencyOfValue(Stored());
 }
 
 void TField::SetAsCurrency(Currency value)
