@@ -166,7 +166,8 @@ TEST(ClientDataSet, CurrencyFieldsHoldTheExactDecimal)
     cds.Append();
     EXPECT_TRUE(cds.FieldByName("V").IsNull());
     EXPECT_EQ(cds.FieldByName("V").AsCurrency(), Currency());
-    EXPECT_THROW(cds.FieldByName("V").SetAsString("1.234,5"), EConvertError);   // no grouping, as StrToFloat
+    for (const char *recusado : {"1.234,5", "1.5", "1E2", "um"})   // no grouping, point or exponent, as StrToFloat
+        EXPECT_THROW(cds.FieldByName("V").SetAsString(recusado), EConvertError) << recusado;
     cds.FieldByName("V").SetAsString(QString());
     EXPECT_TRUE(cds.FieldByName("V").IsNull());
     cds.FieldByName("F").SetAsCurrency(Currency::FromRaw(15000));   // a float field takes the double

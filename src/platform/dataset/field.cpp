@@ -39,13 +39,16 @@ QString AnsiFieldText(const QString &text, int size)
 
 namespace {
 
-// A text of the process-wide number format ("-1.5", "1234,5678") as a
-// currency field takes it, rounded once to four places.
+// A text of the process-wide number format ("-1234,5678"; no grouping, no
+// exponent) as a currency field takes it, rounded once to four places.
 Currency CurrencyOfText(const QString &text)
 {
-    const QString plain = text.trimmed().replace(FormatSettings.DecimalSeparator, u'.');
+    const QString trimmed = text.trimmed();
+    const QChar decimal = FormatSettings.DecimalSeparator;
+    const QString plain = QString(trimmed).replace(decimal, u'.');
     const std::u16string_view view(reinterpret_cast<const char16_t *>(plain.utf16()), size_t(plain.size()));
-    const std::optional<TPlainDecimal> d = ParsePlainDecimal(view);
+    const std::optional<TPlainDecimal> d =
+        decimal == u'.' || !trimmed.contains(u'.') ? ParsePlainDecimal(view) : std::nullopt;
     const std::optional<Currency> value = d ? Currency::FromDecimal(*d) : std::nullopt;
     if (!value)
         throw EConvertError(QStringLiteral("'%1' is not a valid currency value").arg(text));
