@@ -46,7 +46,7 @@ QString Texto(const TZField &f, const char *coluna)
     if (c == QLatin1String("DTEMI"))
         return f.AsDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (c == QLatin1String("VR_CONT") || c == QLatin1String("TPRODU"))
-        return FormatFloat(QStringLiteral("0.00"), f.AsFloat(), RegionalSettings());
+        return FormatCurr(QStringLiteral("0.00"), f.AsCurrency(), RegionalSettings());
     return f.AsString();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/z_query.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edit_mask.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
 #include "platform/ui/grid/db_grid.h"
@@ -312,7 +313,7 @@ QString TfrmVenda::fCarregaNota(const QString &numero)
         {edBIPI, "BA_IPI"}, {edVIPI, "VR_IPI"},
     };
     for (const auto &[ed, coluna] : valores)
-        MostraValor(ed, qryNota.FieldByName(QLatin1String(coluna)).AsFloat());
+        MostraValor(ed, qryNota.FieldByName(QLatin1String(coluna)).AsCurrency());
     edPesoBruto->setText(texto("BRUTO").replace(u'.', u','));
     edPesoLiq->setText(texto("LIQUIDO").replace(u'.', u','));
     const int frete = QStringLiteral("0129").indexOf(texto("FRETE").left(1));
@@ -338,9 +339,9 @@ QString TfrmVenda::fCarregaNota(const QString &numero)
     return proto;
 }
 
-void TfrmVenda::MostraValor(QLineEdit *ed, double valor)
+void TfrmVenda::MostraValor(QLineEdit *ed, Currency valor)
 {
-    ed->setText(FormatFloat(QStringLiteral("0.00"), valor, RegionalSettings()));
+    ed->setText(FormatCurr(QStringLiteral("0.00"), valor, RegionalSettings()));
 }
 
 void TfrmVenda::pLimpaCamposCabec()
@@ -355,7 +356,7 @@ void TfrmVenda::pLimpaCamposCabec()
     for (QLineEdit *ed : {edEmissao, edSaida, edHora})
         SetMaskedText(ed, QString());
     for (QLineEdit *ed : {edVlrIsento, edOutDesp, edVlrFrete, edVlrSeguro, edDesconto, edOutras})
-        MostraValor(ed, 0);
+        MostraValor(ed, Currency());
     for (QLineEdit *ed : edAdic)
         ed->clear();
     cbFormaPgto->setCurrentIndex(-1);
@@ -462,14 +463,14 @@ void TfrmVenda::edCFOP_CODExit()
         RecusaCampo(edCFOP_COD, r.mensagem);
         break;
     case TAcaoCFOP::Recusada:
-        edCFOP_DESC->setText(natureza);
+        SetTextFromStart(edCFOP_DESC, natureza);
         RecusaCampo(edCFOP_COD, r.mensagem);
         break;
     case TAcaoCFOP::Invalido:
         RecusaCampo(edCFOP_COD, r.mensagem);
         break;
     case TAcaoCFOP::Aceita:
-        edCFOP_DESC->setText(natureza);
+        SetTextFromStart(edCFOP_DESC, natureza);
         break;
     }
 }

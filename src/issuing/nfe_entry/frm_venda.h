@@ -7,6 +7,7 @@
 //   ShowModalWindow(frm);   // "ALTERAR", 000012 and Tab: the note on view
 #pragma once
 
+#include "fiscal/core/currency.h"
 #include "platform/dataset/client_data_set.h"
 
 #include <QDialog>
@@ -172,7 +173,7 @@ public:
 
     bool alterarProd = false;
     QString modIcms, modIcmsST, calcIPI;
-    double mvaProd = 0;
+    Currency mvaProd;
     int timerLiberar = 0;
     bool perguntouOutroUsuario = false;   // the twentieth tick's question was answered Yes
 
@@ -252,7 +253,7 @@ private:
     // "CONSULTAR" without a number: the note picked in the NF-e list.
     void ConsultaPelaLista();
     // The header's value fields, "0.00" with the workstation's separator.
-    void MostraValor(QLineEdit *ed, double valor);
+    void MostraValor(QLineEdit *ed, Currency valor);
 
     TZConnection &fConexao;
 

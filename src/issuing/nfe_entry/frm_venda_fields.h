@@ -1,10 +1,8 @@
-// What the NF-e entry window's files share: the title of its questions,
-// how an amount is read from one of its fields, a read-only text shown from
-// its start.
+// What the NF-e entry window's files share: the title of its questions and
+// how an amount is read from one of its fields.
 //
 //   MessageBox("DESEJA SALVAR NFe?", kAtencao, mtWarning, {mbYes, mbNo});
 //   ValorDoCampo(edQtdeProd);   // "1.234,5" -> Currency 1234.5; empty -> 0
-//   MostraDoInicio(edCfopDescProd);
 #pragma once
 
 #include "fiscal/core/currency.h"
@@ -19,5 +17,3 @@ inline const QString kAtencao = QStringLiteral("ATENÇÃO");
 // when empty or not a number.
 Currency ValorDoCampo(const QLineEdit *ed);
 
-// The field shows the start of each text it is given, not its tail.
-void MostraDoInicio(QLineEdit *ed);

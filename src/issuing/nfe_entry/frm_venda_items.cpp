@@ -14,6 +14,7 @@
 #include "issuing/tools/tool_window.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/enter_focus.h"
 #include "platform/ui/error_report.h"
 #include "platform/ui/grid/db_grid.h"
@@ -39,7 +40,7 @@ namespace {
 // The ITENS columns item entry reads.
 struct TProduto {
     QString CODIG, DESCR, UNITA, CST, CFOP, CSTS;
-    double VENDA = 0, ICMG = 0, icm_st = 0, subiv = 0, ipi = 0, ESTOQUE = 0, COEFI = 0;
+    Currency VENDA, ICMG, icm_st, subiv, ipi, ESTOQUE, COEFI;
 };
 
 std::optional<TProduto> LeProduto(TZConnection &conexao, const QString &codigo)
@@ -52,14 +53,14 @@ std::optional<TProduto> LeProduto(TZConnection &conexao, const QString &codigo)
     if (q.Eof())
         return std::nullopt;
     const auto t = [&q](const char *c) { return q.FieldByName(QLatin1String(c)).AsString(); };
-    const auto n = [&q](const char *c) { return q.FieldByName(QLatin1String(c)).AsFloat(); };
+    const auto n = [&q](const char *c) { return q.FieldByName(QLatin1String(c)).AsCurrency(); };
     return TProduto{t("CODIG"), t("DESCR"),  t("UNITA"), t("CST"),   t("CFOP"),    t("CSTS"),
                     n("VENDA"), n("ICMG"),   n("icm_st"), n("subiv"), n("ipi"),   n("ESTOQUE"), n("COEFI")};
 }
 
-QString Texto(double valor, const char *formato)
+QString Texto(Currency valor, const char *formato)
 {
-    return FormatFloat(QLatin1String(formato), valor, RegionalSettings());
+    return FormatCurr(QLatin1String(formato), valor, RegionalSettings());
 }
 
 }  // namespace
@@ -67,11 +68,6 @@ QString Texto(double valor, const char *formato)
 Currency ValorDoCampo(const QLineEdit *ed)
 {
     return TryReadCurrency(ed->text()).value_or(Currency());
-}
-
-void MostraDoInicio(QLineEdit *ed)
-{
-    QObject::connect(ed, &QLineEdit::textChanged, ed, [ed] { ed->setCursorPosition(0); });
 }
 
 namespace {
@@ -245,14 +241,14 @@ void TfrmVenda::pSelecionaProduto(const QString &codigo)
         edDescProd->setText(campo("DESCRICAO").AsString());
         edUnProd->setText(campo("UN").AsString());
         edCstProd->setText(campo("CST").AsString());
-        edQtdeProd->setText(Texto(campo("QTDE_VEND").AsFloat(), "0.000"));
-        edVUnitProd->setText(Texto(campo("VUNIT").AsFloat(), "0.000"));
-        edIcmProd->setText(Texto(campo("ICMS").AsFloat(), "0.00"));
-        edAliqST->setText(Texto(campo("ALIQ_ST").AsFloat(), "0.00"));
-        mvaProd = campo("mvaProd").AsFloat();
-        edIpiProd->setText(Texto(campo("IPI").AsFloat(), "0.00"));
+        edQtdeProd->setText(Texto(campo("QTDE_VEND").AsCurrency(), "0.000"));
+        edVUnitProd->setText(Texto(campo("VUNIT").AsCurrency(), "0.000"));
+        edIcmProd->setText(Texto(campo("ICMS").AsCurrency(), "0.00"));
+        edAliqST->setText(Texto(campo("ALIQ_ST").AsCurrency(), "0.00"));
+        mvaProd = campo("mvaProd").AsCurrency();
+        edIpiProd->setText(Texto(campo("IPI").AsCurrency(), "0.00"));
         edCfopProd->setText(campo("CFOP").AsString());
-        edCfopDescProd->setText(campo("CFOP_DESC").AsString());
+        SetTextFromStart(edCfopDescProd, campo("CFOP_DESC").AsString());
         calcIPI = campo("CALC_IPI").AsString();
         cbIPI->setCurrentText(calcIPI == u"S" ? QStringLiteral("S") : QStringLiteral("N"));
         modIcms = campo("MODICMS").AsString();
@@ -279,7 +275,7 @@ void TfrmVenda::pSelecionaProduto(const QString &codigo)
         cbOrigem->setCurrentIndex(TryStrToInt(fEmitProdOrigem.trimmed(), origem) && origem >= 0 &&
                                           origem < cbOrigem->count() ? origem : 0);
     }
-    edEstAtual->setText(Texto(p ? p->ESTOQUE : 0, "0.000"));
+    edEstAtual->setText(Texto(p ? p->ESTOQUE : Currency(), "0.000"));
     const bool simples = fEmitCRT == u"1";
     edCstSimpNac->setVisible(simples);
     lbCstSimpNac->setVisible(simples);
@@ -467,7 +463,7 @@ void TfrmVenda::edCfopProdExit()
     case TAcaoCFOP::Aceita:
         break;
     }
-    edCfopDescProd->setText(natureza);
+    SetTextFromStart(edCfopDescProd, natureza);
     const QString st = tr.trimmed() == u"S" ? QStringLiteral("S") : QStringLiteral("N");
     cbSubstTrib->setCurrentText(st);
     edStProd->setText(st);
@@ -586,7 +582,7 @@ void TfrmVenda::edVUnitProdExit()
             mrYes) {
         const std::optional<TProduto> p = LeProduto(fConexao, fCodigoAlinhado(edCodProd->text()));
         const auto c = fConverteBarras(ValorDoCampo(edVUnitProd).ToDouble(), ValorDoCampo(edQtdeProd).ToDouble(),
-                                     p ? p->COEFI : 0, fs);
+                                     p ? p->COEFI.ToDouble() : 0, fs);
         if (c) {
             edUnProd->setText(QStringLiteral("KG"));
             edVUnitProd->setText(fTexto4(c->preco, fs));
@@ -656,11 +652,11 @@ void TfrmVenda::edStProdExit()
     }
     const auto campo = [this](const char *c) -> TField & { return cdsItens.FieldByName(QLatin1String(c)); };
     campo("CST").SetAsString(edCstProd->text());
-    campo("QTDE_VEND").SetAsFloat(ValorDoCampo(edQtdeProd).ToDouble());
-    campo("VUNIT").SetAsFloat(ValorDoCampo(edVUnitProd).ToDouble());
-    campo("ICMS").SetAsFloat(ValorDoCampo(edIcmProd).ToDouble());
-    campo("IPI").SetAsFloat(ValorDoCampo(edIpiProd).ToDouble());
-    campo("ALIQ_ST").SetAsFloat(ValorDoCampo(edAliqST).ToDouble());
+    campo("QTDE_VEND").SetAsCurrency(ValorDoCampo(edQtdeProd));
+    campo("VUNIT").SetAsCurrency(ValorDoCampo(edVUnitProd));
+    campo("ICMS").SetAsCurrency(ValorDoCampo(edIcmProd));
+    campo("IPI").SetAsCurrency(ValorDoCampo(edIpiProd));
+    campo("ALIQ_ST").SetAsCurrency(ValorDoCampo(edAliqST));
     campo("CALC_ST").SetAsString(edStProd->text().trimmed());
     campo("CFOP").SetAsString(edCfopProd->text().trimmed());
     campo("CFOP_DESC").SetAsString(edCfopDescProd->text().trimmed());
@@ -670,7 +666,7 @@ void TfrmVenda::edStProdExit()
     campo("ORIGEM").SetAsInteger(origem);
     campo("MODICMS").SetAsString(cbModIcms->currentText().left(1));
     campo("MODICMS_ST").SetAsString(cbModST->currentText().left(1));
-    campo("mvaProd").SetAsFloat(mvaProd);
+    campo("mvaProd").SetAsCurrency(mvaProd);
     cdsItens.Post();
     pRecalculaNota();
     edCodProd->setFocus(Qt::OtherFocusReason);

@@ -3,7 +3,6 @@
 // (sequence, wait notice).
 #include "issuing/nfe_entry/frm_venda.h"
 
-#include "issuing/nfe_entry/frm_venda_fields.h"
 #include "issuing/nfe_entry/item_rules.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/grid/db_grid.h"
@@ -124,7 +123,6 @@ void TfrmVenda::MontarPaineisItens()
     edCfopProd = NovoCampo(pnlCfopProd, "edCfopProd");
     SetDigitsOnly(edCfopProd);
     edCfopDescProd = NovoCampo(pnlCfopProd, "edCfopDescProd", true);
-    MostraDoInicio(edCfopDescProd);
     cbSubstTrib = NovaLista(pnlCfopProd, "cbSubstTrib", {QStringLiteral("S"), QStringLiteral("N")});
     cbIpiProd = NovaLista(pnlCfopProd, "cbIpiProd", fLinhasCstIpi());
     cbIPI = NovaLista(pnlCfopProd, "cbIPI", {QStringLiteral("S"), QStringLiteral("N")});

@@ -1,6 +1,7 @@
 #include "issuing/nfe_entry/frm_venda_items_test_support.h"
 
 #include "platform/ui/grid/db_grid.h"
+#include "platform/ui/text_fit_test_support.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -168,7 +169,7 @@ TEST_F(NFeItemsTest, StockRuleBarsIntoKilogramsAndThePriceShown)
             boxes.Expect(QStringLiteral("DESEJA REGISTRAR PRODUTO"), QStringLiteral("ATENÇÃO"), mrYes);
             QTest::keyClick(frm->edAliqST, Qt::Key_Tab);
             QTest::keyClick(frm->edStProd, Qt::Key_Tab);
-            EXPECT_DOUBLE_EQ(frm->cdsItens.FieldByName("VUNIT").AsFloat(), 1234.5);
+            EXPECT_EQ(frm->cdsItens.FieldByName("VUNIT").AsCurrency(), Currency::FromRaw(12345000));
         }
     }
     Abre(*frm, "9");
@@ -183,7 +184,7 @@ TEST_F(NFeItemsTest, StockRuleBarsIntoKilogramsAndThePriceShown)
     EXPECT_EQ(frm->edQtdeProd->text(), "7,5000");
     Registra(*frm, "7,5", "4");
     EXPECT_EQ(frm->cdsItens.FieldByName("UN").AsString(), "KG");
-    EXPECT_DOUBLE_EQ(frm->cdsItens.FieldByName("tProd").AsFloat(), 30);
+    EXPECT_EQ(frm->cdsItens.FieldByName("tProd").AsCurrency(), Currency(30));
 }
 
 TEST_F(NFeItemsTest, AListedProductIsChangedInPlaceAndDeletingRenumbers)
@@ -341,4 +342,51 @@ TEST_F(NFeItemsTest, TheCsosnNoticeShowsWhileTheMouseIsOverTheField)
     ASSERT_TRUE(frm->pnlAvisoCstSimplesNac->isVisible());
     frm->cbOrigem->setFocus();
     EXPECT_FALSE(frm->pnlAvisoCstSimplesNac->isVisible());
+}
+
+// A CFOP description wider than its field shows its start each time it is
+// set: the header's as the code is typed, the item's as its panel opens and
+// as a listed item is opened again, while that panel is still hidden.
+TEST_F(NFeItemsTest, LongCfopDescriptionsShowTheirStart)
+{
+    const QString natureza = QStringLiteral("VENDA DE MERCADORIA ADQUIRIDA OU RECEBIDA DE TERC.");
+    Exec(QStringLiteral("update COD_FIS set NATU = '%1' where CODNO = '5102'").arg(natureza));
+    Produto({"1"});
+    auto frm = Janela();
+    Incluir(*frm);
+    // The list keeps 40 characters of the description.
+    const auto mostraOInicio = [&](const QLineEdit *ed, const QString &texto) {
+        const std::string nome = ed->objectName().toStdString();
+        EXPECT_EQ(ed->text(), texto) << nome;
+        EXPECT_EQ(ed->cursorPosition(), 0) << nome;
+        for (const QString &c : TextFit::TextosCortados(*frm))
+            EXPECT_FALSE(c.contains(ed->objectName()) && c.contains(QStringLiteral("mostra o fim"))) << c.toStdString();
+    };
+    const auto maisLargo = [&](const QLineEdit *ed) {
+        EXPECT_GT(ed->fontMetrics().horizontalAdvance(natureza), ed->width()) << ed->objectName().toStdString();
+    };
+    Troca(frm->edCFOP_COD, "5102");
+    maisLargo(frm->edCFOP_DESC);
+    mostraOInicio(frm->edCFOP_DESC, natureza);
+
+    AbreAteModalidade(*frm, "1");
+    maisLargo(frm->edCfopDescProd);
+    mostraOInicio(frm->edCfopDescProd, natureza);
+    frm->grab().save(vnftest::TempDir(QStringLiteral("nfe_entry_cfop_longa")) + QStringLiteral("/painel_cfop.png"));
+    Clica(frm->btConfCFOP);
+    Registra(*frm, "1", "");
+    ASSERT_EQ(frm->cdsItens.RecordCount(), 1);
+    ASSERT_FALSE(frm->pnlCfopProd->isVisible());
+    frm->edCfopDescProd->setText(QString());
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(QStringLiteral("DESEJA ALTERAR PRODUTO"), QStringLiteral("ATENÇÃO"), mrYes);
+        frm->edCodProd->setFocus();
+        QTest::keyClicks(frm->edCodProd, "1");
+        QTest::keyClick(frm->edCodProd, Qt::Key_Return);
+    }
+    ASSERT_TRUE(frm->pnlEstoque->isVisible());
+    QTest::keyClick(frm->edEstAtual, Qt::Key_Return);
+    ASSERT_TRUE(frm->pnlCfopProd->isVisible());
+    mostraOInicio(frm->edCfopDescProd, natureza.left(40));
 }

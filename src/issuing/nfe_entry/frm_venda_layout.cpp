@@ -1,7 +1,6 @@
 // The controls of the NF-e entry window and their places.
 #include "issuing/nfe_entry/frm_venda.h"
 
-#include "issuing/nfe_entry/frm_venda_fields.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/grid/db_grid.h"
@@ -159,7 +158,6 @@ QWidget *TfrmVenda::MontarCabecalho()
     edIND = Campo(pnlCabecalho, "edIND");
     edCFOP_COD = Campo(pnlCabecalho, "edCFOP_COD");
     edCFOP_DESC = Campo(pnlCabecalho, "edCFOP_DESC", true);
-    MostraDoInicio(edCFOP_DESC);
     edHora = Campo(pnlCabecalho, "edHora");
     SetEditMask(edHora, QStringLiteral("99:99"));
     edCodTransp = Campo(pnlCabecalho, "edCodTransp");

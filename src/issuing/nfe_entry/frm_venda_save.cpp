@@ -36,7 +36,11 @@ namespace {
 
 constexpr int kTicksAtePerguntar = 20;
 
-// A field's amount: "." removed, the decimal comma read.
+// A field's amount as its column takes it, exactly.
+QVariant Valor(const QLineEdit *ed)
+{
+    return QVariant::fromValue(ValorDoCampo(ed));
+}
 
 QVariant Data(const QLineEdit *ed)
 {
@@ -176,14 +180,14 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
         {QStringLiteral("CGC3"), edCodTransp->text()},
         {QStringLiteral("FIRMA3"), edDescTransp->text().left(45)},
         {QStringLiteral("PLACA"), PlacaDigitada()},
-        {QStringLiteral("BA_IPI"), ValorDoCampo(edBIPI).ToDouble()},
-        {QStringLiteral("VR_IPI"), ValorDoCampo(edVIPI).ToDouble()},
-        {QStringLiteral("IS_ICM"), ValorDoCampo(edVlrIsento).ToDouble()},
-        {QStringLiteral("DESPESA"), ValorDoCampo(edOutDesp).ToDouble()},
-        {QStringLiteral("VR_FRE"), ValorDoCampo(edVlrFrete).ToDouble()},
-        {QStringLiteral("SEGURO"), ValorDoCampo(edVlrSeguro).ToDouble()},
-        {QStringLiteral("DESCONTO"), ValorDoCampo(edDesconto).ToDouble()},
-        {QStringLiteral("OUTRAS"), ValorDoCampo(edOutras).ToDouble()},
+        {QStringLiteral("BA_IPI"), Valor(edBIPI)},
+        {QStringLiteral("VR_IPI"), Valor(edVIPI)},
+        {QStringLiteral("IS_ICM"), Valor(edVlrIsento)},
+        {QStringLiteral("DESPESA"), Valor(edOutDesp)},
+        {QStringLiteral("VR_FRE"), Valor(edVlrFrete)},
+        {QStringLiteral("SEGURO"), Valor(edVlrSeguro)},
+        {QStringLiteral("DESCONTO"), Valor(edDesconto)},
+        {QStringLiteral("OUTRAS"), Valor(edOutras)},
         {QStringLiteral("TIPAG"), pagamento.left(2)},
         {QStringLiteral("CONDPA"), pagamento.mid(3, 18).trimmed()},
         {QStringLiteral("BRUTO"), Peso(edPesoBruto)},
@@ -193,8 +197,8 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
         {QStringLiteral("QUANTRA"), edQtde->text()},
         {QStringLiteral("MARCA"), edMarca->text()},
         {QStringLiteral("NUMERO"), edNumero->text()},
-        {QStringLiteral("TPRODU"), ValorDoCampo(edTotProd).ToDouble()},
-        {QStringLiteral("VR_CONT"), ValorDoCampo(edTotNota).ToDouble()},
+        {QStringLiteral("TPRODU"), Valor(edTotProd)},
+        {QStringLiteral("VR_CONT"), Valor(edTotNota)},
     };
     for (int i = 0; i < 14; ++i)
         c.push_back({QStringLiteral("ENTRE%1").arg(i + 1), edAdic[i]->text()});
@@ -209,11 +213,11 @@ bool TfrmVenda::pSalvaNF()
     const TSomasICMS mostrados{ValorDoCampo(edBIcms), ValorDoCampo(edVIcms), ValorDoCampo(edBST), ValorDoCampo(edVST)};
     const TSomasICMS icms = fICMSGravar(mostrados, fSomasItensICMS(cdsItens));
     std::vector<TColunaNFe> colunas = ColunasCabecalho();
-    colunas.insert(colunas.end(), {{QStringLiteral("BA_ICM"), icms.bIcms.ToDouble()},
-                                   {QStringLiteral("VR_ICM"), icms.vIcms.ToDouble()},
-                                   {QStringLiteral("LIQUOTA"), icms.vIcms.ToDouble()},
-                                   {QStringLiteral("SUBBAS"), icms.bSt.ToDouble()},
-                                   {QStringLiteral("SUBICM"), icms.vSt.ToDouble()}});
+    colunas.insert(colunas.end(), {{QStringLiteral("BA_ICM"), QVariant::fromValue(icms.bIcms)},
+                                   {QStringLiteral("VR_ICM"), QVariant::fromValue(icms.vIcms)},
+                                   {QStringLiteral("LIQUOTA"), QVariant::fromValue(icms.vIcms)},
+                                   {QStringLiteral("SUBBAS"), QVariant::fromValue(icms.bSt)},
+                                   {QStringLiteral("SUBICM"), QVariant::fromValue(icms.vSt)}});
 
     QString numero = edNota->text().trimmed();
     QString erro;

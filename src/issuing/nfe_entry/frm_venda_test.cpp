@@ -61,7 +61,7 @@ TEST_F(NFeEntryTest, AlterLoadsTheNoteAsStoredAndKeepsItEditable)
     EXPECT_EQ(frm->edTotNota->text().replace(u',', u'.'), "123.45");
     frm->cdsItens.Last();
     EXPECT_EQ(frm->cdsItens.FieldByName("SEQ").AsInteger(), 4);
-    EXPECT_DOUBLE_EQ(frm->cdsItens.FieldByName("QTDE_VEND").AsFloat(), 4.1235);
+    EXPECT_EQ(frm->cdsItens.FieldByName("QTDE_VEND").AsCurrency(), Currency::FromRaw(41235));
     EXPECT_EQ(frm->cdsItens.FieldByName("CFOP_DESC").AsString(), "VENDA FORA");
 }
 

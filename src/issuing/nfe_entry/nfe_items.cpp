@@ -16,10 +16,10 @@ constexpr TCampoItemNFe kCampos[] = {
     {"DESCRICAO", ftString, 200, "descr"},
     {"UN", ftString, 3, "uni"},
     {"CST", ftString, 3, "cst"},
-    {"QTDE_VEND", ftFloat, 0, "qtd"},
-    {"VUNIT", ftFloat, 0, "unitario"},
-    {"ICMS", ftFloat, 0, "aliqic"},
-    {"IPI", ftFloat, 0, "aliqip"},
+    {"QTDE_VEND", ftCurrency, 0, "qtd"},
+    {"VUNIT", ftCurrency, 0, "unitario"},
+    {"ICMS", ftCurrency, 0, "aliqic"},
+    {"IPI", ftCurrency, 0, "aliqip"},
     {"CALC_ST", ftString, 1, "tr"},
     {"CFOP", ftString, 4, "cfop"},
     {"CFOP_DESC", ftString, 40, nullptr},
@@ -29,23 +29,23 @@ constexpr TCampoItemNFe kCampos[] = {
     {"ORIGEM", ftInteger, 0, "origem"},
     {"MODICMS", ftString, 2, "modbc"},
     {"MODICMS_ST", ftString, 2, "modbst"},
-    {"mvaProd", ftFloat, 0, "mva"},
-    {"bICMS", ftFloat, 0, "baicm"},
-    {"vICMS", ftFloat, 0, "icm"},
-    {"tProd", ftFloat, 0, "total"},
-    {"bICMS-ST", ftFloat, 0, "basest"},
-    {"vCalcST", ftFloat, 0, "icmsst"},
-    {"bIPI", ftFloat, 0, "baipi"},
-    {"vIPI", ftFloat, 0, "ipi"},
-    {"PLIQ", ftFloat, 0, "pliq"},
-    {"PBRUTO", ftFloat, 0, "pbruto"},
-    {"rIsento", ftFloat, 0, "risento"},
-    {"rOutrasDesp", ftFloat, 0, "routrasdes"},
-    {"rFrete", ftFloat, 0, "frete"},
-    {"rSeguro", ftFloat, 0, "seguro"},
-    {"rDESCONTO", ftFloat, 0, "vrdesc"},
-    {"rOUTRAS", ftFloat, 0, "routras"},
-    {"ALIQ_ST", ftFloat, 0, "aliqst"},
+    {"mvaProd", ftCurrency, 0, "mva"},
+    {"bICMS", ftCurrency, 0, "baicm"},
+    {"vICMS", ftCurrency, 0, "icm"},
+    {"tProd", ftCurrency, 0, "total"},
+    {"bICMS-ST", ftCurrency, 0, "basest"},
+    {"vCalcST", ftCurrency, 0, "icmsst"},
+    {"bIPI", ftCurrency, 0, "baipi"},
+    {"vIPI", ftCurrency, 0, "ipi"},
+    {"PLIQ", ftCurrency, 0, "pliq"},
+    {"PBRUTO", ftCurrency, 0, "pbruto"},
+    {"rIsento", ftCurrency, 0, "risento"},
+    {"rOutrasDesp", ftCurrency, 0, "routrasdes"},
+    {"rFrete", ftCurrency, 0, "frete"},
+    {"rSeguro", ftCurrency, 0, "seguro"},
+    {"rDESCONTO", ftCurrency, 0, "vrdesc"},
+    {"rOUTRAS", ftCurrency, 0, "routras"},
+    {"ALIQ_ST", ftCurrency, 0, "aliqst"},
 };
 
 // The list's number fields as the computation holds them.
@@ -87,8 +87,8 @@ int CarregaItensNFe(TClientDataSet &cdsItens, TZQuery &qryItens)
             const TZField f = qryItens.FieldByName(QLatin1String(c.coluna));
             TField &campo = cdsItens.FieldByName(QLatin1String(c.campo));
             switch (c.tipo) {
-            case ftFloat:
-                campo.SetAsFloat(f.AsFloat());
+            case ftCurrency:
+                campo.SetAsCurrency(f.AsCurrency());
                 break;
             case ftInteger:
                 campo.SetAsInteger(int(f.AsInteger()));
@@ -115,7 +115,7 @@ NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEnt
             i.CALC_ST = cdsItens.FieldByName("CALC_ST").AsString();
             i.CALC_IPI = cdsItens.FieldByName("CALC_IPI").AsString();
             for (const auto &[campo, membro] : kNumeros)
-                i.*membro = Currency::FromDouble(cdsItens.FieldByName(QLatin1String(campo)).AsFloat());
+                i.*membro = cdsItens.FieldByName(QLatin1String(campo)).AsCurrency();
         }
     }
     const NfeEntry::NfeTotalTexts totais = NfeEntry::fCalcimpostosNF(itens, valores, pesos, fs);
@@ -126,7 +126,7 @@ NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEnt
     for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next(), ++n) {
         cdsItens.Edit();
         for (const auto &[campo, membro] : kNumeros)
-            cdsItens.FieldByName(QLatin1String(campo)).SetAsFloat((itens[n].*membro).ToDouble());
+            cdsItens.FieldByName(QLatin1String(campo)).SetAsCurrency(itens[n].*membro);
         cdsItens.Post();
     }
     if (atual > 0)
@@ -151,8 +151,7 @@ NfeEntry::NfeWeightLookup PesosDoCadastro(TZConnection &conexao, const QStringLi
     LerEmLotes(conexao, QStringLiteral("select CODIG, pliqui, pbruto from ITENS where CODIG in (%1)"), codigos, 100,
                [&pesos](const TZQuery &q) {
                    pesos.insert(q.FieldByName("CODIG").AsString(),
-                                {Currency::FromDouble(q.FieldByName("pliqui").AsFloat()),
-                                 Currency::FromDouble(q.FieldByName("pbruto").AsFloat())});
+                                {q.FieldByName("pliqui").AsCurrency(), q.FieldByName("pbruto").AsCurrency()});
                });
     return [pesos = std::move(pesos)](const QString &codprod) { return pesos.value(codprod); };
 }

@@ -27,10 +27,10 @@ void RecalculaNota100ItensUN(benchmark::State &state)
         cdsItens.FieldByName("SEQ").SetAsInteger(n);
         cdsItens.FieldByName("CODPROD").SetAsString(codigo);
         cdsItens.FieldByName("UN").SetAsString(u"UN"_s);
-        cdsItens.FieldByName("QTDE_VEND").SetAsFloat(n % 7 + 1);
-        cdsItens.FieldByName("VUNIT").SetAsFloat(3.3333 + n);
-        cdsItens.FieldByName("ICMS").SetAsFloat(18);
-        cdsItens.FieldByName("IPI").SetAsFloat(3.5);
+        cdsItens.FieldByName("QTDE_VEND").SetAsCurrency(Currency(n % 7 + 1));
+        cdsItens.FieldByName("VUNIT").SetAsCurrency(Currency::FromRaw(33333) + Currency(n));
+        cdsItens.FieldByName("ICMS").SetAsCurrency(Currency(18));
+        cdsItens.FieldByName("IPI").SetAsCurrency(Currency::FromRaw(35000));
         cdsItens.FieldByName("CALC_IPI").SetAsString(u"S"_s);
         cdsItens.Post();
     }

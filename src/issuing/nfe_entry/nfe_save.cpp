@@ -30,12 +30,6 @@ constexpr TColunaItem kColunasItem[] = {
     {"routras", "rOUTRAS", 2},
 };
 
-// A list figure as the column keeps it: to `casas` decimals, half away from zero.
-double Arredonda(double valor, int casas)
-{
-    return Currency::FromDouble(valor).Rounded(casas).ToDouble();
-}
-
 QString Mensagem(const std::exception &e)
 {
     return QStringLiteral("Erro: ") + QString::fromUtf8(e.what());
@@ -66,7 +60,7 @@ TSomasICMS fSomasItensICMS(TClientDataSet &cdsItens)
     if (!cdsItens.Active())
         return s;
     for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next()) {
-        const auto valor = [&](const char *c) { return Currency::FromDouble(cdsItens.FieldByName(c).AsFloat()); };
+        const auto valor = [&](const char *c) { return cdsItens.FieldByName(c).AsCurrency(); };
         s.vIcms += valor("vICMS");
         s.vSt += valor("vCalcST");
         s.bIcms += valor("bICMS");
@@ -140,7 +134,7 @@ QStringList pGravaItensNFe(TZConnection &conexao, const TItensGravar &nota, TCli
     QStringList erros;
     for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next()) {
         const QString codigo = cdsItens.FieldByName("CODPROD").AsString();
-        const double qtd = Arredonda(cdsItens.FieldByName("QTDE_VEND").AsFloat(), 4);
+        const Currency qtd = cdsItens.FieldByName("QTDE_VEND").AsCurrency();
         try {
             TZTransaction transacao(conexao);
             TZQuery produto(&conexao);
@@ -149,7 +143,7 @@ QStringList pGravaItensNFe(TZConnection &conexao, const TItensGravar &nota, TCli
             produto.Open();
             TZQuery estoque(&conexao);
             estoque.SQL.Add(QStringLiteral("update ITENS set ESTOQUE = coalesce(ESTOQUE, 0) - :Q where CODIG = :COD"));
-            estoque.ParamByName("Q").SetAsFloat(qtd);
+            estoque.ParamByName("Q").SetAsCurrency(qtd);
             estoque.ParamByName("COD").SetAsString(codigo);
             estoque.ExecSQL();
 
@@ -168,8 +162,8 @@ QStringList pGravaItensNFe(TZConnection &conexao, const TItensGravar &nota, TCli
                     p.SetAsString(f.AsString());
                 else if (c.casas == -2)
                     p.SetAsString(f.AsString().left(1));
-                else
-                    p.SetAsFloat(Arredonda(f.AsFloat(), c.casas));
+                else   // the column's decimals, half away from zero
+                    p.SetAsCurrency(f.AsCurrency().Rounded(c.casas));
             }
             q.ExecSQL();
             transacao.Commit();

@@ -3,7 +3,7 @@
 // item list with the products' stock moved, and the ICMS and ST figures
 // the header takes. Values are bound, never written into the statement.
 //
-//   std::vector<TColunaNFe> colunas = {{"CODIGO", "00007"}, {"VR_ICM", 18.0}, ...};
+//   std::vector<TColunaNFe> colunas = {{"CODIGO", "00007"}, {"VR_ICM", QVariant::fromValue(Currency(18))}, ...};
 //   fInsereCabecalhoNFe(conexFDB, "000042", colunas, erro);   // SERIE "001", ESPE "N.F."
 //   QStringList erros = pGravaItensNFe(conexFDB, {"000042", "55", saida}, cdsItens);
 //   // the stock of each product down by its item's quantity
@@ -21,7 +21,7 @@
 class TClientDataSet;
 class TZConnection;
 
-// One header column and its value (text, number or date).
+// One header column and its value (text, Currency or date).
 struct TColunaNFe {
     QString coluna;
     QVariant valor;

@@ -25,11 +25,29 @@ int CompareValues(const QVariant &a, const QVariant &b, TFieldType type)
     case ftFloat:
     case ftDateTime:
         return (a.toDouble() > b.toDouble()) - (a.toDouble() < b.toDouble());
+    case ftCurrency:
+        return (a.value<Currency>() > b.value<Currency>()) - (a.value<Currency>() < b.value<Currency>());
     case ftBlob:
     case ftGraphic:
         return a.toByteArray().compare(b.toByteArray());
     }
     return 0;
+}
+
+// A key that a null field matches: none, or an empty text.
+bool EmptyKey(const QVariant &key)
+{
+    return !key.isValid() || (key.metaType() != QMetaType::fromType<Currency>() && key.toString().isEmpty());
+}
+
+// A currency field's value and a key: a key that is no number matches none.
+bool SameCurrency(const QVariant &stored, const QVariant &wanted)
+{
+    try {
+        return stored.value<Currency>() == CurrencyOfValue(wanted);
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -318,13 +336,16 @@ bool TClientDataSet::Locate(const QString &KeyFields, const QVariant &KeyValues,
             const QVariant &stored = row[size_t(fields[k])];
             const QVariant &wanted = values[qsizetype(k)];
             if (!stored.isValid()) {
-                if (wanted.isValid() && !wanted.toString().isEmpty())
+                if (!EmptyKey(wanted))
                     return false;
                 continue;
             }
             if (field.DataType() == ftString) {
                 const QString s = stored.toString(), w = wanted.toString();
                 if (Options & loPartialKey ? !s.startsWith(w, cs) : s.compare(w, cs) != 0)
+                    return false;
+            } else if (field.DataType() == ftCurrency) {
+                if (!SameCurrency(stored, wanted))
                     return false;
             } else {
                 QVariant converted = wanted;

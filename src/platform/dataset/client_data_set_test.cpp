@@ -2,6 +2,9 @@
 
 #include "testing/qstring_printer.h"
 #include "platform/dataset/database_error.h"
+#include "fiscal/core/convert_error.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,79 @@ TEST(ClientDataSet, TypedValuesKeepTheirType)
     EXPECT_TRUE(cds.FieldByName("ATIVO").AsBoolean());
     EXPECT_EQ(cds.FieldByName("DATA").AsString(), u"15/03/2024 10:30:00"_qs);
     EXPECT_EQ(cds.FieldByName("FOTO").AsBytes(), QByteArray("\x89PNG\0\1", 6));
+}
+
+// A currency field holds the exact four-place decimal whichever way it is
+// written, and is read back, ordered and located by those digits.
+TEST(ClientDataSet, CurrencyFieldsHoldTheExactDecimal)
+{
+    const Currency grande = Currency::FromRaw(123456789012345678);   // 18 digits: more than a double holds
+    struct Case {
+        const char *how;
+        std::function<void(TField &)> write;
+        int64_t raw;
+        QString text;
+    } cases[] = {
+        {"SetAsCurrency", [&](TField &f) { f.SetAsCurrency(grande); }, 123456789012345678,
+         u"12345678901234,5678"_qs},
+        {"SetAsString", [](TField &f) { f.SetAsString(" -0,0001 "); }, -1, u"-0,0001"_qs},
+        {"SetAsString rounds once", [](TField &f) { f.SetAsString("2,00005"); }, 20001, u"2,0001"_qs},
+        {"SetAsFloat", [](TField &f) { f.SetAsFloat(0.1 + 0.2); }, 3000, u"0,3"_qs},
+        {"SetAsInteger", [](TField &f) { f.SetAsInteger(-7); }, -70000, u"-7"_qs},
+        {"SetValue Currency", [](TField &f) { f.SetValue(QVariant::fromValue(Currency::FromRaw(25))); }, 25,
+         u"0,0025"_qs},
+        {"SetValue text", [](TField &f) { f.SetValue(QString("1234,5")); }, 12345000, u"1234,5"_qs},
+        {"SetValue number", [](TField &f) { f.SetValue(2.675); }, 26750, u"2,675"_qs},
+    };
+    for (const Case &c : cases) {
+        TClientDataSet cds;
+        cds.FieldDefs().Add("V", ftCurrency);
+        cds.CreateDataSet();
+        cds.Append();
+        c.write(cds.FieldByName("V"));
+        cds.Post();
+        const TField &v = cds.FieldByName("V");
+        EXPECT_EQ(v.AsCurrency().Raw(), c.raw) << c.how;
+        EXPECT_EQ(v.AsString(), c.text) << c.how;
+        EXPECT_EQ(v.Value().value<Currency>().Raw(), c.raw) << c.how;
+        EXPECT_DOUBLE_EQ(v.AsFloat(), double(c.raw) / 10000) << c.how;
+    }
+
+    TClientDataSet cds;
+    cds.FieldDefs().Add("V", ftCurrency);
+    cds.FieldDefs().Add("F", ftFloat);
+    cds.CreateDataSet();
+    cds.Append();
+    EXPECT_TRUE(cds.FieldByName("V").IsNull());
+    EXPECT_EQ(cds.FieldByName("V").AsCurrency(), Currency());
+    for (const char *recusado : {"1.234,5", "1.5", "1E2", "um"})   // no grouping, point or exponent, as StrToFloat
+        EXPECT_THROW(cds.FieldByName("V").SetAsString(recusado), EConvertError) << recusado;
+    cds.FieldByName("V").SetAsString(QString());
+    EXPECT_TRUE(cds.FieldByName("V").IsNull());
+    cds.FieldByName("F").SetAsCurrency(Currency::FromRaw(15000));   // a float field takes the double
+    EXPECT_EQ(cds.FieldByName("F").AsCurrency(), Currency::FromRaw(15000));
+    cds.Post();
+
+    // Ordered and located by the digits, not by a double: these two differ in
+    // the last place of 18 digits, which a double cannot tell apart.
+    const Currency grande2 = Currency::FromRaw(123456789012345679);
+    ASSERT_EQ(grande.ToDouble(), grande2.ToDouble());
+    for (Currency v : {grande2, grande, Currency(1)}) {
+        cds.Append();
+        cds.FieldByName("V").SetAsCurrency(v);
+        cds.Post();
+    }
+    cds.SetIndexFieldNames("V");
+    QList<int64_t> ordem;
+    for (cds.First(); !cds.Eof(); cds.Next())
+        ordem << cds.FieldByName("V").AsCurrency().Raw();
+    EXPECT_EQ(ordem, (QList<int64_t>{0, 10000, 123456789012345678, 123456789012345679}));   // null first
+    ASSERT_TRUE(cds.Locate("V", QVariant::fromValue(grande2)));
+    EXPECT_EQ(cds.RecNo(), 4);
+    ASSERT_TRUE(cds.Locate("V", QString("1")));
+    EXPECT_EQ(cds.RecNo(), 2);
+    EXPECT_TRUE(cds.Locate("V", 1.0));
+    EXPECT_FALSE(cds.Locate("V", QString("um")));   // no number: no row
 }
 
 TEST(ClientDataSet, AppendPostCancelDelete)

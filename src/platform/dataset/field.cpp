@@ -4,6 +4,7 @@
 #include "fiscal/core/cp1252.h"
 #include "fiscal/util/fis_util_date.h"
 #include "fiscal/core/number_format.h"
+#include "fiscal/core/plain_decimal.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/database_error.h"
 
@@ -34,6 +35,35 @@ QString AnsiFieldText(const QString &text, int size)
             out.append(u'?');
     }
     return out;
+}
+
+namespace {
+
+// A text of the process-wide number format ("-1234,5678"; no grouping, no
+// exponent) as a currency field takes it, rounded once to four places.
+Currency CurrencyOfText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const QChar decimal = FormatSettings.DecimalSeparator;
+    const QString plain = QString(trimmed).replace(decimal, u'.');
+    const std::u16string_view view(reinterpret_cast<const char16_t *>(plain.utf16()), size_t(plain.size()));
+    const std::optional<TPlainDecimal> d =
+        decimal == u'.' || !trimmed.contains(u'.') ? ParsePlainDecimal(view) : std::nullopt;
+    const std::optional<Currency> value = d ? Currency::FromDecimal(*d) : std::nullopt;
+    if (!value)
+        throw EConvertError(QStringLiteral("'%1' is not a valid currency value").arg(text));
+    return *value;
+}
+
+} // namespace
+
+Currency CurrencyOfValue(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>();
+    if (value.typeId() == QMetaType::QString)
+        return CurrencyOfText(value.toString());
+    return Currency::FromDouble(value.toDouble());
 }
 
 TField::TField(TClientDataSet &dataSet, int index, TFieldDef def)
@@ -79,6 +109,9 @@ void TField::SetValue(const QVariant &value)
     case ftFloat:
         SetAsFloat(value.typeId() == QMetaType::QString ? StrToFloat(value.toString()) : value.toDouble());
         break;
+    case ftCurrency:
+        SetAsCurrency(CurrencyOfValue(value));
+        break;
     case ftInteger:
         SetAsInteger(value.typeId() == QMetaType::QString ? StrToInt(value.toString()) : value.toInt());
         break;
@@ -105,6 +138,8 @@ QString TField::AsString() const
         return v.toString();
     case ftFloat:
         return FloatToStr(v.toDouble());
+    case ftCurrency:
+        return CurrToStr(v.value<Currency>());
     case ftInteger:
         return QString::number(v.toInt());
     case ftBoolean:
@@ -126,6 +161,9 @@ void TField::SetAsString(const QString &value)
         break;
     case ftFloat:
         value.trimmed().isEmpty() ? Clear() : SetAsFloat(StrToFloat(value));
+        break;
+    case ftCurrency:
+        value.trimmed().isEmpty() ? Clear() : SetAsCurrency(CurrencyOfText(value));
         break;
     case ftInteger:
         value.trimmed().isEmpty() ? Clear() : SetAsInteger(StrToInt(value.trimmed()));
@@ -150,6 +188,8 @@ double TField::AsFloat() const
         return 0;
     if (fDef.DataType == ftString)
         return StrToFloat(v.toString());
+    if (fDef.DataType == ftCurrency)
+        return v.value<Currency>().ToDouble();
     return v.toDouble();
 }
 
@@ -168,6 +208,9 @@ void TField::StoreNumber(double value, bool inteiro)
     case ftBlob:
     case ftGraphic:
         throw EDatabaseError(QStringLiteral("Invalid value for field '%1'").arg(fDef.Name));
+    case ftCurrency:
+        Store(QVariant::fromValue(inteiro ? Currency(int64_t(value)) : Currency::FromDouble(value)));
+        break;
     case ftFloat:
     case ftDateTime:
         Store(value);
@@ -176,6 +219,21 @@ void TField::StoreNumber(double value, bool inteiro)
 }
 
 void TField::SetAsFloat(double value) { StoreNumber(value, false); }
+
+Currency TField::AsCurrency() const
+{
+    return IsNull() ? Currency() : CurrencyOfValue(Stored());
+}
+
+void TField::SetAsCurrency(Currency value)
+{
+    if (fDef.DataType == ftCurrency)
+        Store(QVariant::fromValue(value));
+    else if (fDef.DataType == ftString)
+        SetAsString(CurrToStr(value));
+    else
+        StoreNumber(value.ToDouble(), false);
+}
 
 int TField::AsInteger() const
 {
@@ -188,6 +246,8 @@ int TField::AsInteger() const
     case ftFloat:
     case ftDateTime:
         return int(std::lround(v.toDouble()));
+    case ftCurrency:
+        return int(v.value<Currency>().Rounded(0).Raw() / Currency::Scale);
     default:
         return v.toInt();
     }
@@ -202,6 +262,8 @@ bool TField::AsBoolean() const
         return false;
     if (fDef.DataType == ftString)
         return v.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v.toString() == u"1";
+    if (fDef.DataType == ftCurrency)
+        return !v.value<Currency>().IsZero();
     return v.toBool();
 }
 
@@ -222,7 +284,7 @@ TDateTime TField::AsDateTime() const
         return TDateTime();
     if (fDef.DataType == ftString)
         return FisUtil::StringToDateTime(v.toString());
-    return TDateTime(v.toDouble());
+    return TDateTime(AsFloat());
 }
 
 void TField::SetAsDateTime(TDateTime value)

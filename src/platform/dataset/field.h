@@ -2,16 +2,21 @@
 // written through the table's current record. Text fields of size N hold
 // Windows-1252 text: a character the code page lacks becomes "?" and a
 // longer text is cut to its first N characters. Every field is null until
-// assigned; a null field reads as empty text, 0 or false.
+// assigned; a null field reads as empty text, 0 or false. A currency field
+// holds the exact fixed-point Currency, so amounts pass it without a double.
 //
 //   cds.FieldDefs().Add("XNome", ftString, 5);
+//   cds.FieldDefs().Add("VProd", ftCurrency);
 //   cds.CreateDataSet();
 //   cds.Append();
 //   cds.FieldByName("XNome").SetAsString("Ação Ω Ltda");
 //   cds.FieldByName("XNome").AsString();     // "Ação "
 //   cds.FieldByName("QCom").IsNull();        // true until assigned
+//   cds.FieldByName("VProd").SetAsString("0,1");
+//   cds.FieldByName("VProd").AsCurrency();   // Currency::FromRaw(1000), exactly
 #pragma once
 
+#include "fiscal/core/currency.h"
 #include "fiscal/core/date_time.h"
 
 #include <QByteArray>
@@ -20,7 +25,7 @@
 
 class TClientDataSet;
 
-enum TFieldType { ftString, ftFloat, ftInteger, ftBoolean, ftDateTime, ftBlob, ftGraphic };
+enum TFieldType { ftString, ftFloat, ftCurrency, ftInteger, ftBoolean, ftDateTime, ftBlob, ftGraphic };
 // A calculated field is not stored by the caller: OnCalcFields fills it.
 enum TFieldKind { fkData, fkCalculated };
 
@@ -33,6 +38,10 @@ struct TFieldDef {
 
 // The text as a text field of `size` characters stores it.
 QString AnsiFieldText(const QString &text, int size);
+// A value as a currency field takes it: a Currency as it is, a text in the
+// process-wide format ("-1234,5678", raising EConvertError), a number
+// through Currency::FromDouble.
+Currency CurrencyOfValue(const QVariant &value);
 
 class TField {
 public:
@@ -46,8 +55,9 @@ public:
 
     bool IsNull() const;
     void Clear();
-    // The stored value: QString, double, int, bool, double (day count) or
-    // QByteArray by type; invalid when null. SetValue converts by type.
+    // The stored value: QString, double, Currency, int, bool, double (day
+    // count) or QByteArray by type; invalid when null. SetValue converts by
+    // type.
     QVariant Value() const;
     void SetValue(const QVariant &value);
 
@@ -55,6 +65,9 @@ public:
     void SetAsString(const QString &value);
     double AsFloat() const;
     void SetAsFloat(double value);
+    // Exact on a currency field; a float field holds the double nearest.
+    Currency AsCurrency() const;
+    void SetAsCurrency(Currency value);
     int AsInteger() const;
     void SetAsInteger(int value);
     bool AsBoolean() const;

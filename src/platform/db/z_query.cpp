@@ -1,9 +1,9 @@
 #include "platform/db/z_query.h"
 
-#include "fiscal/core/convert_error.h"
-#include "fiscal/core/plain_decimal.h"
 #include "platform/db/db_error.h"
 #include "platform/db/z_connection.h"
+
+#include "fiscal/core/number_format.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -31,6 +31,52 @@ bool WritesRows(const QString &sql)
 
 } // namespace
 
+void TZParam::SetAsCurrency(Currency v)
+{
+    static const TFormatSettings plain = [] {
+        TFormatSettings fs;
+        fs.DecimalSeparator = u'.';
+        return fs;
+    }();
+    value_ = FormatCurr(QStringLiteral("0.0000"), v, plain);
+}
+
+void TZParam::SetValue(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        SetAsCurrency(v.value<Currency>());
+    else
+        value_ = v;
+}
+
+Currency TZField::AsCurrency() const
+{
+    if (value_.isNull())
+        return Currency();
+    switch (value_.typeId()) {
+    case QMetaType::QString: {
+        // The driver renders a NUMERIC from a double ("12.34", "-1e-04"):
+        // its 15 significant digits are the value.
+        const QString t = value_.toString().trimmed();
+        if (const std::optional<Currency> c =
+                Currency::FromPlainDecimal({reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size())}))
+            return *c;
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        return ok ? Currency::FromDouble(d) : Currency();
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return Currency(int64_t{value_.toLongLong()});
+    default:
+        bool ok = false;
+        const double d = value_.toDouble(&ok);
+        return ok ? Currency::FromDouble(d) : Currency();
+    }
+}
+
 QString TZField::AsString() const
 {
     if (value_.isNull())
@@ -42,29 +88,6 @@ QString TZField::AsString() const
         return QString::number(value_.toFloat(), 'g', 7);
     default:
         return value_.toString();
-    }
-}
-
-Currency TZField::AsCurrency() const
-{
-    if (value_.isNull())
-        return Currency();
-    switch (value_.typeId()) {
-    case QMetaType::Double:
-        return Currency::FromDouble(value_.toDouble());
-    case QMetaType::Float:
-        return Currency::FromDouble(QString::number(value_.toFloat(), 'g', 7).toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return Currency(int64_t{value_.toLongLong()});
-    default: {
-        const QString texto = value_.toString();
-        const std::u16string_view digitos(QStringView(texto).utf16(), size_t(texto.size()));
-        if (const std::optional<TPlainDecimal> d = ParsePlainDecimal(digitos))
-            if (const std::optional<Currency> c = Currency::FromDecimal(*d))
-                return *c;
-        throw EConvertError(QStringLiteral("'%1' is not a valid currency value").arg(texto));
-    }
     }
 }
 

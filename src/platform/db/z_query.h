@@ -9,7 +9,7 @@
 //   qry.ParamByName("st").SetAsString("GERADA");
 //   qry.Open();
 //   for (qry.First(); !qry.Eof(); qry.Next())
-//       total += qry.FieldByName("TOTAL").AsCurrency();   // NUMERIC(16,2) "12.34": 12.3400
+//       total += qry.FieldByName("TOTAL").AsCurrency();   // 12.34 exactly
 //
 // Open reads every row at once and ends the statement, so each statement
 // commits on its own. ExecSQL runs a statement; when it returns values
@@ -59,15 +59,14 @@ public:
     void SetAsString(const QString &v) { value_ = v; }
     void SetAsInteger(qint64 v) { value_ = v; }
     void SetAsFloat(double v) { value_ = v; }
-    // An amount into a DOUBLE PRECISION or NUMERIC column: the double
-    // nearest to it, which AsCurrency reads back as the same amount. Into a
-    // NUMERIC, give it the column's decimals: the driver rounds further
-    // ones on the double (1.005 into two decimals is stored 1.00).
-    void SetAsCurrency(Currency v) { value_ = v.ToDouble(); }
+    // Bound as its exact digits ("-12.3400"); the driver carries a NUMERIC
+    // through a double, exact to 15 significant digits.
+    void SetAsCurrency(Currency v);
     void SetAsDate(const QDate &v) { value_ = v; }
     void SetAsTime(const QTime &v) { value_ = v; }
     void SetAsDateTime(const QDateTime &v) { value_ = v; }
-    void SetValue(const QVariant &v) { value_ = v; }
+    // A QVariant holding a Currency is bound as SetAsCurrency binds it.
+    void SetValue(const QVariant &v);
     void Clear() { value_ = QVariant(); }
     const QVariant &Value() const { return value_; }
     bool IsNull() const { return value_.isNull(); }
@@ -85,10 +84,9 @@ public:
     QString AsString() const;
     qint64 AsInteger() const { return value_.toLongLong(); }
     double AsFloat() const { return value_.toDouble(); }
-    // An amount, exactly: a NUMERIC by its digits (rounded half away from
-    // zero past four places), a DOUBLE PRECISION by its 15 significant
-    // digits, a FLOAT by its 7; null is 0. Raises EConvertError for a text
-    // that is no plain decimal and for values out of Currency's range.
+    // The value to four places, half away from zero, read from its 15
+    // significant digits (Currency::FromDouble), which is every digit of a
+    // NUMERIC up to 15; 0 when null or no number, as AsFloat.
     Currency AsCurrency() const;
     QDate AsDate() const { return value_.toDate(); }
     QTime AsTime() const { return value_.toTime(); }

@@ -1,7 +1,6 @@
 #include "platform/db/z_query.h"
 
 #include "testing/qstring_printer.h"
-#include "fiscal/core/convert_error.h"
 #include "fiscal/core/currency_literal_test_support.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_test_support.h"
@@ -140,16 +139,64 @@ TEST(TZQuery, AmountsReadExactlyFromEveryKindOfColumn)
         EXPECT_EQ(q.FieldByName("I").AsCurrency(), Currency(int(q.FieldByName("ID").AsInteger())));
         q.Next();
     }
-    // A text column: a plain decimal only; null is zero.
+    // A text column: a decimal between blanks, else zero, as AsFloat; null is zero.
     q.First();
-    EXPECT_THROW(q.FieldByName("T").AsCurrency(), EConvertError);  // the blanks around
+    EXPECT_EQ(q.FieldByName("T").AsCurrency(), 7.25_c);
     q.Next();
-    EXPECT_THROW(q.FieldByName("T").AsCurrency(), EConvertError);
+    EXPECT_EQ(q.FieldByName("T").AsCurrency(), Currency());
     q.SQL.Clear();
     q.SQL.Add("select cast(null as numeric(16,2)) as N, cast('7.25' as varchar(9)) as T from RDB$DATABASE");
     q.Open();
     EXPECT_EQ(q.FieldByName("N").AsCurrency(), Currency());
     EXPECT_EQ(q.FieldByName("T").AsCurrency(), 7.25_c);
+}
+
+// Amounts are bound as their digits and read back to the last of four
+// places, in every numeric column type, however the driver renders them
+// ("-1e-04", "9.999999999999999e-05").
+TEST(TZQuery, CurrencyGoesInAndOutOfNumericColumnsExactly)
+{
+    TempFirebirdDatabase db;
+    ExecSql(db.connection, "create table C (ID integer, Q numeric(18,6), V numeric(18,4), T numeric(12,2), "
+                           "P numeric(4,2), D double precision)");
+    const Currency valores[] = {
+        Currency::FromRaw(123456789012345),   // 12345678901.2345: 15 digits
+        Currency::FromRaw(-1),                // -0.0001
+        Currency::FromRaw(1),
+        Currency::FromRaw(3000),              // 0.3, which 0.1 + 0.2 misses as doubles
+        Currency::FromRaw(-98765432109),      // -9876543.2109
+        Currency::FromRaw(-123400),           // -12.34
+    };
+    TZQuery ins(&db.connection);
+    ins.SQL.Add("insert into C (ID, Q, V, T, P, D) values (:ID, :Q, :V, :T, :P, :D)");
+    for (size_t i = 0; i < std::size(valores); ++i) {
+        const Currency v = valores[i];
+        const bool cabeEm4 = v > Currency(-99) && v < Currency(99);   // NUMERIC(4,2)
+        ins.ParamByName("ID").SetAsInteger(qint64(i));
+        ins.ParamByName("Q").SetAsCurrency(i == 0 ? Currency() : v);   // beyond NUMERIC(18,6)
+        ins.ParamByName("V").SetValue(QVariant::fromValue(v));
+        ins.ParamByName("T").SetAsCurrency(v.Rounded(2));
+        ins.ParamByName("P").SetAsCurrency(cabeEm4 ? v.Rounded(2) : Currency());
+        ins.ParamByName("D").SetAsCurrency(v);
+        ins.ExecSQL();
+    }
+    TZQuery q(&db.connection);
+    q.SQL.Add("select * from C order by ID");
+    q.Open();
+    for (size_t i = 0; i < std::size(valores); ++i, q.Next()) {
+        ASSERT_FALSE(q.Eof());
+        const Currency v = valores[i];
+        EXPECT_EQ(q.FieldByName("V").AsCurrency().Raw(), v.Raw()) << i;
+        EXPECT_EQ(q.FieldByName("T").AsCurrency().Raw(), v.Rounded(2).Raw()) << i;
+        EXPECT_EQ(q.FieldByName("D").AsCurrency().Raw(), v.Raw()) << i;
+        EXPECT_EQ(q.FieldByName("Q").AsCurrency().Raw(), i == 0 ? 0 : v.Raw()) << i;
+        EXPECT_EQ(q.FieldByName("P").AsCurrency().Raw(), v > Currency(-99) && v < Currency(99) ? v.Rounded(2).Raw() : 0)
+            << i;
+    }
+    EXPECT_EQ(TZField(QVariant()).AsCurrency(), Currency());
+    EXPECT_EQ(TZField(QString(" 1.00005 ")).AsCurrency().Raw(), 10001);   // rounded once, half away from zero
+    EXPECT_EQ(TZField(QString("nada")).AsCurrency(), Currency());
+    EXPECT_EQ(TZField(qint64{-3}).AsCurrency(), Currency(-3));
 }
 
 // Guards the names' indexes kept between reads: each run finds the fields

@@ -446,12 +446,14 @@ TEST(TextFit, EachControlNarrowerThanItsTextIsNamed)
     TClientDataSet itens(QStringLiteral("cdsItens"));
     itens.FieldDefs().Add("QUANT", ftFloat);
     itens.FieldDefs().Add("V_UNIT", ftFloat);
+    itens.FieldDefs().Add("V_TOTAL", ftCurrency);
     itens.CreateDataSet();
     auto *grade = new TDBGrid(&janela);
     grade->setObjectName("grade");
     grade->SetDataSet(&itens);
     grade->AddColumn("QUANT", QString(), 60);
     grade->AddColumn("V_UNIT", QString(), 60, true, "0.00");
+    grade->AddColumn("V_TOTAL", QString(), 60, true);
     grade->setGeometry(0, 100, 200, 100);
     auto *lista = new TDBGrid(&janela);
     lista->setObjectName("lista");
@@ -487,7 +489,7 @@ TEST(TextFit, EachControlNarrowerThanItsTextIsNamed)
     for (const QString &c : TextFit::TextosCortados(janela))
         nomes << c.section(u' ', 1, 1);
     EXPECT_EQ(Q(nomes), Q(QStringList{"cortado", "botao", "caixa", "baixo", "cpf", "chave", "natureza", "fim", "fone",
-                                      "lista", "grade", "pagina", "frete"}));
+                                      "lista", "grade", "grade", "pagina", "frete"}));
     frete->setMinimumWidth(frete->minimumSizeHint().width());   // what a layout gives it
     frete->resize(frete->minimumSizeHint());
     EXPECT_FALSE(TextFit::TextosCortados(janela).join(u'\n').contains("frete"))

@@ -212,7 +212,7 @@ inline QStringList TextosCortados(QWidget &raiz)
         for (int i = 0; i < g->ColumnCount(); ++i) {
             const TColumn &c = g->Column(i);
             const TField *f = g->DataSet()->FindField(c.FieldName);
-            if (f && f->DataType() == ftFloat && c.DisplayFormat.isEmpty())
+            if (f && (f->DataType() == ftFloat || f->DataType() == ftCurrency) && c.DisplayFormat.isEmpty())
                 r << Nome(*g, c.FieldName) + QStringLiteral(": número sem formato");
         }
     }

@@ -10,6 +10,18 @@
 
 #include <stdexcept>
 
+namespace {
+
+// A number field in its display format: a currency field by its exact digits.
+QString Formatted(const QString &format, const TField &field)
+{
+    if (field.DataType() == ftCurrency)
+        return FormatCurr(format, field.AsCurrency(), RegionalSettings());
+    return FormatFloat(format, field.AsFloat(), RegionalSettings());
+}
+
+} // namespace
+
 // The table's rows as the model of the view: reading a cell moves the
 // table's cursor to its row and back.
 class TDBGridModel : public QAbstractTableModel {
@@ -53,7 +65,7 @@ public:
         const int keep = dataSet->RecNo();
         dataSet->SetRecNo(index.row() + 1);
         QString text = role == Qt::DisplayRole && !column.DisplayFormat.isEmpty() && !field->IsNull()
-                           ? FormatFloat(column.DisplayFormat, field->AsFloat(), RegionalSettings())
+                           ? Formatted(column.DisplayFormat, *field)
                            : field->AsString();
         dataSet->SetRecNo(keep);
         return text;

@@ -80,6 +80,34 @@ TEST(DBGrid, EditKeepsTheCursorOnItsCell)
     EXPECT_EQ(Q(cds.FieldByName("QUANT").AsString()), Q(QString("2,000")));
 }
 
+// A currency column shows its display format from the exact digits, beyond
+// the 15 a double keeps, and an edited cell is read back exactly.
+TEST(DBGrid, CurrencyColumnsShowAndTakeTheExactDigits)
+{
+    OffscreenApp();
+    TClientDataSet cds;
+    cds.FieldDefs().Add("V", ftCurrency);
+    cds.CreateDataSet();
+    for (int64_t raw : {int64_t{123456789012345678}, int64_t{-25}, int64_t{0}}) {
+        cds.Append();
+        cds.FieldByName("V").SetAsCurrency(Currency::FromRaw(raw));
+        cds.Post();
+    }
+    TDBGrid grid;
+    grid.SetDataSet(&cds);
+    grid.AddColumn("V", QString(), 120, false, ",0.0000");
+    const auto celula = [&](int linha, int papel = Qt::DisplayRole) {
+        return grid.model()->index(linha, 0).data(papel).toString();
+    };
+    EXPECT_EQ(Q(celula(0)), Q(QString("12.345.678.901.234,5678")));
+    EXPECT_EQ(Q(celula(1)), Q(QString("-0,0025")));
+    EXPECT_EQ(Q(celula(2)), Q(QString("0,0000")));
+    EXPECT_EQ(Q(celula(1, Qt::EditRole)), Q(QString("-0,0025")));
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(2, 0), "0,1", Qt::EditRole));
+    cds.SetRecNo(3);
+    EXPECT_EQ(cds.FieldByName("V").AsCurrency(), Currency::FromRaw(1000));
+}
+
 TEST(ResizeKit, ScalesGeometryAndFontsFromTheDesignSize)
 {
     OffscreenApp();
