@@ -12,6 +12,8 @@
 #include "issuing/builder/document_parts.h"
 #include "nfe/model/nfe.h"
 
+#include <vector>
+
 using namespace pcnConversao;
 
 namespace {
@@ -28,26 +30,37 @@ Currency NumeroDoTexto(const QString &texto)
 
 // The running sums of the document.
 struct TSomas {
-    Currency vTotProd, vTotBCIcms, vTotIcms, vTotPis, vTotCofins, vLeiTrans, vTotDescCalc;
-    int vCountItens = 0;
+    Currency vTotProd, vTotBCIcms, vTotIcms, vTotPis, vTotCofins, vLeiTrans;
 };
 
-// The item's discount share: spread by value, the last item taking what
-// makes the shares add up to the header's discount to the cent.
-Currency ParteDoDesconto(const TVendaNFCe &venda, Currency vlrTotal, TSomas &s)
+// The items' discount shares: spread by value over the subtotal, the last
+// item taking what makes them add up to the header's discount to the cent.
+// Where that would give an item more than its value (a cheap last item) or
+// less than nothing, the shares are spread so that none does.
+std::vector<Currency> PartesDoDesconto(const TVendaNFCe &venda)
 {
     const Currency descVlr = venda.DESC_VLR.Rounded(2);
-    if (descVlr == s.vTotDescCalc)
-        return Currency();
-    Currency pDesc = CurrencyShare(venda.SUBTOTAL, vlrTotal, venda.DESC_VLR);
-    s.vTotDescCalc += pDesc;
-    if (int(venda.itens.size()) == s.vCountItens)
-        pDesc -= s.vTotDescCalc - descVlr;
-    return pDesc;
+    std::vector<Currency> partes;
+    std::vector<Currency> valores;
+    Currency soma;
+    bool cabem = true;
+    for (const TItemVendaNFCe &it : venda.itens) {
+        Currency pDesc;
+        if (descVlr != soma) {
+            pDesc = CurrencyShare(venda.SUBTOTAL, it.VLR_TOTAL, venda.DESC_VLR);
+            soma += pDesc;
+            if (partes.size() + 1 == venda.itens.size())
+                pDesc -= soma - descVlr;
+        }
+        cabem = cabem && pDesc >= Currency() && pDesc <= it.VLR_TOTAL;
+        partes.push_back(pDesc);
+        valores.push_back(it.VLR_TOTAL);
+    }
+    return cabem ? partes : CurrencyShares(descVlr, valores);
 }
 
 // One item into det, its figures for NFCE_ITENS returned. Raises what fails the item.
-TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, const TVendaNFCe &venda,
+TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, Currency pDesc,
                       const TContextoNFCe &ctx, TDetCollectionItem &item, TSomas &s)
 {
     const TIssuingService::TParametrosPrincipal &principal = ctx.principal;
@@ -71,7 +84,6 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, co
     p.uTrib = it.UN_PROD;
     p.CEST = prod.CEST;
 
-    const Currency pDesc = ParteDoDesconto(venda, vlrTotal, s);
     p.vDesc = pDesc;
     const Currency base = vlrTotal - pDesc;
 
@@ -189,8 +201,9 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
 {
     TMontagemNFCe m;
     TSomas s;
-    for (const TItemVendaNFCe &it : venda.itens) {
-        ++s.vCountItens;
+    const std::vector<Currency> partesDesconto = PartesDoDesconto(venda);
+    for (size_t i = 0; i < venda.itens.size(); ++i) {
+        const TItemVendaNFCe &it = venda.itens[i];
         TDetCollectionItem &item = *nfe.Det.New();
         TItemMontado montado{it.COD_PROD, false, {}, std::nullopt, ctx.falhaItens};
         if (montado.falha.isEmpty()) {
@@ -202,7 +215,7 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
             montado.cadastrado = true;
             montado.CEST = achado->CEST;
             try {
-                montado.figuras = Item(it, *achado, venda, ctx, item, s);
+                montado.figuras = Item(it, *achado, partesDesconto[i], ctx, item, s);
             } catch (const std::exception &e) {
                 montado.falha = QString::fromUtf8(e.what());
             }

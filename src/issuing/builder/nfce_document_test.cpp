@@ -199,6 +199,32 @@ TEST(NFCeDocumentTest, TheDiscountSharesAddUpToTheCent)
     }
 }
 
+// A cheap last item never takes more discount than its value: 19 items of
+// 1.09 and one of 0.05 with half the goods off would leave the last a share
+// of 0.12 by the running correction, and a negative ICMS base.
+TEST(NFCeDocumentTest, ACheapLastItemBearsNoMoreDiscountThanItsValue)
+{
+    TVendaNFCe v = VendaDeItens(20, 10.38_c);
+    for (TItemVendaNFCe &it : v.itens)
+        it.PR_VENDA = it.VLR_TOTAL = 1.09_c;
+    v.itens.back().PR_VENDA = v.itens.back().VLR_TOTAL = 0.05_c;
+    v.SUBTOTAL = 20.76_c;
+    v.pagamentos = {{1, v.SUBTOTAL - v.DESC_VLR}};
+    TNFe nfe;
+    const TMontagemNFCe m = MontaNFCe(v, Contexto(), nfe);
+    ASSERT_TRUE(m.ItensOk());
+    Currency soma;
+    for (size_t i = 0; i < m.itens.size(); ++i) {
+        const TFigurasItemNFCe &f = *m.itens[i].figuras;
+        EXPECT_GE(f.VLR_Desc, Currency()) << i;
+        EXPECT_LE(f.VLR_Desc, v.itens[i].VLR_TOTAL) << i;
+        EXPECT_GE(f.IcmsBC, Currency()) << i;
+        soma += f.VLR_Desc;
+    }
+    EXPECT_EQ(soma, 10.38_c);
+    EXPECT_EQ(nfe.Total.ICMSTot.vNF, 10.38_c);
+}
+
 TEST(NFCeDocumentTest, PaymentTypeAndForms)
 {
     const struct {

@@ -554,7 +554,7 @@ void TfrmVenda::edQtdeProdExit()
     if (edCodProd->text().trimmed().isEmpty())
         return;
     const bool validaEstoque = fLeSequencia(fArquivoIni).validaEstoque;
-    const TChecagemItem r = fChecaQuantidade(edQtdeProd->text(), ValorDoCampo(edEstAtual).ToDouble(), validaEstoque,
+    const TChecagemItem r = fChecaQuantidade(edQtdeProd->text(), ValorDoCampo(edEstAtual), validaEstoque,
                                                 RegionalSettings());
     if (r.aceita) {
         edQtdeProd->setText(r.texto);
@@ -581,8 +581,7 @@ void TfrmVenda::edVUnitProdExit()
         MessageBox(QStringLiteral("DESEJA CONVERTER BARRAS EM QUILOS?"), kAtencao, mtConfirmation, {mbYes, mbNo}) ==
             mrYes) {
         const std::optional<TProduto> p = LeProduto(fConexao, fCodigoAlinhado(edCodProd->text()));
-        const auto c = fConverteBarras(ValorDoCampo(edVUnitProd).ToDouble(), ValorDoCampo(edQtdeProd).ToDouble(),
-                                     p ? p->COEFI.ToDouble() : 0, fs);
+        const auto c = fConverteBarras(ValorDoCampo(edVUnitProd), ValorDoCampo(edQtdeProd), p ? p->COEFI : Currency());
         if (c) {
             edUnProd->setText(QStringLiteral("KG"));
             edVUnitProd->setText(fTexto4(c->preco, fs));
@@ -632,7 +631,7 @@ void TfrmVenda::edStProdExit()
 {
     if (edCodProd->text().trimmed().isEmpty() || !cdsItens.Active())
         return;
-    const QString recusa = fChecaRegistro(ValorDoCampo(edAliqST).ToDouble(), ValorDoCampo(edIcmProd).ToDouble());
+    const QString recusa = fChecaRegistro(ValorDoCampo(edAliqST), ValorDoCampo(edIcmProd));
     if (!recusa.isEmpty()) {
         ShowMessage(recusa);
         edIcmProd->setFocus(Qt::OtherFocusReason);

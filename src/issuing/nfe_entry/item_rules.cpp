@@ -41,13 +41,13 @@ QString fTexto2(Currency valor, const TFormatSettings &fs)
     return FormatCurr(QStringLiteral(",0.00"), valor, fs);
 }
 
-TChecagemItem fChecaQuantidade(const QString &texto, double estoque, bool validaEstoque,
+TChecagemItem fChecaQuantidade(const QString &texto, Currency estoque, bool validaEstoque,
                                const TFormatSettings &fs)
 {
     const auto q = fLeValor(texto, fs);
     if (!q)
         return Recusa(kQuantidadeInvalida);
-    if (validaEstoque && Currency::FromDouble(estoque) < *q)
+    if (validaEstoque && estoque < *q)
         return Recusa(kEstoqueNegativo, true);
     return Aceita(fTexto4(*q, fs));
 }
@@ -88,9 +88,9 @@ TChecagemItem fChecaAliqST(const QString &texto, const QString &st, const QStrin
     return Aceita(fTexto2(*v, fs));
 }
 
-QString fChecaRegistro(double aliqST, double icms)
+QString fChecaRegistro(Currency aliqST, Currency icms)
 {
-    return aliqST != 0 && icms == 0 ? kIcmsComST : QString();
+    return aliqST != Currency() && icms == Currency() ? kIcmsComST : QString();
 }
 
 std::optional<TConversaoBarras> fConverteBarras(Currency preco, Currency quantidade, Currency coefi)
@@ -106,11 +106,6 @@ std::optional<TConversaoBarras> fConverteBarras(Currency preco, Currency quantid
     return c;
 }
 
-std::optional<TConversaoBarras> fConverteBarras(double preco, double quantidade, double coefi,
-                                                const TFormatSettings &)
-{
-    return fConverteBarras(Currency::FromDouble(preco), Currency::FromDouble(quantidade), Currency::FromDouble(coefi));
-}
 
 QString fCodigoAlinhado(const QString &codigo)
 {

@@ -47,7 +47,7 @@ QString fTexto4(Currency valor, const TFormatSettings &fs);
 QString fTexto2(Currency valor, const TFormatSettings &fs);
 
 // Quantity: required; with `validaEstoque` no more than the stock shown.
-TChecagemItem fChecaQuantidade(const QString &texto, double estoque, bool validaEstoque,
+TChecagemItem fChecaQuantidade(const QString &texto, Currency estoque, bool validaEstoque,
                                const TFormatSettings &fs);
 TChecagemItem fChecaVUnit(const QString &texto, const TFormatSettings &fs);
 // ICMS rate: above zero only with the CST 000, 010, 020, 030 or 070.
@@ -58,7 +58,7 @@ TChecagemItem fChecaIpi(const QString &texto, const TFormatSettings &fs);
 TChecagemItem fChecaAliqST(const QString &texto, const QString &st, const QString &cst,
                            const TFormatSettings &fs);
 // Registration: an ST rate needs an ICMS rate. Empty when accepted.
-QString fChecaRegistro(double aliqST, double icms);
+QString fChecaRegistro(Currency aliqST, Currency icms);
 
 // Bars into kilograms, in exact decimal, each figure rounded once with
 // halves away from zero: the line value price x quantity (2 decimals), the
@@ -69,10 +69,6 @@ struct TConversaoBarras {
     Currency linha, preco, quantidade;
 };
 std::optional<TConversaoBarras> fConverteBarras(Currency preco, Currency quantidade, Currency coefi);
-// The same for the entry window's price edit, which still hands over
-// doubles: each is taken as its decimal form and converted as above.
-std::optional<TConversaoBarras> fConverteBarras(double preco, double quantidade, double coefi,
-                                                const TFormatSettings &fs);
 
 // A product code right-aligned to 13 characters with blanks, as ITENS holds it.
 QString fCodigoAlinhado(const QString &codigo);

@@ -65,9 +65,9 @@ TEST(NFeItemRules, FieldChecksAndTheirTexts)
         EXPECT_EQ(c.aceita ? r.texto : r.mensagem, c.textoOuMensagem);
         EXPECT_EQ(r.limpaItem, c.limpaItem);
     }
-    EXPECT_EQ(fChecaRegistro(18, 0), kIcmsComST);
-    EXPECT_EQ(fChecaRegistro(18, 12), QString());
-    EXPECT_EQ(fChecaRegistro(0, 0), QString());
+    EXPECT_EQ(fChecaRegistro(18_c, 0_c), kIcmsComST);
+    EXPECT_EQ(fChecaRegistro(18_c, 12_c), QString());
+    EXPECT_EQ(fChecaRegistro(0_c, 0_c), QString());
 }
 
 // Each figure of the conversion is rounded once from its exact value: the
@@ -95,10 +95,6 @@ TEST(NFeItemRules, BarsIntoKilogramsToTheExactHalf)
         EXPECT_EQ(r->preco, c.esperado->preco);
         EXPECT_EQ(r->quantidade, c.esperado->quantidade);
     }
-    // The entry window's doubles are taken as their decimal form.
-    const auto doDouble = fConverteBarras(2.01, 0.5, 1.0, TFormatSettings());
-    ASSERT_TRUE(doDouble.has_value());
-    EXPECT_EQ(doDouble->linha, 1.01_c);
 }
 
 TEST(NFeItemRules, StoredCodesSelectTheirLines)
