@@ -152,6 +152,29 @@ TEST_F(DFeSchemaLibXml2Test, DocumentAndSchemaProblems)
     }
 }
 
+// A document that stops parsing within the items (whose nItem is unique) is
+// refused as one that does not parse, and leaves nothing of its validation
+// behind (the leak checker of the sanitizer build sees to that).
+TEST_F(DFeSchemaLibXml2Test, DocumentBrokenWithinTheItems)
+{
+    const QByteArray nfe = ssl.Assinar(TestDocumentos::NFe(65, 2), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    const struct {
+        const char *what, *from, *to;
+    } cases[] = {
+        {"a byte that is not UTF-8", "<CFOP>5102</CFOP>", "<CFOP>51\xE7" "0</CFOP>"},
+        {"an attribute twice", "<det nItem=\"2\">", "<det nItem=\"2\" nItem=\"2\">"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray broken = nfe;
+        ASSERT_TRUE(broken.contains(c.from));
+        broken.replace(broken.indexOf(c.from), qsizetype(qstrlen(c.from)), c.to);
+        QString msg;
+        EXPECT_FALSE(ssl.Validar(broken, kSchemas + QStringLiteral("nfe_v4.00.xsd"), msg));
+        EXPECT_EQ(msg, QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+    }
+}
+
 // A compiled schema is reused until its file changes.
 TEST_F(DFeSchemaLibXml2Test, ChangedSchemaFileIsReadAgain)
 {
