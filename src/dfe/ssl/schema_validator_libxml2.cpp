@@ -151,6 +151,21 @@ QString ErroDoDocumento(const QByteArray &xml)
     return QString();
 }
 
+// After a parse that stopped inside an element with an identity constraint
+// (the NF-e's xs:unique of nItem), libxml2 2.9 keeps the element's matchers
+// in a cache of the validation context that xmlSchemaFreeValidCtxt does not
+// free; the next run on the context frees them, so a run over a bare
+// document goes before the context is freed.
+void SoltarRestricoesPendentes(xmlSchemaValidCtxtPtr valid)
+{
+    XmlDoc vazio(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNode *raiz = vazio ? xmlNewDocNode(vazio.get(), nullptr, BAD_CAST "x", nullptr) : nullptr;
+    if (!raiz)
+        return;
+    xmlDocSetRootElement(vazio.get(), raiz);
+    xmlSchemaValidateDoc(valid, vazio.get());
+}
+
 // The verdict of libxml2 on the document against the compiled schema (null
 // when it did not compile, for `falha`).
 bool PelaBiblioteca(const QByteArray &xml, const SchemaPtr &schema, Falha falha, QString &msgErro)
@@ -183,6 +198,7 @@ bool PelaBiblioteca(const QByteArray &xml, const SchemaPtr &schema, Falha falha,
         return false;
     }
     if (!bemFormado) {
+        SoltarRestricoesPendentes(valid.get());
         msgErro = kErroXml;
         return false;
     }

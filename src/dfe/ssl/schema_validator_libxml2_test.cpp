@@ -57,6 +57,17 @@ protected:
         return path;
     }
 
+    // A change of a document: its first `from` becomes `to`.
+    struct Troca {
+        const char *what, *from, *to;
+    };
+    static QByteArray Trocado(QByteArray xml, const Troca &t)
+    {
+        const qsizetype at = xml.indexOf(t.from);
+        EXPECT_GE(at, 0) << t.what;
+        return at < 0 ? xml : xml.replace(at, qsizetype(qstrlen(t.from)), t.to);
+    }
+
     TDFeSSL ssl;
     QTemporaryDir dir;
 };
@@ -102,9 +113,7 @@ TEST_F(DFeSchemaLibXml2Test, BrokenDocumentGivesTheLastError)
 TEST_F(DFeSchemaLibXml2Test, ErrorsAsTheTreeValidatorGivesThem)
 {
     const QByteArray nfe = ssl.Assinar(TestDocumentos::NFe(65, 2), QStringLiteral("NFe"), QStringLiteral("infNFe"));
-    const struct {
-        const char *what, *from, *to;
-    } cases[] = {
+    const Troca cases[] = {
         {"facet", "<modFrete>9</modFrete>", "<modFrete>7</modFrete>"},
         {"pattern", "<CFOP>5102</CFOP>", "<CFOP>51X2</CFOP>"},
         {"element out of place", "<mod>65</mod><serie>", "<serie>"},
@@ -114,11 +123,9 @@ TEST_F(DFeSchemaLibXml2Test, ErrorsAsTheTreeValidatorGivesThem)
         {"text where an element goes", "<emit>", "<emit>texto"},
         {"pattern of a date", "<dhEmi>", "<dhEmi>x"},
     };
-    for (const auto &c : cases) {
+    for (const Troca &c : cases) {
         SCOPED_TRACE(c.what);
-        QByteArray broken = nfe;
-        ASSERT_TRUE(broken.contains(c.from));
-        broken.replace(broken.indexOf(c.from), qsizetype(qstrlen(c.from)), c.to);
+        const QByteArray broken = Trocado(nfe, c);
         QString msg;
         ASSERT_FALSE(ssl.Validar(broken, kSchemas + QStringLiteral("nfe_v4.00.xsd"), msg));
         const qsizetype dash = msg.indexOf(QStringLiteral(" - "));
@@ -149,6 +156,24 @@ TEST_F(DFeSchemaLibXml2Test, DocumentAndSchemaProblems)
     } catch (const EFisDFeException &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Arquivo \r\n") + dir.filePath(QStringLiteral("falta.xsd")) +
                                    QStringLiteral("\r\nNão encontrado"));
+    }
+}
+
+// A document that stops parsing within the items (whose nItem is unique) is
+// refused as one that does not parse, and leaves nothing of its validation
+// behind (the leak checker of the sanitizer build sees to that).
+TEST_F(DFeSchemaLibXml2Test, DocumentBrokenWithinTheItems)
+{
+    const QByteArray nfe = ssl.Assinar(TestDocumentos::NFe(65, 2), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    const Troca cases[] = {
+        {"a byte that is not UTF-8", "<CFOP>5102</CFOP>", "<CFOP>51\xE7" "0</CFOP>"},
+        {"an attribute twice", "<det nItem=\"2\">", "<det nItem=\"2\" nItem=\"2\">"},
+    };
+    for (const Troca &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString msg;
+        EXPECT_FALSE(ssl.Validar(Trocado(nfe, c), kSchemas + QStringLiteral("nfe_v4.00.xsd"), msg));
+        EXPECT_EQ(msg, QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
     }
 }
 
