@@ -163,7 +163,7 @@ void TCaixa::tVerificaContigenciaTimer() { cupomContigencia = true; }
 
 void TCaixa::pacInutiNFCeClick()
 {
-    Protegido([this] {
+    Protegido([] {
         const int ano = QDate::currentDate().year();
         TZQuery qry(&dmConexao->conexFDB);
         const TNfceParam param = LerNfceParamOuPadrao(qry);
