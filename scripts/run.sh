@@ -20,8 +20,8 @@ shared=()
 [ -z "${VNF_SHARED_DIR:-}" ] || shared=(-DVNF_SHARED_DIR="$VNF_SHARED_DIR")
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${shared[@]}" >/dev/null
 if [ ! -x "$build/src/app/vnFiscor" ]; then
-  echo "run.sh: first build of vnFiscor, its set-up tool and vnRenova with $jobs jobs at once: some 35 minutes" \
-       "of compiler time (about 9 minutes on 4 free cores), less from a filled compiler cache" >&2
+  echo "run.sh: first build of vnFiscor, its set-up tool and vnRenova with $jobs jobs at once: some 15 minutes" \
+       "of compiler time (about 8 minutes on 2 free cores), less from a filled compiler cache" >&2
 fi
 cmake --build "$build" -j "$jobs" --target vnFiscor vnFiscorSetup vnRenova
 
