@@ -2,6 +2,7 @@
 
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/currency.h"
+#include "fiscal/core/plain_decimal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -532,3 +533,19 @@ double StrToFloat(const QString &text, const TFormatSettings &fs)
 }
 
 double StrToFloat(const QString &text) { return StrToFloat(text, FormatSettings); }
+
+Currency StrToCurr(const QString &text, const TFormatSettings &fs)
+{
+    const QString trimmed = text.trimmed();
+    const QChar decimal = fs.DecimalSeparator;
+    const QString plain = QString(trimmed).replace(decimal, u'.');
+    const std::u16string_view view(reinterpret_cast<const char16_t *>(plain.utf16()), size_t(plain.size()));
+    const std::optional<TPlainDecimal> d =
+        decimal == u'.' || !trimmed.contains(u'.') ? ParsePlainDecimal(view) : std::nullopt;
+    const std::optional<Currency> value = d ? Currency::FromDecimal(*d) : std::nullopt;
+    if (!value)
+        throw EConvertError(QStringLiteral("'%1' is not a valid currency value").arg(text));
+    return *value;
+}
+
+Currency StrToCurr(const QString &text) { return StrToCurr(text, FormatSettings); }

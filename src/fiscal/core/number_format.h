@@ -49,3 +49,8 @@ bool TryStrToFloat(const QString &text, double &value, const TFormatSettings &fs
 bool TryStrToFloat(const QString &text, double &value);
 double StrToFloat(const QString &text, const TFormatSettings &fs);
 double StrToFloat(const QString &text);
+// The same form without an exponent, read digit by digit and rounded once
+// to four places ("-1234,56785" gives -1234.5679); raises EConvertError
+// "'<text>' is not a valid currency value".
+Currency StrToCurr(const QString &text, const TFormatSettings &fs);
+Currency StrToCurr(const QString &text);

@@ -184,6 +184,17 @@ TEST(NumberFormat, TextToFloat)
     }
 }
 
+// The currency form: digit by digit, rounded once to four places; no
+// exponent, no grouping.
+TEST(NumberFormat, TextToCurrency)
+{
+    const TFormatSettings br;
+    EXPECT_EQ(StrToCurr(" -1234,56785 ", br).Raw(), -12345679);
+    EXPECT_EQ(StrToCurr("1.005", EnglishSettings()).Raw(), 10050);
+    for (const char *bad : {"", "1.5", "1,5e2", "1.234,5", "abc"})
+        EXPECT_THROW(StrToCurr(QString::fromLatin1(bad), br), EConvertError) << bad;
+}
+
 TEST(NumberFormat, RoundDecimal)
 {
     EXPECT_EQ(RoundDecimal(1.005, -2), 1.01);

@@ -4,7 +4,6 @@
 #include "fiscal/core/cp1252.h"
 #include "fiscal/util/fis_util_date.h"
 #include "fiscal/core/number_format.h"
-#include "fiscal/core/plain_decimal.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/database_error.h"
 
@@ -37,32 +36,13 @@ QString AnsiFieldText(const QString &text, int size)
     return out;
 }
 
-namespace {
-
-// A text of the process-wide number format ("-1234,5678"; no grouping, no
-// exponent) as a currency field takes it, rounded once to four places.
-Currency CurrencyOfText(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    const QChar decimal = FormatSettings.DecimalSeparator;
-    const QString plain = QString(trimmed).replace(decimal, u'.');
-    const std::u16string_view view(reinterpret_cast<const char16_t *>(plain.utf16()), size_t(plain.size()));
-    const std::optional<TPlainDecimal> d =
-        decimal == u'.' || !trimmed.contains(u'.') ? ParsePlainDecimal(view) : std::nullopt;
-    const std::optional<Currency> value = d ? Currency::FromDecimal(*d) : std::nullopt;
-    if (!value)
-        throw EConvertError(QStringLiteral("'%1' is not a valid currency value").arg(text));
-    return *value;
-}
-
-} // namespace
 
 Currency CurrencyOfValue(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<Currency>())
         return value.value<Currency>();
     if (value.typeId() == QMetaType::QString)
-        return CurrencyOfText(value.toString());
+        return StrToCurr(value.toString());
     return Currency::FromDouble(value.toDouble());
 }
 
@@ -163,7 +143,7 @@ void TField::SetAsString(const QString &value)
         value.trimmed().isEmpty() ? Clear() : SetAsFloat(StrToFloat(value));
         break;
     case ftCurrency:
-        value.trimmed().isEmpty() ? Clear() : SetAsCurrency(CurrencyOfText(value));
+        value.trimmed().isEmpty() ? Clear() : SetAsCurrency(StrToCurr(value));
         break;
     case ftInteger:
         value.trimmed().isEmpty() ? Clear() : SetAsInteger(StrToInt(value.trimmed()));
