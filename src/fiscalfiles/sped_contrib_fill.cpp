@@ -37,12 +37,12 @@ TDateTime DataHora(const TZQuery &q, const char *data, const char *hora)
 
 Currency Valor(const TZQuery &q, const char *campo)
 {
-    return Currency::FromDouble(q.FieldByName(QLatin1String(campo)).AsFloat());
+    return q.FieldByName(QLatin1String(campo)).AsCurrency();
 }
 
 QVariant Numero(const TZQuery &q, const char *campo)
 {
-    return Currency::FromDouble(q.FieldByName(QLatin1String(campo)).AsFloat()).ToDouble();
+    return q.FieldByName(QLatin1String(campo)).AsCurrency().ToDouble();
 }
 
 } // namespace

@@ -38,7 +38,7 @@ void Periodo(TZQuery &q, const TPedido &p)
 
 Currency Valor(const TZQuery &q, const char *campo)
 {
-    return Currency::FromDouble(q.FieldByName(QLatin1String(campo)).AsFloat());
+    return q.FieldByName(QLatin1String(campo)).AsCurrency();
 }
 
 TDateTime DataHora(const TZQuery &q, const char *data, const char *hora)

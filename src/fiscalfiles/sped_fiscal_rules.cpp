@@ -74,10 +74,10 @@ bool pCorrigeDesconto(TZConnection &con, int codigoVenda)
     Currency soma, ultimo, cabecalho;
     qint64 seq = 0;
     for (itens.First(); !itens.Eof(); itens.Next()) {
-        ultimo = Currency::FromDouble(itens.FieldByName(QStringLiteral("VLR_DESC")).AsFloat());
+        ultimo = itens.FieldByName(QStringLiteral("VLR_DESC")).AsCurrency();
         soma += ultimo;
         seq = itens.FieldByName(QStringLiteral("SEQ")).AsInteger();
-        cabecalho = Currency::FromDouble(itens.FieldByName(QStringLiteral("DESC_VLR")).AsFloat());
+        cabecalho = itens.FieldByName(QStringLiteral("DESC_VLR")).AsCurrency();
     }
     // Compared and corrected in cents, as the amounts are shown.
     if (cabecalho.Rounded(2) == soma.Rounded(2))
@@ -88,7 +88,7 @@ bool pCorrigeDesconto(TZConnection &con, int codigoVenda)
         return false;
     TZQuery gravar(&con);
     gravar.SQL.Add(QStringLiteral("update NFCE_ITENS set VLR_DESC = :DESC where SEQ = :SEQ and COD_CAPA_NF = :C"));
-    gravar.ParamByName(QStringLiteral("DESC")).SetAsFloat((ultimo + diferenca).ToDouble());
+    gravar.ParamByName(QStringLiteral("DESC")).SetAsCurrency((ultimo + diferenca));
     gravar.ParamByName(QStringLiteral("SEQ")).SetAsInteger(seq);
     gravar.ParamByName(QStringLiteral("C")).SetAsInteger(codigoVenda);
     gravar.ExecSQL();

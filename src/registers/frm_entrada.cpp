@@ -6,6 +6,7 @@
 #include "registers/name_search.h"
 #include "registers/register_codes.h"
 
+#include "fiscal/core/line_value.h"
 #include "fiscal/core/number_format.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/control_events.h"
@@ -23,11 +24,10 @@
 
 namespace {
 
-QString Dinheiro(double v) { return FormatFloat(QStringLiteral("0.00"), v); }
 QString Dinheiro(Currency v) { return FormatCurr(QStringLiteral("0.00"), v); }
 // The numbers typed in the line's edits.
-double Quantidade(const QLineEdit *ed) { return ReadNumber(ed->text(), QStringLiteral("QUANT.")); }
-double Unitario(const QLineEdit *ed) { return ReadNumber(ed->text(), QStringLiteral("V. UNIT.")); }
+Currency Quantidade(const QLineEdit *ed) { return ReadCurrency(ed->text(), QStringLiteral("QUANT.")); }
+Currency Unitario(const QLineEdit *ed) { return ReadCurrency(ed->text(), QStringLiteral("V. UNIT.")); }
 
 // The buttons enabled in each state, in the order of TEstado.
 struct THabilitados {
@@ -322,7 +322,7 @@ void TfrmEntrada::edVlrUnitExit()
     if (edVlrUnit->text().isEmpty())
         return;
     edVlrUnit->setText(Dinheiro(Unitario(edVlrUnit)));
-    edVlrTot->setText(Dinheiro(Currency::FromDouble(Quantidade(edQtde)) * Currency::FromDouble(Unitario(edVlrUnit))));
+    edVlrTot->setText(Dinheiro(ValorDaLinha(Quantidade(edQtde), Unitario(edVlrUnit))));
 }
 
 bool TfrmEntrada::edVlrTotKeyDown(QKeyEvent *key)
@@ -331,15 +331,15 @@ bool TfrmEntrada::edVlrTotKeyDown(QKeyEvent *key)
         return false;
     if (edVlrTot->text().isEmpty() || edVlrUnit->text().isEmpty() || edQtde->text().isEmpty())
         return true;
-    const double quant = Quantidade(edQtde), unitario = Unitario(edVlrUnit);
-    const double total = ReadNumber(edVlrTot->text(), QStringLiteral("V. TOTAL"));
+    const Currency quant = Quantidade(edQtde), unitario = Unitario(edVlrUnit);
+    const Currency total = ReadCurrency(edVlrTot->text(), QStringLiteral("V. TOTAL"));
     cdsItens.Append();
     cdsItens.FieldByName(QStringLiteral("CODPROD")).SetAsString(edCodProd->text());
     cdsItens.FieldByName(QStringLiteral("DESC_PROD")).SetAsString(edNomeProd->text());
     cdsItens.FieldByName(QStringLiteral("FORNECEDOR")).SetAsString(edFornecedor->text());
-    cdsItens.FieldByName(QStringLiteral("QUANT")).SetAsFloat(quant);
-    cdsItens.FieldByName(QStringLiteral("V_UNIT")).SetAsFloat(unitario);
-    cdsItens.FieldByName(QStringLiteral("V_TOTAL")).SetAsFloat(total);
+    cdsItens.FieldByName(QStringLiteral("QUANT")).SetAsCurrency(quant);
+    cdsItens.FieldByName(QStringLiteral("V_UNIT")).SetAsCurrency(unitario);
+    cdsItens.FieldByName(QStringLiteral("V_TOTAL")).SetAsCurrency(total);
     cdsItens.Post();
     edCodProd->clear();
     edNomeProd->clear();

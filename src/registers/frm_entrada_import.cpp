@@ -183,7 +183,7 @@ QString TfrmEntrada::ProdutoImportado(const QString &fornecedor)
     for (const auto &[p, v] : valores)
         ins.ParamByName(L(p)).SetAsString(v);
     const QString aliquota = it.FieldByName(QStringLiteral("pICMS")).AsString();
-    ins.ParamByName(QStringLiteral("ICMG")).SetAsFloat(ValorTexto(aliquota, QStringLiteral("pICMS")).ToDouble());
+    ins.ParamByName(QStringLiteral("ICMG")).SetAsCurrency(ValorTexto(aliquota, QStringLiteral("pICMS")));
     ins.ExecSQL();
     ini.WriteInteger(QStringLiteral("SEQ_PROD"), QStringLiteral("SEQ_PROD"), novo.numero);
     ini.UpdateFile();

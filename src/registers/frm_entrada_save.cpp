@@ -64,7 +64,7 @@ void TfrmEntrada::btConfirmarClick()
         cdsTotaisNF.Edit();
     }
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        cdsTotaisNF.FieldByName(L(kTotaisNF[i].campo)).SetAsFloat(v[size_t(i)].ToDouble());
+        cdsTotaisNF.FieldByName(L(kTotaisNF[i].campo)).SetAsCurrency(v[size_t(i)]);
     cdsTotaisNF.Post();
     btFecharClick();
 }
@@ -113,7 +113,7 @@ void TfrmEntrada::pCarregaEntrada()
     pCriaTabelas();
     cdsTotaisNF.Append();
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        cdsTotaisNF.FieldByName(L(kTotaisNF[i].campo)).SetAsFloat(e->informados[size_t(i)].ToDouble());
+        cdsTotaisNF.FieldByName(L(kTotaisNF[i].campo)).SetAsCurrency(e->informados[size_t(i)]);
     cdsTotaisNF.Post();
     pCarregaTotais();
     LeItensEntrada(Conexao(), e->reg, cdsItens, TextoFornecedor());

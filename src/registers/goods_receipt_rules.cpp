@@ -31,7 +31,7 @@ constexpr TCampoItem kItens[] = {
 // A line's value as an amount of four decimals.
 Currency Float(TClientDataSet &cds, const char *campo)
 {
-    return Currency::FromDouble(cds.FieldByName(QLatin1String(campo)).AsFloat());
+    return cds.FieldByName(QLatin1String(campo)).AsCurrency();
 }
 Currency Texto(TClientDataSet &cds, const char *campo)
 {
@@ -109,7 +109,7 @@ TCodigosProduto CodigosProdutoImportado(const QString &cfopItem)
 
 Currency ValorTexto(const QString &texto, const QString &campo)
 {
-    return texto.trimmed().isEmpty() ? Currency() : ReadCurrency(texto, campo);
+    return ReadCurrencyOrZero(texto, campo);
 }
 
 TTotaisEntrada CalculaTotais(TClientDataSet &cds)

@@ -64,6 +64,11 @@ public:
         q_.ParamByName(nome).SetValue(valor);
         return *this;
     }
+    TComando &Param(const QString &nome, Currency valor)
+    {
+        q_.ParamByName(nome).SetAsCurrency(valor);
+        return *this;
+    }
     TZQuery &Exec()
     {
         q_.ExecSQL();
@@ -198,9 +203,9 @@ int GravaCabecalho(TZConnection &con, bool novo, const TCabecalhoEntrada &cab)
         .Param(QStringLiteral("SERIE_NF"), cab.serie.trimmed())
         .Param(QStringLiteral("MODELO_NF"), cab.modelo.trimmed());
     for (const TColunaTotal &c : kColunasTotais)
-        cmd.Param(L(c.coluna), (cab.calculados.*c.valor).ToDouble());
+        cmd.Param(L(c.coluna), cab.calculados.*c.valor);
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        cmd.Param(L(kTotaisNF[i].coluna), cab.informados[size_t(i)].ToDouble());
+        cmd.Param(L(kTotaisNF[i].coluna), cab.informados[size_t(i)]);
     TZQuery &q = cmd.Exec();
     if (novo)
         return static_cast<int>(q.FieldByName(QStringLiteral("REG")).AsInteger());
@@ -265,7 +270,7 @@ std::optional<TEntradaGravada> LeEntrada(TZConnection &con, const QString &docum
     e.serie = q.FieldByName(QStringLiteral("SERIE_NF")).AsString();
     e.modelo = q.FieldByName(QStringLiteral("MODELO_NF")).AsString();
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        e.informados[size_t(i)] = Currency::FromDouble(q.FieldByName(L(kTotaisNF[i].coluna)).AsFloat());
+        e.informados[size_t(i)] = q.FieldByName(L(kTotaisNF[i].coluna)).AsCurrency();
     return e;
 }
 

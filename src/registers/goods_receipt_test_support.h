@@ -77,8 +77,8 @@ protected:
         Cabecalho(QString::number(nfe.Ide.nNF), Fornecedor(nfe.Emit.CNPJCPF, nfe.Emit.xNome), nfe.procNFe.chNFe);
         cdsNF_Imp.Edit();
         cdsNF_Imp.FieldByName("DATA_EMISSAO").SetAsDateTime(nfe.Ide.dEmi);
-        cdsNF_Imp.FieldByName("TOTAL_PROD").SetAsFloat(nfe.Total.ICMSTot.vProd.ToDouble());
-        cdsNF_Imp.FieldByName("TOTAL_NF").SetAsFloat(nfe.Total.ICMSTot.vNF.ToDouble());
+        cdsNF_Imp.FieldByName("TOTAL_PROD").SetAsCurrency(nfe.Total.ICMSTot.vProd);
+        cdsNF_Imp.FieldByName("TOTAL_NF").SetAsCurrency(nfe.Total.ICMSTot.vNF);
         cdsNF_Imp.Post();
         for (int i = 0; i < nfe.Det.Count(); ++i) {
             const TProd &p = nfe.Det[i].Prod;

@@ -51,8 +51,8 @@ bool TCaixa::fConverteBarras()
     const TConversaoBarras c = ConverteBarras(edPrVendaProd->text(), edQuantProd->text(),
                                               qryConsultaFB.FieldByName(QStringLiteral("COEFI")).AsCurrency(), Regional());
     edUnProd->setText(QStringLiteral("KG"));
-    edPrVendaProd->setText(c.preco);
-    edQuantProd->setText(c.quant);
+    edPrVendaProd->setText(Texto(c.preco, 4, Regional()));
+    edQuantProd->setText(Texto(c.quantidade, 4, Regional()));
     return true;
 }
 

@@ -20,12 +20,6 @@ Currency Racional(int128 num, int128 den, int decimals)
     return Currency::FromQuotient(num, den, decimals);
 }
 
-// a x b rounded once to n decimals.
-Currency Produto(Currency a, Currency b, int decimals)
-{
-    return Currency::Product(a, b, decimals);
-}
-
 template <typename T, typename F> T Soma(TClientDataSet &cds, F valor)
 {
     T soma{};
@@ -64,7 +58,7 @@ Currency ValorLinha(const QString &quant, const QString &valor, const TFormatSet
 {
     if (quant.isEmpty() || valor.isEmpty())
         return Currency();
-    return Produto(Arredondado(quant, 4, fs), Arredondado(valor, 4, fs), 2);
+    return ValorDaLinha(Arredondado(quant, 4, fs), Arredondado(valor, 4, fs));
 }
 
 QString TotalLinha(const QString &quant, const QString &valor, const TFormatSettings &fs)
@@ -125,15 +119,12 @@ TCalculoFinal CalculoFinal(const QString &altDesconto, const QString &subTotal, 
 TConversaoBarras ConverteBarras(const QString &preco, const QString &quant, Currency quilos,
                                 const TFormatSettings &fs)
 {
-    if (quilos.IsZero())
-        throw EConvertError(QStringLiteral("Produto sem quilos por barra (COEFI): barras não convertidas."));
-    const Currency pr = Numero(preco, fs);
-    const Currency t = Produto(pr, Numero(quant, fs), 2);
-    const Currency p = Racional(pr.Raw(), quilos.Raw(), 4);
-    if (p.IsZero())
-        throw EConvertError(QStringLiteral("Preço por quilo zero: barras não convertidas."));
-    const Currency q = Racional(t.Raw(), p.Raw(), 4);
-    return {Texto(p, 4, fs), Texto(q, 4, fs)};
+    const std::optional<TConversaoBarras> c = ConverteBarrasEmQuilos(Numero(preco, fs), Numero(quant, fs), quilos);
+    if (!c)
+        throw EConvertError(quilos > Currency()
+                                ? QStringLiteral("Preço por quilo zero: barras não convertidas.")
+                                : QStringLiteral("Produto sem quilos por barra (COEFI): barras não convertidas."));
+    return *c;
 }
 
 bool AliquotaValida(int aliquota)

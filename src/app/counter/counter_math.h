@@ -13,6 +13,7 @@
 
 #include "fiscal/core/currency.h"
 #include "fiscal/core/fis_consts.h"
+#include "fiscal/core/line_value.h"
 
 #include <QString>
 
@@ -51,11 +52,9 @@ struct TCalculoFinal {
 TCalculoFinal CalculoFinal(const QString &altDesconto, const QString &subTotal, const QString &descValor,
                            const QString &descPerc, Currency recebido, const TFormatSettings &fs);
 
-// Bars to kilograms: price and quantity of bars and the product's kilograms
-// per bar give the price per kilogram and the kilograms, 4 decimals each.
-struct TConversaoBarras {
-    QString preco, quant;
-};
+// Bars to kilograms (ConverteBarrasEmQuilos) from the typed price and
+// quantity of bars and the product's kilograms per bar. Raises
+// EConvertError naming the cause when they cannot be converted.
 TConversaoBarras ConverteBarras(const QString &preco, const QString &quant, Currency quilos,
                                 const TFormatSettings &fs);
 

@@ -87,11 +87,12 @@ TEST(CounterMath, BarsToKilograms)
 {
     for (const Regional &r : Regionais()) {
         SCOPED_TRACE(r.name);
-        const Counter::TConversaoBarras c = Counter::ConverteBarras(r("50.00"), r("2"), Currency::FromRaw(45000), r.fs);
-        EXPECT_EQ(c.preco, r("11.1111"));
-        EXPECT_EQ(c.quant, r("9.0000"));
-        EXPECT_EQ(Counter::Arredonda(c.quant, 3, r.fs), r("9.000"));
-        EXPECT_EQ(Counter::TotalLinha(r("9.000"), c.preco, r.fs), r("100.00"));
+        const TConversaoBarras c = Counter::ConverteBarras(r("50.00"), r("2"), Currency::FromRaw(45000), r.fs);
+        const QString preco = Counter::Texto(c.preco, 4, r.fs), quant = Counter::Texto(c.quantidade, 4, r.fs);
+        EXPECT_EQ(preco, r("11.1111"));
+        EXPECT_EQ(quant, r("9.0000"));
+        EXPECT_EQ(Counter::Arredonda(quant, 3, r.fs), r("9.000"));
+        EXPECT_EQ(Counter::TotalLinha(r("9.000"), preco, r.fs), r("100.00"));
     }
 }
 

@@ -178,7 +178,7 @@ void TCaixa::pPreencheProduto(bool descricaoAparada)
     edCodBarraProd->setText(Campo(qryConsultaFB, "BARRAC"));
     vCST = Campo(qryConsultaFB, "CST");
     if (edIcms->isHidden())
-        vICMS = Currency::FromDouble(qryConsultaFB.FieldByName(QStringLiteral("ICMG")).AsFloat());
+        vICMS = qryConsultaFB.FieldByName(QStringLiteral("ICMG")).AsCurrency();
 }
 
 void TCaixa::pBuscaProdutos(const QString &condicao, const QString &valor, const QString &coluna)

@@ -96,7 +96,7 @@ void GravaVenda(TZConnection &con, TVendaBalcao &venda)
     for (size_t i = 0; i < std::size(kColunasCliente); ++i)
         capa.ParamByName(L(kColunasCliente[i].capa)).SetAsString(T(cliente[qsizetype(i)]));
     for (size_t i = 0; i < std::size(kColunasValor); ++i)
-        capa.ParamByName(L(kColunasValor[i])).SetAsFloat(valores[i].ToDouble());
+        capa.ParamByName(L(kColunasValor[i])).SetAsCurrency(valores[i]);
     capa.ExecSQL();
     if (venda.codigoNota == 0)
         venda.codigoNota = int(capa.FieldByName(QStringLiteral("CODIGO")).AsInteger());
@@ -116,10 +116,10 @@ void GravaVenda(TZConnection &con, TVendaBalcao &venda)
         q.ParamByName(QStringLiteral("NOME_PROD")).SetAsString(T(item.descricao));
         q.ParamByName(QStringLiteral("COD_BARRA")).SetAsString(T(item.codBarras));
         q.ParamByName(QStringLiteral("UN_PROD")).SetAsString(T(item.un));
-        q.ParamByName(QStringLiteral("QUANT_VEND")).SetAsFloat(item.quant.ToDouble());
-        q.ParamByName(QStringLiteral("PR_VENDA")).SetAsFloat(item.valor.ToDouble());
-        q.ParamByName(QStringLiteral("VLR_TOTAL")).SetAsFloat(item.total.ToDouble());
-        q.ParamByName(QStringLiteral("ALIQICMS")).SetAsFloat(item.aliqIcms.ToDouble());
+        q.ParamByName(QStringLiteral("QUANT_VEND")).SetAsCurrency(item.quant);
+        q.ParamByName(QStringLiteral("PR_VENDA")).SetAsCurrency(item.valor);
+        q.ParamByName(QStringLiteral("VLR_TOTAL")).SetAsCurrency(item.total);
+        q.ParamByName(QStringLiteral("ALIQICMS")).SetAsCurrency(item.aliqIcms);
         q.ExecSQL();
     }
 
@@ -132,7 +132,7 @@ void GravaVenda(TZConnection &con, TVendaBalcao &venda)
         q.ParamByName(QStringLiteral("COD_CAPA_NF")).SetAsInteger(venda.codigoNota);
         q.ParamByName(QStringLiteral("COD_FORMA")).SetAsInteger(StrToInt(p.cod));
         q.ParamByName(QStringLiteral("DESC_FORMA")).SetAsString(T(p.descricao));
-        q.ParamByName(QStringLiteral("VLR_FORMA")).SetAsFloat(p.valor.ToDouble());
+        q.ParamByName(QStringLiteral("VLR_FORMA")).SetAsCurrency(p.valor);
         q.ExecSQL();
     }
 }

@@ -171,14 +171,14 @@ public:
             {"TOTAL_NF", t.vNF},
         };
         for (const auto &[campo, valor] : totais)
-            fCab.FieldByName(QLatin1String(campo)).SetAsFloat(valor.ToDouble());
+            fCab.FieldByName(QLatin1String(campo)).SetAsCurrency(valor);
     }
 
     void AposTransporte(const TNFe &) override { fCab.Post(); }
 
 private:
     void Texto(const char *campo, const QString &valor) { fItens.FieldByName(QLatin1String(campo)).SetAsString(valor); }
-    void Valor(const char *campo, Currency valor) { fItens.FieldByName(QLatin1String(campo)).SetAsFloat(valor.ToDouble()); }
+    void Valor(const char *campo, Currency valor) { fItens.FieldByName(QLatin1String(campo)).SetAsCurrency(valor); }
 
     // PIS and COFINS by CST: "01", "02" and "99" the base and rate, "03"
     // the quantity base and the rate per unit, any other the CST alone.

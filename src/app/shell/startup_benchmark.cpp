@@ -9,6 +9,7 @@
 #include "platform/ui/modal_windows.h"
 #include "platform/usercontrol/ui/login_dialogs.h"
 #include "platform/ui/offscreen_app_test_support.h"
+#include "testing/bench_iterations.h"
 #include "testing/test_paths.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ void BM_StartUpToTheMainWindow(benchmark::State &state)
     SetModalHandler(std::move(previous));
     Protect::SetKeyFilePath(QString());
 }
-BENCHMARK(BM_StartUpToTheMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUpToTheMainWindow)->Unit(benchmark::kMillisecond)->Iterations(vnftest::BenchIterations(5));
 
 } // namespace
 

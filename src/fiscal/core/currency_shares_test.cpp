@@ -29,22 +29,6 @@ TEST(CurrencyShares, HeaderExample)
     EXPECT_EQ(CurrencyShares(Currency(10), Valores({"10", "10", "10"})), Valores({"3.33", "3.33", "3.34"}));
 }
 
-TEST(CurrencyRounded, HalvesAsTheModeSays)
-{
-    const struct {
-        const char *valor;
-        const char *afastado, *par;
-    } casos[] = {
-        {"0.125", "0.13", "0.12"},   {"0.135", "0.14", "0.14"}, {"-0.125", "-0.13", "-0.12"},
-        {"0.1251", "0.13", "0.13"},  {"2.625", "2.63", "2.62"}, {"0.075", "0.08", "0.08"},
-        {"0.0849", "0.08", "0.08"},
-    };
-    for (const auto &c : casos) {
-        EXPECT_EQ(Reais(c.valor).Rounded(2), Reais(c.afastado)) << c.valor;
-        EXPECT_EQ(Reais(c.valor).Rounded(2, TRounding::HalfEven), Reais(c.par)) << c.valor;
-    }
-}
-
 // The item rounding of the shares, and where the cents left over go.
 TEST(CurrencyShares, EachShareToTheCentTheRestWhereItCanBeBorne)
 {
@@ -121,21 +105,5 @@ TEST(CurrencyShares, RandomNotesShareExactlyWithinWhatEachItemBears)
             total += s[i];
         }
         ASSERT_EQ(total, valor) << "note " << nota;
-    }
-}
-
-TEST(CurrencyPercent, ExactToTheCentRoundedOnce)
-{
-    const struct {
-        const char *valor, *taxa, *afastado, *par;
-    } casos[] = {
-        {"154", "18", "27.72", "27.72"},     {"33.33", "3.5", "1.17", "1.17"},
-        {"0.25", "50", "0.13", "0.12"},      {"12.5", "1", "0.13", "0.12"},
-        {"12.5001", "1", "0.13", "0.13"},    {"-12.5", "1", "-0.13", "-0.12"},
-        {"88.04", "18", "15.85", "15.85"},
-    };
-    for (const auto &c : casos) {
-        EXPECT_EQ(Reais(c.valor).Percent(Reais(c.taxa)), Reais(c.afastado)) << c.valor << " " << c.taxa;
-        EXPECT_EQ(Reais(c.valor).Percent(Reais(c.taxa), TRounding::HalfEven), Reais(c.par)) << c.valor;
     }
 }

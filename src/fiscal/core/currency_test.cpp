@@ -1,6 +1,7 @@
 #include "fiscal/core/currency.h"
 
 #include "fiscal/core/convert_error.h"
+#include "fiscal/core/currency_literal_test_support.h"
 #include "fiscal/core/plain_decimal.h"
 
 #include <gtest/gtest.h>
@@ -131,4 +132,37 @@ TEST(Currency, FromDecimalRoundsAllItsDigitsOnce)
     }
     EXPECT_FALSE(Currency::FromDecimal(d(false, u"922337203685477", u"5808")).has_value());
     EXPECT_FALSE(Currency::FromDecimal(d(true, u"99999999999999999999999", u"")).has_value());
+}
+
+TEST(CurrencyRounded, HalvesAsTheModeSays)
+{
+    using namespace CurrencyLiterals;
+    const struct {
+        Currency valor, afastado, par;
+    } casos[] = {
+        {0.125_c, 0.13_c, 0.12_c},   {0.135_c, 0.14_c, 0.14_c}, {-0.125_c, -0.13_c, -0.12_c},
+        {0.1251_c, 0.13_c, 0.13_c},  {2.625_c, 2.63_c, 2.62_c}, {0.075_c, 0.08_c, 0.08_c},
+        {0.0849_c, 0.08_c, 0.08_c},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(c.valor.Rounded(2), c.afastado) << c.valor.Raw();
+        EXPECT_EQ(c.valor.Rounded(2, TRounding::HalfEven), c.par) << c.valor.Raw();
+    }
+}
+
+TEST(CurrencyPercent, ExactToTheCentRoundedOnce)
+{
+    using namespace CurrencyLiterals;
+    const struct {
+        Currency valor, taxa, afastado, par;
+    } casos[] = {
+        {154_c, 18_c, 27.72_c, 27.72_c},     {33.33_c, 3.5_c, 1.17_c, 1.17_c},
+        {0.25_c, 50_c, 0.13_c, 0.12_c},      {12.5_c, 1_c, 0.13_c, 0.12_c},
+        {12.5001_c, 1_c, 0.13_c, 0.13_c},    {-12.5_c, 1_c, -0.13_c, -0.12_c},
+        {88.04_c, 18_c, 15.85_c, 15.85_c},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(c.valor.Percent(c.taxa), c.afastado) << c.valor.Raw() << " " << c.taxa.Raw();
+        EXPECT_EQ(c.valor.Percent(c.taxa, TRounding::HalfEven), c.par) << c.valor.Raw();
+    }
 }

@@ -10,6 +10,7 @@
 #include "fiscal/core/currency_shares.h"
 #include "fiscal/core/plain_decimal.h"
 #include "issuing/builder/document_parts.h"
+#include "issuing/builder/nfe_item_icms.h"
 #include "nfe/model/nfe.h"
 
 #include <vector>
@@ -230,7 +231,7 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
     tot.vDesc = venda.DESC_VLR;
     tot.vPIS = s.vTotPis;
     tot.vCOFINS = s.vTotCofins;
-    tot.vNF = tot.vST + tot.vFrete + tot.vSeg + tot.vOutro + tot.vIPI + tot.vProd - tot.vDesc;
+    tot.vNF = ValorTotalNFe(tot);
     tot.vTotTrib = s.vLeiTrans;
     nfe.Transp.modFrete = mfSemFrete;
 

@@ -5,7 +5,6 @@
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "issuing/builder/nfe_document.h"
-#include "issuing/builder/nfe_item_icms.h"
 #include "issuing/builder/vehicle_plate.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
@@ -20,59 +19,6 @@ using namespace IssuingTest;
 using namespace CurrencyLiterals;
 
 namespace {
-
-// The shares of the note's amounts and the item bases the document and the
-// entry window take: each amount spread by value, the last item taking the
-// remainder; the other expenses and the other values spread each on its own.
-TEST(ParcelasNFe, SharesByValueTheLastTakingTheRemainder)
-{
-    const struct {
-        std::vector<Currency> totais;
-        Currency valor;
-        std::vector<Currency> partes;
-    } casos[] = {
-        {{30_c, 70_c}, 10_c, {3_c, 7_c}},
-        {{10_c, 10_c, 10_c}, 10_c, {3.33_c, 3.33_c, 3.34_c}},
-        {{10_c, 10_c, 10_c}, 0_c, {0_c, 0_c, 0_c}},
-        {{0_c, 0_c}, 5_c, {0_c, 5_c}},  // nothing to spread by: all on the last
-        {{50_c}, 0.01_c, {0.01_c}},
-        {{}, 3_c, {}},
-    };
-    for (const auto &c : casos) {
-        const std::vector<TParcelasItemNFe> p = ParcelasNFe(c.totais, {.frete = c.valor, .desconto = c.valor});
-        ASSERT_EQ(p.size(), c.partes.size());
-        for (size_t i = 0; i < p.size(); ++i) {
-            EXPECT_EQ(p[i].frete, c.partes[i]) << c.valor.ToDouble() << " item " << i;
-            EXPECT_EQ(p[i].desconto, c.partes[i]) << c.valor.ToDouble() << " item " << i;
-        }
-    }
-    // 0.01 of other expenses and 0.01 of other values over two equal items:
-    // one cent each, not both on the last.
-    const std::vector<TParcelasItemNFe> outras =
-        ParcelasNFe(std::vector<Currency>{1_c, 1_c}, {.despesa = 0.01_c, .outras = 0.01_c});
-    EXPECT_EQ(outras[0].Outro() + outras[1].Outro(), 0.02_c);
-    // The ICMS base: value less discount plus freight, insurance and other charges.
-    const TParcelasItemNFe parcelas{.despesa = 1_c, .frete = 3_c, .seguro = 2_c, .desconto = 5_c, .outras = 0.5_c};
-    EXPECT_EQ(BaseIcmsNFe(30_c, parcelas), 31.5_c);
-    EXPECT_EQ(BaseIcmsNFe(30_c, parcelas, 10_c), 28.35_c);   // a reduction on the whole base
-}
-
-// The ST base holds the IPI before the margin; a reduction applies to the whole base.
-TEST(StItemNFe, BaseWithIpiAndMargin)
-{
-    const struct {
-        Currency base, ipi, mva, aliq, icms, reducao, vBCST, vICMSST;
-    } casos[] = {
-        {100_c, 10_c, 40_c, 18_c, 18_c, 0_c, 154_c, 9.72_c},
-        {100_c, 0_c, 40_c, 18_c, 18_c, 0_c, 140_c, 7.2_c},
-        {100_c, 10_c, 40_c, 18_c, 18_c, 10_c, 138.6_c, 6.95_c},
-    };
-    for (const auto &c : casos) {
-        const TStItemNFe st = StItemNFe(c.base, c.ipi, c.mva, c.aliq, c.icms, c.reducao);
-        EXPECT_EQ(st.vBCST, c.vBCST) << c.base.ToDouble() << " " << c.ipi.ToDouble() << " " << c.reducao.ToDouble();
-        EXPECT_EQ(st.vICMSST, c.vICMSST) << c.base.ToDouble() << " " << c.ipi.ToDouble() << " " << c.reducao.ToDouble();
-    }
-}
 
 class NFeBuilderTest : public IssuingFixture {
 public:

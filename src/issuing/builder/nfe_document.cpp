@@ -285,7 +285,7 @@ QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
     tot.vOutro = s.vTotOutro;
     tot.vII = Currency();
     tot.vIPI = s.vTotIPI;
-    tot.vNF = tot.vProd - tot.vDesc + tot.vST + tot.vFrete + tot.vSeg + tot.vOutro + tot.vII + tot.vIPI;
+    tot.vNF = ValorTotalNFe(tot);
 
     try {
         MontaTransporte(nota, nfe);

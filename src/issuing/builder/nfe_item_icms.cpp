@@ -1,6 +1,7 @@
 #include "issuing/builder/nfe_item_icms.h"
 
 #include "fiscal/core/currency_shares.h"
+#include "nfe/model/nfe_totals.h"
 
 namespace {
 
@@ -45,4 +46,15 @@ TStItemNFe StItemNFe(Currency baseIcms, Currency vIPI, Currency mva, Currency al
     st.vBCST = Reduzida(comMargem, pRedBCST);
     st.vICMSST = ValorIcmsItem(st.vBCST, aliqSt) - vICMS;
     return st;
+}
+
+Currency ValorTotalNFe(const TTotaisNotaNFe &t)
+{
+    return t.vProd - t.vDesc + t.vST + t.vFrete + t.vSeg + t.vOutro + t.vII + t.vIPI;
+}
+
+Currency ValorTotalNFe(const TICMSTot &tot)
+{
+    return ValorTotalNFe({.vProd = tot.vProd, .vDesc = tot.vDesc, .vST = tot.vST, .vFrete = tot.vFrete,
+                          .vSeg = tot.vSeg, .vOutro = tot.vOutro, .vII = tot.vII, .vIPI = tot.vIPI});
 }

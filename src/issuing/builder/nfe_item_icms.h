@@ -1,13 +1,16 @@
-// An NF-e item's shares and taxes as the document carries them, shared by
-// the builder and the entry window so that the window shows and stores the
-// figures that are sent: the shares of the note's discount, freight,
-// insurance and other charges, the ICMS base (value less discount plus the
-// charges), the ST base (that base plus the IPI, times 1 + MVA) and the values.
+// An NF-e item's shares and taxes, and the note's total, as the document
+// carries them, shared by the builder and the entry window so that the
+// window shows and stores the figures that are sent: the shares of the
+// note's discount, freight, insurance and other charges, the ICMS base
+// (value less discount plus the charges), the ST base (that base plus the
+// IPI, times 1 + MVA) and the values, and the note's total vNF.
 //
 //   auto p = ParcelasNFe({Currency(30), Currency(70)}, {.frete = Currency(10)});   // frete 3.00 and 7.00
 //   BaseIcmsNFe(Currency(30), p[0]);                                   // 33.00
 //   StItemNFe(Currency(100), Currency(10), Currency(40), Currency(18), Currency(18));
 //                                                                      // vBCST 154.00, vICMSST 9.72
+//   ValorTotalNFe({.vProd = Currency(100), .vDesc = Currency(5), .vFrete = Currency(10)});   // 105.00
+//   nfe.Total.ICMSTot.vNF = ValorTotalNFe(nfe.Total.ICMSTot);
 #pragma once
 
 #include "fiscal/core/currency.h"
@@ -15,17 +18,15 @@
 #include <span>
 #include <vector>
 
-// The note's amounts spread over its items.
-struct TValoresNotaNFe {
-    Currency isento{}, despesa{}, frete{}, seguro{}, desconto{}, outras{};
-};
+struct TICMSTot;
 
-// An item's share of each of them. The document's vOutro is the other
-// expenses' share plus the other values' share.
-struct TParcelasItemNFe {
+// The note's amounts spread over its items, and an item's share of each of
+// them. The document's vOutro is the other expenses plus the other values.
+struct TValoresNotaNFe {
     Currency isento{}, despesa{}, frete{}, seguro{}, desconto{}, outras{};
     Currency Outro() const { return despesa + outras; }
 };
+using TParcelasItemNFe = TValoresNotaNFe;
 
 // Each item's shares, each amount spread by CurrencyShares over the items'
 // values: they add up to the amounts, and no discount share exceeds its item.
@@ -49,3 +50,13 @@ struct TStItemNFe {
 };
 TStItemNFe StItemNFe(Currency baseIcms, Currency vIPI, Currency mva, Currency aliqSt, Currency vICMS,
                      Currency pRedBCST = Currency());
+
+// The totals of the note that its total vNF is made of.
+struct TTotaisNotaNFe {
+    Currency vProd{}, vDesc{}, vST{}, vFrete{}, vSeg{}, vOutro{}, vII{}, vIPI{};
+};
+// vNF: the products less the discount plus the ST, freight, insurance,
+// other charges, import duty and IPI (the exempt value is no charge).
+Currency ValorTotalNFe(const TTotaisNotaNFe &t);
+// The same of the document's own totals.
+Currency ValorTotalNFe(const TICMSTot &tot);

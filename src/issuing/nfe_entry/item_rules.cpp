@@ -95,17 +95,8 @@ QString fChecaRegistro(Currency aliqST, Currency icms)
 
 std::optional<TConversaoBarras> fConverteBarras(Currency preco, Currency quantidade, Currency coefi)
 {
-    if (!(coefi > Currency()))
-        return std::nullopt;
-    TConversaoBarras c{};
-    c.linha = Currency::Product(preco, quantidade, 2);
-    c.preco = preco / coefi;
-    if (!(c.preco > Currency()))
-        return std::nullopt;
-    c.quantidade = c.linha / c.preco;
-    return c;
+    return ConverteBarrasEmQuilos(preco, quantidade, coefi);
 }
-
 
 QString fCodigoAlinhado(const QString &codigo)
 {

@@ -12,6 +12,7 @@
 
 #include "fiscal/core/currency.h"
 #include "fiscal/core/fis_consts.h"
+#include "fiscal/core/line_value.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,14 +61,8 @@ TChecagemItem fChecaAliqST(const QString &texto, const QString &st, const QStrin
 // Registration: an ST rate needs an ICMS rate. Empty when accepted.
 QString fChecaRegistro(Currency aliqST, Currency icms);
 
-// Bars into kilograms, in exact decimal, each figure rounded once with
-// halves away from zero: the line value price x quantity (2 decimals), the
-// price per kilogram price / `coefi` (4 decimals) and the quantity in
-// kilograms line / new price (4 decimals); none when the product has no
-// kilograms per bar.
-struct TConversaoBarras {
-    Currency linha, preco, quantidade;
-};
+// Bars into kilograms (ConverteBarrasEmQuilos) by the product's kilograms
+// per bar `coefi`; none when it has none.
 std::optional<TConversaoBarras> fConverteBarras(Currency preco, Currency quantidade, Currency coefi);
 
 // A product code right-aligned to 13 characters with blanks, as ITENS holds it.

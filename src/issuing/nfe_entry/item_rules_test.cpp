@@ -70,33 +70,6 @@ TEST(NFeItemRules, FieldChecksAndTheirTexts)
     EXPECT_EQ(fChecaRegistro(0_c, 0_c), QString());
 }
 
-// Each figure of the conversion is rounded once from its exact value: the
-// halves that a double holds just below (1.005, 0.105, 0.50005) go up.
-TEST(NFeItemRules, BarsIntoKilogramsToTheExactHalf)
-{
-    const struct {
-        Currency preco, quantidade, coefi;
-        std::optional<TConversaoBarras> esperado;
-    } casos[] = {
-        {10_c, 3_c, 2.5_c, TConversaoBarras{30_c, 4_c, 7.5_c}},
-        {2.01_c, 0.5_c, 1_c, TConversaoBarras{1.01_c, 2.01_c, 0.5025_c}},     // 1.005 to the cent
-        {0.35_c, 0.3_c, 1_c, TConversaoBarras{0.11_c, 0.35_c, 0.3143_c}},     // 0.105
-        {1.0001_c, 2_c, 2_c, TConversaoBarras{2_c, 0.5001_c, 3.9992_c}},      // 0.50005 a kilogram
-        {10_c, 3_c, 0_c, std::nullopt},                                        // no kilograms per bar
-        {0.0001_c, 1_c, 3_c, std::nullopt},                                    // a price that rounds to nothing
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.preco.ToDouble());
-        const std::optional<TConversaoBarras> r = fConverteBarras(c.preco, c.quantidade, c.coefi);
-        ASSERT_EQ(r.has_value(), c.esperado.has_value());
-        if (!r)
-            continue;
-        EXPECT_EQ(r->linha, c.esperado->linha);
-        EXPECT_EQ(r->preco, c.esperado->preco);
-        EXPECT_EQ(r->quantidade, c.esperado->quantidade);
-    }
-}
-
 TEST(NFeItemRules, StoredCodesSelectTheirLines)
 {
     EXPECT_EQ(fLinhaModalidade(" ", 3), 0);

@@ -1,5 +1,6 @@
 #include "issuing/nfe_entry/nfe_tax_calc.h"
 
+#include "fiscal/core/line_value.h"
 #include "fiscal/core/number_format.h"
 #include "platform/ui/regional_settings.h"
 #include "issuing/builder/nfe_item_icms.h"
@@ -15,8 +16,7 @@ struct Somas {
 // A value field's amount, as "0.00" shows it; empty is 0.
 Currency Valor(const QString &texto, const TFormatSettings &fs)
 {
-    const QString t = texto.trimmed();
-    return t.isEmpty() ? Currency() : ReadCurrency(t, QString(), 4, fs);
+    return ReadCurrencyOrZero(texto.trimmed(), QString(), 4, fs);
 }
 
 // The item's shares, taxes and weights, its line total already computed.
@@ -95,8 +95,7 @@ NfeTotalTexts fCalcimpostosNF(std::vector<NfeTaxItem> &itens, const NfeValueText
 
     std::vector<Currency> totais;
     for (NfeTaxItem &item : itens) {
-        // quantity x price to the cent, rounded once: price x 100 percent of the quantity.
-        item.tProd = item.QTDE_VEND.Percent(item.VUNIT * 100);
+        item.tProd = ValorDaLinha(item.QTDE_VEND, item.VUNIT);
         totais.push_back(item.tProd);
     }
     const std::vector<TParcelasItemNFe> parcelas = ParcelasNFe(totais, v);
@@ -107,8 +106,8 @@ NfeTotalTexts fCalcimpostosNF(std::vector<NfeTaxItem> &itens, const NfeValueText
     }
 
     const auto texto = [&fs](Currency value) { return FormatCurr(QStringLiteral("0.00"), value, fs); };
-    // What the document totals: the exempt value is no charge.
-    const Currency totalNota = v.despesa + (s.tProd + s.vSt + s.vIpi) + v.frete + v.seguro + v.outras - v.desconto;
+    const Currency totalNota = ValorTotalNFe({.vProd = s.tProd, .vDesc = v.desconto, .vST = s.vSt, .vFrete = v.frete,
+                                              .vSeg = v.seguro, .vOutro = v.Outro(), .vIPI = s.vIpi});
     NfeTotalTexts t;
     t.edBIcms = texto(s.bIcms);
     t.edVIcms = texto(s.vIcms);

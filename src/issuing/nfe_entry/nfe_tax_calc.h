@@ -66,8 +66,8 @@ struct NfeValueTexts {
 };
 
 // The totals fields' texts, each "0.00": the sums of the items' figures;
-// the note total is other expenses + products + ST + IPI + freight +
-// insurance + other values - discount.
+// the note total is the document's (ValorTotalNFe), the other expenses and
+// the other values as its other charges.
 struct NfeTotalTexts {
     QString edBIcms, edVIcms, edBIPI, edVIPI, edBST, edVST;
     QString edTotProd, edPesoBruto, edPesoLiq, edTotNota;

@@ -256,15 +256,15 @@ int TfrmImpXmlNFCe::pInsereCapa(const QString &camXML, const QString &status)
             .SetAsInteger(achou ? qryConsulta.FieldByName(QStringLiteral("CODIGO")).AsString().toInt() : 0);
         qryComandoFB.ParamByName("DEST_CODCID").SetAsInteger(Nota.vCodMunDest);
     }
-    qryComandoFB.ParamByName("SUBTOTAL").SetAsFloat(Nota.vTotProd.ToDouble());
-    qryComandoFB.ParamByName("DESC_VLR").SetAsFloat(Nota.vTotDesc.ToDouble());
-    qryComandoFB.ParamByName("TOTAL").SetAsFloat(Nota.vTotNF.ToDouble());
+    qryComandoFB.ParamByName("SUBTOTAL").SetAsCurrency(Nota.vTotProd);
+    qryComandoFB.ParamByName("DESC_VLR").SetAsCurrency(Nota.vTotDesc);
+    qryComandoFB.ParamByName("TOTAL").SetAsCurrency(Nota.vTotNF);
     if (tipo)
         qryComandoFB.ParamByName("TP_PGTO").SetAsInteger(*tipo);
-    qryComandoFB.ParamByName("VBASEICMS").SetAsFloat(Nota.vTotBc.ToDouble());
-    qryComandoFB.ParamByName("VLR_ICMS").SetAsFloat(Nota.vTotIcms.ToDouble());
-    qryComandoFB.ParamByName("VLR_PIS").SetAsFloat(Nota.vTotPis.ToDouble());
-    qryComandoFB.ParamByName("VLR_COFINS").SetAsFloat(Nota.vTotCofins.ToDouble());
+    qryComandoFB.ParamByName("VBASEICMS").SetAsCurrency(Nota.vTotBc);
+    qryComandoFB.ParamByName("VLR_ICMS").SetAsCurrency(Nota.vTotIcms);
+    qryComandoFB.ParamByName("VLR_PIS").SetAsCurrency(Nota.vTotPis);
+    qryComandoFB.ParamByName("VLR_COFINS").SetAsCurrency(Nota.vTotCofins);
     Envio(qryComandoFB, Nota, camXML, status);
     qryComandoFB.ExecSQL();
     return int(qryComandoFB.FieldByName("CODIGO").AsInteger());

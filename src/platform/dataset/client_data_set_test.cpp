@@ -170,8 +170,14 @@ TEST(ClientDataSet, CurrencyFieldsHoldTheExactDecimal)
         EXPECT_THROW(cds.FieldByName("V").SetAsString(recusado), EConvertError) << recusado;
     cds.FieldByName("V").SetAsString(QString());
     EXPECT_TRUE(cds.FieldByName("V").IsNull());
-    cds.FieldByName("F").SetAsCurrency(Currency::FromRaw(15000));   // a float field takes the double
-    EXPECT_EQ(cds.FieldByName("F").AsCurrency(), Currency::FromRaw(15000));
+    // A float field takes the double nearest and gives the amount back, to
+    // the last of four places, the halves a double holds just below included.
+    for (int64_t raw : {int64_t{15000}, int64_t{10050}, int64_t{1050}, int64_t{-1}, int64_t{123456789012345}}) {
+        const Currency v = Currency::FromRaw(raw);
+        cds.FieldByName("F").SetAsCurrency(v);
+        EXPECT_EQ(cds.FieldByName("F").AsFloat(), v.ToDouble()) << raw;
+        EXPECT_EQ(cds.FieldByName("F").AsCurrency(), v) << raw;
+    }
     cds.Post();
 
     // Ordered and located by the digits, not by a double: these two differ in

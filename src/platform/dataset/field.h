@@ -65,7 +65,9 @@ public:
     void SetAsString(const QString &value);
     double AsFloat() const;
     void SetAsFloat(double value);
-    // Exact on a currency field; a float field holds the double nearest.
+    // Exact on a currency field; a float field holds the double nearest,
+    // which AsCurrency reads back to the last of its four places: the one
+    // way a Currency goes into and out of a float field.
     Currency AsCurrency() const;
     void SetAsCurrency(Currency value);
     int AsInteger() const;

@@ -60,7 +60,10 @@ public:
     void SetAsInteger(qint64 v) { value_ = v; }
     void SetAsFloat(double v) { value_ = v; }
     // Bound as its exact digits ("-12.3400"); the driver carries a NUMERIC
-    // through a double, exact to 15 significant digits.
+    // through a double, exact to 15 significant digits. The one way a
+    // Currency goes into a column of doubles (DOUBLE PRECISION, FLOAT): it
+    // stores the double nearest the amount, as SetAsFloat of its double
+    // would, and AsCurrency reads it back to the last of its four places.
     void SetAsCurrency(Currency v);
     void SetAsDate(const QDate &v) { value_ = v; }
     void SetAsTime(const QTime &v) { value_ = v; }
@@ -86,7 +89,8 @@ public:
     double AsFloat() const { return value_.toDouble(); }
     // The value to four places, half away from zero, read from its 15
     // significant digits (Currency::FromDouble), which is every digit of a
-    // NUMERIC up to 15; 0 when null or no number, as AsFloat.
+    // NUMERIC up to 15 and of an amount stored in a DOUBLE PRECISION; 0 when
+    // null or no number, as AsFloat.
     Currency AsCurrency() const;
     QDate AsDate() const { return value_.toDate(); }
     QTime AsTime() const { return value_.toTime(); }

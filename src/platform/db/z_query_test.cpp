@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace {
 
 QString ErrorOf(TZQuery &q)
@@ -197,6 +200,48 @@ TEST(TZQuery, CurrencyGoesInAndOutOfNumericColumnsExactly)
     EXPECT_EQ(TZField(QString(" 1.00005 ")).AsCurrency().Raw(), 10001);   // rounded once, half away from zero
     EXPECT_EQ(TZField(QString("nada")).AsCurrency(), Currency());
     EXPECT_EQ(TZField(qint64{-3}).AsCurrency(), Currency(-3));
+}
+
+// An amount bound into a column of doubles stores the very double that the
+// amount's own double stores, in DOUBLE PRECISION, FLOAT and a NUMERIC of
+// two places alike (the driver rounds a NUMERIC's further places on that
+// double): rows written either way compare equal in the database.
+TEST(TZQuery, ACurrencyStoresWhatItsDoubleStores)
+{
+    TempFirebirdDatabase db;
+    ExecSql(db.connection, "create table B (ID integer, D1 double precision, D2 double precision, F1 float, "
+                           "F2 float, N1 numeric(16,2), N2 numeric(16,2))");
+    std::vector<Currency> valores = {Currency::FromRaw(10050), Currency::FromRaw(1050), Currency::FromRaw(-1),
+                                     Currency::FromRaw(3000),  Currency::FromRaw(-123450), Currency::FromRaw(125),
+                                     Currency::FromRaw(123456789012345), Currency::FromRaw(123456780050)};
+    std::mt19937_64 aleatorio(87);
+    for (int i = 0; i < 200; ++i)
+        valores.push_back(Currency::FromRaw(int64_t(aleatorio() % 2000000001) - 1000000000));
+    TZQuery ins(&db.connection);
+    ins.SQL.Add("insert into B values (:ID, :D1, :D2, :F1, :F2, :N1, :N2)");
+    ins.Prepare();
+    for (size_t i = 0; i < valores.size(); ++i) {
+        const double d = valores[i].ToDouble();
+        ins.ParamByName("ID").SetAsInteger(qint64(i));
+        for (const char *coluna : {"D1", "F1", "N1"})
+            ins.ParamByName(coluna).SetAsCurrency(valores[i]);
+        for (const char *coluna : {"D2", "F2", "N2"})
+            ins.ParamByName(coluna).SetAsFloat(d);
+        ins.ExecSQL();
+    }
+    TZQuery q(&db.connection);
+    q.SQL.Add("select count(*) as N from B where D1 is distinct from D2 or F1 is distinct from F2 "
+              "or N1 is distinct from N2");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 0);
+    q.SQL.Clear();
+    q.SQL.Add("select D1 from B order by ID");
+    q.Open();
+    for (const Currency v : valores) {
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.FieldByName("D1").AsCurrency(), v) << v.Raw();
+        q.Next();
+    }
 }
 
 // Guards the names' indexes kept between reads: each run finds the fields

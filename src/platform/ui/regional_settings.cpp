@@ -91,6 +91,11 @@ Currency ReadCurrency(const QString &text, const QString &field, int decimals, c
     return *value;
 }
 
+Currency ReadCurrencyOrZero(const QString &text, const QString &field, int decimals, const TFormatSettings &fs)
+{
+    return text.trimmed().isEmpty() ? Currency() : ReadCurrency(text, field, decimals, fs);
+}
+
 bool TryReadNumber(const QString &text, double &value)
 {
     const std::optional<Currency> v = TryReadCurrency(text);

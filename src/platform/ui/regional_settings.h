@@ -36,6 +36,10 @@ void ApplyRegionalSettings();
 // passes its own.
 Currency ReadCurrency(const QString &text, const QString &field, int decimals = 4,
                       const TFormatSettings &fs = RegionalSettings());
+// The same read where an empty or blank text is 0 (an amount kept as text
+// that nobody filled in).
+Currency ReadCurrencyOrZero(const QString &text, const QString &field, int decimals = 4,
+                            const TFormatSettings &fs = RegionalSettings());
 // The same read; empty for a text that is no such number.
 std::optional<Currency> TryReadCurrency(const QString &text, int decimals = 4,
                                         const TFormatSettings &fs = RegionalSettings());

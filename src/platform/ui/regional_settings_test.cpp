@@ -89,6 +89,32 @@ TEST(RegionalSettings, AnUnreadableNumberIsRefusedNamingTheField)
     }
 }
 
+// An amount kept as text: nothing typed is 0, anything else is read as
+// ReadCurrency reads it and refused naming the field.
+TEST(RegionalSettings, AnEmptyTextIsZero)
+{
+    const struct {
+        const char *text;
+        int decimals;
+        int64_t raw;
+    } cases[] = {
+        {"", 4, 0}, {"   ", 4, 0}, {"\t", 2, 0}, {"0,80", 4, 8000}, {" 1.234,5 ", 4, 12345000}, {"1,005", 2, 10100},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReadCurrencyOrZero(QString::fromUtf8(c.text), QStringLiteral("pICMS"), c.decimals).Raw(), c.raw)
+            << c.text;
+    TFormatSettings ponto;
+    ponto.DecimalSeparator = u'.';
+    ponto.ThousandSeparator = u',';
+    EXPECT_EQ(ReadCurrencyOrZero(QStringLiteral("1,234.5"), QString(), 4, ponto).Raw(), 12345000);
+    try {
+        ReadCurrencyOrZero(QStringLiteral(" 2.5"), QStringLiteral("pICMS"));
+        FAIL() << "no error";
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O valor \" 2.5\" do campo pICMS não é um número válido."));
+    }
+}
+
 // The one reader of typed numbers: the Brazilian form under any locale,
 // exact digits rounded once, refusals naming the field.
 TEST(RegionalSettings, ReadCurrencyReadsTheTypedFormExactly)

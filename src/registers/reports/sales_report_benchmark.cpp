@@ -10,6 +10,7 @@
 #include "registers/reports/frm_rel_vendas.h"
 #include "registers/reports/reports_test_support.h"
 #include "testing/bench_documents.h"
+#include "testing/bench_iterations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +65,7 @@ void BM_RelatorioVendas10000x5(benchmark::State &state)
         paginas = int(Relatorio(pdf).size());
     state.counters["paginas"] = paginas;
 }
-BENCHMARK(BM_RelatorioVendas10000x5)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RelatorioVendas10000x5)->Unit(benchmark::kMillisecond)->Iterations(vnftest::BenchIterations(3));
 
 // The text lines of the pages as sales_report_peer.py reads them, each line
 // where the PDF writer puts it.
@@ -129,7 +130,10 @@ void BM_ReportlabMesmoTexto(benchmark::State &state)
     // The peer's own processor time (the column "CPU" is this process's, waiting).
     state.counters["cpu_ms"] = benchmark::Counter(processador * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ReportlabMesmoTexto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ReportlabMesmoTexto)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(vnftest::BenchIterations(3));
 
 } // namespace
 

@@ -17,10 +17,6 @@
 #include <memory>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace Report {
 
 namespace {
@@ -35,30 +31,6 @@ constexpr double kTracoMinimo = 1 / kPontosImpressora;
 constexpr double kFioDeLinha = 0.002;
 // How far, in em, the viewer's pen may fall behind along a line.
 constexpr double kPassoDoAtraso = 0.004;
-
-// While a PDF is written, the memory freed stays with the process: cairo
-// records each page and frees the record again, and handing that memory
-// back to the system each time (to fault it in again on the next page)
-// costs more than drawing the page. The allocator's defaults are set again
-// at the end.
-class TMemoriaRetida {
-public:
-#if defined(__GLIBC__)
-    TMemoriaRetida()
-    {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    }
-    ~TMemoriaRetida()
-    {
-        mallopt(M_TRIM_THRESHOLD, kPadrao);
-        mallopt(M_MMAP_THRESHOLD, kPadrao);
-    }
-
-private:
-    static constexpr int kPadrao = 128 * 1024;
-#endif
-};
 
 EReport ErroDeGravacao(const QString &arquivo, cairo_status_t status)
 {
@@ -347,7 +319,6 @@ void GravarPdf(const QList<TPreparedPage> &paginas, const QString &arquivo, cons
     if (paginas.isEmpty())
         throw EReport(QStringLiteral("Relatório sem páginas preparadas para gravar em PDF"));
     {
-        [[maybe_unused]] TMemoriaRetida memoria;
         TEscritorPdf escritor(arquivo);
         for (const TPreparedPage &p : paginas)
             escritor.Pagina(p);
