@@ -64,11 +64,6 @@ public:
         q_.ParamByName(nome).SetValue(valor);
         return *this;
     }
-    TComando &Param(const QString &nome, Currency valor)
-    {
-        q_.ParamByName(nome).SetAsCurrency(valor);
-        return *this;
-    }
     TZQuery &Exec()
     {
         q_.ExecSQL();
@@ -203,9 +198,9 @@ int GravaCabecalho(TZConnection &con, bool novo, const TCabecalhoEntrada &cab)
         .Param(QStringLiteral("SERIE_NF"), cab.serie.trimmed())
         .Param(QStringLiteral("MODELO_NF"), cab.modelo.trimmed());
     for (const TColunaTotal &c : kColunasTotais)
-        cmd.Param(L(c.coluna), cab.calculados.*c.valor);
+        cmd.Param(L(c.coluna), QVariant::fromValue(cab.calculados.*c.valor));
     for (int i = 0; i < kQtdTotaisNF; ++i)
-        cmd.Param(L(kTotaisNF[i].coluna), cab.informados[size_t(i)]);
+        cmd.Param(L(kTotaisNF[i].coluna), QVariant::fromValue(cab.informados[size_t(i)]));
     TZQuery &q = cmd.Exec();
     if (novo)
         return static_cast<int>(q.FieldByName(QStringLiteral("REG")).AsInteger());

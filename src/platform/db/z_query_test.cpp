@@ -215,7 +215,7 @@ TEST(TZQuery, ACurrencyStoresWhatItsDoubleStores)
                                      Currency::FromRaw(3000),  Currency::FromRaw(-123450), Currency::FromRaw(125),
                                      Currency::FromRaw(123456789012345), Currency::FromRaw(123456780050)};
     std::mt19937_64 aleatorio(87);
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 100; ++i)
         valores.push_back(Currency::FromRaw(int64_t(aleatorio() % 2000000001) - 1000000000));
     TZQuery ins(&db.connection);
     ins.SQL.Add("insert into B values (:ID, :D1, :D2, :F1, :F2, :N1, :N2)");

@@ -21,7 +21,11 @@ public:
         fDs.FieldByName(campo).SetAsFloat(valor);
         return *this;
     }
-    TLinhaRecibo &Float(const QString &campo, Currency valor) { return Float(campo, valor.ToDouble()); }
+    TLinhaRecibo &Float(const QString &campo, Currency valor)
+    {
+        fDs.FieldByName(campo).SetAsCurrency(valor);
+        return *this;
+    }
     TLinhaRecibo &Inteiro(const QString &campo, int valor)
     {
         fDs.FieldByName(campo).SetAsInteger(valor);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace Report {
@@ -38,14 +39,67 @@ EReport ErroDeGravacao(const QString &arquivo, cairo_status_t status)
                        .arg(arquivo, QString::fromUtf8(cairo_status_to_string(status))));
 }
 
+// The file's bytes as cairo gives them, gathered in blocks of 64 KB and
+// written at the end, one write a block. Each block is taken while cairo
+// ends a page with its compression buffers (some 260 KB) still in use, so it
+// lies above them in the heap: freed, they stay with the process for the next
+// page instead of going back to the system after every page and being
+// faulted in again.
+class TSaidaPdf {
+public:
+    explicit TSaidaPdf(const QString &arquivo) : FArquivo(arquivo)
+    {
+        if (!FArquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw ErroDeGravacao(arquivo, CAIRO_STATUS_WRITE_ERROR);
+    }
+
+    // cairo's write function.
+    static cairo_status_t Escrever(void *saida, const unsigned char *dados, unsigned int tamanho) noexcept
+    {
+        auto &s = *static_cast<TSaidaPdf *>(saida);
+        try {
+            while (tamanho > 0) {
+                if (s.FBlocos.empty() || s.FBlocos.back().size() == kBloco) {
+                    s.FBlocos.emplace_back();
+                    s.FBlocos.back().reserve(kBloco);
+                }
+                QByteArray &bloco = s.FBlocos.back();
+                const unsigned int parte = std::min<unsigned int>(tamanho, unsigned(kBloco - bloco.size()));
+                bloco.append(reinterpret_cast<const char *>(dados), parte);
+                dados += parte;
+                tamanho -= parte;
+            }
+        } catch (const std::bad_alloc &) {
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+        return CAIRO_STATUS_SUCCESS;
+    }
+
+    void Gravar()
+    {
+        for (const QByteArray &bloco : FBlocos)
+            if (FArquivo.write(bloco) != bloco.size())
+                throw ErroDeGravacao(FArquivo.fileName(), CAIRO_STATUS_WRITE_ERROR);
+        if (!FArquivo.flush())
+            throw ErroDeGravacao(FArquivo.fileName(), CAIRO_STATUS_WRITE_ERROR);
+        FArquivo.close();
+    }
+
+private:
+    // Below the size the allocator maps on its own.
+    static constexpr qsizetype kBloco = 64 * 1024 - 64;
+    QFile FArquivo;
+    std::vector<QByteArray> FBlocos;
+};
+
 // Draws the pages on a cairo PDF surface, in millimetres from each page's
 // printable area. Consecutive lines of one font, size and colour go to
 // cairo as one run of glyphs.
 class TEscritorPdf {
 public:
-    explicit TEscritorPdf(const QString &arquivo) : FArquivo(arquivo)
+    explicit TEscritorPdf(const QString &arquivo) : FArquivo(arquivo), FSaida(arquivo)
     {
-        FSuperficie = cairo_pdf_surface_create(QFile::encodeName(arquivo).constData(), 595.276, 841.89);
+        FSuperficie = cairo_pdf_surface_create_for_stream(&TSaidaPdf::Escrever, &FSaida, 595.276, 841.89);
         if (cairo_surface_status(FSuperficie) != CAIRO_STATUS_SUCCESS) {
             const cairo_status_t s = cairo_surface_status(FSuperficie);
             cairo_surface_destroy(FSuperficie);
@@ -87,6 +141,7 @@ public:
             throw ErroDeGravacao(FArquivo, cairo_surface_status(FSuperficie));
         if (cairo_status(FCr) != CAIRO_STATUS_SUCCESS)
             throw ErroDeGravacao(FArquivo, cairo_status(FCr));
+        FSaida.Gravar();
     }
 
 private:
@@ -245,6 +300,7 @@ private:
     }
 
     const QString FArquivo;
+    TSaidaPdf FSaida;
     cairo_surface_t *FSuperficie = nullptr;
     cairo_t *FCr = nullptr;
     TFontesPdf FFontes;
