@@ -35,10 +35,7 @@ TDateTime DataHora(const TZQuery &q, const char *data, const char *hora)
                          .Value);
 }
 
-Currency Valor(const TZQuery &q, const char *campo)
-{
-    return q.FieldByName(QLatin1String(campo)).AsCurrency();
-}
+Currency Valor(const TZQuery &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsCurrency(); }
 
 QVariant Numero(const TZQuery &q, const char *campo)
 {

@@ -36,10 +36,7 @@ void Periodo(TZQuery &q, const TPedido &p)
     q.ParamByName(QStringLiteral("FIM")).SetAsDate(FiscalFiles::ParaQDate(p.fim));
 }
 
-Currency Valor(const TZQuery &q, const char *campo)
-{
-    return q.FieldByName(QLatin1String(campo)).AsCurrency();
-}
+Currency Valor(const TZQuery &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsCurrency(); }
 
 TDateTime DataHora(const TZQuery &q, const char *data, const char *hora)
 {

@@ -29,10 +29,7 @@ constexpr TCampoItem kItens[] = {
 };
 
 // A line's value as an amount of four decimals.
-Currency Float(TClientDataSet &cds, const char *campo)
-{
-    return cds.FieldByName(QLatin1String(campo)).AsCurrency();
-}
+Currency Float(TClientDataSet &cds, const char *campo) { return cds.FieldByName(QLatin1String(campo)).AsCurrency(); }
 Currency Texto(TClientDataSet &cds, const char *campo)
 {
     return ValorTexto(cds.FieldByName(QLatin1String(campo)).AsString(), QLatin1String(campo));
@@ -107,10 +104,7 @@ TCodigosProduto CodigosProdutoImportado(const QString &cfopItem)
             st ? QStringLiteral("500") : QStringLiteral("102")};
 }
 
-Currency ValorTexto(const QString &texto, const QString &campo)
-{
-    return ReadCurrencyOrZero(texto, campo);
-}
+Currency ValorTexto(const QString &texto, const QString &campo) { return ReadCurrencyOrZero(texto, campo); }
 
 TTotaisEntrada CalculaTotais(TClientDataSet &cds)
 {

@@ -140,9 +140,8 @@ TEST(CurrencyRounded, HalvesAsTheModeSays)
     const struct {
         Currency valor, afastado, par;
     } casos[] = {
-        {0.125_c, 0.13_c, 0.12_c},   {0.135_c, 0.14_c, 0.14_c}, {-0.125_c, -0.13_c, -0.12_c},
-        {0.1251_c, 0.13_c, 0.13_c},  {2.625_c, 2.63_c, 2.62_c}, {0.075_c, 0.08_c, 0.08_c},
-        {0.0849_c, 0.08_c, 0.08_c},
+        {0.125_c, 0.13_c, 0.12_c}, {0.135_c, 0.14_c, 0.14_c}, {-0.125_c, -0.13_c, -0.12_c}, {0.1251_c, 0.13_c, 0.13_c},
+        {2.625_c, 2.63_c, 2.62_c}, {0.075_c, 0.08_c, 0.08_c}, {0.0849_c, 0.08_c, 0.08_c},
     };
     for (const auto &c : casos) {
         EXPECT_EQ(c.valor.Rounded(2), c.afastado) << c.valor.Raw();
@@ -156,9 +155,8 @@ TEST(CurrencyPercent, ExactToTheCentRoundedOnce)
     const struct {
         Currency valor, taxa, afastado, par;
     } casos[] = {
-        {154_c, 18_c, 27.72_c, 27.72_c},     {33.33_c, 3.5_c, 1.17_c, 1.17_c},
-        {0.25_c, 50_c, 0.13_c, 0.12_c},      {12.5_c, 1_c, 0.13_c, 0.12_c},
-        {12.5001_c, 1_c, 0.13_c, 0.13_c},    {-12.5_c, 1_c, -0.13_c, -0.12_c},
+        {154_c, 18_c, 27.72_c, 27.72_c},   {33.33_c, 3.5_c, 1.17_c, 1.17_c}, {0.25_c, 50_c, 0.13_c, 0.12_c},
+        {12.5_c, 1_c, 0.13_c, 0.12_c},     {12.5001_c, 1_c, 0.13_c, 0.13_c}, {-12.5_c, 1_c, -0.13_c, -0.12_c},
         {88.04_c, 18_c, 15.85_c, 15.85_c},
     };
     for (const auto &c : casos) {

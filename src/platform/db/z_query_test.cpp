@@ -211,9 +211,14 @@ TEST(TZQuery, ACurrencyStoresWhatItsDoubleStores)
     TempFirebirdDatabase db;
     ExecSql(db.connection, "create table B (ID integer, D1 double precision, D2 double precision, F1 float, "
                            "F2 float, N1 numeric(16,2), N2 numeric(16,2))");
-    std::vector<Currency> valores = {Currency::FromRaw(10050), Currency::FromRaw(1050), Currency::FromRaw(-1),
-                                     Currency::FromRaw(3000),  Currency::FromRaw(-123450), Currency::FromRaw(125),
-                                     Currency::FromRaw(123456789012345), Currency::FromRaw(123456780050)};
+    std::vector<Currency> valores = {Currency::FromRaw(10050),
+                                     Currency::FromRaw(1050),
+                                     Currency::FromRaw(-1),
+                                     Currency::FromRaw(3000),
+                                     Currency::FromRaw(-123450),
+                                     Currency::FromRaw(125),
+                                     Currency::FromRaw(123456789012345),
+                                     Currency::FromRaw(123456780050)};
     std::mt19937_64 aleatorio(87);
     for (int i = 0; i < 100; ++i)
         valores.push_back(Currency::FromRaw(int64_t(aleatorio() % 2000000001) - 1000000000));
