@@ -307,9 +307,7 @@ TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
     demo.frm->SINTEGRA1->trigger();
     EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
 
-    // The demo's data pass the writers' checks: the lists hold the two sales, and the SPED Fiscal one the line
-    // of a period after the newest layout the program knows.
-    errosFiscal.removeIf([](const QString &linha) { return linha.contains("versão 015 do leiaute"); });
+    // The demo's data pass the writers' checks: the lists hold the two sales.
     EXPECT_EQ(errosFiscal, foraDoArquivo);
     EXPECT_EQ(errosSintegra, foraDoArquivo);
     for (const QString &sped : {spedFiscal, spedContrib}) {

@@ -316,7 +316,7 @@ TEST_F(BlocoC, STRecords)
     s->VL_UNIT_ICMS_ST_CONV_COMPL = Currency::FromDouble(1.2345);
     c.RegistroC181New();
     TRegistroC185 *x = c.RegistroC185New();
-    x->CST_ICMS = u"60"_s;
+    x->CST_ICMS = u"060"_s;
     x->CFOP = u"5405"_s;
     Write();
     EXPECT_EQ(erros, (QStringList{u"O RegistroC180, não deve ser gerado em movimentações de saída ou PerfilC, "
@@ -328,7 +328,7 @@ TEST_F(BlocoC, STRecords)
     ASSERT_EQ(c181.size(), 2);
     EXPECT_EQ(Fields(c181[0]).value(19), u"1,234500"_s);
     EXPECT_EQ(Fields(c181[1]).value(19), QString());
-    EXPECT_EQ(Fields(Lines(u"C185"_s).value(0)).mid(3, 2), (QStringList{u"60"_s, u"5405"_s}));
+    EXPECT_EQ(Fields(Lines(u"C185"_s).value(0)).mid(3, 2), (QStringList{u"060"_s, u"5405"_s}));
     EXPECT_EQ(c.RegistroC181Count, 2);
     const QStringList faults = CheckedFile();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
