@@ -315,7 +315,11 @@ TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
              EXPECT_EQ(SpedTest::RecordFields(l, u"0150"_s)[0].mid(0, 4),
                        (QStringList{u"CARTAO"_s, u"CARTOES SA"_s, u"1058"_s, u"11222333000181"_s}));
              EXPECT_EQ(SpedTest::RecordFields(l, u"1010"_s)[0][6], u"S"_s);
-             EXPECT_EQ(SpedTest::RecordFields(l, u"1600"_s), (QList<QStringList>{{u"CARTAO"_s, u"27,00"_s, u"10,00"_s}}));
+             // May 2024, layout 018: the electronic payments of 1601 (credit and debit
+             // together), no 1600 ("VÁLIDO ATÉ 31/12/2021").
+             EXPECT_EQ(SpedTest::RecordFields(l, u"1600"_s), QList<QStringList>());
+             EXPECT_EQ(SpedTest::RecordFields(l, u"1601"_s),
+                       (QList<QStringList>{{u"CARTAO"_s, u""_s, u"37,00"_s, u"0,00"_s, u"0,00"_s}}));
          }},
     };
     for (const Caso &c : casos) {

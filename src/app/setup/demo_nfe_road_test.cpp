@@ -31,6 +31,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 
 using namespace DemoTest;
@@ -216,6 +217,30 @@ QList<QStringList> CamposSped(const QString &arquivo, const QString &reg)
 
 double ValorSped(const QString &texto) { return QString(texto).replace(u',', u'.').toDouble(); }
 
+// The demo's company on the normal regime and its coffee at 18 %, so that a
+// sale owes ICMS; the statements given run too; all before the program
+// starts.
+void NoRegimeNormal(TDemoNoAr &demo, std::initializer_list<const char *> mais = {})
+{
+    TZConnection con;
+    con.Database = demo.home.filePath("BD/NFCE.FDB");
+    con.Connect();
+    ExecSql(con, "update EMPRESA set CRT = '3'");
+    ExecSql(con, "update ITENS set ICMG = 18 where CODIG = '            4'");
+    for (const char *sql : mais)
+        ExecSql(con, sql);
+}
+
+// A counter sale of three of product 1 and one coffee, authorised at once.
+void VendaAutorizada(TDemoNoAr &demo)
+{
+    TCaixas caixas;
+    caixas.Espera("Deseja enviar NFCE agora?", mrYes);
+    caixas.Espera("NFC-e AUTORIZADA");
+    demo.Venda({{"1", "3"}, {"4", "1"}}, "30");
+    demo.Grava();
+}
+
 // The month's three fiscal files of the demo's counter sales in a month of
 // ICMS to pay (the company on the normal regime, the coffee at 18 %): one
 // sale authorised, one in contingency while the authority is out of reach,
@@ -228,21 +253,9 @@ TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
     if (!SemImpressora())
         GTEST_SKIP() << "a default printer would get the receipt";
     TDemoNoAr demo;
-    {
-        TZConnection con;
-        con.Database = demo.home.filePath("BD/NFCE.FDB");
-        con.Connect();
-        ExecSql(con, "update EMPRESA set CRT = '3'");
-        ExecSql(con, "update ITENS set ICMG = 18 where CODIG = '            4'");
-    }
+    NoRegimeNormal(demo);
     ASSERT_TRUE(demo.Iniciar());
-    {
-        TCaixas caixas;
-        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
-        caixas.Espera("NFC-e AUTORIZADA");
-        demo.Venda({{"1", "3"}, {"4", "1"}}, "30");
-        demo.Grava();
-    }
+    VendaAutorizada(demo);
     demo.sefaz->Parar();
     {
         TCaixas caixas;
@@ -390,22 +403,10 @@ TEST(DemoInstallation, MakesTheSpedFiscalOfAMonthOfEachYearInItsLayout)
     if (!SemImpressora())
         GTEST_SKIP() << "a default printer would get the receipt";
     TDemoNoAr demo;
-    {
-        TZConnection con;
-        con.Database = demo.home.filePath("BD/NFCE.FDB");
-        con.Connect();
-        ExecSql(con, "update EMPRESA set CRT = '3'");
-        ExecSql(con, "update ITENS set ICMG = 18 where CODIG = '            4'");
-        ExecSql(con, "insert into ARQFOR (CODIGO, COMERC, CGC) values ('00001', 'DISTRIBUIDORA DEMO', '11222333000181')");
-    }
+    NoRegimeNormal(demo, {"insert into ARQFOR (CODIGO, COMERC, CGC) values ('00001', 'DISTRIBUIDORA DEMO', "
+                          "'11222333000181')"});
     ASSERT_TRUE(demo.Iniciar());
-    {
-        TCaixas caixas;
-        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
-        caixas.Espera("NFC-e AUTORIZADA");
-        demo.Venda({{"1", "3"}, {"4", "1"}}, "30");
-        demo.Grava();
-    }
+    VendaAutorizada(demo);
     ASSERT_EQ(demo.Capas().size(), 1u);
 
     TModalScript janelas;
