@@ -382,12 +382,26 @@ void Digitado(QLineEdit *edit, const QString &texto, bool enter = true)
         QTest::keyClick(edit, Qt::Key_Return);
 }
 
+// The window made the active one, its keys going by the focus (the counter
+// behind it takes the activation back after its sale).
+bool Ativa(QWidget &janela)
+{
+    return QTest::qWaitFor(
+        [&] {
+            if (!janela.isActiveWindow())
+                janela.activateWindow();
+            QWidget *foco = QApplication::focusWidget();
+            return janela.isActiveWindow() && foco && janela.isAncestorOf(foco);
+        },
+        5000);
+}
+
 // A date typed over the one a date field holds.
 void DataDigitada(QDateEdit *campo, const QDate &dia)
 {
     campo->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(campo, Qt::Key_Home);
-    QTest::keyClicks(campo, dia.toString("ddMMyyyy"));
+    campo->selectAll();
+    QTest::keyClicks(campo, dia.toString("dd/MM/yyyy"));
 }
 
 // The SPED Fiscal file of June of each year 2021 to 2026, made by the
@@ -412,14 +426,17 @@ TEST(DemoInstallation, MakesTheSpedFiscalOfAMonthOfEachYearInItsLayout)
     TModalScript janelas;
     janelas.Expect("TfrmEntrada", [&](QDialog &d) {
         auto &frm = static_cast<TfrmEntrada &>(d);
+        ASSERT_TRUE(Ativa(d));
         QTest::mouseClick(frm.btNovo, Qt::LeftButton);
         Digitado(frm.edNumDoc, "4711", false);
         Digitado(frm.edCodFor, "1");
+        ASSERT_EQ(frm.edNomeFor->text(), "DISTRIBUIDORA DEMO");
         Digitado(frm.edDataEmissao, QDate::currentDate().toString("ddMMyyyy"), false);
         Digitado(frm.edCodProd, "4");
         Digitado(frm.edQtde, "3", false);
         Digitado(frm.edVlrUnit, "9", false);
         Digitado(frm.edVlrTot, "");
+        ASSERT_EQ(frm.cdsItens.RecordCount(), 1);
         QTest::mouseClick(frm.btInfTotaisNF, Qt::LeftButton);
         Digitado(frm.edTotaisNF[0], "27", false);
         Digitado(frm.edTotaisNF[1], "27", false);
@@ -444,6 +461,7 @@ TEST(DemoInstallation, MakesTheSpedFiscalOfAMonthOfEachYearInItsLayout)
         QStringList erros;
         janelas.Expect("TfrmSpeedFiscal", [&](QDialog &d) {
             auto &frm = static_cast<TfrmSpeedFiscal &>(d);
+            ASSERT_TRUE(Ativa(d));
             DataDigitada(frm.DtRefIni, inicio);
             DataDigitada(frm.DtRefFim, fim);
             ASSERT_EQ(frm.DtRefIni->date(), inicio);
