@@ -84,15 +84,22 @@ QStringList TodosOsRegistros()
     return codes;
 }
 
+// A field's type and size as the guide's table gives them: "C 060", "N -".
+QString Forma(const SpedGuide::TField &f)
+{
+    return QString(f.Type) + u' ' + (f.Size < 0 ? u"-"_s : QStringLiteral("%1").arg(f.Size, 3, 10, QChar(u'0')));
+}
+
 // A guide's name of a field against the writer's: the PDF's text cuts some
 // at the line's end ("QTD_RESIDUO_" of QTD_RESIDUO_CANA) and writes
-// "NÍVEL"; two members keep names of their own (C860's DOC_FIN for
-// DOC_FIM, E240's CHV_NFE for CHV_DOCe).
+// "NÍVEL"; three members keep names of their own (C860's DOC_FIN for
+// DOC_FIM, E240's CHV_NFE for CHV_DOCe, C120's NUM_DOC__IMP for NUM_DOC_IMP).
 bool MesmoNome(const QString &guia, const QString &escrita)
 {
     QString g = guia.normalized(QString::NormalizationForm_D);
     g.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    if ((g == u"DOC_FIM" && escrita == u"DOC_FIN") || (g == u"CHV_DOCe" && escrita == u"CHV_NFE"))
+    if ((g == u"DOC_FIM" && escrita == u"DOC_FIN") || (g == u"CHV_DOCe" && escrita == u"CHV_NFE") ||
+        (g == u"NUM_DOC_IMP" && escrita == u"NUM_DOC__IMP"))
         return true;
     return !g.isEmpty() && escrita.startsWith(g);
 }
@@ -235,6 +242,21 @@ TEST(FisEFDLayouts, TheFieldsThatDifferBetween015And019FollowTheGuidesWords)
          "06 NUM_PROC Número do processo ou auto de infração ... C 060 (3.0.6: C 015; no date: from 016)"},
         {u"E250"_s, u"NUM_PROC"_s, 6, u"C 015"_s, u"C 060"_s, "06 NUM_PROC ... C 060 (3.0.6: C 015; no date: from 016)"},
         {u"E316"_s, u"NUM_PROC"_s, 6, u"C 015"_s, u"C 060"_s, "06 NUM_PROC ... C 060 (3.0.6: C 015; no date: from 016)"},
+        // Free text on the line (no cut): only the guide's size, which the checker follows, changes.
+        {u"C111"_s, u"NUM_PROC"_s, 2, u"C 015"_s, u"C 060"_s,
+         "02 NUM_PROC Identificação do processo ou ato concessório. C 060 (3.0.6: C 015; no date: from 016)"},
+        {u"C120"_s, u"NUM_DOC__IMP"_s, 3, u"C 012"_s, u"C 015"_s,
+         "03 NUM_DOC_IMP Número do documento de Importação. C 015 (3.0.6: C 012; no date: from 016)"},
+        {u"E112"_s, u"NUM_PROC"_s, 3, u"C 015"_s, u"C 060"_s,
+         "03 NUM_PROC Número do processo ao qual o ajuste está vinculado, se houver C 060 (3.0.6: C 015)"},
+        {u"E230"_s, u"NUM_PROC"_s, 3, u"C 015"_s, u"C 060"_s,
+         "03 NUM_PROC Número do processo ao qual o ajuste está vinculado, se houver C 060 (3.0.6: C 015)"},
+        {u"E312"_s, u"NUM_PROC"_s, 3, u"C 015"_s, u"C 060"_s,
+         "03 NUM_PROC Número do processo ao qual o ajuste está vinculado, se houver C 060 (3.0.6: C 015)"},
+        {u"1922"_s, u"NUM_PROC"_s, 3, u"C 015"_s, u"C 060"_s,
+         "03 NUM_PROC Número do processo ao qual o ajuste está vinculado, se houver C 060 (3.0.6: C 015)"},
+        {u"1926"_s, u"NUM_PROC"_s, 6, u"C 015"_s, u"C 060"_s,
+         "06 NUM_PROC Número do processo ou auto de infração ao qual a ... C 060 (3.0.6: C 015)"},
     };
     const TEscrita e015(vlVersao114), e019(vlVersao118);
     const SpedGuide::TGuide &g015 = GuiaDe(vlVersao114), &g019 = GuiaDe(vlVersao118);
@@ -246,11 +268,10 @@ TEST(FisEFDLayouts, TheFieldsThatDifferBetween015And019FollowTheGuidesWords)
             return QString();
         if (d.campo.isEmpty())
             return u"record"_s;
-        for (const SpedGuide::TField &f : t->Fields)
-            if (f.Name == d.campo || (f.Name.endsWith(u'_') && d.campo.startsWith(f.Name)))
-                return QString(f.Type) + u' ' +
-                       (f.Size < 0 ? u"-"_s : QStringLiteral("%1").arg(f.Size, 3, 10, QChar(u'0')));
-        return QString();
+        // The guide's row at the writer's place of the field (the names
+        // agree, the test above holds it, but for the writer's own spelling).
+        const qsizetype k = e.Campos(d.code).indexOf(d.campo);
+        return k < 0 || k >= t->Fields.size() ? QString() : Forma(t->Fields[k]);
     };
     const auto naEscrita = [](const TEscrita &e, const TDiferenca &d) {
         const QStringList campos = e.Campos(d.code);
@@ -269,4 +290,38 @@ TEST(FisEFDLayouts, TheFieldsThatDifferBetween015And019FollowTheGuidesWords)
             EXPECT_TRUE(MesmoNome(t->Fields.value(d.numero - 1).Name, d.campo));
         }
     }
+    // And nothing else differs: no other record of the writers has a line
+    // in one layout only, no other field is on one line only, and no field
+    // of both has another type or size in the other guide.
+    const auto listada = [&](const QString &code, const QString &campo) {
+        return std::any_of(std::begin(diferencas), std::end(diferencas),
+                           [&](const TDiferenca &d) { return d.code == code && d.campo == campo; });
+    };
+    QStringList outras;
+    for (const QString &code : TodosOsRegistros()) {
+        const QStringList em015 = e015.Campos(code), em019 = e019.Campos(code);
+        if (em015.isEmpty() || em019.isEmpty()) {
+            if (em015.isEmpty() != em019.isEmpty() && !listada(code, QString()))
+                outras << code;
+            continue;
+        }
+        const SpedGuide::TTable *t015 = g015.TableFor(code, e015.ini, e015.fim);
+        const SpedGuide::TTable *t019 = g019.TableFor(code, e019.ini, e019.fim);
+        for (const QString &campo : em019) {
+            const qsizetype antes = em015.indexOf(campo), depois = em019.indexOf(campo);
+            if (antes < 0) {
+                if (!listada(code, campo))
+                    outras << code + u' ' + campo;
+            } else if (t015 && t019 && antes < t015->Fields.size() && depois < t019->Fields.size() &&
+                       !t015->Fields[antes].Type.isNull() && !t019->Fields[depois].Type.isNull() &&
+                       Forma(t015->Fields[antes]) != Forma(t019->Fields[depois]) && !listada(code, campo)) {
+                outras << code + u' ' + campo + u": "_s + Forma(t015->Fields[antes]) + u" to "_s +
+                              Forma(t019->Fields[depois]);
+            }
+        }
+        for (const QString &campo : em015)
+            if (!em019.contains(campo) && !listada(code, campo))
+                outras << code + u' ' + campo;
+    }
+    EXPECT_EQ(outras, QStringList());
 }
