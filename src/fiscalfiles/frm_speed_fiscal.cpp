@@ -97,10 +97,11 @@ void TfrmSpeedFiscal::btGerarClick()
                                     .perfil = cbPerfil->currentIndex(),
                                     .inventario = chInventario->isChecked(),
                                     .comp = Complemento()};
-    if (const QString leiautes = fAvisoDoisLeiautes(p.ini, p.fim); !leiautes.isEmpty()) {
-        MostrarErro(leiautes);
-        return;
-    }
+    for (const QString &recusa : {fAvisoSemLeiaute(p.ini, p.fim), fAvisoDoisLeiautes(p.ini, p.fim)})
+        if (!recusa.isEmpty()) {
+            MostrarErro(recusa);
+            return;
+        }
     if (!Gerar({{"0", [&] { fGeraBloco_0(p); }},
                 {"C", [&] { fGeraBloco_C(p); }},
                 {"E", [&] { fGeraBloco_E(p); }},

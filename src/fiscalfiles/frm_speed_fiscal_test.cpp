@@ -170,6 +170,17 @@ TEST_F(SpedFiscalWindow, APeriodThatFitsNoLayoutStopsAtBlock0AndWritesNoFile)
         frm->btGerarClick();
     }
     EXPECT_FALSE(QFile::exists(pasta + u"/SpedFiscal.txt"_s));
+    // After the newest layout (020, 2026): refused with the version the year needs.
+    frm->DtRefIni->setDate(QDate(2027, 1, 1));
+    frm->DtRefFim->setDate(QDate(2027, 1, 31));
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(u"Não foi possível gerar o arquivo: o período de 01/01/2027 a 31/01/2027 pede a versão 021 do "
+                     u"leiaute, que o programa não conhece; a mais nova que ele conhece é a 020, até 31/12/2026."_s,
+                     u"Erro"_s);
+        frm->btGerarClick();
+    }
+    EXPECT_FALSE(QFile::exists(pasta + u"/SpedFiscal.txt"_s));
     // Before any layout: block 0 refuses it.
     frm->DtRefIni->setDate(QDate(2008, 12, 1));
     frm->DtRefFim->setDate(QDate(2008, 12, 31));
@@ -304,7 +315,11 @@ TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
              EXPECT_EQ(SpedTest::RecordFields(l, u"0150"_s)[0].mid(0, 4),
                        (QStringList{u"CARTAO"_s, u"CARTOES SA"_s, u"1058"_s, u"11222333000181"_s}));
              EXPECT_EQ(SpedTest::RecordFields(l, u"1010"_s)[0][6], u"S"_s);
-             EXPECT_EQ(SpedTest::RecordFields(l, u"1600"_s), (QList<QStringList>{{u"CARTAO"_s, u"27,00"_s, u"10,00"_s}}));
+             // May 2024, layout 018: the electronic payments of 1601 (credit and debit
+             // together), no 1600 ("VÁLIDO ATÉ 31/12/2021").
+             EXPECT_EQ(SpedTest::RecordFields(l, u"1600"_s), QList<QStringList>());
+             EXPECT_EQ(SpedTest::RecordFields(l, u"1601"_s),
+                       (QList<QStringList>{{u"CARTAO"_s, u""_s, u"37,00"_s, u"0,00"_s, u"0,00"_s}}));
          }},
     };
     for (const Caso &c : casos) {
@@ -356,14 +371,12 @@ TEST_F(SpedFiscalWindow, TheLayoutOfEachPeriodAndALowerCaseUnitInTheInventoryPas
     struct Caso {
         QDate inicio, fim;
         QString versao;
-        QString aviso; // the line of "Lista de erros" about the layout
     };
-    const QString posterior = u"O arquivo leva a versão 015 do leiaute, a mais nova que o programa conhece; o período "
-                              u"de 01/03/2026 a 31/03/2026 pede uma versão posterior."_s;
     const Caso casos[] = {
-        {QDate(2020, 3, 1), QDate(2020, 3, 31), u"014"_s, QString()},
-        {QDate(2021, 3, 1), QDate(2021, 3, 31), u"015"_s, QString()},
-        {QDate(2026, 3, 1), QDate(2026, 3, 31), u"015"_s, posterior},
+        {QDate(2020, 3, 1), QDate(2020, 3, 31), u"014"_s},
+        {QDate(2021, 3, 1), QDate(2021, 3, 31), u"015"_s},
+        {QDate(2022, 3, 1), QDate(2022, 3, 31), u"016"_s},
+        {QDate(2026, 3, 1), QDate(2026, 3, 31), u"020"_s},
     };
     int numero = 0;
     for (const Caso &c : casos) {
@@ -378,8 +391,7 @@ TEST_F(SpedFiscalWindow, TheLayoutOfEachPeriodAndALowerCaseUnitInTheInventoryPas
         EXPECT_EQ(SpedTest::RecordFields(linhas, u"0190"_s)[0][0], u"KG"_s);
         ASSERT_EQ(SpedTest::RecordFields(linhas, u"H010"_s).size(), 1);
         EXPECT_EQ(SpedTest::RecordFields(linhas, u"H010"_s)[0][1], u"KG"_s); // the unit as its 0190 names it
-        const QStringList erros = frm->memoError->toPlainText().split(u'\n');
-        EXPECT_EQ(erros.filter(u"leiaute"_s), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
+        EXPECT_EQ(frm->memoError->toPlainText().split(u'\n').filter(u"leiaute"_s), QStringList());
     }
 }
 

@@ -57,6 +57,8 @@ void Itens(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, TZConnection &con
         FisEFDBloco_0::TRegistro0220 *conv = b.Registro0220New();
         conv->UNID_CONV = r.UNID_INV;
         conv->FAT_CONV = 1;
+        // COD_BARRA (from 016) stays empty: the unit is the 0200's own, and
+        // the guide wants a code unlike the 0200's (Campo 04, validação c).
     };
     const auto &unidades = b.Registro0001()->Registro0190;
     SpedLegacy::Gera0190e0200(b, unidades, itens, selecionados, ad, conversao);
@@ -75,8 +77,6 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
 {
     FisEFDBloco_0::TRegistro0000 *r0000 = b.Registro0000New();
     r0000->COD_VER = StrToCodVer(fVersaoSpeed(p.ini, p.fim));
-    if (const QString aviso = fAvisoVersao(p.ini, p.fim); !aviso.isEmpty())
-        b.Check(false, aviso);
     r0000->COD_FIN = p.substituto ? raSubstituto : raOriginal;
     r0000->NOME = emitente.emitRazao;
     r0000->CNPJ = Sem(emitente.emitCNPJ, QStringLiteral(".-/"));
@@ -267,10 +267,17 @@ void fGeraBloco_1(FisEFDBloco_1_Class::TBloco_1 &b, const TPedido &p, const TIss
         else if (forma == 4)
             debito += Valor(q, "VALOR");
     }
+    // Both records are filled; the writer writes the one of the file's
+    // layout: 1600 up to 015, 1601 from 016 (the guide's "VÁLIDO ATÉ" and
+    // "VÁLIDO A PARTIR DE 01/01/2022"). The sales are goods, in the field of
+    // ICMS: all of 1601 goes to TOT_VS.
     FisEFDBloco_1::TRegistro1600 *cartao = b.Registro1600New();
     cartao->COD_PART = QStringLiteral("CARTAO");
     cartao->TOT_CREDITO = credito;
     cartao->TOT_DEBITO = debito;
+    FisEFDBloco_1::TRegistro1601 *pagamentos = b.Registro1601New();
+    pagamentos->COD_PART_IP = QStringLiteral("CARTAO");
+    pagamentos->TOT_VS = credito + debito;
 }
 
 } // namespace SpedFiscalFill

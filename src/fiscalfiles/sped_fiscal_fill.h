@@ -62,7 +62,8 @@ QStringList fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos, con
 // Nothing without "Gerar Inventario"; the block's period must be set.
 void fGeraBloco_H(FisEFDBloco_H_Class::TBloco_H &b, const TPedido &p, TZConnection &con, dbf::DbfConnection &ad);
 // 1010 from the choices and the issuer's state; with card sales ("1600"
-// "SIM") a 1600 with the period's card payments of authorised sales.
+// "SIM") a 1600 and a 1601 with the period's card payments of authorised
+// sales (the writer writes the one of the file's layout).
 void fGeraBloco_1(FisEFDBloco_1_Class::TBloco_1 &b, const TPedido &p, const TIssuingService &emitente,
                   TZConnection &con);
 

@@ -2,7 +2,6 @@
 
 #include "fiscalfiles/typed_dates.h"
 #include "fiscal/core/currency.h"
-#include "fiscal/core/date_format.h"
 #include "platform/db/z_query.h"
 
 namespace {
@@ -12,7 +11,8 @@ struct TVersaoSpeed {
     const char *codigo;
 };
 
-// The layouts the writer knows, the newest last; it stands for every later period too.
+// The layouts the writer knows, each for its days; from 2013 one a year,
+// 016 (2022) to 020 (2026) after the practical guide's tables.
 constexpr TVersaoSpeed kVersoes[] = {
     {{2009, 1, 1}, {2009, 12, 31}, "002"}, {{2010, 1, 1}, {2010, 12, 31}, "003"},
     {{2011, 1, 1}, {2011, 12, 31}, "004"}, {{2012, 1, 1}, {2012, 6, 30}, "005"},
@@ -20,11 +20,13 @@ constexpr TVersaoSpeed kVersoes[] = {
     {{2014, 1, 1}, {2014, 12, 31}, "008"}, {{2015, 1, 1}, {2015, 12, 31}, "009"},
     {{2016, 1, 1}, {2016, 12, 31}, "010"}, {{2017, 1, 1}, {2017, 12, 31}, "011"},
     {{2018, 1, 1}, {2018, 12, 31}, "012"}, {{2019, 1, 1}, {2019, 12, 31}, "013"},
-    {{2020, 1, 1}, {2020, 12, 31}, "014"}, {{2021, 1, 1}, {0, 0, 0}, "015"},
+    {{2020, 1, 1}, {2020, 12, 31}, "014"}, {{2021, 1, 1}, {2021, 12, 31}, "015"},
+    {{2022, 1, 1}, {2022, 12, 31}, "016"}, {{2023, 1, 1}, {2023, 12, 31}, "017"},
+    {{2024, 1, 1}, {2024, 12, 31}, "018"}, {{2025, 1, 1}, {2025, 12, 31}, "019"},
+    {{2026, 1, 1}, {2026, 12, 31}, "020"},
 };
 
-// The last day the newest layout was made for.
-const TDateTime kFimDaVersaoMaisNova = EncodeDate(2021, 12, 31);
+constexpr const TVersaoSpeed &kMaisNova = std::end(kVersoes)[-1];
 
 } // namespace
 
@@ -51,15 +53,20 @@ QString fAvisoDoisLeiautes(TDateTime ini, TDateTime fim)
         .arg(FiscalFiles::TextoData(ini), FiscalFiles::TextoData(fim));
 }
 
-QString fAvisoVersao(TDateTime ini, TDateTime fim)
+QString fAvisoSemLeiaute(TDateTime ini, TDateTime fim)
 {
-    if (DateOf(fim) <= kFimDaVersaoMaisNova || fVersaoSpeed(ini, fim).isEmpty())
+    const TDateTime fimDaMaisNova = EncodeDate(kMaisNova.ate[0], kMaisNova.ate[1], kMaisNova.ate[2]);
+    if (DateOf(fim) <= fimDaMaisNova)
         return QString();
-    static const TFormatSettings brasil;
-    return QStringLiteral("O arquivo leva a versão %1 do leiaute, a mais nova que o programa conhece; o período de "
-                          "%2 a %3 pede uma versão posterior.")
-        .arg(QString::fromLatin1(std::end(kVersoes)[-1].codigo), FormatDateTime(QStringLiteral("dd/mm/yyyy"), ini, brasil),
-             FormatDateTime(QStringLiteral("dd/mm/yyyy"), fim, brasil));
+    // One version a year since 2013: the year of the period's end names the one it needs.
+    int ano = 0, mes = 0, dia = 0;
+    DecodeDate(fim, ano, mes, dia);
+    const int pedida = QString::fromLatin1(kMaisNova.codigo).toInt() + ano - kMaisNova.ate[0];
+    return QStringLiteral("Não foi possível gerar o arquivo: o período de %1 a %2 pede a versão %3 do leiaute, "
+                          "que o programa não conhece; a mais nova que ele conhece é a %4, até %5.")
+        .arg(FiscalFiles::TextoData(ini), FiscalFiles::TextoData(fim),
+             QStringLiteral("%1").arg(pedida, 3, 10, QChar(u'0')), QString::fromLatin1(kMaisNova.codigo),
+             FiscalFiles::TextoData(fimDaMaisNova));
 }
 
 bool pCorrigeDesconto(TZConnection &con, int codigoVenda)

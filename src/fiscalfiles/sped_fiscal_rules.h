@@ -5,7 +5,8 @@
 //   fVersaoSpeed(EncodeDate(2019, 12, 1), EncodeDate(2019, 12, 31))   // "013"
 //   fVersaoSpeed(EncodeDate(2019, 12, 1), EncodeDate(2020, 1, 31))    // "": no version fits
 //   fAvisoDoisLeiautes(EncodeDate(2019, 12, 1), EncodeDate(2020, 1, 31)) // "... abrange dois leiautes: ..."
-//   fAvisoVersao(EncodeDate(2026, 1, 1), EncodeDate(2026, 1, 31))     // "O arquivo leva a versão 015 ..."
+//   fVersaoSpeed(EncodeDate(2026, 1, 1), EncodeDate(2026, 1, 31))     // "020"
+//   fAvisoSemLeiaute(EncodeDate(2027, 1, 1), EncodeDate(2027, 1, 31)) // "... pede a versão 021 do leiaute ..."
 //   pCorrigeDesconto(con, 17);   // DESC_VLR 1.00, items 0.33 each: the last becomes 0.34
 #pragma once
 
@@ -15,16 +16,17 @@
 
 class TZConnection;
 
-// The code of the first version whose days hold the whole period, or empty;
-// the newest version for every period from its first day on.
+// The code of the version whose days hold the whole period ("002" for 2009
+// to "020" for 2026), or empty.
 QString fVersaoSpeed(TDateTime ini, TDateTime fim);
 // For a period whose first and last days belong to two layouts: the message
 // that says so, to be shown before anything is generated; else empty.
 QString fAvisoDoisLeiautes(TDateTime ini, TDateTime fim);
-// For a period that ends after the days the newest version was made for: a
-// line for "Lista de erros" naming the version the file carries and saying
-// that the period asks for a later one; else empty.
-QString fAvisoVersao(TDateTime ini, TDateTime fim);
+// For a period that ends after the last day of the newest version (020,
+// 2026): the refusal naming the period and the version its end's year needs
+// (one a year: 2027 needs 021), to be shown before anything is generated;
+// else empty.
+QString fAvisoSemLeiaute(TDateTime ini, TDateTime fim);
 
 // The difference DESC_VLR less the sum of the items' VLR_DESC (in cents),
 // added to the last item's (highest SEQ) discount when that discount is at

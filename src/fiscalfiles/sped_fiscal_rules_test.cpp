@@ -22,7 +22,13 @@ TEST(SpedFiscalRules, TheLayoutVersionOfAPeriod)
         {EncodeDate(2020, 1, 1), EncodeDate(2020, 1, 31), "014"},
         {EncodeDate(2020, 12, 1), EncodeDate(2021, 1, 31), ""},   // spans two versions
         {EncodeDate(2021, 1, 1), EncodeDate(2021, 1, 31), "015"},
-        {EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 31), "015"}, // the newest for every later period
+        {EncodeDate(2021, 12, 1), EncodeDate(2022, 1, 31), ""},   // spans two versions
+        {EncodeDate(2022, 1, 1), EncodeDate(2022, 12, 31), "016"},
+        {EncodeDate(2023, 2, 1), EncodeDate(2023, 2, 28), "017"},
+        {EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31), "018"},
+        {EncodeDate(2025, 5, 1), EncodeDate(2025, 5, 31), "019"},
+        {EncodeDate(2026, 12, 1), EncodeDate(2026, 12, 31), "020"},
+        {EncodeDate(2027, 1, 1), EncodeDate(2027, 1, 31), ""},    // after the newest
         {EncodeDate(2009, 1, 1), EncodeDate(2009, 1, 31), "002"},
         {EncodeDate(2008, 12, 1), EncodeDate(2008, 12, 31), ""},
     };
@@ -37,29 +43,31 @@ TEST(SpedFiscalRules, APeriodOfTwoLayoutsIsNamedBeforeGenerating)
               u"arquivo para cada ano."_s);
     EXPECT_FALSE(fAvisoDoisLeiautes(EncodeDate(2012, 6, 15), EncodeDate(2012, 7, 15)).isEmpty());
     for (const auto &[ini, fim] : {std::pair{EncodeDate(2019, 12, 1), EncodeDate(2019, 12, 31)},
-                                   {EncodeDate(2021, 12, 1), EncodeDate(2026, 1, 31)},   // the newest goes on
+                                   {EncodeDate(2026, 12, 1), EncodeDate(2027, 1, 31)},   // refused for 2027 instead
                                    {EncodeDate(2008, 12, 1), EncodeDate(2009, 1, 31)}})  // before every layout
         EXPECT_EQ(fAvisoDoisLeiautes(ini, fim), QString());
 }
 
-TEST(SpedFiscalRules, APeriodPastTheNewestLayoutIsNamed)
+TEST(SpedFiscalRules, APeriodPastTheNewestLayoutIsRefusedNamingTheVersionItNeeds)
 {
+    const auto recusa = [](const char *periodo, const char *versao) {
+        return u"Não foi possível gerar o arquivo: o período de "_s + QString::fromUtf8(periodo) + u" pede a versão "_s +
+               QString::fromLatin1(versao) +
+               u" do leiaute, que o programa não conhece; a mais nova que ele conhece é a 020, até 31/12/2026."_s;
+    };
     struct {
         TDateTime ini, fim;
-        QString aviso;
+        QString recusa;
     } casos[] = {
-        {EncodeDate(2021, 12, 1), EncodeDate(2021, 12, 31), QString()},
-        {EncodeDate(2020, 5, 1), EncodeDate(2020, 5, 31), QString()},
-        {EncodeDate(2019, 12, 1), EncodeDate(2020, 1, 31), QString()}, // no version at all: block 0 fails instead
-        {EncodeDate(2022, 1, 1), EncodeDate(2022, 1, 31),
-         u"O arquivo leva a versão 015 do leiaute, a mais nova que o programa conhece; o período de 01/01/2022 a "
-         u"31/01/2022 pede uma versão posterior."_s},
-        {EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 31),
-         u"O arquivo leva a versão 015 do leiaute, a mais nova que o programa conhece; o período de 01/03/2026 a "
-         u"31/03/2026 pede uma versão posterior."_s},
+        {EncodeDate(2026, 12, 1), EncodeDate(2026, 12, 31), QString()},
+        {EncodeDate(2022, 1, 1), EncodeDate(2022, 1, 31), QString()},
+        {EncodeDate(2019, 12, 1), EncodeDate(2020, 1, 31), QString()}, // two layouts: refused by the other rule
+        {EncodeDate(2027, 1, 1), EncodeDate(2027, 1, 1), recusa("01/01/2027 a 01/01/2027", "021")},
+        {EncodeDate(2026, 12, 1), EncodeDate(2027, 1, 31), recusa("01/12/2026 a 31/01/2027", "021")},
+        {EncodeDate(2029, 3, 1), EncodeDate(2029, 3, 31), recusa("01/03/2029 a 31/03/2029", "023")},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(fAvisoVersao(c.ini, c.fim), c.aviso);
+        EXPECT_EQ(fAvisoSemLeiaute(c.ini, c.fim), c.recusa);
 }
 
 TEST(SpedLegacy, UnitsItemTypesAndTaxNumbers)

@@ -3,13 +3,15 @@
 // products, saved, authorised by the tests' authority and its DANFE read
 // back by pdftotext; then the SPED Fiscal, SPED Contribuições and Sintegra
 // files of the demo's counter sales, each made by one click on "GERAR" and
-// judged by a checker, and the stock recomputed.
+// judged by a checker, and the stock recomputed; and the SPED Fiscal file of
+// a month of each year from 2021 on, each in its year's layout.
 #include "app/setup/demo_road_test_support.h"
 
 #include "app/setup/demo_data.h"
 #include "fiscalfiles/frm_sintegra.h"
 #include "fiscalfiles/frm_speed_contrib.h"
 #include "fiscalfiles/frm_speed_fiscal.h"
+#include "fiscalfiles/sped_fiscal_rules.h"
 #include "issuing/nfe_entry/frm_venda.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
@@ -17,16 +19,19 @@
 #include "platform/ui/box_script_test_support.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/modal_windows.h"
+#include "registers/frm_entrada.h"
 #include "sintegra/sintegra_checker_test_support.h"
 #include "sped/testing/sped_checker.h"
 
 #include <QAbstractItemView>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 
 using namespace DemoTest;
@@ -212,6 +217,30 @@ QList<QStringList> CamposSped(const QString &arquivo, const QString &reg)
 
 double ValorSped(const QString &texto) { return QString(texto).replace(u',', u'.').toDouble(); }
 
+// The demo's company on the normal regime and its coffee at 18 %, so that a
+// sale owes ICMS; the statements given run too; all before the program
+// starts.
+void NoRegimeNormal(TDemoNoAr &demo, std::initializer_list<const char *> mais = {})
+{
+    TZConnection con;
+    con.Database = demo.home.filePath("BD/NFCE.FDB");
+    con.Connect();
+    ExecSql(con, "update EMPRESA set CRT = '3'");
+    ExecSql(con, "update ITENS set ICMG = 18 where CODIG = '            4'");
+    for (const char *sql : mais)
+        ExecSql(con, sql);
+}
+
+// A counter sale of three of product 1 and one coffee, authorised at once.
+void VendaAutorizada(TDemoNoAr &demo)
+{
+    TCaixas caixas;
+    caixas.Espera("Deseja enviar NFCE agora?", mrYes);
+    caixas.Espera("NFC-e AUTORIZADA");
+    demo.Venda({{"1", "3"}, {"4", "1"}}, "30");
+    demo.Grava();
+}
+
 // The month's three fiscal files of the demo's counter sales in a month of
 // ICMS to pay (the company on the normal regime, the coffee at 18 %): one
 // sale authorised, one in contingency while the authority is out of reach,
@@ -224,21 +253,9 @@ TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
     if (!SemImpressora())
         GTEST_SKIP() << "a default printer would get the receipt";
     TDemoNoAr demo;
-    {
-        TZConnection con;
-        con.Database = demo.home.filePath("BD/NFCE.FDB");
-        con.Connect();
-        ExecSql(con, "update EMPRESA set CRT = '3'");
-        ExecSql(con, "update ITENS set ICMG = 18 where CODIG = '            4'");
-    }
+    NoRegimeNormal(demo);
     ASSERT_TRUE(demo.Iniciar());
-    {
-        TCaixas caixas;
-        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
-        caixas.Espera("NFC-e AUTORIZADA");
-        demo.Venda({{"1", "3"}, {"4", "1"}}, "30");
-        demo.Grava();
-    }
+    VendaAutorizada(demo);
     demo.sefaz->Parar();
     {
         TCaixas caixas;
@@ -307,9 +324,7 @@ TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
     demo.frm->SINTEGRA1->trigger();
     EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
 
-    // The demo's data pass the writers' checks: the lists hold the two sales, and the SPED Fiscal one the line
-    // of a period after the newest layout the program knows.
-    errosFiscal.removeIf([](const QString &linha) { return linha.contains("versão 015 do leiaute"); });
+    // The demo's data pass the writers' checks: the lists hold the two sales.
     EXPECT_EQ(errosFiscal, foraDoArquivo);
     EXPECT_EQ(errosSintegra, foraDoArquivo);
     for (const QString &sped : {spedFiscal, spedContrib}) {
@@ -353,6 +368,139 @@ TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
             << Q(codigo);
     }
     EXPECT_EQ(produtos, 4);
+}
+
+// A line edit typed as a user types it: a click, the text over what it
+// held, then Enter when asked.
+void Digitado(QLineEdit *edit, const QString &texto, bool enter = true)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, texto);
+    if (enter)
+        QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// The window made the active one, its keys going by the focus (the counter
+// behind it takes the activation back after its sale).
+bool Ativa(QWidget &janela)
+{
+    return QTest::qWaitFor(
+        [&] {
+            if (!janela.isActiveWindow())
+                janela.activateWindow();
+            QWidget *foco = QApplication::focusWidget();
+            return janela.isActiveWindow() && foco && janela.isAncestorOf(foco);
+        },
+        5000);
+}
+
+// A date typed over the one a date field holds.
+void DataDigitada(QDateEdit *campo, const QDate &dia)
+{
+    campo->setFocus(Qt::MouseFocusReason);
+    campo->selectAll();
+    QTest::keyClicks(campo, dia.toString("dd/MM/yyyy"));
+}
+
+// The SPED Fiscal file of June of each year 2021 to 2026, made by the
+// window on the demo's data: a counter sale (its dates moved into the
+// month), a goods receipt typed in "ENTRADAS" and the stock ("Gerar
+// Inventario"). Each file carries its year's layout in 0000 (015 to 020),
+// 0220 its layout's fields, and passes the checker, which holds it against
+// the practical guide's tables of that layout; "Lista de erros" names no
+// layout. June 2027 is refused before anything is written, naming the
+// version the year would need.
+TEST(DemoInstallation, MakesTheSpedFiscalOfAMonthOfEachYearInItsLayout)
+{
+    if (!SemImpressora())
+        GTEST_SKIP() << "a default printer would get the receipt";
+    TDemoNoAr demo;
+    NoRegimeNormal(demo, {"insert into ARQFOR (CODIGO, COMERC, CGC) values ('00001', 'DISTRIBUIDORA DEMO', "
+                          "'11222333000181')"});
+    ASSERT_TRUE(demo.Iniciar());
+    VendaAutorizada(demo);
+    ASSERT_EQ(demo.Capas().size(), 1u);
+
+    TModalScript janelas;
+    janelas.Expect("TfrmEntrada", [&](QDialog &d) {
+        auto &frm = static_cast<TfrmEntrada &>(d);
+        ASSERT_TRUE(Ativa(d));
+        QTest::mouseClick(frm.btNovo, Qt::LeftButton);
+        Digitado(frm.edNumDoc, "4711", false);
+        Digitado(frm.edCodFor, "1");
+        ASSERT_EQ(frm.edNomeFor->text(), "DISTRIBUIDORA DEMO");
+        Digitado(frm.edDataEmissao, QDate::currentDate().toString("ddMMyyyy"), false);
+        Digitado(frm.edCodProd, "4");
+        Digitado(frm.edQtde, "3", false);
+        Digitado(frm.edVlrUnit, "9", false);
+        Digitado(frm.edVlrTot, "");
+        ASSERT_EQ(frm.cdsItens.RecordCount(), 1);
+        QTest::mouseClick(frm.btInfTotaisNF, Qt::LeftButton);
+        Digitado(frm.edTotaisNF[0], "27", false);
+        Digitado(frm.edTotaisNF[1], "27", false);
+        QTest::mouseClick(frm.btConfirmar, Qt::LeftButton);
+        ScriptedBoxes caixas;   // equal totals ask nothing
+        QTest::mouseClick(frm.btGravar, Qt::LeftButton);
+    });
+    demo.frm->ENTRADA_EST->trigger();
+    ASSERT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    TZQuery compras(&demo.dm->conexFDB);
+    compras.SQL.Add("select count(*) as N from COMPRAS_ITENS");
+    compras.Open();
+    ASSERT_EQ(compras.FieldByName("N").AsInteger(), 1);
+
+    for (int ano = 2021; ano <= 2027; ++ano) {
+        SCOPED_TRACE(ano);
+        const QDate inicio(ano, 6, 1), fim(ano, 6, 30);
+        ExecSql(demo.dm->conexFDB, QString("update NFCE_CAPA set DATA_NF = '%1', DT_ENVIO = '%1'")
+                                       .arg(QDate(ano, 6, 15).toString("yyyy-MM-dd")));
+        const QString arquivo = demo.home.filePath("SpedFiscal.txt");
+        QFile::remove(arquivo);
+        QStringList erros;
+        janelas.Expect("TfrmSpeedFiscal", [&](QDialog &d) {
+            auto &frm = static_cast<TfrmSpeedFiscal &>(d);
+            ASSERT_TRUE(Ativa(d));
+            DataDigitada(frm.DtRefIni, inicio);
+            DataDigitada(frm.DtRefFim, fim);
+            ASSERT_EQ(frm.DtRefIni->date(), inicio);
+            ASSERT_EQ(frm.DtRefFim->date(), fim);
+            if (!frm.chInventario->isChecked())
+                QTest::mouseClick(frm.chInventario, Qt::LeftButton);
+            ASSERT_TRUE(frm.chInventario->isChecked());
+            ScriptedBoxes caixas;
+            if (ano == 2027)
+                caixas.Expect("Não foi possível gerar o arquivo: o período de 01/06/2027 a 30/06/2027 pede a versão "
+                              "021 do leiaute, que o programa não conhece; a mais nova que ele conhece é a 020, até "
+                              "31/12/2026.",
+                              "Erro");
+            else
+                caixas.Expect("ARQUIVO GERADO COM SUCESSO!\r" + demo.home.path() + "/SpedFiscal.txt",
+                              ApplicationTitle());
+            QTest::mouseClick(frm.btGerar, Qt::LeftButton);
+            erros = frm.memoError->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+        });
+        demo.frm->SPEEDFISCAL1->trigger();
+        ASSERT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+        if (ano == 2027) {
+            EXPECT_FALSE(QFile::exists(arquivo));
+            continue;
+        }
+        const QString versao = QString("%1").arg(ano - 2006, 3, 10, QChar(u'0'));
+        const QList<QStringList> r0000 = CamposSped(arquivo, "0000");
+        ASSERT_EQ(r0000.size(), 1);
+        EXPECT_EQ(r0000[0][0], versao);
+        EXPECT_EQ(r0000[0][2], inicio.toString("ddMMyyyy"));
+        EXPECT_EQ(erros.filter("leiaute"), QStringList());
+        EXPECT_EQ(CamposSped(arquivo, "C100").size(), 1);
+        EXPECT_FALSE(CamposSped(arquivo, "H010").isEmpty());
+        const QList<QStringList> conversoes = CamposSped(arquivo, "0220");
+        ASSERT_FALSE(conversoes.isEmpty());
+        EXPECT_EQ(conversoes[0].size(), ano == 2021 ? 2 : 3);   // COD_BARRA from 016, empty
+        const QStringList faltas = SpedChecker::CheckFile(arquivo);
+        EXPECT_TRUE(faltas.isEmpty()) << Q(faltas.join(u'\n'));
+    }
 }
 
 } // namespace

@@ -257,10 +257,13 @@ QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)
 }
 
 // REG and the names of the fields on the line as the writer stands (its
-// period, its layout version).
+// period, its layout version); none when the type has no line then (its
+// Gate or HasLine closed).
 template <class W, class R>
 QStringList FieldNames(const W &w, const TSpedRecordTable<W, R> &t)
 {
+    if ((t.Gate && !t.Gate(w)) || (t.HasLine && !t.HasLine(w)))
+        return {};
     QStringList names{QStringLiteral("REG")};
     for (const TSpedField<W, R> &f : t.Fields)
         if (detail::OnLine(w, f))

@@ -120,9 +120,11 @@ using SpedRecords::TSpedRecordList;
     F(double, QTD_COMP, "d6", nullptr, nullptr)        \
     F(double, PERDA, "d4", nullptr, nullptr)
 
+// COD_BARRA from 016: 3.1.8's table, the guide names no date for it.
 #define FIS_EFD_0220_FIELDS(F)                    \
     F(QString, UNID_CONV, "c6", nullptr, nullptr) \
-    F(double, FAT_CONV, "d6", nullptr, nullptr)
+    F(double, FAT_CONV, "d6", nullptr, nullptr)   \
+    F(QString, COD_BARRA, "t", nullptr, Desde016)
 
 #define FIS_EFD_0300_FIELDS(F)                       \
     F(QString, COD_IND_BEM, "c60", nullptr, nullptr) \

@@ -51,6 +51,9 @@ bool DesdeDia(const W &w, int year, int month, int day) { return w.DT_INI() >= E
 bool Desde20100701(const W &w) { return DesdeDia(w, 2010, 7, 1); }
 bool Desde2015(const W &w) { return DesdeDia(w, 2015, 1, 1); }
 bool Desde2017(const W &w) { return DesdeDia(w, 2017, 1, 1); }
+bool Desde016(const W &w) { return w.Registro0000()->COD_VER >= vlVersao115; }
+// 0210: "VÁLIDO ATÉ 31/12/2021", so up to 015.
+bool Com0210(const W &w) { return Desde2015(w) && !Desde016(w); }
 // 0002: industrial establishments from 2020 on, with or without data.
 bool Escreve0002(const W &w) { return DesdeDia(w, 2020, 1, 1) && w.Registro0000()->IND_ATIV == atIndustrial; }
 
@@ -210,7 +213,7 @@ namespace r0210 {
 using R = TRegistro0210;
 constexpr TSpedField<W, R> Fields[] = {FIS_EFD_0210_FIELDS(SPED_FIELD_ROW)};
 constexpr TSpedRecordTable<W, R> Table{
-    .Code = u"0210", .Parent = u"0200", .Counter = &W::Registro0210Count, .Gate = Desde2015, .Fields = Fields};
+    .Code = u"0210", .Parent = u"0200", .Counter = &W::Registro0210Count, .Gate = Com0210, .Fields = Fields};
 } // namespace r0210
 
 namespace r0220 {

@@ -1,9 +1,9 @@
 // The records of block 1 of the EFD ICMS/IPI file, the taxpayer's other
 // information: the opener 1001, the indicators 1010, exports and credit
 // control (1100 to 1255), fuel and sugar-cane plants (1300 to 1391),
-// municipal value added, electric energy, card totals, printing devices and
-// air transport (1400 to 1800), the ICMS sub-apuração and Pernambuco's GIAF
-// (1900 to 1980), and the closer 1990. Each record's fields are one list
+// municipal value added, electric energy, card totals (1600, up to 015) and
+// electronic payments (1601, from 016), printing devices and air transport
+// (1400 to 1800), the ICMS sub-apuração and Pernambuco's GIAF (1900 to 1980), and the closer 1990. Each record's fields are one list
 // F(type, NAME, fmt, value, gate) in line order (REG left out); the value
 // functions and gates are named in the writer's tables (fis_efd_bloco_1_class.cpp).
 //
@@ -18,6 +18,7 @@
 #include "sped/fiscal/fis_efd_blocos.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace FisEFDBloco_1 {
 
@@ -112,6 +113,8 @@ using SpedRecords::TSpedRecordList;
     F(double, VAL_AJ_GANHO, "d3", nullptr, nullptr) \
     F(double, FECH_FISICO, "d3", nullptr, nullptr)
 
+// CAP_TANQUE from 020, after the public summaries of 2026's guide (not at
+// hand): an optional number, empty while the caller sets none.
 #define FIS_EFD_1310_FIELDS(F)                      \
     F(QString, NUM_TANQUE, "t", nullptr, nullptr)   \
     F(double, ESTQ_ABERT, "d3", nullptr, nullptr)   \
@@ -121,7 +124,8 @@ using SpedRecords::TSpedRecordList;
     F(double, ESTQ_ESCR, "d3", nullptr, nullptr)    \
     F(double, VAL_AJ_PERDA, "d3", nullptr, nullptr) \
     F(double, VAL_AJ_GANHO, "d3", nullptr, nullptr) \
-    F(double, FECH_FISICO, "d3", nullptr, nullptr)
+    F(double, FECH_FISICO, "d3", nullptr, nullptr)  \
+    F(QVariant, CAP_TANQUE, "vd3", nullptr, Desde020)
 
 #define FIS_EFD_1320_FIELDS(F)                       \
     F(QString, NUM_BICO, "t", nullptr, nullptr)      \
@@ -153,6 +157,8 @@ using SpedRecords::TSpedRecordList;
 #define FIS_EFD_1390_FIELDS(F)                  \
     F(QString, COD_PROD, "t", nullptr, nullptr)
 
+// The residues of DDG, WDG and sugar cane from 016: 3.1.8's table, the guide
+// names no date for them.
 #define FIS_EFD_1391_FIELDS(F)                         \
     F(TDateTime, DT_REGISTRO, "dt?", nullptr, nullptr) \
     F(Currency, QTD_MOID, "m2", nullptr, nullptr)      \
@@ -172,7 +178,10 @@ using SpedRecords::TSpedRecordList;
     F(QString, OBS, "t", nullptr, nullptr)             \
     F(QString, COD_ITEM, "c60", nullptr, Desde014)     \
     F(int, TP_RESIDUO, "i", nullptr, Desde014)         \
-    F(double, QTD_RESIDUO, "m2", nullptr, Desde014)
+    F(double, QTD_RESIDUO, "m2", nullptr, Desde014)    \
+    F(double, QTD_RESIDUO_DDG, "m2", nullptr, Desde016) \
+    F(double, QTD_RESIDUO_WDG, "m2", nullptr, Desde016) \
+    F(double, QTD_RESIDUO_CANA, "m2", nullptr, Desde016)
 
 #define FIS_EFD_1400_FIELDS(F)                    \
     F(QString, COD_ITEM, "c60", nullptr, nullptr) \
@@ -229,10 +238,18 @@ using SpedRecords::TSpedRecordList;
     F(Currency, VL_COFINS, "m2", nullptr, nullptr)     \
     F(QString, COD_CTA, "t", nullptr, nullptr)
 
+// Card totals up to 015; from 016 the electronic payments of 1601.
 #define FIS_EFD_1600_FIELDS(F)                       \
     F(QString, COD_PART, "c60", nullptr, nullptr)    \
     F(Currency, TOT_CREDITO, "m2", nullptr, nullptr) \
     F(Currency, TOT_DEBITO, "m2", nullptr, nullptr)
+
+#define FIS_EFD_1601_FIELDS(F)                       \
+    F(QString, COD_PART_IP, "c60", nullptr, nullptr) \
+    F(QString, COD_PART_IT, "c60", nullptr, nullptr) \
+    F(Currency, TOT_VS, "m2", nullptr, nullptr)      \
+    F(Currency, TOT_ISS, "m2", nullptr, nullptr)     \
+    F(Currency, TOT_OUTROS, "m2", nullptr, nullptr)
 
 #define FIS_EFD_1700_FIELDS(F)                           \
     F(TFisDispositivo, COD_DISP, "z2", nullptr, nullptr) \
@@ -404,6 +421,7 @@ FIS_EFD_BLOCO_1_LEAF(1400)
 FIS_EFD_BLOCO_1_LEAF(1510)
 FIS_EFD_BLOCO_1_PARENT(1500, FIS_EFD_BLOCO_1_CHILD(1510))
 FIS_EFD_BLOCO_1_LEAF(1600)
+FIS_EFD_BLOCO_1_LEAF(1601)
 FIS_EFD_BLOCO_1_LEAF(1710)
 FIS_EFD_BLOCO_1_PARENT(1700, FIS_EFD_BLOCO_1_CHILD(1710))
 FIS_EFD_BLOCO_1_LEAF(1800)
@@ -424,7 +442,7 @@ FIS_EFD_BLOCO_1_LEAF(1980)
 #undef FIS_EFD_BLOCO_1_PARENT
 #undef FIS_EFD_BLOCO_1_CHILD
 
-// Opener of block 1: starts without data; owns the sixteen top lists.
+// Opener of block 1: starts without data; owns the seventeen top lists.
 class TRegistro1001 : public TOpenBlocos {
 public:
     TRegistro1001() { IND_MOV = imSemDados; }
@@ -439,6 +457,7 @@ public:
     TRegistro1400List Registro1400;
     TRegistro1500List Registro1500;
     TRegistro1600List Registro1600;
+    TRegistro1601List Registro1601;
     TRegistro1700List Registro1700;
     TRegistro1800List Registro1800;
     TRegistro1900List Registro1900;

@@ -27,6 +27,9 @@ const FisEFDBloco_0::TRegistro0000 &Registro0000(const W &w)
 
 bool Desde013(const W &w) { return Registro0000(w).COD_VER >= vlVersao112; }
 bool Desde014(const W &w) { return Registro0000(w).COD_VER >= vlVersao113; }
+bool Desde016(const W &w) { return Registro0000(w).COD_VER >= vlVersao115; }
+bool Ate015(const W &w) { return !Desde016(w); }
+bool Desde020(const W &w) { return Registro0000(w).COD_VER >= vlVersao119; }
 // The GIAF records: from layout "013" for Pernambuco ("PE" exactly).
 bool GiafPE(const W &w) { return Desde013(w) && Registro0000(w).UF == u"PE"; }
 
@@ -72,9 +75,9 @@ constexpr TSpedChild<W, R> Children[] = {
     {u"1010", &W::WriteRegistro1010}, {u"1100", &W::WriteRegistro1100}, {u"1200", &W::WriteRegistro1200},
     {u"1250", &W::WriteRegistro1250}, {u"1300", &W::WriteRegistro1300}, {u"1350", &W::WriteRegistro1350},
     {u"1390", &W::WriteRegistro1390}, {u"1400", &W::WriteRegistro1400}, {u"1500", &W::WriteRegistro1500},
-    {u"1600", &W::WriteRegistro1600}, {u"1700", &W::WriteRegistro1700}, {u"1800", &W::WriteRegistro1800},
-    {u"1900", &W::WriteRegistro1900}, {u"1960", &W::WriteRegistro1960}, {u"1970", &W::WriteRegistro1970},
-    {u"1980", &W::WriteRegistro1980}};
+    {u"1600", &W::WriteRegistro1600}, {u"1601", &W::WriteRegistro1601}, {u"1700", &W::WriteRegistro1700},
+    {u"1800", &W::WriteRegistro1800}, {u"1900", &W::WriteRegistro1900}, {u"1960", &W::WriteRegistro1960},
+    {u"1970", &W::WriteRegistro1970}, {u"1980", &W::WriteRegistro1980}};
 constexpr TSpedRecordTable<W, R> Table{
     .Code = u"1001", .Parent = u"", .List = false, .Fields = Fields, .Children = Children};
 } // namespace r1001
@@ -98,7 +101,8 @@ FIS_EFD_LIST_TABLE(1391, 1390)
 FIS_EFD_LIST_TABLE(1400, 1001)
 FIS_EFD_PARENT_TABLE(1500, 1001, 1510)
 FIS_EFD_LIST_TABLE(1510, 1500)
-FIS_EFD_LIST_TABLE(1600, 1001)
+FIS_EFD_LIST_TABLE(1600, 1001, .Gate = Ate015)
+FIS_EFD_LIST_TABLE(1601, 1001, .Gate = Desde016)
 
 namespace r1700 {
 using R = TRegistro1700;

@@ -1,7 +1,8 @@
 // The writer of block 1 of the EFD ICMS/IPI file (other information): holds
 // the opener 1001 with its tree and the closer 1990 and writes them by the
 // record tables of the block, with the gates of block 0's layout version
-// and state (1010, 1391, the GIAF records of Pernambuco).
+// and state (1010, 1310, 1391, 1600 up to 015 and 1601 from 016, the GIAF
+// records of Pernambuco).
 //
 //   TBloco_1 b; b.SetBloco_0(&bloco0);          // plus the generator's settings and period
 //   b.Registro1001New()->IND_MOV = imComDados;
@@ -24,24 +25,24 @@ namespace FisEFDBloco_1_Class {
 using namespace FisEFDBloco_1;
 using FisEFDBloco_0_Class::TBloco_0;
 
-// The 35 record types below the opener, each with its counter, in the tally's order.
+// The 36 record types below the opener, each with its counter, in the tally's order.
 #define FIS_EFD_BLOCO_1_COUNTERS(X)                                                                      \
     X(1010) X(1100) X(1105) X(1110) X(1200) X(1210) X(1250) X(1255) X(1300) X(1310) X(1320) X(1350)    \
-    X(1360) X(1370) X(1390) X(1391) X(1400) X(1500) X(1510) X(1600) X(1700) X(1710) X(1800) X(1900)    \
-    X(1910) X(1920) X(1921) X(1922) X(1923) X(1925) X(1926) X(1960) X(1970) X(1975) X(1980)
+    X(1360) X(1370) X(1390) X(1391) X(1400) X(1500) X(1510) X(1600) X(1601) X(1700) X(1710) X(1800)    \
+    X(1900) X(1910) X(1920) X(1921) X(1922) X(1923) X(1925) X(1926) X(1960) X(1970) X(1975) X(1980)
 
 // The writers below the opener: record type, parent type.
 #define FIS_EFD_BLOCO_1_WRITERS(X)                                                                       \
     X(1010, 1001) X(1100, 1001) X(1105, 1100) X(1110, 1105) X(1200, 1001) X(1210, 1200) X(1250, 1001)  \
     X(1255, 1250) X(1300, 1001) X(1310, 1300) X(1320, 1310) X(1350, 1001) X(1360, 1350) X(1370, 1350)  \
-    X(1390, 1001) X(1391, 1390) X(1400, 1001) X(1500, 1001) X(1510, 1500) X(1600, 1001) X(1700, 1001)  \
-    X(1710, 1700) X(1800, 1001) X(1900, 1001) X(1910, 1900) X(1920, 1910) X(1921, 1920) X(1922, 1921)  \
+    X(1390, 1001) X(1391, 1390) X(1400, 1001) X(1500, 1001) X(1510, 1500) X(1600, 1001) X(1601, 1001)  \
+    X(1700, 1001) X(1710, 1700) X(1800, 1001) X(1900, 1001) X(1910, 1900) X(1920, 1910) X(1921, 1920) X(1922, 1921)  \
     X(1923, 1921) X(1925, 1920) X(1926, 1920) X(1960, 1001) X(1970, 1001) X(1975, 1970) X(1980, 1001)
 
 // The lists of the opener.
 #define FIS_EFD_BLOCO_1_LISTS(X)                                                                         \
-    X(1010) X(1100) X(1200) X(1250) X(1300) X(1350) X(1390) X(1400) X(1500) X(1600) X(1700) X(1800)    \
-    X(1900) X(1960) X(1970) X(1980)
+    X(1010) X(1100) X(1200) X(1250) X(1300) X(1350) X(1390) X(1400) X(1500) X(1600) X(1601) X(1700)    \
+    X(1800) X(1900) X(1960) X(1970) X(1980)
 
 // Creators that raise "O registro 1105 deve ser filho do registro 1100, e
 // não existe nenhum 1100 pai!" (and so on) when the parent list is empty:

@@ -113,6 +113,16 @@ bool NaoAbortado(W &w, TRegistroC100 &r)
     return !abortar;
 }
 
+// From 017 a document of situation 04 or 05 has no line (nor its children).
+bool Escreve(W &w, TRegistroC100 &r)
+{
+    if (!NaoAbortado(w, r))
+        return false;
+    const QString fora = SituacaoForaDoLeiaute(CodVer(w), r.COD_SIT, u"C-C100", r.NUM_DOC, r.SER);
+    w.Check(fora.isEmpty(), fora);
+    return fora.isEmpty();
+}
+
 // A cancelled document loses its dates, IND_FRT and IND_PGTO (the record itself).
 void CancelaC100(W &w, TRegistroC100 &r)
 {
@@ -154,7 +164,7 @@ constexpr TSpedChild<W, R> Children[] = {
     {u"C185", &W::WriteRegistroC185}, {u"C186", &W::WriteRegistroC186}, {u"C190", &W::WriteRegistroC190},
     {u"C195", &W::WriteRegistroC195}};
 constexpr TSpedRecordTable<W, R> Table{.Code = u"C100", .Parent = u"C001", .Counter = &W::RegistroC100Count,
-                                       .Writes = NaoAbortado, .BeforeLine = CancelaC100, .Checks = Checks,
+                                       .Writes = Escreve, .BeforeLine = CancelaC100, .Checks = Checks,
                                        .Fields = Fields, .Children = Children};
 } // namespace rC100
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace FisEFDBloco_C_Class;
 using namespace FisEFDTest;
@@ -158,6 +159,58 @@ TEST_F(BlocoC, DocumentCases)
         }
     }
     owner.eventos.OnBeforeWriteRegistroC170 = nullptr;
+}
+
+// From 017 a C100 of situation 04 (denied) or 05 (voided number) has no
+// line, nor its children: the guide 3.1.8's "A partir de janeiro de 2023,
+// os códigos de situação de documento 04 ... e 05 ... serão
+// descontinuados"; the error list names it. OPER "2 - Recusa de
+// recebimento" of C105 comes with 3.1.8's table (from 016).
+TEST_F(BlocoC, DeniedAndVoidedDocumentsEndWith016AndTheRefusalOfC105BeginsWithIt)
+{
+    struct Caso {
+        int ano;
+        TFisCodVer versao;
+        TFisCodSit situacao;
+        bool linha;
+    };
+    const Caso casos[] = {
+        {2022, vlVersao115, sdDoctoDenegado, true},  {2022, vlVersao115, sdDoctoNumInutilizada, true},
+        {2023, vlVersao116, sdDoctoDenegado, false}, {2026, vlVersao119, sdDoctoNumInutilizada, false},
+        {2026, vlVersao119, sdCancelado, true},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.ano);
+        c.LimpaRegistros();
+        erros.clear();
+        Period(k.ano, 1, 1, k.versao);
+        Nota()->COD_SIT = k.situacao;
+        c.RegistroC190New();
+        Write();
+        EXPECT_EQ(Lines(u"C100"_s).size(), k.linha ? 1 : 0);
+        EXPECT_EQ(Lines(u"C190"_s).size(), k.linha ? 1 : 0);
+        EXPECT_EQ(c.RegistroC100Count, k.linha ? 1 : 0);
+        if (!k.linha) {
+            EXPECT_EQ(erros, QStringList{u"(C-C100) Documento 123 série 1: a situação "_s + CodSitToStr(k.situacao) +
+                                         u" não existe no leiaute "_s + CodVerToStr(k.versao) +
+                                         u" (desde o 017, de janeiro de 2023); o documento ficou fora do arquivo."_s});
+        }
+        const QStringList faults = CheckedFile();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+    const QString recusa = u"(C-C105) OPER: o código 2 (recusa de recebimento) só existe a partir do leiaute 016!"_s;
+    for (const auto &[ano, versao, listado] : {std::tuple{2021, vlVersao114, true}, {2022, vlVersao115, false}}) {
+        c.LimpaRegistros();
+        erros.clear();
+        Period(ano, 1, 1, versao);
+        Nota();
+        TRegistroC105 *destino = c.RegistroC105New();
+        destino->OPER = toRecusaRecebimento;
+        destino->UF = u"RJ"_s;
+        Write();
+        EXPECT_EQ(Fields(Lines(u"C105"_s).value(0)).value(1), u"2"_s);
+        EXPECT_EQ(erros.contains(recusa), listado) << ano;
+    }
 }
 
 TEST_F(BlocoC, FreightCodeByPeriod)
@@ -316,7 +369,7 @@ TEST_F(BlocoC, STRecords)
     s->VL_UNIT_ICMS_ST_CONV_COMPL = Currency::FromDouble(1.2345);
     c.RegistroC181New();
     TRegistroC185 *x = c.RegistroC185New();
-    x->CST_ICMS = u"60"_s;
+    x->CST_ICMS = u"060"_s;
     x->CFOP = u"5405"_s;
     Write();
     EXPECT_EQ(erros, (QStringList{u"O RegistroC180, não deve ser gerado em movimentações de saída ou PerfilC, "
@@ -328,7 +381,7 @@ TEST_F(BlocoC, STRecords)
     ASSERT_EQ(c181.size(), 2);
     EXPECT_EQ(Fields(c181[0]).value(19), u"1,234500"_s);
     EXPECT_EQ(Fields(c181[1]).value(19), QString());
-    EXPECT_EQ(Fields(Lines(u"C185"_s).value(0)).mid(3, 2), (QStringList{u"60"_s, u"5405"_s}));
+    EXPECT_EQ(Fields(Lines(u"C185"_s).value(0)).mid(3, 2), (QStringList{u"060"_s, u"5405"_s}));
     EXPECT_EQ(c.RegistroC181Count, 2);
     const QStringList faults = CheckedFile();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();

@@ -49,7 +49,10 @@ FIS_EFD_LIST_TABLE(C165, C100)
 namespace rC105 {
 using R = TRegistroC105;
 constexpr TSpedCheck<W, R> Checks[] = {
-    SPED_CHECK(funChecaUF(r.UF), "(C-C105) UF DESTINO: A UF \"%s\" informada é inválida!", r.UF)};
+    SPED_CHECK(funChecaUF(r.UF), "(C-C105) UF DESTINO: A UF \"%s\" informada é inválida!", r.UF)
+    // 3.1.8's value list adds "2 - Recusa de recebimento" (from 016, no date named).
+    SPED_CHECK(r.OPER != toRecusaRecebimento || DesdeVersao(w, vlVersao115),
+               "(C-C105) OPER: o código 2 (recusa de recebimento) só existe a partir do leiaute 016!")};
 constexpr TSpedField<W, R> Fields[] = {FIS_EFD_C105_FIELDS(SPED_FIELD_ROW)};
 constexpr TSpedRecordTable<W, R> Table{
     .Code = u"C105", .Parent = u"C100", .Counter = &W::RegistroC105Count, .Checks = Checks, .Fields = Fields};

@@ -140,7 +140,7 @@ TEST_F(BlocoCConsumer, LinesInOrderAndListsEmptied)
     itemNota->NUM_ITEM = u"7"_s;
     itemNota->VL_ITEM = Currency::FromDouble(3);
     TRegistroC380 *st = c.RegistroC380New();
-    st->CST_ICMS = u"60"_s;
+    st->CST_ICMS = u"060"_s;
     st->CFOP = u"5405"_s;
     c.RegistroC390New()->CFOP = u"5102"_s;
     c.RegistroC350New();
@@ -154,7 +154,7 @@ TEST_F(BlocoCConsumer, LinesInOrderAndListsEmptied)
     EXPECT_EQ(Lines(u"C370"_s), QStringList{u"|C370|007||0,000||3,00|0,00|"_s});
     const QStringList c380 = Fields(Lines(u"C380"_s).value(0));
     EXPECT_EQ(c380.size(), 16);
-    EXPECT_EQ(c380.mid(14), (QStringList{u"60"_s, u"5405"_s}));
+    EXPECT_EQ(c380.mid(14), (QStringList{u"060"_s, u"5405"_s}));
     EXPECT_EQ(Fields(Lines(u"C390"_s).value(0)).size(), 9);
     EXPECT_EQ(c.RegistroC990()->QTD_LIN_C, 12);
     EXPECT_EQ(c.RegistroC001()->RegistroC300.Count(), 0);

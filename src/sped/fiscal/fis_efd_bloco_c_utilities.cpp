@@ -22,6 +22,9 @@ TRegistroC700 *UltimoC700(const W &w, QStringView c) { return UltimoDe(w.Registr
 TRegistroC790 *UltimoC790(const W &w, QStringView c) { return UltimoDe(UltimoC700(w, c)->RegistroC790, c, u"C790"); }
 
 bool Desde014(const W &w) { return DesdeVersao(w, vlVersao113); }
+// C500's fields 34 to 40 (the document referred to, injected energy, other
+// deductions): 3.1.8's table, the guide names no date for them.
+bool Desde016(const W &w) { return DesdeVersao(w, vlVersao115); }
 
 int TpLigacaoC500(const W &, const TRegistroC500 &r) { return TipoLigacaoToInt(r.TP_LIGACAO); }
 QString GrupoTensaoC500(const W &, const TRegistroC500 &r) { return GrupoTensaoToStr(r.COD_GRUPO_TENSAO); }

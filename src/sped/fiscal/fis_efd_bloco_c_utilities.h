@@ -53,7 +53,14 @@ namespace FisEFDBloco_C {
     F(QString, CHV_DOCe_REF, "c44", nullptr, Desde014)                                                \
     F(TFisIndicadorDestinatarioAcessante, IND_DEST, "i?", IndDestC500, Desde014)                      \
     F(QString, COD_MUN_DEST, "c7", nullptr, Desde014)                                                 \
-    F(QString, COD_CTA, "t", nullptr, Desde014)
+    F(QString, COD_CTA, "t", nullptr, Desde014)                                                       \
+    F(QString, COD_MOD_DOC_REF, "c2", nullptr, Desde016)                                              \
+    F(QString, HASH_DOC_REF, "c32", nullptr, Desde016)                                                \
+    F(QString, SER_DOC_REF, "c4", nullptr, Desde016)                                                  \
+    F(QString, NUM_DOC_REF, "c9", nullptr, Desde016)                                                  \
+    F(QString, MES_DOC_REF, "c6", nullptr, Desde016)                                                  \
+    F(Currency, ENER_INJET, "m2?", nullptr, Desde016)                                                 \
+    F(Currency, OUTRAS_DED, "m2?", nullptr, Desde016)
 
 #define FIS_EFD_C510_FIELDS(F)                          \
     F(QString, NUM_ITEM, "z3", nullptr, nullptr)        \

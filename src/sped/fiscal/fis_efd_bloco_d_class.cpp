@@ -43,6 +43,17 @@ std::optional<Currency> SeCancelado(const W &, const typename TRecordOf<decltype
     return r.*Member;
 }
 
+// From 017 a document of situation 04 or 05 has no line (nor its children).
+bool EscreveD100(W &w, TRegistroD100 &r)
+{
+    if (!w.Bloco_0())
+        throw EFisSPEDFiscalException(QStringLiteral("O bloco D precisa do bloco 0 (Bloco_0) para ser gerado!"));
+    const QString fora =
+        SituacaoForaDoLeiaute(w.Bloco_0()->Registro0000()->COD_VER, r.COD_SIT, u"D-D100", r.NUM_DOC, r.SER);
+    w.Check(fora.isEmpty(), fora);
+    return fora.isEmpty();
+}
+
 QString ChvCteD100(const W &, const TRegistroD100 &r)
 {
     return r.COD_SIT == sdDoctoNumInutilizada ? QString() : r.CHV_CTE;
@@ -134,7 +145,8 @@ constexpr TSpedChild<W, R> Children[] = {
     {u"D170", &W::WriteRegistroD170}, {u"D180", &W::WriteRegistroD180}, {u"D190", &W::WriteRegistroD190},
     {u"D195", &W::WriteRegistroD195}};
 constexpr TSpedRecordTable<W, R> Table{.Code = u"D100", .Parent = u"D001", .Counter = &W::RegistroD100Count,
-                                       .Fields = Fields, .Children = Children, .Events = EventosD100};
+                                       .Writes = EscreveD100, .Fields = Fields, .Children = Children,
+                                       .Events = EventosD100};
 } // namespace rD100
 
 FIS_EFD_LIST_TABLE(D101, D100)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 using namespace FisEFDBloco_D_Class;
 using namespace FisEFDTest;
@@ -195,6 +196,27 @@ TEST_F(BlocoD, HookLinesAreNotCountedAndTheOnWriteHookChangesTheLine)
     EXPECT_EQ(d.Conteudo().value(2), u"|ANTES||"_s);
     EXPECT_EQ(Lines(u"D110"_s).value(0), u"|D110|000|B|0,00|0,00|"_s);
     EXPECT_EQ(d.RegistroD990()->QTD_LIN_D, 4); // D001, D100, D110, D990
+}
+
+// From 017 a denied CT-e (situation 04) has no line: the guide 3.1.8's "A
+// partir de janeiro de 2023, os códigos de situação de documento 04 ... e
+// 05 ... serão descontinuados"; the error list names it.
+TEST_F(BlocoD, ADeniedCteHasALineUpTo016Only)
+{
+    for (const auto &[ano, versao, linha] : {std::tuple{2022, vlVersao115, true}, {2023, vlVersao116, false}}) {
+        SCOPED_TRACE(ano);
+        QStringList erros;
+        Period(EncodeDate(ano, 1, 1));
+        SetUpBlock(d, EncodeDate(ano, 1, 1), &erros);
+        b0.Registro0000New()->COD_VER = versao;
+        Conhecimento()->COD_SIT = sdDoctoDenegado;
+        Write();
+        EXPECT_EQ(Lines(u"D100"_s).size(), linha ? 1 : 0);
+        EXPECT_EQ(d.RegistroD100Count, linha ? 1 : 0);
+        EXPECT_EQ(erros, linha ? QStringList()
+                               : QStringList{u"(D-D100) Documento 77 série 1: a situação 04 não existe no leiaute 017 "
+                                             u"(desde o 017, de janeiro de 2023); o documento ficou fora do arquivo."_s});
+    }
 }
 
 TEST_F(BlocoD, OtherServiceDocuments)

@@ -99,20 +99,24 @@ using SpedRecords::TSpedRecordList;
     F(QString, DESCR_COMPL_AJ, "t", nullptr, nullptr)
 
 // An obligation to pay: E116, E250, E316; IND_PROC "0" to "3", "9" for
-// opOutros, empty for opNenhum; MES_REF under the gate `MesRef`.
-#define FIS_EFD_OBRIGACAO_FIELDS(F, MesRef)                          \
+// opOutros, empty for opNenhum; MES_REF under the gate `MesRef`. NUM_PROC
+// has 15 characters up to 015 and 60 from 016 (3.1.8's tables, no date
+// named): two rows, the second (`M`) declaring no member.
+#define FIS_EFD_OBRIGACAO_FIELDS(F, M, MesRef)                       \
     F(QString, COD_OR, "c3", nullptr, nullptr)                       \
     F(Currency, VL_OR, "m2", nullptr, nullptr)                       \
     F(TDateTime, DT_VCTO, "dt?", nullptr, nullptr)                   \
     F(QString, COD_REC, "t", nullptr, nullptr)                       \
-    F(QString, NUM_PROC, "c15", nullptr, nullptr)                    \
+    F(QString, NUM_PROC, "c15", nullptr, Ate015)                     \
+    M(QString, NUM_PROC, "c60", nullptr, Desde016)                   \
     F(TFisOrigemProcesso, IND_PROC, "t", IndProcCodigo<R>, nullptr)  \
     F(QString, PROC, "t", nullptr, nullptr)                          \
     F(QString, TXT_COMPL, "t", nullptr, nullptr)                     \
     F(QString, MES_REF, "c6", nullptr, MesRef)
-#define FIS_EFD_E116_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, ComMesRef)
-#define FIS_EFD_E250_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, ComMesRef)
-#define FIS_EFD_E316_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, nullptr)
+#define FIS_EFD_OBRIGACAO_MEMBERS FIS_EFD_OBRIGACAO_FIELDS(SPED_MEMBER, SPED_NO_MEMBER, nullptr)
+#define FIS_EFD_E116_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, F, ComMesRef)
+#define FIS_EFD_E250_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, F, ComMesRef)
+#define FIS_EFD_E316_FIELDS(F) FIS_EFD_OBRIGACAO_FIELDS(F, F, nullptr)
 
 #define FIS_EFD_E210_FIELDS(F)                                       \
     F(TFisMovimentoST, IND_MOV_ST, "i", nullptr, nullptr)            \
@@ -221,13 +225,13 @@ using SpedRecords::TSpedRecordList;
 FIS_EFD_BLOCO_E_LEAF(E112, FIS_EFD_E112_FIELDS(SPED_MEMBER))
 FIS_EFD_BLOCO_E_LEAF(E113, FIS_EFD_AJUSTE_DOCUMENTO_MEMBERS)
 FIS_EFD_BLOCO_E_LEAF(E115, FIS_EFD_E115_FIELDS(SPED_MEMBER))
-FIS_EFD_BLOCO_E_LEAF(E116, FIS_EFD_E116_FIELDS(SPED_MEMBER))
+FIS_EFD_BLOCO_E_LEAF(E116, FIS_EFD_OBRIGACAO_MEMBERS)
 FIS_EFD_BLOCO_E_LEAF(E230, FIS_EFD_E230_FIELDS(SPED_MEMBER))
 FIS_EFD_BLOCO_E_LEAF(E240, FIS_EFD_AJUSTE_DOCUMENTO_MEMBERS)
-FIS_EFD_BLOCO_E_LEAF(E250, FIS_EFD_E250_FIELDS(SPED_MEMBER))
+FIS_EFD_BLOCO_E_LEAF(E250, FIS_EFD_OBRIGACAO_MEMBERS)
 FIS_EFD_BLOCO_E_LEAF(E312, FIS_EFD_E312_FIELDS(SPED_MEMBER))
 FIS_EFD_BLOCO_E_LEAF(E313, FIS_EFD_E313_FIELDS(SPED_MEMBER))
-FIS_EFD_BLOCO_E_LEAF(E316, FIS_EFD_E316_FIELDS(SPED_MEMBER))
+FIS_EFD_BLOCO_E_LEAF(E316, FIS_EFD_OBRIGACAO_MEMBERS)
 FIS_EFD_BLOCO_E_LEAF(E510, FIS_EFD_E510_FIELDS(SPED_MEMBER))
 FIS_EFD_BLOCO_E_LEAF(E531, FIS_EFD_AJUSTE_DOCUMENTO_MEMBERS)
 

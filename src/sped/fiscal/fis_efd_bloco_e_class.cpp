@@ -48,6 +48,9 @@ bool ChaveE240(const W &w) { return CodVer(w) > vlVersao103; }
 // E116 and E250 have a line from layout "003", MES_REF from "004".
 bool ComObrigacao(const W &w) { return CodVer(w) >= vlVersao102; }
 bool ComMesRef(const W &w) { return CodVer(w) >= vlVersao103; }
+// NUM_PROC of E116, E250, E316: 15 characters up to 015, 60 from 016.
+bool Desde016(const W &w) { return CodVer(w) >= vlVersao115; }
+bool Ate015(const W &w) { return !Desde016(w); }
 // E300 and its tree from layout "010".
 bool ComDifal(const W &w) { return CodVer(w) >= vlVersao109; }
 // E310's line by the end of the period.

@@ -17,6 +17,9 @@ namespace {
 
 TTally Contadores(const TBloco_E &bloco) { return {FIS_EFD_BLOCO_E_COUNTERS(FIS_EFD_TEST_COUNTER)}; }
 
+// A document key of 44 digits, as the guide's N 044* wants.
+const QString kChave = u"35210106157250000116550010000000011000000010"_s;
+
 struct BlocoE : ::testing::Test {
     TBloco_0 b0;
     TBloco_E e;
@@ -45,8 +48,8 @@ struct BlocoE : ::testing::Test {
         TRegistroE113 *doc = e.RegistroE113New();
         doc->NUM_DOC = u"123"_s;
         doc->COD_ITEM = u"IT1"_s;
-        doc->CHV_NFE = u"CHAVE"_s;
-        e.RegistroE115New()->COD_INF_ADIC = u"SP1"_s;
+        doc->CHV_NFE = kChave;
+        e.RegistroE115New()->COD_INF_ADIC = u"SP000001"_s;
         TRegistroE116 *obrigacao = e.RegistroE116New();
         obrigacao->COD_OR = u"000"_s;
         obrigacao->MES_REF = u"012021"_s;
@@ -54,7 +57,7 @@ struct BlocoE : ::testing::Test {
         e.RegistroE210New()->IND_MOV_ST = mstComOperacaoST;
         e.RegistroE220New()->COD_AJ_APUR = u"RJ110001"_s;
         e.RegistroE230New()->NUM_PROC = u"P1"_s;
-        e.RegistroE240New()->CHV_NFE = u"CHAVE"_s;
+        e.RegistroE240New()->CHV_NFE = kChave;
         e.RegistroE250New()->MES_REF = u"012021"_s;
         e.RegistroE300New()->UF = u"MG"_s;
         TRegistroE310 *difal = e.RegistroE310New();
@@ -64,7 +67,7 @@ struct BlocoE : ::testing::Test {
         e.RegistroE311New()->VL_AJ_APUR = Currency(1);
         e.RegistroE312New()->IND_PROC = opOutros;
         TRegistroE313 *docDifal = e.RegistroE313New();
-        docDifal->CHV_DOCe = u"CHAVE"_s;
+        docDifal->CHV_DOCe = kChave;
         docDifal->DT_DOC = EncodeDate(2021, 1, 5);
         e.RegistroE316New()->MES_REF = u"012021"_s;
         e.RegistroE500New()->IND_APUR = iaDecendial;
@@ -75,7 +78,7 @@ struct BlocoE : ::testing::Test {
         ajuste->IND_DOC = odOutros;
         TRegistroE531 *docIpi = e.RegistroE531New();
         docIpi->NUM_DOC = u"9"_s;
-        docIpi->CHV_NFE = u"CHAVE"_s;
+        docIpi->CHV_NFE = kChave;
     }
     QStringList Write()
     {
@@ -164,9 +167,9 @@ TEST_F(BlocoE, EveryTypeInTheOrderOfTheBlock)
     EXPECT_EQ(lines.last(), u"|E990|28|"_s);
     for (const auto &[code, count] : Counters())
         EXPECT_EQ(count, code == u"E100" || code == u"E110" ? 2 : 1) << code.toStdString();
-    EXPECT_EQ(LinesOf(u"E113"_s), QStringList{u"|E113|||||123||IT1|0,00|CHAVE|"_s});
-    EXPECT_EQ(LinesOf(u"E313"_s), QStringList{u"|E313||||||CHAVE|05012021||0,00|"_s});
-    EXPECT_EQ(LinesOf(u"E531"_s), QStringList{u"|E531|||||9|||0,00|CHAVE|"_s});
+    EXPECT_EQ(LinesOf(u"E113"_s), QStringList{u"|E113|||||123||IT1|0,00|"_s + kChave + u"|"_s});
+    EXPECT_EQ(LinesOf(u"E313"_s), QStringList{u"|E313||||||"_s + kChave + u"|05012021||0,00|"_s});
+    EXPECT_EQ(LinesOf(u"E531"_s), QStringList{u"|E531|||||9|||0,00|"_s + kChave + u"|"_s});
     EXPECT_EQ(LinesOf(u"E530"_s), QStringList{u"|E530|1|0,00||9|||"_s});
     EXPECT_EQ(LinesOf(u"E500"_s), QStringList{u"|E500|1|||"_s});
     EXPECT_EQ(LinesOf(u"E210"_s).value(0).left(9), u"|E210|1|0"_s);
@@ -213,6 +216,48 @@ TEST_F(BlocoE, LineFormsByLayoutAndPeriod)
     }
 }
 
+// NUM_PROC of an obligation (E116, E250, E316): "C 015" in the guide 3.0.6,
+// "C 060" in 3.1.8 (which names no date: from 016); a longer number is
+// refused, the line not written.
+TEST_F(BlocoE, AnObligationsProcessNumberHas15CharactersUpTo015And60From016)
+{
+    const QString vinte = u"0001234-56.2021.826"_s + u"1"_s;
+    const QString sessenta = QString(60, u'7');
+    struct Caso {
+        TDateTime inicio;
+        TFisCodVer versao;
+        QString numero;
+        bool escrito;
+    };
+    const Caso casos[] = {
+        {EncodeDate(2021, 1, 1), vlVersao114, vinte.left(15), true},
+        {EncodeDate(2021, 1, 1), vlVersao114, vinte, false},
+        {EncodeDate(2022, 1, 1), vlVersao115, vinte, true},
+        {EncodeDate(2026, 1, 1), vlVersao119, sessenta, true},
+        {EncodeDate(2026, 1, 1), vlVersao119, sessenta + u"7"_s, false},
+    };
+    for (const Caso &c : casos) {
+        for (const QString &code : {u"E116"_s, u"E250"_s, u"E316"_s}) {
+            SCOPED_TRACE(Q(CodVerToStr(c.versao)) + " " + Q(code) + " " + Q(c.numero));
+            Period(c.inicio, c.versao);
+            Arvore();
+            if (code == u"E116")
+                e.RegistroE116New()->NUM_PROC = c.numero;
+            else if (code == u"E250")
+                e.RegistroE250New()->NUM_PROC = c.numero;
+            else
+                e.RegistroE316New()->NUM_PROC = c.numero;
+            const QString raised = Raised([&] { Write(); });
+            if (c.escrito) {
+                EXPECT_EQ(raised, QString());
+                EXPECT_EQ(LinesOf(code).last().split(u'|').value(6), c.numero);
+            } else {
+                EXPECT_TRUE(raised.contains(u"NUM_PROC"_s)) << Q(raised);
+            }
+        }
+    }
+}
+
 TEST_F(BlocoE, TheDocumentKeyWhereTheLayoutPutsIt)
 {
     const QStringList antes{u"REG"_s, u"COD_PART"_s, u"COD_MOD"_s, u"SER"_s, u"SUB"_s, u"NUM_DOC"_s, u"DT_DOC"_s};
@@ -229,11 +274,11 @@ TEST_F(BlocoE, TheDocumentKeyWhereTheLayoutPutsIt)
     EXPECT_EQ(e.FieldNames(u"E313"_s).mid(5, 3), (QStringList{u"NUM_DOC"_s, u"CHV_DOCe"_s, u"DT_DOC"_s}));
     Arvore();
     Write();
-    EXPECT_EQ(LinesOf(u"E113"_s), QStringList{u"|E113|||||123||IT1|0,00|CHAVE|"_s});
+    EXPECT_EQ(LinesOf(u"E113"_s), QStringList{u"|E113|||||123||IT1|0,00|"_s + kChave + u"|"_s});
     Period(EncodeDate(2021, 1, 1), vlVersao102);
     Arvore();
     Write();
-    EXPECT_EQ(LinesOf(u"E113"_s), QStringList{u"|E113|||||123||CHAVE|IT1|0,00|"_s});
+    EXPECT_EQ(LinesOf(u"E113"_s), QStringList{u"|E113|||||123||"_s + kChave + u"|IT1|0,00|"_s});
     EXPECT_TRUE(e.FieldNames(u"C100"_s).isEmpty());
 }
 

@@ -14,8 +14,9 @@ namespace {
 
 using SpedRecords::CodeOf;
 
-constexpr QStringView CodVer[] = {u"001", u"002", u"003", u"004", u"005", u"006", u"007", u"008",
-                                  u"009", u"010", u"011", u"012", u"013", u"014", u"015"};
+constexpr QStringView CodVer[] = {u"001", u"002", u"003", u"004", u"005", u"006", u"007",
+                                  u"008", u"009", u"010", u"011", u"012", u"013", u"014",
+                                  u"015", u"016", u"017", u"018", u"019", u"020"};
 constexpr QStringView MovimentoBens[] = {u"SI", u"IM", u"IA", u"CI", u"MC", u"BA", u"AT", u"PE", u"OT"};
 constexpr QStringView MotivoRessarcimento[] = {u"1", u"2", u"3", u"4", u"5", u"6", u"9"};
 constexpr QStringView IndicadorDeducao[] = {u"0", u"1", u"2", u"9"};
@@ -65,6 +66,16 @@ QString IndicadorProcessoToStr(TFisIndicadorProcesso AValue) { return CodeOf(Ind
 QString IndicadorObrigacaoToStr(TFisIndicadorObrigacao AValue) { return CodeOf(IndicadorObrigacao, AValue); }
 
 int TipoLigacaoToInt(TFisTpLigacao AValue) { return int(AValue); }
+
+QString SituacaoForaDoLeiaute(TFisCodVer versao, TFisCodSit situacao, QStringView registro, const QString &numero,
+                              const QString &serie)
+{
+    if (versao < vlVersao116 || (situacao != sdDoctoDenegado && situacao != sdDoctoNumInutilizada))
+        return QString();
+    return QStringLiteral("(%1) Documento %2 série %3: a situação %4 não existe no leiaute %5 (desde o 017, de "
+                          "janeiro de 2023); o documento ficou fora do arquivo.")
+        .arg(registro, numero, serie, CodSitToStr(situacao), CodVerToStr(versao));
+}
 
 QString FinalidadeEmissaoDocEletToStr(TFisFinalidadeEmissaoDocumentoEletronico AValue)
 {

@@ -6,12 +6,14 @@
 //   TFisCodVer v = StrToCodVer(u"015"_s);     // vlVersao114
 //   CodVerToStr(v)                            // "015"
 //   CodSitToStr(sdCancelado)                  // "02"
+//   StrToCodVer(u"020"_s)                     // vlVersao119, the layout of 2026
 //   StrToCodVer(u"15"_s)                      // raises EFisSPEDFiscalException
 #pragma once
 
 #include "fiscal/txtfile/fis_sped.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace FisEFDBlocos {
 
@@ -23,9 +25,12 @@ public:
 enum TFisIndMov : int { imComDados, imSemDados };
 enum TFisIndPerfil : int { pfPerfilA, pfPerfilB, pfPerfilC, pfNenhum };
 enum TFisIndAtiv : int { atIndustrial, atOutros };
+// The layout codes "001" to "020" in order: vlVersao114 is "015" (2021),
+// vlVersao115 to vlVersao119 are "016" (2022) to "020" (2026).
 enum TFisCodVer : int {
     vlVersao100, vlVersao101, vlVersao102, vlVersao103, vlVersao104, vlVersao105, vlVersao106, vlVersao107,
-    vlVersao108, vlVersao109, vlVersao110, vlVersao111, vlVersao112, vlVersao113, vlVersao114
+    vlVersao108, vlVersao109, vlVersao110, vlVersao111, vlVersao112, vlVersao113, vlVersao114, vlVersao115,
+    vlVersao116, vlVersao117, vlVersao118, vlVersao119
 };
 enum TFisCodFin : int { raOriginal, raSubstituto };
 enum TFisTipoItem : int {
@@ -41,7 +46,8 @@ enum TFisIndFrt : int {
 };
 enum TFisTipoFreteRedespacho : int { frSemRedespacho, frPorContaEmitente, frPorContaDestinatario, frOutros, frNenhum };
 enum TFisOrigemProcesso : int { opSefaz, opJusticaFederal, opJusticaEstadual, opSecexRFB, opOutros, opNenhum };
-enum TFisIndOperST : int { toCombustiveisLubrificantes, toLeasingVeiculos };
+// toRecusaRecebimento ("2") from layout 016 on.
+enum TFisIndOperST : int { toCombustiveisLubrificantes, toLeasingVeiculos, toRecusaRecebimento };
 enum TFisDoctoArrecada : int { daEstadualArrecadacao, daGNRE };
 enum TFisTipoTransporte : int {
     ttRodoviario, ttFerroviario, ttRodoFerroviario, ttAquaviario, ttDutoviario, ttAereo, ttOutros
@@ -117,7 +123,7 @@ enum TFisIndicadorDestinatarioAcessante : int {
     iedaContribuinteICMS, iedaContribuinteIsentoInscricaoCadastroICMS, iedaNaoContribuinte
 };
 
-// "001" to "015" give vlVersao100 to vlVersao114 (exact comparison); any
+// "001" to "020" give vlVersao100 to vlVersao119 (exact comparison); any
 // other text raises EFisSPEDFiscalException.
 TFisCodVer StrToCodVer(const QString &AValue);
 QString CodVerToStr(TFisCodVer AValue);
@@ -135,6 +141,13 @@ int TipoLigacaoToInt(TFisTpLigacao AValue);                       // 0 to 3
 QString FinalidadeEmissaoDocEletToStr(TFisFinalidadeEmissaoDocumentoEletronico AValue);
 // 1, 2, 9; a value outside the enumeration raises EFisSPEDFiscalException.
 int IndicadorDestinatarioAcessanteToInt(TFisIndicadorDestinatarioAcessante AValue);
+
+// A document of situation 04 (denied) or 05 (voided number), which the
+// layouts from 017 on (January 2023) no longer have: the text that names
+// it (record, number, series) for the writer's error list, the document
+// left out of the file; else empty.
+QString SituacaoForaDoLeiaute(TFisCodVer versao, TFisCodSit situacao, QStringView registro, const QString &numero,
+                              const QString &serie);
 
 // Base of the block openers X001: IND_MOV, written by its ordinal ("0" with
 // data, "1" without). A plain opener starts with data; openers owning child

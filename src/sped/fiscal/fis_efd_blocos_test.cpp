@@ -22,15 +22,17 @@ void ExpectCodes(C (*convert)(E), const std::vector<C> &codes, const char *name)
 
 } // namespace
 
-TEST(FisEFDBlocos, StrToCodVerReadsTheFifteenCodesAndRefusesTheRest)
+TEST(FisEFDBlocos, StrToCodVerReadsTheTwentyCodesAndRefusesTheRest)
 {
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 20; ++i) {
         const QString code = QStringLiteral("%1").arg(i + 1, 3, 10, QChar(u'0'));
         EXPECT_EQ(StrToCodVer(code), TFisCodVer(i)) << code.toStdString();
         EXPECT_EQ(CodVerToStr(TFisCodVer(i)), code);
     }
     EXPECT_EQ(StrToCodVer(u"015"_s), vlVersao114);
-    for (const QString &bad : {u"15"_s, u"016"_s, QString(), u" 015"_s, u"000"_s}) {
+    EXPECT_EQ(StrToCodVer(u"016"_s), vlVersao115);
+    EXPECT_EQ(StrToCodVer(u"020"_s), vlVersao119);
+    for (const QString &bad : {u"15"_s, u"021"_s, QString(), u" 015"_s, u"000"_s}) {
         try {
             StrToCodVer(bad);
             ADD_FAILURE() << "no exception for \"" << bad.toStdString() << '"';

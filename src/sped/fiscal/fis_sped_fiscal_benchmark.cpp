@@ -1,9 +1,12 @@
 // The EFD ICMS/IPI generator on a large month: NF-e of eight items and one
 // analytic record each (ten lines a document), written through block C in
-// steps of 1,000 documents, plus blocks 0 and 9. Reports the time a line and
-// the process's peak resident memory, which should not grow with the file.
+// steps of 1,000 documents, plus blocks 0 and 9, in the layout 015 (January
+// 2021) and 020 (January 2026), which should cost the same. Reports the
+// time a line and the peak resident memory of the run (the process's peak
+// is reset before each run where Linux allows it), which should not grow
+// with the file.
 //
-//   build/src/sped/fiscal/sped_fiscal_benchmark --benchmark_filter='/100000'
+//   build/src/sped/fiscal/sped_fiscal_benchmark --benchmark_filter='docs:100000/'
 #include "sped/fiscal/fis_sped_fiscal.h"
 
 #include <QDir>
@@ -18,17 +21,31 @@ namespace {
 using namespace FisSpedFiscal;
 using namespace FisEFDBlocos;
 
+// Resets the process's peak resident memory (VmHWM); false where the
+// system does not let it.
+bool ResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// The peak resident memory since the reset (VmHWM), else since the start.
 double PeakMB()
 {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0; // kB
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kB on Linux
 }
 
-void Entidade(TFisSPEDFiscal &sped)
+void Entidade(TFisSPEDFiscal &sped, TFisCodVer versao)
 {
     FisEFDBloco_0::TRegistro0000 *r = sped.Bloco_0()->Registro0000New();
-    r->COD_VER = vlVersao114;
+    r->COD_VER = versao;
     r->NOME = QStringLiteral("PECA E CIA LTDA");
     r->CNPJ = QStringLiteral("06157250000116");
     r->UF = QStringLiteral("SP");
@@ -54,7 +71,7 @@ struct TValores {
     }
 };
 
-void Documento(FisEFDBloco_C_Class::TBloco_C &c, const TValores &v, int numero)
+void Documento(FisEFDBloco_C_Class::TBloco_C &c, const TValores &v, int ano, int numero)
 {
     FisEFDBloco_C::TRegistroC100 *n = c.RegistroC100New();
     n->COD_MOD = v.modelo;
@@ -62,7 +79,7 @@ void Documento(FisEFDBloco_C_Class::TBloco_C &c, const TValores &v, int numero)
     n->NUM_DOC = QString::number(numero);
     n->CHV_NFE = QStringLiteral("35210106157250000116550010%1").arg(numero, 8, 10, QChar(u'0')) +
                  QStringLiteral("1000000001");
-    n->DT_DOC = EncodeDate(2021, 1, 1 + numero % 28);
+    n->DT_DOC = EncodeDate(ano, 1, 1 + numero % 28);
     n->DT_E_S = n->DT_DOC;
     n->VL_DOC = v.oitenta;
     n->VL_MERC = v.oitenta;
@@ -89,23 +106,28 @@ void Documento(FisEFDBloco_C_Class::TBloco_C &c, const TValores &v, int numero)
     a->VL_ICMS = v.icms;
 }
 
+// Arguments: the documents, the layout (15 for 015 in January 2021, 20 for
+// 020 in January 2026).
 void BM_MonthInSteps(benchmark::State &state)
 {
     const int documentos = int(state.range(0));
+    const int leiaute = int(state.range(1));
+    const int ano = 2006 + leiaute;
     const QString path = QDir::tempPath() + QStringLiteral("/sped_fiscal_benchmark.txt");
     qint64 bytes = 0;
     const TValores valores;
+    const bool medido = ResetPeak();
     for (auto _ : state) {
         TFisSPEDFiscal sped;
         sped.SetArquivo(path);
-        sped.SetDT_INI(EncodeDate(2021, 1, 1));
-        sped.SetDT_FIN(EncodeDate(2021, 1, 31));
-        Entidade(sped);
+        sped.SetDT_INI(EncodeDate(ano, 1, 1));
+        sped.SetDT_FIN(EncodeDate(ano, 1, 31));
+        Entidade(sped, TFisCodVer(vlVersao100 + leiaute - 1));
         sped.IniciaGeracao();
         FisEFDBloco_C_Class::TBloco_C &c = *sped.Bloco_C();
         c.RegistroC001New()->IND_MOV = imComDados;
         for (int n = 1; n <= documentos; ++n) {
-            Documento(c, valores, n);
+            Documento(c, valores, ano, n);
             if (n % 1000 == 0)
                 sped.WriteBloco_C(false);
         }
@@ -118,9 +140,14 @@ void BM_MonthInSteps(benchmark::State &state)
         benchmark::Counter(linhas * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["file_MB"] = double(bytes) / 1e6;
     state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_of_run"] = medido ? 1 : 0; // 0: the process's peak since its start
     QFile::remove(path);
 }
-BENCHMARK(BM_MonthInSteps)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MonthInSteps)
+    ->ArgsProduct({{2000, 10000, 100000}, {15, 20}})
+    ->ArgNames({"docs", "layout"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

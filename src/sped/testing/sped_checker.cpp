@@ -1,5 +1,7 @@
 #include "sped/testing/sped_checker.h"
 
+#include "sped/testing/sped_guide.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMap>
@@ -217,6 +219,106 @@ void CheckLayout(const QStringList &lines, const QStringList &codes, const QList
     }
 }
 
+// A value against its field in the guide's table: a C within its size
+// (exactly it with '*'), an N of digits with at most Dec decimals after a
+// comma (an optional minus first) and, with a size, that many digits at most
+// (exactly with '*'); a field without type in the reader's table, or an
+// empty value, is not looked at.
+QString ValueFault(const QString &value, const SpedGuide::TField &f)
+{
+    if (value.isEmpty() || f.Type.isNull())
+        return QString();
+    qsizetype length = value.size();
+    if (f.Type == u'N') {
+        const QStringView whole = QStringView(value).mid(value.startsWith(u'-') ? 1 : 0);
+        const qsizetype comma = whole.indexOf(u',');
+        bool digits = !whole.isEmpty() && !whole.startsWith(u',') && !whole.endsWith(u',') &&
+                      whole.count(u',') <= 1;
+        for (const QChar c : whole)
+            digits = digits && (c.isDigit() || c == u',');
+        if (!digits)
+            return QStringLiteral("\"%1\" is no number").arg(value);
+        const qsizetype decimals = comma < 0 ? 0 : whole.size() - comma - 1;
+        if (f.Dec >= 0 && decimals > f.Dec)
+            return QStringLiteral("\"%1\" has %2 decimals, the guide %3").arg(value).arg(decimals).arg(f.Dec);
+        length = whole.size() - (comma < 0 ? 0 : 1);
+    }
+    if (f.Size > 0 && (f.Exact ? length != f.Size : length > f.Size))
+        return QStringLiteral("\"%1\" has %2 characters, the guide %3%4")
+            .arg(value)
+            .arg(length)
+            .arg(f.Exact ? QString() : QStringLiteral("at most "))
+            .arg(f.Size);
+    return QString();
+}
+
+// The EFD ICMS/IPI file against the practical guide's tables of the layout
+// its 0000 names (COD_VER), for its period (DT_INI, DT_FIN): the layout of
+// the year of DT_FIN (015 for 2021 to 020 for 2026, one each January, as
+// the public sources say; the guide: "a versão do leiaute informada no
+// arquivo deverá ser válida na data final da escrituração"); each line a
+// record of the guide valid in the period, with the fields of its table
+// and values of their type and size (a layout before 015, or 015 for a
+// period before 2021, only its records known to the guide: the guide
+// describes the layout of its own years); from January 2023 (guide 3.1.8)
+// no C100 or D100 with COD_SIT 04 or 05 ("A partir de janeiro de 2023, os
+// códigos de situação de documento 04 ... e 05 ... serão descontinuados").
+void CheckGuide(const QStringList &lines, const QStringList &codes, QStringList &faults)
+{
+    const QStringList opening = Fields(lines.first());
+    const QString version = opening.value(1);
+    const QDate ini = QDate::fromString(opening.value(3), QStringLiteral("ddMMyyyy"));
+    const QDate fim = QDate::fromString(opening.value(4), QStringLiteral("ddMMyyyy"));
+    const SpedGuide::TGuide *guide = SpedGuide::GuideOf(version);
+    if (!guide) {
+        faults << At(0, QStringLiteral("layout \"%1\" has no practical guide").arg(version));
+        return;
+    }
+    // A layout stands for its year; 015 also for the earlier periods the
+    // writer's own tests give it (their records' older forms held by the
+    // number of fields at most, as the layouts before 015).
+    const int v = version.toInt();
+    const int ano = 2006 + v;
+    if (fim.isValid() && (v >= 16 || v == 15) && (v >= 16 ? fim.year() != ano : fim.year() > ano))
+        faults << At(0, QStringLiteral("layout %1 is not the one of DT_FIN %2: %3 is")
+                            .arg(version, fim.toString(u"dd/MM/yyyy"))
+                            .arg(fim.year() - 2006, 3, 10, QChar(u'0')));
+    const bool exact = v >= 16 || (v == 15 && fim.year() == ano);
+    const bool semDenegada = guide->Name.startsWith(u"3.1.8") && ini >= QDate(2023, 1, 1);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &code = codes[i];
+        if (code.isEmpty())
+            continue;
+        const SpedGuide::TTable *table = exact ? guide->TableFor(code, ini, fim) : guide->WidestTable(code);
+        if (!table) { // (none wide or narrow: the guide does not know the record)
+            faults << At(i, guide->Knows(code)
+                                ? QStringLiteral("%1 is not valid for %2 to %3 in the guide %4")
+                                      .arg(code, ini.toString(u"dd/MM/yyyy"), fim.toString(u"dd/MM/yyyy"), guide->Name)
+                                : QStringLiteral("%1 is no record of the guide %2").arg(code, guide->Name));
+            continue;
+        }
+        if (!exact)
+            continue;
+        const QStringList fields = Fields(lines[i]);
+        const qsizetype n = fields.size(), expected = table->Fields.size();
+        if (n != expected)
+            faults << At(i, QStringLiteral("%1 has %2 fields, the guide %3 for layout %4 %5")
+                                .arg(code)
+                                .arg(n)
+                                .arg(guide->Name, version)
+                                .arg(expected));
+        for (qsizetype k = 1; k < qMin(n, expected); ++k) {
+            const SpedGuide::TField &f = table->Fields[k];
+            if (const QString fault = ValueFault(fields[k], f); !fault.isEmpty())
+                faults << At(i, QStringLiteral("%1 field %2 %3: %4").arg(code).arg(k + 1).arg(f.Name, fault));
+            if (semDenegada && (code == u"C100" || code == u"D100") && f.Name == u"COD_SIT" &&
+                (fields[k] == u"04" || fields[k] == u"05"))
+                faults << At(i, QStringLiteral("%1 COD_SIT %2: no such situation from January 2023 (guide %3)")
+                                    .arg(code, fields[k], guide->Name));
+        }
+    }
+}
+
 } // namespace
 
 QStringList CheckLines(const QStringList &lines)
@@ -248,6 +350,8 @@ QStringList CheckLines(const QStringList &lines)
     }
     if (layout)
         CheckLayout(lines, codes, blocks, *layout, faults);
+    if (layout && layout->Name == u"EFD ICMS/IPI")
+        CheckGuide(lines, codes, faults);
     CheckTally(lines, codes, faults);
     return faults;
 }

@@ -8,7 +8,13 @@
 // lines of its code, a code without a 9900 row, a code with two; 9990 and
 // 9999 unlike the lines. The layout, known by the fields of 0000 (a table
 // for each in sped_checker.cpp), adds: the blocks in its order, and the
-// number of fields of the record types it lists.
+// number of fields of the record types it lists. An EFD ICMS/IPI file is
+// also held against the practical guide's tables for its layout version
+// and period (sped_guide.h): the version of the year of DT_FIN, records the
+// guide knows for the period, their number of fields, the type and size of
+// each value (the layouts 015 of 2021 to 020; the older ones, and 015 for
+// the earlier periods of the writers' tests, only by their records being
+// the guide's), no COD_SIT 04 or 05 from 2023.
 // The byte checks (Windows-1252 text, CR LF line ends, no byte-order mark)
 // are a separate option, since the public samples are UTF-8 with LF.
 //

@@ -1,4 +1,5 @@
-// The checker passes on the public samples and finds each fault in mutated copies.
+// The checker passes on the public samples and finds each fault in mutated copies, the
+// EFD ICMS/IPI ones also against the practical guide of each layout.
 #include "sped/testing/sped_checker.h"
 #include "testing/test_paths.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 
 using namespace SpedChecker;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -153,4 +155,77 @@ TEST(SpedChecker, ByteRulesAreAnOption)
     EXPECT_TRUE(CheckBytes("\xEF\xBB\xBF" + crlf, TBytes::Check).join(u'\n').contains(u"byte-order mark"));
     EXPECT_TRUE(CheckBytes(crlf + "\x81", TBytes::Check).join(u'\n').contains(u"0x81 is no Windows-1252 text"));
     EXPECT_TRUE(CheckFile(kSamples + QStringLiteral("/missing.txt")).join(u'\n').contains(u"cannot read"));
+}
+
+namespace {
+
+// The public EFD ICMS/IPI sample (layout 017, January 2023) moved to the
+// year of another layout: its year's layout code and its dates.
+QStringList IcmsIpiSampleIn(int year)
+{
+    QStringList lines = SampleLines(kSamples + QStringLiteral("/OCA-l10n-brazil__demo_efd_icms_ipi.txt"));
+    for (QString &l : lines)
+        l.replace(QStringLiteral("012023|"), QStringLiteral("01%1|").arg(year));
+    lines[0].replace(QStringLiteral("|0000|017|"), QStringLiteral("|0000|%1|").arg(year - 2006, 3, 10, QChar(u'0')));
+    return lines;
+}
+
+} // namespace
+
+// An EFD ICMS/IPI file against the practical guide's tables of its layout:
+// the sample passes in each year from 2022 to 2026 (016 to 020, all held
+// by the guide 3.1.8, 020 with 1310's CAP_TANQUE), and each fault of a
+// mutated copy is found.
+TEST(SpedChecker, HoldsAnIcmsIpiFileAgainstTheGuideOfItsLayout)
+{
+    for (int year = 2022; year <= 2026; ++year) {
+        const QStringList faults = CheckLines(IcmsIpiSampleIn(year));
+        EXPECT_TRUE(faults.isEmpty()) << year << "\n" << Joined(faults);
+    }
+    struct Mutation {
+        const char *name;
+        int year;
+        std::function<void(QStringList &)> change;
+        const char *fault;
+    };
+    const Mutation mutations[] = {
+        {"the layout of another year", 2023, [](QStringList &l) { l[0].replace(u"|017|"_s, u"|016|"_s); },
+         "line 1: layout 016 is not the one of DT_FIN 31/01/2023: 017 is"},
+        {"a year after the newest layout", 2026,
+         [](QStringList &l) {
+             for (QString &line : l)
+                 line.replace(u"012026|"_s, u"012027|"_s);
+         },
+         "line 1: layout 020 is not the one of DT_FIN 31/01/2027: 021 is"},
+        {"a layout without a guide", 2023, [](QStringList &l) { l[0].replace(u"|017|"_s, u"|021|"_s); },
+         "line 1: layout \"021\" has no practical guide"},
+        {"0220 without COD_BARRA from 016", 2022, [](QStringList &l) { Replace(l, u"|0220|"_s, u"|0220|CX|50|"_s); },
+         "0220 has 3 fields, the guide 3.1.8 for layout 016 4"},
+        {"0220 with COD_BARRA in 015", 2021, [](QStringList &) {}, "0220 has 4 fields, the guide 3.0.6 for layout 015 3"},
+        {"1600 after 2021", 2022,
+         [](QStringList &l) { l.insert(IndexOf(l, u"|1990|"_s), u"|1600|1|10,00|0,00|"_s); },
+         "1600 is not valid for 01/01/2022 to 31/01/2022 in the guide 3.1.8"},
+        {"1601 in 015", 2021, [](QStringList &l) { l.insert(IndexOf(l, u"|1990|"_s), u"|1601|1||10,00|0,00|0,00|"_s); },
+         "1601 is no record of the guide 3.0.6"},
+        {"1310 without CAP_TANQUE in 020", 2026,
+         [](QStringList &l) { l.insert(IndexOf(l, u"|1990|"_s), u"|1310|1|0|0|0|0|0|0|0|0|"_s); },
+         "1310 has 10 fields, the guide 3.1.8 and 1310 CAP_TANQUE for layout 020 11"},
+        {"a denied NF-e from 2023", 2023,
+         [](QStringList &l) { l[IndexOf(l, u"|C100|"_s)].replace(u"|C100|0|1|1|01||"_s, u"|C100|0|1|1|01|04|"_s); },
+         "C100 COD_SIT 04: no such situation from January 2023"},
+        {"a unit longer than its field", 2024, [](QStringList &l) { l[IndexOf(l, u"|0190|CX|"_s)].replace(u"|CX|"_s, u"|CAIXA50|"_s); },
+         "0190 field 2 UNID: \"CAIXA50\" has 7 characters, the guide at most 6"},
+        {"a municipality code with a letter", 2024, [](QStringList &l) { l[0].replace(u"|4314902|"_s, u"|43149O2|"_s); },
+         "0000 field 11 COD_MUN: \"43149O2\" is no number"},
+        {"an amount of three decimals", 2025, [](QStringList &l) { l[IndexOf(l, u"|C190|"_s)].replace(u"|19250,00|"_s, u"|19250,000|"_s); },
+         "C190 field 5 VL_OPR: \"19250,000\" has 3 decimals, the guide 2"},
+        {"a date of seven digits", 2025, [](QStringList &l) { Replace(l, u"|E100|"_s, u"|E100|1012025|31012025|"_s); },
+         "E100 field 2 DT_INI: \"1012025\" has 7 characters, the guide 8"},
+    };
+    for (const Mutation &m : mutations) {
+        QStringList lines = IcmsIpiSampleIn(m.year);
+        m.change(lines);
+        const QStringList faults = CheckLines(lines);
+        EXPECT_TRUE(faults.join(u'\n').contains(QString::fromUtf8(m.fault))) << m.name << "\n" << Joined(faults);
+    }
 }
