@@ -107,8 +107,8 @@ private:
         QString text, title, typed;
         TModalResult answer;
         bool withCause = false; // text is the context line of a failure
-        QString png;            // ExpectShown: the picture of the screen
-        std::function<void()> whileShown;
+        QString png = {};       // ExpectShown: the picture of the screen
+        std::function<void()> whileShown = {};
     };
     // Shows the request by Qt's box; takes the picture and answers it once it is up.
     TBoxAnswer ShowByQt(const TBoxRequest &request, const Step &step);

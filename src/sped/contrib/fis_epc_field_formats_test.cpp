@@ -85,16 +85,12 @@ TEST(EpcFieldFormats, EveryNumberAndCodeFieldWritesWhatFitsExactlyAndRefusesTheN
 TEST(EpcFieldFormats, TheListsAreThoseOfEveryRecordTypeTheBlocksCount)
 {
 #define CODE(code) QStringLiteral(#code),
-    QStringList contados{FIS_EPC_BLOCO_0_COUNTERS(CODE) FIS_EPC_BLOCO_A_COUNTERS(CODE) FIS_EPC_BLOCO_C_COUNTERS(CODE)
+    const QStringList contados{FIS_EPC_BLOCO_0_COUNTERS(CODE) FIS_EPC_BLOCO_A_COUNTERS(CODE) FIS_EPC_BLOCO_C_COUNTERS(CODE)
                              FIS_EPC_BLOCO_D_COUNTERS(CODE) FIS_EPC_BLOCO_F_COUNTERS(CODE)
                                  FIS_EPC_BLOCO_I_COUNTERS(CODE) FIS_EPC_BLOCO_M_COUNTERS(CODE)
                                      FIS_EPC_BLOCO_P_COUNTERS(CODE) FIS_EPC_BLOCO_1_COUNTERS(CODE)};
 #undef CODE
-    QStringList listados = SpedTest::Registros(Tabelas());
-    listados.removeOne(u"0000"_s);
-    for (const QString &nuncaEscritos : {u"C800"_s, u"C810"_s, u"C820"_s, u"C830"_s})
-        contados.removeOne(nuncaEscritos);
-    contados.sort();
-    listados.sort();
-    EXPECT_EQ(listados, contados);
+    const auto [listados, semOsNuncaEscritos] =
+        SpedTest::ListadosEContados(Tabelas(), contados, {u"C800"_s, u"C810"_s, u"C820"_s, u"C830"_s});
+    EXPECT_EQ(listados, semOsNuncaEscritos);
 }

@@ -90,16 +90,11 @@ TEST(EfdFieldFormats, EveryNumberAndCodeFieldWritesWhatFitsExactlyAndRefusesTheN
 TEST(EfdFieldFormats, TheListsAreThoseOfEveryRecordTypeTheBlocksCount)
 {
 #define CODE(code) QStringLiteral(#code),
-    QStringList contados{FIS_EFD_BLOCO_0_COUNTERS(CODE) FIS_EFD_BLOCO_B_COUNTERS(CODE) FIS_EFD_BLOCO_C_COUNTERS(CODE)
+    const QStringList contados{FIS_EFD_BLOCO_0_COUNTERS(CODE) FIS_EFD_BLOCO_B_COUNTERS(CODE) FIS_EFD_BLOCO_C_COUNTERS(CODE)
                              FIS_EFD_BLOCO_D_COUNTERS(CODE) FIS_EFD_BLOCO_E_COUNTERS(CODE)
                                  FIS_EFD_BLOCO_G_COUNTERS(CODE) FIS_EFD_BLOCO_H_COUNTERS(CODE)
                                      FIS_EFD_BLOCO_K_COUNTERS(CODE) FIS_EFD_BLOCO_1_COUNTERS(CODE)};
 #undef CODE
-    QStringList listados = SpedTest::Registros(Tabelas());
-    listados.removeOne(u"0000"_s);
-    for (const QString &semCampos : {u"D600"_s, u"D610"_s, u"D690"_s})
-        contados.removeOne(semCampos);
-    contados.sort();
-    listados.sort();
-    EXPECT_EQ(listados, contados);
+    const auto [listados, comCampos] = SpedTest::ListadosEContados(Tabelas(), contados, {u"D600"_s, u"D610"_s, u"D690"_s});
+    EXPECT_EQ(listados, comCampos);
 }

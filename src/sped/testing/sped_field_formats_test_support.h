@@ -10,6 +10,7 @@
 //       SPED_FIELD_FORMATS(FIS_EFD, H010) SPED_FIELD_FORMATS2(FIS_EFD, C170)};   // (F, G) lists: the second
 //   EXPECT_EQ(SpedTest::FaltasNasBordas(tabelas), QStringList());
 //   SpedTest::CamposQueCortam(tabelas);                                        // {"C460 NUM_DOC"}
+//   const auto [listados, contados] = SpedTest::ListadosEContados(tabelas, {"0150", "C100"}, {"D600"});
 #pragma once
 
 #include "fiscal/core/currency.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace SpedTest {
@@ -271,13 +273,21 @@ inline QStringList CamposQueCortam(const std::vector<TRegistroFormatos> &tabelas
     return campos;
 }
 
-// The record codes of the tables.
-inline QStringList Registros(const std::vector<TRegistroFormatos> &tabelas)
+// The record codes of the tables but 0000, and those the blocks count but
+// `semCampos` (types without fields of their own), each sorted: the same
+// when the tables hold every record type written.
+inline std::pair<QStringList, QStringList> ListadosEContados(const std::vector<TRegistroFormatos> &tabelas,
+                                                             QStringList contados, const QStringList &semCampos)
 {
-    QStringList codigos;
+    QStringList listados;
     for (const TRegistroFormatos &t : tabelas)
-        codigos << t.registro;
-    return codigos;
+        if (t.registro != QStringLiteral("0000"))
+            listados << t.registro;
+    for (const QString &codigo : semCampos)
+        contados.removeOne(codigo);
+    listados.sort();
+    contados.sort();
+    return {listados, contados};
 }
 
 } // namespace SpedTest
