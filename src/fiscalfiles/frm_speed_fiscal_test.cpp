@@ -453,8 +453,8 @@ TEST_F(SpedFiscalWindow, AMonthOfIcmsToPayGetsItsObligationAndEachSaleLeftOutIsL
     QStringList rotulos;
     for (const QLabel *l : frm->tbsDadosComplementar->findChildren<QLabel *>())
         rotulos << l->text();
-    EXPECT_TRUE(rotulos.contains(u"COD. REC. ICMS"_s)) << Q(rotulos);
-    EXPECT_TRUE(rotulos.contains(u"E116 DIA VENC."_s)) << Q(rotulos);
+    EXPECT_TRUE(rotulos.contains(u"COD. REC. ICMS"_s)) << Q(rotulos.join(u' '));
+    EXPECT_TRUE(rotulos.contains(u"E116 DIA VENC."_s)) << Q(rotulos.join(u' '));
 }
 
 // A due day the setting cannot take, typed or in the settings file, is
@@ -480,14 +480,14 @@ TEST_F(SpedFiscalWindow, ADueDayThatIsNoDayOfTheMonthIsRefusedByName)
     EXPECT_EQ(frm->pgPrincipal->currentWidget(), frm->tbsDadosComplementar);
 
     TMemIniFile gravado(ini);
-    gravado.WriteString(u"BL_E"_s, u"DIA_VCTO"_s, u"abc"_s);
+    gravado.WriteString(u"BL_E"_s, u"DIA_VCTO"_s, u"ab"_s);
     gravado.UpdateFile();
     auto outra = Janela();
-    EXPECT_EQ(outra->edDiaVcto->text(), u"abc"_s);
+    EXPECT_EQ(outra->edDiaVcto->text(), u"ab"_s);
     {
         TBoxScript boxes(TBoxScript::OthersAnswered);
         outra->btGerarClick();
-        EXPECT_EQ(boxes.Log(), QStringList{recusa(u"abc"_s)});
+        EXPECT_EQ(boxes.Log(), QStringList{recusa(u"ab"_s)});
     }
     EXPECT_FALSE(QFileInfo::exists(pasta + u"/SpedFiscal.txt"_s));
 }
