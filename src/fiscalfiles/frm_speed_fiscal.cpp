@@ -1,6 +1,7 @@
 #include "fiscalfiles/frm_speed_fiscal.h"
 
 #include "fiscalfiles/issuer.h"
+#include "fiscal/core/convert_error.h"
 #include "fiscalfiles/sped_fiscal_rules.h"
 #include "data/dm_conexao.h"
 #include "issuing/issuing_service.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSpinBox>
 #include <QTabWidget>
 
 namespace {
@@ -27,7 +27,7 @@ const std::pair<QLineEdit *T::*, QString C::*> kTextos[] = {
     {&T::edCartNomeEmp, &C::cartNome},     {&T::edCartaoEndereco, &C::cartEnd},
     {&T::edCartCNPJ, &C::cartCNPJ},        {&T::edCartCPF, &C::cartCPF},
     {&T::edCartCodMun, &C::cartCodMun},    {&T::edCodRec, &C::codRec},
-    {&T::edCodRecST, &C::codRecST},
+    {&T::edCodRecST, &C::codRecST},        {&T::edDiaVcto, &C::diaVcto},
 };
 const std::pair<QComboBox *T::*, int C::*> kEscolhas[] = {
     {&T::cbAverbacaoExp, &C::r1100}, {&T::cbCreditICMS, &C::r1200}, {&T::cb1600, &C::r1600},
@@ -57,6 +57,16 @@ void TfrmSpeedFiscal::CarregarComplemento(const TMemIniFile &ini) { MostrarCompl
 
 void TfrmSpeedFiscal::GravarComplemento(TMemIniFile &ini) const { ::GravarComplemento(ini, Complemento()); }
 
+QString TfrmSpeedFiscal::ComplementoRecusado() const
+{
+    try {
+        DiaVencimento(edDiaVcto->text());
+    } catch (const EConvertError &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
 void TfrmSpeedFiscal::MostrarErro(const QString &mensagem)
 {
     MessageBox(mensagem, QStringLiteral("Erro"), mtError, {mbOK});
@@ -69,7 +79,6 @@ TComplementoSpedFiscal TfrmSpeedFiscal::Complemento() const
         c.*campo = (this->*edit)->text();
     for (const auto &[combo, campo] : kEscolhas)
         c.*campo = qMax(0, (this->*combo)->currentIndex());
-    c.diaVcto = edDiaVcto->value();
     c.contador = Contador();
     c.naoGera150 = chNaoGera150->isChecked();
     return c;
@@ -81,7 +90,6 @@ void TfrmSpeedFiscal::MostrarComplemento(const TComplementoSpedFiscal &c)
         (this->*edit)->setText(c.*campo);
     for (const auto &[combo, campo] : kEscolhas)
         (this->*combo)->setCurrentIndex(c.*campo == 1 ? 1 : 0);
-    edDiaVcto->setValue(c.diaVcto);
     MostrarContador(c.contador);
     chNaoGera150->setChecked(c.naoGera150);
 }
@@ -102,6 +110,11 @@ void TfrmSpeedFiscal::btGerarClick()
             MostrarErro(recusa);
             return;
         }
+    if (const QString recusa = ComplementoRecusado(); !recusa.isEmpty()) {
+        MostrarErro(recusa);
+        return;
+    }
+    fSemCodigo.clear();
     if (!Gerar({{"0", [&] { fGeraBloco_0(p); }},
                 {"C", [&] { fGeraBloco_C(p); }},
                 {"E", [&] { fGeraBloco_E(p); }},
@@ -109,7 +122,13 @@ void TfrmSpeedFiscal::btGerarClick()
                 {"1", [&] { fGeraBloco_1(p); }}}))
         return;
     pCarregaMemo();
-    ShowMessage(ComAvisos() ? MensagemComAvisos()
+    // An obligation without its revenue code: the validator refuses the file as it stands.
+    const QString recusado = fSemCodigo.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("COMO ESTÁ, O ARQUIVO SERÁ RECUSADO PELO VALIDADOR: %1 SEM "
+                                                  "CÓDIGO DE RECEITA (COD_REC)")
+                                       .arg(fSemCodigo.join(QStringLiteral(", ")));
+    ShowMessage(ComAvisos() ? MensagemComAvisos(recusado)
                             : QStringLiteral("ARQUIVO GERADO COM SUCESSO!\r") + FisSPEDFiscal.Path() +
                                   FisSPEDFiscal.Arquivo());
 }
@@ -131,9 +150,11 @@ void TfrmSpeedFiscal::fGeraBloco_C(const SpedFiscalFill::TPedido &p)
 
 void TfrmSpeedFiscal::fGeraBloco_E(const SpedFiscalFill::TPedido &p)
 {
-    for (const QString &aviso :
-         SpedFiscalFill::fGeraBloco_E(*FisSPEDFiscal.Bloco_E(), vICMSRegE, p, FiscalFiles::Emitente()))
+    const TObrigacoes obrigacoes =
+        SpedFiscalFill::fGeraBloco_E(*FisSPEDFiscal.Bloco_E(), vICMSRegE, p, FiscalFiles::Emitente());
+    for (const QString &aviso : obrigacoes.avisos)
         memoError->appendPlainText(aviso);
+    fSemCodigo = obrigacoes.semCodigo;
     Concomitante([this] { FisSPEDFiscal.WriteBloco_E(); });
 }
 

@@ -6,8 +6,10 @@
 // generation: nothing is written and the message names the block and the
 // error. "Lista de erros" gets the writer's checks, what the obligations to
 // pay lack and the sales of the period left out; the closing message then
-// says the file was made with warnings. A period of two layouts is refused
-// before anything is made.
+// says the file was made with warnings, and that the validator refuses it as
+// it stands when an obligation lacks its revenue code. A period of two
+// layouts, or a due day that is no day of the month, is refused before
+// anything is made; such a day is not stored either.
 //
 //   TfrmSpeedFiscal frm(mainWindow, programFolder, settingsFile);
 //   frm.DtRefIni->setDate({2024, 5, 1});  frm.DtRefFim->setDate({2024, 5, 31});
@@ -26,7 +28,6 @@ class QComboBox;
 class QLayout;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 
 class TfrmSpeedFiscal : public TJanelaSped {
 public:
@@ -41,8 +42,8 @@ public:
     QLineEdit *edCPF_REG0100;
     QLineEdit *edCartNomeEmp, *edCartaoEndereco, *edCartCodMun, *edCartCPF, *edCartCNPJ;
     QLineEdit *edCtaC170, *edCtaH010;
-    // The obligations of block E: the due day and the revenue codes.
-    QSpinBox *edDiaVcto;
+    // The obligations of block E: the due day (as typed) and the revenue codes.
+    QLineEdit *edDiaVcto;
     QLineEdit *edCodRec, *edCodRecST;
     QComboBox *cbAverbacaoExp, *cbCreditICMS, *cb1400, *cb1600, *cb1700;
 
@@ -58,6 +59,7 @@ private:
     QLayout *MontarPaginaComplementar();
     SpedGeracao::TGerador &Gerador() override { return FisSPEDFiscal; }
     void CarregarComplemento(const TMemIniFile &ini) override;
+    QString ComplementoRecusado() const override;
     void GravarComplemento(TMemIniFile &ini) const override;
     void MostrarErro(const QString &mensagem) override;
     void fGeraBloco_0(const SpedFiscalFill::TPedido &p);
@@ -68,4 +70,6 @@ private:
 
     // The ICMS of the C190 records of the generation, the debits of block E.
     Currency vICMSRegE;
+    // The records of block E written without their revenue code.
+    QStringList fSemCodigo;
 };

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 // The complementary page: block 0, the obligations of block E and the
@@ -56,9 +55,11 @@ QLayout *TfrmSpeedFiscal::MontarPaginaComplementar()
     outros->addRow(QStringLiteral("1600 - VENDA CARTÃO"), cb1600);
     outros->addRow(QStringLiteral("1700 - DOC. FISCAL EM PAPEL"), cb1700);
 
-    // The obligations of block E in one row: the due day and the two revenue codes.
-    edDiaVcto = new QSpinBox(p);
-    edDiaVcto->setRange(1, 31);
+    // The obligations of block E in one row: the due day (its text kept as
+    // typed, so that a day the setting cannot take is named) and the two revenue codes.
+    edDiaVcto = new QLineEdit(p);
+    edDiaVcto->setMaxLength(2);
+    edDiaVcto->setMaximumWidth(edDiaVcto->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
     edCodRec = new QLineEdit(p);
     edCodRecST = new QLineEdit(p);
     auto *recolher = new QHBoxLayout;

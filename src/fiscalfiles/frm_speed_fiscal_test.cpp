@@ -12,8 +12,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -48,8 +48,9 @@ public:
     }
 
     // GERAR, answering the closing message (the success, or with "Lista de
-    // erros" filled the warnings); the file's lines, judged by the SPED checker.
-    QStringList Gerar(TfrmSpeedFiscal &frm)
+    // erros" filled the warnings, and `recusa` as its second line when
+    // given); the file's lines, judged by the SPED checker.
+    QStringList Gerar(TfrmSpeedFiscal &frm, const QString &recusa = QString())
     {
         {
             ScriptedBoxes boxes(TBoxScript::OthersAnswered);
@@ -59,7 +60,7 @@ public:
                                                (frm.memoError->toPlainText().isEmpty()
                                                     ? u"ARQUIVO GERADO COM SUCESSO!\r"_s
                                                     : u"ARQUIVO GERADO COM AVISOS: VEJA A LISTA DE ERROS\r"_s) +
-                                               arquivo});
+                                               (recusa.isEmpty() ? QString() : recusa + u'\r') + arquivo});
         }
         const QString arquivo = pasta + u'/' + frm.edtFile->text();
         const QStringList faltas = SpedChecker::CheckFile(arquivo);
@@ -445,13 +446,62 @@ TEST_F(SpedFiscalWindow, AMonthOfIcmsToPayGetsItsObligationAndEachSaleLeftOutIsL
                   u"NFC-e 000000003 de 31/05/2024 (AUTORIZADA) fora do arquivo: enviada em 01/06/2024, fora do "
                   u"período"_s}));
 
-    // Another due day, and no revenue code: the list names it.
-    frm->edDiaVcto->setValue(20);
-    frm->edCodRec->clear();
-    linhas = Gerar(*frm);
+    // Another due day and no revenue code, typed on the complementary page
+    // and stored: the list names the field by its own label and where it
+    // is, and the closing message says the validator refuses the file so.
+    frm->btDadosComp->click();
+    frm->edDiaVcto->selectAll();
+    QTest::keyClicks(frm->edDiaVcto, u"20"_s);
+    frm->edCodRec->selectAll();
+    QTest::keyClick(frm->edCodRec, Qt::Key_Delete);
+    frm->btGravaDComplemento->click();
+    EXPECT_EQ(TMemIniFile(ini).ReadString(u"BL_E"_s, u"COD_REC"_s, u"ausente"_s), u""_s);
+    linhas = Gerar(*frm, u"COMO ESTÁ, O ARQUIVO SERÁ RECUSADO PELO VALIDADOR: E116 SEM CÓDIGO DE RECEITA (COD_REC)"_s);
     EXPECT_EQ(SpedTest::RecordFields(linhas, u"E116"_s)[0].mid(0, 4), (QStringList{u"000"_s, u"18,90"_s, u"20062024"_s, u""_s}));
     EXPECT_EQ(frm->memoError->toPlainText().split(u'\n').filter(u"E116"_s),
-              QStringList{u"E116: código de receita (COD_REC) não informado; informe \"COD. RECEITA ICMS\" em D. COMPLEMENTAR."_s});
+              QStringList{u"E116: código de receita (COD_REC) não informado; preencha \"COD. REC. ICMS\" em D. "
+                          u"COMPLEMENTAR, na linha \"E116 DIA VENC.\", e grave os dados complementares."_s});
+    // The label the warning names stands beside the edit, in the row it names.
+    QStringList rotulos;
+    for (const QLabel *l : frm->tbsDadosComplementar->findChildren<QLabel *>())
+        rotulos << l->text();
+    EXPECT_TRUE(rotulos.contains(u"COD. REC. ICMS"_s)) << Q(rotulos.join(u' '));
+    EXPECT_TRUE(rotulos.contains(u"E116 DIA VENC."_s)) << Q(rotulos.join(u' '));
+}
+
+// A due day the setting cannot take, typed or in the settings file, is
+// named and refused: not stored, no file made (it was taken as day 1 or 10).
+TEST_F(SpedFiscalWindow, ADueDayThatIsNoDayOfTheMonthIsRefusedByName)
+{
+    ItensLegado({{.codigo = u"1"_s}});
+    NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2), .itens = {{.codigo = u"1"_s, .total = 105}}});
+    const auto recusa = [](const QString &dia) {
+        return u"Erro | \"E116 DIA VENC.\" inválido: \""_s + dia +
+               u"\"; informe um dia do mês, de 1 a 31, em D. COMPLEMENTAR"_s;
+    };
+    auto frm = Janela();
+    frm->btDadosComp->click();
+    frm->edDiaVcto->selectAll();
+    QTest::keyClicks(frm->edDiaVcto, u"0"_s);
+    {
+        TBoxScript boxes(TBoxScript::OthersAnswered);
+        frm->btGravaDComplemento->click();
+        EXPECT_EQ(boxes.Log(), QStringList{recusa(u"0"_s)});
+    }
+    EXPECT_EQ(TMemIniFile(ini).ReadString(u"BL_E"_s, u"DIA_VCTO"_s, u"ausente"_s), u"ausente"_s);
+    EXPECT_EQ(frm->pgPrincipal->currentWidget(), frm->tbsDadosComplementar);
+
+    TMemIniFile gravado(ini);
+    gravado.WriteString(u"BL_E"_s, u"DIA_VCTO"_s, u"ab"_s);
+    gravado.UpdateFile();
+    auto outra = Janela();
+    EXPECT_EQ(outra->edDiaVcto->text(), u"ab"_s);
+    {
+        TBoxScript boxes(TBoxScript::OthersAnswered);
+        outra->btGerarClick();
+        EXPECT_EQ(boxes.Log(), QStringList{recusa(u"ab"_s)});
+    }
+    EXPECT_FALSE(QFileInfo::exists(pasta + u"/SpedFiscal.txt"_s));
 }
 
 // Products received through "ENTRADAS" live in the program's register only;

@@ -3,6 +3,7 @@
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/ini_file.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace {
@@ -71,7 +72,7 @@ using F = TComplementoSpedFiscal;
 const TChave<F> kSpedFiscal[] = {
     {"BL_0", "SUFRAMA", &F::SUFRAMA},          {"BL_0", "CPF_REG0000", &F::CPF_REG0000},
     {"BL_C", "ctaC170", &F::ctaC170},          {"BL_E", "ctaH010", &F::ctaH010},
-    {"BL_E", "DIA_VCTO", &F::diaVcto, 10},     {"BL_E", "COD_REC", &F::codRec},
+    {"BL_E", "DIA_VCTO", &F::diaVcto},         {"BL_E", "COD_REC", &F::codRec},
     {"BL_E", "COD_REC_ST", &F::codRecST},
     {"BL_1", "1100", &F::r1100},               {"BL_1", "1200", &F::r1200},
     {"BL_1", "1600", &F::r1600},               {"BL_1", "1400", &F::r1400},
@@ -102,9 +103,24 @@ int CodigoMunicipio(const QString &valor, const QString &grupo)
     return codigo;
 }
 
+int DiaVencimento(const QString &valor)
+{
+    const QString dia = valor.trimmed();
+    const bool digitos = !dia.isEmpty() && dia.size() <= 2 &&
+                         std::all_of(dia.begin(), dia.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digitos || dia.toInt() < 1 || dia.toInt() > 31)
+        throw EConvertError(
+            QStringLiteral("\"E116 DIA VENC.\" inválido: \"%1\"; informe um dia do mês, de 1 a 31, em D. COMPLEMENTAR")
+                .arg(valor));
+    return dia.toInt();
+}
+
 TComplementoSpedFiscal LerComplementoSpedFiscal(const TMemIniFile &ini)
 {
     TComplementoSpedFiscal c = Ler(ini, kSpedFiscal);
+    // A key missing or left empty is the default day; any other text is shown as it is.
+    if (c.diaVcto.trimmed().isEmpty())
+        c.diaVcto = TComplementoSpedFiscal().diaVcto;
     LerContador(ini, c.contador);
     return c;
 }

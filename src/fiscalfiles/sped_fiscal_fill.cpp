@@ -193,7 +193,7 @@ Currency fGeraBloco_C(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, TZConn
     return debitos;
 }
 
-QStringList fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos, const TPedido &p,
+TObrigacoes fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos, const TPedido &p,
                          const TIssuingService &emitente)
 {
     b.RegistroE001New()->IND_MOV = imComDados;
@@ -205,7 +205,7 @@ QStringList fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos, con
     r->VL_SLD_APURADO = r->VL_TOT_DEBITOS;
     r->VL_ICMS_RECOLHER = r->VL_SLD_APURADO;
     r->VL_SLD_CREDOR_TRANSPORTAR = r->VL_SLD_APURADO > Currency() ? Currency() : -r->VL_SLD_APURADO;
-    return GeraObrigacoes(b, TRecolhimento{.diaVencimento = p.comp.diaVcto,
+    return GeraObrigacoes(b, TRecolhimento{.diaVencimento = DiaVencimento(p.comp.diaVcto),
                                            .codReceita = p.comp.codRec,
                                            .codReceitaST = p.comp.codRecST,
                                            .uf = emitente.emitUF});

@@ -8,10 +8,11 @@
 //   SpedFiscalFill::TPedido p{.ini = ini, .fim = fim, .comp = LerComplementoSpedFiscal(ini)};
 //   SpedFiscalFill::fGeraBloco_0(*sped.Bloco_0(), p, FiscalFiles::Emitente(), con, ad);
 //   const Currency debitos = SpedFiscalFill::fGeraBloco_C(*sped.Bloco_C(), p, con);
-//   QStringList avisos = SpedFiscalFill::fGeraBloco_E(*sped.Bloco_E(), debitos, p, FiscalFiles::Emitente());
+//   TObrigacoes o = SpedFiscalFill::fGeraBloco_E(*sped.Bloco_E(), debitos, p, FiscalFiles::Emitente());
 #pragma once
 
 #include "fiscalfiles/sped_complement.h"
+#include "fiscalfiles/sped_obligations.h"
 #include "fiscal/core/currency.h"
 #include "fiscal/core/date_time.h"
 
@@ -55,9 +56,10 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
 // Returns the ICMS of the C190 records, the debits of block E.
 Currency fGeraBloco_C(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, TZConnection &con);
 // The block's period must be set. The ICMS to pay gets its E116 (due day
-// and revenue code of the complementary data); returns the lines for
-// "Lista de erros" of what the obligations lack.
-QStringList fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos, const TPedido &p,
+// and revenue code of the complementary data; the day raises EConvertError
+// naming its field when it is no day of the month); returns what the
+// obligations lack.
+TObrigacoes fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos, const TPedido &p,
                          const TIssuingService &emitente);
 // Nothing without "Gerar Inventario"; the block's period must be set.
 void fGeraBloco_H(FisEFDBloco_H_Class::TBloco_H &b, const TPedido &p, TZConnection &con, dbf::DbfConnection &ad);

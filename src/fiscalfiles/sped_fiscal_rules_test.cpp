@@ -130,7 +130,7 @@ TEST(SpedComplement, SavedAndReadBackThroughTheSectionsTheWindowsShare)
     EXPECT_EQ(lido.cartCodMun, u"3550308"_s);
     EXPECT_TRUE(lido.naoGera150);
     EXPECT_EQ(lido.codRec, u"046-2"_s);
-    EXPECT_EQ(LerComplementoSpedFiscal(TMemIniFile()).diaVcto, 10);   // the due day's default
+    EXPECT_EQ(LerComplementoSpedFiscal(TMemIniFile()).diaVcto, u"10"_s);   // the due day's default
 
     // The other window reads the shared keys.
     const TComplementoSpedContrib c = LerComplementoSpedContrib(ini);

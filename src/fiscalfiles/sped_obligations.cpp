@@ -31,9 +31,11 @@ bool Obriga(TLista &lista, const char *codigo, Currency valor, TDateTime inicio,
     return true;
 }
 
+// The field as the window labels it, in the row "E116 DIA VENC." of its complementary page.
 QString FaltaCodigo(const char *registro, const char *campo)
 {
-    return QStringLiteral("%1: código de receita (COD_REC) não informado; informe \"%2\" em D. COMPLEMENTAR.")
+    return QStringLiteral("%1: código de receita (COD_REC) não informado; preencha \"%2\" em D. COMPLEMENTAR, na "
+                          "linha \"E116 DIA VENC.\", e grave os dados complementares.")
         .arg(QLatin1String(registro), QString::fromUtf8(campo));
 }
 
@@ -48,7 +50,7 @@ TDateTime VencimentoObrigacao(TDateTime fimPeriodo, int dia)
     return EncodeDate(a, m, qBound(1, dia, DaysInAMonth(a, m)));
 }
 
-QStringList GeraObrigacoes(FisEFDBloco_E_Class::TBloco_E &b, const TRecolhimento &r)
+TObrigacoes GeraObrigacoes(FisEFDBloco_E_Class::TBloco_E &b, const TRecolhimento &r)
 {
     bool semCodigo = false, semCodigoST = false;
     TRegistroE001 &e001 = *b.RegistroE001();
@@ -73,10 +75,14 @@ QStringList GeraObrigacoes(FisEFDBloco_E_Class::TBloco_E &b, const TRecolhimento
             semCodigoST |= escrito && r.codReceitaST.trimmed().isEmpty();
         }
     }
-    QStringList avisos;
-    if (semCodigo)
-        avisos << FaltaCodigo("E116", "COD. RECEITA ICMS");
-    if (semCodigoST)
-        avisos << FaltaCodigo("E250", "COD. RECEITA ICMS-ST");
-    return avisos;
+    TObrigacoes o;
+    if (semCodigo) {
+        o.avisos << FaltaCodigo("E116", "COD. REC. ICMS");
+        o.semCodigo << QStringLiteral("E116");
+    }
+    if (semCodigoST) {
+        o.avisos << FaltaCodigo("E250", "COD. REC. ST");
+        o.semCodigo << QStringLiteral("E250");
+    }
+    return o;
 }

@@ -5,7 +5,7 @@
 // the month it refers to. What the caller must mend comes back as lines.
 //
 //   TRecolhimento r{.diaVencimento = 10, .codReceita = u"046-2"_s};
-//   QStringList avisos = GeraObrigacoes(bloco_e, r);
+//   TObrigacoes o = GeraObrigacoes(bloco_e, r);   // o.avisos, o.semCodigo: empty
 //   // E110 VL_ICMS_RECOLHER 18,90, period 05/2024: |E116|000|18,90|10062024|046-2|||||052024|
 #pragma once
 
@@ -29,6 +29,14 @@ struct TRecolhimento {
 // The due date: the day of the month after the one of `fimPeriodo`.
 TDateTime VencimentoObrigacao(TDateTime fimPeriodo, int dia);
 
-// Adds the obligations to the filled block; returns a line for "Lista de
-// erros" for each revenue code missing from an obligation written.
-QStringList GeraObrigacoes(FisEFDBloco_E_Class::TBloco_E &b, const TRecolhimento &r);
+// What the obligations written lack.
+struct TObrigacoes {
+    // A line for "Lista de erros" for each revenue code missing, naming the
+    // window's field and where it is.
+    QStringList avisos;
+    // The records written without it ("E116"): the validator refuses the file so.
+    QStringList semCodigo;
+};
+
+// Adds the obligations to the filled block.
+TObrigacoes GeraObrigacoes(FisEFDBloco_E_Class::TBloco_E &b, const TRecolhimento &r);

@@ -55,13 +55,15 @@ TEST(SpedObligations, OneObligationPerAmountToPayDueInTheNextMonth)
          {u"000 1 30/06/2024 1 052024"_s}, {}, {}},
         {"no revenue code", 5, 0, 0, 0, u"SP"_s, Config(10, u" "_s),
          {u"000 5 10/06/2024  052024"_s}, {},
-         {u"E116: código de receita (COD_REC) não informado; informe \"COD. RECEITA ICMS\" em D. COMPLEMENTAR."_s}},
+         {u"E116: código de receita (COD_REC) não informado; preencha \"COD. REC. ICMS\" em D. COMPLEMENTAR, na linha "
+          u"\"E116 DIA VENC.\", e grave os dados complementares."_s}},
         {"ST to pay to the own state and to another", 0, 0, 7, 0, u"SP"_s,
          Config(10, u"046-2"_s, u"063-2"_s), {},
          {u"002 7 10/06/2024 063-2 052024"_s}, {}},
         {"ST to another state without its code", 0, 0, 7, 1, u"RJ"_s, Config(10, u"046-2"_s),
          {}, {u"999 7 10/06/2024  052024"_s, u"090 1 10/06/2024  052024"_s},
-         {u"E250: código de receita (COD_REC) não informado; informe \"COD. RECEITA ICMS-ST\" em D. COMPLEMENTAR."_s}},
+         {u"E250: código de receita (COD_REC) não informado; preencha \"COD. REC. ST\" em D. COMPLEMENTAR, na linha "
+          u"\"E116 DIA VENC.\", e grave os dados complementares."_s}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -82,7 +84,9 @@ TEST(SpedObligations, OneObligationPerAmountToPayDueInTheNextMonth)
             e210->VL_ICMS_RECOL_ST = Currency::FromDouble(c.recolherST);
             e210->DEB_ESP_ST = Currency::FromDouble(c.debEspST);
         }
-        EXPECT_EQ(GeraObrigacoes(b, c.r), c.avisos);
+        const TObrigacoes o = GeraObrigacoes(b, c.r);
+        EXPECT_EQ(o.avisos, c.avisos);
+        EXPECT_EQ(o.semCodigo.size(), c.avisos.size());
         EXPECT_EQ(Obrigacoes(e100->RegistroE110.RegistroE116), c.e116);
         EXPECT_EQ(e210 ? Obrigacoes(e210->RegistroE250) : QStringList(), c.e250);
     }

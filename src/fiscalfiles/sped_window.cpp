@@ -121,6 +121,10 @@ void TJanelaSped::btCarregaComplementoClick() { CarregarComplemento(TMemIniFile(
 
 void TJanelaSped::btGravaDComplementoClick()
 {
+    if (const QString recusa = ComplementoRecusado(); !recusa.isEmpty()) {
+        MostrarErro(recusa);
+        return;
+    }
     TMemIniFile ini(FArquivoIni);
     GravarComplemento(ini);
     ini.UpdateFile();
@@ -183,10 +187,10 @@ bool TJanelaSped::Gerar(std::initializer_list<TBloco> blocos)
 
 bool TJanelaSped::ComAvisos() const { return !memoError->toPlainText().isEmpty(); }
 
-QString TJanelaSped::MensagemComAvisos()
+QString TJanelaSped::MensagemComAvisos(const QString &recusa)
 {
-    return QStringLiteral("ARQUIVO GERADO COM AVISOS: VEJA A LISTA DE ERROS\r") + Gerador().Path() +
-           Gerador().Arquivo();
+    return QStringLiteral("ARQUIVO GERADO COM AVISOS: VEJA A LISTA DE ERROS\r") +
+           (recusa.isEmpty() ? QString() : recusa + u'\r') + Gerador().Path() + Gerador().Arquivo();
 }
 
 void TJanelaSped::IniciaBloco0(TDateTime ini, TDateTime fim)

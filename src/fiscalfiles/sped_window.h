@@ -92,6 +92,9 @@ protected:
     // A day of the month the window opens on (today's unless a window says otherwise).
     virtual TDateTime DiaDoPeriodoInicial() const;
     virtual void CarregarComplemento(const TMemIniFile &ini) = 0;
+    // Why the complementary data as typed cannot be stored (a value its
+    // setting cannot take, named); empty when it can.
+    virtual QString ComplementoRecusado() const { return QString(); }
     virtual void GravarComplemento(TMemIniFile &ini) const = 0;
     // A failure outside the blocks (the folder, the file), once the
     // generation is cancelled.
@@ -114,9 +117,10 @@ protected:
     // says "Erro ao Gerar Bloco X" with the cause; nothing is written.
     bool Gerar(std::initializer_list<TBloco> blocos);
     // After Gerar: whether "Lista de erros" holds anything, and the closing
-    // message that says so, naming the file.
+    // message that says so, naming the file, with `recusa` (why the validator
+    // refuses the file as it stands) as its second line when given.
     bool ComAvisos() const;
-    QString MensagemComAvisos();
+    QString MensagemComAvisos(const QString &recusa = QString());
     // The start of block 0: the period (the last day to 23:59:59) and, with
     // "Gerar Concomitante", the generation started; "Gerar Concomitante"
     // waits until the generation ends.

@@ -140,6 +140,20 @@ QString TAtualizacao::VersaoInstalada() const
     return VersaoValida(gravada) ? gravada : VersaoAtual();
 }
 
+QString TAtualizacao::VersaoRecente(const TListaVersoes &lista, const QString &codigo)
+{
+    for (const QString &nome : lista.pacotes)
+        if (!NomePacoteValido(nome))
+            throw ERenova(QStringLiteral("Nome de pacote recusado: %1").arg(nome));
+    const QString recente = lista.Recente();
+    if (recente.isEmpty())
+        throw ERenova(QStringLiteral("A lista de versões não indica nenhum pacote"));
+    const QString versao = VersaoDoPacote(recente, codigo);
+    if (!VersaoValida(versao))
+        throw ERenova(QStringLiteral("O pacote %1 não traz a versão no nome (AAAAMMDDHHMM)").arg(recente));
+    return versao;
+}
+
 bool TAtualizacao::MaisNovaQueInstalada(const QString &versao) const
 {
     const QString instalada = VersaoInstalada();
@@ -163,18 +177,11 @@ void TAtualizacao::AtualizaProduto()
         Process::EndProgram(pasta_ + u'/' + programa, espera_);
 
     const TListaVersoes lista = LeLista();
-    for (const QString &nome : lista.pacotes) {
+    for (const QString &nome : lista.pacotes)
         log_(QStringLiteral("BAIXANDO ARQUIVO: ") + nome.toUpper());
-        if (!NomePacoteValido(nome))
-            throw ERenova(QStringLiteral("Nome de pacote recusado: %1").arg(nome));
-    }
+    const QString versao = VersaoRecente(lista, codigo_);
     const QString recente = lista.Recente();
-    if (recente.isEmpty())
-        throw ERenova(QStringLiteral("A lista de versões não indica nenhum pacote"));
     // Never an older or the same version over the installed one.
-    const QString versao = VersaoDoPacote(recente, codigo_);
-    if (!VersaoValida(versao))
-        throw ERenova(QStringLiteral("O pacote %1 não traz a versão no nome (AAAAMMDDHHMM)").arg(recente));
     if (!MaisNovaQueInstalada(versao))
         throw ERenova(QStringLiteral("A versão %1 do pacote %2 não é mais nova que a instalada (%3): o pacote não foi "
                                      "instalado")

@@ -44,6 +44,10 @@ public:
     // Whether a package's version (YYYYMMDDHHMM) is newer than VersaoInstalada;
     // true when none is installed.
     bool MaisNovaQueInstalada(const QString &versao) const;
+    // The version of the list's newest package; raises ERenova when the list
+    // names none, a name is refused (NomePacoteValido) or the newest one
+    // carries no version.
+    static QString VersaoRecente(const TListaVersoes &lista, const QString &codigo);
 
     // Ends the program's running copies, then installs the newest package of
     // the list; raises ERenova when a name is refused, its version is not

@@ -8,6 +8,7 @@
 #include "updater/atualizacao.h"
 #include "updater/frm_registros.h"
 #include "updater/produtos.h"
+#include "updater/renova_erro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,8 +26,8 @@ TfrmPrincipal::TfrmPrincipal(const QString &pasta, QWidget *parent)
       // Nothing is offered until a list was read: the title and versions come from it.
       pnlTitulo(new QLabel(QStringLiteral("PROGRAMA: VERIFICANDO VERSÃO"), this)),
       rcHistorico(new QPlainTextEdit(this)),
-      lbVersaoAtual(new QLabel(QStringLiteral("VERSÃO ATUAL: "), this)),
-      lbVersaoNova(new QLabel(QStringLiteral("VERSÃO NOVA: "), this)),
+      lbVersaoAtual(new QLabel(QStringLiteral("VERSÃO ATUAL: VERIFICANDO"), this)),
+      lbVersaoNova(new QLabel(QStringLiteral("VERSÃO NOVA: VERIFICANDO"), this)),
       lbDiretorio(new QLabel(QStringLiteral("DIRETORIO SISTEMA"), this)),
       edDiretorio(new QLineEdit(this)),
       btHistorico(NewButton(QStringLiteral("HISTORICO DE ATUALIZAÇÃO"), this)),
@@ -75,6 +76,7 @@ TfrmPrincipal::TfrmPrincipal(const QString &pasta, QWidget *parent)
     layout->addLayout(meio, 1);
     layout->addLayout(botoes);
 
+    MostraOferta(false);
     connect(btHistorico, &QPushButton::clicked, this, Guarded([this] { btHistoricoClick(); }));
     connect(btAtuNow, &QPushButton::clicked, this, Guarded([this] { btAtuNowClick(); }));
     connect(btAtuLater, &QPushButton::clicked, this, Guarded([this] { btAtuLaterClick(); }));
@@ -107,8 +109,12 @@ void TfrmPrincipal::FormShow()
     }
     rcHistorico->clear();
     atualizado = false;
+    MostraOferta(false);
     delete frmRegistros;
     frmRegistros = new TfrmRegistros(this);
+    // Shown from the start: whatever box comes, no version line behind it is empty.
+    MostraVersaoAtual(sistema);
+    lbVersaoNova->setText(QStringLiteral("VERSÃO NOVA: VERIFICANDO"));
     pCarregaListaInicial();
     // Its message said what failed: the versions are not read for a second one.
     if (erroLista_) {
@@ -145,6 +151,50 @@ void TfrmPrincipal::Log(const QString &linha)
     QCoreApplication::processEvents();
 }
 
+void TfrmPrincipal::MostraVersaoAtual(const QString &codigo)
+{
+    QString instalada;
+    try {
+        instalada = Atualizacao(codigo).VersaoInstalada();
+    } catch (const std::exception &) {
+        // The settings' own message comes with the list.
+    }
+    lbVersaoAtual->setText(QStringLiteral("VERSÃO ATUAL: ") +
+                           (instalada.isEmpty() ? QStringLiteral("NÃO IDENTIFICADA") : instalada));
+}
+
+void TfrmPrincipal::MostraOferta(bool mostrar)
+{
+    for (QPushButton *b : {btHistorico, btAtuNow, btAtuLater, btIgVersao})
+        b->setVisible(mostrar);
+}
+
+bool TfrmPrincipal::OfereceLista(const TAtualizacao &a, const TListaVersoes &lista, const QString &codigo)
+{
+    QString versao;
+    try {
+        versao = TAtualizacao::VersaoRecente(lista, codigo);
+    } catch (const ERenova &e) {
+        erroLista_ = true;
+        QFile::remove(pasta_ + QStringLiteral("/LISTA.ZIP"));
+        lbVersaoNova->setText(QStringLiteral("VERSÃO NOVA: NENHUMA"));
+        Log(QStringLiteral("LISTA DE VERSOES RECUSADA"));
+        ShowMessage(QStringLiteral("LISTA DE VERSÕES RECUSADA\r") + e.Message() +
+                    QStringLiteral("\rNada foi instalado; avise o suporte."));
+        return false;
+    }
+    // A newer list whose newest package is not newer than the installed version offers nothing.
+    if (!a.MaisNovaQueInstalada(versao)) {
+        lbVersaoNova->setText(QStringLiteral("VERSÃO NOVA: NENHUMA"));
+        Log(QStringLiteral("VERSAO INSTALADA JA ATUALIZADA"));
+        ShowMessage(QStringLiteral("NENHUMA VERSÃO NOVA\rA versão mais recente da lista (%1) não é mais nova que "
+                                   "a instalada (%2)")
+                        .arg(versao, a.VersaoInstalada()));
+        return false;
+    }
+    return true;
+}
+
 void TfrmPrincipal::Encerra()
 {
     encerrado_ = true;
@@ -165,15 +215,8 @@ void TfrmPrincipal::pCarregaListaProduto(const QString &codigo)
         if (!a.CarregaLista())
             return;
         const TListaVersoes lista = a.LeLista();
-        // A newer list whose newest package is not newer than the installed version offers nothing.
-        const QString versao = VersaoDoPacote(lista.Recente(), codigo);
-        if (VersaoValida(versao) && !a.MaisNovaQueInstalada(versao)) {
-            Log(QStringLiteral("VERSAO INSTALADA JA ATUALIZADA"));
-            ShowMessage(QStringLiteral("NENHUMA VERSÃO NOVA\rA versão mais recente da lista (%1) não é mais nova que "
-                                       "a instalada (%2)")
-                            .arg(versao, a.VersaoInstalada()));
+        if (!OfereceLista(a, lista, codigo))
             return;
-        }
         atualizado = true;
         pnlTitulo->setText(codigo.toUpper() + QStringLiteral(".: NOVA VERSÃO DO PROGRAMA ENCONTRADA"));
         frmRegistros->rcRegistro->setPlainText(lista.historico.join(u'\n'));
@@ -194,9 +237,22 @@ void TfrmPrincipal::pCarregaVersaoProduto(const QString &codigo)
     const TListaVersoes lista = a.LeLista();
     nomeArquivo = lista.Recente();
     // The version the updater compares the packages with.
-    lbVersaoAtual->setText(QStringLiteral("VERSÃO ATUAL: ") + a.VersaoInstalada());
-    lbVersaoNova->setText(QStringLiteral("VERSÃO NOVA: ")
-                          + (nomeArquivo.isEmpty() ? QString() : VersaoDoPacote(nomeArquivo, codigo)));
+    MostraVersaoAtual(codigo);
+    if (atualizado) {
+        // The list's newest was checked when it was taken over.
+        lbVersaoNova->setText(QStringLiteral("VERSÃO NOVA: ") + TAtualizacao::VersaoRecente(lista, codigo));
+        MostraOferta(true);
+        return;
+    }
+    // A list kept from before: its newest when newer than the installed version.
+    QString nova = QStringLiteral("NENHUMA");
+    try {
+        const QString versao = TAtualizacao::VersaoRecente(lista, codigo);
+        if (a.MaisNovaQueInstalada(versao))
+            nova = versao;
+    } catch (const ERenova &) {
+    }
+    lbVersaoNova->setText(QStringLiteral("VERSÃO NOVA: ") + nova);
 }
 
 void TfrmPrincipal::pAtualizaVersao()
@@ -213,6 +269,11 @@ void TfrmPrincipal::pAtualizaProduto(const QString &codigo)
         Log(QString::fromUtf8(e.what()));
         return;
     }
+    // Installed: nothing more is offered behind the message.
+    MostraOferta(false);
+    pnlTitulo->setText(codigo.toUpper() + QStringLiteral(".: PROGRAMA ATUALIZADO"));
+    MostraVersaoAtual(codigo);
+    lbVersaoNova->setText(QStringLiteral("VERSÃO NOVA: NENHUMA"));
     ShowMessage(QStringLiteral("SISTEMA ATUALIZADO COM SUCESSO!\rABRA O SISTEMA NOVAMENTE"));
 }
 

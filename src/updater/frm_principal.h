@@ -1,11 +1,13 @@
 // TfrmPrincipal: the updater's window. Created with the updater's folder; its
-// start (FormShow) downloads the product's version list and ends the updater
-// (after one message when a step failed, or when the list's newest package
-// is not newer than the installed version) unless a newer one was taken
-// over, in which case it shows the installed and new versions, the progress
-// log and the history, and waits for the choice:
+// start (FormShow) shows the installed version, downloads the product's
+// version list and ends the updater (after one message when a step failed,
+// when the list names a package it refuses, or when the list's newest
+// package is not newer than the installed version) unless a newer one was
+// taken over, in which case it shows the new version, the progress log and
+// the history, and waits for the choice (the buttons show only then):
 // "ATUALIZAR" installs the newest package, "ATUALIZAR DEPOIS" forgets the
-// list so that the offer comes back, "IGNORAR VERSÃO" keeps it.
+// list so that the offer comes back, "IGNORAR VERSÃO" keeps it. No version
+// line is ever left empty.
 //
 //   TfrmPrincipal frm(PastaDoAtualizador());     // ends the updater without 7-Zip
 //   frm.sistema = CodigoDoArgumento(argument);
@@ -20,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TAtualizacao;
+struct TListaVersoes;
 class TfrmRegistros;
 
 class TfrmPrincipal : public QDialog {
@@ -66,6 +69,15 @@ protected:
 
 private:
     TAtualizacao Atualizacao(const QString &codigo);
+    // Whether the list taken over offers its newest package: when it names a
+    // refused package, or one not newer than the installed version, one
+    // message says why (a refused list is forgotten, so that the next start
+    // reads it again) and nothing is offered.
+    bool OfereceLista(const TAtualizacao &a, const TListaVersoes &lista, const QString &codigo);
+    // "VERSÃO ATUAL:" with the installed version, or "NÃO IDENTIFICADA".
+    void MostraVersaoAtual(const QString &codigo);
+    // The offer's buttons, shown only while a newer version is offered.
+    void MostraOferta(bool mostrar);
     // Adds a line to the progress log and paints it.
     void Log(const QString &linha);
     // Ends the updater at once.

@@ -276,14 +276,6 @@ TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
              s.Retem(kPacote);
          },
          "Tempo esgotado ao baixar"},
-        {"nome com &",
-         {"VNFISC_NF2026&1.7z"},
-         [&] { s.PublicaAssinado("/sistemas/automatica/FISC_NF/VNFISC_NF2026&1.7z", bom); },
-         "Nome de pacote recusado: VNFISC_NF2026&1.7z"},
-        {"nome com /",
-         {"../VNFISC_NF202612161030.7z"},
-         [&] { s.PublicaAssinado(kPacote, bom); },
-         "Nome de pacote recusado"},
         {"entrada com ..", kUmPacote, [&] { s.PublicaAssinado(kPacote, tar({"../a/x.txt"})); }, "caminho com \"..\""},
         {"caminho absoluto", kUmPacote, [&] { s.PublicaAssinado(kPacote, tar({fora + "/a/x.txt"})); },
          "caminho absoluto"},
@@ -297,8 +289,6 @@ TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
          "O SHA-256 do pacote", DoBom},
         {"pastas novas, arquivo sobre uma pasta", kUmPacote, [&] { s.PublicaAssinado(kPacote, sobrePasta); },
          "Há uma pasta com o nome do arquivo"},
-        {"sem versão no nome", {"VNFISC_NF2026.7z"}, [&] { s.PublicaAssinado("/sistemas/automatica/FISC_NF/VNFISC_NF2026.7z", bom); },
-         "O pacote VNFISC_NF2026.7z não traz a versão no nome"},
     };
     int n = 0;
     for (const Caso &c : casos) {
@@ -488,8 +478,150 @@ TEST_F(Renova, TheWindowNamesNoNewVersionBeforeAListWasRead)
     const TfrmPrincipal frm(PastaDePrograma("principal/titulo"));
     for (const QLabel *l : {frm.pnlTitulo, frm.lbVersaoAtual, frm.lbVersaoNova})
         EXPECT_FALSE(l->text().contains(QStringLiteral("NOVA VERSÃO"))) << Q(l->text());
-    EXPECT_EQ(frm.lbVersaoAtual->text(), QStringLiteral("VERSÃO ATUAL: "));
-    EXPECT_EQ(frm.lbVersaoNova->text(), QStringLiteral("VERSÃO NOVA: "));
+    EXPECT_EQ(frm.lbVersaoAtual->text(), QStringLiteral("VERSÃO ATUAL: VERIFICANDO"));
+    EXPECT_EQ(frm.lbVersaoNova->text(), QStringLiteral("VERSÃO NOVA: VERIFICANDO"));
+    for (const QPushButton *b : {frm.btHistorico, frm.btAtuNow, frm.btAtuLater, frm.btIgVersao})
+        EXPECT_TRUE(b->isHidden()) << Q(b->text());
+}
+
+// A list naming a package the updater refuses was offered as "VERSÃO NOVA:
+// side/VNFISC_" and failed only at ATUALIZAR. It offers nothing now: one
+// message names the entry, the updater ends, the list is forgotten (the next
+// start says so again) and the installation refuses it on its own too.
+TEST_F(Renova, AListNamingARefusedPackageOffersNothingAndSaysWhichEntry)
+{
+    const struct {
+        const char *pacote;
+        const char *motivo;
+    } casos[] = {
+        {"../../outside/VNFISC_NF202612161030.7z", "Nome de pacote recusado: ../../outside/VNFISC_NF202612161030.7z"},
+        {"VNFISC_NF2026&1.7z", "Nome de pacote recusado: VNFISC_NF2026&1.7z"},
+        {"VNFISC_NF2026.7z", "O pacote VNFISC_NF2026.7z não traz a versão no nome (AAAAMMDDHHMM)"},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pacote);
+        s.Limpa();
+        const QString pasta = PastaDePrograma(QStringLiteral("principal/recusada%1").arg(n++));
+        ProgramaAntigo(pasta + "/vnFiscor", "atual");
+        s.PublicaAssinado(kLista, ListaZip(Lista({c.pacote}), Quando(16)));
+        const QString caixa
+            = "LISTA DE VERSÕES RECUSADA\r" + QString::fromUtf8(c.motivo) + "\rNada foi instalado; avise o suporte.";
+        for (int vez = 0; vez < 2; ++vez) {
+            const int antes = encerrou.Calls();
+            ScriptedBoxes boxes;
+            boxes.Expect(caixa, ApplicationTitle());
+            auto frm = Inicia(pasta);
+            EXPECT_FALSE(frm->atualizado);
+            EXPECT_EQ(frm->lbVersaoNova->text(), QStringLiteral("VERSÃO NOVA: NENHUMA"));
+            EXPECT_EQ(Log(*frm).last(), "LISTA DE VERSOES RECUSADA");
+            EXPECT_EQ(encerrou.Calls(), antes + 1);
+            EXPECT_FALSE(QFile::exists(pasta + "/LISTA.ZIP"));
+        }
+        EXPECT_EQ(s.Caminhos(), std::vector<std::string>({kLista + ".sig", kLista, kLista + ".sig", kLista}));
+
+        const auto retrato = Retrato(pasta);
+        TAtualizacao a(pasta, "FISC_NF", LerAjustesRenova(pasta), TArquivador(LocalizaArquivador()),
+                       [](const QString &) {});
+        try {
+            a.AtualizaProduto();
+            ADD_FAILURE() << "installed";
+        } catch (const ERenova &e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.motivo));
+        }
+        EXPECT_EQ(Retrato(pasta), retrato);
+        EXPECT_EQ(Le(pasta + "/vnFiscor"), "atual");
+    }
+}
+
+// Each box of the updater as it comes up over its window, in a picture
+// (looked at): its text in Portuguese, no version line behind it empty, and
+// none of the offer's buttons behind a box that offers nothing. On the demo
+// folder, without vnFiscor, "VERSÃO ATUAL:" was empty; the buttons of the
+// offer showed behind "NENHUMA VERSÃO NOVA".
+TEST_F(Renova, EachBoxComesUpOverVersionLinesThatSaySomethingAndNoOffer)
+{
+    const QString fotos = QFileInfo(vnftest::TestTmp()).path() + "/";
+    const QByteArray novo = Compacta({{"vnFiscor", {"nova", {}, true}}});
+    const struct {
+        const char *nome;
+        std::function<void(const QString &pasta)> prepara;
+        QString caixa;
+        QString atual, nova; // the version lines while it is up
+        QString titulo = QStringLiteral("PROGRAMA: VERIFICANDO VERSÃO");
+    } casos[] = {
+        {"nenhuma_versao_nova",
+         [this](const QString &pasta) {
+             // The demo's folder: no program file, the version in vnRenova.ini.
+             GravaVersaoInstalada(pasta, "202612161030");
+             s.PublicaAssinado(kLista, ListaZip(Lista({"VNFISC_NF202612150000.7z"}), Quando(16)));
+         },
+         "NENHUMA VERSÃO NOVA\rA versão mais recente da lista (202612150000) não é mais nova que a instalada "
+         "(202612161030)",
+         "VERSÃO ATUAL: 202612161030", "VERSÃO NOVA: NENHUMA"},
+        {"lista_recusada",
+         [this](const QString &pasta) {
+             ProgramaAntigo(pasta + "/vnFiscor", "atual");
+             s.PublicaAssinado(kLista, ListaZip(Lista({"../../outside/VNFISC_NF202612161030.7z"}), Quando(16)));
+         },
+         "LISTA DE VERSÕES RECUSADA\rNome de pacote recusado: ../../outside/VNFISC_NF202612161030.7z\rNada foi "
+         "instalado; avise o suporte.",
+         "VERSÃO ATUAL: 202503040506", "VERSÃO NOVA: NENHUMA"},
+        {"sem_servidor",
+         [](const QString &pasta) {
+             Grava(pasta + "/vnRenova.ini", "[ATUALIZACAO]\r\nServidor=\r\n");
+         },
+         "Erro ao Conectar no Servidor\rServidor de atualização não configurado (chave Servidor da seção ATUALIZACAO "
+         "de vnRenova.ini)",
+         "VERSÃO ATUAL: NÃO IDENTIFICADA", "VERSÃO NOVA: VERIFICANDO"},
+        {"atualizado",
+         [&](const QString &pasta) {
+             ProgramaAntigo(pasta + "/vnFiscor", "atual");
+             s.PublicaAssinado(kLista, ListaZip(Lista({ComSha256("VNFISC_NF202612161030.7z", novo)}), Quando(16)));
+             s.PublicaAssinado(kPacote, novo);
+         },
+         kSucesso, "VERSÃO ATUAL: 202612161030", "VERSÃO NOVA: NENHUMA", "FISC_NF.: PROGRAMA ATUALIZADO"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        s.Limpa();
+        const QString pasta = PastaDePrograma(QStringLiteral("principal/caixa-") + c.nome);
+        c.prepara(pasta);
+        auto frm = std::make_unique<TfrmPrincipal>(pasta);
+        frm->sistema = "FISC_NF";
+        frm->show();
+        bool visto = false;
+        ScriptedBoxes boxes;
+        boxes.ExpectShown(c.caixa, ApplicationTitle(), fotos + "vnRenova_" + c.nome + ".png", [&] {
+            visto = true;
+            EXPECT_TRUE(frm->isVisible());
+            EXPECT_EQ(frm->lbVersaoAtual->text(), c.atual);
+            EXPECT_EQ(frm->lbVersaoNova->text(), c.nova);
+            EXPECT_EQ(frm->pnlTitulo->text(), c.titulo);
+            for (const QPushButton *b : {frm->btHistorico, frm->btAtuNow, frm->btAtuLater, frm->btIgVersao})
+                EXPECT_FALSE(b->isVisible()) << Q(b->text());
+        });
+        frm->FormShow();
+        if (QString(c.nome) == "atualizado") {
+            ASSERT_TRUE(frm->atualizado);
+            EXPECT_TRUE(frm->btAtuNow->isVisible());
+            frm->btAtuNow->click();
+        }
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(boxes.ButtonTexts(), QStringList({"OK"}));
+    }
+
+    // Without 7-Zip the box comes before the window, over nothing.
+    const QString pasta = PastaDePrograma("principal/caixa-sem7z");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", pasta.toUtf8());
+    {
+        ScriptedBoxes boxes;
+        boxes.ExpectShown("7ZIP NÃO ENCONTRADO - CONTACTE O SUPORTE", ApplicationTitle(), fotos + "vnRenova_sem7z.png");
+        TfrmPrincipal frm(pasta);
+        EXPECT_EQ(boxes.ButtonTexts(), QStringList({"OK"}));
+    }
+    qputenv("PATH", path);
 }
 
 // A list that fails its download: the message, the updater ends, nothing changed.

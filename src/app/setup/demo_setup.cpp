@@ -9,7 +9,6 @@
 #include "data/schema/schema_upgrade.h"
 #include "app/shell/user_settings.h"
 #include "dfe/dfe_resources.h"
-#include "fiscal/core/cp1252.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscalfiles/sped_complement.h"
 #include "platform/db/z_connection.h"
@@ -19,6 +18,8 @@
 #include "platform/usercontrol/user_control.h"
 #include "registers/stock_store.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,7 +169,8 @@ void GravarArquivo(const QString &arquivo, const QByteArray &conteudo)
 }
 
 // The updater's settings with every key empty and said what it is for, so
-// that "ATUALIZAR SISTEMA" names a key the user finds.
+// that "ATUALIZAR SISTEMA" names a key the user finds, but the version
+// installed, which the updater compares the packages with (%1). UTF-8.
 const char kAjustesRenova[] =
     "; vnRenova, o atualizador: o vnFiscor o inicia pelo menu \"ATUALIZAR SISTEMA\" (e a cada abertura\r\n"
     "; com o parâmetro de atualização ligado). Sem Servidor, ele só avisa que não está configurado.\r\n"
@@ -177,13 +179,26 @@ const char kAjustesRenova[] =
     "; ChavePublica  arquivo PEM da chave Ed25519 que assina cada arquivo do servidor (vazio: vnRenova.pem)\r\n"
     "; TempoLimite   segundos sem dados antes de um download falhar (vazio: 30)\r\n"
     "; TempoTotal    segundos que um download pode levar no todo (vazio: 600)\r\n"
+    "; VersaoInstalada  versão do programa instalado (AAAAMMDDHHMM), que o vnRenova grava a cada atualização\r\n"
     "; Arquivos sem pasta ficam na pasta do programa.\r\n"
     "[ATUALIZACAO]\r\n"
     "Servidor=\r\n"
     "ArquivoCA=\r\n"
     "ChavePublica=\r\n"
     "TempoLimite=\r\n"
-    "TempoTotal=\r\n";
+    "TempoTotal=\r\n"
+    "VersaoInstalada=%1\r\n";
+
+// The version of the program installed, as the updater reads a program's
+// (its file's time, YYYYMMDDHHMM): of vnFiscor beside this executable, else
+// of this executable, built with it.
+QString VersaoDoPrograma()
+{
+    QFileInfo programa(QCoreApplication::applicationDirPath() + QStringLiteral("/vnFiscor"));
+    if (!programa.isFile())
+        programa = QFileInfo(QCoreApplication::applicationFilePath());
+    return programa.lastModified().toString(QStringLiteral("yyyyMMddhhmm"));
+}
 
 } // namespace
 
@@ -277,7 +292,9 @@ QString CriarInstalacaoDemo(const QString &pasta, int iteracoes, const QString &
     settings.WriteString("NF", "SEQNFE", QStringLiteral("000000")); // the last NF-e number used
     // The built-in services table where the program reads it, to be aimed at another authority.
     GravarArquivo(pasta + u'/' + kArquivoServicos, LerRecursoInterno(QStringLiteral("FisNFeServicos")));
-    GravarArquivo(pasta + QStringLiteral("/vnRenova.ini"), ToCp1252(QString::fromUtf8(kAjustesRenova)));
+    // UTF-8 with its byte-order mark, which the INI layer keeps when the updater writes to it.
+    GravarArquivo(pasta + QStringLiteral("/vnRenova.ini"),
+                  QByteArray("\xEF\xBB\xBF") + QString::fromUtf8(kAjustesRenova).arg(VersaoDoPrograma()).toUtf8());
     if (!modelos.isEmpty()) {
         const QString impressao = pasta + QStringLiteral("/ARQ. NFCE/IMPRESSAO");
         QDir().mkpath(impressao);

@@ -5,7 +5,8 @@
 // the legacy DBF folder with the same rows, the NF-e sequence and the SPED
 // files' accountant, the receipt templates of a given folder copied into
 // "ARQ. NFCE/IMPRESSAO", the services table FisNFeServicos.ini and the
-// updater's vnRenova.ini (its keys empty, each said what it is for).
+// updater's vnRenova.ini (UTF-8; its keys empty, each said what it is for,
+// but VersaoInstalada: the version of the program installed, its build).
 //
 //   QString senha = CriarInstalacaoDemo("/home/ana/.local/share/vnFiscor");
 //   // prints nothing; the caller shows the ADMIN password

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -87,6 +88,17 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
     for (const char *chave : {"Servidor", "ArquivoCA", "ChavePublica", "TempoLimite", "TempoTotal"})
         EXPECT_EQ(renova.ReadString("ATUALIZACAO", chave, "ausente"), "") << chave;
     EXPECT_TRUE(renova.GetText().contains("; Servidor ")) << Q(renova.GetText());
+    // The version the updater shows as "VERSÃO ATUAL" and compares the packages with: the
+    // program's build, YYYYMMDDHHMM (the program is not in the program folder).
+    EXPECT_TRUE(QRegularExpression("^20[0-9]{10}$").match(renova.ReadString("ATUALIZACAO", "VersaoInstalada", "")).hasMatch())
+        << Q(renova.ReadString("ATUALIZACAO", "VersaoInstalada", ""));
+    // UTF-8 (with its byte-order mark), its comments read as written: "parâmetro", never "par\uFFFDmetro".
+    QFile renovaBytes(home.filePath("vnRenova.ini"));
+    ASSERT_TRUE(renovaBytes.open(QIODevice::ReadOnly));
+    const QByteArray bytes = renovaBytes.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains(u"com o parâmetro de atualização ligado")) << bytes.toStdString();
+    EXPECT_TRUE(renova.GetText().contains(u"com o parâmetro de atualização ligado")) << Q(renova.GetText());
     EXPECT_EQ(ini.ReadString("BL_0-CONT", "COD_CID", ""), "3550308");
     const dbf::DbfFolder legado(home.filePath("legado"));
     EXPECT_EQ(legado.Table("linha").Select().size(), 2);

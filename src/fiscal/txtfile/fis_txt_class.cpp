@@ -40,14 +40,12 @@ double VariantToDouble(const QVariant &v)
     return StrToFloat(v.toString());
 }
 
-// The value as a four-place amount: times 10,000, rounded to the nearest
-// integer with ties to even.
+// The value as a four-place amount (QuatroCasas); EConvertError beyond it.
 Currency ToAmount(double value)
 {
-    const double scaled = std::nearbyint(value * double(Currency::Scale));
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
-        throw EConvertError(QStringLiteral("'%1' is not a valid currency value").arg(value));
-    return Currency::FromRaw(static_cast<int64_t>(scaled));
+    if (const std::optional<Currency> amount = TFisTXTClass::QuatroCasas(value))
+        return *amount;
+    throw EConvertError(QStringLiteral("'%1' is not a valid currency value").arg(value));
 }
 
 QString FormatError(const QString &format)
@@ -126,6 +124,26 @@ QString FormatMessage(const QString &format, const QVariantList &args)
 }
 
 } // namespace
+
+std::optional<Currency> TFisTXTClass::QuatroCasas(double Value)
+{
+    if (!std::isfinite(Value))
+        return std::nullopt;
+    const double scaled = Value * double(Currency::Scale);
+    // Below 2^53 units the product is the exact one rounded to a double, as ever.
+    if (std::fabs(scaled) < 0x1p53)
+        return Currency::FromRaw(static_cast<int64_t>(std::nearbyint(scaled)));
+    // Past it a double holds at most 13 binary places: the fraction times
+    // 10,000 is exact, and the whole part is an integer.
+    const double inteira = std::trunc(Value);
+    if (std::fabs(inteira) >= 0x1p63 / double(Currency::Scale))
+        return std::nullopt;
+    const __int128 raw = __int128(static_cast<int64_t>(inteira)) * Currency::Scale +
+                         static_cast<int64_t>(std::nearbyint((Value - inteira) * double(Currency::Scale)));
+    if (raw > INT64_MAX || raw < INT64_MIN)
+        return std::nullopt;
+    return Currency::FromRaw(static_cast<int64_t>(raw));
+}
 
 TFisTXTClass::TFisTXTClass() = default;
 TFisTXTClass::~TFisTXTClass() = default;

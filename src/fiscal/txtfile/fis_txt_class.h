@@ -12,6 +12,7 @@
 //   txt.WriteBuffer();                             // "|C100|007|1234,50|" CR LF
 #pragma once
 
+#include "fiscal/core/currency.h"
 #include "fiscal/core/date_time.h"
 
 #include <QString>
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class EFisTXTClassErro : public std::runtime_error {
@@ -99,6 +101,11 @@ public:
     // 0 gives the delimiter alone.
     QString LFill(double Value, int Size, int Decimal = 2, bool Nulo = false, QChar Caracter = u'0',
                   const QString &Mascara = QString()) const;
+    // The number as the masked LFill takes it: times 10,000, rounded to the
+    // nearest integer with ties to even, exactly however large (past 2^53
+    // units the whole part and the fraction apart); empty for NaN, infinities
+    // and values beyond the four-place type.
+    static std::optional<Currency> QuatroCasas(double Value);
     // Integer (also for int fields): the decimal text through the text form;
     // a sign stays in front of the digits, the fill goes before it.
     QString LFill(int64_t Value, int Size, bool Nulo = false, QChar Caracter = u'0') const;

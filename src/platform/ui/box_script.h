@@ -20,6 +20,15 @@
 //   boxes.AnswerOthers({{mrOk, "10"}});          // the first input box gets "10"
 //   boxes.Texts();                               // {"Número Inicial", ...}
 //
+// ExpectShown lets an expected message box come up as the program shows it
+// (Qt's box over the program's windows): while it is up, the screen - the box
+// over the visible windows - is saved as a PNG and a look at the windows
+// behind it runs; then its button is pressed.
+//
+//   script.ExpectShown("NENHUMA VERSÃO NOVA\r...", "vnRenova", dir + "/nenhuma.png",
+//                      [&] { EXPECT_FALSE(frm.btAtuNow->isVisible()); });
+//   script.ButtonTexts();                        // {"OK"}: the buttons of each box shown so
+//
 // RefuseWhile makes every box shown while a condition holds a failure,
 // expected or not, answered as ever: for boxes that must never be shown
 // over a blocked input.
@@ -34,6 +43,8 @@
 #include <deque>
 #include <functional>
 
+class QMessageBox;
+
 class TBoxScript : public TBoxHandler {
 public:
     // What becomes of a box the script does not expect.
@@ -45,6 +56,11 @@ public:
     TBoxScript &operator=(const TBoxScript &) = delete;
 
     void Expect(const QString &text, const QString &title, TModalResult answer = mrOk);
+    // The same box shown by Qt, saved as `png` while `whileShown` runs, then answered.
+    void ExpectShown(const QString &text, const QString &title, const QString &png,
+                     std::function<void()> whileShown = {}, TModalResult answer = mrOk);
+    // The button texts of the boxes shown by ExpectShown, in turn.
+    const QStringList &ButtonTexts() const { return buttonTexts_; }
     // A message box of a failure: the context line, a line break ("\r") and
     // the error's own text, whatever it says (but not empty).
     void ExpectFailure(const QString &context, const QString &title, TModalResult answer = mrOk);
@@ -91,13 +107,19 @@ private:
         QString text, title, typed;
         TModalResult answer;
         bool withCause = false; // text is the context line of a failure
+        QString png = {};       // ExpectShown: the picture of the screen
+        std::function<void()> whileShown = {};
     };
+    // Shows the request by Qt's box; takes the picture and answers it once it is up.
+    TBoxAnswer ShowByQt(const TBoxRequest &request, const Step &step);
+    void Photograph(QMessageBox &box, const Step &step);
     std::deque<Step> pending_;
     TOthers othersMode_;
     std::deque<TBoxAnswer> others_;
     QStringList log_;
     QStringList texts_;
     QStringList unexpected_;
+    QStringList buttonTexts_;
     QString proposed_;
     std::function<bool()> refuseWhile_;
     QString refuseWhat_;

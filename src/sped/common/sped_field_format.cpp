@@ -1,8 +1,11 @@
 #include "sped/common/sped_field_format.h"
 
+#include "fiscal/core/number_format.h"
 #include "fiscal/core/text_trim.h"
 #include "fiscal/core/variant_number.h"
+#include "fiscal/util/fis_util_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -17,6 +20,45 @@ namespace {
     throw std::logic_error(std::string("formatter code does not fit a ") + kind + " field");
 }
 
+// The number in plain digits with `decimals` places and ',' (no exponent), as a refusal names it.
+std::string Plain(double value, int decimals)
+{
+    return QString::number(value, 'f', std::max(decimals, 0)).replace(u'.', u',').toStdString();
+}
+
+// A number written with more integer digits than a field holds, or in
+// exponent form: std::range_error with the value as written, or in plain
+// digits for the exponent form. `written` is the field's text after the
+// delimiter.
+void Inteiros(QStringView written, double value, int decimals)
+{
+    if (written.contains(u'E', Qt::CaseInsensitive))
+        throw std::range_error(Plain(value, decimals));
+    qsizetype digits = 0;
+    for (const QChar c : written) {
+        if (c == u',')
+            break;
+        digits += c.isDigit();
+    }
+    if (digits > kDigitosInteiros)
+        throw std::range_error(written.toString().toStdString());
+}
+
+// The same for an integer.
+void Inteiros(int64_t value)
+{
+    constexpr int64_t kLimite = 1'000'000'000'000'000; // 10^kDigitosInteiros
+    static_assert(kDigitosInteiros == 15);
+    if (value >= kLimite || value <= -kLimite)
+        throw std::range_error(std::to_string(value));
+}
+
+// A field's text after the delimiter.
+QStringView Escrito(const TFisTXTClass &w, const QString &field)
+{
+    return QStringView(field).sliced(w.Delimitador().size());
+}
+
 } // namespace
 
 QString FormatField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f)
@@ -26,6 +68,7 @@ QString FormatField(const TFisTXTClass &w, const QString &value, const TSpedFmt 
     case TSpedFmtKind::Code:
         return w.LFill(value, 0, f.Nulo);
     case TSpedFmtKind::Zero:
+    case TSpedFmtKind::ZeroCut:
         return w.LFill(value, f.Size, f.Nulo);
     default:
         Unfit("text");
@@ -36,11 +79,13 @@ QString FormatField(const TFisTXTClass &w, int64_t value, const TSpedFmt &f)
 {
     switch (f.Kind) {
     case TSpedFmtKind::Int:
+        Inteiros(value);
         return w.LFill(value, 0, f.Nulo);
     case TSpedFmtKind::Zero:
+    case TSpedFmtKind::ZeroCut:
         return w.LFill(value, f.Size, f.Nulo);
     case TSpedFmtKind::Dec:
-        return w.DFill(double(value), f.Decimals, f.Nulo);
+        return FormatField(w, double(value), f);
     default:
         Unfit("integer");
     }
@@ -61,8 +106,16 @@ void Finito(double value)
 // as written ("1000000000000000,00").
 void Cabe(double value)
 {
-    if (std::fabs(std::nearbyint(value * double(Currency::Scale))) >= 9.2e18)
-        throw std::range_error(QString::number(value, 'f', 2).replace(u'.', u',').toStdString());
+    if (!TFisTXTClass::QuatroCasas(value))
+        throw std::range_error(Plain(value, 2));
+}
+
+// The number with `decimals` places (DFill), refused past the integer digits a field holds.
+QString Decimais(const TFisTXTClass &w, double value, int decimals, bool nulo)
+{
+    QString field = w.DFill(value, decimals, nulo);
+    Inteiros(Escrito(w, field), value, decimals);
+    return field;
 }
 
 } // namespace
@@ -75,7 +128,7 @@ QString FormatField(const TFisTXTClass &w, double value, const TSpedFmt &f)
         Cabe(value);
         return w.LFill(value, f.Size, f.Decimals, f.Nulo, u'0', f.MaskText());
     case TSpedFmtKind::Dec:
-        return w.DFill(value, f.Decimals, f.Nulo);
+        return Decimais(w, value, f.Decimals, f.Nulo);
     default:
         Unfit("number");
     }
@@ -150,16 +203,6 @@ int CasasMoney(const TFisTXTClass &w, const TSpedFmt &f)
     return CasasDe(w.CurMascara());
 }
 
-// The double as the number LFill takes it: to four places, ties to even;
-// nothing outside the range of the four-place amount.
-std::optional<Currency> QuatroCasas(double value)
-{
-    const double scaled = std::nearbyint(value * double(Currency::Scale));
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
-        return std::nullopt;
-    return Currency::FromRaw(static_cast<int64_t>(scaled));
-}
-
 // Appends the amount under a mask of `casas` places; false when it does not fit the form.
 bool AppendDecimais(QString &line, Currency value, int casas)
 {
@@ -183,15 +226,21 @@ QString FormatField(const TFisTXTClass &w, Currency value, const TSpedFmt &f)
 
 QString FormatField(const TFisTXTClass &w, const QVariant &value, const TSpedFmt &f)
 {
-    if (IsNumericVariant(value))
-        Finito(value.toDouble());
-    if (f.Kind == TSpedFmtKind::Var && IsNumericVariant(value))
-        Cabe(value.toDouble());
-    if (f.Kind == TSpedFmtKind::VarDec)
-        return w.VDFill(value, f.Decimals);
-    if (f.Kind != TSpedFmtKind::Var)
+    if (f.Kind != TSpedFmtKind::Var && f.Kind != TSpedFmtKind::VarDec)
         Unfit("Variant");
-    return w.VLFill(value, f.Size, f.Decimals, u'0', f.MaskText());
+    if (!value.isValid() || value.isNull())
+        return w.Delimitador();
+    // A text is read as the number it holds ("1,5"), under either form.
+    double number = 0;
+    if (IsNumericVariant(value))
+        number = value.toDouble();
+    else if (!TryStrToFloat(value.toString(), number))
+        throw std::domain_error((u'"' + value.toString() + u'"').toStdString());
+    Finito(number);
+    if (f.Kind == TSpedFmtKind::VarDec)
+        return Decimais(w, number, f.Decimals, false);
+    Cabe(number);
+    return w.VLFill(QVariant(number), f.Size, f.Decimals, u'0', f.MaskText());
 }
 
 QString FormatField(const TFisTXTClass &w, TDateTime value, const TSpedFmt &f)
@@ -305,7 +354,8 @@ QStringView Aparada(const TFisTXTClass &w, const QString &value)
 void AppendField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f, QString &line)
 {
     const QString &delim = w.Delimitador();
-    const bool plain = (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code || f.Kind == TSpedFmtKind::Zero) &&
+    const bool zero = f.Kind == TSpedFmtKind::Zero || f.Kind == TSpedFmtKind::ZeroCut;
+    const bool plain = (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code || zero) &&
                        !(w.ReplaceDelimitador() && !delim.isEmpty() && value.contains(delim));
     if (!plain) {
         line += FormatField(w, value, f);
@@ -315,7 +365,7 @@ void AppendField(const TFisTXTClass &w, const QString &value, const TSpedFmt &f,
     if (f.Nulo && value.isEmpty())
         return;
     const QStringView v = Aparada(w, value);
-    if (f.Kind == TSpedFmtKind::Zero) {
+    if (zero) {
         if (v.size() >= f.Size) {
             line += v.first(f.Size);
             return;
@@ -331,6 +381,7 @@ void AppendField(const TFisTXTClass &w, int64_t value, const TSpedFmt &f, QStrin
         line += FormatField(w, value, f);
         return;
     }
+    Inteiros(value);
     line += w.Delimitador();
     if (f.Nulo && value == 0)
         return;
@@ -341,13 +392,26 @@ void AppendField(const TFisTXTClass &w, int64_t value, const TSpedFmt &f, QStrin
 
 void AppendField(const TFisTXTClass &w, Currency value, const TSpedFmt &f, QString &line)
 {
-    const int casas = CasasMoney(w, f);
+    // d<n> straight from the four places too: exact where a double keeps 15 digits.
+    const int casas = f.Kind == TSpedFmtKind::Dec && f.Decimals <= 8 ? f.Decimals : CasasMoney(w, f);
     if (casas >= 0) {
         const qsizetype from = line.size();
         line += w.Delimitador();
         if ((f.Nulo && value.IsZero()) || AppendDecimais(line, value, casas))
             return;
         line.truncate(from);
+    }
+    // Under any other mask the amount keeps its four places too: a double
+    // holds 15 digits, and its nearest to the largest amounts is beyond them.
+    const QString mask = f.Kind == TSpedFmtKind::Dec ? FisUtil::FloatMask(f.Decimals, false)
+                         : f.Kind != TSpedFmtKind::Money ? QString()
+                         : f.Mask[0] != 0 ? f.MaskText()
+                                          : w.CurMascara();
+    if (!mask.isEmpty() && mask != u"#") {
+        line += w.Delimitador();
+        if (!(f.Nulo && value.IsZero()))
+            line += FisUtil::FormatFloatBr(value, mask);
+        return;
     }
     line += FormatField(w, value.ToDouble(), f);
 }
@@ -376,7 +440,7 @@ void AppendField(const TFisTXTClass &w, double value, const TSpedFmt &f, QString
         line += w.Delimitador();
         if (f.Nulo && value == 0)
             return;
-        if (const std::optional<Currency> amount = QuatroCasas(value); amount && AppendDecimais(line, *amount, casas))
+        if (const std::optional<Currency> amount = TFisTXTClass::QuatroCasas(value); amount && AppendDecimais(line, *amount, casas))
             return;
         line.truncate(from);
     }

@@ -99,6 +99,7 @@ TEST(FormatterCodes, ParseTheirParts)
     static_assert(own.Kind == TSpedFmtKind::Money && own.Nulo && own.Mask[4] == u'0');
     static_assert(SpedFmt("vl2w5").Size == 5 && SpedFmt("z12").Size == 12);
     static_assert(SpedFmt("vd4").Kind == TSpedFmtKind::VarDec && SpedFmt("vd4").Decimals == 4);
+    static_assert(SpedFmt("zt9?").Kind == TSpedFmtKind::ZeroCut && SpedFmt("zt9?").Size == 9 && SpedFmt("zt9?").Nulo);
     EXPECT_EQ(own.MaskText(), u"#0.000"_s);
 }
 
@@ -107,7 +108,9 @@ TEST(FormatterCodes, RefuseAValueOfAnotherKind)
     const SpedWriter w;
     EXPECT_THROW(FormatField(w, u"1"_s, SpedFmt("m2")), std::logic_error);
     EXPECT_THROW(FormatField(w, 1.0, SpedFmt("z2")), std::logic_error);
-    EXPECT_THROW(FormatField(w, QVariant(u"x"_s), SpedFmt("vl2")), EFisTXTClassErro);
+    // A Variant that holds no number: the record tables name record and field.
+    EXPECT_THROW(FormatField(w, QVariant(u"x"_s), SpedFmt("vl2")), std::domain_error);
+    EXPECT_THROW(FormatField(w, QVariant(u"x"_s), SpedFmt("vd2")), std::domain_error);
 }
 
 // The amounts under "#0.00" and the like are written from their four places

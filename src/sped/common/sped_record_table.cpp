@@ -85,8 +85,6 @@ void AppendKind(const TFisTXTClass &w, const TSpedValue &v, const TSpedFmt &f, Q
 // The value before the cut of its fixed width, when it is longer; else null.
 QString Overflow(const TFisTXTClass &w, const TSpedValue &v, const TSpedFmt &f)
 {
-    if (!v.Cuttable)
-        return QString();
     if (v.Kind == TSpedValue::TKind::Text)
         return WidthOverflow(w, v.Text(), f);
     if (v.Kind == TSpedValue::TKind::Int)
@@ -159,7 +157,8 @@ void AppendValue(TFisTXTClass &w, QStringView code, QStringView field, const TSp
     } catch (const std::range_error &e) {
         RefuseAmount(code, field, e);
     }
-    if (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code || f.Kind == TSpedFmtKind::Zero)
+    const bool zero = f.Kind == TSpedFmtKind::Zero || f.Kind == TSpedFmtKind::ZeroCut;
+    if (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code || zero)
         SaneText(w, code, field, line, from);
     // A text longer than the layout's length is cut to it; a code refused.
     if (f.Size > 0 && (f.Kind == TSpedFmtKind::Text || f.Kind == TSpedFmtKind::Code)) {
@@ -172,9 +171,14 @@ void AppendValue(TFisTXTClass &w, QStringView code, QStringView field, const TSp
             ReportCut(w, code, field, whole, line.mid(from));
         }
     }
-    if (f.Kind == TSpedFmtKind::Zero) {
+    // A code longer than its fixed width is refused; zt<n> cuts it, reported.
+    if (zero) {
         const QString longer = Overflow(w, v, f);
-        if (!longer.isNull())
+        if (longer.isNull())
+            return;
+        if (f.Kind == TSpedFmtKind::Zero)
+            RefuseCode(code, field, longer, f.Size);
+        if (v.Cuttable)
             ReportCut(w, code, field, longer, line.mid(from));
     }
 }

@@ -79,7 +79,7 @@ public:
     {
         Set(static_cast<const QString &>(v));
     }
-    // An optional value is never cut to a fixed width.
+    // An optional value's cut (zt<n>) goes unreported.
     template <class V>
     void Set(const std::optional<V> &v)
     {
@@ -94,7 +94,7 @@ public:
     const QVariant &Var() const { return *fVarRef; }
 
     TKind Kind = TKind::None;
-    bool Cuttable = true; // the cut of a fixed width (z<n>) applies to its text or integer
+    bool Cuttable = true; // the cut of a fixed width (zt<n>) is reported
     int64_t Int = 0;
     Currency Money;
     double Real = 0;
@@ -238,9 +238,11 @@ bool OnLine(const W &w, const TSpedField<W, R> &f)
 // on-write hook, Add, the children, the block's line count; then the type
 // counter: the counts are those of the lines written. A text's control
 // character is written as a blank, a delimiter inside it taken out, a text
-// cut to its length: each reported (record, field, value). A NaN or
-// infinite number, an amount beyond four places or a code longer than its
-// field raises EFisTXTClassErro naming record and field, the line not added.
+// (t<n>) or a zt<n> value cut to its length: each reported (record, field,
+// value). A NaN or infinite number, a Variant that holds no number, an
+// amount beyond four places, a number of more than 15 integer digits or a
+// code longer than its field (c<n>, z<n>) raises EFisTXTClassErro naming
+// record and field, the line not added.
 
 template <class W, class R>
 QString BuildLine(W &w, const R &r, const TSpedRecordTable<W, R> &t)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace SpedRecords;
@@ -129,19 +130,23 @@ TEST(SpedRecordTable, TextsKeepTheirLineAndItsFields)
          {u"(X100) Campo OBS: caractere de controle trocado por espaço no texto \"LINHA 1 LINHA 2 FIM X\""_s}},
         {"a delimiter inside a text is taken out and reported", u"A"_s, u"5102"_s, 1, u"A|B"_s,
          u"|X100|A|5102|001|AB|"_s, {u"(X100) Campo OBS: o delimitador \"|\" foi retirado do texto \"A|B\""_s}},
-        {"a text longer than its width is cut and reported", u"A"_s, u"61020"_s, 1, u""_s,
-         u"|X100|A|6102|001||"_s,
-         {u"(X100) Campo CFOP: o valor \"61020\" é maior que o campo e foi escrito \"6102\""_s}},
-        {"an integer longer than its width likewise", u"A"_s, u" 5102 "_s, 1234, u""_s, u"|X100|A|5102|123||"_s,
-         {u"(X100) Campo NUM: o valor \"1234\" é maior que o campo e foi escrito \"123\""_s}},
+        // Cut, a code would name another one: refused, nothing of the record written.
+        {"a code longer than its fixed width is refused", u"A"_s, u"61020"_s, 1, u""_s, QString(),
+         {u"(X100) Campo CFOP: o valor \"61020\" não cabe nas 4 posições do campo e o registro não foi escrito"_s}},
+        {"an integer code likewise", u"A"_s, u" 5102 "_s, 1234, u""_s, QString(),
+         {u"(X100) Campo NUM: o valor \"1234\" não cabe nas 3 posições do campo e o registro não foi escrito"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Writer w;
         List list;
         list.Add(c.cod, c.cfop, c.num, c.obs);
-        WriteRecords(w, list, Table);
-        EXPECT_EQ(w.Conteudo(), QStringList{c.line});
+        try {
+            WriteRecords(w, list, Table);
+        } catch (const EFisTXTClassErro &e) {
+            w.erros << e.Message();
+        }
+        EXPECT_EQ(w.Conteudo(), c.line.isEmpty() ? QStringList() : QStringList{c.line});
         EXPECT_EQ(w.erros, c.erros);
     }
 }
@@ -255,5 +260,93 @@ TEST(SpedRecordTable, ValuesLongerThanTheLayout)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ExpectWritten(c.record, rX300::Table, c.line, c.error);
+    }
+}
+
+// The edges of the number and code formats, through the one algorithm: the
+// largest value that fits written exactly and the next refused naming record
+// and field, never in exponent form (a d3 of 1e20 was written "1E20" and one
+// of 1e15 with sixteen integer digits); a code of its whole length as it is
+// and one character more refused (it was cut: CFOP 11020 became 1102); a
+// zt<n> value cut and reported.
+TEST(SpedRecordTable, EachFormatWritesTheLargestValueThatFitsAndRefusesTheNextByName)
+{
+    struct Case {
+        const char *name;
+        TSpedFmt fmt;
+        std::function<void(TSpedValue &)> value;
+        QString field; // the field's text after "|"; null when refused
+        QString error; // the message raised, or reported beside the field
+    };
+    const auto real = [](double d) { return [d](TSpedValue &v) { v.Set(d); }; };
+    const auto inteiro = [](int64_t i) { return [i](TSpedValue &v) { v.Set(i); }; };
+    const auto valor = [](Currency c) { return [c](TSpedValue &v) { v.Set(c); }; };
+    const auto variante = [](QVariant q) { return [q](TSpedValue &v) { v.Set(QVariant(q)); }; };
+    const auto texto = [](const char16_t *t) { return [t](TSpedValue &v) { v.Set(QString::fromUtf16(t)); }; };
+    const auto cabe = [](const QString &valor) {
+        return u"(X500) Campo V: o valor "_s + valor + u" não cabe no campo e o registro não foi escrito"_s;
+    };
+    const auto posicoes = [](const QString &valor, int n) {
+        return u"(X500) Campo V: o valor \""_s + valor + u"\" não cabe nas "_s + QString::number(n) +
+               u" posições do campo e o registro não foi escrito"_s;
+    };
+    const QString semNumero = u"(X500) Campo V: o valor \"ABC\" não é um número e o registro não foi escrito"_s;
+    constexpr double kMaiorReal = 922337203685477.5; // the largest double the four-place type takes
+    const Case cases[] = {
+        {"d3 of 15 integer digits", SpedFmt("d3"), real(999999999999999.0), u"999999999999999,000"_s, {}},
+        {"d3 of 16", SpedFmt("d3"), real(1e15), {}, cabe(u"1000000000000000,000"_s)},
+        {"d3 of 1e20, once 1E20", SpedFmt("d3"), real(1e20), {}, cabe(u"100000000000000000000,000"_s)},
+        {"d6 rounded up to 16 digits", SpedFmt("d6"), real(999999999999999.5), {},
+         cabe(u"1000000000000000,000000"_s)},
+        {"d6 of a negative one", SpedFmt("d6"), real(-1e18), {}, cabe(u"-1000000000000000000,000000"_s)},
+        {"d3 of an integer", SpedFmt("d3"), inteiro(999999999999999), u"999999999999999,000"_s, {}},
+        {"d3 of a larger integer", SpedFmt("d3"), inteiro(1000000000000000), {}, cabe(u"1000000000000000,000"_s)},
+        {"d6 of the largest amount, exactly", SpedFmt("d6"), valor(Currency::Max()), u"922337203685477,580700"_s,
+         {}},
+        {"i of 15 digits", SpedFmt("i"), inteiro(999999999999999), u"999999999999999"_s, {}},
+        {"i of 16", SpedFmt("i"), inteiro(-1000000000000000), {}, cabe(u"-1000000000000000"_s)},
+        {"m2 of the largest amount", SpedFmt("m2"), valor(Currency::Max()), u"922337203685477,58"_s, {}},
+        {"m2 of the largest double it takes, exactly", SpedFmt("m2"), real(kMaiorReal), u"922337203685477,50"_s, {}},
+        {"m2 of the next double", SpedFmt("m2"), real(922337203685477.625), {}, cabe(u"922337203685477,63"_s)},
+        {"a mask of its own", SpedFmt("m\"#0.00000\""), real(kMaiorReal), u"922337203685477,50000"_s, {}},
+        {"vl2 of the largest double", SpedFmt("vl2"), variante(kMaiorReal), u"922337203685477,50"_s, {}},
+        {"vl2 of 1e15", SpedFmt("vl2"), variante(1e15), {}, cabe(u"1000000000000000,00"_s)},
+        {"vl2 of a text holding a number", SpedFmt("vl2"), variante(u"1,5"_s), u"1,50"_s, {}},
+        {"vl2 of a text", SpedFmt("vl2"), variante(u"ABC"_s), {}, semNumero},
+        {"vd4 of 15 integer digits", SpedFmt("vd4"), variante(999999999999999.0), u"999999999999999,0000"_s, {}},
+        {"vd4 of 1e20", SpedFmt("vd4"), variante(1e20), {}, cabe(u"100000000000000000000,0000"_s)},
+        {"vd4 of a text", SpedFmt("vd4"), variante(u"ABC"_s), {}, semNumero},
+        {"c3 of 3", SpedFmt("c3"), texto(u"123"), u"123"_s, {}},
+        {"c3 of 4", SpedFmt("c3"), texto(u"1234"), {}, posicoes(u"1234"_s, 3)},
+        {"z4 of 4", SpedFmt("z4"), texto(u"1102"), u"1102"_s, {}},
+        {"z4 filled", SpedFmt("z4"), texto(u"5"), u"0005"_s, {}},
+        {"z4 of 5", SpedFmt("z4"), texto(u"11020"), {}, posicoes(u"11020"_s, 4)},
+        {"z3 of 4", SpedFmt("z3"), texto(u"0000"), {}, posicoes(u"0000"_s, 3)},
+        {"z7 of an integer of 7", SpedFmt("z7"), inteiro(3106200), u"3106200"_s, {}},
+        {"z7 of an integer of 8", SpedFmt("z7"), inteiro(31062000), {}, posicoes(u"31062000"_s, 7)},
+        {"z2? of an empty text", SpedFmt("z2?"), texto(u""), u""_s, {}},
+        {"zt6 cuts", SpedFmt("zt6"), texto(u"1234567"), u"123456"_s,
+         u"(X500) Campo V: o valor \"1234567\" é maior que o campo e foi escrito \"123456\""_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Writer w;
+        TSpedValue v;
+        c.value(v);
+        QString line = u"|X500"_s;
+        QString raised;
+        try {
+            AppendValue(w, u"X500", u"V", c.fmt, v, line);
+        } catch (const EFisTXTClassErro &e) {
+            raised = e.Message();
+        }
+        if (c.field.isNull()) {
+            EXPECT_EQ(raised, c.error);
+            continue;
+        }
+        EXPECT_EQ(raised, QString());
+        EXPECT_EQ(line, u"|X500|"_s + c.field);
+        EXPECT_EQ(w.erros.value(0), c.error);
+        EXPECT_FALSE(c.field.contains(u'E', Qt::CaseInsensitive)) << Q(c.field);
     }
 }

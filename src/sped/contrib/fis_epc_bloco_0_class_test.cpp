@@ -356,7 +356,8 @@ TEST(EPCBloco0, WritingRaises)
     Bloco0 t;
     t.b.Registro0200New()->ALIQ_ICMS = u"dezoito"_s;
     t.b.WriteRegistro0000();
-    EXPECT_EQ(Raised([&] { t.b.WriteRegistro0001(); }), u"Parâmetro \"Value\" não possui um valor numérico."_s);
+    EXPECT_EQ(Raised([&] { t.b.WriteRegistro0001(); }),
+              u"(0200) Campo ALIQ_ICMS: o valor \"dezoito\" não é um número e o registro não foi escrito"_s);
     EXPECT_EQ(t.b.Conteudo().last(), u"|0140|1|PEÇA E CIA LTDA|06157250000116|SP||3550308|||"_s);
 
     Bloco0 versao;

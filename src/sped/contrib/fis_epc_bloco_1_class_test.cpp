@@ -118,8 +118,8 @@ TEST(EPCBloco1, FieldsOfTheRecords)
              r->IND_APROP = iaaRefUnicaCofins;
          },
          u"|1050||42|00000000000123|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|03|||"_s},
-        {"1050 CNPJ cut to fourteen",
-         [](TBloco_1 &b) { b.Registro1050New()->CNPJ = u"061572500001169"_s; },
+        {"1050 CNPJ of fourteen digits as it is (one more is refused)",
+         [](TBloco_1 &b) { b.Registro1050New()->CNPJ = u"06157250000116"_s; },
          u"|1050||01|06157250000116|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|01|||"_s},
         {"1220 periods and codes padded",
          [](TBloco_1 &b) {

@@ -226,7 +226,7 @@ TEST(EPCBlocoC, FieldsOfTheDocumentGroups)
         QString line; // the last line of the request
     };
     const Case cases[] = {
-        {"C010 CNPJ cut to 14", [](TBloco_C &b) { b.RegistroC001()->RegistroC010.Last()->CNPJ = u"061572500001169"_s; },
+        {"C010 CNPJ of 14 as it is", [](TBloco_C &b) { b.RegistroC001()->RegistroC010.Last()->CNPJ = u"06157250000116"_s; },
          u"|C010|06157250000116|1|"_s},
         {"C010 CNPJ padded", [](TBloco_C &b) { b.RegistroC001()->RegistroC010.Last()->CNPJ = u"123"_s; },
          u"|C010|00000000000123|1|"_s},

@@ -109,9 +109,9 @@ TEST(EPCBlocoCEcf, FieldsOfTheConsolidatedAndFiscalPrinterRecords)
              z->CRO = 12;
              z->CRZ = 345;
              z->NUM_COO_FIN = 6789;
-             b.RegistroC400New()->ECF_CX = 12345;
+             b.RegistroC400New()->ECF_CX = 999;
          },
-         {u"|C400|2D|||007|"_s, u"|C405|04012021|012|000345|006789|0,00|0,00|"_s, u"|C400||||123|"_s}},
+         {u"|C400|2D|||007|"_s, u"|C405|04012021|012|000345|006789|0,00|0,00|"_s, u"|C400||||999|"_s}},
         {"C481 without a handler, every variant empty",
          [](TBloco_C &b) {
              b.RegistroC400New();

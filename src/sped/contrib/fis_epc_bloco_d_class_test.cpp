@@ -191,7 +191,7 @@ TEST(EPCBlocoD, WidthsOfTheTransportRecords)
 {
     TBloco_D b;
     SetUpBlock(b, EncodeDate(2021, 1, 1));
-    b.RegistroD010New()->CNPJ = u"061572500001169"_s; // 15 digits: the first 14
+    b.RegistroD010New()->CNPJ = u"6157250000116"_s; // 13 digits: zero-filled to 14
     TRegistroD200 *t = b.RegistroD200New();
     t->COD_SIT = sdfExtComplementar;
     t->NUM_DOC_INI = 1;

@@ -77,7 +77,7 @@ TEST(EPCBlocoF, OtherOperationsAndTheirFormats)
     vazio->IND_ORIG_CRED = opcVazio;
     TRegistroF130 *a = b.RegistroF130New();
     a->IND_ORIG_CRED = u"0"_s;
-    a->IND_NR_PARC = 12;
+    a->IND_NR_PARC = 1;
     a->ALIQ_PIS = C(1.65);
     b.RegistroF150New()->EST_IMP = 5;
     b.RegistroF150New();
@@ -102,8 +102,7 @@ TEST(EPCBlocoF, OtherOperationsAndTheirFormats)
                   u"|F150||0,00|0,00|0,00|0,00|01|0,0000|0,00|01|0,0000|0,00|||"_s,
                   u"|F600|99||1500,0000|0,00|||123|0,00|0,00||"_s, u"|F600|01||0,0000|0,00||1||0,00|0,00||"_s,
                   u"|F700|99|1|0,00|0,00|0,00|||"_s, u"|F800|||||307|0,00|0,00|0,00|"_s, u"|F990|13|"_s}));
-    // The cut of IND_NR_PARC to its width is reported.
-    EXPECT_EQ(erros, QStringList{u"(F130) Campo IND_NR_PARC: o valor \"12\" é maior que o campo e foi escrito \"1\""_s});
+    EXPECT_EQ(erros, QStringList()); // IND_NR_PARC 12 was cut to 1 and reported: it is refused now
     EXPECT_EQ(b.RegistroF100Count, 2);
     EXPECT_EQ(b.RegistroF111Count, 1);
     EXPECT_EQ(b.RegistroF150Count, 2);

@@ -266,7 +266,8 @@ TEST(EPCBlocoM, NonNumericAmountRaises)
     BlocoM t;
     t.b.RegistroM100New();
     t.b.RegistroM100New()->VL_BC_PIS = u"abc"_s;
-    EXPECT_EQ(Raised([&] { t.b.WriteRegistroM001(); }), u"Parâmetro \"Value\" não possui um valor numérico."_s);
+    EXPECT_EQ(Raised([&] { t.b.WriteRegistroM001(); }),
+              u"(M100) Campo VL_BC_PIS: o valor \"abc\" não é um número e o registro não foi escrito"_s);
     EXPECT_EQ(t.b.Conteudo().size(), 2);
     EXPECT_TRUE(t.b.Conteudo()[1].startsWith(u"|M100|"_s));
 }

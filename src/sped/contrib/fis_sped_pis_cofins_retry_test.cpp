@@ -163,9 +163,27 @@ TEST(SpedContribRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
         SpedTest::ExpectRetriesGiveTheCleanFile<TFisSPEDPisCofins>(u"epc_retry_"_s + QLatin1String(c.block), Entity, c);
 }
 
+namespace {
+
+// An NFC-e of an establishment with one total by CFOP.
+FisEPCBloco_C::TRegistroC175 *NotaComTotal(TFisSPEDPisCofins &g)
+{
+    g.Bloco_C()->RegistroC001New()->IND_MOV = imComDados;
+    g.Bloco_C()->RegistroC010New()->CNPJ = kCnpj;
+    FisEPCBloco_C::TRegistroC100 *nota = g.Bloco_C()->RegistroC100New();
+    nota->COD_MOD = u"65"_s;
+    nota->NUM_DOC = u"1"_s;
+    FisEPCBloco_C::TRegistroC175 *total = g.Bloco_C()->RegistroC175New();
+    total->CFOP = u"5102"_s;
+    total->VL_OPR = 1.0;
+    return total;
+}
+
+} // namespace
+
 // Values beyond the layout: a text cut to its length and reported, a code
 // or an amount that does not fit refused naming record and field, and then
-// nothing written under the wrong value.
+// nothing written under the wrong value; values at its edge written whole.
 TEST(SpedContribRetry, ValuesBeyondTheLayout)
 {
     const QString nome = u"MERCADO "_s + QString(112, u'N');
@@ -219,6 +237,16 @@ TEST(SpedContribRetry, ValuesBeyondTheLayout)
          },
          QString(),
          u"(I100) Campo VL_REC: o valor 1000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
+        // Cut to its length, CFOP 51020 became 5102, a valid one.
+        {"an NFC-e total's CFOP of 5 digits",
+         [](TFisSPEDPisCofins &g) { NotaComTotal(g)->CFOP = u"51020"_s; }, QString(),
+         u"(C175) Campo CFOP: o valor \"51020\" não cabe nas 4 posições do campo e o registro não foi escrito"_s},
+        // A text in a number's Variant was refused naming neither record nor field.
+        {"an NFC-e total's amount that is no number",
+         [](TFisSPEDPisCofins &g) { NotaComTotal(g)->VL_OPR = u"ABC"_s; }, QString(),
+         u"(C175) Campo VL_OPR: o valor \"ABC\" não é um número e o registro não foi escrito"_s},
+        {"an NFC-e total of the largest amount a double gives written whole",
+         [](TFisSPEDPisCofins &g) { NotaComTotal(g)->VL_OPR = 922337203685477.5; }, QString(), QString()},
     };
     for (const SpedTest::TLayoutCase<TFisSPEDPisCofins> &c : cases)
         SpedTest::ExpectLayoutCase<TFisSPEDPisCofins>(u"epc_layout"_s, Entity, c);

@@ -353,7 +353,8 @@ TEST(FisSPEDPisCofins, ExceptionLeavesNoPartialFileAndTheRecordsToMend)
     g.sped.Bloco_M()->RegistroM001New()->IND_MOV = imComDados;
     auto *credito = g.sped.Bloco_M()->RegistroM100New();
     credito->VL_BC_PIS = u"abc"_s;
-    EXPECT_EQ(Raised([&] { g.sped.SaveFileTXT(); }), u"Parâmetro \"Value\" não possui um valor numérico."_s);
+    EXPECT_EQ(Raised([&] { g.sped.SaveFileTXT(); }),
+              u"(M100) Campo VL_BC_PIS: o valor \"abc\" não é um número e o registro não foi escrito"_s);
     EXPECT_EQ(Read(g.Nome()), earlier);
     EXPECT_EQ(g.sped.Bloco_M()->RegistroM001()->RegistroM100.Count(), 1); // kept, to be mended
     credito->VL_BC_PIS = 10.0;
@@ -495,7 +496,7 @@ TEST(FisSPEDPisCofins, BytesUnderAnyLocale)
 }
 
 // A text keeps its line whole: a line break is a blank, a delimiter is taken
-// out, each reported; a value cut to its width is reported; the file passes.
+// out, each reported; a code of its whole width is written; the file passes.
 TEST(FisSPEDPisCofins, TextsAndWidthsKeepTheLinesWhole)
 {
     Gerador g;
@@ -507,7 +508,7 @@ TEST(FisSPEDPisCofins, TextsAndWidthsKeepTheLinesWhole)
     g.sped.Bloco_M()->RegistroM001New()->IND_MOV = imComDados;
     auto *receita = g.sped.Bloco_M()->RegistroM205New();
     receita->NUM_CAMPO = u"12"_s;
-    receita->COD_REC = u"6912011"_s;
+    receita->COD_REC = u"691201"_s;
     const QStringList l = g.Save();
     EXPECT_TRUE(g.Faults().isEmpty()) << g.Faults().join(u'\n').toStdString();
     const QStringList p0150 = l.filter(QRegularExpression(u"^\\|0150\\|"_s));
@@ -520,7 +521,5 @@ TEST(FisSPEDPisCofins, TextsAndWidthsKeepTheLinesWhole)
                                     u"\"JOSÉ|SILVA ME\""_s,
                                     u"(0150) Campo NOME: o delimitador \"|\" foi retirado do texto \"JOSÉ|SILVA ME\""_s,
                                     u"(0150) Campo ENDERECO: caractere de controle trocado por espaço no texto "
-                                    u"\"RUA A FUNDOS\""_s,
-                                    u"(M205) Campo COD_REC: o valor \"6912011\" é maior que o campo e foi escrito "
-                                    u"\"691201\""_s}));
+                                    u"\"RUA A FUNDOS\""_s}));
 }

@@ -190,7 +190,7 @@ TEST_F(Bloco0, EdgeCases)
              c->DT_ALT = EncodeDate(2021, 1, 5);
              c->COD_NAT_CC = u"1"_s;
              c->IND_CTA = u"s"_s;
-             b.Registro0500New()->COD_NAT_CC = u"09,10"_s;
+             b.Registro0500New()->COD_NAT_CC = u"9"_s;
          },
          {u"|0500|05012021|01|s||||"_s, u"|0500||09|0||||"_s}, u"0500"_s},
         {"0175 one day after the period still gets its line", EncodeDate(2021, 1, 1),

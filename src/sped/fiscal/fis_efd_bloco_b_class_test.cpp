@@ -109,7 +109,7 @@ TEST_F(BlocoB, FieldCases)
         b.RegistroB035New();
     TRegistroB350 *l = b.RegistroB350New();
     l->CTA_COSIF = u"123"_s;
-    l->COD_SERV = u"12345"_s;
+    l->COD_SERV = u"1234"_s;
     TRegistroB460 *d = b.RegistroB460New();
     d->IND_DED = tidOutros;
     d->IND_PROC = tipOutros;

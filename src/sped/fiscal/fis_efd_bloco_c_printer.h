@@ -53,8 +53,8 @@ namespace FisEFDBloco_C {
 #define FIS_EFD_C460_FIELDS(F, G)                               \
     F(QString, COD_MOD, "c2", nullptr, nullptr)                 \
     F(TFisCodSit, COD_SIT, "t", CodSitDe<R>, nullptr)           \
-    F(QString, NUM_DOC, "z9", nullptr, Desde201310)             \
-    G(QString, NUM_DOC, "z6", nullptr, Antes201310)             \
+    F(QString, NUM_DOC, "zt9", nullptr, Desde201310)            \
+    G(QString, NUM_DOC, "zt6", nullptr, Antes201310)            \
     F(TDateTime, DT_DOC, "dt?", nullptr, nullptr)               \
     F(Currency, VL_DOC, "m2?", nullptr, nullptr)                \
     F(Currency, VL_PIS, "m2?", nullptr, nullptr)                \

@@ -86,16 +86,18 @@ TEST_F(BlocoCSat, CancelledCouponLeavesItsZeroFieldsEmpty)
     EXPECT_EQ(f.value(14), u"0,81"_s);
 }
 
-TEST_F(BlocoCSat, AVariantHoldingTextStopsTheWriter)
+TEST_F(BlocoCSat, AVariantHoldingTextThatIsNoNumberStopsTheWriter)
 {
     ComDados();
     c.RegistroC800New();
-    c.RegistroC810New()->RegistroC815.VL_UNIT_ICMS_ST_CONV_REST = u"1,5"_s;
+    c.RegistroC810New()->RegistroC815.VL_UNIT_ICMS_ST_CONV_REST = u"1,5 UN"_s;
     try {
         c.WriteRegistroC001();
         ADD_FAILURE() << "no exception";
     } catch (const EFisTXTClassErro &e) {
-        EXPECT_EQ(e.Message(), u"Parâmetro \"Value\" não possui um valor numérico."_s);
+        // It named neither record nor field.
+        EXPECT_EQ(e.Message(), u"(C815) Campo VL_UNIT_ICMS_ST_CONV_REST: o valor \"1,5 UN\" não é um número e o "
+                               u"registro não foi escrito"_s);
     }
     // The document leaves nothing of itself (so that it may be mended and
     // written again); the opener written before it stays.

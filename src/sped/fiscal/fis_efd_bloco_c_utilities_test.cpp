@@ -65,9 +65,8 @@ TEST_F(BlocoCUtilities, DocumentFieldsChecksAndLayout014)
          [](TRegistroC500 &r) { r.IND_DEST = iedaNaoContribuinte; }, 31, u"9"_s, 33},
         {"NUM_DOC 123 in nine digits", vlVersao113, u"28"_s, [](TRegistroC500 &r) { r.NUM_DOC = u"123"_s; }, 10,
          u"000000123"_s, 33},
-        {"a ten-character NUM_DOC cut to nine", vlVersao113, u"29"_s,
-         [](TRegistroC500 &r) { r.NUM_DOC = u"1234567890"_s; }, 10, u"123456789"_s, 33,
-         {u"(C500) Campo NUM_DOC: o valor \"1234567890\" é maior que o campo e foi escrito \"123456789\""_s}},
+        {"a NUM_DOC of nine digits as it is", vlVersao113, u"29"_s,
+         [](TRegistroC500 &r) { r.NUM_DOC = u"123456789"_s; }, 10, u"123456789"_s, 33},
         {"COD_MOD 6 matches nothing, written 06", vlVersao113, u"6"_s, nada, 5, u"06"_s, 33,
          {u"Registro C500 : O código do modelo \"6\" não está na lista de valores válidos \"[06, 28, 29]\" !"_s,
           classe}},
@@ -84,6 +83,14 @@ TEST_F(BlocoCUtilities, DocumentFieldsChecksAndLayout014)
         EXPECT_EQ(f.value(k.field - 1), k.text) << k.name;
         EXPECT_EQ(erros, k.erros) << k.name;
         EXPECT_EQ(c.RegistroC500Count, 1) << k.name;
+    }
+    // One digit more was cut to another bill's number; it is refused now.
+    try {
+        Conta(vlVersao113, u"29"_s, [](TRegistroC500 &r) { r.NUM_DOC = u"1234567890"_s; });
+        ADD_FAILURE() << "written";
+    } catch (const EFisTXTClassErro &e) {
+        EXPECT_EQ(e.Message(), u"(C500) Campo NUM_DOC: o valor \"1234567890\" não cabe nas 9 posições do campo e o "
+                               u"registro não foi escrito"_s);
     }
 }
 
@@ -161,7 +168,7 @@ TEST_F(BlocoCUtilities, ConsolidatedDocuments)
     TRegistroC700 *c700 = c.RegistroC700New();
     c700->COD_MOD = u"6"_s;
     c700->NRO_ORD_INI = 15;
-    c700->NRO_ORD_FIN = 1234567890;
+    c700->NRO_ORD_FIN = 123456789;
     c.RegistroC790New()->VL_RED_BC = Currency::FromDouble(2);
     TRegistroC791 *uf = c.registroC791New();
     uf->UF = u"RJ"_s;
@@ -169,9 +176,7 @@ TEST_F(BlocoCUtilities, ConsolidatedDocuments)
     Write();
     const QString resto = u", não deve ser gerado em movimentações de entrada nem saída, no PerfilA , conforme ATO "
                           u"COTEPE 09/08"_s;
-    EXPECT_EQ(erros, (QStringList{u"O RegistroC600"_s + resto, u"O RegistroC610"_s + resto, u"O RegistroC690"_s + resto,
-                                  u"(C700) Campo NRO_ORD_FIN: o valor \"1234567890\" é maior que o campo e foi escrito "
-                                  u"\"123456789\""_s}));
+    EXPECT_EQ(erros, (QStringList{u"O RegistroC600"_s + resto, u"O RegistroC610"_s + resto, u"O RegistroC690"_s + resto}));
     EXPECT_EQ(Fields(Lines(u"C600"_s).value(0)).mid(0, 8),
               (QStringList{u"C600"_s, u"06"_s, u"0000123"_s, u"0001"_s, u"002"_s, u"01"_s, u"10,00"_s, u"0,00"_s}));
     EXPECT_EQ(Fields(Lines(u"C600"_s).value(0)).size(), 22);

@@ -228,7 +228,7 @@ TEST_F(BlocoD, OtherServiceDocuments)
     conta->TP_ASSINANTE = assNenhum;
     TRegistroD510 *item = d.RegistroD510New();
     item->CST_ICMS = u"40"_s;
-    item->CFOP = u"53070"_s;
+    item->CFOP = u"5307"_s;
     item->IND_REC = recTerceiroOutras;
     d.RegistroD530New()->IND_SERV = spOutros;
     TRegistroD500 *regular = d.RegistroD500New();

@@ -340,12 +340,23 @@ TEST_F(BlocoE, CodesOfTheIndicators)
 
 TEST_F(BlocoE, TheCfopOfE510HasFourDigits)
 {
-    const std::pair<QString, QString> cases[] = {{u"102"_s, u"0102"_s}, {u"51021"_s, u"5102"_s}, {u"6102"_s, u"6102"_s}};
+    // Five digits were cut to another CFOP (51021 to 5102): refused now (escrito null).
+    const std::pair<QString, QString> cases[] = {{u"102"_s, u"0102"_s}, {u"51021"_s, QString()}, {u"6102"_s, u"6102"_s}};
     for (const auto &[cfop, escrito] : cases) {
         Period(EncodeDate(2021, 1, 1), vlVersao114);
         e.RegistroE001New()->IND_MOV = imComDados;
         e.RegistroE500New();
         e.RegistroE510New()->CFOP = cfop;
+        if (escrito.isNull()) {
+            try {
+                Write();
+                ADD_FAILURE() << "written";
+            } catch (const EFisTXTClassErro &erro) {
+                EXPECT_EQ(erro.Message(), u"(E510) Campo CFOP: o valor \"51021\" não cabe nas 4 posições do campo e o "
+                                          u"registro não foi escrito"_s);
+            }
+            continue;
+        }
         Write();
         EXPECT_EQ(LinesOf(u"E510"_s), QStringList{u"|E510|%1||0,00|0,00|0,00|"_s.arg(escrito)}) << cfop.toStdString();
     }

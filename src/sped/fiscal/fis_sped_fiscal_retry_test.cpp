@@ -212,9 +212,34 @@ TEST(SpedFiscalRetry, EveryBlockWrittenAgainAfterAMendedRecordIsTheCleanFile)
         SpedTest::ExpectRetriesGiveTheCleanFile<TFisSPEDFiscal>(u"efd_retry_"_s + QLatin1String(c.block), Entity, c);
 }
 
+namespace {
+
+// An inventory of one item.
+void Inventario(TFisSPEDFiscal &g, double qtd, double vlUnit)
+{
+    auto *h = g.Bloco_H();
+    h->RegistroH001New()->IND_MOV = imComDados;
+    h->RegistroH005New()->DT_INV = EncodeDate(2020, 12, 31);
+    FisEFDBloco_H::TRegistroH010 *item = h->RegistroH010New();
+    item->COD_ITEM = u"1"_s;
+    item->UNID = u"UN"_s;
+    item->QTD = qtd;
+    item->VL_UNIT = vlUnit;
+}
+
+// Block C with an invoice, for its items and summaries.
+auto *Nota(TFisSPEDFiscal &g)
+{
+    g.Bloco_C()->RegistroC001New()->IND_MOV = imComDados;
+    g.Bloco_C()->RegistroC100New()->NUM_DOC = u"1"_s;
+    return g.Bloco_C();
+}
+
+} // namespace
+
 // Values beyond the layout: a text cut to its length and reported, a code
 // or an amount that does not fit refused naming record and field, and then
-// nothing written under the wrong value.
+// nothing written under the wrong value; values at its edge written whole.
 TEST(SpedFiscalRetry, ValuesBeyondTheLayout)
 {
     const QString rua70 = u"RUA "_s + QString(66, u'X');
@@ -294,6 +319,50 @@ TEST(SpedFiscalRetry, ValuesBeyondTheLayout)
          },
          QString(),
          u"(H010) Campo VL_ITEM_IR: o valor 1000000000000000,00 não cabe no campo e o registro não foi escrito"_s},
+        // An inventory of 1e20 units was written "1E20" and one of 1e15 with sixteen integer digits.
+        {"the largest quantity and unit price written in plain digits",
+         [](TFisSPEDFiscal &g) { Inventario(g, 999999999999999.0, 999999999999999.0); }, QString(), QString()},
+        {"a quantity of sixteen integer digits",
+         [](TFisSPEDFiscal &g) { Inventario(g, 1e15, 1); }, QString(),
+         u"(H010) Campo QTD: o valor 1000000000000000,000 não cabe no campo e o registro não foi escrito"_s},
+        {"a quantity of 1e20",
+         [](TFisSPEDFiscal &g) { Inventario(g, 1e20, 1); }, QString(),
+         u"(H010) Campo QTD: o valor 100000000000000000000,000 não cabe no campo e o registro não foi escrito"_s},
+        {"a unit price of 1e20",
+         [](TFisSPEDFiscal &g) { Inventario(g, 1, 1e20); }, QString(),
+         u"(H010) Campo VL_UNIT: o valor 100000000000000000000,000000 não cabe no campo e o registro não foi "
+         u"escrito"_s},
+        // Codes were cut to their length: CFOP 11020 became 1102, a valid one.
+        {"an item's CFOP of 5 digits",
+         [](TFisSPEDFiscal &g) { Nota(g)->RegistroC170New()->CFOP = u"11020"_s; }, QString(),
+         u"(C170) Campo CFOP: o valor \"11020\" não cabe nas 4 posições do campo e o registro não foi escrito"_s},
+        {"an item's CST of 4 digits",
+         [](TFisSPEDFiscal &g) { Nota(g)->RegistroC170New()->CST_ICMS = u"0000"_s; }, QString(),
+         u"(C170) Campo CST_ICMS: o valor \"0000\" não cabe nas 3 posições do campo e o registro não foi escrito"_s},
+        {"an analytic CFOP of 5 digits",
+         [](TFisSPEDFiscal &g) { Nota(g)->RegistroC190New()->CFOP = u"51020"_s; }, QString(),
+         u"(C190) Campo CFOP: o valor \"51020\" não cabe nas 4 posições do campo e o registro não foi escrito"_s},
+        {"a city code of 8 digits",
+         [](TFisSPEDFiscal &g) {
+             g.Bloco_0()->Registro0001New()->IND_MOV = imComDados;
+             auto *p = g.Bloco_0()->Registro0150New();
+             p->COD_PART = u"C1"_s;
+             p->NOME = u"CLIENTE"_s;
+             p->COD_PAIS = u"01058"_s;
+             p->COD_MUN = 31062000;
+         },
+         QString(),
+         u"(0150) Campo COD_MUN: o valor \"31062000\" não cabe nas 7 posições do campo e o registro não foi "
+         u"escrito"_s},
+        // A text in a number's Variant was refused naming neither record nor field.
+        {"a CF-e item's ST value that is no number",
+         [](TFisSPEDFiscal &g) {
+             g.Bloco_C()->RegistroC001New()->IND_MOV = imComDados;
+             g.Bloco_C()->RegistroC800New()->COD_MOD = u"59"_s;
+             g.Bloco_C()->RegistroC810New()->RegistroC815.VL_UNIT_ICMS_OP_CONV = u"ABC"_s;
+         },
+         QString(),
+         u"(C815) Campo VL_UNIT_ICMS_OP_CONV: o valor \"ABC\" não é um número e o registro não foi escrito"_s},
     };
     for (const SpedTest::TLayoutCase<TFisSPEDFiscal> &c : cases)
         SpedTest::ExpectLayoutCase<TFisSPEDFiscal>(u"efd_layout"_s, Entity, c);

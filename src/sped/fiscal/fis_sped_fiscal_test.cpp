@@ -307,7 +307,7 @@ TEST_F(Generator, WhatTheCheckerRefusedIsMended)
     sped.ChecksBloco_C()->OnCheckRegistroC100 = [](FisEFDBloco_C::TRegistroC100 &r, bool &abortar) {
         abortar = r.NUM_DOC == u"6";
     };
-    // Texts with a line break and a delimiter, a CFOP too long.
+    // Texts with a line break and a delimiter (a CFOP too long is refused: SpedFiscalRetry.ValuesBeyondTheLayout).
     FisEFDBloco_0::TRegistro0150 *p = sped.Bloco_0()->Registro0150New();
     sped.Bloco_0()->Registro0001New()->IND_MOV = imComDados;
     p->COD_PART = u"P1"_s;
@@ -315,7 +315,6 @@ TEST_F(Generator, WhatTheCheckerRefusedIsMended)
     p->COD_PAIS = u"01058"_s;
     p->CPF = u"11144477735"_s;
     p->COD_MUN = 3550308;
-    sped.Bloco_C()->RegistroC001()->RegistroC100.Items(0)->RegistroC190.Items(0)->CFOP = u"51020"_s;
     sped.SaveFileTXT();
     const QStringList lines = Checked();
     EXPECT_TRUE(lines.contains(u"|9900|C100|5|"_s));
@@ -323,7 +322,6 @@ TEST_F(Generator, WhatTheCheckerRefusedIsMended)
     EXPECT_TRUE(Of(lines, u"0150"_s).value(0).startsWith(u"|0150|P1|JOSESILVA ME|"_s));
     EXPECT_TRUE(erros.contains(u"(0150) Campo NOME: o delimitador \"|\" foi retirado do texto \"JOSE|SILVA ME\""_s))
         << erros.join(u'\n').toStdString();
-    EXPECT_TRUE(erros.contains(u"(C190) Campo CFOP: o valor \"51020\" é maior que o campo e foi escrito \"5102\""_s));
 }
 
 TEST_F(Generator, ARealisticMonth)

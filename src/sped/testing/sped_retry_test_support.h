@@ -1,7 +1,7 @@
 // Test support for either SPED generator: a block whose record raises,
 // mended and written again (a step again, or SaveFileTXT again), must give
 // the clean run's file byte for byte; a value beyond the layout is cut and
-// reported, or refused with nothing written.
+// reported, or refused with nothing written; one at its edge written whole.
 //
 //   TSpoil FillBlockH(TFisSPEDFiscal &g);             // fills block H, gives the third H010's QTD to spoil
 //   SpedTest::ExpectRetriesGiveTheCleanFile<TFisSPEDFiscal>(u"efd_retry_H"_s, Entity,   // Entity(g): block 0
@@ -106,7 +106,9 @@ void ExpectRetriesGiveTheCleanFile(const QString &stem, void (*entity)(G &), con
 }
 
 // A value beyond the layout: reported through OnError with the file written
-// and checked, or raised with no file.
+// and checked, or raised with no file; a value at the layout's edge: written
+// and checked with nothing reported (both null). A written file holds no
+// number in exponent form ("E+", "e+").
 template <class G>
 struct TLayoutCase {
     const char *name;
@@ -125,9 +127,12 @@ void ExpectLayoutCase(const QString &stem, void (*entity)(G &), const TLayoutCas
     c.set(mes.g);
     if (c.raised.isEmpty()) {
         mes.g.SaveFileTXT();
-        EXPECT_EQ(reported.filter(QStringLiteral("Campo")), QStringList{c.reported});
+        EXPECT_EQ(reported.filter(QStringLiteral("Campo")),
+                  c.reported.isNull() ? QStringList() : QStringList{c.reported});
         const QStringList faults = SpedChecker::CheckFile(mes.path, SpedChecker::TBytes::Check);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        const QByteArray bytes = mes.Bytes();
+        EXPECT_FALSE(bytes.contains("E+") || bytes.contains("e+")) << bytes.toStdString();
         return;
     }
     try {
