@@ -109,7 +109,10 @@ TEST_F(StockMovement, TheRuleAndItsSqlAgreeOnWhichDocumentsTakeTheirGoods)
             NFe(nr, situacao, 2);
             saida = Estoque::SaidaDaNFe(con, nr);
         }
-        EXPECT_EQ(saida, c.baixa ? (QHash<QString, double>{{Estoque::Codigo(u"7"_s), 2.0}}) : QHash<QString, double>());
+        QHash<QString, double> esperada;
+        if (c.baixa)
+            esperada.insert(Estoque::Codigo(u"7"_s), 2.0);
+        EXPECT_EQ(saida, esperada);
     }
 }
 

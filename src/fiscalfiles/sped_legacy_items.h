@@ -80,12 +80,20 @@ QList<TUnidade> Unidades(const QList<dbf::DbfRecord> &rows, dbf::DbfConnection &
 // The units of the items (distinct, in order) with their descriptions.
 QList<TUnidade> Unidades(const QList<TItem> &itens, dbf::DbfConnection &ad);
 QList<TItem> Itens(const dbf::DbfTable &itens, const QList<dbf::DbfRecord> &rows);
+// The items of the program's register (ITENS) for the codes (as Codigo13),
+// in code order; a code it does not hold is left in `codigos`, the others taken out.
+QList<TItem> ItensDoRegistro(TZConnection &con, QSet<QString> &codigos);
 
-// One 0150 of block 0 (either file's) per participant of the period.
+// One 0150 of block 0 (either file's) per participant of the period not yet
+// in `listados` (COD_PART), which it adds.
 template <class TBloco0>
-void Gera0150(TBloco0 &b, TZConnection &con, dbf::DbfConnection &ad, TDateTime ini, TDateTime fim)
+void Gera0150(TBloco0 &b, TZConnection &con, dbf::DbfConnection &ad, TDateTime ini, TDateTime fim,
+              QSet<QString> &listados)
 {
     for (const TParticipante &part : Participantes(con, ad, ini, fim)) {
+        if (listados.contains(part.COD_PART))
+            continue;
+        listados.insert(part.COD_PART);
         auto *r = b.Registro0150New();
         r->COD_PART = part.COD_PART;
         r->NOME = part.NOME;

@@ -31,7 +31,7 @@ QString T(const TZQuery &q, const char *campo) { return q.FieldByName(QString::f
 const std::vector<TFonte> &Fontes()
 {
     static const std::vector<TFonte> fontes = {
-    {u"select DATA, QUANT, QUANT_AJUST, CODIGO_AJUS from AJUSTE_EST where COD_PROD = :COD", u"DATA", false,
+    {u"select DATA, QUANT, QUANT_AJUST, CODIGO_AJUS from AJUSTE_EST where COD_PROD = :COD"_s, u"DATA", false,
      [](TSomasMovimento &s, const TZQuery &q) { s.ajuste += F(q, "QUANT_AJUST"); },
      [](const TZQuery &q) {
          const double ajuste = F(q, "QUANT_AJUST");
@@ -41,7 +41,7 @@ const std::vector<TFonte> &Fontes()
                                     u']',
                                 ajuste, ajuste < 0 ? QStringLiteral("S") : QStringLiteral("E")};
      }},
-    {u"select DATA, REG, QUANT, TP_MOV from MOV_AVULSA_PROD where COD_PROD = :COD", u"DATA", false,
+    {u"select DATA, REG, QUANT, TP_MOV from MOV_AVULSA_PROD where COD_PROD = :COD"_s, u"DATA", false,
      [](TSomasMovimento &s, const TZQuery &q) {
          (T(q, "TP_MOV") == u"S" ? s.saidasAvulsas : s.entradasAvulsas) += F(q, "QUANT");
      },
@@ -52,7 +52,7 @@ const std::vector<TFonte> &Fontes()
                                 F(q, "QUANT"), T(q, "TP_MOV")};
      }},
     {u"select C.DATA, C.DOCUMENTO, C.FORNEC, I.QUANT from COMPRAS_ITENS I join COMPRAS_CAP C on C.REG = I.REG "
-     u"where I.COD_PROD = :COD",
+     u"where I.COD_PROD = :COD"_s,
      u"C.DATA", false, [](TSomasMovimento &s, const TZQuery &q) { s.entradaNF += F(q, "QUANT"); },
      [](const TZQuery &q) {
          return TLinhaMovimento{q.FieldByName(QStringLiteral("DATA")).AsDate(),
