@@ -194,18 +194,21 @@ TEST_F(SpedContribWindow, TheNFeIssuedAgreeWithTheSpedFiscalAndEveryProductNamed
         ScriptedBoxes boxes(TBoxScript::OthersAnswered);
         fiscal.btGerarClick();
     }
-    // Model, situation, series, number, key, dates, value, payment, goods' value.
+    // Model, situation, series and number (each file pads them its own way), key, days, value, payment, goods.
     const auto notas = [](const QStringList &arquivo) {
         QStringList n;
         for (const QStringList &r : SpedTest::RecordFields(arquivo, u"C100"_s))
             if (r.value(3) == u"55")
-                n << (r.mid(3, 8) + r.mid(11, 1) + r.mid(15, 1)).join(u'|');
+                n << (QStringList{r[3], r[4], QString::number(r[5].toInt()), QString::number(r[6].toInt()), r[7], r[8],
+                                  r[9], r[10], r[11], r[14]})
+                         .join(u'|');
         return n;
     };
     const QStringList doFiscal = notas(Linhas(pasta + u'/' + fiscal.edtFile->text()));
     EXPECT_EQ(notas(linhas), doFiscal);
     ASSERT_EQ(doFiscal.size(), 2);
-    EXPECT_TRUE(doFiscal[1].startsWith(u"55|02|001|000000012|"_s)) << Q(doFiscal[1]);
+    EXPECT_TRUE(doFiscal[0].startsWith(u"55|00|1|11|"_s) && doFiscal[0].endsWith(u"|160,00"_s)) << Q(doFiscal[0]);
+    EXPECT_TRUE(doFiscal[1].startsWith(u"55|02|1|12|"_s)) << Q(doFiscal[1]);
 
     QStringList c170;   // item, product, value, CST and value of PIS, of COFINS
     for (const QStringList &r : SpedTest::RecordFields(linhas, u"C170"_s))

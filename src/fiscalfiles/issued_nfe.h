@@ -12,6 +12,7 @@
 //   NFeEmitidas::LinhaFora(n)   // "NF-e 000012 de 05/05/2024 (CONTIGENCIA) fora do arquivo: emitida em contingência, ..."
 #pragma once
 
+#include "fiscalfiles/sped_legacy_items.h"
 #include "fiscal/core/currency.h"
 
 #include <QDate>
@@ -42,11 +43,8 @@ enum class TComoEntra {
 // situation table from 2023 on, so a file leaves them out.
 TComoEntra ComoEntra(const QString &situacao, const QDate &emissao, QString *motivo = nullptr);
 
-// The recipient of a note as a participant of block 0 (0150).
-struct TParticipante {
-    QString COD_PART, NOME, CNPJ, CPF, IE, SUFRAMA, ENDERECO, NUM, COMPL, BAIRRO, UF;
-    int COD_MUN = 0;
-};
+// The recipient of a note as a participant of block 0 (0150), with its state.
+using TParticipante = SpedLegacy::TParticipante;
 
 struct TNota {
     QString nrNf;      // ARQ_SAI.NR_NF as stored
@@ -107,19 +105,7 @@ QStringList Gera0150(TBloco0 &b, const std::vector<TNota> &notas, QSet<QString> 
         if (n.comoEntra != TComoEntra::Regular || part.COD_PART.isEmpty() || listados.contains(part.COD_PART))
             continue;
         listados.insert(part.COD_PART);
-        auto *r = b.Registro0150New();
-        r->COD_PART = part.COD_PART;
-        r->NOME = part.NOME;
-        r->COD_PAIS = QStringLiteral("1058");
-        r->CNPJ = part.CNPJ;
-        r->CPF = part.CPF;
-        r->IE = part.IE;
-        r->SUFRAMA = part.SUFRAMA;
-        r->COD_MUN = part.COD_MUN;
-        r->ENDERECO = part.ENDERECO;
-        r->NUM = part.NUM;
-        r->COMPL = part.COMPL;
-        r->BAIRRO = part.BAIRRO;
+        SpedLegacy::Registro0150(b, part);
         if (const QString aviso = AvisoSemEndereco(part); !aviso.isEmpty())
             avisos << aviso;
     }

@@ -1,5 +1,6 @@
 #include "fiscalfiles/sped_contrib_fill.h"
 
+#include "fiscalfiles/issued_nfe_c100.h"
 #include "fiscalfiles/sped_legacy_items.h"
 #include "fiscalfiles/typed_dates.h"
 #include "data/shared_routines.h"
@@ -64,33 +65,11 @@ void NotaEmitida(FisEPCBloco_C_Class::TBloco_C &b, const TPedido &p, const NFeEm
     FisEPCBloco_C::TRegistroC100 *r = b.RegistroC100New();
     r->IND_OPER = tpSaidaPrestacao;
     r->IND_EMIT = edEmissaoPropria;
-    r->COD_MOD = n.modelo;
-    r->SER = n.serie;
-    r->NUM_DOC = QString::number(n.numero);
-    switch (n.comoEntra) {
-    case NFeEmitidas::TComoEntra::Cancelada:
-        r->COD_SIT = sdfCancelado;
-        r->CHV_NFE = n.chave;
+    if (!NFeEmitidas::CabecalhoC100(*r, n, QString::number(n.numero), p.fim,
+                                    std::array{sdfRegular, sdfCancelado, sdfDenegado, sdfInutilizado}))
         return;
-    case NFeEmitidas::TComoEntra::Denegada:
-        r->COD_SIT = sdfDenegado;
-        r->CHV_NFE = n.chave;
-        return;
-    case NFeEmitidas::TComoEntra::Inutilizada:
-        r->COD_SIT = sdfInutilizado;
-        return;
-    default:
-        break;
-    }
     const TNFe &nfe = *n.nfe;
     const TICMSTot &tot = nfe.Total.ICMSTot;
-    r->COD_SIT = sdfRegular;
-    r->COD_PART = n.participante.COD_PART;
-    r->CHV_NFE = n.chave;
-    r->DT_DOC = DateOf(nfe.Ide.dEmi);
-    const TDateTime saida = DateOf(nfe.Ide.dSaiEnt);
-    if (!saida.IsZero() && saida >= r->DT_DOC && saida <= DateOf(p.fim))
-        r->DT_E_S = saida;
     r->IND_PGTO = nfe.Ide.indPag == pcnConversao::ipPrazo ? tpPrazo : tpVista;
     r->IND_FRT = TFisIndFrt(int(nfe.Transp.modFrete));
     r->VL_DOC = tot.vNF;

@@ -1,5 +1,6 @@
 #include "fiscalfiles/sped_fiscal_fill.h"
 
+#include "fiscalfiles/issued_nfe_c100.h"
 #include "fiscalfiles/own_icms.h"
 #include "fiscalfiles/sped_fiscal_rules.h"
 #include "fiscalfiles/sped_obligations.h"
@@ -97,34 +98,11 @@ void NotasEmitidas(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, const TDo
         FisEFDBloco_C::TRegistroC100 *r = b.RegistroC100New();
         r->IND_OPER = tpSaidaPrestacao;
         r->IND_EMIT = edEmissaoPropria;
-        r->COD_MOD = n.modelo;
-        r->SER = n.serie;
-        r->NUM_DOC = QStringLiteral("%1").arg(n.numero, 9, 10, QLatin1Char('0'));
-        switch (n.comoEntra) {
-        case NFeEmitidas::TComoEntra::Cancelada:
-            r->COD_SIT = sdCancelado;
-            r->CHV_NFE = n.chave;
+        if (!NFeEmitidas::CabecalhoC100(*r, n, QStringLiteral("%1").arg(n.numero, 9, 10, QLatin1Char('0')), p.fim,
+                                        std::array{sdRegular, sdCancelado, sdDoctoDenegado, sdDoctoNumInutilizada}))
             continue;
-        case NFeEmitidas::TComoEntra::Denegada:
-            r->COD_SIT = sdDoctoDenegado;
-            r->CHV_NFE = n.chave;
-            continue;
-        case NFeEmitidas::TComoEntra::Inutilizada:
-            r->COD_SIT = sdDoctoNumInutilizada;
-            continue;
-        default:
-            break;
-        }
         const TNFe &nfe = *n.nfe;
         const TICMSTot &tot = nfe.Total.ICMSTot;
-        r->COD_SIT = sdRegular;
-        r->COD_PART = n.participante.COD_PART;
-        r->CHV_NFE = n.chave;
-        r->DT_DOC = DateOf(nfe.Ide.dEmi);
-        // The exit's day only when the file's period holds it.
-        const TDateTime saida = DateOf(nfe.Ide.dSaiEnt);
-        if (!saida.IsZero() && saida >= r->DT_DOC && saida <= DateOf(p.fim))
-            r->DT_E_S = saida;
         r->IND_PGTO = nfe.Ide.indPag == pcnConversao::ipVista   ? tpVista
                       : nfe.Ide.indPag == pcnConversao::ipPrazo ? tpPrazo
                                                                 : tpOutros;
