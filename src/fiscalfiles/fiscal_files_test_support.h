@@ -90,6 +90,7 @@ struct EmitenteTeste : FakeIssuingService::Registrado {
         emitInscMu = QStringLiteral("12345");
         emitEmail = QStringLiteral("FISCAL@BOMPRECO.COM.BR");
         emitRamoAtiv = QStringLiteral("COMERCIO");
+        emitCRT = QStringLiteral("3"); // the normal regime
     }
 };
 
@@ -251,7 +252,7 @@ public:
                                    "returning REG"));
         cap.ParamByName("D").SetAsDate(dia);
         cap.ParamByName("T").SetAsFloat(estoque * custo);
-        cap.Open();
+        cap.ExecSQL();
         TZQuery item(&con());
         item.SQL.Add(QStringLiteral("insert into COMPRAS_ITENS (REG, COD_PROD, DESC_PROD, QUANT, V_UNIT, V_TOTAL) "
                                     "values (:R, :C, :D, :Q, :V, :T)"));

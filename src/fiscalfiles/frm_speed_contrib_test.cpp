@@ -179,6 +179,9 @@ TEST_F(SpedContribWindow, TheDocumentNumberWithoutLeadingZerosAndThePhoneWithAll
 // program's register.
 TEST_F(SpedContribWindow, TheNFeIssuedAgreeWithTheSpedFiscalAndEveryProductNamedIsIn0200)
 {
+    emitente.Principal.calcPisCofins = true;   // the notes' PIS and COFINS at the parameters' rates
+    emitente.Principal.aliqPis = Currency::FromDouble(1.65);
+    emitente.Principal.aliqCofins = Currency::FromDouble(7.6);
     NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2), .itens = {{.codigo = u"1"_s, .total = 50}}});
     NovaNFe({.numero = 11, .itens = {{.codigo = u"1"_s, .quantidade = 2, .total = 100},
                                      {.codigo = u"3"_s, .total = 60, .cfop = u"5101"_s}}});   // "3" not in itens.dbf
