@@ -41,6 +41,9 @@
 
 namespace FiscalFilesTest {
 
+// A text for a failure message.
+inline std::string Q(const QString &s) { return s.toStdString(); }
+
 inline void Executar(TZConnection &con, const QString &sql)
 {
     TZQuery q(&con);
@@ -87,6 +90,7 @@ struct EmitenteTeste : FakeIssuingService::Registrado {
         emitInscMu = QStringLiteral("12345");
         emitEmail = QStringLiteral("FISCAL@BOMPRECO.COM.BR");
         emitRamoAtiv = QStringLiteral("COMERCIO");
+        emitCRT = QStringLiteral("3"); // the normal regime
     }
 };
 
@@ -132,6 +136,29 @@ struct Venda {
     std::vector<std::pair<int, double>> pagamentos = {}; // COD_FORMA, value
 };
 
+// An item of an NF-e of the NF-e window (ARQ_SAI1).
+struct ItemNFe {
+    QString codigo;
+    double quantidade = 1, total = 100;
+    QString cst = QStringLiteral("000");   // origin and CST; for a CRT 1 issuer the product's CSOSN counts
+    QString cfop = QStringLiteral("5102");
+    double aliquota = 18;
+    double baseSt = 0, aliqSt = 0, icmsSt = 0;   // ST retained
+    double aliqIpi = 0;                          // IPI at this rate on the item's value
+};
+
+// An NF-e of the NF-e window (ARQ_SAI) to a customer of ARQCLIC.
+struct NotaNFe {
+    int numero = 1;
+    QDate emissao = QDate(2024, 5, 10);
+    QString status = QStringLiteral("AUTORIZADA");
+    int cliente = 7;                             // ARQCLIC.CODIGO
+    QString uf = QStringLiteral("SP"), cidade = QStringLiteral("SAO PAULO");
+    QString endereco = QStringLiteral("RUA DOS CLIENTES");
+    QString documento = QStringLiteral("11.222.333/0001-81");
+    std::vector<ItemNFe> itens = {};
+};
+
 class Fixture : public ::testing::Test {
 public:
     Fixture() : banco(Banco::Instancia())
@@ -139,9 +166,11 @@ public:
         OffscreenApp();
         TZConnection &con = banco.dm.conexFDB;
         for (const char *t : {"NFCE_PGTO", "NFCE_ITENS", "NFCE_CAPA", "COMPRAS_ITENS", "COMPRAS_CAP", "ARQFOR",
-                              "ITENS", "CODIGO_CID"})
+                              "ITENS", "CODIGO_CID", "ARQ_SAI1", "ARQ_SAI", "ARQCLIC", "AJUSTE_EST",
+                              "MOV_AVULSA_PROD"})
             Executar(con, QStringLiteral("delete from ") + QLatin1String(t));
         Executar(con, QStringLiteral("insert into CODIGO_CID (UF, CIDADE, CODMUN) values ('SP', 'SAO PAULO', 3550308)"));
+        Executar(con, QStringLiteral("insert into CODIGO_CID (UF, CIDADE, CODMUN) values ('RJ', 'RIO DE JANEIRO', 3304557)"));
         banco.dm.adConexao.Close();
         banco.dm.adConexao.Folder = legado;
         QDir().mkpath(legado);
@@ -202,18 +231,126 @@ public:
     }
 
     // A product of the register as a goods receipt ("ENTRADAS") leaves it:
-    // its row in ITENS with the stock received.
-    void ProdutoRecebido(const QString &codigo, double estoque, double custo, const QString &unidade = QStringLiteral("UN"))
+    // its row in ITENS with the stock received, and the receipt (COMPRAS_CAP
+    // of the day, one COMPRAS_ITENS at `custo` each).
+    void ProdutoRecebido(const QString &codigo, double estoque, double custo, const QString &unidade = QStringLiteral("UN"),
+                         const QDate &dia = QDate(2024, 5, 2))
     {
         TZQuery q(&con());
         q.SQL.Add(QStringLiteral("update or insert into ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, COEFI, CLFISCAL, "
                                  "CFOP, CST, CSTS, CSTPIS, CSTCOFINS, ICMG, ESTOQUE, CUSTO) values (:C, '', :D, :U, 0, "
-                                 "1, '22021000', '5102', '000', '', '99', '99', 18, :E, :CUSTO) matching (CODIG)"));
+                                 "1, '22021000', '5102', '000', '102', '99', '99', 18, :E, :CUSTO) matching (CODIG)"));
         q.ParamByName("C").SetAsString(codigo.rightJustified(13, u' '));
         q.ParamByName("D").SetAsString(QStringLiteral("RECEBIDO ") + codigo);
         q.ParamByName("U").SetAsString(unidade);
         q.ParamByName("E").SetAsFloat(estoque);
         q.ParamByName("CUSTO").SetAsFloat(custo);
+        q.ExecSQL();
+        TZQuery cap(&con());
+        cap.SQL.Add(QStringLiteral("insert into COMPRAS_CAP (REG, DATA, HORA, DOCUMENTO, FORNEC, TOTAL) values "
+                                   "((select coalesce(max(REG), 0) + 1 from COMPRAS_CAP), :D, '09:00:00', '123', '00001', :T) "
+                                   "returning REG"));
+        cap.ParamByName("D").SetAsDate(dia);
+        cap.ParamByName("T").SetAsFloat(estoque * custo);
+        cap.ExecSQL();
+        TZQuery item(&con());
+        item.SQL.Add(QStringLiteral("insert into COMPRAS_ITENS (REG, COD_PROD, DESC_PROD, QUANT, V_UNIT, V_TOTAL) "
+                                    "values (:R, :C, :D, :Q, :V, :T)"));
+        item.ParamByName("R").SetAsInteger(cap.FieldByName(QStringLiteral("REG")).AsInteger());
+        item.ParamByName("C").SetAsString(codigo.rightJustified(13, u' '));
+        item.ParamByName("D").SetAsString(QStringLiteral("RECEBIDO ") + codigo);
+        item.ParamByName("Q").SetAsFloat(estoque);
+        item.ParamByName("V").SetAsFloat(custo);
+        item.ParamByName("T").SetAsFloat(estoque * custo);
+        item.ExecSQL();
+    }
+
+    // Stores an NF-e with its items, its customer and their products (in
+    // the register when not yet there); no XML: the files build its
+    // document from the note.
+    void NovaNFe(const NotaNFe &n)
+    {
+        TZQuery cli(&con());
+        cli.SQL.Add(QStringLiteral("update or insert into ARQCLIC (CODIGO, COMERC, CGC, UF, MUN, ENDERECO, NUMERO, "
+                                   "BAIRRO, CEP, IESTA) values (:C, :N, :D, :UF, :M, :E, '10', 'CENTRO', '01310-100', "
+                                   ":IE) matching (CODIGO)"));
+        cli.ParamByName("C").SetAsString(QStringLiteral("%1").arg(n.cliente, 5, 10, QLatin1Char('0')));
+        cli.ParamByName("N").SetAsString(QStringLiteral("CLIENTE %1").arg(n.cliente));
+        cli.ParamByName("D").SetAsString(n.documento);
+        cli.ParamByName("UF").SetAsString(n.uf);
+        cli.ParamByName("M").SetAsString(n.cidade);
+        cli.ParamByName("E").SetAsString(n.endereco);
+        cli.ParamByName("IE").SetAsString(n.documento.size() > 14 ? QStringLiteral("110042490114") : QStringLiteral("ISENTO"));
+        cli.ExecSQL();
+        const QString nr = QStringLiteral("%1").arg(n.numero, 6, 10, QLatin1Char('0'));
+        double produtos = 0, st = 0, baseSt = 0, ipi = 0, baseIcms = 0, icms = 0;
+        int seq = 0;
+        for (const ItemNFe &i : n.itens) {
+            TZQuery prod(&con());
+            prod.SQL.Add(QStringLiteral("update or insert into ITENS (CODIG, BARRAC, DESCR, UNITA, VENDA, COEFI, "
+                                        "CLFISCAL, CFOP, CST, CSTS, CSTPIS, CSTCOFINS, ICMG) values (:C, '', :D, 'UN', "
+                                        "10, 1, '22021000', :CFOP, :CST, '102', '01', '01', 18) matching (CODIG)"));
+            prod.ParamByName("C").SetAsString(i.codigo.rightJustified(13, u' '));
+            prod.ParamByName("D").SetAsString(QStringLiteral("PRODUTO ") + i.codigo);
+            prod.ParamByName("CFOP").SetAsString(i.cfop);
+            prod.ParamByName("CST").SetAsString(i.cst);
+            prod.ExecSQL();
+            const double vIpi = i.total * i.aliqIpi / 100, vIcms = i.total * i.aliquota / 100;
+            produtos += i.total, st += i.icmsSt, baseSt += i.baseSt, ipi += vIpi;
+            if (i.aliquota > 0)
+                baseIcms += i.total, icms += vIcms;
+            TZQuery item(&con());
+            item.SQL.Add(QStringLiteral(
+                "insert into ARQ_SAI1 (nr_nf, espe, modelo, seq, codig, descr, uni, cst, qtd, unitario, total, aliqic, "
+                "icm, baicm, cfop, dten, vrdesc, cstipi, baipi, aliqip, ipi, aliqst, icmsst, basest, mva, frete, seguro, "
+                "routras, routrasdes, risento, cstpis, cstcof, alcof, alpis, reducao) values (:NR, 'N.F.', '55', :SEQ, :C, "
+                ":D, 'UN', :CST, :Q, :U, :T, :AL, :ICM, :BC, :CFOP, :DT, 0, :CSTIPI, :BIPI, :AIPI, :IPI, :AST, :ST, :BST, "
+                "0, 0, 0, 0, 0, 0, '01', '01', 7.6, 1.65, 0)"));
+            item.ParamByName("NR").SetAsString(nr);
+            item.ParamByName("SEQ").SetAsInteger(++seq);
+            item.ParamByName("C").SetAsString(i.codigo.rightJustified(13, u' '));
+            item.ParamByName("D").SetAsString(QStringLiteral("PRODUTO ") + i.codigo);
+            item.ParamByName("CST").SetAsString(i.cst);
+            item.ParamByName("Q").SetAsFloat(i.quantidade);
+            item.ParamByName("U").SetAsFloat(i.total / i.quantidade);
+            item.ParamByName("T").SetAsFloat(i.total);
+            item.ParamByName("AL").SetAsFloat(i.aliquota);
+            item.ParamByName("ICM").SetAsFloat(vIcms);
+            item.ParamByName("BC").SetAsFloat(i.aliquota > 0 ? i.total : 0);
+            item.ParamByName("CFOP").SetAsString(i.cfop);
+            item.ParamByName("DT").SetAsDate(n.emissao);
+            item.ParamByName("CSTIPI").SetAsString(i.aliqIpi > 0 ? QStringLiteral("50") : QStringLiteral("53"));
+            item.ParamByName("BIPI").SetAsFloat(i.aliqIpi > 0 ? i.total : 0);
+            item.ParamByName("AIPI").SetAsFloat(i.aliqIpi);
+            item.ParamByName("IPI").SetAsFloat(vIpi);
+            item.ParamByName("AST").SetAsFloat(i.aliqSt);
+            item.ParamByName("ST").SetAsFloat(i.icmsSt);
+            item.ParamByName("BST").SetAsFloat(i.baseSt);
+            item.ExecSQL();
+        }
+        TZQuery q(&con());
+        q.SQL.Add(QStringLiteral(
+            "insert into ARQ_SAI (NR_NF, SERIE, MODELO, ESPE, DTEMI, DTENT, CODIGO, CGC1, FIRMA, UF, COD, TIPAG, "
+            "STATUS_NF, CHAVE_NF, TPRODU, VR_CONT, BA_ICM, VR_ICM, SUBBAS, SUBICM, BA_IPI, VR_IPI, VR_FRE, SEGURO, "
+            "DESPESA, DESCONTO, OUTRAS, FRETE, HORAS) values (:NR, '001', '55', 'N.F.', :DT, :DT, :CLI, :DOC, :NOME, "
+            ":UF, '5102', '00', :ST, :CHAVE, :TP, :VC, :BC, :ICM, :BST, :VST, :BIPI, :IPI, 0, 0, 0, 0, 0, '9', '10:30')"));
+        q.ParamByName("NR").SetAsString(nr);
+        q.ParamByName("DT").SetAsDate(n.emissao);
+        q.ParamByName("CLI").SetAsString(QStringLiteral("%1").arg(n.cliente, 5, 10, QLatin1Char('0')));
+        q.ParamByName("DOC").SetAsString(n.documento);
+        q.ParamByName("NOME").SetAsString(QStringLiteral("CLIENTE %1").arg(n.cliente));
+        q.ParamByName("UF").SetAsString(n.uf);
+        q.ParamByName("ST").SetAsString(n.status);
+        q.ParamByName("CHAVE").SetAsString(QStringLiteral("352405112223330001815500100000%1").arg(n.numero, 4, 10, QLatin1Char('0')) +
+                                           QStringLiteral("1000000010"));
+        q.ParamByName("TP").SetAsFloat(produtos);
+        q.ParamByName("VC").SetAsFloat(produtos + st + ipi);
+        q.ParamByName("BC").SetAsFloat(baseIcms);
+        q.ParamByName("ICM").SetAsFloat(icms);
+        q.ParamByName("BST").SetAsFloat(baseSt);
+        q.ParamByName("VST").SetAsFloat(st);
+        q.ParamByName("BIPI").SetAsFloat(ipi > 0 ? produtos : 0);
+        q.ParamByName("IPI").SetAsFloat(ipi);
         q.ExecSQL();
     }
 

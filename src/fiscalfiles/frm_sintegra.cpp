@@ -216,18 +216,31 @@ void TfrmSintegra::GerarArquivo(const QString &arquivo, TDateTime ini, TDateTime
     pGerarRegistro10(ini, fim);
     pGerarRegistro11();
     TZConnection &con = dmConexao->conexFDB;
+    const TIssuingService &emitente = FiscalFiles::Emitente();
+    // The NF-e the shop issued, for 50, 51 and 54.
+    std::vector<NFeEmitidas::TNota> notas;
+    if (Gerar(QStringLiteral("50")) || Gerar(QStringLiteral("51")) || Gerar(QStringLiteral("54")))
+        notas = NFeEmitidas::DoPeriodo(con, emitente, FiscalFiles::ParaQDate(ini), FiscalFiles::ParaQDate(fim));
     for (const QString &r : kRegistros) {
         if (!Gerar(r))
             continue;
-        if (r == u"50")
+        if (r == u"50") {
             SintegraFill::pGerarRegistro50(con, FisSintegra, ini, fim);
-        else if (r == u"54")
+            SintegraFill::pGerarRegistro50NFe(notas, FisSintegra, emitente.emitCRT);
+        } else if (r == u"51" && emitente.emitRamoAtiv == u"IN") {
+            SintegraFill::pGerarRegistro51NFe(notas, FisSintegra);   // an IPI taxpayer's
+        } else if (r == u"54") {
             SintegraFill::pGerarRegistro54(con, FisSintegra, ini, fim);
-        else if (r == u"61")
-            SintegraFill::pGerarRegistro61(con, FisSintegra, ini, fim);
-        // 51, 53, 60M, 60A, 60D and 70 add nothing
+            SintegraFill::pGerarRegistro54NFe(notas, FisSintegra, emitente.emitCRT);
+        } else if (r == u"61") {
+            SintegraFill::pGerarRegistro61(con, FisSintegra, ini, fim, emitente.emitCRT);
+        }
+        // 53, 60M, 60A, 60D and 70 add nothing
     }
     FisSintegra.GeraArquivo();
+    for (const NFeEmitidas::TNota &n : notas)
+        if (n.comoEntra != NFeEmitidas::TComoEntra::Regular && n.comoEntra != NFeEmitidas::TComoEntra::Cancelada)
+            memoError->appendPlainText(NFeEmitidas::LinhaFora(n));
     for (const QString &linha : VendasForaDoArquivo(con, FiscalFiles::ParaQDate(ini), FiscalFiles::ParaQDate(fim),
                                                     {QStringLiteral("AUTORIZADA")}))
         memoError->appendPlainText(linha);

@@ -280,3 +280,89 @@ TEST_F(SintegraWindow, ALineBreakInADescriptionStaysInItsRecord)
         EXPECT_EQ(l.size(), 126) << l.toStdString();
     EXPECT_EQ(linhas.value(4).mid(40, 53).trimmed(), u"CAFE MOIDO"_s);
 }
+
+// The NF-e the shop issued are the informant's own ("P"): a 50 per note,
+// CFOP and rate, a cancelled one "S" with no values; a 54 per item with its
+// CST; a 51 per note and CFOP with its IPI for an industry. A note not yet
+// authorised is left out and listed.
+TEST_F(SintegraWindow, TheNFeIssuedGive50And54AsTheInformantsAnd51ForAnIpiTaxpayer)
+{
+    emitente.emitRamoAtiv = u"IN"_s;
+    NovaNFe({.numero = 11, .itens = {{.codigo = u"1"_s, .quantidade = 2, .total = 100, .aliqIpi = 10},
+                                     {.codigo = u"2"_s, .total = 40, .cst = u"040"_s, .aliquota = 0},
+                                     {.codigo = u"3"_s, .total = 60, .cfop = u"5101"_s}}});
+    NovaNFe({.numero = 12, .emissao = QDate(2024, 5, 11), .status = u"CANCELADA"_s, .itens = {{.codigo = u"1"_s}}});
+    NovaNFe({.numero = 13, .emissao = QDate(2024, 5, 12), .status = u"CONTIGENCIA"_s, .itens = {{.codigo = u"1"_s}}});
+    NovaNFe({.numero = 14, .emissao = QDate(2024, 6, 1), .itens = {{.codigo = u"1"_s}}});   // next month
+    TfrmSintegra frm(nullptr, pasta);
+    for (const char *r : {"50", "51", "54"})
+        frm.SetGerar(QString::fromLatin1(r), true);
+    frm.SetGerar(u"61"_s, false);
+    const QStringList linhas = Gerar(frm);
+    const auto valor = [](const QString &l, int i, int n) { return QString::number(l.mid(i, n).toLongLong()); };
+    QStringList r50, r51, r54;
+    for (const QString &l : linhas) {
+        if (l.startsWith(u"50")) // document, CFOP, issuer, total, base, ICMS, exempt, other, rate, situation
+            r50 << (QStringList{l.mid(2, 14), l.mid(45, 6), l.mid(51, 4), l.mid(55, 1), valor(l, 56, 13),
+                                valor(l, 69, 13), valor(l, 82, 13), valor(l, 95, 13), valor(l, 108, 13),
+                                l.mid(121, 4), l.mid(125, 1)})
+                       .join(u' ');
+        else if (l.startsWith(u"51")) // document, CFOP, total, IPI, exempt, situation
+            r51 << (QStringList{l.mid(43, 6), l.mid(49, 4), valor(l, 53, 13), valor(l, 66, 13), valor(l, 79, 13),
+                                l.mid(125, 1)})
+                       .join(u' ');
+        else if (l.startsWith(u"54")) // document, CFOP, CST, item, product, base, IPI, rate
+            r54 << (QStringList{l.mid(21, 6), l.mid(27, 4), l.mid(31, 3), l.mid(34, 3), l.mid(37, 14).trimmed(),
+                                valor(l, 86, 12), valor(l, 110, 12), l.mid(122, 4)})
+                       .join(u' ');
+    }
+    r50.sort();
+    r51.sort();
+    EXPECT_EQ(r50, (QStringList{u"11222333000181 000011 5101 P 6000 6000 1080 0 0 1800 N"_s,
+                                u"11222333000181 000011 5102 P 11000 10000 1800 0 1000 1800 N"_s,
+                                u"11222333000181 000011 5102 P 4000 0 0 4000 0 0000 N"_s,
+                                u"11222333000181 000012 5102 P 0 0 0 0 0 0000 S"_s}));
+    EXPECT_EQ(r51, (QStringList{u"000011 5101 6000 0 6000 N"_s, u"000011 5102 15000 1000 4000 N"_s,
+                                u"000012 5102 0 0 0 S"_s}));
+    EXPECT_EQ(r54, (QStringList{u"000011 5102 000 001 1 10000 1000 1800"_s, u"000011 5102 040 002 2 0 0 0000"_s,
+                                u"000011 5101 000 003 3 6000 0 1800"_s}));
+    EXPECT_EQ(Tipos(linhas).count(u"75"_s), 3);
+    EXPECT_EQ(frm.memoError->toPlainText().split(u'\n').filter(u"NF-e"_s),
+              QStringList{u"NF-e 000013 de 12/05/2024 (CONTIGENCIA) fora do arquivo: emitida em contingência, ainda "
+                          u"não autorizada"_s});
+
+    // A shop that pays no IPI has no 51, whatever is chosen.
+    emitente.emitRamoAtiv = u"CO"_s;
+    EXPECT_FALSE(Tipos(Gerar(frm)).contains(u"51"_s));
+}
+
+// A Simples Nacional shop (CRT 1) owes no ICMS of its own on CSOSN 101 to
+// 500: its 61 and 61R carry the sale with no rate or base; a CSOSN 900 item
+// keeps its ICMS.
+TEST_F(SintegraWindow, ASimplesNacionalShopsSalesGive61And61RWithoutIcms)
+{
+    emitente.emitCRT = u"1"_s;
+    Produto(u"21"_s, u"REFRIGERANTE"_s);
+    Produto(u"22"_s, u"AGUA"_s);
+    NovaVenda({.numero = 5, .envio = QDate(2024, 5, 10),
+               .itens = {{.codigo = u"21"_s, .total = 10, .cst = u"102"_s}, {.codigo = u"22"_s, .total = 4, .cst = u"500"_s}}});
+    NovaVenda({.numero = 6, .envio = QDate(2024, 5, 10), .itens = {{.codigo = u"21"_s, .total = 20, .cst = u"900"_s}}});
+    TfrmSintegra frm(nullptr, pasta);
+    const QStringList linhas = Gerar(frm);
+    QStringList r61, r61R;
+    for (const QString &l : linhas) {
+        if (l.startsWith(u"61R")) // product, value, base, rate
+            r61R << (QStringList{l.mid(9, 14).trimmed(), QString::number(l.mid(36, 16).toInt()),
+                                 QString::number(l.mid(52, 16).toInt()), l.mid(68, 4)})
+                        .join(u' ');
+        else if (l.startsWith(u"61")) // numbers, value, base, ICMS, rate
+            r61 << (QStringList{l.mid(45, 6) + u'-' + l.mid(51, 6), QString::number(l.mid(57, 13).toInt()),
+                                QString::number(l.mid(70, 13).toInt()), QString::number(l.mid(83, 12).toInt()),
+                                l.mid(121, 4)})
+                       .join(u' ');
+    }
+    r61.sort();
+    r61R.sort();
+    EXPECT_EQ(r61, (QStringList{u"000005-000005 1400 0 0 0000"_s, u"000006-000006 2000 2000 360 1800"_s}));
+    EXPECT_EQ(r61R, (QStringList{u"21 1000 0 0000"_s, u"21 2000 2000 1800"_s, u"22 400 0 0000"_s}));
+}

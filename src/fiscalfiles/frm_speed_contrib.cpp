@@ -96,21 +96,30 @@ void TfrmSpeedContrib::btGerarClick()
         ShowMessage(MensagemComAvisos());
 }
 
+void TfrmSpeedContrib::Avisar(const QStringList &avisos)
+{
+    for (const QString &aviso : avisos)
+        memoError->appendPlainText(aviso);
+}
+
 void TfrmSpeedContrib::fGeraBloco_0(const SpedContribFill::TPedido &p)
 {
     IniciaBloco0(p.ini, p.fim);
-    SpedContribFill::fGeraBloco_0(*FComponente.Bloco_0(), p, FiscalFiles::Emitente(), dmConexao->conexFDB,
-                                  dmConexao->adConexao);
+    FNotas = NFeEmitidas::DoPeriodo(dmConexao->conexFDB, FiscalFiles::Emitente(), FiscalFiles::ParaQDate(p.ini),
+                                    FiscalFiles::ParaQDate(p.fim));
+    Avisar(SpedContribFill::fGeraBloco_0(*FComponente.Bloco_0(), p, FNotas, FiscalFiles::Emitente(),
+                                         dmConexao->conexFDB, dmConexao->adConexao));
     Concomitante([this] { FComponente.WriteBloco_0(); });
 }
 
 void TfrmSpeedContrib::fGeraBloco_C(const SpedContribFill::TPedido &p)
 {
     const bool concomitante = cbConcomitante->isChecked();
-    SpedContribFill::fGeraBloco_C(*FComponente.Bloco_C(), p, FiscalFiles::Emitente(), dmConexao->conexFDB, [&] {
-        if (concomitante)
-            FComponente.WriteBloco_C(false);
-    });
+    Avisar(SpedContribFill::fGeraBloco_C(*FComponente.Bloco_C(), p, FNotas, FiscalFiles::Emitente(),
+                                         dmConexao->conexFDB, [&] {
+                                             if (concomitante)
+                                                 FComponente.WriteBloco_C(false);
+                                         }));
     Concomitante([this] { FComponente.WriteBloco_C(true); });
 }
 

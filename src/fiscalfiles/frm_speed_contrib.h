@@ -18,6 +18,9 @@
 #include "sped/contrib/fis_sped_pis_cofins.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class QComboBox;
 class QLayout;
@@ -56,6 +59,10 @@ private:
     void fGeraBloco_0(const SpedContribFill::TPedido &p);
     void fGeraBloco_C(const SpedContribFill::TPedido &p);
     void fGeraBloco_1();
+    // Appends the lines to "Lista de erros".
+    void Avisar(const QStringList &avisos);
 
+    // The NF-e of the period, read by block 0 for block C.
+    std::vector<NFeEmitidas::TNota> FNotas;
     FisSpedPisCofins::TFisSPEDPisCofins FComponente{nullptr};
 };

@@ -1,6 +1,7 @@
 #include "fiscalfiles/frm_speed_contrib.h"
 
 #include "fiscalfiles/fiscal_files_test_support.h"
+#include "fiscalfiles/frm_speed_fiscal.h"
 #include "platform/ui/message_boxes.h"
 #include "sped/testing/sped_checker.h"
 #include "sped/testing/sped_test_support.h"
@@ -24,7 +25,7 @@ public:
         QFile f(ini);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[BL_0-CONT]\r\nNOME=JOSE CONTADOR\r\nCPF=12345678909\r\nCRT=1SP123456\r\nCOD_CID=3550308\r\n"
-                "[BL_C]\r\nedCtaC175=1.1.01\r\n");
+                "[BL_C]\r\nedCtaC175=1.1.01\r\n[BL_E]\r\nCOD_REC=046-2\r\n");   // BL_E for the SPED Fiscal
         f.close();
         ItensLegado({{.codigo = u"1"_s}, {.codigo = u"2"_s, .unidade = u"KG"_s}});
         ClientesLegado({});
@@ -170,4 +171,54 @@ TEST_F(SpedContribWindow, TheDocumentNumberWithoutLeadingZerosAndThePhoneWithAll
     const QList<QStringList> r0100 = SpedTest::RecordFields(linhas, u"0100"_s);
     ASSERT_EQ(r0100.size(), 1);
     EXPECT_EQ(r0100[0].mid(9, 2), (QStringList{u"11987654321"_s, u"11987654321"_s})); // FONE, FAX
+}
+
+// The NF-e the shop issued are in block C as in the SPED Fiscal of the same
+// month (C100, a cancelled one reduced), each item a C170 with its PIS and
+// COFINS; every product a record names is in 0200, also one only in the
+// program's register.
+TEST_F(SpedContribWindow, TheNFeIssuedAgreeWithTheSpedFiscalAndEveryProductNamedIsIn0200)
+{
+    emitente.Principal.calcPisCofins = true;   // the notes' PIS and COFINS at the parameters' rates
+    emitente.Principal.aliqPis = Currency::FromDouble(1.65);
+    emitente.Principal.aliqCofins = Currency::FromDouble(7.6);
+    NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2), .itens = {{.codigo = u"1"_s, .total = 50}}});
+    NovaNFe({.numero = 11, .itens = {{.codigo = u"1"_s, .quantidade = 2, .total = 100},
+                                     {.codigo = u"3"_s, .total = 60, .cfop = u"5101"_s}}});   // "3" not in itens.dbf
+    NovaNFe({.numero = 12, .emissao = QDate(2024, 5, 11), .status = u"CANCELADA"_s, .itens = {{.codigo = u"1"_s}}});
+    auto frm = Janela();
+    const QStringList linhas = Gerar(*frm);
+    EXPECT_EQ(frm->memoError->toPlainText(), QString());
+
+    TfrmSpeedFiscal fiscal(nullptr, pasta, ini);
+    fiscal.DtRefIni->setDate(QDate(2024, 5, 1));
+    fiscal.DtRefFim->setDate(QDate(2024, 5, 31));
+    {
+        ScriptedBoxes boxes(TBoxScript::OthersAnswered);
+        fiscal.btGerarClick();
+    }
+    // Model, situation, series and number (each file pads them its own way), key, days, value, payment, goods.
+    const auto notas = [](const QStringList &arquivo) {
+        QStringList n;
+        for (const QStringList &r : SpedTest::RecordFields(arquivo, u"C100"_s))
+            if (r.value(3) == u"55")
+                n << (QStringList{r[3], r[4], QString::number(r[5].toInt()), QString::number(r[6].toInt()), r[7], r[8],
+                                  r[9], r[10], r[11], r[14]})
+                         .join(u'|');
+        return n;
+    };
+    const QStringList doFiscal = notas(Linhas(pasta + u'/' + fiscal.edtFile->text()));
+    EXPECT_EQ(notas(linhas), doFiscal);
+    ASSERT_EQ(doFiscal.size(), 2);
+    EXPECT_TRUE(doFiscal[0].startsWith(u"55|00|1|11|"_s) && doFiscal[0].endsWith(u"|160,00"_s)) << Q(doFiscal[0]);
+    EXPECT_TRUE(doFiscal[1].startsWith(u"55|02|1|12|"_s)) << Q(doFiscal[1]);
+
+    QStringList c170;   // item, product, value, CST and value of PIS, of COFINS
+    for (const QStringList &r : SpedTest::RecordFields(linhas, u"C170"_s))
+        c170 << (QStringList{r[0], r[1], r[5], r[23], r[28], r[29], r[34]}).join(u' ');
+    EXPECT_EQ(c170, (QStringList{u"1 1 100,00 01 1,65 01 7,60"_s, u"2 3 60,00 01 0,99 01 4,56"_s}));
+    QStringList produtos;
+    for (const QStringList &r : SpedTest::RecordFields(linhas, u"0200"_s))
+        produtos << r[0] + u' ' + r[1];
+    EXPECT_EQ(produtos, (QStringList{u"1 PRODUTO"_s, u"3 PRODUTO 3"_s})); // itens.dbf first, then the register
 }

@@ -32,6 +32,7 @@ const std::pair<QLineEdit *T::*, QString C::*> kTextos[] = {
 const std::pair<QComboBox *T::*, int C::*> kEscolhas[] = {
     {&T::cbAverbacaoExp, &C::r1100}, {&T::cbCreditICMS, &C::r1200}, {&T::cb1600, &C::r1600},
     {&T::cb1400, &C::r1400},         {&T::cb1700, &C::r1700},
+    {&T::cbH010SemCusto, &C::h010SemCusto},
 };
 
 } // namespace
@@ -70,6 +71,12 @@ QString TfrmSpeedFiscal::ComplementoRecusado() const
 void TfrmSpeedFiscal::MostrarErro(const QString &mensagem)
 {
     MessageBox(mensagem, QStringLiteral("Erro"), mtError, {mbOK});
+}
+
+void TfrmSpeedFiscal::Avisar(const QStringList &avisos)
+{
+    for (const QString &aviso : avisos)
+        memoError->appendPlainText(aviso);
 }
 
 TComplementoSpedFiscal TfrmSpeedFiscal::Complemento() const
@@ -136,31 +143,33 @@ void TfrmSpeedFiscal::btGerarClick()
 void TfrmSpeedFiscal::fGeraBloco_0(const SpedFiscalFill::TPedido &p)
 {
     IniciaBloco0(p.ini, p.fim);
-    SpedFiscalFill::fGeraBloco_0(*FisSPEDFiscal.Bloco_0(), p, FiscalFiles::Emitente(), dmConexao->conexFDB,
-                                 dmConexao->adConexao);
+    FDocumentos = SpedFiscalFill::LerDocumentos(dmConexao->conexFDB, FiscalFiles::Emitente(), p);
+    Avisar(SpedFiscalFill::fGeraBloco_0(*FisSPEDFiscal.Bloco_0(), p, FDocumentos, FiscalFiles::Emitente(),
+                                        dmConexao->conexFDB, dmConexao->adConexao));
     Concomitante([this] { FisSPEDFiscal.WriteBloco_0(); });
 }
 
 void TfrmSpeedFiscal::fGeraBloco_C(const SpedFiscalFill::TPedido &p)
 {
-    vICMSRegE = Currency();
-    vICMSRegE = SpedFiscalFill::fGeraBloco_C(*FisSPEDFiscal.Bloco_C(), p, dmConexao->conexFDB);
+    FApuracao = {};
+    FApuracao = SpedFiscalFill::fGeraBloco_C(*FisSPEDFiscal.Bloco_C(), p, FDocumentos, FiscalFiles::Emitente(),
+                                             dmConexao->conexFDB);
+    Avisar(FApuracao.avisos);
     Concomitante([this] { FisSPEDFiscal.WriteBloco_C(true); });
 }
 
 void TfrmSpeedFiscal::fGeraBloco_E(const SpedFiscalFill::TPedido &p)
 {
     const TObrigacoes obrigacoes =
-        SpedFiscalFill::fGeraBloco_E(*FisSPEDFiscal.Bloco_E(), vICMSRegE, p, FiscalFiles::Emitente());
-    for (const QString &aviso : obrigacoes.avisos)
-        memoError->appendPlainText(aviso);
+        SpedFiscalFill::fGeraBloco_E(*FisSPEDFiscal.Bloco_E(), FApuracao, p, FiscalFiles::Emitente());
+    Avisar(obrigacoes.avisos);
     fSemCodigo = obrigacoes.semCodigo;
     Concomitante([this] { FisSPEDFiscal.WriteBloco_E(); });
 }
 
 void TfrmSpeedFiscal::fGeraBloco_H(const SpedFiscalFill::TPedido &p)
 {
-    SpedFiscalFill::fGeraBloco_H(*FisSPEDFiscal.Bloco_H(), p, dmConexao->conexFDB, dmConexao->adConexao);
+    Avisar(SpedFiscalFill::fGeraBloco_H(*FisSPEDFiscal.Bloco_H(), p, dmConexao->conexFDB, dmConexao->adConexao));
     if (p.inventario)
         Concomitante([this] { FisSPEDFiscal.WriteBloco_H(); });
 }

@@ -46,6 +46,8 @@ public:
     QLineEdit *edDiaVcto;
     QLineEdit *edCodRec, *edCodRecST;
     QComboBox *cbAverbacaoExp, *cbCreditICMS, *cb1400, *cb1600, *cb1700;
+    // The unit value of an inventory item with no known cost: "PREÇO DE VENDA", "ZERO".
+    QComboBox *cbH010SemCusto;
 
     FisSpedFiscal::TFisSPEDFiscal FisSPEDFiscal;
 
@@ -68,8 +70,12 @@ private:
     void fGeraBloco_H(const SpedFiscalFill::TPedido &p);
     void fGeraBloco_1(const SpedFiscalFill::TPedido &p);
 
-    // The ICMS of the C190 records of the generation, the debits of block E.
-    Currency vICMSRegE;
     // The records of block E written without their revenue code.
     QStringList fSemCodigo;
+    // Lines for "Lista de erros".
+    void Avisar(const QStringList &avisos);
+
+    // The generation's NF-e, read at block 0; the assessment of its block C for block E.
+    SpedFiscalFill::TDocumentos FDocumentos;
+    SpedFiscalFill::TApuracao FApuracao;
 };

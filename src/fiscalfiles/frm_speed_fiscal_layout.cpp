@@ -45,10 +45,13 @@ QLayout *TfrmSpeedFiscal::MontarPaginaComplementar()
     cb1400 = NaoSim(p);
     cb1600 = NaoSim(p);
     cb1700 = NaoSim(p);
+    cbH010SemCusto = new QComboBox(p);
+    cbH010SemCusto->addItems({QStringLiteral("PREÇO DE VENDA"), QStringLiteral("ZERO")});
     auto *outros = new QFormLayout;
     outros->addRow(chNaoGera150);
     outros->addRow(QStringLiteral("COD. CONTA C170"), edCtaC170);
     outros->addRow(QStringLiteral("COD. CONTA H010"), edCtaH010);
+    outros->addRow(QStringLiteral("H010 SEM CUSTO"), cbH010SemCusto);
     outros->addRow(QStringLiteral("1100 - AVERBAÇÃO EXPORTAÇÃO"), cbAverbacaoExp);
     outros->addRow(QStringLiteral("1200 - CREDITO ICMS"), cbCreditICMS);
     outros->addRow(QStringLiteral("1400 - REG OBRIG. UNID. FED."), cb1400);

@@ -4,6 +4,7 @@
 #include "fiscal/core/ini_file.h"
 #include "platform/ui/message_boxes.h"
 #include "sped/testing/sped_checker.h"
+#include "sped/testing/sped_checker_rules.h"
 #include "sped/testing/sped_test_support.h"
 
 #include <QCheckBox>
@@ -49,7 +50,8 @@ public:
 
     // GERAR, answering the closing message (the success, or with "Lista de
     // erros" filled the warnings, and `recusa` as its second line when
-    // given); the file's lines, judged by the SPED checker.
+    // given); the file's lines, judged by the SPED checker and the guide's
+    // rules that tie its records together.
     QStringList Gerar(TfrmSpeedFiscal &frm, const QString &recusa = QString())
     {
         {
@@ -65,6 +67,8 @@ public:
         const QString arquivo = pasta + u'/' + frm.edtFile->text();
         const QStringList faltas = SpedChecker::CheckFile(arquivo);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+        const QStringList regras = SpedChecker::CheckIcmsIpiRules(Linhas(arquivo));
+        EXPECT_TRUE(regras.isEmpty()) << regras.join(u'\n').toStdString();
         return Linhas(arquivo);
     }
 
@@ -250,25 +254,28 @@ TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
              EXPECT_TRUE(SpedTest::RecordFields(l, u"C190"_s).isEmpty());
              EXPECT_TRUE(SpedTest::RecordFields(l, u"0150"_s).isEmpty());
          }},
-        {"customers with a CPF and a CNPJ",
+        {"NF-e customers with a CPF and a CNPJ; an NFC-e names none",
          [](SpedFiscalWindow &t, TfrmSpeedFiscal &) {
              t.ItensLegado({{.codigo = u"1"_s}});
-             t.ClientesLegado({{u"00007"_s, u"123.456.789-09"_s, u"ISENTO"_s, u""_s},
-                               {u"00008"_s, u"11.222.333/0001-81"_s, u"110042490114"_s, u"123456789"_s}});
              t.NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2), .cliente = 7, .endereco = u"RUA A"_s,
                           .itens = {{.codigo = u"1"_s}}});
-             t.NovaVenda({.numero = 2, .envio = QDate(2024, 5, 3), .cliente = 8, .itens = {{.codigo = u"1"_s}}});
-             t.NovaVenda({.numero = 3, .envio = QDate(2024, 5, 4), .cliente = 7, .endereco = u"RUA B"_s,
-                          .itens = {{.codigo = u"1"_s}}});
+             t.NovaNFe({.numero = 1, .cliente = 7, .documento = u"123.456.789-09"_s, .itens = {{.codigo = u"1"_s}}});
+             t.NovaNFe({.numero = 2, .cliente = 8, .uf = u"RJ"_s, .cidade = u"RIO DE JANEIRO"_s,
+                        .itens = {{.codigo = u"1"_s, .cfop = u"6102"_s, .aliquota = 12}}});
+             t.NovaNFe({.numero = 3, .cliente = 7, .documento = u"123.456.789-09"_s, .itens = {{.codigo = u"1"_s}}});
          },
          [](const QStringList &l) {
              const QList<QStringList> p = SpedTest::RecordFields(l, u"0150"_s);
-             ASSERT_EQ(p.size(), 2);   // one per customer, the latest sale's address
-             EXPECT_EQ(p[0].mid(0, 9), (QStringList{u"C7"_s, u"CLIENTE DE TESTE"_s, u"1058"_s, u""_s,
-                                                    u"12345678909"_s, u""_s, u"3550308"_s, u""_s, u"RUA B"_s}));
-             EXPECT_EQ(p[1].mid(0, 8), (QStringList{u"C8"_s, u"CLIENTE DE TESTE"_s, u"1058"_s, u"11222333000181"_s,
-                                                    u""_s, u"110042490114"_s, u"3550308"_s, u"123456789"_s}));
-             EXPECT_EQ(SpedTest::RecordFields(l, u"C100"_s)[0][2], u"C7"_s);
+             ASSERT_EQ(p.size(), 2);   // one per customer of the NF-e
+             EXPECT_EQ(p[0].mid(0, 9), (QStringList{u"C7"_s, u"CLIENTE 7"_s, u"1058"_s, u""_s, u"12345678909"_s,
+                                                    u""_s, u"3550308"_s, u""_s, u"RUA DOS CLIENTES"_s}));
+             EXPECT_EQ(p[1].mid(0, 9), (QStringList{u"C8"_s, u"CLIENTE 8"_s, u"1058"_s, u"11222333000181"_s, u""_s,
+                                                    u"110042490114"_s, u"3304557"_s, u""_s, u"RUA DOS CLIENTES"_s}));
+             const QList<QStringList> c100 = SpedTest::RecordFields(l, u"C100"_s);
+             ASSERT_EQ(c100.size(), 4);
+             EXPECT_EQ(c100[0].mid(2, 3), (QStringList{u""_s, u"65"_s, u"00"_s}));   // the NFC-e
+             EXPECT_EQ(c100[1].mid(2, 3), (QStringList{u"C7"_s, u"55"_s, u"00"_s}));
+             EXPECT_EQ(c100[2].mid(2, 3), (QStringList{u"C8"_s, u"55"_s, u"00"_s}));
          }},
         {"item types, units and the stock",
          [](SpedFiscalWindow &t, TfrmSpeedFiscal &frm) {
@@ -325,7 +332,7 @@ TEST_F(SpedFiscalWindow, TheEdgeCasesOfAPeriod)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        for (const char *t : {"NFCE_PGTO", "NFCE_ITENS", "NFCE_CAPA"})
+        for (const char *t : {"NFCE_PGTO", "NFCE_ITENS", "NFCE_CAPA", "ARQ_SAI1", "ARQ_SAI", "ARQCLIC"})
             Executar(con(), u"delete from "_s + QLatin1String(t));
         QDir(legado).removeRecursively();
         QDir().mkpath(legado);
@@ -504,12 +511,13 @@ TEST_F(SpedFiscalWindow, ADueDayThatIsNoDayOfTheMonthIsRefusedByName)
     EXPECT_FALSE(QFileInfo::exists(pasta + u"/SpedFiscal.txt"_s));
 }
 
-// Products received through "ENTRADAS" live in the program's register only;
-// the inventory lists them beside the legacy ones, each product once, a
-// product both hold with the legacy quantity.
+// Products received through "ENTRADAS" are in the program's register; the
+// inventory lists them beside the legacy ones, each product once, a product
+// both hold with the register's stock by its movements, valued at its receipt.
 TEST_F(SpedFiscalWindow, TheInventoryListsTheProductsReceivedThroughEntradas)
 {
-    ItensLegado({{.codigo = u"1"_s, .quant = 2, .custo = 3, .custoa = 3}, {.codigo = u"2"_s, .quant = 0}});
+    ItensLegado({{.codigo = u"1"_s, .quant = 2, .custo = 3, .custoa = 3}, {.codigo = u"2"_s, .quant = 0},
+                 {.codigo = u"3"_s, .quant = 4, .custo = 2, .custoa = 2}});
     ProdutoRecebido(u"900"_s, 5, 4.5, u"CX"_s);
     ProdutoRecebido(u"1"_s, 9, 1);
     ProdutoRecebido(u"2"_s, 7, 1);
@@ -519,11 +527,188 @@ TEST_F(SpedFiscalWindow, TheInventoryListsTheProductsReceivedThroughEntradas)
     QStringList h010;
     for (const QStringList &r : SpedTest::RecordFields(linhas, u"H010"_s))
         h010 << r.mid(0, 5).join(u' ');
-    EXPECT_EQ(h010, (QStringList{u"1 UN 2,000 3,000000 6,00"_s, u"900 CX 5,000 4,500000 22,50"_s}));
-    EXPECT_EQ(SpedTest::RecordFields(linhas, u"H005"_s)[0][1], u"28,50"_s);
+    EXPECT_EQ(h010, (QStringList{u"1 UN 9,000 1,000000 9,00"_s, u"2 UN 7,000 1,000000 7,00"_s,
+                                 u"3 UN 4,000 2,000000 8,00"_s, u"900 CX 5,000 4,500000 22,50"_s}));
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"H005"_s)[0][1], u"46,50"_s);
     QStringList itens;
     for (const QStringList &r : SpedTest::RecordFields(linhas, u"0200"_s))
         itens << r[0] + u' ' + r[1] + u' ' + r[4];
-    EXPECT_EQ(itens, (QStringList{u"1 PRODUTO UN"_s, u"900 RECEBIDO 900 CX"_s}));
+    EXPECT_EQ(itens, (QStringList{u"1 PRODUTO UN"_s, u"2 PRODUTO UN"_s, u"3 PRODUTO UN"_s, u"900 RECEBIDO 900 CX"_s}));
     EXPECT_EQ(SpedTest::RecordFields(linhas, u"0190"_s).size(), 2);
+}
+
+// Every NF-e issued in the month goes into block C as the guide lays out an
+// own electronic document: an authorised one as C100 with a C190 per CST,
+// CFOP and rate (no C170), its ICMS in E110; a cancelled one reduced with
+// its key; one in contingency, never sent or voided (from 2023) is listed,
+// as is a participant the file needs without an address.
+TEST_F(SpedFiscalWindow, TheMonthsNFeAreInBlockCAsOwnElectronicDocumentsAndEachOneLeftOutIsListed)
+{
+    ItensLegado({{.codigo = u"1"_s}});
+    NovaVenda({.numero = 1, .envio = QDate(2024, 5, 2), .itens = {{.codigo = u"1"_s, .total = 50}}});
+    NovaNFe({.numero = 11, .itens = {{.codigo = u"1"_s, .quantidade = 2, .total = 100},
+                                     {.codigo = u"2"_s, .total = 40, .cst = u"040"_s, .aliquota = 0},
+                                     {.codigo = u"3"_s, .total = 60}}});
+    NovaNFe({.numero = 12, .emissao = QDate(2024, 5, 11), .status = u"CANCELADA"_s, .itens = {{.codigo = u"1"_s}}});
+    NovaNFe({.numero = 13, .emissao = QDate(2024, 5, 12), .status = u"CONTIGENCIA"_s, .itens = {{.codigo = u"1"_s}}});
+    NovaNFe({.numero = 14, .emissao = QDate(2024, 5, 13), .status = QString(), .itens = {{.codigo = u"1"_s}}});
+    NovaNFe({.numero = 15, .emissao = QDate(2024, 5, 14), .status = u"INUTILIZADA"_s, .itens = {{.codigo = u"1"_s}}});
+    NovaNFe({.numero = 16, .emissao = QDate(2024, 5, 15), .cliente = 9, .endereco = QString(),
+             .itens = {{.codigo = u"1"_s, .total = 10}}});
+    NovaNFe({.numero = 17, .emissao = QDate(2024, 6, 1), .itens = {{.codigo = u"1"_s}}});   // next month
+    auto frm = Janela();
+    const QStringList linhas = Gerar(*frm);
+
+    QStringList c100;
+    for (const QStringList &r : SpedTest::RecordFields(linhas, u"C100"_s))
+        c100 << (QStringList{r[2], r[3], r[4], r[5], r[6], r[7].left(6), r[10], r[19], r[20]}).join(u' ');
+    EXPECT_EQ(c100, (QStringList{u" 65 00 001 000000001 352405 50,00 50,00 9,00"_s,
+                                 u"C7 55 00 001 000000011 352405 200,00 160,00 28,80"_s,
+                                 u" 55 02 001 000000012 352405   "_s,
+                                 u"C9 55 00 001 000000016 352405 10,00 10,00 1,80"_s}));
+    // The first note's C190: by CST, CFOP and rate, the exempt item apart.
+    QStringList c190;
+    for (const QStringList &r : SpedTest::RecordFields(linhas, u"C190"_s))
+        c190 << r.mid(0, 6).join(u' ');
+    EXPECT_TRUE(c190.contains(u"000 5102 18,00 160,00 160,00 28,80"_s)) << Q(c190.join(u'\n'));
+    EXPECT_TRUE(c190.contains(u"040 5102 0,00 40,00 0,00 0,00"_s)) << Q(c190.join(u'\n'));
+    EXPECT_TRUE(SpedTest::RecordFields(linhas, u"C170"_s).isEmpty());
+    // E110: the counter's 9,00 and the two notes' 28,80 and 1,80.
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"E110"_s)[0][0], u"39,60"_s);
+    const QStringList erros = frm->memoError->toPlainText().split(u'\n');
+    EXPECT_EQ(erros.filter(u"NF-e"_s),
+              (QStringList{u"NF-e 000013 de 12/05/2024 (CONTIGENCIA) fora do arquivo: emitida em contingência, ainda "
+                           u"não autorizada"_s,
+                           u"NF-e 000014 de 13/05/2024 (sem situação) fora do arquivo: nunca enviada"_s,
+                           u"NF-e 000015 de 14/05/2024 (INUTILIZADA) fora do arquivo: numeração inutilizada; a partir "
+                           u"de 2023 não é escriturada"_s}));
+    EXPECT_EQ(erros.filter(u"0150"_s),
+              QStringList{u"0150: participante C9 (CLIENTE 9) sem endereço (END), obrigatório no registro; informe-o "
+                          u"no cadastro do cliente."_s});
+}
+
+// The ICMS-ST the shop retained as substitute is assessed per state of
+// destination: one E200 with its E210 each, and an E250 for the ST to pay
+// (the revenue code of D. COMPLEMENTAR); the checker's rules accept them.
+TEST_F(SpedFiscalWindow, TheStRetainedIsAssessedPerStateOfDestinationWithItsObligation)
+{
+    ItensLegado({{.codigo = u"1"_s}});
+    NovaNFe({.numero = 21, .cliente = 8, .uf = u"RJ"_s, .cidade = u"RIO DE JANEIRO"_s,
+             .itens = {{.codigo = u"1"_s, .total = 100, .cst = u"010"_s, .cfop = u"6403"_s, .aliquota = 12,
+                        .baseSt = 140, .aliqSt = 20, .icmsSt = 16}}});
+    NovaNFe({.numero = 22, .itens = {{.codigo = u"1"_s, .total = 50, .cst = u"010"_s, .cfop = u"5403"_s,
+                                      .baseSt = 70, .aliqSt = 18, .icmsSt = 3.6}}});
+    NovaNFe({.numero = 23, .cliente = 8, .uf = u"RJ"_s, .cidade = u"RIO DE JANEIRO"_s,
+             .itens = {{.codigo = u"1"_s, .total = 10, .cst = u"010"_s, .cfop = u"6403"_s, .aliquota = 12,
+                        .baseSt = 14, .aliqSt = 20, .icmsSt = 1.6}}});
+    auto frm = Janela();
+    frm->btDadosCompClick();
+    frm->edCodRecST->setText(u"100-0"_s);
+    const QStringList linhas = Gerar(*frm);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"E200"_s),
+              (QList<QStringList>{{u"RJ"_s, u"01052024"_s, u"31052024"_s}, {u"SP"_s, u"01052024"_s, u"31052024"_s}}));
+    const QList<QStringList> e210 = SpedTest::RecordFields(linhas, u"E210"_s);
+    ASSERT_EQ(e210.size(), 2);
+    EXPECT_EQ(e210[0], (QStringList{u"1"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s, u"17,60"_s, u"0,00"_s,
+                                    u"0,00"_s, u"17,60"_s, u"0,00"_s, u"17,60"_s, u"0,00"_s, u"0,00"_s}));
+    EXPECT_EQ(e210[1][6], u"3,60"_s);
+    // Another state's ST is owed under code 999, the own state's under 002.
+    const QList<QStringList> e250 = SpedTest::RecordFields(linhas, u"E250"_s);
+    ASSERT_EQ(e250.size(), 2);
+    EXPECT_EQ(e250[0].mid(0, 4), (QStringList{u"999"_s, u"17,60"_s, u"10062024"_s, u"100-0"_s}));
+    EXPECT_EQ(e250[1].mid(0, 4), (QStringList{u"002"_s, u"3,60"_s, u"10062024"_s, u"100-0"_s}));
+    const QList<QStringList> c100 = SpedTest::RecordFields(linhas, u"C100"_s);
+    ASSERT_EQ(c100.size(), 3);
+    EXPECT_EQ(c100[0].mid(21, 2), (QStringList{u"140,00"_s, u"16,00"_s}));   // VL_BC_ICMS_ST, VL_ICMS_ST
+    EXPECT_EQ(c100[0][10], u"116,00"_s);                                      // goods plus ST
+}
+
+// An industry (an IPI taxpayer by the settings) assesses the IPI of its
+// NF-e in E500 to E520.
+TEST_F(SpedFiscalWindow, AnIndustryAssessesTheIpiOfItsNFe)
+{
+    emitente.emitRamoAtiv = u"IN"_s;
+    ItensLegado({{.codigo = u"1"_s}});
+    NovaNFe({.numero = 31, .itens = {{.codigo = u"1"_s, .total = 200, .aliqIpi = 10},
+                                     {.codigo = u"2"_s, .total = 100, .cfop = u"5101"_s, .aliqIpi = 5}}});
+    auto frm = Janela();
+    const QStringList linhas = Gerar(*frm);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"E500"_s), (QList<QStringList>{{u"0"_s, u"01052024"_s, u"31052024"_s}}));
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"E510"_s),
+              (QList<QStringList>{{u"5102"_s, u"50"_s, u"220,00"_s, u"200,00"_s, u"20,00"_s},
+                                  {u"5101"_s, u"50"_s, u"105,00"_s, u"100,00"_s, u"5,00"_s}}));
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"E520"_s),
+              (QList<QStringList>{{u"0,00"_s, u"25,00"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s, u"25,00"_s}}));
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"C100"_s)[0][23], u"25,00"_s);   // VL_IPI
+}
+
+// A Simples Nacional shop (CRT 1) pays the ICMS of its CSOSN 101, 102, 103,
+// 300, 400 and 500 sales with the Simples: its month has no ICMS in C190 or
+// E110 and no E116, whatever the documents carry.
+TEST_F(SpedFiscalWindow, ASimplesNacionalMonthOwesNoIcmsAndHasNoE116)
+{
+    emitente.emitCRT = u"1"_s;
+    ItensLegado({{.codigo = u"1"_s}});
+    int numero = 0;
+    for (const char *csosn : {"101", "102", "103", "300", "400", "500"})
+        NovaVenda({.numero = ++numero, .envio = QDate(2024, 5, 2),
+                   .itens = {{.codigo = u"1"_s, .total = 10, .cst = QString::fromLatin1(csosn)}}});
+    NovaNFe({.numero = 41, .itens = {{.codigo = u"1"_s, .total = 100}}});   // the product's CSOSN 102
+    auto frm = Janela();
+    const QStringList linhas = Gerar(*frm);
+    const QList<QStringList> c190 = SpedTest::RecordFields(linhas, u"C190"_s);
+    ASSERT_EQ(c190.size(), 7);
+    for (const QStringList &g : c190) {
+        SCOPED_TRACE(g.join(u'|').toStdString());
+        EXPECT_EQ(g.mid(2, 1).value(0), u"0,00"_s);                        // ALIQ_ICMS
+        EXPECT_EQ(g.mid(4, 2), (QStringList{u"0,00"_s, u"0,00"_s}));       // VL_BC_ICMS, VL_ICMS
+    }
+    EXPECT_EQ(c190.last()[0], u"102"_s);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"E110"_s)[0][0], u"0,00"_s);
+    EXPECT_EQ(SpedTest::RecordFields(linhas, u"E110"_s)[0][11], u"0,00"_s);
+    EXPECT_TRUE(SpedTest::RecordFields(linhas, u"E116"_s).isEmpty());
+    for (const QStringList &r : SpedTest::RecordFields(linhas, u"C100"_s))
+        EXPECT_EQ(r.mid(19, 2), (QStringList{u"0,00"_s, u"0,00"_s})) << Q(r.join(u'|'));
+}
+
+// The inventory holds the stock of its day by the movements up to it (a
+// sale or receipt after it, a cancelled sale, do not count), valued at the
+// last receipt up to that day; a product without receipt or cost price by
+// the setting "H010 SEM CUSTO", named in the list.
+TEST_F(SpedFiscalWindow, TheInventoryHoldsTheStockOfItsDayAtTheLastReceiptsCost)
+{
+    ItensLegado({});
+    ProdutoRecebido(u"5"_s, 10, 2, u"UN"_s, QDate(2024, 5, 2));
+    ProdutoRecebido(u"5"_s, 5, 3, u"UN"_s, QDate(2024, 5, 20));
+    ProdutoRecebido(u"5"_s, 5, 9, u"UN"_s, QDate(2024, 6, 2));
+    NovaVenda({.numero = 1, .envio = QDate(2024, 5, 25), .itens = {{.codigo = u"5"_s, .quantidade = 4}}});
+    NovaVenda({.numero = 2, .envio = QDate(2024, 5, 26), .status = u"CANCELADA"_s,
+               .itens = {{.codigo = u"5"_s, .quantidade = 3}}});
+    NovaVenda({.numero = 3, .envio = QDate(2024, 6, 3), .itens = {{.codigo = u"5"_s, .quantidade = 1}}});
+    NovaNFe({.numero = 51, .emissao = QDate(2024, 5, 26), .itens = {{.codigo = u"5"_s, .quantidade = 2, .total = 20}}});
+    Executar(con(), u"insert into ITENS (CODIG, DESCR, UNITA, VENDA, CUSTO, CST, ICMG) values "
+                    "('            6', 'SEM CUSTO', 'UN', 10, 0, '000', 18)"_s);
+    Executar(con(), u"insert into AJUSTE_EST (CODIGO_AJUS, COD_PROD, QUANT, QUANT_AJUST, DATA) values "
+                    "(1, '            6', 2, 2, '2024-05-01')"_s);
+    const struct {
+        int semCusto;
+        const char16_t *h010Sem, *h005, *aviso;
+    } casos[] = {{0, u"6 UN 2,000 10,000000 20,00", u"47,00", u"valorado pelo preço de venda"},
+                 {1, u"6 UN 2,000 0,000000 0,00", u"27,00", u"valorado a zero"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.semCusto);
+        auto frm = Janela();
+        frm->chInventario->setChecked(true);
+        frm->btDadosCompClick();
+        frm->cbH010SemCusto->setCurrentIndex(c.semCusto);
+        const QStringList linhas = Gerar(*frm);
+        QStringList h010;
+        for (const QStringList &r : SpedTest::RecordFields(linhas, u"H010"_s))
+            h010 << r.mid(0, 5).join(u' ');
+        EXPECT_EQ(h010, (QStringList{u"5 UN 9,000 3,000000 27,00"_s, QString::fromUtf16(c.h010Sem)}));
+        EXPECT_EQ(SpedTest::RecordFields(linhas, u"H005"_s)[0][1], QString::fromUtf16(c.h005));
+        EXPECT_EQ(frm->memoError->toPlainText().split(u'\n').filter(u"H010"_s),
+                  QStringList{u"H010: produto 6 sem entrada nem preço de custo: "_s + QString::fromUtf16(c.aviso) +
+                              u" (\"H010 SEM CUSTO\" em D. COMPLEMENTAR)."_s});
+    }
 }

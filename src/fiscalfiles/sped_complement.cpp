@@ -73,7 +73,7 @@ const TChave<F> kSpedFiscal[] = {
     {"BL_0", "SUFRAMA", &F::SUFRAMA},          {"BL_0", "CPF_REG0000", &F::CPF_REG0000},
     {"BL_C", "ctaC170", &F::ctaC170},          {"BL_E", "ctaH010", &F::ctaH010},
     {"BL_E", "DIA_VCTO", &F::diaVcto},         {"BL_E", "COD_REC", &F::codRec},
-    {"BL_E", "COD_REC_ST", &F::codRecST},
+    {"BL_E", "COD_REC_ST", &F::codRecST},      {"BL_H", "SEM_CUSTO", &F::h010SemCusto},
     {"BL_1", "1100", &F::r1100},               {"BL_1", "1200", &F::r1200},
     {"BL_1", "1600", &F::r1600},               {"BL_1", "1400", &F::r1400},
     {"BL_1", "1700", &F::r1700},               {"0150-CART", "NOME", &F::cartNome},

@@ -21,6 +21,9 @@ struct TComplementoSpedFiscal {
     QString SUFRAMA, CPF_REG0000;
     TContador contador;
     QString ctaC170, ctaH010;
+    // The unit value of an inventory item without a receipt or a cost price:
+    // "PREÇO DE VENDA" 0 (its sale price), "ZERO" 1.
+    int h010SemCusto = 0;
     // The obligations of block E: the due day of the month after the period
     // as typed ("E116 DIA VENC.", read by DiaVencimento) and the state's
     // revenue codes of ICMS (E116) and ICMS-ST (E250).

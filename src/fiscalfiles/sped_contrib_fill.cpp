@@ -1,11 +1,14 @@
 #include "fiscalfiles/sped_contrib_fill.h"
 
+#include "fiscalfiles/issued_nfe_c100.h"
 #include "fiscalfiles/sped_legacy_items.h"
 #include "fiscalfiles/typed_dates.h"
 #include "data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/util/fis_util_text.h"
 #include "issuing/issuing_service.h"
+#include "fiscal/codes/codes_tax_situation.h"
+#include "nfe/model/nfe.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
 #include "sped/contrib/fis_epc_bloco_0_class.h"
@@ -42,10 +45,84 @@ QVariant Numero(const TZQuery &q, const char *campo)
     return q.FieldByName(QLatin1String(campo)).AsCurrency().ToDouble();
 }
 
+// An exit's IPI CST of the NF-e as the file's situation; none without IPI.
+TFisCstIpi CstIpi(const TIPI &ipi)
+{
+    static const QStringList codigos = {QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("49"),
+                                        QStringLiteral("50"), QStringLiteral("51"), QStringLiteral("52"), QStringLiteral("53"), QStringLiteral("54"), QStringLiteral("55"), QStringLiteral("99")};
+    if (ipi.vIPI.IsZero())
+        return stipiVazio;
+    const qsizetype i = codigos.indexOf(pcnConversao::CSTIPIToStr(ipi.CST));
+    return i < 0 ? stipiOutrasSaidas : TFisCstIpi(i);
+}
+
+// A note the shop issued: C100 (reduced when cancelled, denied or voided) with a C170 per item.
+void NotaEmitida(FisEPCBloco_C_Class::TBloco_C &b, const TPedido &p, const NFeEmitidas::TNota &n)
+{
+    FisEPCBloco_C::TRegistroC100 *r = b.RegistroC100New();
+    r->IND_OPER = tpSaidaPrestacao;
+    r->IND_EMIT = edEmissaoPropria;
+    if (!NFeEmitidas::CabecalhoC100(*r, n, QString::number(n.numero), p.fim,
+                                    std::array{sdfRegular, sdfCancelado, sdfDenegado, sdfInutilizado}))
+        return;
+    const TNFe &nfe = *n.nfe;
+    const TICMSTot &tot = nfe.Total.ICMSTot;
+    r->IND_PGTO = nfe.Ide.indPag == pcnConversao::ipPrazo ? tpPrazo : tpVista;
+    r->IND_FRT = TFisIndFrt(int(nfe.Transp.modFrete));
+    r->VL_DOC = tot.vNF;
+    r->VL_DESC = tot.vDesc;
+    r->VL_MERC = tot.vProd;
+    r->VL_FRT = tot.vFrete;
+    r->VL_SEG = tot.vSeg;
+    r->VL_OUT_DA = tot.vOutro;
+    r->VL_BC_ICMS = tot.vBC;
+    r->VL_ICMS = tot.vICMS;
+    r->VL_BC_ICMS_ST = tot.vBCST;
+    r->VL_ICMS_ST = tot.vST;
+    r->VL_IPI = tot.vIPI;
+    r->VL_PIS = tot.vPIS;
+    r->VL_COFINS = tot.vCOFINS;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const TDetCollectionItem &item = nfe.Det[i];
+        const TProd &prod = item.Prod;
+        const TImposto &imp = item.Imposto;
+        FisEPCBloco_C::TRegistroC170 *c = b.RegistroC170New();
+        c->NUM_ITEM = QString::number(i + 1);
+        c->COD_ITEM = prod.cProd.trimmed();
+        c->QTD = prod.qCom.ToDouble();
+        c->UNID = prod.uCom.trimmed().toUpper();
+        c->VL_ITEM = prod.vProd;
+        c->VL_DESC = prod.vDesc;
+        c->IND_MOV = mfSim;
+        c->CFOP = prod.CFOP;
+        c->VL_BC_ICMS = imp.ICMS.vBC;
+        c->ALIQ_ICMS = imp.ICMS.pICMS;
+        c->VL_ICMS = imp.ICMS.vICMS;
+        c->VL_BC_ICMS_ST = imp.ICMS.vBCST;
+        c->ALIQ_ST = imp.ICMS.pICMSST;
+        c->VL_ICMS_ST = imp.ICMS.vICMSST;
+        c->IND_APUR = imp.IPI.vIPI.IsZero() ? iaVazio : iaMensal;
+        c->CST_IPI = CstIpi(imp.IPI);
+        c->VL_BC_IPI = imp.IPI.vBC;
+        c->ALIQ_IPI = imp.IPI.pIPI;
+        c->VL_IPI = imp.IPI.vIPI;
+        c->CST_PIS = StrToCstPis(pcnConversao::CSTPISToStr(imp.PIS.CST));
+        c->VL_BC_PIS = imp.PIS.vBC.ToDouble();
+        c->ALIQ_PIS_PERC = imp.PIS.pPIS.ToDouble();
+        c->VL_PIS = imp.PIS.vPIS.ToDouble();
+        c->CST_COFINS = StrToCstCofins(pcnConversao::CSTCOFINSToStr(imp.COFINS.CST));
+        c->VL_BC_COFINS = imp.COFINS.vBC.ToDouble();
+        c->ALIQ_COFINS_PERC = imp.COFINS.pCOFINS.ToDouble();
+        c->VL_COFINS = imp.COFINS.vCOFINS.ToDouble();
+        c->COD_CTA = p.comp.ctaC175;
+    }
+}
+
 } // namespace
 
-void fGeraBloco_0(FisEPCBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIssuingService &emitente,
-                  TZConnection &con, dbf::DbfConnection &ad)
+QStringList fGeraBloco_0(FisEPCBloco_0_Class::TBloco_0 &b, const TPedido &p,
+                         const std::vector<NFeEmitidas::TNota> &notas, const TIssuingService &emitente,
+                         TZConnection &con, dbf::DbfConnection &ad)
 {
     const TComplementoSpedContrib &c = p.comp;
     const int codMun = SharedRoutines::fLocCodCidade(con, emitente.emitUF, emitente.emitCidade);
@@ -92,14 +169,27 @@ void fGeraBloco_0(FisEPCBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
     est->COD_MUN = codMun;
     est->SUFRAMA = c.SUFRAMA;
 
+    QSet<QString> listados;
     if (!c.naoGera150)
-        SpedLegacy::Gera0150(b, con, ad, p.ini, p.fim);
+        SpedLegacy::Gera0150(b, con, ad, p.ini, p.fim, listados);
+    // The NF-e's recipients, whom their C100 name.
+    const QStringList avisos = NFeEmitidas::Gera0150(b, notas, listados);
 
-    const QSet<QString> vendidos = SpedLegacy::ProdutosVendidos(con, p.ini, p.fim);
-    if (!vendidos.isEmpty()) {
+    // Every product a record refers to: the counter's sales' and the NF-e's items.
+    QSet<QString> produtos = SpedLegacy::ProdutosVendidos(con, p.ini, p.fim);
+    produtos.unite(NFeEmitidas::Produtos(notas));
+    if (!produtos.isEmpty()) {
+        const auto nada = [](const FisEPCBloco_0::TRegistro0200 &) {};
         const dbf::DbfTable itens = ad.Table(QStringLiteral("itens"));
-        SpedLegacy::Gera0190e0200(b, est->Registro0190, itens, SpedLegacy::SelecionarItens(itens, vendidos, false), ad,
-                                  [](const FisEPCBloco_0::TRegistro0200 &) {});
+        const QList<dbf::DbfRecord> legados = SpedLegacy::SelecionarItens(itens, produtos, false);
+        SpedLegacy::Gera0190e0200(b, est->Registro0190, itens, legados, ad, nada);
+        for (const dbf::DbfRecord &r : legados)
+            produtos.remove(SpedLegacy::Codigo13(r.Value(QStringLiteral("codig")).toString().trimmed()));
+        QList<SpedLegacy::TItem> outros = SpedLegacy::ItensDoRegistro(con, produtos);
+        for (const NFeEmitidas::TProdutoDoDocumento &d : NFeEmitidas::ProdutosDosDocumentos(notas, produtos))
+            outros.append({.COD_ITEM = d.codigo, .DESCR_ITEM = d.descricao, .COD_BARRA = QString(), .UNID_INV = d.unidade,
+                           .COD_NCM = d.ncm});
+        SpedLegacy::Gera0190e0200(b, est->Registro0190, SpedLegacy::Unidades(outros, ad), outros, nada);
     }
 
     FisEPCBloco_0::TRegistro0500 *conta = b.Registro0500New();
@@ -110,10 +200,12 @@ void fGeraBloco_0(FisEPCBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
     conta->COD_CTA = conta->NOME_CTA = c.ctaC175;
     conta->COD_CTA_REF = QStringLiteral("0");
     conta->CNPJ_EST = SemPontuacao(emitente.emitCNPJ);
+    return avisos;
 }
 
-void fGeraBloco_C(FisEPCBloco_C_Class::TBloco_C &b, const TPedido &p, const TIssuingService &emitente,
-                  TZConnection &con, const std::function<void()> &aposVenda)
+QStringList fGeraBloco_C(FisEPCBloco_C_Class::TBloco_C &b, const TPedido &p,
+                         const std::vector<NFeEmitidas::TNota> &notas, const TIssuingService &emitente,
+                         TZConnection &con, const std::function<void()> &aposVenda)
 {
     b.RegistroC001New()->IND_MOV = imComDados;
     FisEPCBloco_C::TRegistroC010 *estab = b.RegistroC010New();
@@ -180,6 +272,17 @@ void fGeraBloco_C(FisEPCBloco_C_Class::TBloco_C &b, const TPedido &p, const TIss
         if (aposVenda)
             aposVenda();
     }
+    QStringList avisos;
+    for (const NFeEmitidas::TNota &n : notas) {
+        if (n.comoEntra == NFeEmitidas::TComoEntra::Fora) {
+            avisos << NFeEmitidas::LinhaFora(n);
+            continue;
+        }
+        NotaEmitida(b, p, n);
+        if (aposVenda)
+            aposVenda();
+    }
+    return avisos;
 }
 
 void fGeraBloco_1(FisEPCBloco_1_Class::TBloco_1 &b) { b.Registro1001()->IND_MOV = imSemDados; }

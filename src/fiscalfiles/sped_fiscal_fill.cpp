@@ -1,14 +1,18 @@
 #include "fiscalfiles/sped_fiscal_fill.h"
 
+#include "fiscalfiles/issued_nfe_c100.h"
+#include "fiscalfiles/own_icms.h"
 #include "fiscalfiles/sped_fiscal_rules.h"
 #include "fiscalfiles/sped_obligations.h"
 #include "fiscalfiles/sped_legacy_items.h"
 #include "fiscalfiles/sped_stock.h"
 #include "fiscalfiles/typed_dates.h"
 #include "data/shared_routines.h"
+#include "data/stock_movement.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/util/fis_util_text.h"
 #include "issuing/issuing_service.h"
+#include "nfe/model/nfe.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
@@ -17,6 +21,9 @@
 #include "sped/fiscal/fis_efd_bloco_e_class.h"
 #include "sped/fiscal/fis_efd_bloco_h_class.h"
 
+#include <QSet>
+
+#include <algorithm>
 
 namespace SpedFiscalFill {
 namespace {
@@ -45,14 +52,23 @@ TDateTime DataHora(const TZQuery &q, const char *data, const char *hora)
                          .Value);
 }
 
+TSemCusto SemCusto(const TPedido &p) { return p.comp.h010SemCusto == 1 ? TSemCusto::Zero : TSemCusto::PrecoVenda; }
+
 // 0190 for the units and 0200 with its 0220 for the products of the
-// period's sales (and of the stock with "Gerar Inventario", also those of
-// the program's register alone).
+// period's sales and, with "Gerar Inventario", of the inventory: those
+// itens.dbf holds from it, the register's others from the register.
 void Itens(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, TZConnection &con, dbf::DbfConnection &ad)
 {
     const dbf::DbfTable itens = ad.Table(QStringLiteral("itens"));
-    const QList<dbf::DbfRecord> selecionados =
-        SpedLegacy::SelecionarItens(itens, SpedLegacy::ProdutosVendidos(con, p.ini, p.fim), p.inventario);
+    QSet<QString> codigos = SpedLegacy::ProdutosVendidos(con, p.ini, p.fim);
+    QList<SpedLegacy::TItem> doRegistro;
+    if (p.inventario)
+        for (const TProdutoEmEstoque &e : Inventario(itens, con, FiscalFiles::ParaQDate(p.fim), SemCusto(p)).produtos) {
+            if (e.soDoRegistro)
+                doRegistro.append(e.item);
+            else
+                codigos.insert(SpedLegacy::Codigo13(e.codigo));
+        }
     const auto conversao = [&](FisEFDBloco_0::TRegistro0200 &r) {
         FisEFDBloco_0::TRegistro0220 *conv = b.Registro0220New();
         conv->UNID_CONV = r.UNID_INV;
@@ -61,19 +77,85 @@ void Itens(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, TZConnection &con
         // the guide wants a code unlike the 0200's (Campo 04, validação c).
     };
     const auto &unidades = b.Registro0001()->Registro0190;
-    SpedLegacy::Gera0190e0200(b, unidades, itens, selecionados, ad, conversao);
-    if (!p.inventario)
-        return;
-    QList<SpedLegacy::TItem> doRegistro;
-    for (const TProdutoDoRegistro &r : ProdutosSoDoRegistro(con, itens))
-        doRegistro.append(r.item);
+    SpedLegacy::Gera0190e0200(b, unidades, itens, SpedLegacy::SelecionarItens(itens, codigos, false), ad, conversao);
     SpedLegacy::Gera0190e0200(b, unidades, SpedLegacy::Unidades(doRegistro, ad), doRegistro, conversao);
+}
+
+// The exits' ICMS, ST and IPI of a C190 for block E.
+bool Saida(const QString &cfop) { return cfop.startsWith(u'5') || cfop.startsWith(u'6') || cfop.startsWith(u'7'); }
+
+// The NF-e in C100 with their C190 (or reduced), the exits' taxes into `a`.
+void NotasEmitidas(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, const TDocumentos &docs,
+                   const TIssuingService &emitente, TApuracao &a)
+{
+    for (const NFeEmitidas::TNota &n : docs.nfe) {
+        if (n.comoEntra == NFeEmitidas::TComoEntra::Fora) {
+            a.avisos << NFeEmitidas::LinhaFora(n);
+            continue;
+        }
+        b.RegistroC001New()->IND_MOV = imComDados;
+        FisEFDBloco_C::TRegistroC100 *r = b.RegistroC100New();
+        r->IND_OPER = tpSaidaPrestacao;
+        r->IND_EMIT = edEmissaoPropria;
+        if (!NFeEmitidas::CabecalhoC100(*r, n, QStringLiteral("%1").arg(n.numero, 9, 10, QLatin1Char('0')), p.fim,
+                                        std::array{sdRegular, sdCancelado, sdDoctoDenegado, sdDoctoNumInutilizada}))
+            continue;
+        const TNFe &nfe = *n.nfe;
+        const TICMSTot &tot = nfe.Total.ICMSTot;
+        r->IND_PGTO = nfe.Ide.indPag == pcnConversao::ipVista   ? tpVista
+                      : nfe.Ide.indPag == pcnConversao::ipPrazo ? tpPrazo
+                                                                : tpOutros;
+        r->IND_FRT = TFisIndFrt(int(nfe.Transp.modFrete)); // the same codes in the same order
+        r->VL_DESC = tot.vDesc;
+        r->VL_MERC = tot.vProd;
+        r->VL_FRT = tot.vFrete;
+        r->VL_SEG = tot.vSeg;
+        r->VL_OUT_DA = tot.vOutro;
+        const QString uf = n.participante.UF.isEmpty() ? emitente.emitUF : n.participante.UF;
+        for (const NFeEmitidas::TGrupo &g : NFeEmitidas::Grupos(nfe, emitente.emitCRT)) {
+            FisEFDBloco_C::TRegistroC190 *c = b.RegistroC190New();
+            c->CST_ICMS = g.cst;
+            c->CFOP = g.cfop;
+            c->ALIQ_ICMS = g.aliquota;
+            c->VL_OPR = g.valorOperacao;
+            c->VL_BC_ICMS = g.baseIcms;
+            c->VL_ICMS = g.icms;
+            c->VL_BC_ICMS_ST = g.baseSt;
+            c->VL_ICMS_ST = g.icmsSt;
+            c->VL_IPI = g.ipi;
+            r->VL_DOC += g.valorOperacao;
+            r->VL_BC_ICMS += g.baseIcms;
+            r->VL_ICMS += g.icms;
+            r->VL_BC_ICMS_ST += g.baseSt;
+            r->VL_ICMS_ST += g.icmsSt;
+            r->VL_IPI += g.ipi;
+            if (Saida(g.cfop)) {
+                a.debitos += g.icms;
+                if (g.icmsSt > Currency())
+                    a.stPorUf[uf] += g.icmsSt;
+            }
+        }
+        for (const NFeEmitidas::TGrupoIpi &g : NFeEmitidas::GruposIpi(nfe)) {
+            auto e = std::find_if(a.ipi.begin(), a.ipi.end(), [&](const NFeEmitidas::TGrupoIpi &x) {
+                return x.cfop == g.cfop && x.cst == g.cst;
+            });
+            if (e == a.ipi.end())
+                a.ipi.push_back(g);
+            else
+                e->valor += g.valor, e->base += g.base, e->ipi += g.ipi;
+        }
+    }
 }
 
 } // namespace
 
-void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIssuingService &emitente,
-                  TZConnection &con, dbf::DbfConnection &ad)
+TDocumentos LerDocumentos(TZConnection &con, const TIssuingService &emitente, const TPedido &p)
+{
+    return {NFeEmitidas::DoPeriodo(con, emitente, FiscalFiles::ParaQDate(p.ini), FiscalFiles::ParaQDate(p.fim))};
+}
+
+QStringList fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TDocumentos &docs,
+                         const TIssuingService &emitente, TZConnection &con, dbf::DbfConnection &ad)
 {
     FisEFDBloco_0::TRegistro0000 *r0000 = b.Registro0000New();
     r0000->COD_VER = StrToCodVer(fVersaoSpeed(p.ini, p.fim));
@@ -128,14 +210,17 @@ void fGeraBloco_0(FisEFDBloco_0_Class::TBloco_0 &b, const TPedido &p, const TIss
         cartao->CPF = p.comp.cartCPF;
         cartao->COD_MUN = CodigoMunicipio(p.comp.cartCodMun, QStringLiteral("0150 - CARTÃO"));
     }
-    if (!p.comp.naoGera150)
-        SpedLegacy::Gera0150(b, con, ad, p.ini, p.fim);
+    // The recipients of the NF-e: the counter's sales refer to none (their C100 has no COD_PART).
+    QSet<QString> listados;
+    const QStringList avisos = NFeEmitidas::Gera0150(b, docs.nfe, listados);
     Itens(b, p, con, ad);
+    return avisos;
 }
 
-Currency fGeraBloco_C(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, TZConnection &con)
+TApuracao fGeraBloco_C(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, const TDocumentos &docs,
+                       const TIssuingService &emitente, TZConnection &con)
 {
-    Currency debitos;
+    TApuracao a;
     TZQuery vendas(&con);
     vendas.SQL.Add(QStringLiteral("select * from NFCE_CAPA where DT_ENVIO between :INI and :FIM and STATUS_NF in "
                                   "('AUTORIZADA', 'CANCELADA') order by NUMERO_NF"));
@@ -148,12 +233,11 @@ Currency fGeraBloco_C(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, TZConn
         FisEFDBloco_C::TRegistroC100 *r = b.RegistroC100New();
         r->IND_OPER = tpSaidaPrestacao;
         r->IND_EMIT = edEmissaoPropria;
-        const QString cliente = vendas.FieldByName(QStringLiteral("DEST_COD")).AsString();
-        if (autorizada && !p.comp.naoGera150 && !cliente.isEmpty() && cliente != u"0")
-            r->COD_PART = QStringLiteral("C") + cliente;
+        // An NFC-e names no participant (the guide's block C, exception 9).
         r->COD_MOD = vendas.FieldByName(QStringLiteral("MODELO_NF")).AsString();
         r->COD_SIT = autorizada ? sdRegular : sdCancelado;
-        r->SER = vendas.FieldByName(QStringLiteral("SERIE_NF")).AsString();
+        r->SER = QStringLiteral("%1").arg(vendas.FieldByName(QStringLiteral("SERIE_NF")).AsString().trimmed().toInt(), 3,
+                                          10, QLatin1Char('0'));
         r->NUM_DOC = QStringLiteral("%1").arg(vendas.FieldByName(QStringLiteral("NUMERO_NF")).AsInteger(), 9, 10,
                                               QLatin1Char('0'));
         r->CHV_NFE = vendas.FieldByName(QStringLiteral("CHAVE_NF")).AsString();
@@ -166,8 +250,6 @@ Currency fGeraBloco_C(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, TZConn
             r->VL_DOC = Valor(vendas, "TOTAL");
             r->VL_DESC = Valor(vendas, "DESC_VLR");
             r->VL_MERC = Valor(vendas, "SUBTOTAL");
-            r->VL_BC_ICMS = Valor(vendas, "VBASEICMS");
-            r->VL_ICMS = Valor(vendas, "VLR_ICMS");
         }
         pCorrigeDesconto(con, codigo);
         if (!autorizada)
@@ -183,17 +265,23 @@ Currency fGeraBloco_C(FisEFDBloco_C_Class::TBloco_C &b, const TPedido &p, TZConn
             FisEFDBloco_C::TRegistroC190 *g = b.RegistroC190New();
             g->CST_ICMS = grupos.FieldByName(QStringLiteral("CST")).AsString();
             g->CFOP = grupos.FieldByName(QStringLiteral("CFOP")).AsString();
-            g->ALIQ_ICMS = Valor(grupos, "ALIQICMS");
             g->VL_OPR = Valor(grupos, "VL_OPR");
-            g->VL_BC_ICMS = Valor(grupos, "VL_BC");
-            g->VL_ICMS = Valor(grupos, "VL_ICMS");
-            debitos += g->VL_ICMS;
+            // The ICMS the sale carries, none where the Simples pays it.
+            if (!SemIcmsProprio(emitente.emitCRT, g->CST_ICMS)) {
+                g->ALIQ_ICMS = Valor(grupos, "ALIQICMS");
+                g->VL_BC_ICMS = Valor(grupos, "VL_BC");
+                g->VL_ICMS = Valor(grupos, "VL_ICMS");
+            }
+            r->VL_BC_ICMS += g->VL_BC_ICMS;
+            r->VL_ICMS += g->VL_ICMS;
+            a.debitos += g->VL_ICMS;
         }
     }
-    return debitos;
+    NotasEmitidas(b, p, docs, emitente, a);
+    return a;
 }
 
-TObrigacoes fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos, const TPedido &p,
+TObrigacoes fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, const TApuracao &a, const TPedido &p,
                          const TIssuingService &emitente)
 {
     b.RegistroE001New()->IND_MOV = imComDados;
@@ -201,25 +289,60 @@ TObrigacoes fGeraBloco_E(FisEFDBloco_E_Class::TBloco_E &b, Currency debitos, con
     periodo->DT_INI = b.DT_INI();
     periodo->DT_FIN = b.DT_FIN();
     FisEFDBloco_E::TRegistroE110 *r = b.RegistroE110New();
-    r->VL_TOT_DEBITOS = debitos;
+    r->VL_TOT_DEBITOS = a.debitos;
     r->VL_SLD_APURADO = r->VL_TOT_DEBITOS;
     r->VL_ICMS_RECOLHER = r->VL_SLD_APURADO;
     r->VL_SLD_CREDOR_TRANSPORTAR = r->VL_SLD_APURADO > Currency() ? Currency() : -r->VL_SLD_APURADO;
+    // The ST retained as substitute, one assessment per state of destination.
+    for (auto it = a.stPorUf.cbegin(); it != a.stPorUf.cend(); ++it) {
+        FisEFDBloco_E::TRegistroE200 *estado = b.RegistroE200New();
+        estado->UF = it.key();
+        estado->DT_INI = b.DT_INI();
+        estado->DT_FIN = b.DT_FIN();
+        FisEFDBloco_E::TRegistroE210 *st = b.RegistroE210New();
+        st->IND_MOV_ST = mstComOperacaoST;
+        st->VL_RETENCAO_ST = it.value();
+        st->VL_SLD_DEV_ANT_ST = it.value();
+        st->VL_ICMS_RECOL_ST = it.value();
+    }
+    // The IPI of an industry (the settings' branch "IN").
+    if (emitente.emitRamoAtiv == u"IN") {
+        FisEFDBloco_E::TRegistroE500 *ipi = b.RegistroE500New();
+        ipi->IND_APUR = iaMensal;
+        ipi->DT_INI = b.DT_INI();
+        ipi->DT_FIN = b.DT_FIN();
+        Currency debito;
+        for (const NFeEmitidas::TGrupoIpi &g : a.ipi) {
+            FisEFDBloco_E::TRegistroE510 *e = b.RegistroE510New();
+            e->CFOP = g.cfop;
+            e->CST_IPI = g.cst;
+            e->VL_CONT_IPI = g.valor;
+            e->VL_BC_IPI = g.base;
+            e->VL_IPI = g.ipi;
+            if (Saida(g.cfop))
+                debito += g.ipi;
+        }
+        FisEFDBloco_E::TRegistroE520 *apuracao = b.RegistroE520New();
+        apuracao->VL_DEB_IPI = debito;
+        apuracao->VL_SD_IPI = debito;
+    }
     return GeraObrigacoes(b, TRecolhimento{.diaVencimento = DiaVencimento(p.comp.diaVcto),
                                            .codReceita = p.comp.codRec,
                                            .codReceitaST = p.comp.codRecST,
                                            .uf = emitente.emitUF});
 }
 
-void fGeraBloco_H(FisEFDBloco_H_Class::TBloco_H &b, const TPedido &p, TZConnection &con, dbf::DbfConnection &ad)
+QStringList fGeraBloco_H(FisEFDBloco_H_Class::TBloco_H &b, const TPedido &p, TZConnection &con,
+                         dbf::DbfConnection &ad)
 {
     if (!p.inventario)
-        return;
+        return {};
     b.RegistroH001New()->IND_MOV = imComDados;
-    const QList<TProdutoEmEstoque> estoque = Estoque(ad.Table(QStringLiteral("itens")), con);
     FisEFDBloco_H::TRegistroH005 *inventario = b.RegistroH005New();
     inventario->DT_INV = DateOf(b.DT_FIN());
-    for (const TProdutoEmEstoque &produto : estoque) {
+    const TInventario estoque =
+        Inventario(ad.Table(QStringLiteral("itens")), con, FiscalFiles::ParaQDate(inventario->DT_INV), SemCusto(p));
+    for (const TProdutoEmEstoque &produto : estoque.produtos) {
         inventario->VL_INV += produto.valor;
         FisEFDBloco_H::TRegistroH010 *item = b.RegistroH010New();
         item->COD_ITEM = produto.codigo;
@@ -234,6 +357,7 @@ void fGeraBloco_H(FisEFDBloco_H_Class::TBloco_H &b, const TPedido &p, TZConnecti
         icms->BC_ICMS = produto.valor;
         icms->VL_ICMS = produto.valor * Currency::FromDouble(produto.icms) / Currency(100);
     }
+    return estoque.avisos;
 }
 
 void fGeraBloco_1(FisEFDBloco_1_Class::TBloco_1 &b, const TPedido &p, const TIssuingService &emitente,

@@ -1,6 +1,7 @@
 #include "fiscalfiles/sped_fiscal_rules.h"
 
 #include "fiscalfiles/fiscal_files_test_support.h"
+#include "fiscalfiles/own_icms.h"
 #include "fiscalfiles/sped_complement.h"
 #include "fiscalfiles/sped_legacy_items.h"
 #include "fiscal/core/ini_file.h"
@@ -179,4 +180,24 @@ TEST_F(DiscountCorrection, TheLastItemTakesTheDifferenceWhenNoNegativeDiscountRe
         EXPECT_EQ(pCorrigeDesconto(con(), codigo), c.gravado) << c.depois;
         EXPECT_EQ(Descontos(codigo), QString::fromLatin1(c.depois));
     }
+}
+
+TEST(SpedFiscalRules, ASimplesNacionalIssuerOwesNoOwnIcmsOnTheCsosnItPaysWithTheSimples)
+{
+    struct {
+        const char *crt, *situacao;
+        bool semIcms;
+    } casos[] = {
+        {"1", "101", true},  {"1", "102", true},  {"1", "103", true},  {"1", "300", true},
+        {"1", "400", true},  {"1", "500", true},  {"1", "0102", true}, // the origin before the CSOSN
+        {"1", " 500 ", true},                                           // as a CHAR column pads it
+        {"1", "201", false}, {"1", "202", false}, {"1", "900", false},  // ICMS of its own or by ST
+        {"1", "", false},    {"1", "00", false},
+        {"3", "102", false}, // origin 1, CST 02 of a normal regime
+        {"3", "000", false}, {"2", "102", false}, // over the sublimit: ICMS assessed as a normal regime
+        {"", "102", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(SemIcmsProprio(QString::fromLatin1(c.crt), QString::fromLatin1(c.situacao)), c.semIcms)
+            << c.crt << " " << c.situacao;
 }

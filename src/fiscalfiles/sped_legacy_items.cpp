@@ -201,4 +201,30 @@ QList<TItem> Itens(const dbf::DbfTable &itens, const QList<dbf::DbfRecord> &rows
     return out;
 }
 
+QList<TItem> ItensDoRegistro(TZConnection &con, QSet<QString> &codigos)
+{
+    QList<TItem> out;
+    if (codigos.isEmpty())
+        return out;
+    TZQuery q(&con);
+    q.SQL.Add(QStringLiteral("select CODIG, DESCR, BARRAC, UNITA, CLFISCAL, ICMG from ITENS order by CODIG"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        const auto texto = [&q](const char *campo) { return q.FieldByName(QLatin1String(campo)).AsString().trimmed(); };
+        const QString codigo = Codigo13(texto("CODIG"));
+        if (!codigos.contains(codigo) || texto("DESCR").isEmpty())
+            continue;
+        codigos.remove(codigo);
+        TItem i;
+        i.COD_ITEM = texto("CODIG");
+        i.DESCR_ITEM = texto("DESCR");
+        i.COD_BARRA = texto("BARRAC");
+        i.UNID_INV = texto("UNITA").toUpper();
+        i.COD_NCM = texto("CLFISCAL").remove(u'.').remove(u',');
+        i.ALIQ_ICMS = q.FieldByName(QStringLiteral("ICMG")).AsFloat();
+        out.append(i);
+    }
+    return out;
+}
+
 } // namespace SpedLegacy

@@ -62,6 +62,7 @@ TDocumento DocumentoCliente(const QString &cgc);
 // first sale, with the address of its latest; the tax number from arqclic.dbf.
 struct TParticipante {
     QString COD_PART, NOME, CNPJ, CPF, IE, SUFRAMA, ENDERECO, NUM, COMPL, BAIRRO;
+    QString UF; // the state, of an NF-e's recipient (not in 0150)
     int COD_MUN = 0;
 };
 QList<TParticipante> Participantes(TZConnection &con, dbf::DbfConnection &ad, TDateTime ini, TDateTime fim);
@@ -80,25 +81,40 @@ QList<TUnidade> Unidades(const QList<dbf::DbfRecord> &rows, dbf::DbfConnection &
 // The units of the items (distinct, in order) with their descriptions.
 QList<TUnidade> Unidades(const QList<TItem> &itens, dbf::DbfConnection &ad);
 QList<TItem> Itens(const dbf::DbfTable &itens, const QList<dbf::DbfRecord> &rows);
+// The items of the program's register (ITENS) for the codes (as Codigo13),
+// in code order; a code it does not hold is left in `codigos`, the others taken out.
+QList<TItem> ItensDoRegistro(TZConnection &con, QSet<QString> &codigos);
 
-// One 0150 of block 0 (either file's) per participant of the period.
+// The participant's 0150 in block 0 (either file's).
 template <class TBloco0>
-void Gera0150(TBloco0 &b, TZConnection &con, dbf::DbfConnection &ad, TDateTime ini, TDateTime fim)
+void Registro0150(TBloco0 &b, const TParticipante &part)
+{
+    auto *r = b.Registro0150New();
+    r->COD_PART = part.COD_PART;
+    r->NOME = part.NOME;
+    r->COD_PAIS = QStringLiteral("1058");
+    r->CNPJ = part.CNPJ;
+    r->CPF = part.CPF;
+    r->IE = part.IE;
+    r->SUFRAMA = part.SUFRAMA;
+    r->COD_MUN = part.COD_MUN;
+    r->ENDERECO = part.ENDERECO;
+    r->NUM = part.NUM;
+    r->COMPL = part.COMPL;
+    r->BAIRRO = part.BAIRRO;
+}
+
+// One 0150 of block 0 (either file's) per participant of the period not yet
+// in `listados` (COD_PART), which it adds.
+template <class TBloco0>
+void Gera0150(TBloco0 &b, TZConnection &con, dbf::DbfConnection &ad, TDateTime ini, TDateTime fim,
+              QSet<QString> &listados)
 {
     for (const TParticipante &part : Participantes(con, ad, ini, fim)) {
-        auto *r = b.Registro0150New();
-        r->COD_PART = part.COD_PART;
-        r->NOME = part.NOME;
-        r->COD_PAIS = QStringLiteral("1058");
-        r->CNPJ = part.CNPJ;
-        r->CPF = part.CPF;
-        r->IE = part.IE;
-        r->SUFRAMA = part.SUFRAMA;
-        r->COD_MUN = part.COD_MUN;
-        r->ENDERECO = part.ENDERECO;
-        r->NUM = part.NUM;
-        r->COMPL = part.COMPL;
-        r->BAIRRO = part.BAIRRO;
+        if (listados.contains(part.COD_PART))
+            continue;
+        listados.insert(part.COD_PART);
+        Registro0150(b, part);
     }
 }
 

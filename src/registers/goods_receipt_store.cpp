@@ -1,5 +1,6 @@
 #include "registers/goods_receipt_store.h"
 
+#include "data/stock_movement.h"
 #include "fiscal/core/number_format.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/db/z_connection.h"
@@ -79,13 +80,6 @@ private:
     TZQuery q_;
 };
 
-void MoveEstoque(TZConnection &con, const QString &codigo, double quantidade)
-{
-    TComando(con, QStringLiteral("update ITENS set ESTOQUE = coalesce(ESTOQUE, 0) + :Q where CODIG = :CODIG"))
-        .Param(QStringLiteral("Q"), quantidade)
-        .Param(QStringLiteral("CODIG"), codigo)
-        .Exec();
-}
 
 std::optional<int> Reg(TZConnection &con, const QString &documento, const QString &fornec)
 {
@@ -106,8 +100,8 @@ void RetiraItens(TZConnection &con, int reg)
     cmd.Param(QStringLiteral("REG"), reg);
     TZQuery &q = cmd.Abre();
     for (q.First(); !q.Eof(); q.Next())
-        MoveEstoque(con, q.FieldByName(QStringLiteral("COD_PROD")).AsString(),
-                    -q.FieldByName(QStringLiteral("QUANT")).AsFloat());
+        Estoque::Move(con, q.FieldByName(QStringLiteral("COD_PROD")).AsString(),
+                      -q.FieldByName(QStringLiteral("QUANT")).AsFloat());
     TComando(con, QStringLiteral("delete from COMPRAS_ITENS where REG = :REG"))
         .Param(QStringLiteral("REG"), reg)
         .Exec();
@@ -160,8 +154,8 @@ void GravaItens(TZConnection &con, int reg, TClientDataSet &cds)
             ins.Param(L(c.coluna), v);
         }
         ins.Exec();
-        MoveEstoque(con, cds.FieldByName(QStringLiteral("CODPROD")).AsString(),
-                    cds.FieldByName(QStringLiteral("QUANT")).AsFloat());
+        Estoque::Move(con, cds.FieldByName(QStringLiteral("CODPROD")).AsString(),
+                      cds.FieldByName(QStringLiteral("QUANT")).AsFloat());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "registers/stock_store.h"
 
+#include "data/stock_movement.h"
 #include "platform/dataset/database_error.h"
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
@@ -22,11 +23,7 @@ void GravaMovimentoManual(TZConnection &con, const QString &codigo, const QStrin
 {
     TZTransaction t(con);
     TZQuery q(&con);
-    Prepara(q, QStringLiteral("update ITENS set ESTOQUE = coalesce(ESTOQUE, 0) + :Q where CODIG = :C"));
-    q.ParamByName(QStringLiteral("Q")).SetAsFloat(tipo == u"S" ? -quant : quant);
-    q.ParamByName(QStringLiteral("C")).SetAsString(codigo);
-    q.ExecSQL();
-    if (q.RowsAffected() == 0)
+    if (!Estoque::Move(con, codigo, tipo == u"S" ? -quant : quant))
         throw EDatabaseError(QStringLiteral("Produto Não Cadastrado!"));
     Prepara(q, QStringLiteral("insert into MOV_AVULSA_PROD (DATA, COD_PROD, TP_MOV, QUANT) values (:D, :C, :T, :Q)"));
     q.ParamByName(QStringLiteral("D")).SetAsDate(data);

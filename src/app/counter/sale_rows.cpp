@@ -1,6 +1,7 @@
 #include "app/counter/sale_rows.h"
 
 #include "data/record_codes.h"
+#include "data/stock_movement.h"
 #include "data/shared_routines.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/z_query.h"
@@ -41,6 +42,31 @@ void Executa(TZConnection &con, const QString &sql, int codigo)
     q.SQL.Add(sql);
     q.ParamByName(QStringLiteral("COD_CAPA_NF")).SetAsInteger(codigo);
     q.ExecSQL();
+}
+
+// The sale's items afresh, numbered from 1.
+void GravaItens(TZConnection &con, const TVendaBalcao &venda)
+{
+    Executa(con, QStringLiteral("delete from NFCE_ITENS where COD_CAPA_NF = :COD_CAPA_NF"), venda.codigoNota);
+    int seq = 0;
+    for (const TVendaItem &item : venda.itens) {
+        TZQuery q(&con);
+        q.SQL.Add(QStringLiteral(
+            "insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, "
+            "PR_VENDA, VLR_TOTAL, ALIQICMS) values (:COD_CAPA_NF, :SEQ, :COD_PROD, :NOME_PROD, :COD_BARRA, "
+            ":UN_PROD, :QUANT_VEND, :PR_VENDA, :VLR_TOTAL, :ALIQICMS)"));
+        q.ParamByName(QStringLiteral("COD_CAPA_NF")).SetAsInteger(venda.codigoNota);
+        q.ParamByName(QStringLiteral("SEQ")).SetAsInteger(++seq);
+        q.ParamByName(QStringLiteral("COD_PROD")).SetAsString(T(item.cod));
+        q.ParamByName(QStringLiteral("NOME_PROD")).SetAsString(T(item.descricao));
+        q.ParamByName(QStringLiteral("COD_BARRA")).SetAsString(T(item.codBarras));
+        q.ParamByName(QStringLiteral("UN_PROD")).SetAsString(T(item.un));
+        q.ParamByName(QStringLiteral("QUANT_VEND")).SetAsCurrency(item.quant);
+        q.ParamByName(QStringLiteral("PR_VENDA")).SetAsCurrency(item.valor);
+        q.ParamByName(QStringLiteral("VLR_TOTAL")).SetAsCurrency(item.total);
+        q.ParamByName(QStringLiteral("ALIQICMS")).SetAsCurrency(item.aliqIcms);
+        q.ExecSQL();
+    }
 }
 
 } // namespace
@@ -101,27 +127,8 @@ void GravaVenda(TZConnection &con, TVendaBalcao &venda)
     if (venda.codigoNota == 0)
         venda.codigoNota = int(capa.FieldByName(QStringLiteral("CODIGO")).AsInteger());
 
-    // The items, numbered from 1.
-    Executa(con, QStringLiteral("delete from NFCE_ITENS where COD_CAPA_NF = :COD_CAPA_NF"), venda.codigoNota);
-    int seq = 0;
-    for (const TVendaItem &item : venda.itens) {
-        TZQuery q(&con);
-        q.SQL.Add(QStringLiteral(
-            "insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, "
-            "PR_VENDA, VLR_TOTAL, ALIQICMS) values (:COD_CAPA_NF, :SEQ, :COD_PROD, :NOME_PROD, :COD_BARRA, "
-            ":UN_PROD, :QUANT_VEND, :PR_VENDA, :VLR_TOTAL, :ALIQICMS)"));
-        q.ParamByName(QStringLiteral("COD_CAPA_NF")).SetAsInteger(venda.codigoNota);
-        q.ParamByName(QStringLiteral("SEQ")).SetAsInteger(++seq);
-        q.ParamByName(QStringLiteral("COD_PROD")).SetAsString(T(item.cod));
-        q.ParamByName(QStringLiteral("NOME_PROD")).SetAsString(T(item.descricao));
-        q.ParamByName(QStringLiteral("COD_BARRA")).SetAsString(T(item.codBarras));
-        q.ParamByName(QStringLiteral("UN_PROD")).SetAsString(T(item.un));
-        q.ParamByName(QStringLiteral("QUANT_VEND")).SetAsCurrency(item.quant);
-        q.ParamByName(QStringLiteral("PR_VENDA")).SetAsCurrency(item.valor);
-        q.ParamByName(QStringLiteral("VLR_TOTAL")).SetAsCurrency(item.total);
-        q.ParamByName(QStringLiteral("ALIQICMS")).SetAsCurrency(item.aliqIcms);
-        q.ExecSQL();
-    }
+    // The items, numbered from 1; those of a numbered sale move its stock by what they change.
+    Estoque::AlteraVenda(con, venda.codigoNota, [&] { GravaItens(con, venda); });
 
     // The payments; a code that is no whole number stops the storing here.
     Executa(con, QStringLiteral("delete from NFCE_PGTO where COD_CAPA_NF = :COD_CAPA_NF"), venda.codigoNota);

@@ -12,16 +12,22 @@
 #include "fiscalfiles/frm_speed_contrib.h"
 #include "fiscalfiles/frm_speed_fiscal.h"
 #include "fiscalfiles/sped_fiscal_rules.h"
+#include "issuing/nfce_list/frm_consulta_nfce.h"
+#include "issuing/nfce_list/nfce_list_grid.h"
 #include "issuing/nfe_entry/frm_venda.h"
+#include "registers/frm_entrada.h"
+#include "registers/reports/frm_rel_estoque.h"
+#include "registers/reports/frm_rel_vendas.h"
 #include "platform/db/db_test_support.h"
 #include "platform/db/z_query.h"
 #include "platform/report/preview/preview_window.h"
 #include "platform/ui/box_script_test_support.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/modal_windows.h"
-#include "registers/frm_entrada.h"
 #include "sintegra/sintegra_checker_test_support.h"
 #include "sped/testing/sped_checker.h"
+#include "sped/testing/sped_checker_rules.h"
+#include "testing/time_zone.h"
 
 #include <QAbstractItemView>
 #include <QDateEdit>
@@ -32,6 +38,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <functional>
 #include <map>
 
 using namespace DemoTest;
@@ -132,6 +139,41 @@ void ItemNFe(TfrmVenda &frm, const char *codigo, const char *quantidade)
     ASSERT_EQ(FocoEm("edCodProd"), "edCodProd");
 }
 
+// An NF-e typed by keys for the demo customer under CFOP 5102: the items by
+// code and quantity, the totals and volumes passed by Enter, then saved.
+void DigitaNFe(TfrmVenda &frm, const std::vector<std::pair<const char *, const char *>> &itens,
+               const char *foto = nullptr)
+{
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QTest::mouseClick(frm.spIncluir, Qt::LeftButton);
+    ASSERT_EQ(FocoEm("edCod"), "edCod");
+    Digita("1");   // the demo customer
+    EXPECT_EQ(frm.edNome->text(), "CONSUMIDOR DEMONSTRACAO");
+    for (int i = 0; i < 20 && Foco() != "edCFOP_COD"; ++i)
+        Tecla(Qt::Key_Return);
+    ASSERT_EQ(Foco(), "edCFOP_COD");
+    Digita("5102");
+    EXPECT_EQ(frm.edCFOP_DESC->text(), "VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS");
+    for (int i = 0; i < 20 && Foco() != "edCodProd"; ++i)
+        Tecla(Qt::Key_Return);
+    for (const auto &[codigo, quantidade] : itens)
+        ItemNFe(frm, codigo, quantidade);
+    ASSERT_EQ(frm.cdsItens.RecordCount(), int(itens.size()));
+    if (foto)
+        Screenshot(frm, foto);
+    Tecla(Qt::Key_Return);    // no more items: the totals
+    ASSERT_EQ(FocoEm("edPesoBruto"), "edPesoBruto");
+    // Through the totals, "ADICIONAIS" and "CORPO" dropping their lists
+    // down (Enter takes the "N" proposed), to the volumes' last field.
+    EnterAte(frm.edNumero, 30);
+    ASSERT_EQ(Foco(), "edNumero");
+    EXPECT_EQ(frm.cbAdicional->currentText(), "N");
+    EXPECT_EQ(frm.cbCorpo->currentText(), "N");
+    Tecla(Qt::Key_Return);    // leaving it: the question, then the save
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 30000));
+}
+
 TEST(DemoInstallation, IssuesAnNFeTypedForTheDemoCustomer)
 {
     const LocaleGuard locale;   // a Brazilian workstation
@@ -149,33 +191,7 @@ TEST(DemoInstallation, IssuesAnNFeTypedForTheDemoCustomer)
     TModalScript janelas;
     janelas.Expect("TfrmVenda", [&](QDialog &d) {
         auto &frm = static_cast<TfrmVenda &>(d);
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-        QTest::mouseClick(frm.spIncluir, Qt::LeftButton);
-        ASSERT_EQ(FocoEm("edCod"), "edCod");
-        Digita("1");   // the demo customer
-        EXPECT_EQ(frm.edNome->text(), "CONSUMIDOR DEMONSTRACAO");
-        for (int i = 0; i < 20 && Foco() != "edCFOP_COD"; ++i)
-            Tecla(Qt::Key_Return);
-        ASSERT_EQ(Foco(), "edCFOP_COD");
-        Digita("5102");
-        EXPECT_EQ(frm.edCFOP_DESC->text(), "VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS");
-        for (int i = 0; i < 20 && Foco() != "edCodProd"; ++i)
-            Tecla(Qt::Key_Return);
-        ItemNFe(frm, "2", "6");   // six soft drinks
-        ItemNFe(frm, "4", "1");   // a coffee
-        ASSERT_EQ(frm.cdsItens.RecordCount(), 2);
-        Screenshot(frm, "demo_nfe.png");
-        Tecla(Qt::Key_Return);    // no more items: the totals
-        ASSERT_EQ(FocoEm("edPesoBruto"), "edPesoBruto");
-        // Through the totals, "ADICIONAIS" and "CORPO" dropping their lists
-        // down (Enter takes the "N" proposed), to the volumes' last field.
-        EnterAte(frm.edNumero, 30);
-        ASSERT_EQ(Foco(), "edNumero");
-        EXPECT_EQ(frm.cbAdicional->currentText(), "N");
-        EXPECT_EQ(frm.cbCorpo->currentText(), "N");
-        Tecla(Qt::Key_Return);    // leaving it: the question, then the save
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 30000));
+        DigitaNFe(frm, {{"2", "6"}, {"4", "1"}}, "demo_nfe.png");   // six soft drinks and a coffee
         EXPECT_EQ(frm.edNota->text(), "000001");
     });
     demo.frm->VENDANFE1->trigger();
@@ -239,6 +255,16 @@ void VendaAutorizada(TDemoNoAr &demo)
     caixas.Espera("NFC-e AUTORIZADA");
     demo.Venda({{"1", "3"}, {"4", "1"}}, "30");
     demo.Grava();
+// The Sintegra window's period typed: from the first of this month to today.
+void DoMesAteHoje(TfrmSintegra &frm)
+{
+    const QDate dia = QDate::currentDate();
+    frm.mskDtIni->setFocus();
+    QTest::keyClick(frm.mskDtIni, Qt::Key_Home);
+    QTest::keyClicks(frm.mskDtIni, QDate(dia.year(), dia.month(), 1).toString("ddMMyyyy"));
+    frm.mskDtFim->setFocus();
+    QTest::keyClick(frm.mskDtFim, Qt::Key_Home);
+    QTest::keyClicks(frm.mskDtFim, dia.toString("ddMMyyyy"));
 }
 
 // The month's three fiscal files of the demo's counter sales in a month of
@@ -306,13 +332,7 @@ TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
     const QString sintegra = demo.home.filePath("sintegra.txt");
     janelas.Expect("TfrmSintegra", [&](QDialog &d) {
         auto &frm = static_cast<TfrmSintegra &>(d);
-        const QDate dia = QDate::currentDate();
-        frm.mskDtIni->setFocus();
-        QTest::keyClick(frm.mskDtIni, Qt::Key_Home);
-        QTest::keyClicks(frm.mskDtIni, QDate(dia.year(), dia.month(), 1).toString("ddMMyyyy"));
-        frm.mskDtFim->setFocus();
-        QTest::keyClick(frm.mskDtFim, Qt::Key_Home);
-        QTest::keyClicks(frm.mskDtFim, dia.toString("ddMMyyyy"));
+        DoMesAteHoje(frm);
         ScriptedBoxes caixas;
         caixas.ExpectSaveFile("Salvar Arquivo", sintegra);
         caixas.Expect("Geração concluída com avisos: veja a Lista de erros", "Informação");
@@ -500,6 +520,375 @@ TEST(DemoInstallation, MakesTheSpedFiscalOfAMonthOfEachYearInItsLayout)
         EXPECT_EQ(conversoes[0].size(), ano == 2021 ? 2 : 3);   // COD_BARRA from 016, empty
         const QStringList faltas = SpedChecker::CheckFile(arquivo);
         EXPECT_TRUE(faltas.isEmpty()) << Q(faltas.join(u'\n'));
+// The shelf as isql-fb reads ITENS.ESTOQUE (by trimmed code), the program's
+// connection closed meanwhile and opened again.
+std::map<QString, double> Prateleira(TDemoNoAr &demo)
+{
+    demo.dm->conexFDB.Disconnect();
+    const QString saida = RunIsql(demo.home.filePath("BD/NFCE.FDB"),
+                                  "set heading off;\nselect 'E=' || trim(CODIG) || '=' || "
+                                  "cast(coalesce(ESTOQUE, 0) as numeric(18, 3)) from ITENS;\n");
+    demo.dm->conexFDB.Connect();
+    std::map<QString, double> r;
+    for (const QRegularExpressionMatch &m : QRegularExpression("E=(\\S+)=(-?[\\d.]+)").globalMatch(saida))
+        r[m.captured(1)] = m.captured(2).toDouble();
+    EXPECT_FALSE(r.empty()) << Q(saida);
+    return r;
+}
+
+// An NF-e of the demo customer typed in the NF-e window from the menu, saved
+// and authorised; its DANFE preview saved as a PDF.
+void EmiteNFe(TDemoNoAr &demo, const std::vector<std::pair<const char *, const char *>> &itens, const char *numero)
+{
+    TPreviewEmPdf preview(demo.home.filePath(QStringLiteral("danfe-%1.pdf").arg(QLatin1String(numero))));
+    ScriptedBoxes caixas;
+    for (size_t i = 0; i < itens.size(); ++i)
+        caixas.Expect("DESEJA REGISTRAR PRODUTO", "ATENÇÃO", mrYes);
+    caixas.Expect("DESEJA SALVAR NFe?", "ATENÇÃO", mrYes);
+    caixas.Expect("Nota Gerada com Sucesso", ApplicationTitle());
+    TModalScript janelas;
+    janelas.Expect("TfrmVenda", [&](QDialog &d) {
+        auto &frm = static_cast<TfrmVenda &>(d);
+        DigitaNFe(frm, itens);
+        EXPECT_EQ(frm.edNota->text(), numero);
+    });
+    demo.frm->VENDANFE1->trigger();
+    EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    EXPECT_EQ(preview.vezes, 1);
+}
+
+// A counter sale by keys (F2 ... F3) sent at once and authorised.
+void VendaAutorizada(TDemoNoAr &demo, const std::vector<std::pair<const char *, const char *>> &itens, const char *pago)
+{
+    TCaixas caixas;
+    caixas.Espera("Deseja enviar NFCE agora?", mrYes);
+    caixas.Espera("NFC-e AUTORIZADA");
+    demo.Venda(itens, pago);
+    demo.Grava();
+}
+
+// The list of the counter's sales (F7), the step given the window.
+void NaListaDeVendas(TDemoNoAr &demo, const std::function<void(TfrmConsultaNFCE &)> &passo)
+{
+    TModalScript janelas;
+    janelas.Expect("TfrmConsultaNFCE", [&](QDialog &d) { passo(static_cast<TfrmConsultaNFCE &>(d)); });
+    demo.Tecla(Qt::Key_F7);
+    EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+}
+
+// The row of the list with the receipt number.
+int LinhaDaVenda(const TGradeNFCE &g, int numero)
+{
+    for (int i = 0; i < g.rowCount(); ++i)
+        if (g.item(i, TGradeNFCE::Coluna("NUMERO_NF"))->text().toInt() == numero)
+            return i;
+    return -1;
+}
+
+QString CelulaDaVenda(const TGradeNFCE &g, int linha, const char *campo)
+{
+    const QTableWidgetItem *c = g.item(linha, TGradeNFCE::Coluna(QLatin1String(campo)));
+    return c ? c->text().trimmed() : QString();
+}
+
+// The text of the report the window's "GERAR" previews, saved as a PDF.
+template <class TJanela>
+QString RelatorioDoMenu(QAction *menu, const char *janela, const QString &pdf,
+                        const std::function<void(TJanela &)> &antes = {})
+{
+    TPreviewEmPdf preview(pdf);
+    TModalScript janelas;
+    janelas.Expect(janela, [&](QDialog &d) {
+        auto &frm = static_cast<TJanela &>(d);
+        if (antes)
+            antes(frm);
+        QTest::mouseClick(frm.btGerar, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview.vezes > 0; }, 20000));
+    });
+    menu->trigger();
+    EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    return preview.vezes > 0 ? ReportTest::PdfTexto(pdf) : QString();
+}
+
+// A month of every document the shop makes, each by the road a user takes:
+// two sales at the counter, two NF-e, a supplier's XML received, one sale
+// cancelled from the list, one sold in contingency. The shelf (ITENS.ESTOQUE
+// as isql-fb reads it) is what the documents moved; REPROCESSAMENTO finds
+// nothing to change; the stock report prints the shelf; the month's SPED
+// Fiscal holds the two NF-e (C100 model 55 with C190), the cancelled sale as
+// cancelled and an inventory at the receipt's cost, and its checkers accept
+// it; the Sintegra file has the NF-e's 50 and 54.
+TEST(DemoInstallation, AMonthOfEveryDocumentKeepsTheShelfAndFillsTheFiscalFiles)
+{
+    if (!SemImpressora())
+        GTEST_SKIP() << "a default printer would get the receipt";
+    const LocaleGuard locale;   // a Brazilian workstation
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TDemoNoAr demo;
+    ASSERT_TRUE(demo.Iniciar());
+    const std::map<QString, double> abertura = Prateleira(demo);
+
+    VendaAutorizada(demo, {{"1", "3"}}, "10");   // receipt 1: three waters
+    VendaAutorizada(demo, {{"2", "2"}}, "10");   // receipt 2: two soft drinks, cancelled below
+    demo.sefaz->Parar();
+    {
+        TCaixas caixas;   // receipt 3: a rice while the authority is out of reach
+        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
+        caixas.Espera("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS");
+        caixas.Espera("NFC-e EMITIDA EM CONTINGÊNCIA");
+        demo.Venda({{"3", "1"}}, "30");
+        demo.Grava();
+    }
+    demo.sefaz->Retomar();
+    EmiteNFe(demo, {{"2", "6"}, {"4", "1"}}, "000001");
+    EmiteNFe(demo, {{"1", "2"}}, "000002");
+
+    // The supplier's XML: its item a new product, ten at 50,00.
+    {
+        TModalScript janelas;
+        janelas.Expect("TfrmEntrada", [&](QDialog &d) {
+            auto &frm = static_cast<TfrmEntrada &>(d);
+            QTest::mouseClick(frm.btNovo, Qt::LeftButton);
+            {
+                ScriptedBoxes caixas;
+                caixas.ExpectOpenFile("Importar XML",
+                                      vnftest::SharedDir() + "/samples/nfe/sped-nfe__nfe_layout4_com_prot.xml");
+                QTest::mouseClick(frm.btImpXML, Qt::LeftButton);
+            }
+            QTest::mouseClick(frm.btFecharNFeImp, Qt::LeftButton);
+            ScriptedBoxes caixas;   // the typed totals are the XML's: no question
+            QTest::mouseClick(frm.btGravar, Qt::LeftButton);
+            EXPECT_FALSE(frm.pnlDados->isEnabled());
+        });
+        demo.frm->ENTRADA_EST->trigger();
+        EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    }
+    QString recebido;
+    {
+        TZQuery q(&demo.dm->conexFDB);
+        q.SQL.Add("select trim(CODIG) as CODIG from ITENS where DESCR = 'UM PRODUTO TESTE QUALQUER'");
+        q.Open();
+        ASSERT_FALSE(q.IsEmpty());
+        recebido = q.FieldByName("CODIG").AsString();
+    }
+
+    // Receipt 2 cancelled from the list, its justification typed.
+    NaListaDeVendas(demo, [&](TfrmConsultaNFCE &frm) {
+        const int linha = LinhaDaVenda(*frm.dbgListaNFCE, 2);
+        ASSERT_GE(linha, 0);
+        const QRect celula = frm.dbgListaNFCE->visualRect(frm.dbgListaNFCE->model()->index(linha, 2));
+        QTest::mouseClick(frm.dbgListaNFCE->viewport(), Qt::LeftButton, {}, celula.center());
+        ScriptedBoxes caixas;
+        caixas.ExpectInput("JUSTIFICATIVA DO CANCELAMENTO:", "Justificativa", "VENDA LANCADA EM DUPLICIDADE");
+        caixas.Expect("135 - Evento registrado e vinculado a NF-e", ApplicationTitle());
+        QTest::mouseClick(frm.btCancelarNFCE, Qt::LeftButton);
+        EXPECT_EQ(CelulaDaVenda(*frm.dbgListaNFCE, LinhaDaVenda(*frm.dbgListaNFCE, 2), "STATUS_NF"), "CANCELADA");
+    });
+    const auto capas = demo.Capas();
+    ASSERT_EQ(capas.size(), 3u);
+    EXPECT_EQ(capas[1][0], "CANCELADA");
+    EXPECT_EQ(capas[2][0], "CONTIGENCIA");
+
+    // The shelf: what the documents took and the receipt brought, the cancelled sale given back.
+    std::map<QString, double> esperada = abertura;
+    esperada["1"] -= 3 + 2;
+    esperada["3"] -= 1;
+    esperada["2"] -= 6;
+    esperada["4"] -= 1;
+    esperada[recebido] += 10;
+    EXPECT_EQ(Prateleira(demo), esperada);
+    {
+        TCaixas caixas;   // nothing to change: no message
+        demo.frm->REPROCESSAMENTO1->trigger();
+    }
+    EXPECT_EQ(Prateleira(demo), esperada);
+
+    // The stock report prints the same figures.
+    const QString estoque = RelatorioDoMenu<TfrmRelEstoque>(demo.frm->ESTOQUEATUAL1, "TfrmRelEstoque",
+                                                            demo.home.filePath("estoque.pdf"));
+    std::map<QString, double> impressa;
+    for (const QRegularExpressionMatch &m :
+         QRegularExpression("(?m)^\\s*(\\d+)\\s+\\S.*?\\s(-?[\\d.]*\\d,\\d+)\\b").globalMatch(estoque))
+        impressa[m.captured(1)] = Valor(m.captured(2));
+    EXPECT_EQ(impressa, esperada) << Q(estoque);
+
+    // The month's SPED Fiscal with its inventory, from the window.
+    QString spedFiscal;
+    QStringList errosFiscal;
+    {
+        TModalScript janelas;
+        janelas.Expect("TfrmSpeedFiscal", [&](QDialog &d) {
+            auto &frm = static_cast<TfrmSpeedFiscal &>(d);
+            frm.chInventario->setChecked(true);
+            ScriptedBoxes caixas(TBoxScript::OthersAnswered);
+            QTest::mouseClick(frm.btGerar, Qt::LeftButton);
+            EXPECT_EQ(caixas.Texts().size(), 1);
+            EXPECT_TRUE(caixas.Texts().value(0).startsWith("ARQUIVO GERADO")) << Q(caixas.Texts().join("; "));
+            spedFiscal = demo.home.filePath(frm.edtFile->text());
+            errosFiscal = frm.memoError->toPlainText().split(u'\n');
+        });
+        demo.frm->SPEEDFISCAL1->trigger();
+        EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    }
+    EXPECT_TRUE(SpedChecker::CheckFile(spedFiscal).isEmpty()) << Q(SpedChecker::CheckFile(spedFiscal).join(u'\n'));
+    QFile arquivo(spedFiscal);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(arquivo.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList regras = SpedChecker::CheckIcmsIpiRules(linhas);
+    EXPECT_TRUE(regras.isEmpty()) << Q(regras.join(u'\n'));
+    // Each C100 with the record after its C190s: model, situation, number.
+    QStringList notas;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (!linhas[i].startsWith("|C100|"))
+            continue;
+        const QStringList c = linhas[i].split(u'|');
+        const bool comC190 = i + 1 < linhas.size() && linhas[i + 1].startsWith("|C190|");
+        notas << c[5] + u' ' + c[6] + u' ' + QString::number(c[8].toInt()) + (comC190 ? " C190" : "");
+    }
+    EXPECT_EQ(notas, (QStringList{"65 00 1 C190", "65 02 2", "55 00 1 C190", "55 00 2 C190"}));
+    EXPECT_TRUE(errosFiscal.filter("NFC-e 000000003").size() == 1) << Q(errosFiscal.join(u'\n'));
+    // The inventory: the shelf at the month's end, the received product at the receipt's cost, the others at
+    // their cost price.
+    const auto numeros = [](double qtd, double unitario, double valor) {
+        return QStringLiteral("%1 %2 %3").arg(qtd, 0, 'f', 3).arg(unitario, 0, 'f', 6).arg(valor, 0, 'f', 2);
+    };
+    std::map<QString, QString> inventario;
+    for (const QStringList &h : CamposSped(spedFiscal, "H010"))
+        inventario[h[0]] = numeros(ValorSped(h[2]), ValorSped(h[3]), ValorSped(h[4]));
+    std::map<QString, QString> custos;
+    for (const TProdutoDemo &p : kProdutosDemo)
+        custos[p.codigo] = numeros(esperada[p.codigo], p.custo, esperada[p.codigo] * p.custo);
+    custos[recebido] = numeros(10, 50, 500);
+    EXPECT_EQ(inventario, custos);
+
+    // Sintegra of the month with 50 and 54: the NF-e issued by the shop ("P").
+    const QString sintegra = demo.home.filePath("sintegra.txt");
+    {
+        TModalScript janelas;
+        janelas.Expect("TfrmSintegra", [&](QDialog &d) {
+            auto &frm = static_cast<TfrmSintegra &>(d);
+            DoMesAteHoje(frm);
+            frm.SetGerar("50", true);
+            frm.SetGerar("54", true);
+            ScriptedBoxes caixas;
+            caixas.ExpectSaveFile("Salvar Arquivo", sintegra);
+            caixas.Expect("Geração concluída com avisos: veja a Lista de erros", "Informação");
+            QTest::mouseClick(frm.btGerar, Qt::LeftButton);
+        });
+        demo.frm->SINTEGRA1->trigger();
+        EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    }
+    const QStringList faltas = SintegraChecker::CheckFile(sintegra);
+    EXPECT_TRUE(faltas.isEmpty()) << Q(faltas.join(u'\n'));
+    QFile s(sintegra);
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+    QStringList r50, r54;
+    for (const QString &l : QString::fromLatin1(s.readAll()).split("\r\n")) {
+        if (l.startsWith("50") && l.mid(55, 1) == "P")   // emitted by the informant
+            r50 << l.mid(45, 6) + u' ' + l.mid(51, 4);
+        else if (l.startsWith("54") && QStringList{"000001", "000002"}.contains(l.mid(21, 6)))
+            r54 << l.mid(21, 6) + u' ' + l.mid(37, 14).trimmed();
+    }
+    r50.sort();
+    r54.sort();
+    EXPECT_EQ(r50, (QStringList{"000001 5102", "000002 5102"}));
+    EXPECT_EQ(r54, (QStringList{"000001 2", "000001 4", "000002 1"}));
+}
+
+// A date-time a document or a window shows, as the machine's wall clock reads it.
+QDateTime NaTela(const QString &texto) { return QDateTime::fromString(texto.simplified(), "dd/MM/yyyy HH:mm:ss"); }
+
+// The moment of a date-time tag of an XML (with its offset), at the machine's clock.
+QDateTime MomentoDoXml(const QString &xml, const QString &tag)
+{
+    const QString texto = QRegularExpression("<" + tag + ">([^<]+)</" + tag + ">").match(xml).captured(1);
+    return QDateTime::fromString(texto, Qt::ISODate).toLocalTime();
+}
+
+QString Arquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// On a machine at UTC and then at São Paulo's time, while the authority
+// stamps its answers at Brasília's: each sale's send time in the list, on
+// its receipt and in the sales report is the moment its XML's dhRecbto
+// names, at the machine's clock; the XML's dhEmi carries the machine's
+// offset; an NF-e's dhEmi holds its time of issue, not midnight.
+TEST(DemoInstallation, OneMomentWithOneClockWhateverTheMachinesZone)
+{
+    if (!SemImpressora())
+        GTEST_SKIP() << "a default printer would get the receipt";
+    const LocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TDemoNoAr demo;
+    ASSERT_TRUE(demo.Iniciar());
+    int venda = 0;
+    for (const char *zona : {"UTC", "America/Sao_Paulo"}) {
+        SCOPED_TRACE(zona);
+        const vnftest::TimeZone fuso(zona);
+        const QString desvio = QLatin1String(zona) == "UTC" ? "+00:00" : "-03:00";
+        const QStringList recibos = demo.Pdfs();
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        VendaAutorizada(demo, {{"1", "1"}}, "5");
+        ++venda;
+        const auto capas = demo.Capas();
+        ASSERT_EQ(capas.size(), size_t(venda));
+        const QString xml = Arquivo(capas.back()[1]);
+        const QDateTime recebido = MomentoDoXml(xml, "dhRecbto");
+        const QDateTime emitido = MomentoDoXml(xml, "dhEmi");
+        EXPECT_TRUE(xml.contains(QRegularExpression("<dhRecbto>[^<]+-03:00</dhRecbto>"))) << "Brasília's stamp";
+        EXPECT_TRUE(xml.contains(QRegularExpression("<dhEmi>[^<]+" + QRegularExpression::escape(desvio) + "</dhEmi>")))
+            << Q(xml.left(600));
+        // The machine's clock: between the sale's start and now, not hours off.
+        EXPECT_GE(emitido, antes);
+        EXPECT_LE(emitido, recebido);
+        EXPECT_LE(recebido, QDateTime::currentDateTime().addSecs(1));
+        const QString quando = recebido.toString("dd/MM/yyyy HH:mm:ss");
+
+        NaListaDeVendas(demo, [&](TfrmConsultaNFCE &frm) {
+            const int linha = LinhaDaVenda(*frm.dbgListaNFCE, venda);
+            ASSERT_GE(linha, 0);
+            EXPECT_EQ(CelulaDaVenda(*frm.dbgListaNFCE, linha, "DT_ENVIO") + u' ' +
+                          CelulaDaVenda(*frm.dbgListaNFCE, linha, "HORA_ENVIO"),
+                      quando);
+        });
+        QStringList novos = demo.Pdfs();
+        novos.removeIf([&](const QString &f) { return recibos.contains(f); });
+        ASSERT_EQ(novos.size(), 1);
+        const QString recibo = ReportTest::PdfTexto(novos[0]).simplified();
+        EXPECT_TRUE(recibo.contains(quando)) << Q(recibo);
+        for (const QRegularExpressionMatch &m :
+             QRegularExpression("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d").globalMatch(recibo)) {
+            EXPECT_GE(NaTela(m.captured(0)), antes) << Q(m.captured(0));
+            EXPECT_LE(NaTela(m.captured(0)), recebido) << Q(m.captured(0));
+        }
+        const QString relatorio = RelatorioDoMenu<TfrmRelVendas>(demo.frm->NFCEEMITIDAS1, "TfrmRelVendas",
+                                                                 demo.home.filePath("vendas.pdf"))
+                                      .simplified();
+        QStringList envios;
+        for (const QRegularExpressionMatch &m :
+             QRegularExpression("DATA ENVIO: (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)").globalMatch(relatorio))
+            envios << m.captured(1);
+        EXPECT_EQ(envios.size(), venda) << Q(relatorio);
+        EXPECT_TRUE(envios.contains(quando)) << Q(relatorio);
+
+        const QDateTime antesDaNota = QDateTime::currentDateTime().addSecs(-1);
+        const QString numero = QStringLiteral("%1").arg(venda, 6, 10, QLatin1Char('0'));
+        EmiteNFe(demo, {{"2", "1"}}, numero.toLatin1().constData());
+        TZQuery nota(&demo.dm->conexFDB);
+        nota.SQL.Add("select CAM_XML from ARQ_SAI where NR_NF = :NR");
+        nota.ParamByName("NR").SetAsString(numero);
+        nota.Open();
+        ASSERT_FALSE(nota.IsEmpty());
+        const QString xmlNota = Arquivo(nota.FieldByName("CAM_XML").AsString());
+        const QDateTime emissao = MomentoDoXml(xmlNota, "dhEmi");
+        EXPECT_TRUE(
+            xmlNota.contains(QRegularExpression("<dhEmi>[^<]+" + QRegularExpression::escape(desvio) + "</dhEmi>")))
+            << Q(xmlNota.left(600));
+        EXPECT_GE(emissao, antesDaNota) << Q(emissao.toString(Qt::ISODate));
+        EXPECT_LE(emissao, QDateTime::currentDateTime().addSecs(1)) << Q(emissao.toString(Qt::ISODate));
     }
 }
 

@@ -81,8 +81,14 @@ void ImportaCadastro(const TSincronizacao &sinc, const TCadastroLegado &cadastro
 
 void TSincronizacao::REPROCESSAMENTO1Click()
 {
-    TQuadroSincronizacao quadro(*this, false);
-    pReprocessaEstoque(dmConexao->conexFDB, quadro);
+    QString mudou;
+    {
+        TQuadroSincronizacao quadro(*this, false);
+        mudou = TextoReprocessamento(pReprocessaEstoque(dmConexao->conexFDB, quadro));
+    }
+    // Nothing to say on a consistent database; what was mended, once the progress is gone.
+    if (!mudou.isEmpty())
+        ShowMessage(mudou);
 }
 
 void TSincronizacao::pacCestClick()

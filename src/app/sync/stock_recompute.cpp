@@ -1,72 +1,72 @@
 #include "app/sync/stock_recompute.h"
 
 #include "app/sync/sync_progress.h"
+#include "data/stock_movement.h"
+#include "fiscal/core/number_format.h"
 #include "platform/db/z_query.h"
+
+#include <cmath>
 
 namespace {
 
-// The one sum of a query with parameter :COD (0 when there are no rows).
-double Soma(TZQuery &qry, const QString &sql, const QString &codigo)
+// Stock is kept to four places: a smaller difference is the doubles' own.
+bool Igual(double a, double b) { return std::abs(a - b) < 0.00005; }
+
+QString Quantidade(double q)
 {
-    qry.Close();
-    qry.SQL.Clear();
-    qry.SQL.Add(sql);
-    qry.ParamByName(QStringLiteral("COD")).SetAsString(codigo);
-    qry.Open();
-    return qry.IsEmpty() ? 0.0 : qry.FieldByName(QStringLiteral("TOTAL")).AsFloat();
+    TFormatSettings fs;
+    return FormatFloat(QStringLiteral(",0.####"), q, fs);
 }
 
 } // namespace
 
-void pReprocessaEstoque(TZConnection &conexFDB, TProgressoSync &progresso)
+std::vector<TEstoqueAlterado> pReprocessaEstoque(TZConnection &conexFDB, TProgressoSync &progresso)
 {
     TZQuery qryConsultaFB(&conexFDB);
-    qryConsultaFB.SQL.Add(QStringLiteral("select CODIG, DESCR from ITENS order by CODIG"));
+    qryConsultaFB.SQL.Add(QStringLiteral("select CODIG, DESCR, ESTOQUE from ITENS order by CODIG"));
     qryConsultaFB.Open();
     progresso.Inicia(qryConsultaFB.RecordCount());
 
-    TZQuery qryTotaisMov(&conexFDB);
+    const QHash<QString, double> calculado = Estoque::Calculado(conexFDB);
+    std::vector<TEstoqueAlterado> alterados;
     TZQuery qryComandoFB(&conexFDB);
     for (qryConsultaFB.First(); !qryConsultaFB.Eof(); qryConsultaFB.Next()) {
         const QString codig = qryConsultaFB.FieldByName(QStringLiteral("CODIG")).AsString();
-        const QString codigo = codig.trimmed();
-        if (!codigo.isEmpty()) {
-            const double ajustes = Soma(qryTotaisMov,
-                QStringLiteral("select sum(QUANT_AJUST) as TOTAL from AJUSTE_EST where COD_PROD = :COD"), codig);
-            const double compras = Soma(qryTotaisMov,
-                QStringLiteral("select sum(QUANT) as TOTAL from COMPRAS_ITENS where COD_PROD = :COD"), codig);
-            const double vendas = Soma(qryTotaisMov,
-                QStringLiteral("select sum(i.QUANT_VEND) as TOTAL from NFCE_ITENS i "
-                               "join NFCE_CAPA c on c.CODIGO = i.COD_CAPA_NF "
-                               "where i.COD_PROD = :COD and c.NUMERO_NF > 0 "
-                               "and coalesce(c.STATUS_NF, '') not in ('CANCELADA', 'EXCLUIDA')"),
-                codigo);
-
-            double entradas = 0.0, saidas = 0.0;
-            qryTotaisMov.Close();
-            qryTotaisMov.SQL.Clear();
-            qryTotaisMov.SQL.Add(QStringLiteral("select TP_MOV, sum(QUANT) as TOTAL from MOV_AVULSA_PROD "
-                                                "where COD_PROD = :COD group by TP_MOV"));
-            qryTotaisMov.ParamByName(QStringLiteral("COD")).SetAsString(codig);
-            qryTotaisMov.Open();
-            for (qryTotaisMov.First(); !qryTotaisMov.Eof(); qryTotaisMov.Next()) {
-                const QString tipo = qryTotaisMov.FieldByName(QStringLiteral("TP_MOV")).AsString();
-                const double total = qryTotaisMov.FieldByName(QStringLiteral("TOTAL")).AsFloat();
-                if (tipo == u"E")
-                    entradas += total;
-                else if (tipo == u"S")
-                    saidas += total;
+        const QString descr = qryConsultaFB.FieldByName(QStringLiteral("DESCR")).AsString();
+        if (!codig.trimmed().isEmpty()) {
+            const TZField atual = qryConsultaFB.FieldByName(QStringLiteral("ESTOQUE"));
+            const double antes = atual.AsFloat();
+            const double depois = calculado.value(Estoque::Codigo(codig));
+            if (atual.IsNull() || !Igual(antes, depois)) {
+                qryComandoFB.Close();
+                qryComandoFB.SQL.Clear();
+                qryComandoFB.SQL.Add(QStringLiteral("update ITENS set ESTOQUE = :EST where CODIG = :COD"));
+                qryComandoFB.ParamByName(QStringLiteral("EST")).SetAsFloat(depois);
+                qryComandoFB.ParamByName(QStringLiteral("COD")).SetAsString(codig);
+                qryComandoFB.ExecSQL();
+                if (!Igual(antes, depois))
+                    alterados.push_back({codig, descr, antes, depois});
             }
-
-            qryComandoFB.Close();
-            qryComandoFB.SQL.Clear();
-            qryComandoFB.SQL.Add(QStringLiteral("update ITENS set ESTOQUE = :EST where CODIG = :COD"));
-            qryComandoFB.ParamByName(QStringLiteral("EST")).SetAsFloat((ajustes + compras + entradas) -
-                                                                       (vendas + saidas));
-            qryComandoFB.ParamByName(QStringLiteral("COD")).SetAsString(codig);
-            qryComandoFB.ExecSQL();
         }
-        progresso.Avanca(codig + QStringLiteral(" - ") +
-                         qryConsultaFB.FieldByName(QStringLiteral("DESCR")).AsString());
+        progresso.Avanca(codig + QStringLiteral(" - ") + descr);
     }
+    return alterados;
+}
+
+QString TextoReprocessamento(const std::vector<TEstoqueAlterado> &alterados)
+{
+    if (alterados.empty())
+        return QString();
+    constexpr size_t kNomeados = 20;
+    const size_t n = alterados.size();
+    QString texto = QStringLiteral("ESTOQUE REPROCESSADO: %1 %2").arg(n).arg(
+        n == 1 ? QStringLiteral("PRODUTO ALTERADO") : QStringLiteral("PRODUTOS ALTERADOS"));
+    for (size_t i = 0; i < n && i < kNomeados; ++i) {
+        const TEstoqueAlterado &a = alterados[i];
+        texto += u'\r' + a.codig.trimmed() + QStringLiteral(" - ") + a.descr.trimmed() + QStringLiteral(": ") +
+                 Quantidade(a.antes) + QStringLiteral(" -> ") + Quantidade(a.depois);
+    }
+    if (n > kNomeados)
+        texto += QStringLiteral("\r... E MAIS %1").arg(n - kNomeados);
+    return texto;
 }

@@ -42,7 +42,9 @@ double Estoque(TZConnection &con, const QString &codig)
 
 // Counted +10, received 5, "E" 2, "S" 1 and two numbered sales of 3 give
 // 10; what must not count is there too: a sale never numbered, cancelled
-// and withdrawn sales, a movement of another type.
+// and withdrawn sales, a movement of another type, a cancelled NF-e. A
+// saved NF-e counts; an item's code stored with its blanks is the product's.
+// What changed is returned; a second run changes nothing.
 TEST(pReprocessaEstoque, StockFromItsMovements)
 {
     SyncDatabase db;
@@ -76,18 +78,28 @@ TEST(pReprocessaEstoque, StockFromItsMovements)
     Venda(con, 5, 12, "CANCELADA", "1", 7);
     Venda(con, 6, 13, "EXCLUIDA", "1", 2);
     Venda(con, 7, 14, "PENDENTE", "3", 2.5);
-    Venda(con, 8, 15, "AUTORIZADA", "            3", 100); // stored with blanks: not this product's form
+    Venda(con, 8, 15, "AUTORIZADA", "            3", 100); // stored with blanks, as an imported XML may
+    for (const char *nota : {"'000001', 'AUTORIZADA'", "'000002', 'CANCELADA'", "'000003', null"})
+        ExecSql(con, QStringLiteral("insert into ARQ_SAI (SERIE, NR_NF, STATUS_NF) values ('001', %1)").arg(nota));
+    for (const char *item : {"'000001', '            2', 2", "'000002', '            2', 5", "'000003', '            2', 0.5"})
+        ExecSql(con, QStringLiteral("insert into ARQ_SAI1 (nr_nf, codig, qtd) values (%1)").arg(item));
 
     TSemProgresso progresso;
-    pReprocessaEstoque(con, progresso);
+    const std::vector<TEstoqueAlterado> mudou = pReprocessaEstoque(con, progresso);
 
     EXPECT_DOUBLE_EQ(Estoque(con, "            1"), 10);
-    EXPECT_DOUBLE_EQ(Estoque(con, "            2"), 0);  // no movement
-    EXPECT_DOUBLE_EQ(Estoque(con, "            3"), -2.5);
+    EXPECT_DOUBLE_EQ(Estoque(con, "            2"), -2.5);  // two NF-e of three
+    EXPECT_DOUBLE_EQ(Estoque(con, "            3"), -102.5);
     EXPECT_DOUBLE_EQ(Estoque(con, "             "), 55); // blank code keeps its stock
     EXPECT_EQ(progresso.maximo, 4);
     EXPECT_EQ(progresso.passos, 4);
     EXPECT_EQ(progresso.ultimoAviso, "            3 - PRODUTO3");
+    EXPECT_EQ(TextoReprocessamento(mudou),
+              "ESTOQUE REPROCESSADO: 3 PRODUTOS ALTERADOS\r1 - PRODUTO1: 99 -> 10\r2 - PRODUTO2: 99 -> -2,5\r"
+              "3 - PRODUTO3: 0 -> -102,5");
+
+    EXPECT_TRUE(pReprocessaEstoque(con, progresso).empty());
+    EXPECT_EQ(TextoReprocessamento({}), QString());
 }
 
 // A stored sale counts once it is numbered, and no longer once cancelled.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace pcnConversao {
@@ -205,6 +206,47 @@ QString GetUTCDoEstado(const QString &UF, TDateTime dataHora)
     if (uf == u"AC")
         return QStringLiteral("-05:00");
     return QStringLiteral("-03:00");
+}
+
+namespace {
+
+// The minutes east of UTC of an offset text, when it is one.
+std::optional<int> MinutosDoFuso(const QString &fuso)
+{
+    if (fuso == u"Z")
+        return 0;
+    if (fuso.size() != 6 || (fuso[0] != u'+' && fuso[0] != u'-') || fuso[3] != u':')
+        return std::nullopt;
+    const int h = TwoDigits(fuso, 1), m = TwoDigits(fuso, 4);
+    if (h < 0 || m < 0 || h > 14 || m > 59)
+        return std::nullopt;
+    return (fuso[0] == u'-' ? -1 : 1) * (h * 60 + m);
+}
+
+} // namespace
+
+QString FusoDoTexto(const QString &dataHora)
+{
+    const QString t = dataHora.trimmed();
+    if (t.endsWith(u'Z'))
+        return QStringLiteral("+00:00");
+    // After the time: "yyyy-mm-ddThh:nn:ss" and the offset.
+    if (t.size() < 25 || !MinutosDoFuso(t.right(6)))
+        return QString();
+    return t.right(6);
+}
+
+TDateTime NoRelogioLocal(TDateTime horaDeParede, const QString &fuso)
+{
+    const std::optional<int> de = MinutosDoFuso(fuso);
+    if (!de || horaDeParede.IsZero())
+        return horaDeParede;
+    constexpr double kMinutosDia = 24.0 * 60.0;
+    const TDateTime utc(horaDeParede.Value - *de / kMinutosDia);
+    const std::optional<int> para = MinutosDoFuso(GetUTC(QString(), utc));
+    if (!para)
+        return horaDeParede;
+    return TDateTime(utc.Value + *para / kMinutosDia);
 }
 
 } // namespace pcnConversao

@@ -56,4 +56,14 @@ QString GetUTCSistema();
 // Whether daylight saving was in force in the state at that moment.
 bool IsHorarioDeVerao(const QString &UF, TDateTime dataHora);
 
+// The offset a date-time text of a document or an answer ends with
+// ("-03:00", "+00:00"; "Z" is "+00:00"); empty when it carries none.
+QString FusoDoTexto(const QString &dataHora);
+// A moment read at the wall clock of `fuso` (an offset text), at the clock
+// the documents are written in: the one GetUTC gives (the system's by
+// default), so that what is read and written again is the same moment.
+// Without a valid offset the value as it stands.
+//   NoRelogioLocal(10:16:05, "-03:00")   // 13:16:05 on a UTC computer, 10:16:05 in São Paulo
+TDateTime NoRelogioLocal(TDateTime horaDeParede, const QString &fuso);
+
 } // namespace pcnConversao

@@ -237,3 +237,52 @@ TEST_F(LocalTimeOffset, ModeChangesAndTextOutsideManual)
     copy.Assign(conf);
     EXPECT_EQ(copy.ModoDeteccao(), tzSistema);
 }
+
+// The moment an authority's answer names, at the wall clock of its offset,
+// is read at the clock the machine writes its documents in: a UTC machine
+// sees Brasília's 10:16 as 13:16, São Paulo's sees it as it stands; a text
+// without an offset, or with none valid, is taken as it stands.
+TEST_F(LocalTimeOffset, AMomentOfAnAnswerIsReadAtTheMachinesClock)
+{
+    struct Case {
+        const char *tz, *texto;
+        TDateTime lido, esperado;
+    };
+    const Case cases[] = {
+        {"UTC0", "2024-05-10T10:16:05-03:00", At(2024, 5, 10, 10, 16, 5), At(2024, 5, 10, 13, 16, 5)},
+        {"America/Sao_Paulo", "2024-05-10T10:16:05-03:00", At(2024, 5, 10, 10, 16, 5), At(2024, 5, 10, 10, 16, 5)},
+        {"America/Sao_Paulo", "2024-05-10T13:16:05+00:00", At(2024, 5, 10, 13, 16, 5), At(2024, 5, 10, 10, 16, 5)},
+        {"America/Sao_Paulo", "2024-05-10T13:16:05Z", At(2024, 5, 10, 13, 16, 5), At(2024, 5, 10, 10, 16, 5)},
+        {"America/Manaus", "2024-05-10T10:16:05-03:00", At(2024, 5, 10, 10, 16, 5), At(2024, 5, 10, 9, 16, 5)},
+        {"UTC0", "2024-05-31T23:30:00-03:00", At(2024, 5, 31, 23, 30), At(2024, 6, 1, 2, 30)},   // the next day
+        {"IST-5:30", "2024-05-10T10:16:05-03:00", At(2024, 5, 10, 10, 16, 5), At(2024, 5, 10, 18, 46, 5)},
+        {"UTC0", "2024-05-10T10:16:05", At(2024, 5, 10, 10, 16, 5), At(2024, 5, 10, 10, 16, 5)},
+        {"UTC0", "2024-05-10T10:16:05-25:00", At(2024, 5, 10, 10, 16, 5), At(2024, 5, 10, 10, 16, 5)},
+        {"UTC0", "", TDateTime(), TDateTime()},
+    };
+    for (const Case &c : cases) {
+        UseTz(c.tz);
+        const TDateTime lido = NoRelogioLocal(c.lido, FusoDoTexto(QString::fromLatin1(c.texto)));
+        EXPECT_NEAR(lido.Value, c.esperado.Value, 1e-8) << c.tz << " " << c.texto;
+    }
+    // The offset the documents are written with, when the settings fix one.
+    UseTz("UTC0");
+    TTimeZoneConf conf;
+    conf.SetModoDeteccao(tzManual);
+    conf.SetTimeZoneStr(QStringLiteral("-03:00"));
+    TimeZoneConf().Assign(conf);
+    EXPECT_NEAR(NoRelogioLocal(At(2024, 5, 10, 13, 16, 5), QStringLiteral("+00:00")).Value,
+                At(2024, 5, 10, 10, 16, 5).Value, 1e-8);
+}
+
+TEST_F(LocalTimeOffset, TheOffsetADateTimeTextEndsWith)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"2024-05-10T10:16:05-03:00", "-03:00"}, {"2024-05-10T10:16:05+05:30", "+05:30"},
+        {"2024-05-10T10:16:05Z", "+00:00"},      {" 2024-05-10T10:16:05-02:00 ", "-02:00"},
+        {"2024-05-10T10:16:05", ""},             {"2024-05-10", ""},
+        {"2024-05-10T10:16:05-3:00", ""},        {"", ""},
+    };
+    for (const auto &[texto, fuso] : cases)
+        EXPECT_EQ(FusoDoTexto(QString::fromLatin1(texto)), QString::fromLatin1(fuso)) << texto;
+}

@@ -50,7 +50,7 @@ void MontaIde(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
     ide.serie = NumeroDe(nota.SERIE, "SERIE");
     ide.nNF = NumeroDe(nota.NR_NF, "NR_NF");
     ide.cNF = ide.nNF + 10;
-    ide.dEmi = FromQDate(nota.DTEMI);
+    ide.dEmi = TDateTime(FromQDate(nota.DTEMI).Value + TimeOf(ctx.agora).Value); // the note's day at the time of issue
     ide.dSaiEnt = FromQDate(nota.DTENT);
     ide.hSaiEnt = HoraDe(nota.HORAS);
     ide.tpNF = tnSaida;

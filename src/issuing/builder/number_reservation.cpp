@@ -1,5 +1,6 @@
 #include "issuing/builder/number_reservation.h"
 
+#include "data/stock_movement.h"
 #include "platform/db/db_error.h"
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
@@ -65,7 +66,8 @@ TNumeroNFCe Reservar(TZConnection &con, int codigo)
     venda.ParamByName(QStringLiteral("MODELO")).SetAsString(QString::number(n.modelo));
     venda.ParamByName(QStringLiteral("SERIE")).SetAsString(QString::number(n.serie));
     venda.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
-    venda.ExecSQL();
+    // Numbered, the sale's goods leave the shelf in the same transaction.
+    Estoque::AlteraVenda(con, codigo, [&] { venda.ExecSQL(); });
     if (venda.RowsAffected() == 0)
         throw EZSQLException(QStringLiteral("NFCE_CAPA sem o registro %1").arg(codigo));
     t.Commit();

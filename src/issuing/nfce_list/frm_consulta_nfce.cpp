@@ -1,5 +1,6 @@
 #include "issuing/nfce_list/frm_consulta_nfce.h"
 
+#include "data/stock_movement.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/scope_guard.h"
 #include "issuing/issuing_service.h"
@@ -369,7 +370,7 @@ void TfrmConsultaNFCE::pacAtuChaveClick()
     qryComando.ParamByName(QStringLiteral("SERIE")).SetAsString(serie);
     qryComando.ParamByName(QStringLiteral("XML")).SetAsString(caminho);
     qryComando.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(linha.codigo);
-    qryComando.ExecSQL();
+    Estoque::AlteraVenda(*fHost.conexao, linha.codigo, [&] { qryComando.ExecSQL(); });
     fHost.userCTRL->Log(QStringLiteral("ATUALIZA CHAVE: NFCE_CAPA %1, chave %2, numero %3, serie %4")
                             .arg(linha.codigo)
                             .arg(chave, QString::number(nr), serie),

@@ -1,5 +1,6 @@
 #include "issuing/nfce_list/nfce_list_rules.h"
 
+#include "data/stock_movement.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
@@ -125,5 +126,6 @@ void pMarcaNFCE(TZConnection &con, int codigo, const QString &status)
                              "NUMERO_NF = NULL where CODIGO = :CODIGO"));
     q.ParamByName(QStringLiteral("STATUS")).SetAsString(status);
     q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
-    q.ExecSQL();
+    // Its number gone, the sale's goods are back on the shelf.
+    Estoque::AlteraVenda(con, codigo, [&] { q.ExecSQL(); });
 }

@@ -1,5 +1,6 @@
 #include "issuing/nfe_entry/frm_venda.h"
 
+#include "data/stock_movement.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/number_format.h"
 #include "issuing/nfe_entry/cfop_rules.h"
@@ -243,24 +244,17 @@ void TfrmVenda::ConsultaPelaLista()
 void TfrmVenda::ExcluiNota(const QString &numero)
 {
     try {
-        TZTransaction transacao(fConexao);
-        TZQuery qryAtuEst(&fConexao);
-        qryAtuEst.SQL.Add(QStringLiteral("delete from ARQ_SAI where NR_NF = :NR"));
-        qryAtuEst.ParamByName("NR").SetAsString(numero);
-        qryAtuEst.ExecSQL();
-        // Each product gets back the quantity stored on its item.
-        qryAtuEst.SQL.Clear();
-        qryAtuEst.SQL.Add(QStringLiteral(
-            "update ITENS set ESTOQUE = coalesce(ESTOQUE, 0) + "
-            "(select coalesce(sum(i.qtd), 0) from ARQ_SAI1 i where i.nr_nf = :NR and i.codig = ITENS.CODIG) "
-            "where CODIG in (select i.codig from ARQ_SAI1 i where i.nr_nf = :NR)"));
-        qryAtuEst.ParamByName("NR").SetAsString(numero);
-        qryAtuEst.ExecSQL();
-        qryAtuEst.SQL.Clear();
-        qryAtuEst.SQL.Add(QStringLiteral("delete from ARQ_SAI1 where nr_nf = :NR"));
-        qryAtuEst.ParamByName("NR").SetAsString(numero);
-        qryAtuEst.ExecSQL();
-        transacao.Commit();
+        // Each product gets back what the note took, in the deletion's transaction.
+        Estoque::AlteraNFe(fConexao, numero, [&] {
+            TZQuery qryAtuEst(&fConexao);
+            qryAtuEst.SQL.Add(QStringLiteral("delete from ARQ_SAI where NR_NF = :NR"));
+            qryAtuEst.ParamByName("NR").SetAsString(numero);
+            qryAtuEst.ExecSQL();
+            qryAtuEst.SQL.Clear();
+            qryAtuEst.SQL.Add(QStringLiteral("delete from ARQ_SAI1 where nr_nf = :NR"));
+            qryAtuEst.ParamByName("NR").SetAsString(numero);
+            qryAtuEst.ExecSQL();
+        });
     } catch (const std::exception &e) {
         ShowMessage(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
         return;

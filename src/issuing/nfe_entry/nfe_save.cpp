@@ -1,5 +1,6 @@
 #include "issuing/nfe_entry/nfe_save.h"
 
+#include "data/stock_movement.h"
 #include "fiscal/core/currency.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/db/z_connection.h"
@@ -107,21 +108,13 @@ bool fAtualizaCabecalhoNFe(TZConnection &conexao, const QString &numero, const s
 
 QStringList pGravaItensNFe(TZConnection &conexao, const TItensGravar &nota, TClientDataSet &cdsItens)
 {
-    {
-        TZTransaction transacao(conexao);
-        TZQuery q(&conexao);
-        q.SQL.Add(QStringLiteral(
-            "update ITENS set ESTOQUE = coalesce(ESTOQUE, 0) + "
-            "(select coalesce(sum(i.qtd), 0) from ARQ_SAI1 i where i.nr_nf = :NR and i.codig = ITENS.CODIG) "
-            "where CODIG in (select i.codig from ARQ_SAI1 i where i.nr_nf = :NR)"));
-        q.ParamByName("NR").SetAsString(nota.numero);
-        q.ExecSQL();
+    // The stored items give their quantities back as they go.
+    Estoque::AlteraNFe(conexao, nota.numero, [&] {
         TZQuery apaga(&conexao);
         apaga.SQL.Add(QStringLiteral("delete from ARQ_SAI1 where nr_nf = :NR"));
         apaga.ParamByName("NR").SetAsString(nota.numero);
         apaga.ExecSQL();
-        transacao.Commit();
-    }
+    });
 
     QString nomes = QStringLiteral("nr_nf, espe, modelo, reducao, dten, cstpis, cstcof, alcof, alpis");
     QString valores = QStringLiteral(":nr_nf, 'N.F.', :modelo, 0, :dten, :cstpis, :cstcof, 7.60, 1.65");
@@ -134,18 +127,11 @@ QStringList pGravaItensNFe(TZConnection &conexao, const TItensGravar &nota, TCli
     QStringList erros;
     for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next()) {
         const QString codigo = cdsItens.FieldByName("CODPROD").AsString();
-        const Currency qtd = cdsItens.FieldByName("QTDE_VEND").AsCurrency();
         try {
-            TZTransaction transacao(conexao);
             TZQuery produto(&conexao);
             produto.SQL.Add(QStringLiteral("select CSTPIS, CSTCOFINS from ITENS where CODIG = :COD"));
             produto.ParamByName("COD").SetAsString(codigo);
             produto.Open();
-            TZQuery estoque(&conexao);
-            estoque.SQL.Add(QStringLiteral("update ITENS set ESTOQUE = coalesce(ESTOQUE, 0) - :Q where CODIG = :COD"));
-            estoque.ParamByName("Q").SetAsCurrency(qtd);
-            estoque.ParamByName("COD").SetAsString(codigo);
-            estoque.ExecSQL();
 
             TZQuery q(&conexao);
             q.SQL.Add(insere);
@@ -165,8 +151,8 @@ QStringList pGravaItensNFe(TZConnection &conexao, const TItensGravar &nota, TCli
                 else   // the column's decimals, half away from zero
                     p.SetAsCurrency(f.AsCurrency().Rounded(c.casas));
             }
-            q.ExecSQL();
-            transacao.Commit();
+            // The item stored takes its quantity off the shelf in the same transaction.
+            Estoque::AlteraNFe(conexao, nota.numero, [&] { q.ExecSQL(); });
         } catch (const std::exception &e) {
             erros << Mensagem(e);
         }

@@ -10,6 +10,7 @@
 #include "platform/ui/offscreen_app_test_support.h"
 #include "testing/qstring_printer.h"
 #include "testing/test_paths.h"
+#include "testing/time_zone.h"
 
 #include <QFile>
 #include <QTreeWidget>
@@ -56,6 +57,7 @@ class NFeTree : public testing::Test {
 protected:
     void SetUp() override { OffscreenApp(); }
     FormatSettingsGuard guard;
+    const vnftest::TimeZone fuso{"America/Sao_Paulo"}; // a machine at Brasília's time: the sample's clock
 };
 
 } // namespace

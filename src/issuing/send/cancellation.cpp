@@ -6,6 +6,7 @@
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
+#include "data/stock_movement.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/core/scope_guard.h"
 #include "issuing/builder/nfe_note.h"
@@ -86,7 +87,12 @@ void TfrmConfFIS::pGravaCancelamento(const QString &tabela, const QString &condi
                                                               c.dhRegEvento.time().minute(),
                                                               c.dhRegEvento.time().second()));
         ligaLinha(q);
-        q.ExecSQL();
+        // Cancelled, the document's goods are back on the shelf in the same transaction.
+        const auto grava = [&] { q.ExecSQL(); };
+        if (tabela == u"NFCE_CAPA")
+            Estoque::AlteraVenda(FDm.conexFDB, nNota, grava);
+        else
+            Estoque::AlteraNFe(FDm.conexFDB, NumeroNotaNFe(nNota), grava);
     }
     pGravaLote(nNota, QStringLiteral("CANCELAMENTO NFCE"), c.motivo);
 }

@@ -4,6 +4,7 @@
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
+#include "data/stock_movement.h"
 #include "fiscal/core/scope_guard.h"
 #include "issuing/builder/nfe_note.h"
 #include "nfe/engine/nfe_consulta.h"
@@ -54,7 +55,7 @@ bool TfrmConfFIS::fConsultaNFCE(int nNota, const QString &vChave)
             u.ParamByName(QStringLiteral("CHAVE")).SetAsString(consulta.NFeChave());
             u.ParamByName(QStringLiteral("PROT")).SetAsString(consulta.Protocolo());
             u.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
-            u.ExecSQL();
+            Estoque::AlteraVenda(FDm.conexFDB, nNota, [&] { u.ExecSQL(); });
         }
         return true;
     } catch (const std::exception &) {

@@ -3,6 +3,7 @@
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
+#include "data/stock_movement.h"
 #include "fiscal/core/date_time.h"
 #include "nfe/engine/nfe_recepcao.h"
 #include "nfe/engine/notas_fiscais.h"
@@ -75,8 +76,15 @@ void TfrmConfFIS::pGravaResultado(int nNota, bool novo, bool contigencia, const 
         q.SQL.Add(QStringLiteral("where CODIGO = :CODIGO"));
         q.ParamByName(QStringLiteral("CHAVE")).SetAsString(chave);
         q.ParamByName(QStringLiteral("PROT")).SetAsString(proc.nProt);
-        q.ParamByName(QStringLiteral("DT_ENVIO")).SetAsDate(recebido.date());
-        q.ParamByName(QStringLiteral("HORA_ENVIO")).SetAsTime(recebido.time());
+        // The authority's receipt at this computer's clock; a document issued
+        // in contingency was received by no one yet: no send date.
+        if (proc.dhRecbto.IsZero()) {
+            q.ParamByName(QStringLiteral("DT_ENVIO")).SetValue(QVariant());
+            q.ParamByName(QStringLiteral("HORA_ENVIO")).SetValue(QVariant());
+        } else {
+            q.ParamByName(QStringLiteral("DT_ENVIO")).SetAsDate(recebido.date());
+            q.ParamByName(QStringLiteral("HORA_ENVIO")).SetAsTime(recebido.time());
+        }
         q.ParamByName(QStringLiteral("STATUS")).SetAsString(status);
         q.ParamByName(QStringLiteral("CAM_XML")).SetAsString(camXml);
         if (novo) {
@@ -90,7 +98,7 @@ void TfrmConfFIS::pGravaResultado(int nNota, bool novo, bool contigencia, const 
             q.ParamByName(QStringLiteral("VLR_COFINS")).SetAsFloat(vlrCPFINS);
         }
         q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
-        q.ExecSQL();
+        Estoque::AlteraVenda(FDm.conexFDB, nNota, [&] { q.ExecSQL(); });
     } catch (const EZSQLException &e) {
         ShowMessage(QStringLiteral("ERRO AO EXECUTAR SQL\r") + e.Message());
     }

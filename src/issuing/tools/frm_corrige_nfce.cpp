@@ -1,5 +1,6 @@
 #include "issuing/tools/frm_corrige_nfce.h"
 
+#include "data/stock_movement.h"
 #include "fiscal/core/convert_error.h"
 #include "issuing/tools/number_gaps.h"
 #include "issuing/tools/tool_window.h"
@@ -42,14 +43,27 @@ QString Texto(const TZField &f)
     const QVariant &v = f.Value();
     if (v.isNull())
         return QString();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDate) // the zero date of older rows stands for none
+        return v.toDate() == QDate(1899, 12, 30) ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (v.typeId() == QMetaType::QTime)
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     return f.AsString();
 }
 
 bool ZeraEnvio(const QString &status) { return status == u"GERADA" || status == u"EXCLUIDA"; }
+
+// The sales of a number (CODIGO of each).
+QList<int> VendasDoNumero(TZConnection &con, int64_t numero)
+{
+    TZQuery q(&con);
+    q.SQL.Add(QStringLiteral("select CODIGO from NFCE_CAPA where NUMERO_NF = :NUMERO"));
+    q.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(numero);
+    q.Open();
+    QList<int> codigos;
+    for (q.First(); !q.Eof(); q.Next())
+        codigos << int(q.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    return codigos;
+}
 
 } // namespace
 
@@ -185,8 +199,9 @@ bool TfrmCorrigeNFCe::pCarregaNota(qint64 numero)
     edChave->setText(qryComando.FieldByName("CHAVE_NF").AsString());
     edProtocolo->setText(qryComando.FieldByName("PROT_NF").AsString());
     edXML->setText(qryComando.FieldByName("CAM_XML").AsString());
-    SetMaskedText(edDataEnvio, Texto(qryComando.FieldByName("DT_ENVIO")) + u' ' +
-                                   Texto(qryComando.FieldByName("HORA_ENVIO")));
+    // No send date (a sale in contingency): nothing, not a time alone.
+    const QString envio = Texto(qryComando.FieldByName("DT_ENVIO"));
+    SetMaskedText(edDataEnvio, envio.isEmpty() ? QString() : envio + u' ' + Texto(qryComando.FieldByName("HORA_ENVIO")));
     cbStatus->setCurrentIndex(cbStatus->findText(qryComando.FieldByName("STATUS_NF").AsString()));
     edNumero->setEnabled(false);
     return true;
@@ -245,7 +260,7 @@ void TfrmCorrigeNFCe::pZeraEnvio(const QString &status)
                        QStringLiteral(" where CODIGO = :CODIGO"));
     qryComando.ParamByName("STATUS").SetAsString(status);
     qryComando.ParamByName("CODIGO").SetAsInteger(fCodigo);
-    qryComando.ExecSQL();
+    Estoque::AlteraVenda(fConexao, fCodigo, [&] { qryComando.ExecSQL(); });
 }
 
 void TfrmCorrigeNFCe::btConfirmarClick()
@@ -278,7 +293,7 @@ void TfrmCorrigeNFCe::btConfirmarClick()
         qryComando.ParamByName("XML").SetAsString(edXML->text());
         qryComando.ParamByName("STATUS").SetAsString(status);
         qryComando.ParamByName("NUMERO").SetAsInteger(numero);
-        qryComando.ExecSQL();
+        Estoque::AlteraVendas(fConexao, VendasDoNumero(fConexao, numero), [&] { qryComando.ExecSQL(); });
     } else if (ZeraEnvio(status) && fCodigo > 0) {
         pZeraEnvio(status);
     }
@@ -303,8 +318,9 @@ void TfrmCorrigeNFCe::E1Click()
     qryComandoFB.SQL.Add(QStringLiteral(
         "update NFCE_CAPA set STATUS_NF = 'EXCLUIDA', CHAVE_NF = null, SERIE_NF = null, NUMERO_NF = null, "
         "PROT_NF = null, DT_ENVIO = null, HORA_ENVIO = null, CAM_XML = null where CODIGO = :CODIGO"));
-    qryComandoFB.ParamByName("CODIGO").SetAsInteger(dbgListaNFce->item(linha, 0)->text().toLongLong());
-    qryComandoFB.ExecSQL();
+    const int codigo = int(dbgListaNFce->item(linha, 0)->text().toLongLong());
+    qryComandoFB.ParamByName("CODIGO").SetAsInteger(codigo);
+    Estoque::AlteraVenda(fConexao, codigo, [&] { qryComandoFB.ExecSQL(); });
     pCarregaLista();
     pLimpaCampos();
 }

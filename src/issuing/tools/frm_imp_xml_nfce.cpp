@@ -1,5 +1,6 @@
 #include "issuing/tools/frm_imp_xml_nfce.h"
 
+#include "data/stock_movement.h"
 #include "fiscal/core/fis_consts.h"
 #include "fiscal/core/number_format.h"
 #include "fiscal/core/scope_guard.h"
@@ -174,11 +175,21 @@ void TfrmImpXmlNFCe::pGravaBd(const QString &Arquivo)
         ShowMessage(QString::number(Nota.vStatus) + QStringLiteral(" - STATUS DESCONHECIDO"));
     const QString camXML = fCamXML(fPasta, Arquivo);
     // The note is written whole or not at all.
+    // The sale's goods leave the shelf, or come back, as the status it gets says.
     TZTransaction transacao(fConexao);
     if (vAtualizar) {
-        pAtualizaCapa(camXML, status);
+        TZQuery vendas(&fConexao);
+        vendas.SQL.Add(QStringLiteral("select CODIGO from NFCE_CAPA where NUMERO_NF = :N and SERIE_NF = :S"));
+        vendas.ParamByName("N").SetAsInteger(Nota.vNF);
+        vendas.ParamByName("S").SetAsString(QString::number(Nota.vSerie));
+        vendas.Open();
+        QList<int> codigos;
+        for (vendas.First(); !vendas.Eof(); vendas.Next())
+            codigos << int(vendas.FieldByName("CODIGO").AsInteger());
+        Estoque::AlteraVendas(fConexao, codigos, [&] { pAtualizaCapa(camXML, status); });
     } else {
-        pGravaItens(pInsereCapa(camXML, status));
+        const int codigo = pInsereCapa(camXML, status);
+        Estoque::AlteraVenda(fConexao, codigo, [&] { pGravaItens(codigo); });
     }
     transacao.Commit();
 }

@@ -11,6 +11,7 @@
 
 #include "engine_test_support.h"
 #include "testing/qstring_printer.h"
+#include "testing/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,7 @@ TEST(AnswerReaders, MalformedDateIsAFailureNotAnException)
 
 TEST(TRetConsStatServ, SuffixAndReturnFields)
 {
+    const vnftest::TimeZone fuso("America/Sao_Paulo");   // a machine at Brasília's time
     TRetConsStatServ s(u"CTe"_qs);
     s.Leitor.Arquivo = u"<retConsStatServCTe versao=\"3.00\"><tpAmb>1</tpAmb><cStat>107</cStat><tMed>2</tMed>"
                        "<dhRetorno>2023-06-11T03:00:00-03:00</dhRetorno><xObs>Volta logo</xObs></retConsStatServCTe>"_qs;

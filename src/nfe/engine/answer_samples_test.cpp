@@ -13,6 +13,7 @@
 
 #include "engine_test_support.h"
 #include "testing/qstring_printer.h"
+#include "testing/time_zone.h"
 #include "testing/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,7 @@ QString Arquivo(const char *nome)
 
 TEST(AnswerSamples, EveryAnswerReadsIntoItsFields)
 {
+    const vnftest::TimeZone fuso("America/Sao_Paulo");   // a machine at Brasília's time
     std::map<QString, Campos> lidos;
     std::map<QString, QString> leitores;
     for (const Linha &l : kTabela) {

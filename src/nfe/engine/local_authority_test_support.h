@@ -282,11 +282,13 @@ private:
         return lista;
     }
 
-    // The local clock written as Brasília time, as the authorities stamp it
-    // (the reader drops the offset).
+    // Now at Brasília's clock, as the authorities stamp it whatever the
+    // machine's zone (the program reads it back at the machine's clock).
     static QString Agora(int minutos = 0)
     {
-        return QDateTime::currentDateTime().addSecs(minutos * 60).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+        return QDateTime::currentDateTimeUtc()
+                   .addSecs(minutos * 60 - 3 * 3600)
+                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
                QStringLiteral("-03:00");
     }
 

@@ -1,5 +1,6 @@
 #include "nfe/engine/message_fields.h"
 
+#include "fiscal/core/local_time_offset.h"
 #include "fiscal/util/fis_util_text.h"
 
 using namespace pcnConversao;
@@ -18,7 +19,11 @@ int64_t Int64(pcnLeitor::TLeitor &l, const QString &tag)
     return ok ? n : 0;
 }
 
-TDateTime DataHora(pcnLeitor::TLeitor &l, const QString &tag) { return l.rCampo(tcDatHor, tag).AsDateTime(); }
+TDateTime DataHora(pcnLeitor::TLeitor &l, const QString &tag)
+{
+    // At the machine's clock, whatever offset the authority wrote.
+    return NoRelogioLocal(l.rCampo(tcDatHor, tag).AsDateTime(), FusoDoTexto(l.rConteudo(tag).toString()));
+}
 
 double Decimal(pcnLeitor::TLeitor &l, const QString &tag) { return l.rCampo(tcDe6, tag).AsFloat(); }
 

@@ -25,7 +25,8 @@ int Int(pcnLeitor::TLeitor &l, const QString &tag);
 // A 64-bit integer from the field's digits (batch numbers run to 15 digits);
 // 0 when absent.
 int64_t Int64(pcnLeitor::TLeitor &l, const QString &tag);
-// Date-time of the layout form, the UTC offset dropped; 0 when absent.
+// Date-time of the layout form at the machine's clock (10:00-03:00 reads
+// 13:00 on a UTC machine; one without an offset as written); 0 when absent.
 TDateTime DataHora(pcnLeitor::TLeitor &l, const QString &tag);
 // Decimal number; 0 when absent.
 double Decimal(pcnLeitor::TLeitor &l, const QString &tag);

@@ -4,6 +4,7 @@
 
 #include "fiscal/core/convert_error.h"
 #include "testing/qstring_printer.h"
+#include "testing/time_zone.h"
 
 using namespace pcnConversao;
 using namespace NFeReaderTest;
@@ -229,6 +230,7 @@ TEST(TNFeRClosing, QrCodeWithOrWithoutCData)
 // receipt at its written clock time.
 TEST(TNFeRClosing, ProtocolOnlyFromAnAuthorisedDocument)
 {
+    const vnftest::TimeZone fuso("America/Sao_Paulo");   // a machine at Brasília's time
     TNFe bare;
     bare.procNFe.nProt = u"ANTERIOR"_s;
     LerDocumento(bare, Documento(QString()));

@@ -1,6 +1,7 @@
 #include "nfe/model/nfe_reader_fields.h"
 
 #include "fiscal/core/convert_error.h"
+#include "fiscal/core/local_time_offset.h"
 
 #include <optional>
 
@@ -35,7 +36,11 @@ double Real(TLeitor &l, QStringView tag) { return l.rCampo(tcDe2, tag).AsFloat()
 
 TDateTime Data(TLeitor &l, QStringView tag) { return l.rCampo(tcDat, tag).AsDateTime(); }
 
-TDateTime DataHora(TLeitor &l, QStringView tag) { return l.rCampo(tcDatHor, tag).AsDateTime(); }
+TDateTime DataHora(TLeitor &l, QStringView tag)
+{
+    // At the machine's clock, whatever offset the text carries.
+    return NoRelogioLocal(l.rCampo(tcDatHor, tag).AsDateTime(), FusoDoTexto(l.rConteudo(tag).toString()));
+}
 
 TDateTime Hora(TLeitor &l, QStringView tag) { return l.rCampo(tcHor, tag).AsDateTime(); }
 

@@ -30,8 +30,9 @@ int Inteiro(pcnLeitor::TLeitor &l, QStringView tag);
 Currency Valor(pcnLeitor::TLeitor &l, QStringView tag);
 // Decimal number as a double.
 double Real(pcnLeitor::TLeitor &l, QStringView tag);
-// tcDat, tcDatHor (UTC offset dropped) and tcHor; 0 when empty. A malformed
-// value raises EConvertError.
+// tcDat, tcDatHor and tcHor; 0 when empty. A malformed value raises
+// EConvertError. A date-time with an offset is given at the machine's clock
+// (10:00-03:00 reads 13:00 on a UTC machine); one without, as written.
 TDateTime Data(pcnLeitor::TLeitor &l, QStringView tag);
 TDateTime DataHora(pcnLeitor::TLeitor &l, QStringView tag);
 TDateTime Hora(pcnLeitor::TLeitor &l, QStringView tag);

@@ -9,6 +9,7 @@
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/util/pcn_auxiliar.h"
 #include "testing/qstring_printer.h"
+#include "testing/time_zone.h"
 
 using namespace pcnConversao;
 using namespace NFeReaderTest;
@@ -47,6 +48,7 @@ void LerAmostra(TNFe &nfe, const QString &arquivo)
 
 TEST(TNFeRSamples, AuthorisedNFeWithProtocol)
 {
+    const vnftest::TimeZone fuso("America/Sao_Paulo");   // a machine at Brasília's time
     TNFe nfe;
     LerAmostra(nfe, u"sped-nfe__nfe_layout4_com_prot.xml"_s);
     ASSERT_EQ(nfe.Det.Count(), 1);
@@ -107,6 +109,7 @@ TEST(TNFeRSamples, AuthorisedNFeWithProtocol)
 
 TEST(TNFeRSamples, NFCeWithQrCode)
 {
+    const vnftest::TimeZone fuso("America/Sao_Paulo");   // a machine at Brasília's time
     TNFe nfe;
     LerAmostra(nfe, u"sped-nfe__nfce_com_qrcode.xml"_s);
     ASSERT_EQ(nfe.Det.Count(), 2);
@@ -116,10 +119,10 @@ TEST(TNFeRSamples, NFCeWithQrCode)
         {"chave", nfe.infNFe.ID, "NFe29181033657677000156650010001654399001654399"},
         {"modelo", QString::number(nfe.Ide.modelo), "65"},
         {"número", QString::number(nfe.Ide.nNF), "165439"},
-        {"emissão", Data(nfe.Ide.dEmi), "2018-10-01T07:28:14"},
+        {"emissão", Data(nfe.Ide.dEmi), "2018-10-01T08:28:14"},   // 07:28:14-04:00
         {"tipo de emissão", TpEmisToStr(nfe.Ide.tpEmis), "9"},
         {"impressão", TpImpToStr(nfe.Ide.tpImp), "4"},
-        {"contingência", Data(nfe.Ide.dhCont), "2018-10-01T14:54:34"},
+        {"contingência", Data(nfe.Ide.dhCont), "2018-10-01T15:54:34"},   // 14:54:34-04:00
         {"justificativa", nfe.Ide.xJust, "PROBLEMAS TECNICOS"},
         {"CNPJ do emitente", nfe.Emit.CNPJCPF, "33657677000156"},
         {"fantasia", nfe.Emit.xFant, "PMZ CENTRO NORTE S/A"},

@@ -4,6 +4,7 @@
 
 #include "fiscal/core/convert_error.h"
 #include "testing/qstring_printer.h"
+#include "testing/time_zone.h"
 
 #include <functional>
 #include <stdexcept>
@@ -32,6 +33,7 @@ const QString kEmit =
 // address (country defaulted), dest, the places and autXML.
 TEST(TNFeR, ReadsIdentificationAndParties)
 {
+    const vnftest::TimeZone fuso("America/Sao_Paulo");   // a machine at Brasília's time
     const QString corpo =
         kIde4 + kEmit +
         u"<dest><CPF>12345678909</CPF><xNome>JOSE</xNome><enderDest><xLgr>RUA B</xLgr><nro>5</nro>"
@@ -55,7 +57,7 @@ TEST(TNFeR, ReadsIdentificationAndParties)
     EXPECT_EQ(ide.modelo, 65);
     EXPECT_EQ(ide.serie, 1);
     EXPECT_EQ(ide.nNF, 123);
-    // The clock time as written; the offset is dropped.
+    // At the machine's clock: a -03:00 time as written.
     EXPECT_EQ(ide.dEmi, DataHora(2024, 3, 15, 10, 30, 0));
     EXPECT_EQ(ide.dSaiEnt, DataHora(2024, 3, 15, 11, 0, 5));
     EXPECT_EQ(ide.tpNF, tnSaida);
@@ -72,6 +74,12 @@ TEST(TNFeR, ReadsIdentificationAndParties)
     EXPECT_EQ(ide.procEmi, peAplicativoContribuinte);
     EXPECT_EQ(Q(ide.verProc), "vnFiscor 1.0");
     EXPECT_EQ(ide.dhCont, DataHora(2024, 3, 15, 9, 0, 0));
+    {
+        const vnftest::TimeZone utc("UTC");   // the same moment at a UTC machine's clock
+        TNFe lida;
+        LerDocumento(lida, Documento(corpo));
+        EXPECT_EQ(lida.Ide.dEmi, DataHora(2024, 3, 15, 13, 30, 0));
+    }
     EXPECT_EQ(Q(ide.xJust), "SEM CONEXAO COM A SEFAZ");
     EXPECT_EQ(ide.NFref.Count(), 0);
 
@@ -148,6 +156,7 @@ TEST(TNFeR, AuthorisedDocumentReadsLikeTheBareOne)
 // The version on infNFe chooses which fields are read.
 TEST(TNFeR, VersionGatesOfIdentificationAndRecipient)
 {
+    const vnftest::TimeZone fuso("America/Sao_Paulo");   // a machine at Brasília's time
     const QString ide =
         u"<ide><dEmi>2010-05-04</dEmi><dSaiEnt>2010-05-05</dSaiEnt><hSaiEnt>13:14:15</hSaiEnt>"
         "<dhEmi>2024-03-15T10:30:00-03:00</dhEmi><dhSaiEnt>2024-03-16T08:00:00-03:00</dhSaiEnt>"

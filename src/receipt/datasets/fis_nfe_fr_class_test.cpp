@@ -7,6 +7,7 @@
 #include "nfe/engine/nfe_exception.h"
 #include "receipt/receipt_test_support.h"
 #include "receipt/text/fis_nfe_danfe_class.h"
+#include "testing/time_zone.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace pcnConversao;
@@ -80,6 +81,7 @@ TEST_F(FRClass, CollateBr)
 
 TEST_F(FRClass, IdentificationOfTheAuthorisedSample)
 {
+    const vnftest::TimeZone fuso("America/Sao_Paulo");   // a machine at Brasília's time
     LerAmostra(nfe, u"sped-nfe__nfe_layout4_com_prot.xml"_s);
     fr.SetNFe(&nfe);
     fr.CarregaDadosNFe();

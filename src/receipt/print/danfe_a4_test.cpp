@@ -5,6 +5,7 @@
 #include "fiscal/codes/codes_document.h"
 #include "platform/report/preview/preview_window.h"
 #include "platform/report/report.h"
+#include "testing/time_zone.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -39,6 +40,7 @@ protected:
 
 TEST_F(DanfeA4, TheAuthorisedSampleOnBothTemplates)
 {
+    const vnftest::TimeZone fuso("America/Sao_Paulo");   // a machine at Brasília's time
     LerAmostra(nfe, u"sped-nfe__nfe_layout4_com_prot.xml"_s);
     const QString chave = u"43180906929383000163550010000000261000010301"_s;
     for (const TModeloA4 &m : kModelosA4) {

@@ -116,6 +116,7 @@ void TfrmRelVendas::btGerarClick()
     const Relatorios::TTextos titulos = Relatorios::TitulosVendas(filtro);
     qryNFCE.Open();
     totais = {};
+    totais.status = filtro.status;
     CarregarModeloRelatorio(rlVenda, QStringLiteral("rel_vendas"));
     DefinirTextos(rlVenda, titulos);
     dsVendas_ = std::make_unique<TQueryDataSource>(QStringLiteral("qryNFCE"), qryNFCE);

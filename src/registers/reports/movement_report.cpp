@@ -1,9 +1,13 @@
 #include "registers/reports/movement_report.h"
 
+#include "data/stock_movement.h"
 #include "platform/db/z_query.h"
 #include "registers/reports/report_format.h"
 
 #include <algorithm>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace Relatorios {
 
@@ -12,7 +16,7 @@ namespace {
 // One source of stock change: how its rows are read for the product in a
 // span of dates (:COD, :INI and, for the period, :FIM) and what each row adds.
 struct TFonte {
-    const char16_t *selecao; // ... where <code> and <date>
+    QString selecao; // ... where <code> and <date>
     const char16_t *campoData;
     bool codigoAparado;
     void (*somar)(TSomasMovimento &s, const TZQuery &q);
@@ -22,8 +26,12 @@ struct TFonte {
 double F(const TZQuery &q, const char *campo) { return q.FieldByName(QString::fromLatin1(campo)).AsFloat(); }
 QString T(const TZQuery &q, const char *campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); }
 
-const TFonte kFontes[] = {
-    {u"select DATA, QUANT, QUANT_AJUST, CODIGO_AJUS from AJUSTE_EST where COD_PROD = :COD", u"DATA", false,
+// The documents count as the stock counts them (data/stock_movement.h), on
+// their day of issue.
+const std::vector<TFonte> &Fontes()
+{
+    static const std::vector<TFonte> fontes = {
+    {u"select DATA, QUANT, QUANT_AJUST, CODIGO_AJUS from AJUSTE_EST where COD_PROD = :COD"_s, u"DATA", false,
      [](TSomasMovimento &s, const TZQuery &q) { s.ajuste += F(q, "QUANT_AJUST"); },
      [](const TZQuery &q) {
          const double ajuste = F(q, "QUANT_AJUST");
@@ -33,7 +41,7 @@ const TFonte kFontes[] = {
                                     u']',
                                 ajuste, ajuste < 0 ? QStringLiteral("S") : QStringLiteral("E")};
      }},
-    {u"select DATA, REG, QUANT, TP_MOV from MOV_AVULSA_PROD where COD_PROD = :COD", u"DATA", false,
+    {u"select DATA, REG, QUANT, TP_MOV from MOV_AVULSA_PROD where COD_PROD = :COD"_s, u"DATA", false,
      [](TSomasMovimento &s, const TZQuery &q) {
          (T(q, "TP_MOV") == u"S" ? s.saidasAvulsas : s.entradasAvulsas) += F(q, "QUANT");
      },
@@ -44,7 +52,7 @@ const TFonte kFontes[] = {
                                 F(q, "QUANT"), T(q, "TP_MOV")};
      }},
     {u"select C.DATA, C.DOCUMENTO, C.FORNEC, I.QUANT from COMPRAS_ITENS I join COMPRAS_CAP C on C.REG = I.REG "
-     u"where I.COD_PROD = :COD",
+     u"where I.COD_PROD = :COD"_s,
      u"C.DATA", false, [](TSomasMovimento &s, const TZQuery &q) { s.entradaNF += F(q, "QUANT"); },
      [](const TZQuery &q) {
          return TLinhaMovimento{q.FieldByName(QStringLiteral("DATA")).AsDate(),
@@ -52,17 +60,31 @@ const TFonte kFontes[] = {
                                     T(q, "FORNEC"),
                                 F(q, "QUANT"), QStringLiteral("E")};
      }},
-    {u"select C.DT_ENVIO, C.NUMERO_NF, C.MODELO_NF, C.SERIE_NF, C.DEST_NOME, I.QUANT_VEND from NFCE_ITENS I "
-     u"join NFCE_CAPA C on C.CODIGO = I.COD_CAPA_NF where I.COD_PROD = :COD",
-     u"C.DT_ENVIO", true, [](TSomasMovimento &s, const TZQuery &q) { s.vendas += F(q, "QUANT_VEND"); },
+    {u"select C.DATA_NF, C.NUMERO_NF, C.MODELO_NF, C.SERIE_NF, C.DEST_NOME, I.QUANT_VEND from NFCE_ITENS I "
+     u"join NFCE_CAPA C on C.CODIGO = I.COD_CAPA_NF where I.COD_PROD = :COD and "_s +
+         Estoque::CondicaoBaixa(Estoque::TDocumento::NFCe, u"C"_s),
+     u"C.DATA_NF", true, [](TSomasMovimento &s, const TZQuery &q) { s.vendas += F(q, "QUANT_VEND"); },
      [](const TZQuery &q) {
          const QString sep = QStringLiteral(" - ");
-         return TLinhaMovimento{q.FieldByName(QStringLiteral("DT_ENVIO")).AsDate(),
+         return TLinhaMovimento{q.FieldByName(QStringLiteral("DATA_NF")).AsDate(),
                                 QStringLiteral("SAIDA NFCE NR. ") + T(q, "NUMERO_NF") + sep + T(q, "MODELO_NF") + sep +
                                     T(q, "SERIE_NF") + sep + T(q, "DEST_NOME"),
                                 F(q, "QUANT_VEND"), QStringLiteral("S")};
      }},
-};
+    {u"select S.DTEMI, S.NR_NF, S.MODELO, S.SERIE, S.FIRMA, I.qtd from ARQ_SAI1 I join ARQ_SAI S on S.NR_NF = "
+     u"I.nr_nf where I.codig = :COD and "_s +
+         Estoque::CondicaoBaixa(Estoque::TDocumento::NFe, u"S"_s),
+     u"S.DTEMI", false, [](TSomasMovimento &s, const TZQuery &q) { s.vendas += F(q, "qtd"); },
+     [](const TZQuery &q) {
+         const QString sep = QStringLiteral(" - ");
+         return TLinhaMovimento{q.FieldByName(QStringLiteral("DTEMI")).AsDate(),
+                                QStringLiteral("SAIDA NFE NR. ") + T(q, "NR_NF") + sep + T(q, "MODELO") + sep +
+                                    T(q, "SERIE") + sep + T(q, "FIRMA"),
+                                F(q, "qtd"), QStringLiteral("S")};
+     }},
+    };
+    return fontes;
+}
 
 } // namespace
 
@@ -70,13 +92,13 @@ TMovimentoProduto CalcularMovimento(TZConnection &con, const QString &codigo, co
 {
     TMovimentoProduto m;
     TZQuery q(&con);
-    for (const TFonte &f : kFontes) {
+    for (const TFonte &f : Fontes()) {
         const QString data = QString::fromUtf16(f.campoData);
         const QString cod = f.codigoAparado ? codigo.trimmed() : codigo;
         auto abrir = [&](const QString &condicao) {
             q.Close();
             q.SQL.Clear();
-            q.SQL.Add(QString::fromUtf16(f.selecao) + QStringLiteral(" and ") + condicao);
+            q.SQL.Add(f.selecao + QStringLiteral(" and ") + condicao);
             q.ParamByName(QStringLiteral("COD")).SetAsString(cod);
             q.ParamByName(QStringLiteral("INI")).SetAsDate(inicio);
         };

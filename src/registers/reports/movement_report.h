@@ -1,6 +1,7 @@
 // The product-movement report's data: the opening balance from every stock
 // change before the period (counts, manual movements, goods receipts by
-// their saving date, NFC-e sales by their sending date), one line a
+// their saving date, NFC-e sales and NF-e by their day of issue, counted as
+// the stock counts them: numbered, not cancelled nor withdrawn), one line a
 // movement inside the period in date order, the period's totals and the
 // final balance; and the texts of the report's title block.
 //
@@ -31,7 +32,7 @@ struct TSomasMovimento {
     double entradasAvulsas = 0; // ME: MOV_AVULSA_PROD not "S"
     double saidasAvulsas = 0;   // MS: MOV_AVULSA_PROD "S"
     double entradaNF = 0;       // R: COMPRAS_ITENS
-    double vendas = 0;          // V: NFCE_ITENS of sent sales
+    double vendas = 0;          // V: NFCE_ITENS of numbered sales and ARQ_SAI1 of NF-e, not cancelled
     double Saldo() const { return ajuste + entradaNF + entradasAvulsas - (vendas + saidasAvulsas); }
 };
 

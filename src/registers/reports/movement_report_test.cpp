@@ -39,8 +39,9 @@ protected:
                  u"insert into COMPRAS_CAP (REG, DATA, HORA, DOCUMENTO, FORNEC) values (2, '2024-03-02', '10:00', '555', '00002')"_s,
                  u"insert into COMPRAS_ITENS (REG, COD_PROD, DESC_PROD, QUANT, V_UNIT) values (2, '%1', 'CANETA', 12, 1)"_s,
                  u"insert into COMPRAS_ITENS (REG, COD_PROD, DESC_PROD, QUANT, V_UNIT) values (2, '%2', 'OUTRO', 70, 1)"_s,
-                 // Sales: sent in February, sent in April, sent and cancelled in
-                 // March, stored and never sent.
+                 // Sales: sent in February, issued in April (sent the next day),
+                 // sent and cancelled in March, stored and never numbered; an NF-e
+                 // of April and a cancelled one.
                  u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, NUMERO_NF, MODELO_NF, SERIE_NF, DEST_NOME, DT_ENVIO, STATUS_NF) "
                  "values (1, '2024-02-20', '10:00', 40, '65', '1', '', '2024-02-20', 'AUTORIZADA')"_s,
                  u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, NUMERO_NF, MODELO_NF, SERIE_NF, DEST_NOME, DT_ENVIO, STATUS_NF) "
@@ -52,6 +53,10 @@ protected:
                  u"insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, VLR_TOTAL) values (2, 1, '1', 'CANETA', '', 'UN', 4, 1, 4)"_s,
                  u"insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, VLR_TOTAL) values (3, 1, '1', 'CANETA', '', 'UN', 1, 1, 1)"_s,
                  u"insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, VLR_TOTAL) values (4, 1, '1', 'CANETA', '', 'UN', 100, 1, 100)"_s,
+                 u"insert into ARQ_SAI (NR_NF, SERIE, MODELO, DTEMI, FIRMA, STATUS_NF) values ('000007', '001', '55', '2024-04-10', 'LOJA X', 'AUTORIZADA')"_s,
+                 u"insert into ARQ_SAI (NR_NF, SERIE, MODELO, DTEMI, FIRMA, STATUS_NF) values ('000008', '001', '55', '2024-04-11', 'LOJA X', 'CANCELADA')"_s,
+                 u"insert into ARQ_SAI1 (nr_nf, seq, codig, qtd) values ('000007', 1, '%1', 1.5)"_s,
+                 u"insert into ARQ_SAI1 (nr_nf, seq, codig, qtd) values ('000008', 1, '%1', 30)"_s,
              })
             Exec(QString(sql).replace(u"%1"_s, kCodigo).replace(u"%2"_s, outro));
     }
@@ -65,14 +70,14 @@ TEST_F(MovementReport, BalancesAndLinesOfAPeriod)
         double anterior, final;
         QStringList datas;
     } casos[] = {
-        // 10 + 6 + 4 - (2 + 1); then -3 + 12 + 5 - (4 + 1 + 2).
-        {"1", {2024, 3, 1}, {2024, 4, 30}, 17, 24,
-         {u"02/03/2024"_s, u"10/03/2024"_s, u"15/03/2024"_s, u"05/04/2024"_s, u"20/04/2024"_s, u"25/04/2024"_s}},
-        // A receipt counts by its saving date; the unsent sale nowhere.
+        // 10 + 6 + 4 - (2 + 1); then -3 + 12 + 5 - (4 + 1,5 + 2): the cancelled sale and NF-e give back.
+        {"1", {2024, 3, 1}, {2024, 4, 30}, 17, 23.5,
+         {u"02/03/2024"_s, u"10/03/2024"_s, u"05/04/2024"_s, u"10/04/2024"_s, u"20/04/2024"_s, u"24/04/2024"_s}},
+        // A receipt counts by its saving date; the unnumbered sale nowhere.
         {"1", {2024, 2, 15}, {2024, 2, 15}, 13, 19, {u"15/02/2024"_s}},
         // An end before the start: no lines, the final balance is the opening one.
-        {"1", {2024, 4, 1}, {2024, 3, 1}, 33, 33, {}},
-        {"1", {2025, 1, 1}, {2025, 12, 31}, 24, 24, {}},
+        {"1", {2024, 4, 1}, {2024, 3, 1}, 34, 34, {}},
+        {"1", {2025, 1, 1}, {2025, 12, 31}, 23.5, 23.5, {}},
         // A product without movements.
         {"9", {2024, 1, 1}, {2024, 12, 31}, 0, 0, {}},
     };
@@ -112,8 +117,8 @@ TEST_F(MovementReport, WindowPrintsTheTitleBlockAndTheLinesInDateOrder)
         u"TOTAL AJUSTE.: -3,0000(-) 0,0000"_s,
         u"TOTAL ENTRADA.: 12,0000"_s,
         u"TOTAL MOVIMENTAÇÃO.: 2,0000 5,0000"_s,
-        u"TOTAL VENDA NFCE.: 5,0000"_s,
-        u"SALDO FINAL.: 24,0000"_s,
+        u"TOTAL VENDA NFCE.: 5,5000"_s,
+        u"SALDO FINAL.: 23,5000"_s,
     };
     for (const QString &linha : bloco)
         EXPECT_EQ(Simplificadas(linha.section(u':', 0, 0) + u':').value(0), linha);
@@ -121,10 +126,10 @@ TEST_F(MovementReport, WindowPrintsTheTitleBlockAndTheLinesInDateOrder)
     const QStringList linhas = {
         u"02/03/2024 ENTRADA NF DOC. 555 - 00002 12 E"_s,
         u"10/03/2024 MOVIMENTAÇÃO AVULSA COD. [000007] 5 E"_s,
-        u"15/03/2024 SAIDA NFCE NR. 43 - 65 - 1 - 1 S"_s,
         u"05/04/2024 AJUSTE MANUAL PARA 3,0000 COD. [000001] -3 S"_s,
+        u"10/04/2024 SAIDA NFE NR. 000007 - 55 - 001 - LOJA X 1,5 S"_s,
         u"20/04/2024 MOVIMENTAÇÃO AVULSA COD. [000008] 2 S"_s,
-        u"25/04/2024 SAIDA NFCE NR. 41 - 65 - 1 - ANA 4 S"_s,
+        u"24/04/2024 SAIDA NFCE NR. 41 - 65 - 1 - ANA 4 S"_s,
     };
     EXPECT_EQ(Simplificadas(u"/2024 "_s).mid(1), linhas); // after the period's line
 }

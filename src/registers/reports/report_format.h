@@ -25,12 +25,6 @@ QString ChaveEmGrupos(const QString &chave);
 // zero date, 30/12/1899, which stands for no date).
 QString DataBr(const QDate &data);
 QString HoraBr(const QTime &hora);
-// "DD/MM/YYYY HH:MM:SS" at the computer's clock of a moment stamped at the
-// clock of the state of the key's first two digits (an authority's receipt):
-// 17/12/2026 10:00:00 in SP is "17/12/2026 13:00:00" on a UTC computer.
-// Empty without a date.
-QString DataHoraLocalDoEstado(const QDate &data, const QTime &hora, const QString &chave);
-
 // Whether a date field shows no digit at all.
 bool DataVazia(const QString &texto);
 

@@ -4,9 +4,6 @@
 #include "platform/ui/regional_settings.h"
 #include "testing/qstring_printer.h"
 
-#include <QDateTime>
-#include <QTimeZone>
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -23,23 +20,6 @@ TEST(ReportFormat, HeaderExample)
               u"3524.0612.3456.7800.0195.6500.1000.0000.4210.0000.0420"_s);
     EXPECT_TRUE(Relatorios::DataVazia(u"  /  /    "_s));
     EXPECT_FALSE(Relatorios::DataVazia(u"12/  /2024"_s));
-}
-
-// The authority's receipt stamped at its state's clock reads at the computer's.
-TEST(ReportFormat, AReceiptStampedAtTheStatesClockShowsAtTheComputers)
-{
-    const struct {
-        const char16_t *uf;  // the key's first two digits
-        QTime emUtc;         // the stamp 10:00 of 17/12/2026 at the state's clock, in UTC
-    } casos[] = {{u"35", QTime(13, 0)}, {u"31", QTime(13, 0)}, {u"13", QTime(14, 0)}, {u"12", QTime(15, 0)}};
-    for (const auto &c : casos) {
-        const QDateTime local = QDateTime(QDate(2026, 12, 17), c.emUtc, Qt::UTC).toLocalTime();
-        EXPECT_EQ(Relatorios::DataHoraLocalDoEstado(QDate(2026, 12, 17), QTime(10, 0),
-                                                    QString::fromUtf16(c.uf) + QString(42, u'0')),
-                  local.toString(u"dd/MM/yyyy HH:mm:ss"_s))
-            << QString::fromUtf16(c.uf).toStdString();
-    }
-    EXPECT_EQ(Relatorios::DataHoraLocalDoEstado(QDate(), QTime(10, 0), u"35"_s), QString());
 }
 
 class ReportFormatLocale : public testing::TestWithParam<const char *> {

@@ -210,14 +210,14 @@ TEST_F(ReportLayout, SalesReport)
     frm.edNomeCliente->setText(kCliente);
     frm.btGerarClick();
     Conferir(u"vendas"_s, {kNomeProduto, u"CLIENTE: 99999 - "_s + kCliente},
-             {kCodItem, u"9999,9990"_s, u"99999,9900"_s, u"999999890,0001"_s, u"9999999,99"_s, u"999999,99"_s,
+             {kCodItem, u"9999,9990"_s, u"99999,9900"_s, u"999999890,0001"_s, u"9.999.999,99"_s, u"999.999,99"_s,
               u"135249999999999"_s, u"135249999999998"_s});
     EXPECT_TRUE(Simplificadas(u"CANETA AZUL"_s).value(0).contains(u"2 CANETA AZUL UN 2,0000 2,5000 5,0000"_s))
         << Q(Simplificadas(u"CANETA AZUL"_s).value(0));
     EXPECT_TRUE(Simplificadas(u"SUBTOTAL: R$"_s)
                     .value(0)
-                    .contains(u"SUBTOTAL: R$ 9999999,99 DESCONTO: R$ 999999,99 TOTAL: R$ 9999999,99 BASE ICMS: R$ "
-                              "9999999,99 VALOR ICMS: R$ 999999,99"_s))
+                    .contains(u"SUBTOTAL: R$ 9.999.999,99 DESCONTO: R$ 999.999,99 TOTAL: R$ 9.999.999,99 BASE ICMS: "
+                              "R$ 9.999.999,99 VALOR ICMS: R$ 999.999,99"_s))
         << Q(Simplificadas(u"SUBTOTAL: R$"_s).value(0));
 }
 

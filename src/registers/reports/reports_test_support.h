@@ -23,7 +23,7 @@ namespace ReportsTestSupport {
 // Children first, for emptying (the register tables are emptied by RegistersTest).
 inline const QStringList &Limpeza()
 {
-    static const QStringList t = {"NFCE_ITENS", "NFCE_CAPA", "AJUSTE_EST", "MOV_AVULSA_PROD"};
+    static const QStringList t = {"NFCE_ITENS", "NFCE_CAPA", "ARQ_SAI1", "ARQ_SAI", "AJUSTE_EST", "MOV_AVULSA_PROD"};
     return t;
 }
 

@@ -119,9 +119,7 @@ TTextos TextosGrupoVenda(const Report::TReportDataSource &d)
                                                   Numero(Valor(d, "NUMERO_NF"), QStringLiteral("000000000"))});
         t.append({QStringLiteral("lbChave"), QStringLiteral("CHAVE NFCE: ") + ChaveEmGrupos(Texto(d, "CHAVE_NF"))});
         t.append({QStringLiteral("lbDataEnvio"),
-                  QStringLiteral("DATA ENVIO: ") + DataHoraLocalDoEstado(d.Value(QStringLiteral("DT_ENVIO")).toDate(),
-                                                                         d.Value(QStringLiteral("HORA_ENVIO")).toTime(),
-                                                                         Texto(d, "CHAVE_NF"))});
+                  QStringLiteral("DATA ENVIO: ") + DataHora(d, "DT_ENVIO", "HORA_ENVIO")}); // stored at the computer's clock
     } else {
         t.append({QStringLiteral("lbNrNFCE"), QStringLiteral(" NR. NFCE: ")});
         t.append({QStringLiteral("lbChave"), QStringLiteral("CHAVE NFCE: ")});
@@ -133,7 +131,7 @@ TTextos TextosGrupoVenda(const Report::TReportDataSource &d)
                                                             {"lbTotal", "TOTAL"},       {"lbBaseICMS", "VBASEICMS"},
                                                             {"lbValorICMS", "VLR_ICMS"}};
     for (const auto &[objeto, campo] : valores)
-        t.append({QString::fromLatin1(objeto), Numero(Valor(d, campo), QStringLiteral("0.00"))});
+        t.append({QString::fromLatin1(objeto), Numero(Valor(d, campo), QStringLiteral(",0.00"))});
     const QString protCanc = Texto(d, "PROT_NF_CANC");
     t.append({QStringLiteral("lbProtCanc"), QStringLiteral("PROT. CANCELAMENTO: ") + protCanc});
     t.append({QStringLiteral("lbDataCanc"),
@@ -154,8 +152,19 @@ TTextos TextosItemVenda(const Report::TReportDataSource &d)
             {QStringLiteral("lbVlrTotal"), Numero(Valor(d, "VLR_TOTAL"), m)}};
 }
 
+bool TTotaisVendas::Conta(const QString &situacao) const
+{
+    if (!status.isEmpty())
+        return true;
+    static const QStringList naoVendidas = {QStringLiteral("EXCLUIDA"), QStringLiteral("GERADA"),
+                                            QStringLiteral("CANCELADA"), QStringLiteral("INUTILIZADA")};
+    return !naoVendidas.contains(situacao);
+}
+
 void TTotaisVendas::Somar(const Report::TReportDataSource &d)
 {
+    if (!Conta(Texto(d, "STATUS_NF")))
+        return;
     vTotalVendido += Valor(d, "TOTAL");
     vTotalBaseICMS += Valor(d, "VBASEICMS");
     vTotalICMS += Valor(d, "VLR_ICMS");
@@ -163,7 +172,7 @@ void TTotaisVendas::Somar(const Report::TReportDataSource &d)
 
 TTextos TTotaisVendas::Textos() const
 {
-    const QString m = QStringLiteral("0.00");
+    const QString m = QStringLiteral(",0.00");
     return {{QStringLiteral("lbTotalVendido"), Numero(vTotalVendido, m)},
             {QStringLiteral("lbTotalBaseICMS"), Numero(vTotalBaseICMS, m)},
             {QStringLiteral("lbTotalICMS"), Numero(vTotalICMS, m)}};

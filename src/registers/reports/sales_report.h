@@ -55,12 +55,18 @@ TTextos TextosGrupoVenda(const Report::TReportDataSource &venda);
 // The item line of the current row ("0.0000").
 TTextos TextosItemVenda(const Report::TReportDataSource &venda);
 
+// The totals of the blocks printed ("500.000,00"). With no status chosen
+// (`status` empty) they count what was sold: a sale deleted (EXCLUIDA), never
+// sent (GERADA), cancelled or voided is listed but not added.
 struct TTotaisVendas {
+    QString status;
     double vTotalVendido = 0;
     double vTotalBaseICMS = 0;
     double vTotalICMS = 0;
     void Somar(const Report::TReportDataSource &venda);
     TTextos Textos() const;
+    // Whether a sale of that status is added.
+    bool Conta(const QString &situacao) const;
 };
 
 } // namespace Relatorios

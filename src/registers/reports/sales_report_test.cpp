@@ -25,11 +25,10 @@ protected:
         ReportsTest::SetUp();
         const QDate hoje = QDate::currentDate();
         auto d = [&](int dias) { return u"'"_s + hoje.addDays(dias).toString(Qt::ISODate) + u"'"_s; };
-        // 1: sent, three items, the receipt stamped by the authority at the
-        // clock of SP (the key's state), a minute after the creation at the
-        // computer's; 2 and 3: stored without a number; 4: cancelled two
-        // months ago; 5: 31 days old.
-        const QDateTime recebida = QDateTime(hoje.addDays(-2), QTime(10, 12, 13)).toOffsetFromUtc(-3 * 3600);
+        // 1: sent, three items, the receipt stored at the computer's clock (the
+        // answer is read at it), a minute after the creation; 2 and 3: stored
+        // without a number; 4: cancelled two months ago; 5: 31 days old.
+        const QDateTime recebida(hoje.addDays(-2), QTime(10, 12, 13));
         Exec(u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, DEST_COD, DEST_NOME, SUBTOTAL, DESC_VLR, TOTAL, "
              "VBASEICMS, VLR_ICMS, NUMERO_NF, MODELO_NF, SERIE_NF, CHAVE_NF, PROT_NF, DT_ENVIO, HORA_ENVIO, STATUS_NF) "
              "values (1, %1, '10:11:12', 7, 'ANA MARIA', 31, 0.5, 30.5, 30, 5.4, 42, '65', '1', '%2', "
@@ -97,8 +96,8 @@ TEST_F(SalesReport, NoFilterListsTheLastThirtyDaysEachSaleItsOwnBlock)
     EXPECT_EQ(LinhasCom(u"COD. PROD"_s).size(), 3);
     EXPECT_FALSE(t.contains(u"000000040"_s));
     EXPECT_FALSE(t.contains(u"000000041"_s));
-    // A sale of three items counts once.
-    EXPECT_EQ(Total(u"TOTAL VENDIDO: R$"_s), u"47,50"_s);
+    // A sale of three items counts once; the two never sent are not sold.
+    EXPECT_EQ(Total(u"TOTAL VENDIDO: R$"_s), u"30,50"_s);
     EXPECT_EQ(Total(u"TOTAL B. ICMS: R$"_s), u"30,00"_s);
     EXPECT_EQ(Total(u"TOTAL ICMS: R$"_s), u"5,40"_s);
     EXPECT_NEAR(TamanhoMm().width(), 210, 0.5);
@@ -146,6 +145,43 @@ TEST_F(SalesReport, ASaleInContingencyPrintsNoSendingDate)
     ASSERT_EQ(envio.size(), 2);
     for (const QString &l : envio)
         EXPECT_TRUE(l.startsWith(u"DATA ENVIO: DATA CRIAÇÃO: "_s + Data(QDate::currentDate()) + u" 12:"_s)) << Q(l);
+}
+
+// With no status chosen the totals add only what was sold; a status chosen
+// adds its own. Amounts print with thousands separators.
+TEST_F(SalesReport, TotalsAddWhatWasSoldWithThousandsSeparators)
+{
+    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+        int codigo;
+        const char *status;
+        double total;
+    } vendas[] = {{6, "AUTORIZADA", 500000}, {7, "EXCLUIDA", 1000}, {8, "CONTIGENCIA", 2}, {9, "INUTILIZADA", 3}};
+    for (const auto &v : vendas) {
+        Exec(u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, SUBTOTAL, TOTAL, NUMERO_NF, SERIE_NF, STATUS_NF) "
+             "values (%1, '%2', '12:00:00', %3, %3, %4, '1', '%5')"_s.arg(v.codigo)
+                 .arg(hoje)
+                 .arg(v.total)
+                 .arg(50 + v.codigo)
+                 .arg(QString::fromLatin1(v.status)));
+        Exec(u"insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, "
+             "VLR_TOTAL) values (%1, 1, '1', 'CANETA AZUL', '', 'UN', 1, %2, %2)"_s.arg(v.codigo).arg(v.total));
+    }
+    TfrmRelVendas frm(Principal());
+    frm.btGerarClick();
+    EXPECT_EQ(LinhasCom(u"NR. NFCE:"_s).size(), 7);                      // every sale listed
+    EXPECT_EQ(Total(u"TOTAL VENDIDO: R$"_s), u"500.032,50"_s);          // 30,50 + 500.000 + 2
+    EXPECT_TRUE(Simplificadas(u"SUBTOTAL: R$"_s).contains(u"SUBTOTAL: R$ 500.000,00 DESCONTO: R$ 0,00 TOTAL: R$ 500.000,00 "
+                                                          u"BASE ICMS: R$ 0,00 VALOR ICMS: R$ 0,00"_s))
+        << Q(Texto());
+    const struct {
+        const char *status, *total;
+    } porStatus[] = {{"GERADA", "17,00"}, {"EXCLUIDA", "1.000,00"}, {"CONTIGENCIA", "2,00"}};
+    for (const auto &c : porStatus) {
+        frm.cbStatusNFCE->setCurrentText(QString::fromLatin1(c.status));
+        frm.btGerarClick();
+        EXPECT_EQ(Total(u"TOTAL VENDIDO: R$"_s), QString::fromLatin1(c.total)) << c.status;
+    }
 }
 
 TEST_F(SalesReport, CustomerSearchOffersOnlyMGAndBindsItsText)
@@ -221,7 +257,7 @@ TEST_P(SalesReportLocale, NumbersWithTheDecimalComma)
     TfrmRelVendas frm(Principal());
     frm.btGerarClick();
     EXPECT_TRUE(Simplificadas(u"BORRACHA"_s).contains(u"2 BORRACHA UN 2,0000 1,2500 2,5000"_s));
-    EXPECT_EQ(Total(u"TOTAL VENDIDO: R$"_s), u"47,50"_s);
+    EXPECT_EQ(Total(u"TOTAL VENDIDO: R$"_s), u"30,50"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SalesReportLocale, testing::Values("C", "pt_BR.UTF-8"));
