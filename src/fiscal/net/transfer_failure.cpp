@@ -65,7 +65,7 @@ QString MotivoDaFalha(int codigoCurl, const QString &tecnico)
             return QString::fromUtf16(smtp);
     // The minimum rate: a server that trickles its answer.
     if (codigoCurl == CURLE_OPERATION_TIMEDOUT && tecnico.contains(QLatin1String("too slow"), Qt::CaseInsensitive))
-        return QStringLiteral("tempo esgotado: o servidor responde devagar demais");
+        return QStringLiteral("tempo esgotado: o servidor parou de responder ou responde devagar demais");
     for (const TMotivo &m : kMotivos)
         if (m.codigo == codigoCurl)
             return QString::fromUtf16(m.texto);

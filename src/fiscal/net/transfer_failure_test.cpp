@@ -83,8 +83,8 @@ TEST(TransferFailure, TheMessageFormAroundTheReason)
          u"Operation timed out after 5001 milliseconds with 0 bytes received"},
         {CURLE_OPERATION_TIMEDOUT, "Operation too slow. Less than 64 bytes/sec transferred the last 10 seconds",
          "Erro ao baixar https://x/L.ZIP", "veja a chave TempoLimite",
-         u"Erro ao baixar https://x/L.ZIP: tempo esgotado: o servidor responde devagar demais. Veja a chave "
-         u"TempoLimite\r\n"
+         u"Erro ao baixar https://x/L.ZIP: tempo esgotado: o servidor parou de responder ou responde devagar "
+         u"demais. Veja a chave TempoLimite\r\n"
          u"Operation too slow. Less than 64 bytes/sec transferred the last 10 seconds"},
         {CURLE_PEER_FAILED_VERIFICATION, "SSL certificate problem: self-signed certificate", "",
          "autoridades aceitas: as do sistema e as do arquivo \"ArquivoCA\" (não informado)",
