@@ -280,10 +280,12 @@ TEST_F(DFeHttpOpenSSLTest, AbortEndsTheExchange)
     EXPECT_LT(Clock::now() - start2, std::chrono::seconds(3));
 }
 
-// A time-out of 0 is no limit, also for the threaded send (which gave up at
-// once); an exchange without a whole-exchange limit still ends when
-// connecting or a silence lasts the default bound.
-TEST_F(DFeHttpOpenSSLTest, ATimeOutOfZeroIsNoLimitYetEveryExchangeHasABound)
+// A time-out of 0 is the default bound (5 s), also for the threaded send,
+// never none: an authority that trickles its answer (one byte every half
+// second) ends the send within it, with a message that says what failed and
+// where the limit is set; an exchange given no whole-exchange limit at all
+// still has one.
+TEST_F(DFeHttpOpenSSLTest, ATimeOutOfZeroIsTheDefaultBoundAndATrickleEndsWithinIt)
 {
     resposta = "<ok/>";
     ssl.TimeOut = 0;
@@ -292,14 +294,28 @@ TEST_F(DFeHttpOpenSSLTest, ATimeOutOfZeroIsNoLimitYetEveryExchangeHasABound)
         QByteArray body("<a/>");
         EXPECT_EQ(ssl.Enviar(body, Url("/ws"), QString()), QByteArray("<ok/>")) << porThread;
     }
+    ssl.TimeOutPorThread = false;
+    resposta = std::string(200, 'x');
+    server.SetTrickle("/lento", 500);
+    const auto inicio = Clock::now();
+    const QString erro = Erro(Url("/lento"));
+    const auto passou = Clock::now() - inicio;
+    server.SetTrickle("/lento", 0);
+    EXPECT_GE(passou, std::chrono::milliseconds(TDFeSSL::kTimeOutPadraoMs - 500));
+    EXPECT_LT(passou, std::chrono::milliseconds(TDFeSSL::kTimeOutPadraoMs + 2500));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 28\r\nErro HTTP: 200\r\nURL: ") + Url("/lento") +
+                                QStringLiteral("\r\nTempo esgotado: o servidor não respondeu dentro do prazo. Limite: "
+                                               "5000 ms (configuração \"WebServices.TimeOut\")\r\nOperation timed out")))
+        << erro.toStdString();
+
     using DFeCurl::LimitesDaTroca;
     using DFeCurl::TLimitesTroca;
     const struct {
         int conexao, total, ocioso;
         TLimitesTroca esperado;
     } casos[] = {
-        {0, 0, 0, {60000, 0, 60000}},   {700, 0, 0, {700, 0, 60000}},  {0, 0, 300, {60000, 0, 300}},
-        {0, 5000, 0, {0, 5000, 0}},     {700, 5000, 0, {700, 5000, 0}}, {-1, -1, -1, {60000, 0, 60000}},
+        {0, 0, 0, {60000, 60000, 60000}}, {700, 0, 0, {700, 60000, 60000}}, {0, 0, 300, {60000, 60000, 300}},
+        {0, 5000, 0, {0, 5000, 0}},       {700, 5000, 0, {700, 5000, 0}},  {-1, -1, -1, {60000, 60000, 60000}},
     };
     for (const auto &c : casos)
         EXPECT_EQ(LimitesDaTroca(c.conexao, c.total, c.ocioso), c.esperado) << c.conexao << ' ' << c.total << ' ' << c.ocioso;
