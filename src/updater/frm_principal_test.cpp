@@ -550,7 +550,7 @@ TEST_F(Renova, AListThatFailsItsDownloadIsNotTakenOver)
     TBoxScript boxes;
     auto frm = Inicia(pasta);
     ASSERT_EQ(boxes.Log().size(), 1);
-    // Portuguese first, curl's text as the second line (issue 95).
+    // Portuguese first, curl's text as the second line.
     EXPECT_TRUE(boxes.Log()[0].startsWith(ApplicationTitle() + " | Erro ao Conectar no Servidor\rErro ao baixar "))
         << Q(boxes.Log()[0]);
     EXPECT_TRUE(boxes.Log()[0].contains(": certificado do servidor não confiável: a verificação TLS do servidor "

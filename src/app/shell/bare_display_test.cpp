@@ -45,9 +45,8 @@ void Itens(const TTelaNua &tela, const std::vector<std::pair<QString, QString>> 
 // F8, no discount (Enter twice), Enter in the payment list that opens (its
 // first choice, "01|Dinheiro") and once more, the amount and Enter; F3
 // stores once the store command is on (the cashier presses it again while
-// nothing happens), the program asks to send (Enter: yes) and tells the
-// result.
-void FechaEGrava(const TTelaNua &tela, const QString &pago)
+// nothing happens), and the program asks to send.
+void FechaEPedeEnvio(const TTelaNua &tela, const QString &pago)
 {
     tela.Teclas({QStringLiteral("F8"), QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return"),
                  QStringLiteral("Return")});
@@ -60,6 +59,12 @@ void FechaEGrava(const TTelaNua &tela, const QString &pago)
         },
         kEsperaMs);
     ASSERT_TRUE(perguntou) << "F3 asked nothing";
+}
+
+// The same, the send asked for (Enter: yes), and its result told.
+void FechaEGrava(const TTelaNua &tela, const QString &pago)
+{
+    FechaEPedeEnvio(tela, pago);
     RespondeCaixa(tela, "Deseja enviar NFCE agora?");
     RespondeCaixa(tela, "NFC-e AUTORIZADA");
 }
@@ -163,17 +168,7 @@ TEST(BareDisplay, SigtermDuringATrickledRequestEndsTheProgramWithinFiveSeconds)
     ASSERT_TRUE(vn.Entrar()) << Q(vn.Saida());
     tela.Teclas({QStringLiteral("F2"), QStringLiteral("Return"), QStringLiteral("Return")});
     Itens(tela, {{"1", "1"}});
-    tela.Teclas({QStringLiteral("F8"), QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return"),
-                 QStringLiteral("Return")});
-    tela.Digita(QStringLiteral("2,50"));
-    tela.Teclas({QStringLiteral("Return")});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            tela.Teclas({QStringLiteral("F3")});
-            return QTest::qWaitFor([&] { return !tela.JanelaComFoco().startsWith(QStringLiteral("FISCOR [")); }, 1500);
-        },
-        kEsperaMs))
-        << "F3 asked nothing";
+    FechaEPedeEnvio(tela, QStringLiteral("2,50"));
     tela.Teclas({QStringLiteral("Return")});   // "Deseja enviar NFCE agora?": yes
     ASSERT_TRUE(QTest::qWaitFor([&] { return inst.sefaz->Contagem(QStringLiteral("NFeStatusServico4")) == 1; },
                                 kEsperaMs));
@@ -194,8 +189,8 @@ TEST(BareDisplay, SigtermDuringATrickledRequestEndsTheProgramWithinFiveSeconds)
 
 // SIGTERM with the NF-e entry window ("EMISSÃO NFe", a modal window over
 // the counter) open or opening: the end keeps trying until the program has
-// ended, whatever window opens on the way. 25 tries, the signal sent at a
-// the signal sent as the keys land or once it has the keyboard: 25 ends within 5 s,
+// ended, whatever window opens on the way. 25 tries, the signal sent as
+// the keys land or once the window has the keyboard: 25 ends within 5 s,
 // exit 0, none by the last resort.
 TEST(BareDisplay, SigtermWithTheNfeEntryWindowOpenEndsTheProgramInEachOf25Tries)
 {

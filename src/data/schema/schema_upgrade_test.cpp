@@ -421,12 +421,10 @@ TEST(pAtualizaFB, AKeyTheDatabaseRefusedAtTheCommitIsReportedAndMadeOnTheNextRun
     }
     EXPECT_TRUE(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI").isEmpty());
     db.connection.Disconnect();
-    std::printf("DEBUG connected after disconnect: %d\n", int(db.connection.Connected()));
     db.connection.Connect();
     ExecSql(db.connection, "drop trigger OUTRO_COMPUTADOR");
     ExecSql(db.connection, "delete from ARQ_SAI");
     ExecSql(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000042', '001')");
-    std::printf("DEBUG direct: [%s]\n", qPrintable(ErroDe(db.connection, texto)));
     {
         ScriptedBoxes boxes;   // the step runs again (the mark is past it): no box
         TMarcaMemoria mark("234");

@@ -145,7 +145,7 @@ TEST_F(DFeHttpOpenSSLTest, TlsVersionChoices)
         ssl.SSLType = t;
         const QString erro = Erro(Url("/ok"));
         EXPECT_TRUE(erro.contains(QStringLiteral(", não suporta ") + TDFeHttpOpenSSL::NomeSSLType(t))) << erro.toStdString();
-        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 0\r\nErro HTTP: 0\r\n"))) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 0\r\nErro HTTP: 0\r\n"))) << erro.toStdString();
     }
     EXPECT_TRUE(server.Paths().empty());
 }
@@ -156,7 +156,9 @@ TEST_F(DFeHttpOpenSSLTest, UntrustedServerNamesTheSetting)
     ssl.ArquivoCA.clear();
     QString erro = Erro(Url("/ok"));
     EXPECT_TRUE(erro.contains(QStringLiteral("\"WebServices.ArquivoCA\" (não informado)"))) << erro.toStdString();
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 60\r\nErro HTTP: 0"))) << erro.toStdString();
+    // What failed first, in Portuguese; curl's text and the codes after it.
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Certificado do servidor não confiável: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 60\r\nErro HTTP: 0"))) << erro.toStdString();
     // A CA that did not sign the server's certificate.
     ssl.ArquivoCA = cert.caPem;
     erro = Erro(Url("/ok"));
@@ -179,7 +181,8 @@ TEST_F(DFeHttpOpenSSLTest, MissingSystemStoreStillNamesTheSetting)
     EXPECT_EQ(Erro(Url("/ok")), QString());
     ssl.ArquivoCA.clear();
     const QString erro = Erro(Url("/ok"));
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 60\r\nErro HTTP: 0"))) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Certificado do servidor não confiável: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 60\r\nErro HTTP: 0"))) << erro.toStdString();
     EXPECT_TRUE(erro.contains(QStringLiteral("\"WebServices.ArquivoCA\" (não informado)"))) << erro.toStdString();
     EXPECT_FALSE(erro.contains(QStringLiteral("certificate file"))) << erro.toStdString();
     if (antes.isEmpty())
@@ -206,7 +209,8 @@ TEST_F(DFeHttpOpenSSLTest, ClosedBeforeTlsGivesNoCertificateHint)
     for (bool comCertificado : {true, false}) {
         ssl.UseCertificateHTTP = comCertificado;
         const QString erro = Erro(porta.Url());
-        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 35\r\n"))) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 35\r\n"))) << erro.toStdString();
+        EXPECT_FALSE(erro.startsWith(QStringLiteral("Erro Interno"))) << erro.toStdString();
         EXPECT_FALSE(erro.contains(QStringLiteral("certificado digital"))) << erro.toStdString();
         EXPECT_FALSE(erro.contains(QStringLiteral("encerrou a conexão TLS"))) << erro.toStdString();
     }
@@ -223,8 +227,8 @@ TEST_F(DFeHttpOpenSSLTest, ServerRefusingTheCertificate)
     ssl.SetDadosPFX(outro.pfx);
     ssl.SetSenha(outro.senha);
     QString erro = Erro(Url("/ok"));
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: "))) << erro.toStdString();
-    EXPECT_FALSE(erro.startsWith(QStringLiteral("Erro Interno: 0\r\n"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: "))) << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QStringLiteral("Erro Interno: 0\r\n"))) << erro.toStdString();
     EXPECT_TRUE(erro.contains(QStringLiteral("Erro HTTP: 0"))) << erro.toStdString();
     // The server's alert, or the hint when the connection closed before it was read.
     EXPECT_TRUE(erro.contains(QStringLiteral("alert unknown ca")) || erro.contains(QStringLiteral("certificado digital")))
@@ -245,11 +249,13 @@ TEST_F(DFeHttpOpenSSLTest, TimeOutAndRefusedConnection)
     const auto start = Clock::now();
     QString erro = Erro(muda.Url());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 28\r\nErro HTTP: 0\r\nURL: ") + muda.Url())) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Tempo esgotado: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 28\r\nErro HTTP: 0\r\nURL: ") + muda.Url())) << erro.toStdString();
 
     Porta fechada(false);
     erro = Erro(fechada.Url());
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 7\r\nErro HTTP: 0\r\nURL: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Conexão recusada: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 7\r\nErro HTTP: 0\r\nURL: "))) << erro.toStdString();
     EXPECT_TRUE(erro.contains(QStringLiteral("connect"))) << erro.toStdString();
 }
 
@@ -303,9 +309,10 @@ TEST_F(DFeHttpOpenSSLTest, ATimeOutOfZeroIsTheDefaultBoundAndATrickleEndsWithinI
     server.SetTrickle("/lento", 0);
     EXPECT_GE(passou, std::chrono::milliseconds(TDFeSSL::kTimeOutPadraoMs - 500));
     EXPECT_LT(passou, std::chrono::milliseconds(TDFeSSL::kTimeOutPadraoMs + 2500));
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 28\r\nErro HTTP: 200\r\nURL: ") + Url("/lento") +
-                                QStringLiteral("\r\nTempo esgotado: o servidor não respondeu dentro do prazo. Limite: "
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Tempo esgotado: o servidor não respondeu dentro do prazo. Limite: "
                                                "5000 ms (configuração \"WebServices.TimeOut\")\r\nOperation timed out")))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 28\r\nErro HTTP: 200\r\nURL: ") + Url("/lento")))
         << erro.toStdString();
 
     using DFeCurl::LimitesDaTroca;
