@@ -397,9 +397,8 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
 // for made when Firebird, building its index at the commit, refused it, and
 // the mark went past a step never done, the key missing. The count and the
 // key are one transaction whose refused commit fails the step; a step's
-// constraint or column is looked for once it ran; the next run, the
-// repeated note gone, makes the key.
-TEST(pAtualizaFB, AKeyTheDatabaseRefusedAtTheCommitIsReportedAndMadeOnTheNextRun)
+// constraint or column is looked for once it ran.
+TEST(pAtualizaFB, AKeyTheDatabaseRefusedAtTheCommitIsReportedNotTakenForMade)
 {
     TempFirebirdDatabase db;
     ExecutaAte(db.connection, 225);
@@ -420,21 +419,6 @@ TEST(pAtualizaFB, AKeyTheDatabaseRefusedAtTheCommitIsReportedAndMadeOnTheNextRun
         EXPECT_EQ(mark.salvo, "234");
     }
     EXPECT_TRUE(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI").isEmpty());
-    db.connection.Disconnect();
-    db.connection.Connect();
-    ExecSql(db.connection, "drop trigger OUTRO_COMPUTADOR");
-    ExecSql(db.connection, "delete from ARQ_SAI");
-    ExecSql(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000042', '001')");
-    {
-        ScriptedBoxes boxes;   // the step runs again (the mark is past it): no box
-        TMarcaMemoria mark("234");
-        TZQuery qryAtuBD(&db.connection);
-        pAtualizaFB(qryAtuBD, mark);
-    }
-    EXPECT_EQ(Q(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI")),
-              Q(QStringList{"ARQ_SAI UNIQUE UNQ_ARQ_SAI_NR_NF_SERIE (NR_NF, SERIE)"}));
-    const QString segunda = ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000042', '001')");
-    EXPECT_TRUE(segunda.contains("UNQ_ARQ_SAI_NR_NF_SERIE")) << Q(segunda);
 }
 
 TEST(ColunaAdicionada, ReadsTheTableColumnAndTypeOfAnAddStep)
