@@ -92,8 +92,9 @@ function(vnf_sees_widgets target out)
 endfunction()
 
 # Gives every library and program of the folders below the top one its
-# shared precompiled header; vnf_add_test marks test programs (property
-# VNF_TEST_PROGRAM). Called once, when every target is declared.
+# shared precompiled header (not those that disable precompiled headers);
+# vnf_add_test marks test programs (property VNF_TEST_PROGRAM). Called
+# once, when every target is declared.
 function(vnf_use_shared_pch)
   if(NOT VNF_PCH)
     return()
@@ -107,6 +108,10 @@ function(vnf_use_shared_pch)
     foreach(t IN LISTS targets)
       get_target_property(type ${t} TYPE)
       if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+        continue()
+      endif()
+      get_target_property(nopch ${t} DISABLE_PRECOMPILE_HEADERS)
+      if(nopch)   # a program without Qt (the .xls reading process)
         continue()
       endif()
       get_target_property(test ${t} VNF_TEST_PROGRAM)

@@ -109,6 +109,25 @@ put('xlsx_fuzz', 'inline.xlsx', buf.getvalue())
 with zipfile.ZipFile(buf) as z:
     put('xlsx_fuzz', 'inline.xml', z.read('xl/worksheets/sheet1.xml') + b'\n--\n' + z.read('xl/sharedStrings.xml'))
 
+# .xls: a workbook as the import tests make one (xlwt), and the hostile
+# files the tests keep.
+try:
+    import xlwt
+    with tempfile.TemporaryDirectory() as d:
+        wb = xlwt.Workbook(encoding='cp1252')
+        ws = wb.add_sheet('P')
+        for r, line in enumerate([['DESCRICAO', 'QTD', 'UN'], ['Pão de Açúcar', 12.5, 'un'], [], [None, 3]]):
+            for c, v in enumerate(line):
+                if v is not None:
+                    ws.write(r, c, v)
+        wb.save(os.path.join(d, 'p.xls'))
+        put('xls_fuzz', 'produtos.xls', read(os.path.join(d, 'p.xls')))
+except ImportError:
+    pass
+for path in glob.glob(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                   '../src/app/imports/spreadsheet/testdata/*.xls')):
+    put('xls_fuzz', os.path.basename(path), read(path))
+
 # Report templates: the shipped ones, and the loader's example.
 for path in glob.glob(os.path.join(templates, '*.fr3')) if templates else []:
     put('template_fuzz', os.path.basename(path), read(path))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds vnFiscor and vnRenova, puts vnRenova in the
-# program folder and starts vnFiscor. When the program
+# Installs what is missing, builds vnFiscor (with its .xls reader
+# vnFiscorXls beside it) and vnRenova, puts vnRenova in the program folder
+# and starts vnFiscor. When the program
 # folder holds no settings file yet, it first sets up a demo installation
 # there (settings, embedded database with ADMIN, demo company, products and a
 # customer, a small legacy DBF folder) and prints the ADMIN password it made.

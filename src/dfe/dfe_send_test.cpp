@@ -117,6 +117,6 @@ TEST_F(DFeSend, ThreadedSendAnswersAndReportsErrors)
     ScopedBackend failing(ScopedBackend::Failing, QStringLiteral("TDFeHttpIndy"));
     ssl.SetSSLHttpLib(httpIndy);
     EXPECT_EQ(SendError(ssl, "<x/>", "http://x/ws"),
-              QStringLiteral("Erro na thread de envio: Erro Interno: 7\r\nErro HTTP: 0\r\nURL: http://x/ws\r\n"
-                             "falha simulada\r\n"));
+              QStringLiteral("Erro na thread de envio: falha simulada\r\nErro Interno: 7\r\nErro HTTP: 0\r\n"
+                             "URL: http://x/ws\r\n"));
 }

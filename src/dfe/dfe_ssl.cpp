@@ -379,12 +379,10 @@ QByteArray TDFeSSL::Enviar(QByteArray &ConteudoXML, const QString &AURL, const Q
 
     ReapAbandoned();
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds((TimeOut / 1000) * 1000);
+    const auto deadline = Clock::now() + std::chrono::milliseconds((TempoLimite() / 1000) * 1000);
     auto thread = std::make_shared<TDFeSendThread>(*this, FSSLHttpClassRef, ConteudoXML, AURL, ASoapAction, mime);
-    // A TimeOut of 0 is no limit: the wait ends with the send, which its
-    // transport bounds.
     while (!thread->Done()) {
-        if (TimeOut != 0 && Clock::now() > deadline)
+        if (Clock::now() > deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

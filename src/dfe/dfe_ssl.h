@@ -94,8 +94,12 @@ public:
     QString ProxyPort;
     QString ProxyUser;
     QString ProxyPass;
-    int TimeOut = 5000;              // milliseconds
+    int TimeOut = 5000;              // milliseconds; 0: kTimeOutPadraoMs
     bool TimeOutPorThread = false;
+    // The bound of every send: TimeOut, or the default when TimeOut is 0 or
+    // less (a send is never unbounded).
+    static constexpr int kTimeOutPadraoMs = 5000;
+    int TempoLimite() const { return TimeOut > 0 ? TimeOut : kTimeOutPadraoMs; }
     bool UseCertificateHTTP = true;  // client certificate on the TLS connection
     QString NameSpaceURI;
     // PEM file of CA certificates the transports trust besides the system's

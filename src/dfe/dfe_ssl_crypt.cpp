@@ -50,7 +50,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
     http.SetProxyPort(FpDFeSSL.ProxyPort);
     http.SetProxyUser(FpDFeSSL.ProxyUser);
     http.SetProxyPass(FpDFeSSL.ProxyPass);
-    http.SetTimeOut(FpDFeSSL.TimeOut);
+    http.SetTimeOut(FpDFeSSL.TempoLimite());
     try {
         http.HTTPGet(FpDFeSSL.URLPFX());
     } catch (const std::exception &e) {

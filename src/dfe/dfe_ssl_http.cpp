@@ -82,12 +82,16 @@ QByteArray TDFeSSLHttpClass::Enviar(const QByteArray &ConteudoXML, const QString
     } catch (...) {
         failed = true;
     }
-    if (failed)
-        throw EFisDFeException(QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")
-                                   .arg(InternalErrorCode)
-                                   .arg(HTTPResultCode)
-                                   .arg(URL) +
-                               QStringLiteral("\r\n") + GetLastErrorDesc() + QStringLiteral("\r\n") +
-                               FisUtil::UTF8ToNativeString(result));
-    return result;
+    if (!failed)
+        return result;
+    const QString codigos = QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")
+                                .arg(InternalErrorCode)
+                                .arg(HTTPResultCode)
+                                .arg(URL);
+    const QString resposta = FisUtil::UTF8ToNativeString(result);
+    // A failure of the exchange itself is told first, in the user's words
+    // (the transport's, with its technical line); the codes follow.
+    if (const QString falha = GetLastErrorDesc(); !falha.isEmpty())
+        throw EFisDFeException(falha + QStringLiteral("\r\n") + codigos + QStringLiteral("\r\n") + resposta);
+    throw EFisDFeException(codigos + QStringLiteral("\r\n\r\n") + resposta);
 }

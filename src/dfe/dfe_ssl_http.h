@@ -43,7 +43,9 @@ public:
     void HTTPMethod(const QString &AMethod, const QString &AURL);
     // One exchange: POST of the content (GET when empty) with the headers
     // given; the answer body. Statuses other than 200, 201 and 202 and every
-    // failure raise EFisDFeException "Erro Interno: ...".
+    // failure raise EFisDFeException "Erro Interno: ..."; a failure of the
+    // exchange with a description (GetLastErrorDesc) raises that text first:
+    // "Tempo esgotado: ...\r\n<technical>\r\nErro Interno: 28\r\n...".
     QByteArray Enviar(const QByteArray &ConteudoXML, const QString &AURL, const QString &ASoapAction,
                       const QString &AMimeType, const QString &AAuthorizationHeader = QString());
 

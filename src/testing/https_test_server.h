@@ -33,6 +33,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class HttpsTestServer {
@@ -130,13 +131,17 @@ public:
         std::lock_guard lock(mutex_);
         paths_.clear();
     }
-    // The body of answers to that path goes one byte every `msPerByte` (a
-    // slow server) until the client leaves; an empty path: none.
+    // The body of answers to paths that end with `path` goes one byte every
+    // `msPerByte` (a slow server) until the client leaves; 0 ms: at once
+    // again. An empty path with 0 ms: every path at once.
     void SetTrickle(const std::string &path, int msPerByte)
     {
         std::lock_guard lock(mutex_);
-        tricklePath_ = path;
-        trickleMs_ = msPerByte;
+        if (path.empty() && msPerByte <= 0)
+            trickles_.clear();
+        std::erase_if(trickles_, [&](const auto &t) { return t.first == path; });
+        if (msPerByte > 0)
+            trickles_.emplace_back(path, msPerByte);
     }
 
 private:
@@ -286,8 +291,9 @@ private:
         int trickleMs = 0;
         {
             std::lock_guard lock(mutex_);
-            if (!tricklePath_.empty() && req.path == tricklePath_)
-                trickleMs = trickleMs_;
+            for (const auto &[path, ms] : trickles_)
+                if (req.path.size() >= path.size() && req.path.compare(req.path.size() - path.size(), path.size(), path) == 0)
+                    trickleMs = ms;
         }
         if (trickleMs > 0) {
             if (SSL_write(ssl, out.data(), static_cast<int>(out.size())) <= 0)
@@ -321,8 +327,7 @@ private:
     SSL_CTX *ctx_ = nullptr;
     int listenFd_ = -1;
     int port_ = 0;
-    std::string tricklePath_;
-    int trickleMs_ = 0;
+    std::vector<std::pair<std::string, int>> trickles_;   // path suffix, ms a byte
     std::atomic<bool> stop_{false};
     std::thread thread_;
     mutable std::mutex mutex_;

@@ -1,6 +1,7 @@
 #include "updater/download.h"
 
 #include "fiscal/net/curl_tls.h"
+#include "fiscal/net/transfer_failure.h"
 #include "updater/assinatura.h"
 #include "updater/renova_erro.h"
 
@@ -42,34 +43,6 @@ size_t Escreve(char *dados, size_t tamanho, size_t quantos, void *user)
         return 0;
     e->escritos += n;
     return static_cast<size_t>(n);
-}
-
-// What went wrong, in the user's words; libcurl's own text only for the rare causes.
-QString Motivo(CURLcode rc, const QString &detalhe)
-{
-    switch (rc) {
-    case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("o servidor não atende (fora do ar, ou endereço ou porta errados)");
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return QStringLiteral("o nome do servidor não foi encontrado");
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return QStringLiteral("o nome do proxy não foi encontrado");
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-        return QStringLiteral("a conexão com o servidor foi interrompida");
-    case CURLE_SSL_CONNECT_ERROR:
-        return QStringLiteral("a conexão segura (TLS 1.2 ou mais nova) com o servidor falhou");
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return QStringLiteral("o servidor redirecionou para um endereço que não é https://");
-    case CURLE_TOO_MANY_REDIRECTS:
-        return QStringLiteral("redirecionamentos demais");
-    case CURLE_WRITE_ERROR:
-        return QStringLiteral("não foi possível gravar o que chegou");
-    default:
-        return QStringLiteral("falha de comunicação (libcurl %1: %2)").arg(int(rc)).arg(detalhe);
-    }
 }
 
 QString NomeNaUrl(const QString &url)
@@ -117,11 +90,11 @@ void fDownloadArquivo(const QString &url, QIODevice &destino, const TAjustesReno
     curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     FisCurl::VerificarServidor(c, ca);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    // The whole download has its limit (TempoTotal): a trickle passes any
+    // check of silence. Connecting, and the window of the minimum rate, are TempoLimite.
+    FisCurl::LimitarTempo(c, ajustes.tempoTotal * 1000);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, segundos);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, segundos);
-    // A trickle of data passes the low-speed check: the whole download is bounded too.
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(ajustes.tempoTotal));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Escreve);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &escrita);
 
@@ -133,26 +106,31 @@ void fDownloadArquivo(const QString &url, QIODevice &destino, const TAjustesReno
         throw ERenova(QStringLiteral("Resposta grande demais ao baixar %1").arg(url));
     if (rc == CURLE_HTTP_RETURNED_ERROR || (rc == CURLE_OK && status != 200))
         throw ERenova(QStringLiteral("Erro HTTP %1 ao baixar %2").arg(status).arg(url));
+    const QString contexto = QStringLiteral("Erro ao baixar %1").arg(url);
+    const auto chave = [](const char *nome) {
+        return QStringLiteral("chave %1 da seção ATUALIZACAO de vnRenova.ini").arg(QLatin1String(nome));
+    };
     if (FisCurl::ErroDeCertificado(rc))
-        throw ERenova(
-            QStringLiteral("Certificado do servidor de atualização não confiável ao baixar %1: %2. "
-                           "Autoridades certificadoras aceitas: as do sistema e as do arquivo da chave "
-                           "ArquivoCA da seção ATUALIZACAO de vnRenova.ini (%3)")
-                .arg(url, detalhe, ajustes.arquivoCA.isEmpty() ? QStringLiteral("não informado") : ajustes.arquivoCA));
+        throw ERenova(FisCurl::MensagemDeFalha(
+            rc, detalhe, contexto,
+            QStringLiteral("Autoridades certificadoras aceitas: as do sistema e as do arquivo da %1 (%2)")
+                .arg(chave("ArquivoCA"),
+                     ajustes.arquivoCA.isEmpty() ? QStringLiteral("não informado") : ajustes.arquivoCA)));
     double total = 0;
     curl_easy_getinfo(c, CURLINFO_TOTAL_TIME, &total);
     if (rc == CURLE_OPERATION_TIMEDOUT && total + 0.5 >= ajustes.tempoTotal)
-        throw ERenova(QStringLiteral("Tempo esgotado ao baixar %1: mais de %2 s no todo (chave TempoTotal da seção "
-                                     "ATUALIZACAO de vnRenova.ini)")
-                          .arg(url)
-                          .arg(ajustes.tempoTotal));
+        throw ERenova(FisCurl::MensagemDeFalha(
+            rc, detalhe, contexto,
+            QStringLiteral("Limite: %1 s no todo (%2)").arg(ajustes.tempoTotal).arg(chave("TempoTotal"))));
     if (rc == CURLE_OPERATION_TIMEDOUT)
-        throw ERenova(QStringLiteral("Tempo esgotado ao baixar %1: %2 s sem resposta (chave TempoLimite da seção "
-                                     "ATUALIZACAO de vnRenova.ini)")
-                          .arg(url)
-                          .arg(segundos));
+        throw ERenova(FisCurl::MensagemDeFalha(
+            rc, detalhe, contexto,
+            QStringLiteral("Limite: %1 s sem resposta, ou a menos de %2 bytes por segundo (%3)")
+                .arg(segundos)
+                .arg(FisCurl::kTaxaMinimaBps)
+                .arg(chave("TempoLimite"))));
     if (rc != CURLE_OK)
-        throw ERenova(QStringLiteral("Erro ao baixar %1: %2").arg(url, Motivo(rc, detalhe)));
+        throw ERenova(FisCurl::MensagemDeFalha(rc, detalhe, contexto));
 }
 
 void fDownloadVerificado(const QString &url, const QString &destino, const TAjustesRenova &ajustes)

@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -258,7 +259,7 @@ TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
         const char *nome;
         QStringList pacotes;
         std::function<void()> publica;
-        const char *motivo; // in the log's last line
+        const char *motivo; // in the log's last message (a transport failure's is two lines)
         Sha sha = DoServido;
     } casos[] = {
         {"assinatura inválida", kUmPacote,
@@ -275,7 +276,7 @@ TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
              s.PublicaAssinado(kPacote, bom);
              s.Retem(kPacote);
          },
-         "Tempo esgotado ao baixar"},
+         "tempo esgotado: o servidor parou de responder ou responde devagar demais. Limite: 1 s sem resposta"},
         {"entrada com ..", kUmPacote, [&] { s.PublicaAssinado(kPacote, tar({"../a/x.txt"})); }, "caminho com \"..\""},
         {"caminho absoluto", kUmPacote, [&] { s.PublicaAssinado(kPacote, tar({fora + "/a/x.txt"})); },
          "caminho absoluto"},
@@ -312,7 +313,8 @@ TEST_F(Renova, AFailedInstallationLeavesTheProgramFolderUnchanged)
         EXPECT_TRUE(frm->erroAtu);
         EXPECT_TRUE(frm->isVisible());
         EXPECT_EQ(Retrato(pasta), antes);
-        EXPECT_TRUE(Log(*frm).last().contains(QString::fromUtf8(c.motivo))) << Q(Log(*frm).last());
+        const QString fim = Log(*frm).mid(Log(*frm).size() - 2).join(u'\n');
+        EXPECT_TRUE(fim.contains(QString::fromUtf8(c.motivo))) << Q(fim);
     }
 }
 
@@ -398,7 +400,7 @@ TEST_F(Renova, AVersionNotNewerThanTheInstalledOneIsNeverOfferedNorInstalled)
 TEST_F(Renova, EachFailureOfTheListSaysOnceWhyAndTheCurrentVersionIsTheInstalledOne)
 {
     const QString servidor = "Erro ao Conectar no Servidor\rErro ao baixar " + s.Base()
-        + QString::fromStdString(kLista) + ".sig: o servidor não atende";
+        + QString::fromStdString(kLista) + ".sig: conexão recusada: o servidor não atende";
     const struct {
         const char *nome;
         std::function<void(const QString &pasta)> prepara;
@@ -449,28 +451,56 @@ TEST_F(Renova, EachFailureOfTheListSaysOnceWhyAndTheCurrentVersionIsTheInstalled
 
 // Guards vnFiscor's start, which waits for the updater: a server trickling
 // a byte every half second passed the check of TempoLimite for as long as
-// it liked. The whole download has its limit (TempoTotal, here 2 s).
+// it liked. Slower than the minimum rate (64 bytes a second) it ends within
+// TempoLimite (here 1 s); faster, within the whole download's limit
+// (TempoTotal, here 2 s).
 TEST_F(Renova, ADownloadTricklingAByteEveryHalfSecondFailsWithinTheOverallLimit)
 {
-    const QString pasta = PastaDePrograma("principal/goteja", 1, 2);
-    const QByteArray novo = Compacta({{"vnFiscor", {"nova", {}, true}}});
-    s.PublicaAssinado(kPacote, novo);
-    auto frm = PrimeiraVez(pasta, {ComSha256("VNFISC_NF202612161030.7z", novo)});
-    s.Goteja(kPacote, 500);
-    const auto antes = Retrato(pasta);
-    QElapsedTimer relogio;
-    relogio.start();
-    {
-        ScriptedBoxes nenhuma;
-        frm->btAtuNow->click();
+    const struct {
+        const char *nome;
+        int msPorByte;
+        const char *motivo, *tecnico;
+        qint64 minimo, maximo;
+    } casos[] = {
+        {"slower than the minimum rate", 500,
+         ": tempo esgotado: o servidor parou de responder ou responde devagar demais. Limite: 1 s sem resposta, ou "
+         "a menos de 64 bytes por segundo (chave TempoLimite",
+         "Operation too slow. ", 800, 4000},
+        {"faster than it, slower than the whole", 2,
+         ": tempo esgotado: o servidor não respondeu dentro do prazo. Limite: 2 s no todo (chave TempoTotal",
+         "Operation timed out after ", 1500, 6000},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = PastaDePrograma(QStringLiteral("principal/goteja%1").arg(n++), 1, 2);
+        // 16 KB that do not compress: at 2 ms a byte, far longer than 2 s.
+        std::mt19937 gerador(91);
+        QByteArray ruido(16384, '\0');
+        for (char &b : ruido)
+            b = char(gerador());
+        const QByteArray novo = Compacta({{"vnFiscor", {ruido, {}, true}}});
+        s.PublicaAssinado(kPacote, novo);
+        auto frm = PrimeiraVez(pasta, {ComSha256("VNFISC_NF202612161030.7z", novo)});
+        s.Goteja(kPacote, c.msPorByte);
+        const auto antes = Retrato(pasta);
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            ScriptedBoxes nenhuma;
+            frm->btAtuNow->click();
+        }
+        const qint64 ms = relogio.elapsed();
+        EXPECT_TRUE(frm->erroAtu);
+        const QStringList log = Log(*frm);
+        ASSERT_GE(log.size(), 2);
+        EXPECT_TRUE(log[log.size() - 2].contains(QString::fromUtf8(c.motivo))) << Q(log.join(u'\n'));
+        EXPECT_TRUE(log.last().startsWith(c.tecnico)) << Q(log.last());
+        EXPECT_GE(ms, c.minimo);
+        EXPECT_LT(ms, c.maximo);
+        EXPECT_EQ(Retrato(pasta), antes);
+        s.Limpa();
     }
-    const qint64 ms = relogio.elapsed();
-    EXPECT_TRUE(frm->erroAtu);
-    EXPECT_TRUE(Log(*frm).last().contains("mais de 2 s no todo (chave TempoTotal")) << Q(Log(*frm).last());
-    EXPECT_GE(ms, 1500);
-    EXPECT_LT(ms, 6000);
-    EXPECT_EQ(Retrato(pasta), antes);
-    s.Limpa();
 }
 
 TEST_F(Renova, TheWindowNamesNoNewVersionBeforeAListWasRead)
@@ -652,10 +682,13 @@ TEST_F(Renova, AListThatFailsItsDownloadIsNotTakenOver)
     TBoxScript boxes;
     auto frm = Inicia(pasta);
     ASSERT_EQ(boxes.Log().size(), 1);
-    EXPECT_TRUE(boxes.Log()[0].startsWith(ApplicationTitle()
-                                          + " | Erro ao Conectar no Servidor\rCertificado do servidor "
-                                            "de atualização não confiável ao baixar "))
+    // Portuguese first, curl's text as the second line.
+    EXPECT_TRUE(boxes.Log()[0].startsWith(ApplicationTitle() + " | Erro ao Conectar no Servidor\rErro ao baixar "))
         << Q(boxes.Log()[0]);
+    EXPECT_TRUE(boxes.Log()[0].contains(": certificado do servidor não confiável: a verificação TLS do servidor "
+                                        "falhou. Autoridades certificadoras aceitas: "))
+        << Q(boxes.Log()[0]);
+    EXPECT_TRUE(boxes.Log()[0].contains(")\r\nSSL certificate problem: ")) << Q(boxes.Log()[0]);
     EXPECT_TRUE(boxes.Log()[0].contains(s.OutraCa())) << Q(boxes.Log()[0]);
     EXPECT_FALSE(frm->atualizado);
     EXPECT_EQ(encerrou.Calls(), 2);

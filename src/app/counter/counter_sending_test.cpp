@@ -6,6 +6,7 @@
 #include "testing/test_certificates.h"
 #include "testing/test_paths.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <tuple>
@@ -175,6 +176,30 @@ TEST_P(CounterSending, AnAuthorityOutOfReachSendsInOfflineContingency)
         caixa->pTransContigencia();
     }
     EXPECT_TRUE(fiscal.chamadas.isEmpty());
+}
+
+// TimeOut=0 is the setting's default of 5,000 ms, never no bound: an
+// authority that trickles its status answer a byte every half second (each
+// byte passed the old check of silence) ends within it, and the sale goes
+// out in contingency.
+TEST_P(CounterSending, AStatusAnswerTrickledWithTimeOutZeroEndsWithinTheDefaultBound)
+{
+    dm->FisNFCE.Configuracoes().WebServices().SetTimeOut(0);
+    sefaz.Gotejar(QStringLiteral("NFeStatusServico4"), 500);
+    fiscal.respostasEnvio = {false};
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS", ApplicationTitle());
+        caixa->btEnviaBFCEClick();
+    }
+    const qint64 ms = relogio.elapsed();
+    EXPECT_GE(ms, 4500);
+    EXPECT_LT(ms, 8000);
+    EXPECT_EQ(Chamadas("NFeStatusServico4"), 1);
+    EXPECT_EQ(fiscal.chamadas, QStringList{"fEnviaNFCE(1,true,,0,)"});
+    sefaz.Gotejar(QStringLiteral("NFeStatusServico4"), 0);
 }
 
 // An authority that answers with an error is reached: the send is an error

@@ -3,13 +3,18 @@
 
 #include "app/imports/imports_test_support.h"
 #include "app/window_test_support.h"
+#include "testing/qstring_printer.h"
+#include "testing/test_paths.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFrame>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace importtest;
 
@@ -77,4 +82,49 @@ TEST_F(ImportMenu, TheSpreadsheetCommandImportsTheChosenWorkbook)
     }
     EXPECT_EQ(Column("select DESCR from ITENS"), QStringList{"ARROZ"});
     EXPECT_TRUE(frm.isEnabled());
+}
+
+// Hostile .xls files kept from the fuzzer, chosen in the import's dialog:
+// one makes FreeXL fault outright, one makes it read past a buffer of its
+// own (a fault under the sanitizer, a refusal by chance without it). Each is
+// refused with a message naming the file, nothing is imported, and the
+// program goes on: the next workbook imports.
+TEST_F(ImportMenu, AHostileXlsIsRefusedAndTheProgramGoesOn)
+{
+    Sql("insert into ITENS (CODIG, DESCR) values ('            1', 'KEPT')");
+    Tfrm_Principal frm;
+    frm.show();
+    const struct {
+        const char *nome;
+        QStringList fins;   // how the message may end
+    } casos[] = {
+        {"hostile_reader_crash.xls", {"terminou com o sinal 11 sem lê-lo; nada foi importado"}},
+        // FreeXL's own refusal once it has read past its buffer, or, where
+        // the sanitizer sees the read, the reading process's end.
+        {"hostile_stack_overread.xls", {" (FreeXL -20)", " sem lê-lo; nada foi importado"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString file = home.filePath(QString::fromLatin1(c.nome));
+        ASSERT_TRUE(QFile::copy(vnftest::SourceDir() + "/src/app/imports/spreadsheet/testdata/" + c.nome, file));
+        TBoxScript boxes(TBoxScript::OthersAnswered);
+        boxes.ExpectOpenFile("", file);
+        frm.impProdExcel->trigger();
+        // The file dialog, then the one box.
+        ASSERT_EQ(boxes.Texts().size(), 2) << Q(boxes.Log().join(u'\n'));
+        const QString texto = boxes.Texts().last();
+        EXPECT_TRUE(texto.startsWith("Não foi possível ler a planilha " + file)) << Q(texto);
+        EXPECT_TRUE(std::any_of(c.fins.begin(), c.fins.end(), [&](const QString &f) { return texto.endsWith(f); }))
+            << Q(texto);
+        EXPECT_EQ(Column("select DESCR from ITENS"), QStringList{"KEPT"});
+        EXPECT_TRUE(frm.isEnabled());
+    }
+    const QString file = home.filePath("p.xls");
+    MakeWorkbook(file, "[['H'], ['Arroz', 4, 'un', 2, None, None, None, None, 3]]");
+    {
+        ScriptedBoxes boxes;
+        boxes.ExpectOpenFile("", file);
+        frm.impProdExcel->trigger();
+    }
+    EXPECT_EQ(Column("select DESCR from ITENS order by CODIG"), (QStringList{"KEPT", "ARROZ"}));
 }

@@ -3,6 +3,8 @@
 // on SIGTERM and SIGINT. The stored rows are read by isql-fb.
 #include "app/shell/bare_display_test_support.h"
 
+#include <QElapsedTimer>
+
 #include <csignal>
 
 using namespace BareDisplayTest;
@@ -43,9 +45,8 @@ void Itens(const TTelaNua &tela, const std::vector<std::pair<QString, QString>> 
 // F8, no discount (Enter twice), Enter in the payment list that opens (its
 // first choice, "01|Dinheiro") and once more, the amount and Enter; F3
 // stores once the store command is on (the cashier presses it again while
-// nothing happens), the program asks to send (Enter: yes) and tells the
-// result.
-void FechaEGrava(const TTelaNua &tela, const QString &pago)
+// nothing happens), and the program asks to send.
+void FechaEPedeEnvio(const TTelaNua &tela, const QString &pago)
 {
     tela.Teclas({QStringLiteral("F8"), QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return"),
                  QStringLiteral("Return")});
@@ -58,6 +59,12 @@ void FechaEGrava(const TTelaNua &tela, const QString &pago)
         },
         kEsperaMs);
     ASSERT_TRUE(perguntou) << "F3 asked nothing";
+}
+
+// The same, the send asked for (Enter: yes), and its result told.
+void FechaEGrava(const TTelaNua &tela, const QString &pago)
+{
+    FechaEPedeEnvio(tela, pago);
     RespondeCaixa(tela, "Deseja enviar NFCE agora?");
     RespondeCaixa(tela, "NFC-e AUTORIZADA");
 }
@@ -138,4 +145,85 @@ TEST(BareDisplay, SigtermAndSigintCloseTheProgramAsItsMainWindowDoes)
     EXPECT_TRUE(vn.Terminou(kEsperaMs)) << Q(vn.Saida());
     EXPECT_EQ(Q(inst.Isql("select NUMERO_NF, trim(STATUS_NF) as S, TOTAL from NFCE_CAPA")),
               Q(QStringLiteral("NUMERO_NF 1\nS AUTORIZADA\nTOTAL 2.50")));
+}
+
+// SIGTERM while the window's thread waits on a request that never ends by
+// itself (an authority trickling its status answer a byte every half
+// second, the time-out set to a minute): the request ends at once and the
+// program within 5 s, exit 0, through its windows (the last resort of
+// end_signals.h never speaks). The sale stays as stored, to be settled by
+// the next start.
+TEST(BareDisplay, SigtermDuringATrickledRequestEndsTheProgramWithinFiveSeconds)
+{
+    TTelaNua tela;
+    ASSERT_TRUE(tela.Pronta());
+    TInstalacaoReal inst;
+    {
+        TMemIniFile ini(inst.home.filePath(QStringLiteral("vnFiscor.ini")));
+        ini.WriteString(QStringLiteral("WebService"), QStringLiteral("TimeOut"), QStringLiteral("60000"));
+        ini.UpdateFile();
+    }
+    inst.sefaz->Gotejar(QStringLiteral("NFeStatusServico4"), 500);
+    TProgramaReal vn(tela, inst);
+    ASSERT_TRUE(vn.Entrar()) << Q(vn.Saida());
+    tela.Teclas({QStringLiteral("F2"), QStringLiteral("Return"), QStringLiteral("Return")});
+    Itens(tela, {{"1", "1"}});
+    FechaEPedeEnvio(tela, QStringLiteral("2,50"));
+    tela.Teclas({QStringLiteral("Return")});   // "Deseja enviar NFCE agora?": yes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inst.sefaz->Contagem(QStringLiteral("NFeStatusServico4")) == 1; },
+                                kEsperaMs));
+    QElapsedTimer relogio;
+    relogio.start();
+    ::kill(pid_t(vn.p.processId()), SIGTERM);
+    ASSERT_TRUE(vn.Terminou(5000)) << "still running 5 s after SIGTERM";
+    const qint64 ms = relogio.elapsed();
+    EXPECT_EQ(vn.p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vn.p.exitCode(), 0);
+    const QString saida = vn.Saida();
+    EXPECT_FALSE(saida.contains(QStringLiteral("o programa termina agora"))) << Q(saida);
+    EXPECT_LT(ms, 5000);
+    EXPECT_EQ(Q(inst.Isql("select count(*) as CAPAS from NFCE_CAPA where STATUS_NF = 'GERADA'")),
+              Q(QStringLiteral("CAPAS 1")));
+    inst.sefaz->Gotejar(QStringLiteral("NFeStatusServico4"), 0);
+}
+
+// SIGTERM with the NF-e entry window ("EMISSÃO NFe", a modal window over
+// the counter) open or opening: the end keeps trying until the program has
+// ended, whatever window opens on the way. 25 tries, the signal sent as
+// the keys land or once the window has the keyboard: 25 ends within 5 s,
+// exit 0, none by the last resort.
+TEST(BareDisplay, SigtermWithTheNfeEntryWindowOpenEndsTheProgramInEachOf25Tries)
+{
+    TTelaNua tela;
+    ASSERT_TRUE(tela.Pronta());
+    TInstalacaoReal inst;
+    int fins = 0;
+    for (int tentativa = 0; tentativa < 25; ++tentativa) {
+        SCOPED_TRACE(tentativa);
+        TProgramaReal vn(tela, inst);
+        ASSERT_TRUE(vn.Entrar()) << Q(vn.Saida());
+        // F6 opens the menu; from its foot, Up thrice: "CONFIGURAÇÃO",
+        // "AJUSTE NOTAS", "EMISSÃO NFe".
+        tela.Teclas({QStringLiteral("F6"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
+                     QStringLiteral("Return")});
+        // Half the tries signal as the keys land (the window opening), the
+        // others once it has the keyboard.
+        if (tentativa % 2 == 1) {
+            ASSERT_TRUE(ForaDaPrincipal(tela)) << "the NF-e entry window never opened";
+            // That window (a box would be smaller): 1010 x 640.
+            const QString janela = tela.Xdo({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowgeometry")});
+            ASSERT_TRUE(janela.contains(QStringLiteral("Geometry: 1010x640"))) << Q(janela);
+        }
+        ::kill(pid_t(vn.p.processId()), SIGTERM);
+        const bool terminou = vn.Terminou(5000);
+        EXPECT_TRUE(terminou) << "still running 5 s after SIGTERM; focus in " << Q(tela.JanelaComFoco());
+        if (!terminou)
+            continue;
+        const QString saida = vn.Saida();
+        EXPECT_EQ(vn.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(vn.p.exitCode(), 0) << Q(saida);
+        EXPECT_FALSE(saida.contains(QStringLiteral("o programa termina agora"))) << Q(saida);
+        fins += vn.p.exitStatus() == QProcess::NormalExit && vn.p.exitCode() == 0;
+    }
+    EXPECT_EQ(fins, 25);
 }

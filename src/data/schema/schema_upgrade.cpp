@@ -4,12 +4,14 @@
 #include "data/schema/schema_steps.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/db_error.h"
+#include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/message_boxes.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 QString MensagemErroPasso(int passo, const QString &texto)
@@ -84,6 +86,28 @@ bool RestricaoJaPresente(TZQuery &qry, const QString &texto)
     }
 }
 
+// What a step that adds a constraint or a column names and the database
+// lacks after it ("a restrição UNQ_X da tabela T"); empty when it is there
+// or the step adds neither.
+QString Ausente(TZQuery &qry, const QString &texto)
+{
+    if (const QRegularExpressionMatch m = RestricaoAdicionada(texto); m.hasMatch())
+        return RestricaoJaPresente(qry, texto) ? QString()
+                                               : QStringLiteral("a restrição %1 da tabela %2")
+                                                     .arg(m.captured(2).toUpper(), m.captured(1).toUpper());
+    if (const auto coluna = ColunaAdicionada(texto)) {
+        QString tipo;
+        try {
+            tipo = TipoDaColuna(qry, coluna->tabela, coluna->coluna);
+        } catch (const EZSQLException &) {
+            return QString();   // the catalogue cannot be read: the step's own result stands
+        }
+        return tipo.isEmpty() ? QStringLiteral("a coluna %1 da tabela %2").arg(coluna->coluna, coluna->tabela)
+                              : QString();
+    }
+    return QString();
+}
+
 // One run of the steps: each step sent (or held back) and reported.
 class TExecucao {
 public:
@@ -97,12 +121,34 @@ public:
         for (int anterior : ComSql.Requer(n))
             enviar = enviar && !falhos_.count(anterior);
         QStringList impedimentos;
+        bool ok = false;
+        QString erro;
         if (enviar) {
             try {
-                impedimentos = Impedimentos(qry_, ComSql.Impedimentos(n));
-            } catch (const EZSQLException &) {
-                // A check that cannot run stops nothing: the step itself is
-                // sent, and its own failure is reported below.
+                // The check of a step and the step itself in one transaction:
+                // rows stored by another computer in between are counted at
+                // the commit, whose failure fails the step.
+                std::optional<TZTransaction> transacao;
+                if (!ComSql.Impedimentos(n).isEmpty() && qry_.Connection && !qry_.Connection->InTransaction())
+                    transacao.emplace(*qry_.Connection);
+                try {
+                    impedimentos = Impedimentos(qry_, ComSql.Impedimentos(n));
+                } catch (const EZSQLException &) {
+                    // A check that cannot run stops nothing: the step itself is
+                    // sent, and its own failure is reported below.
+                }
+                if (impedimentos.isEmpty()) {
+                    qry_.Close();
+                    qry_.SQL.Clear();
+                    qry_.SQL.Add(texto);
+                    qry_.ExecSQL();
+                    if (transacao)
+                        transacao->Commit();
+                    ok = true;
+                }
+            } catch (const EZSQLException &e) {
+                erro = e.Message();
+                ok = ColunaJaPresente(qry_, texto) || RestricaoJaPresente(qry_, texto);
             }
         }
         if (!impedimentos.isEmpty()) {
@@ -110,17 +156,16 @@ public:
             ShowMessage(MensagemImpedimentosPasso(n, impedimentos, texto));
             return false;
         }
-        bool ok = false;
-        if (enviar) {
-            try {
-                qry_.Close();
-                qry_.SQL.Clear();
-                qry_.SQL.Add(texto);
-                qry_.ExecSQL();
-                ok = true;
-            } catch (const EZSQLException &) {
-                ok = ColunaJaPresente(qry_, texto) || RestricaoJaPresente(qry_, texto);
-            }
+        // What the step made is there: a driver that reports a success the
+        // database never made (a constraint over repeated rows) fails the step.
+        QString ausente;
+        if (ok && erro.isEmpty())
+            ausente = Ausente(qry_, texto);
+        if (!ausente.isEmpty()) {
+            falhos_.insert(n);
+            ShowMessage(MensagemErroPasso(n, texto) +
+                        QStringLiteral("\rO banco de dados aceitou o comando, mas %1 não existe depois dele").arg(ausente));
+            return false;
         }
         if (!ok) {
             falhos_.insert(n);

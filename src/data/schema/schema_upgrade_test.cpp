@@ -391,6 +391,36 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
     }
 }
 
+// Another computer stores a note of a number already stored between the
+// count of repeats and the key (here a trigger of the database does, in a
+// transaction of its own, as the key is added): the driver took the key
+// for made when Firebird, building its index at the commit, refused it, and
+// the mark went past a step never done, the key missing. The count and the
+// key are one transaction whose refused commit fails the step; a step's
+// constraint or column is looked for once it ran.
+TEST(pAtualizaFB, AKeyTheDatabaseRefusedAtTheCommitIsReportedNotTakenForMade)
+{
+    TempFirebirdDatabase db;
+    ExecutaAte(db.connection, 225);
+    for (int n = 226; n <= 233; ++n)
+        ErroDe(db.connection, uBancoFB::ComSql.Texto(n));   // 226's column is there already
+    ExecSql(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000042', '001')");
+    ExecSql(db.connection, "create trigger OUTRO_COMPUTADOR before alter table as begin "
+                           "in autonomous transaction do insert into ARQ_SAI (NR_NF, SERIE) values ('000042', '001'); "
+                           "end");
+    const QString texto = uBancoFB::ComSql.Texto(234);
+    {
+        TBoxScript boxes(TBoxScript::OthersAnswered);
+        TMarcaMemoria mark("233");
+        TZQuery qryAtuBD(&db.connection);
+        pAtualizaFB(qryAtuBD, mark);
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        EXPECT_TRUE(boxes.Texts()[0].startsWith(MensagemErroPasso(234, texto))) << Q(boxes.Texts()[0]);
+        EXPECT_EQ(mark.salvo, "234");
+    }
+    EXPECT_TRUE(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI").isEmpty());
+}
+
 TEST(ColunaAdicionada, ReadsTheTableColumnAndTypeOfAnAddStep)
 {
     struct Caso {

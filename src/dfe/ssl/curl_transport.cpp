@@ -55,10 +55,11 @@ TLimitesTroca LimitesDaTroca(int conexao, int total, int ocioso)
 {
     TLimitesTroca l{std::max(conexao, 0), std::max(total, 0), std::max(ocioso, 0)};
     if (l.total == 0) {
+        l.total = FisCurl::kLimitePadraoMs;
         if (l.conexao == 0)
-            l.conexao = FisCurl::kSemMovimentoMs;
+            l.conexao = FisCurl::kLimitePadraoMs;
         if (l.ocioso == 0)
-            l.ocioso = FisCurl::kSemMovimentoMs;
+            l.ocioso = FisCurl::kLimitePadraoMs;
     }
     return l;
 }
@@ -76,6 +77,7 @@ struct TTroca::Impl {
     bool enviado = false;
 
     std::atomic<bool> abortado{false};
+    bool encerrada = false;
     bool ocioso = false;
     int tempoOcioso = 0;
     Clock::time_point ultimoMovimento;
@@ -131,6 +133,10 @@ struct TTroca::Impl {
         auto *self = static_cast<Impl *>(user);
         if (self->abortado)
             return 1;
+        if (FisCurl::TransferenciasEncerradas()) {
+            self->encerrada = true;
+            return 1;
+        }
         if (self->tempoOcioso > 0) {
             const Clock::time_point now = Clock::now();
             const curl_off_t total = dlnow + ulnow;
@@ -173,6 +179,7 @@ struct TTroca::Impl {
         linhaStatus.clear();
         codigo = 0;
         enviado = false;
+        encerrada = false;
         ocioso = false;
         respondeuHello = false;
         pediuCertificado = false;
@@ -296,10 +303,9 @@ bool TTroca::Executar()
     }
 
     const TLimitesTroca limites = LimitesDaTroca(TempoConexao, TempoTotal, TempoOcioso);
+    FisCurl::LimitarTempo(c, limites.total);   // the progress function is this exchange's own (below)
     if (limites.conexao > 0)
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limites.conexao));
-    if (limites.total > 0)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limites.total));
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(limites.conexao, limites.total)));
     d->tempoOcioso = limites.ocioso;
     d->ultimoMovimento = Clock::now();
     d->ultimoTotal = -1;
@@ -349,7 +355,8 @@ bool TTroca::Executar()
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     d->status = static_cast<int>(status);
-    d->codigo = static_cast<int>(rc);
+    // A silence that this exchange's own check ended is a time-out.
+    d->codigo = static_cast<int>(d->ocioso ? CURLE_OPERATION_TIMEDOUT : rc);
     long requestSize = 0;
     curl_off_t uploaded = 0;
     curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestSize);
@@ -375,6 +382,7 @@ const QString &TTroca::LinhaStatus() const { return d->linhaStatus; }
 int TTroca::Codigo() const { return d->codigo; }
 bool TTroca::Abortada() const { return d->abortado; }
 bool TTroca::EstourouOcioso() const { return d->ocioso; }
+bool TTroca::Encerrada() const { return d->encerrada; }
 bool TTroca::PedidoEnviado() const { return d->enviado; }
 
 QString TTroca::Detalhe() const

@@ -29,9 +29,10 @@ namespace DFeCurl {
 enum TVersaoTLS { tlsPadrao, tls12, tls13 };  // 1.2 and up, 1.2 only, 1.3 and up
 
 // The time-outs an exchange runs with (milliseconds, 0 for none): those
-// given, except that an exchange without a whole-exchange limit still ends
-// when connecting, or a silence, lasts FisCurl::kSemMovimentoMs.
-//   LimitesDaTroca(0, 0, 0)      == {60000, 0, 60000}
+// given, except that the whole exchange is never unbounded (0 stands for
+// FisCurl::kLimitePadraoMs), nor is connecting or a silence when the
+// whole-exchange limit was not given either.
+//   LimitesDaTroca(0, 0, 0)      == {60000, 60000, 60000}
 //   LimitesDaTroca(0, 5000, 0)   == {0, 5000, 0}
 struct TLimitesTroca {
     int conexao = 0, total = 0, ocioso = 0;
@@ -76,8 +77,10 @@ public:
     QString SemProxyPara;  // hosts reached directly, comma-separated
 
     // --- time-outs in milliseconds, 0 for none: to connect, for the whole
-    // exchange, and without any byte moving once connected; without a
-    // whole-exchange limit the other two are never none (LimitesDaTroca)
+    // exchange, and without any byte moving once connected (LimitesDaTroca:
+    // the whole exchange is never unbounded). Every exchange also ends when
+    // its answer comes slower than FisCurl::kTaxaMinimaBps, and at once when
+    // the program is ending (FisCurl::EncerrarTransferencias).
     int TempoConexao = 0;
     int TempoTotal = 0;
     int TempoOcioso = 0;
@@ -99,6 +102,8 @@ public:
     bool Abortada() const;
     // The exchange stopped because no byte moved for TempoOcioso.
     bool EstourouOcioso() const;
+    // The exchange stopped because the program is ending.
+    bool Encerrada() const;
     // The whole request (head and body) had been sent when it stopped.
     bool PedidoEnviado() const;
     // The failure is the server's certificate (untrusted, or the CA file unusable).

@@ -3,6 +3,7 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/dfe_ssl_crypt.h"
 #include "dfe/ssl/curl_transport.h"
+#include "fiscal/net/transfer_failure.h"
 #include "fiscal/xml/dfe_exception.h"
 
 #include <curl/curl.h>
@@ -81,11 +82,9 @@ void TDFeHttpOpenSSL::ConfigConnection()
         }
     }
 
-    // Time-outs: connection and the whole exchange.
-    if (FpDFeSSL.TimeOut > 0) {
-        cl.TempoTotal = FpDFeSSL.TimeOut;
-        cl.TempoConexao = FpDFeSSL.TimeOut;
-    }
+    // Time-outs: connection and the whole exchange, never none.
+    cl.TempoTotal = FpDFeSSL.TempoLimite();
+    cl.TempoConexao = FpDFeSSL.TempoLimite();
 
     // Headers: content type, SOAP action, the call's own lines; the Host
     // header carries no port.
@@ -120,32 +119,41 @@ void TDFeHttpOpenSSL::Execute()
     const bool ok = cl.Executar();
     HTTPResultCode = cl.Status();
     InternalErrorCode = cl.Codigo();
-    SemConexao = !ok && HTTPResultCode == 0 &&
-                 (InternalErrorCode == CURLE_COULDNT_RESOLVE_HOST || InternalErrorCode == CURLE_COULDNT_RESOLVE_PROXY ||
-                  InternalErrorCode == CURLE_COULDNT_CONNECT || InternalErrorCode == CURLE_OPERATION_TIMEDOUT);
+    // No server, or no whole answer within the time-out (a status line
+    // followed by a trickle is no answer either).
+    SemConexao = !ok && (InternalErrorCode == CURLE_OPERATION_TIMEDOUT ||
+                         (HTTPResultCode == 0 && (InternalErrorCode == CURLE_COULDNT_RESOLVE_HOST ||
+                                                  InternalErrorCode == CURLE_COULDNT_RESOLVE_PROXY ||
+                                                  InternalErrorCode == CURLE_COULDNT_CONNECT)));
 
     if (!ok) {
         const QString detail = cl.Detalhe();
         const int rc = cl.Codigo();
+        // What failed in Portuguese, curl's text on the next line; the
+        // setting to look at where one is at stake.
+        QString dica;
         if (cl.ErroCertificadoServidor())
-            FErroDesc = QStringLiteral("Certificado do servidor não confiável: %1. Autoridades certificadoras "
-                                       "aceitas: as do sistema e as do arquivo da configuração \"%2\" (%3)")
-                            .arg(detail, QString::fromUtf16(kSettingCA),
-                                 FpDFeSSL.ArquivoCA.isEmpty() ? QStringLiteral("não informado") : FpDFeSSL.ArquivoCA);
-        else if (rc == CURLE_ABORTED_BY_CALLBACK || (cl.Abortada() && rc != CURLE_OPERATION_TIMEDOUT))
-            FErroDesc = QStringLiteral("Envio cancelado");
-        else
-            FErroDesc = detail;
+            dica = QStringLiteral("Autoridades certificadoras aceitas: as do sistema e as do arquivo da configuração "
+                                  "\"%1\" (%2)")
+                       .arg(QString::fromUtf16(kSettingCA),
+                            FpDFeSSL.ArquivoCA.isEmpty() ? QStringLiteral("não informado") : FpDFeSSL.ArquivoCA);
+        else if (rc == CURLE_OPERATION_TIMEDOUT)
+            dica = QStringLiteral("Limite: %1 ms (configuração \"WebServices.TimeOut\")").arg(FpDFeSSL.TempoLimite());
+        else if (cl.Encerrada())
+            dica = QStringLiteral("O programa está sendo encerrado");
         // A server that refused a certificate closes the connection, often
         // before its alert is read; one that closed before TLS did not.
-        if (!cl.Abortada() && cl.RecusouCertificado() &&
-            (rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR || rc == CURLE_SSL_CONNECT_ERROR ||
-             rc == CURLE_GOT_NOTHING))
-            FErroDesc += cl.ComCertificado()
-                             ? QStringLiteral(" (o servidor encerrou a conexão TLS: verifique se ele aceita o "
-                                              "certificado digital apresentado)")
-                             : QStringLiteral(" (o servidor encerrou a conexão TLS: ele pode exigir um "
-                                              "certificado digital do cliente)");
+        else if (!cl.Abortada() && cl.RecusouCertificado() &&
+                 (rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR || rc == CURLE_SSL_CONNECT_ERROR ||
+                  rc == CURLE_GOT_NOTHING))
+            dica = cl.ComCertificado() ? QStringLiteral("O servidor encerrou a conexão TLS: verifique se ele aceita o "
+                                                        "certificado digital apresentado")
+                                       : QStringLiteral("O servidor encerrou a conexão TLS: ele pode exigir um "
+                                                        "certificado digital do cliente");
+        if (cl.Abortada() && !cl.Encerrada() && rc != CURLE_OPERATION_TIMEDOUT)
+            FErroDesc = QStringLiteral("Envio cancelado");
+        else
+            FErroDesc = FisCurl::MensagemDeFalha(rc, detail, QString(), dica);
         FLastErrorMsg = QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")
                             .arg(InternalErrorCode)
                             .arg(HTTPResultCode)

@@ -145,7 +145,7 @@ TEST_F(DFeHttpOpenSSLTest, TlsVersionChoices)
         ssl.SSLType = t;
         const QString erro = Erro(Url("/ok"));
         EXPECT_TRUE(erro.contains(QStringLiteral(", não suporta ") + TDFeHttpOpenSSL::NomeSSLType(t))) << erro.toStdString();
-        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 0\r\nErro HTTP: 0\r\n"))) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 0\r\nErro HTTP: 0\r\n"))) << erro.toStdString();
     }
     EXPECT_TRUE(server.Paths().empty());
 }
@@ -156,7 +156,9 @@ TEST_F(DFeHttpOpenSSLTest, UntrustedServerNamesTheSetting)
     ssl.ArquivoCA.clear();
     QString erro = Erro(Url("/ok"));
     EXPECT_TRUE(erro.contains(QStringLiteral("\"WebServices.ArquivoCA\" (não informado)"))) << erro.toStdString();
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 60\r\nErro HTTP: 0"))) << erro.toStdString();
+    // What failed first, in Portuguese; curl's text and the codes after it.
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Certificado do servidor não confiável: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 60\r\nErro HTTP: 0"))) << erro.toStdString();
     // A CA that did not sign the server's certificate.
     ssl.ArquivoCA = cert.caPem;
     erro = Erro(Url("/ok"));
@@ -179,7 +181,8 @@ TEST_F(DFeHttpOpenSSLTest, MissingSystemStoreStillNamesTheSetting)
     EXPECT_EQ(Erro(Url("/ok")), QString());
     ssl.ArquivoCA.clear();
     const QString erro = Erro(Url("/ok"));
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 60\r\nErro HTTP: 0"))) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Certificado do servidor não confiável: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 60\r\nErro HTTP: 0"))) << erro.toStdString();
     EXPECT_TRUE(erro.contains(QStringLiteral("\"WebServices.ArquivoCA\" (não informado)"))) << erro.toStdString();
     EXPECT_FALSE(erro.contains(QStringLiteral("certificate file"))) << erro.toStdString();
     if (antes.isEmpty())
@@ -206,7 +209,8 @@ TEST_F(DFeHttpOpenSSLTest, ClosedBeforeTlsGivesNoCertificateHint)
     for (bool comCertificado : {true, false}) {
         ssl.UseCertificateHTTP = comCertificado;
         const QString erro = Erro(porta.Url());
-        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 35\r\n"))) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 35\r\n"))) << erro.toStdString();
+        EXPECT_FALSE(erro.startsWith(QStringLiteral("Erro Interno"))) << erro.toStdString();
         EXPECT_FALSE(erro.contains(QStringLiteral("certificado digital"))) << erro.toStdString();
         EXPECT_FALSE(erro.contains(QStringLiteral("encerrou a conexão TLS"))) << erro.toStdString();
     }
@@ -223,8 +227,8 @@ TEST_F(DFeHttpOpenSSLTest, ServerRefusingTheCertificate)
     ssl.SetDadosPFX(outro.pfx);
     ssl.SetSenha(outro.senha);
     QString erro = Erro(Url("/ok"));
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: "))) << erro.toStdString();
-    EXPECT_FALSE(erro.startsWith(QStringLiteral("Erro Interno: 0\r\n"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: "))) << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QStringLiteral("Erro Interno: 0\r\n"))) << erro.toStdString();
     EXPECT_TRUE(erro.contains(QStringLiteral("Erro HTTP: 0"))) << erro.toStdString();
     // The server's alert, or the hint when the connection closed before it was read.
     EXPECT_TRUE(erro.contains(QStringLiteral("alert unknown ca")) || erro.contains(QStringLiteral("certificado digital")))
@@ -245,11 +249,13 @@ TEST_F(DFeHttpOpenSSLTest, TimeOutAndRefusedConnection)
     const auto start = Clock::now();
     QString erro = Erro(muda.Url());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 28\r\nErro HTTP: 0\r\nURL: ") + muda.Url())) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Tempo esgotado: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 28\r\nErro HTTP: 0\r\nURL: ") + muda.Url())) << erro.toStdString();
 
     Porta fechada(false);
     erro = Erro(fechada.Url());
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 7\r\nErro HTTP: 0\r\nURL: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Conexão recusada: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 7\r\nErro HTTP: 0\r\nURL: "))) << erro.toStdString();
     EXPECT_TRUE(erro.contains(QStringLiteral("connect"))) << erro.toStdString();
 }
 
@@ -280,10 +286,12 @@ TEST_F(DFeHttpOpenSSLTest, AbortEndsTheExchange)
     EXPECT_LT(Clock::now() - start2, std::chrono::seconds(3));
 }
 
-// A time-out of 0 is no limit, also for the threaded send (which gave up at
-// once); an exchange without a whole-exchange limit still ends when
-// connecting or a silence lasts the default bound.
-TEST_F(DFeHttpOpenSSLTest, ATimeOutOfZeroIsNoLimitYetEveryExchangeHasABound)
+// A time-out of 0 is the default bound (5 s), also for the threaded send,
+// never none: an authority that trickles its answer (one byte every half
+// second) ends the send within it, with a message that says what failed and
+// where the limit is set; an exchange given no whole-exchange limit at all
+// still has one.
+TEST_F(DFeHttpOpenSSLTest, ATimeOutOfZeroIsTheDefaultBoundAndATrickleEndsWithinIt)
 {
     resposta = "<ok/>";
     ssl.TimeOut = 0;
@@ -292,14 +300,29 @@ TEST_F(DFeHttpOpenSSLTest, ATimeOutOfZeroIsNoLimitYetEveryExchangeHasABound)
         QByteArray body("<a/>");
         EXPECT_EQ(ssl.Enviar(body, Url("/ws"), QString()), QByteArray("<ok/>")) << porThread;
     }
+    ssl.TimeOutPorThread = false;
+    resposta = std::string(200, 'x');
+    server.SetTrickle("/lento", 500);
+    const auto inicio = Clock::now();
+    const QString erro = Erro(Url("/lento"));
+    const auto passou = Clock::now() - inicio;
+    server.SetTrickle("/lento", 0);
+    EXPECT_GE(passou, std::chrono::milliseconds(TDFeSSL::kTimeOutPadraoMs - 500));
+    EXPECT_LT(passou, std::chrono::milliseconds(TDFeSSL::kTimeOutPadraoMs + 2500));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Tempo esgotado: o servidor não respondeu dentro do prazo. Limite: "
+                                               "5000 ms (configuração \"WebServices.TimeOut\")\r\nOperation timed out")))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("\r\nErro Interno: 28\r\nErro HTTP: 200\r\nURL: ") + Url("/lento")))
+        << erro.toStdString();
+
     using DFeCurl::LimitesDaTroca;
     using DFeCurl::TLimitesTroca;
     const struct {
         int conexao, total, ocioso;
         TLimitesTroca esperado;
     } casos[] = {
-        {0, 0, 0, {60000, 0, 60000}},   {700, 0, 0, {700, 0, 60000}},  {0, 0, 300, {60000, 0, 300}},
-        {0, 5000, 0, {0, 5000, 0}},     {700, 5000, 0, {700, 5000, 0}}, {-1, -1, -1, {60000, 0, 60000}},
+        {0, 0, 0, {60000, 60000, 60000}}, {700, 0, 0, {700, 60000, 60000}}, {0, 0, 300, {60000, 60000, 300}},
+        {0, 5000, 0, {0, 5000, 0}},       {700, 5000, 0, {700, 5000, 0}},  {-1, -1, -1, {60000, 60000, 60000}},
     };
     for (const auto &c : casos)
         EXPECT_EQ(LimitesDaTroca(c.conexao, c.total, c.ocioso), c.esperado) << c.conexao << ' ' << c.total << ' ' << c.ocioso;

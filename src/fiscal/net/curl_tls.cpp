@@ -6,6 +6,16 @@
 
 namespace FisCurl {
 
+namespace {
+
+// libcurl calls it at least once a second, also while nothing moves.
+int Progresso(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return TransferenciasEncerradas() ? 1 : 0;
+}
+
+} // namespace
+
 QByteArray ArquivoCASistema()
 {
     const QByteArray env = qgetenv("VNFISCOR_CA_SISTEMA");
@@ -38,19 +48,16 @@ bool ErroDeCertificado(CURLcode rc)
     return rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE || rc == CURLE_SSL_ISSUER_ERROR;
 }
 
-void LimitarTempo(CURL *curl, int limiteMs, int semMovimentoMs)
+void LimitarTempo(CURL *curl, int limiteMs, int padraoMs)
 {
-    if (limiteMs > 0) {
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(limiteMs));
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limiteMs));
-        return;
-    }
-    const long ms = semMovimentoMs > 0 ? semMovimentoMs : kSemMovimentoMs;
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 0L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms);
-    // Below one byte a second for that long: nothing moves.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (ms + 999) / 1000));
+    const long total = LimiteTotal(limiteMs, padraoMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, total);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, total);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kTaxaMinimaBps);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::clamp((total + 999) / 1000, 1L, long(kJanelaTaxaMaxS)));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progresso);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
 }
 
 } // namespace FisCurl

@@ -1,13 +1,17 @@
-// The server check and the time bounds of every client of the program over
+// The server check and the bounds of every client of the program over
 // libcurl: the server's certificate and host name are verified against the
 // system's CA store plus a CA bundle file that a setting names, and a failed
 // check is told apart from other failures so that the message can name that
-// setting; no request waits forever, whatever its time-out says.
+// setting; every request has a total bound and a minimum rate, and every
+// request ends at once when the program is ending.
 //
 //   FisCurl::VerificarServidor(curl, caFile);
-//   FisCurl::LimitarTempo(curl, timeOutMs);   // 0: no limit, but a peer that goes silent ends it
-//   if (FisCurl::ErroDeCertificado(rc)) ...   // "... \"ArquivoCA\" ..."
+//   FisCurl::LimitarTempo(curl, timeOutMs, 15000);   // 0: the 15 s default, never none
+//   if (FisCurl::ErroDeCertificado(rc)) ...           // "... \"ArquivoCA\" ..."
+//   FisCurl::EncerrarTransferencias();                 // on SIGTERM: every transfer ends
 #pragma once
+
+#include "fiscal/net/request_bounds.h"
 
 #include <QByteArray>
 
@@ -27,12 +31,13 @@ void VerificarServidor(CURL *curl, const QByteArray &caFile);
 // The failure is the server's certificate (untrusted, or the CA file unusable).
 bool ErroDeCertificado(CURLcode rc);
 
-// The bound of a request without a time-out: connecting, or a transfer in
-// which no byte moves, ends after this many milliseconds.
-inline constexpr int kSemMovimentoMs = 60000;
-// `limiteMs` > 0 limits the whole request, connecting included; 0 gives it no
-// limit, yet a request still ends when connecting takes `semMovimentoMs` or
-// no byte moves for that long (whole seconds, at least one; CURLE_OPERATION_TIMEDOUT).
-void LimitarTempo(CURL *curl, int limiteMs, int semMovimentoMs = kSemMovimentoMs);
+// The whole request, connecting included, ends after `limiteMs`, or after
+// `padraoMs` when `limiteMs` is 0 or less (and after kLimitePadraoMs when
+// both are); it ends sooner when it moves fewer than kTaxaMinimaBps bytes a
+// second over a window as long as its bound (at most kJanelaTaxaMaxS; both
+// CURLE_OPERATION_TIMEDOUT), and at once, whatever its bound, once
+// EncerrarTransferencias is called (CURLE_ABORTED_BY_CALLBACK). The caller
+// that sets its own progress function checks TransferenciasEncerradas in it.
+void LimitarTempo(CURL *curl, int limiteMs, int padraoMs = kLimitePadraoMs);
 
 } // namespace FisCurl

@@ -1,6 +1,7 @@
 #include "fiscal/net/fis_http.h"
 
 #include "fiscal/net/curl_tls.h"
+#include "fiscal/net/transfer_failure.h"
 #include "fiscal/util/fis_util_text.h"
 
 #include <curl/curl.h>
@@ -122,7 +123,7 @@ void TFisHTTP::HTTPGet(const QString &url)
             curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPass.constData());
         }
     }
-    FisCurl::LimitarTempo(c, timeOut_, semMovimento_);
+    FisCurl::LimitarTempo(c, timeOut_, timeOutPadrao_);
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     for (const QString &h : reqHeaders_) {
         curl_slist *list = curl_slist_append(headers.get(), h.toUtf8().constData());
@@ -149,13 +150,15 @@ void TFisHTTP::HTTPGet(const QString &url)
             QStringLiteral("Resposta maior que %1 bytes ao acessar %2").arg(maxResposta_).arg(url), resultCode_);
     if (rc != CURLE_OK) {
         const QString detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
-        if (FisCurl::ErroDeCertificado(rc))
-            throw EFisHTTPException(
-                QStringLiteral("Certificado do servidor não confiável ao acessar %1: %2. "
-                               "Autoridades certificadoras aceitas: as do sistema e as do "
-                               "arquivo da propriedade \"ArquivoCA\" (%3)")
-                    .arg(url, detail, arquivoCA_.isEmpty() ? QStringLiteral("não informado") : arquivoCA_));
-        throw EFisHTTPException(QStringLiteral("Erro ao acessar %1: %2").arg(url, detail), resultCode_);
+        const QString contexto = QStringLiteral("Erro ao acessar %1").arg(url);
+        throw EFisHTTPException(
+            FisCurl::ErroDeCertificado(rc)
+                ? FisCurl::MensagemDeFalha(rc, detail, contexto,
+                                           QStringLiteral("autoridades certificadoras aceitas: as do sistema e as do "
+                                                          "arquivo da propriedade \"ArquivoCA\" (%1)")
+                                               .arg(arquivoCA_.isEmpty() ? QStringLiteral("não informado") : arquivoCA_))
+                : FisCurl::MensagemDeFalha(rc, detail, contexto),
+            resultCode_);
     }
     if (resultCode_ != 200)
         throw EFisHTTPException(QStringLiteral("Erro HTTP %1 ao acessar %2").arg(resultCode_).arg(url),

@@ -10,6 +10,8 @@
 //   QString type = http.RespHeader(QStringLiteral("Content-Type"));
 #pragma once
 
+#include "fiscal/net/request_bounds.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -35,8 +37,9 @@ public:
     TFisHTTP &operator=(const TFisHTTP &) = delete;
 
     // Sends a GET and keeps the final answer. Raises EFisHTTPException when no
-    // answer comes (network, TLS check, time-out, a silent server) or its status is not 200;
-    // the answer received so far stays readable.
+    // answer comes (network, TLS check, time-out, a silent or slow server) or
+    // its status is not 200, its message saying what failed
+    // (FisCurl::MensagemDeFalha); the answer received so far stays readable.
     void HTTPGet(const QString &url);
 
     // Body of the last answer, as received (no content decoding).
@@ -67,13 +70,13 @@ public:
     const QStringList &ReqHeaders() const { return reqHeaders_; }
     void SetReqHeaders(const QStringList &headers) { reqHeaders_ = headers; }
 
-    // Limit of a whole request in milliseconds (0: none).
+    // Limit of a whole request in milliseconds; 0: TimeOutPadrao. A request
+    // also ends when its answer comes slower than FisCurl::kTaxaMinimaBps.
     int TimeOut() const { return timeOut_; }
     void SetTimeOut(int ms) { timeOut_ = ms < 0 ? 0 : ms; }
-    // The bound of a request without a time-out: connecting, or no byte
-    // moving, for this many milliseconds ends it (0: the default, 60 s).
-    int SemMovimento() const { return semMovimento_; }
-    void SetSemMovimento(int ms) { semMovimento_ = ms < 0 ? 0 : ms; }
+    // The limit a time-out of 0 stands for (FisCurl::kLimitePadraoMs unless set).
+    int TimeOutPadrao() const { return timeOutPadrao_; }
+    void SetTimeOutPadrao(int ms) { timeOutPadrao_ = ms > 0 ? ms : FisCurl::kLimitePadraoMs; }
 
     // Most bytes of an answer's body kept (0: no limit); a longer answer
     // stops being read there and raises EFisHTTPException.
@@ -88,7 +91,7 @@ private:
     QString proxyPass_;
     QStringList reqHeaders_;
     int timeOut_ = 60000;
-    int semMovimento_ = 0;
+    int timeOutPadrao_ = FisCurl::kLimitePadraoMs;
     qint64 maxResposta_ = 0;
 
     QByteArray respHTTP_;

@@ -103,22 +103,22 @@ TEST(FisHTTP, ClosedPortRaises)
     EXPECT_EQ(http.HTTPResultCode(), 0);
 }
 
-// A time-out of 0 is no limit: an answer that keeps coming is read to its
-// end however long it takes, while a time-out ends it. Every request has a
-// bound all the same: a server that never answers, or stops in the middle
-// of its answer, ends the request after the silence allowed.
-TEST_F(FisHTTPTest, ATimeOutOfZeroIsNoLimitButASilentServerEndsTheRequest)
+// A time-out of 0 stands for the client's default bound, never for none: a
+// server that trickles its answer, never answers or stops in the middle of
+// it ends the request within that bound, with a message that says so; a
+// time-out long enough reads the same trickle to its end.
+TEST_F(FisHTTPTest, ATimeOutOfZeroIsTheDefaultBoundAndATrickleEndsWithinIt)
 {
     using Clock = std::chrono::steady_clock;
     vnftest::Porta muda(true);
-    const QString devagar = Url("/ok"), parado = Url("/parado");
-    server.SetTrickle("/ok", 400);   // "olá": four bytes in about 1.6 s
+    server.SetTrickle("/ok", 400);       // "olá": four bytes in about 1.6 s
+    server.SetTrickle("/parado", 4000);  // the headers, then silence
     const struct {
         QString url;
         int timeOut;
         bool responde;
-    } casos[] = {{devagar, 0, true}, {devagar, 800, false}, {muda.Url(), 0, false}};
-    http.SetSemMovimento(1000);
+    } casos[] = {{Url("/ok"), 0, false}, {Url("/ok"), 4000, true}, {muda.Url(), 0, false}, {Url("/parado"), 0, false}};
+    http.SetTimeOutPadrao(1000);
     for (const auto &c : casos) {
         SCOPED_TRACE(c.url.toStdString() + " " + std::to_string(c.timeOut));
         http.SetTimeOut(c.timeOut);
@@ -127,13 +127,13 @@ TEST_F(FisHTTPTest, ATimeOutOfZeroIsNoLimitButASilentServerEndsTheRequest)
             EXPECT_NO_THROW(http.HTTPGet(c.url));
             EXPECT_EQ(Q(QString::fromUtf8(http.RespHTTP())), Q(QStringLiteral("olá")));
         } else {
-            EXPECT_THROW(http.HTTPGet(c.url), EFisHTTPException);
+            try {
+                http.HTTPGet(c.url);
+                ADD_FAILURE() << "answered";
+            } catch (const EFisHTTPException &e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral(": tempo esgotado: "))) << e.what();
+            }
+            EXPECT_LT(Clock::now() - inicio, std::chrono::milliseconds(1800));
         }
-        EXPECT_LT(Clock::now() - inicio, std::chrono::seconds(5));
     }
-    server.SetTrickle("/parado", 4000);   // the headers, then silence
-    http.SetTimeOut(0);
-    const auto inicio = Clock::now();
-    EXPECT_THROW(http.HTTPGet(parado), EFisHTTPException);
-    EXPECT_LT(Clock::now() - inicio, std::chrono::seconds(4));
 }

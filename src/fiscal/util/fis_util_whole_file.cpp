@@ -72,21 +72,40 @@ void RemoveTemporariosParados(const QString &pasta, const QString &proprio)
     }
 }
 
+// The kind of lock another holder keeps on the file: F_WRLCK (a run writing
+// it), F_RDLCK (another start's clean-up looking at it) or F_UNLCK (none, or
+// locks not kept where the file is).
+short LockDeOutro(int fd)
+{
+    struct flock trava {};
+    trava.l_type = F_WRLCK;
+    trava.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &trava) != 0)
+        return F_UNLCK;
+    return trava.l_type;
+}
+
 // The temporary made (or a stopped run's one taken over) and emptied under
-// this run's lock. Another start's clean-up may lock and remove it between
-// its making and the lock: then it is made again. One that another running
-// generation of the same name holds is taken after a while unlocked, as
-// when locks are not kept. -1 with errno when it cannot be made.
+// this run's lock. Another start's clean-up may look at it under a shared
+// lock for a moment (then the lock is tried again), or lock and remove it
+// between its making and the lock (then it is made again). One that a
+// running generation holds is never taken: -1 with errno EBUSY. -1 with
+// errno when it cannot be made.
 int AbreTemporarioTravado(const QByteArray &caminho)
 {
-    for (int tentativa = 0;; ++tentativa) {
+    constexpr int kEsperasMaximas = 2000;   // a clean-up's look takes microseconds
+    for (int espera = 0;;) {
         const int fd = ::open(caminho.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             return -1;
-        const bool travado = Trava(fd, F_WRLCK);
-        if (!travado && (errno == EAGAIN || errno == EACCES) && tentativa < 200) {
+        if (!Trava(fd, F_WRLCK) && (errno == EAGAIN || errno == EACCES)) {
+            const short outro = LockDeOutro(fd);
             ::close(fd);
-            ::usleep(1000);
+            if (outro == F_WRLCK || ++espera > kEsperasMaximas) {
+                errno = EBUSY;
+                return -1;
+            }
+            ::usleep(500);
             continue;
         }
         struct stat aberto {}, nome {};
@@ -135,6 +154,15 @@ void TArquivoTemporario::Inicia(const QString &nomeFinal)
     Descarta();
     fFinal = nomeFinal;
     const int fd = AbreTemporarioTravado(Local(Temporario()));
+    if (fd < 0 && errno == EBUSY) {
+        const QString nome = fFinal;
+        fFinal.clear();
+        throw std::runtime_error(QStringLiteral("O arquivo \"%1\" já está sendo gerado por outra execução (neste ou "
+                                                "em outro computador): nada foi gravado. Aguarde o fim dela e gere o "
+                                                "arquivo de novo")
+                                     .arg(nome)
+                                     .toStdString());
+    }
     if (fd < 0)
         Falha("criar", fFinal, errno);
     fTrava = fd;

@@ -1,7 +1,9 @@
-// A file written whole or not at all: the writer writes "<name>.tmp" beside
-// it, and the file takes its name only when it is complete; a run that stops
-// (an error, or the process killed) leaves an earlier file of that name as it
-// was, and the next start of a file in that folder removes what it left.
+// A file written whole or not at all, by one run at a time: the writer
+// writes "<name>.tmp" beside it, held under a lock, and the file takes its
+// name only when it is complete; a second run of the same name while the
+// first writes is refused; a run that stops (an error, or the process
+// killed) leaves an earlier file of that name as it was, and the next start
+// of a file in that folder removes what it left.
 // Failures raise std::runtime_error with a Portuguese message naming the path.
 //
 //   FisUtil::TArquivoTemporario arquivo;
@@ -25,8 +27,11 @@ public:
     // Starts a file of that name: its temporary is created empty (a stale
     // one of a stopped run replaced) and held until the end; the temporaries
     // of the folder that stopped runs left (a fiscal file's start, or an empty
-    // "<x>.txt.tmp"; held by no run) are removed. A folder that cannot be
-    // written raises.
+    // "<x>.txt.tmp"; held by no run) are removed. One run a name at a time:
+    // while another run (a thread, another copy of the program, another
+    // computer on a shared folder) writes a file of that name, this one is
+    // refused naming it, nothing touched. A folder that cannot be written
+    // raises.
     void Inicia(const QString &nomeFinal);
     // The name the writer writes to while the file is being written.
     QString Temporario() const { return fFinal.isEmpty() ? QString() : fFinal + QStringLiteral(".tmp"); }

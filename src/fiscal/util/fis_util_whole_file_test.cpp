@@ -147,3 +147,70 @@ TEST(ArquivoTemporario, GenerationsStartedSideBySideInOneFolderAllEndWhole)
     EXPECT_EQ(QDir(dir).entryList({u"*.txt"_s}, QDir::Files).size(), kRuns * kFiles);
     EXPECT_TRUE(QDir(dir).entryList({u"*.tmp"_s}, QDir::Files).isEmpty());
 }
+
+// One run a name at a time: a run that starts while another writes the same
+// name is refused naming the file and touches nothing, the running one's
+// temporary is never taken over, and the name only ever holds one run's
+// whole file (its first line first, its count line last and right), however
+// the runs meet.
+TEST(ArquivoTemporario, ASecondRunOfTheSameNameIsRefusedAndTheFileIsOneRunsWhole)
+{
+    const QString dir = vnftest::TempDir(u"whole_file/um_por_nome"_s);
+    const QString nome = dir + u"/efd.txt"_s;
+    const QString recusa = u"O arquivo \""_s + nome +
+                           u"\" já está sendo gerado por outra execução (neste ou em outro computador): nada foi "
+                           u"gravado. Aguarde o fim dela e gere o arquivo de novo"_s;
+    {
+        TArquivoTemporario primeiro, segundo;
+        primeiro.Inicia(nome);
+        Write(primeiro.Temporario(), "|0000|grande|\r\n", QIODevice::Append);
+        EXPECT_EQ(ErrorOf([&] { segundo.Inicia(nome); }), recusa);
+        EXPECT_FALSE(segundo.Ativo());
+        segundo.Descarta();   // what a refused run's end does
+        EXPECT_EQ(Bytes(primeiro.Temporario()), "|0000|grande|\r\n");
+        Write(primeiro.Temporario(), "|9999|2|\r\n", QIODevice::Append);
+        primeiro.Conclui();
+        EXPECT_EQ(Bytes(nome), "|0000|grande|\r\n|9999|2|\r\n");
+        segundo.Inicia(nome);   // the first has ended
+        EXPECT_TRUE(segundo.Ativo());
+    }
+
+    constexpr int kRuns = 6, kRodadas = 40;
+    std::vector<std::thread> runs;
+    std::atomic<int> recusadas{0}, gravadas{0}, outras{0};
+    for (int r = 0; r < kRuns; ++r)
+        runs.emplace_back([&, r] {
+            for (int i = 0; i < kRodadas; ++i) {
+                try {
+                    TArquivoTemporario arquivo;
+                    arquivo.Inicia(nome);
+                    QFile f(arquivo.Temporario());
+                    if (!f.open(QIODevice::Append))
+                        ++outras;
+                    const int linhas = 2 + (r * 7 + i) % 30;
+                    for (int n = 1; n < linhas; ++n) {
+                        f.write(u"|%1|run%2.%3|\r\n"_s.arg(n == 1 ? u"0000"_s : u"C100"_s).arg(r).arg(i).toLatin1());
+                        f.flush();   // a line at a time, as the writers do
+                    }
+                    f.write(u"|9999|%1|\r\n"_s.arg(linhas).toLatin1());
+                    f.close();
+                    arquivo.Conclui();
+                    ++gravadas;
+                } catch (const std::exception &e) {
+                    ++(QString::fromUtf8(e.what()) == recusa ? recusadas : outras);
+                }
+            }
+        });
+    for (std::thread &t : runs)
+        t.join();
+    EXPECT_EQ(outras.load(), 0);
+    EXPECT_EQ(gravadas.load() + recusadas.load(), kRuns * kRodadas);
+    const QList<QByteArray> linhas = Bytes(nome).split('\n');
+    ASSERT_GE(linhas.size(), 3);
+    EXPECT_TRUE(linhas.first().startsWith("|0000|run")) << linhas.first().toStdString();
+    const QByteArray run = linhas.first().split('|').value(2);
+    for (qsizetype n = 0; n + 2 < linhas.size(); ++n)
+        EXPECT_EQ(linhas[n].split('|').value(2), run) << n;   // one run's lines only
+    EXPECT_EQ(linhas[linhas.size() - 2], "|9999|" + QByteArray::number(linhas.size() - 1) + "|\r");
+    EXPECT_TRUE(QDir(dir).entryList({u"*.tmp"_s}, QDir::Files).isEmpty());
+}

@@ -79,6 +79,12 @@ public:
     void Parar() { FServidor.Stop(); }
     // Opens it again: the same address, certificate and documents.
     void Retomar() { FServidor.Resume(); }
+    // The answers of `servico` ("NFeStatusServico4") go one byte every
+    // `msPorByte` (0: at once again): an authority that trickles.
+    void Gotejar(const QString &servico, int msPorByte)
+    {
+        FServidor.SetTrickle(servico.toStdString() + ".asmx", msPorByte);
+    }
 
     // Writes a services table that sends the state's NF-e and NFC-e services
     // of both environments to this server (the other keys of those sections,

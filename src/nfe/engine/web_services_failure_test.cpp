@@ -24,15 +24,18 @@ TEST_F(FalhasTest, EachTransportFailureIsAClearError)
         const char *nome;
         std::function<void(TAutoridadeLocal &, TFisNFe &)> preparar;
         QString trecho;  // what the message says of the cause
+        QString inicio;  // its first line: what failed in Portuguese, else the codes
     } casos[] = {
-        {"unreachable", [](TAutoridadeLocal &s, TFisNFe &) { s.Parar(); }, u"Couldn't connect to server"_s},
+        {"unreachable", [](TAutoridadeLocal &s, TFisNFe &) { s.Parar(); }, u"Couldn't connect to server"_s,
+         u"\r\nConexão recusada: o servidor não atende"_s},
         {"time-out",
          [](TAutoridadeLocal &s, TFisNFe &f) {
              s.AtrasoMs = 800;
              f.Configuracoes().WebServices().SetTimeOut(300);
          },
-         u"timed out"_s},
-        {"HTTP error", [](TAutoridadeLocal &s, TFisNFe &) { s.StatusHttp = 500; }, u"Erro HTTP: 500"_s},
+         u"timed out"_s, u"\r\nTempo esgotado: "_s},
+        {"HTTP error", [](TAutoridadeLocal &s, TFisNFe &) { s.StatusHttp = 500; }, u"Erro HTTP: 500"_s,
+         u"\r\nErro Interno: 0\r\nErro HTTP: 500"_s},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -47,7 +50,8 @@ TEST_F(FalhasTest, EachTransportFailureIsAClearError)
         relogio.start();
         const QString erro = ErroDe([&] { fis.Enviar(u"1"_s); });
         EXPECT_LT(relogio.elapsed(), 4000);
-        EXPECT_TRUE(erro.startsWith(u"\r\nErro Interno: "_s)) << Q(erro);
+        EXPECT_TRUE(erro.startsWith(c.inicio)) << Q(erro);
+        EXPECT_TRUE(erro.contains(u"Erro Interno: "_s)) << Q(erro);
         EXPECT_TRUE(erro.contains(c.trecho)) << Q(erro);
         EXPECT_TRUE(erro.contains(u"URL: "_s + autoridade.UrlBase() + u"/nfce/ws/NFeAutorizacao4.asmx"_s)) << Q(erro);
 

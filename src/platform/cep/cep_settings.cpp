@@ -23,8 +23,7 @@ void CarregarConfiguracaoCEP(TFisCEP &cep, const QString &arquivoIni)
         ini.UpdateFile();
     }
     cep.SetURL(ini.ReadString(kSecao, QStringLiteral("URL"), QString()));
-    // The whole lookup is bounded: no value or none above zero gives the default.
-    const int timeOut = ini.ReadInteger(kSecao, QStringLiteral("TimeOut"), kTimeOutCEPPadrao);
-    cep.SetTimeOut(timeOut > 0 ? timeOut : kTimeOutCEPPadrao);
+    // No value, or none above zero, is the lookup's default bound.
+    cep.SetTimeOut(ini.ReadInteger(kSecao, QStringLiteral("TimeOut"), 0));
     cep.SetArquivoCA(ini.ReadString(kSecao, QStringLiteral("ArquivoCA"), QString()));
 }

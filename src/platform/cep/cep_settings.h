@@ -5,7 +5,7 @@
 //   [CEP]
 //   URL=https://cep.example.com.br/v1/{CEP}
 //   ChaveAcesso=PROT1:...
-//   TimeOut=15000                   ; milliseconds (default)
+//   TimeOut=15000                   ; milliseconds (0 or none: the default, 15000)
 //   ArquivoCA=/etc/ssl/cep-ca.pem   ; trusted besides the system's CAs (optional)
 //
 //   CarregarConfiguracaoCEP(cep, "/opt/vnfiscor/vnfiscor.ini");
@@ -14,8 +14,6 @@
 #include <QString>
 
 class TFisCEP;
-
-inline constexpr int kTimeOutCEPPadrao = 15000;
 
 // Gives the lookup the service's address, key, time-out and CA file. Raises
 // Protect::EProtectError naming the key when the stored key does not decrypt,

@@ -9,6 +9,8 @@ EFisCEPException::EFisCEPException(const QString &message) : std::runtime_error(
 TFisCEP::TFisCEP()
 {
     SetMaxResposta(kMaxRespostaCEP);
+    SetTimeOutPadrao(kTimeOutCEPPadrao);
+    SetTimeOut(0);
 }
 TFisCEP::~TFisCEP() = default;
 

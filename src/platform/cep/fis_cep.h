@@ -23,6 +23,8 @@
 #include <vector>
 
 inline constexpr qint64 kMaxRespostaCEP = 64 * 1024;
+// The bound of a lookup whose time-out is 0 (or not set).
+inline constexpr int kTimeOutCEPPadrao = 15000;
 
 class EFisCEPException : public std::runtime_error {
 public:
@@ -44,9 +46,10 @@ struct TFisCEPEndereco {
     QString UF;
 };
 
-// Proxy (ProxyHost, ...), time-out (TimeOut, ms, the whole request) and the
-// trusted CA file (ArquivoCA) are TFisHTTP's. Only an https address is used
-// (the key goes in its header), and an answer is read up to kMaxRespostaCEP.
+// Proxy (ProxyHost, ...), time-out (TimeOut, ms, the whole request; 0 and
+// the default: kTimeOutCEPPadrao) and the trusted CA file (ArquivoCA) are
+// TFisHTTP's. Only an https address is used (the key goes in its header),
+// and an answer is read up to kMaxRespostaCEP.
 class TFisCEP : public TFisHTTP {
 public:
     TFisCEP();

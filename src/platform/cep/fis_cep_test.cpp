@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -146,6 +147,29 @@ TEST(FisCEP, OnlyHttpsIsUsedAndTheAnswerIsReadUpToItsBound)
         EXPECT_TRUE(e.Message().startsWith("Resposta maior que 65536 bytes ao acessar https://")) << e.what();
     }
     EXPECT_LE(cep->RespHTTP().size(), kMaxRespostaCEP);
+    EXPECT_TRUE(cep->Enderecos().empty());
+}
+
+// Against a service that trickles its answer (one byte every half second), a
+// lookup whose time-out is 0 ends within the default bound, saying so.
+TEST(FisCEP, ATrickledAnswerEndsWithinTheDefaultBoundWhenTheTimeOutIsZero)
+{
+    using Clock = std::chrono::steady_clock;
+    auto cep = NovaConsulta();
+    cep->SetTimeOut(0);
+    CEPServer::Get().server.SetTrickle("/cep/01310100", 500);
+    const auto inicio = Clock::now();
+    try {
+        cep->BuscarPorCEP(QStringLiteral("01310100"));
+        ADD_FAILURE() << "the trickle was read to its end";
+    } catch (const EFisCEPException &e) {
+        EXPECT_TRUE(e.Message().startsWith("Erro ao acessar https://")) << e.what();
+        EXPECT_TRUE(e.Message().contains(": tempo esgotado: ")) << e.what();
+    }
+    const auto passou = Clock::now() - inicio;
+    CEPServer::Get().server.SetTrickle("/cep/01310100", 0);
+    EXPECT_GE(passou, std::chrono::milliseconds(kTimeOutCEPPadrao - 500));
+    EXPECT_LT(passou, std::chrono::milliseconds(kTimeOutCEPPadrao + 2500));
     EXPECT_TRUE(cep->Enderecos().empty());
 }
 

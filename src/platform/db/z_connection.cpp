@@ -67,7 +67,11 @@ void TZConnection::Connect()
         db.setHostName(HostName.trimmed());
         db.setPort(Port > 0 ? Port : 3306);
         db.setDatabaseName(Database);
-        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+        // Connecting, and each read or write of the exchange, has its bound: a
+        // server that goes silent ends the request (the client library has no
+        // bound of the whole request; the end of the program has, end_signals.h).
+        db.setConnectOptions(
+            QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=15;MYSQL_OPT_WRITE_TIMEOUT=15"));
     } else {
         // The attach name carries host and port itself; the driver adds nothing.
         db.setHostName(QString());
@@ -130,8 +134,14 @@ void TZConnection::Commit()
         throw EZSQLException(QStringLiteral("No transaction is open"));
     QSqlDatabase db = Handle();
     inTransaction_ = false;
-    if (!db.commit())
-        throw EZSQLException(ErrorText(db.lastError()));
+    if (!db.commit()) {
+        // A refused commit (Firebird does the deferred work of a schema
+        // change there) leaves the transaction open: it is undone, so that
+        // nothing after it runs inside it.
+        const QString texto = ErrorText(db.lastError());
+        db.rollback();
+        throw EZSQLException(texto);
+    }
 }
 
 void TZConnection::Rollback()

@@ -65,7 +65,8 @@ public:
     bool IsMySql() const;
 
     // Explicit transaction (TZTransaction is the guard); without one every
-    // statement commits on its own.
+    // statement commits on its own. A refused commit raises, the
+    // transaction undone.
     void StartTransaction();
     void Commit();
     void Rollback();

@@ -177,3 +177,52 @@ TEST(DbfHostile, IndexKeyLengthsPastThePageAreAnError)
     EXPECT_TRUE(ErrorOf([&] { DbfFolder(dir.path()).Table(u"calls"_s).Tags(); })
                     .endsWith(u": chave de 65535 bytes"_s));
 }
+
+// An index damaged past what its reading walks (an interior page's sibling
+// pointing beyond the file, met only when the tree is rewritten): the append
+// is refused naming table and tag, and not a byte of any file changes (the
+// table's size, record count and end-of-file mark included), so that a retry
+// adds nothing twice.
+TEST(DbfHostile, AnAppendOverADamagedIndexIsRefusedBeforeAByteChanges)
+{
+    TempFolder dir;
+    for (const QString &f : {u"calls.dbf"_s, u"calls.CDX"_s, u"calls.FPT"_s})
+        CopySample(dir.path(), f);
+    {
+        DbfTable calls = DbfFolder(dir.path()).Table(u"calls"_s);
+        for (int i = 0; i < 150; ++i)   // trees of more than one level
+            calls.Append({DbfAssignment::Set(u"CALL_ID"_s, 2000 + i), DbfAssignment::Set(u"CONTACT_ID"_s, i % 7),
+                          DbfAssignment::Set(u"SUBJECT"_s, u"chamada de número %1"_s.arg(i))});
+    }
+    const QString cdx = dir.file(u"calls.CDX"_s);
+    const QByteArray indice = FileBytes(cdx);
+    CdxTag danificado;
+    for (const CdxTag &tag : DbfFolder(dir.path()).Table(u"calls"_s).Tags()) {
+        const quint32 raiz = qFromLittleEndian<quint32>(indice.constData() + tag.headerOffset);
+        if (!(qFromLittleEndian<quint16>(indice.constData() + raiz) & 2)) {   // an interior root
+            danificado = tag;
+            Patch(cdx, raiz + 8, Le32(0x7FFFFE00));                           // its right sibling
+            break;
+        }
+    }
+    ASSERT_FALSE(danificado.name.isEmpty()) << "no tag of two levels";
+
+    const QByteArray tabela = FileBytes(dir.file(u"calls.dbf"_s));
+    const quint32 contagem = qFromLittleEndian<quint32>(tabela.constData() + 4);
+    const QByteArray antes = FolderDigest(dir.path());
+    DbfTable calls = DbfFolder(dir.path()).Table(u"calls"_s);
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        const QString erro = ErrorOf([&] {
+            calls.Append({DbfAssignment::Set(u"CALL_ID"_s, 9000), DbfAssignment::Set(u"SUBJECT"_s, u"nova"_s),
+                          DbfAssignment::Set(u"NOTES"_s, u"uma nota"_s)});
+        });
+        EXPECT_EQ(erro, u"O índice %1 da tabela CALLS (%2) não pode ser mantido: Índice da tabela CALLS ilegível na "
+                        u"posição 2147483136; nada foi gravado"_s.arg(danificado.name, danificado.keyExpression));
+    }
+    const QByteArray depois = FileBytes(dir.file(u"calls.dbf"_s));
+    EXPECT_EQ(depois.size(), tabela.size());
+    EXPECT_EQ(qFromLittleEndian<quint32>(depois.constData() + 4), contagem);
+    EXPECT_EQ(depois.back(), '\x1A');
+    EXPECT_EQ(FolderDigest(dir.path()), antes);   // every byte of the table, its memo and its index
+    EXPECT_EQ(calls.Select().size(), qsizetype(contagem));
+}

@@ -148,15 +148,22 @@ int DbfTable::Update(const DbfFilter &where, const QList<DbfAssignment> &set)
         if (old[0] == '*' || !filter.Matches(old.constData()))
             continue; // changed by another program since the scan
         RecordBuilder::Built now = builder.Apply(old, set);
-        index.Check(recno, old, now.record);
+        index.Check(recno, old, now.record, h.recordCount);
         builder.Commit(now);
         ++written;
         if (now.record == old)
             continue;
         s.WriteAt(h.RecordOffset(recno), now.record);
         if (!index.IsEmpty()) {
-            TableLock header = TableLock::Header(s.fd, h, s.options.lockTimeoutMs, s.name);
-            index.Apply(recno, old, now.record, s.ReadHeader().recordCount);
+            try {
+                TableLock header = TableLock::Header(s.fd, h, s.options.lockTimeoutMs, s.name);
+                index.Apply(recno, old, now.record, s.ReadHeader().recordCount);
+            } catch (...) {
+                // The record as it was: the index keeps pointing at its old keys.
+                index.Restore();
+                (void)::pwrite(s.fd, old.constData(), size_t(old.size()), off_t(h.RecordOffset(recno)));
+                throw;
+            }
         }
     }
     return written;

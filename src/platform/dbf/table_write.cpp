@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace dbf {
 
@@ -36,6 +37,49 @@ void RequireCountWithinFile(const TableState &s, const DbfHeader &h)
     }
 }
 
+// What an append changes, as it was: the table's length and header (the
+// count and date), and the memo file's length and next free block. Put back
+// when a step after the first written byte fails, so that a refused append
+// leaves every file as it found it.
+class AppendUndo {
+public:
+    AppendUndo(const TableState &s) : s_(s)
+    {
+        tableSize_ = SizeOf(s.fd);
+        header_ = ReadBytes(s.fd, 0, 32);
+        if (s.memo.IsOpen()) {
+            memoSize_ = SizeOf(s.memoFd);
+            memoHeader_ = ReadBytes(s.memoFd, 0, 8);
+        }
+    }
+    void Restore() const noexcept
+    {
+        if (tableSize_ >= 0)
+            (void)::ftruncate(s_.fd, off_t(tableSize_));
+        (void)::pwrite(s_.fd, header_.constData(), size_t(header_.size()), 0);
+        if (memoSize_ >= 0) {
+            (void)::ftruncate(s_.memoFd, off_t(memoSize_));
+            (void)::pwrite(s_.memoFd, memoHeader_.constData(), size_t(memoHeader_.size()), 0);
+        }
+    }
+
+private:
+    static qint64 SizeOf(int fd)
+    {
+        struct stat st = {};
+        return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+    }
+    static QByteArray ReadBytes(int fd, qint64 at, int n)
+    {
+        QByteArray b(n, '\0');
+        b.truncate(qMax<ssize_t>(0, ::pread(fd, b.data(), size_t(n), off_t(at))));
+        return b;
+    }
+    const TableState &s_;
+    qint64 tableSize_ = -1, memoSize_ = -1;
+    QByteArray header_, memoHeader_;
+};
+
 } // namespace
 
 quint32 DbfTable::Append(const QList<DbfAssignment> &values)
@@ -51,17 +95,25 @@ quint32 DbfTable::Append(const QList<DbfAssignment> &values)
     const DbfHeader h = s.ReadHeader();
     RequireCountWithinFile(s, h);
     const quint32 recno = h.recordCount + 1;
-    index.Check(recno, {}, built.record);
-    builder.Commit(built);
-    s.WriteAt(h.RecordOffset(recno), built.record + '\x1A');
-    QByteArray stamp(7, '\0');
-    const QDate today = QDate::currentDate();
-    stamp[0] = char(today.year() - 1900);
-    stamp[1] = char(today.month());
-    stamp[2] = char(today.day());
-    qToLittleEndian(recno, stamp.data() + 3);
-    s.WriteAt(1, stamp);
-    index.Apply(recno, {}, built.record, recno);
+    // Everything that can refuse the append is asked before the first byte.
+    index.Check(recno, {}, built.record, recno);
+    const AppendUndo undo(s);
+    try {
+        builder.Commit(built);
+        s.WriteAt(h.RecordOffset(recno), built.record + '\x1A');
+        QByteArray stamp(7, '\0');
+        const QDate today = QDate::currentDate();
+        stamp[0] = char(today.year() - 1900);
+        stamp[1] = char(today.month());
+        stamp[2] = char(today.day());
+        qToLittleEndian(recno, stamp.data() + 3);
+        s.WriteAt(1, stamp);
+        index.Apply(recno, {}, built.record, recno);
+    } catch (...) {
+        index.Restore();
+        undo.Restore();
+        throw;
+    }
     return recno;
 }
 
@@ -81,11 +133,17 @@ int DbfTable::Delete(const DbfFilter &where)
             continue;
         QByteArray now = old;
         now[0] = '*';
-        index.Check(recno, old, now);
+        index.Check(recno, old, now, h.recordCount);
         s.WriteAt(h.RecordOffset(recno), QByteArray(1, '*'));
         if (!index.IsEmpty()) {
-            TableLock header = TableLock::Header(s.fd, h, s.options.lockTimeoutMs, s.name);
-            index.Apply(recno, old, now, s.ReadHeader().recordCount);
+            try {
+                TableLock header = TableLock::Header(s.fd, h, s.options.lockTimeoutMs, s.name);
+                index.Apply(recno, old, now, s.ReadHeader().recordCount);
+            } catch (...) {
+                index.Restore();
+                (void)::pwrite(s.fd, old.constData(), 1, off_t(h.RecordOffset(recno)));
+                throw;
+            }
         }
         ++marked;
     }

@@ -1,6 +1,7 @@
 #include "platform/mail/smtp_mail.h"
 
 #include "fiscal/net/curl_tls.h"
+#include "fiscal/net/transfer_failure.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -122,7 +123,7 @@ void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m, const TCabecalhosFi
         curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
     }
-    FisCurl::LimitarTempo(c, conta.TimeOutMs);
+    FisCurl::LimitarTempo(c, conta.TimeOutMs, kTimeOutSmtpPadrao);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
 
     const QByteArray de = Endereco(QString(), m.From);
@@ -171,12 +172,10 @@ void Tentar(const TSmtpConta &conta, const TSmtpMensagem &m, const TCabecalhosFi
     if (rc == CURLE_USE_SSL_FAILED)
         throw ESmtpError("O servidor SMTP não oferece conexão segura (TLS): o e-mail não foi enviado, para que a "
                          "senha não trafegue sem proteção");
-    if (rc != CURLE_OK) {
-        std::string texto = curl_easy_strerror(rc);
-        if (erro[0] && texto != erro)
-            texto += std::string(": ") + erro;
-        throw ESmtpError(texto);
-    }
+    if (rc != CURLE_OK)
+        throw ESmtpError(FisCurl::MensagemDeFalha(rc, QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(rc)),
+                                                  QStringLiteral("Erro ao enviar o e-mail"))
+                             .toStdString());
 }
 
 } // namespace

@@ -24,6 +24,9 @@
 
 class QDateTime;
 
+// The bound of one attempt whose time-out is 0.
+inline constexpr int kTimeOutSmtpPadrao = 30000;
+
 struct TSmtpConta {
     QString Host;
     int Port = 25;
@@ -33,7 +36,7 @@ struct TSmtpConta {
     bool TLS = false;      // STARTTLS required; else used whenever the server offers it (required with a user)
     QString ArquivoCA;     // a PEM file trusted besides the system's store; may be empty
     int Tentativas = 3;    // attempts before the last error is raised
-    int TimeOutMs = 30000; // the whole send; 0: no limit, yet a silent server ends it
+    int TimeOutMs = kTimeOutSmtpPadrao; // the whole send, each attempt; 0: the default
 };
 
 struct TSmtpAnexo {

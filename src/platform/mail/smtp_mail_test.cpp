@@ -70,9 +70,14 @@ TEST(EnviarSmtp, FailuresAreErrorsWithTheirReason)
         std::function<void(TSmtpConta &, TSmtpMensagem &)> mudar;
         const char *motivo;
     } casos[] = {
-        {"untrusted server", [](TSmtpConta &c, TSmtpMensagem &) { c.ArquivoCA.clear(); }, "certificate"},
-        {"implicit TLS on a STARTTLS port", [](TSmtpConta &c, TSmtpMensagem &) { c.SSL = true; c.Tentativas = 1; }, ""},
-        {"no server on the port", [](TSmtpConta &c, TSmtpMensagem &) { c.Port = 1; }, "connect"},
+        {"untrusted server", [](TSmtpConta &c, TSmtpMensagem &) { c.ArquivoCA.clear(); },
+         "Erro ao enviar o e-mail: certificado do servidor não confiável: a verificação TLS do servidor falhou\r\n"
+         "SSL certificate problem: "},
+        {"implicit TLS on a STARTTLS port", [](TSmtpConta &c, TSmtpMensagem &) { c.SSL = true; c.Tentativas = 1; },
+         "Erro ao enviar o e-mail: "},
+        {"no server on the port", [](TSmtpConta &c, TSmtpMensagem &) { c.Port = 1; },
+         "Erro ao enviar o e-mail: conexão recusada: o servidor não atende (fora do ar, ou endereço ou porta errados)"
+         "\r\nFailed to connect to "},
         {"no recipient", [](TSmtpConta &, TSmtpMensagem &m) { m.To.clear(); }, "Nenhum destinat"},
     };
     const size_t antes = SmtpTest::Compartilhado().Recebidas().size();

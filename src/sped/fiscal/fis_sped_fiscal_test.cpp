@@ -269,6 +269,46 @@ TEST_F(Generator, ARaisingSaveFileTXTKeepsTheRecordsAndAnEarlierFile)
     EXPECT_EQ(Of(lines, u"0000"_s).value(0).section(u'|', 4, 5), u"01012021|31012021"_s);
 }
 
+// Two generations to one file name at once (a big month still being
+// written, then a small one): the second is refused naming the file, the
+// first goes on, and the file is the first's whole (its 0000 first, its
+// 9999 count right, every sale); the second runs once the first has ended.
+TEST_F(Generator, TwoGenerationsToOneNameAtOnceLeaveOneRunsWholeFile)
+{
+    sped.IniciaGeracao();
+    for (int n = 1; n <= 30; ++n)
+        Venda(n);
+    sped.WriteBloco_C(false);   // the big month half written
+
+    TFisSPEDFiscal pequeno;
+    pequeno.SetArquivo(path);
+    pequeno.SetDT_INI(EncodeDate(2021, 2, 1));
+    pequeno.SetDT_FIN(EncodeDate(2021, 2, 28));
+    FillEntity(*pequeno.Bloco_0());
+    pequeno.Bloco_0()->Registro0000New()->COD_VER = vlVersao114;
+    try {
+        pequeno.SaveFileTXT();
+        ADD_FAILURE() << "the second generation wrote";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  u"O arquivo \""_s + path + u"\" já está sendo gerado por outra execução (neste ou em outro "
+                                             u"computador): nada foi gravado. Aguarde o fim dela e gere o arquivo de novo"_s);
+    }
+
+    sped.WriteBloco_C(true);
+    sped.SaveFileTXT();
+    const QStringList lines = Checked();   // the checker counts 9999 and every block's closing line
+    EXPECT_EQ(lines.value(0).left(6), u"|0000|"_s);
+    EXPECT_EQ(Of(lines, u"0000"_s).value(0).section(u'|', 4, 5), u"01012021|31012021"_s);
+    EXPECT_EQ(lines.last(), u"|9999|%1|"_s.arg(lines.size()));
+    EXPECT_EQ(Of(lines, u"C100"_s).size(), 30);
+
+    FillEntity(*pequeno.Bloco_0());
+    pequeno.Bloco_0()->Registro0000New()->COD_VER = vlVersao114;
+    pequeno.SaveFileTXT();
+    EXPECT_EQ(Of(Checked(), u"0000"_s).value(0).section(u'|', 4, 5), u"01022021|28022021"_s);
+}
+
 TEST_F(Generator, Events)
 {
     int chamadas = 0;

@@ -2,6 +2,7 @@
 
 #include "dfe/ssl/curl_transport.h"
 #include "dfe/ssl/windows/win_req_resp.h"
+#include "fiscal/net/transfer_failure.h"
 #include "fiscal/core/scope_guard.h"
 #include "fiscal/util/fis_util_text.h"
 
@@ -84,7 +85,7 @@ void THTTPReqResp::Execute(const QByteArray &Request, QByteArray &Response)
     if (!t.Executar()) {
         FUltimoErro = CodigoErroWinInet(t, kInvalidCa);
         throw ESOAPHTTPException(QStringLiteral("Erro ao enviar a requisição SOAP: ") + QString::number(FUltimoErro) +
-                                 QStringLiteral(" - ") + t.Detalhe());
+                                 QStringLiteral(" - ") + FisCurl::MensagemDeFalha(t.Codigo(), t.Detalhe()));
     }
     const int status = t.Status();
     if ((status < 200 || status > 299) && status != 500)

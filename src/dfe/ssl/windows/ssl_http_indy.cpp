@@ -35,8 +35,8 @@ void TDFeHttpIndy::ConfigConnection()
     http->UseUTF8InHeader = true;
     FMimeType = MimeType;
     http->SoapAction = SoapAction;
-    http->ConnectTimeout = FpDFeSSL.TimeOut;
-    http->ReceiveTimeout = FpDFeSSL.TimeOut;
+    http->ConnectTimeout = FpDFeSSL.TempoLimite();
+    http->ReceiveTimeout = FpDFeSSL.TempoLimite();
     http->ArquivoCA = FpDFeSSL.ArquivoCA;
     http->OnBeforePost = [this](THTTPReqResp &r, void *data) { OnBeforePost(r, data); };
 }

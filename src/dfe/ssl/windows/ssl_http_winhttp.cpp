@@ -56,7 +56,7 @@ void TDFeHttpWinHttp::ConfigConnection()
         req.CertContext = ctx;
     }
     req.SSLType = FpDFeSSL.SSLType;
-    req.TimeOut = FpDFeSSL.TimeOut;
+    req.TimeOut = FpDFeSSL.TempoLimite();
     req.ArquivoCA = FpDFeSSL.ArquivoCA;
     if (!DataReq.isEmpty())
         req.Data = DataReq;

@@ -152,14 +152,17 @@ TEST_P(WinHttpTest, Redirections)
 TEST_P(WinHttpTest, ErrorTexts)
 {
     WinTest::Porta fechada(false);
-    EXPECT_EQ(Erro(fechada.Url()), QStringLiteral("Erro Interno: 12029\r\nErro HTTP: 0\r\nURL: ") + fechada.Url() +
-                                       QStringLiteral("\r\nErro: 12029 - Conexão com o Servidor falhou\r\n"));
+    // The platform's text first, the codes after it.
+    EXPECT_EQ(Erro(fechada.Url()), QStringLiteral("Erro: 12029 - Conexão com o Servidor falhou\r\nErro Interno: 12029\r\n"
+                                                  "Erro HTTP: 0\r\nURL: ") +
+                                       fechada.Url() + QStringLiteral("\r\n"));
 
     WinTest::Porta muda(true);
     ssl.TimeOut = 700;
     const auto start = Clock::now();
-    EXPECT_EQ(Erro(muda.Url()), QStringLiteral("Erro Interno: 12002\r\nErro HTTP: 0\r\nURL: ") + muda.Url() +
-                                    QStringLiteral("\r\nErro: 12002 - TimeOut de Requisição\r\n"));
+    EXPECT_EQ(Erro(muda.Url()), QStringLiteral("Erro: 12002 - TimeOut de Requisição\r\nErro Interno: 12002\r\n"
+                                               "Erro HTTP: 0\r\nURL: ") +
+                                    muda.Url() + QStringLiteral("\r\n"));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     ssl.TimeOut = 10000;
 
@@ -169,7 +172,7 @@ TEST_P(WinHttpTest, ErrorTexts)
                                                      "Secure Sockets Layer (SSL) enviado pelo servidor")
                                     : QStringLiteral("Erro: 12045 - Certificado raiz não é confiável pelo provedor "
                                                      "de confiança");
-    EXPECT_TRUE(certificado.contains(QStringLiteral("\r\n") + texto + QStringLiteral(". Autoridades certificadoras")))
+    EXPECT_TRUE(certificado.startsWith(texto + QStringLiteral(". Autoridades certificadoras")))
         << certificado.toStdString();
     EXPECT_TRUE(certificado.contains(u"\"WebServices.ArquivoCA\" (não informado)")) << certificado.toStdString();
     ssl.ArquivoCA = QString::fromStdString(server.CaFile());
@@ -180,8 +183,8 @@ TEST_P(WinHttpTest, ErrorTexts)
     ssl.SetDadosPFX(outro.pfx);
     ssl.SetSenha(outro.senha);
     const QString recusado = Erro(Url("/ok"));
-    EXPECT_TRUE(recusado.contains(u"\r\nErro: 12157 - Erro relacionado ao Canal Seguro\r\n") ||
-                recusado.contains(u"\r\nErro: 12030 - A conexão com o servidor foi redefinida ou encerrada"))
+    EXPECT_TRUE(recusado.startsWith(u"Erro: 12157 - Erro relacionado ao Canal Seguro\r\n") ||
+                recusado.startsWith(u"Erro: 12030 - A conexão com o servidor foi redefinida ou encerrada"))
         << recusado.toStdString();
     EXPECT_TRUE(Pedidos().empty());
 }

@@ -542,6 +542,7 @@ bool TFisWinReqResp::AjustarTempos()
     if (TimeOut > 0) {
         FSessao->TempoConexao = TimeOut;
         FSessao->TempoOcioso = TimeOut;
+        FSessao->TempoTotal = TimeOut;
     }
     return true;
 }

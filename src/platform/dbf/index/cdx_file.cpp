@@ -157,7 +157,7 @@ QList<CdxEntry> CdxFile::Entries(const CdxTag &tag) const
     return Walk(qFromLittleEndian<quint32>(h.constData()), tag.keyLength, tag.charKey ? ' ' : '\0');
 }
 
-void CdxFile::WriteTag(const CdxTag &tag, const QList<CdxEntry> &entries, quint32 maxRecno)
+CdxFile::Plan CdxFile::PlanTag(const CdxTag &tag, const QList<CdxEntry> &entries, quint32 maxRecno) const
 {
     const int keyLength = tag.keyLength;
     const char trail = tag.charKey ? ' ' : '\0';
@@ -284,18 +284,45 @@ void CdxFile::WriteTag(const CdxTag &tag, const QList<CdxEntry> &entries, quint3
         }
         level = parents;
     }
+    Plan plan;
     for (const Built &b : written)
-        if (::pwrite(fd_, b.page.constData(), kPage, off_t(b.offset)) != kPage)
-            throw DbfIndexError(QStringLiteral("Falha ao gravar o índice %1 da tabela %2").arg(tag.name, table_));
+        plan.writes.append({b.offset, b.page});
     // Pages of the old tree left over are zeroed: no chain reaches them.
-    const QByteArray blank(kPage, '\0');
     for (qsizetype n = nextFree; n < free.size(); ++n)
-        if (::pwrite(fd_, blank.constData(), kPage, off_t(free[n])) != kPage)
-            throw DbfIndexError(QStringLiteral("Falha ao gravar o índice %1 da tabela %2").arg(tag.name, table_));
-    uchar root[4];
-    qToLittleEndian(quint32(written.back().offset), root);
-    if (::pwrite(fd_, root, 4, off_t(tag.headerOffset)) != 4)
-        throw DbfIndexError(QStringLiteral("Falha ao gravar o índice %1 da tabela %2").arg(tag.name, table_));
+        plan.writes.append({free[n], QByteArray(kPage, '\0')});
+    QByteArray root(4, '\0');
+    qToLittleEndian(quint32(written.back().offset), root.data());
+    plan.writes.append({tag.headerOffset, root});
+    return plan;
+}
+
+void CdxFile::Write(const Plan &plan, Undo &undo)
+{
+    struct stat st = {};
+    if (undo.size < 0) {
+        if (::fstat(fd_, &st) != 0)
+            throw DbfIndexError(QStringLiteral("Índice da tabela %1 ilegível").arg(table_));
+        undo.size = qint64(st.st_size);
+    }
+    for (const auto &[offset, bytes] : plan.writes) {
+        QByteArray before(bytes.size(), '\0');
+        const ssize_t read = ::pread(fd_, before.data(), size_t(before.size()), off_t(offset));
+        before.truncate(qMax<ssize_t>(read, 0));
+        undo.before.append({offset, before});
+        if (::pwrite(fd_, bytes.constData(), size_t(bytes.size()), off_t(offset)) != ssize_t(bytes.size()))
+            throw DbfIndexError(QStringLiteral("Falha ao gravar o índice da tabela %1").arg(table_));
+    }
+}
+
+void CdxFile::Restore(const Undo &undo) noexcept
+{
+    for (qsizetype i = undo.before.size() - 1; i >= 0; --i) {
+        const auto &[offset, bytes] = undo.before[i];
+        if (!bytes.isEmpty())
+            (void)::pwrite(fd_, bytes.constData(), size_t(bytes.size()), off_t(offset));
+    }
+    if (undo.size >= 0)
+        (void)::ftruncate(fd_, off_t(undo.size));
 }
 
 } // namespace dbf

@@ -7,12 +7,17 @@
 //   for (const CdxTag &tag : cdx.Tags())
 //       for (const CdxEntry &e : cdx.Entries(tag))   // in key order
 //           qDebug() << tag.name << e.key << e.recno;
-//   cdx.WriteTag(tag, entries, table.recordCount);
+//   CdxFile::Plan plan = cdx.PlanTag(tag, entries, table.recordCount);   // reads; may raise
+//   CdxFile::Undo undo;
+//   cdx.Write(plan, undo);                                             // writes
+//   cdx.Restore(undo);                                                 // after a later failure
 #pragma once
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace dbf {
 
@@ -49,9 +54,25 @@ public:
     QList<CdxTag> Tags() const;
     // charKey of the tag decides how compressed trailing bytes come back.
     QList<CdxEntry> Entries(const CdxTag &tag) const;
-    // Replaces the tag's tree by one holding entries (sorted); record
-    // numbers up to maxRecno must fit the leaf pages' record fields.
-    void WriteTag(const CdxTag &tag, const QList<CdxEntry> &entries, quint32 maxRecno);
+    // The pages that replace the tag's tree by one holding entries (sorted),
+    // and its new root: all that can fail but the writing itself (a page of
+    // the old tree that cannot be read, a key of the wrong length) raises
+    // here, before a byte changes. Record numbers up to maxRecno must fit the
+    // leaf pages' record fields.
+    struct Plan {
+        QList<std::pair<qint64, QByteArray>> writes;   // offset, bytes, in order
+    };
+    Plan PlanTag(const CdxTag &tag, const QList<CdxEntry> &entries, quint32 maxRecno) const;
+    // What a Write found where it wrote, to put it back.
+    struct Undo {
+        qint64 size = -1;   // the file's size before the first write
+        QList<std::pair<qint64, QByteArray>> before;
+    };
+    // Writes the plan; `undo` gathers what it overwrote (also when it raises).
+    void Write(const Plan &plan, Undo &undo);
+    // Puts back what the writes of `undo` replaced, newest first, and the
+    // file's size; never raises.
+    void Restore(const Undo &undo) noexcept;
 
 private:
     QByteArray Page(qint64 offset, int size = 512) const;

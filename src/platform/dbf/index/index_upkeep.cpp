@@ -57,7 +57,7 @@ std::optional<CdxEntry> IndexUpkeep::EntryOf(const Tag &t, quint32 recno, const 
     return CdxEntry{t.key.KeyBytes(record.constData(), header_), recno};
 }
 
-void IndexUpkeep::Check(quint32 recno, const QByteArray &oldRecord, const QByteArray &newRecord)
+void IndexUpkeep::Check(quint32 recno, const QByteArray &oldRecord, const QByteArray &newRecord, quint32 recordCount)
 {
     for (Tag &t : tags_) {
         Load(t);
@@ -87,26 +87,48 @@ void IndexUpkeep::Check(quint32 recno, const QByteArray &oldRecord, const QByteA
                 throw DbfIndexError(QStringLiteral("Chave repetida no índice %1 da tabela %2; nada foi gravado")
                                         .arg(t.tag.name, state_.name));
         }
+        // The tree laid out as Apply will (every old page read), nothing written.
+        Tag moved = t;
+        if (Move(moved, recno, oldRecord, newRecord)) {
+            try {
+                (void)state_.cdx->PlanTag(moved.tag, moved.entries, qMax(recordCount, recno));
+            } catch (const DbfIndexError &e) {
+                throw refuse(QString::fromUtf8(e.what()));
+            }
+        }
     }
+}
+
+bool IndexUpkeep::Move(Tag &t, quint32 recno, const QByteArray &oldRecord, const QByteArray &newRecord) const
+{
+    const auto old = EntryOf(t, recno, oldRecord);
+    const auto now = EntryOf(t, recno, newRecord);
+    if (old == now)
+        return false;
+    if (old) {
+        const auto it = std::lower_bound(t.entries.begin(), t.entries.end(), *old);
+        if (it != t.entries.end() && *it == *old)
+            t.entries.erase(it);
+    }
+    if (now)
+        t.entries.insert(std::lower_bound(t.entries.begin(), t.entries.end(), *now), *now);
+    return true;
 }
 
 void IndexUpkeep::Apply(quint32 recno, const QByteArray &oldRecord, const QByteArray &newRecord, quint32 recordCount)
 {
     for (Tag &t : tags_) {
         Load(t);
-        const auto old = EntryOf(t, recno, oldRecord);
-        const auto now = EntryOf(t, recno, newRecord);
-        if (old == now)
-            continue;
-        if (old) {
-            const auto it = std::lower_bound(t.entries.begin(), t.entries.end(), *old);
-            if (it != t.entries.end() && *it == *old)
-                t.entries.erase(it);
-        }
-        if (now)
-            t.entries.insert(std::lower_bound(t.entries.begin(), t.entries.end(), *now), *now);
-        state_.cdx->WriteTag(t.tag, t.entries, recordCount);
+        if (Move(t, recno, oldRecord, newRecord))
+            state_.cdx->Write(state_.cdx->PlanTag(t.tag, t.entries, recordCount), undo_);
     }
+}
+
+void IndexUpkeep::Restore() noexcept
+{
+    if (state_.cdx)
+        state_.cdx->Restore(undo_);
+    undo_ = {};
 }
 
 } // namespace dbf

@@ -1,13 +1,16 @@
 // Keeps the structural index current across one write: the tags that the
 // write touches are found and checked first (an expression that cannot be
-// kept, a descending or unique tag, or an index whose stored keys differ
-// from the computed ones refuses the write before a byte changes, naming
-// table and tag); then each changed record's entries are moved.
+// kept, a descending or unique tag, an index whose stored keys differ from
+// the computed ones, or one whose pages cannot all be read refuses the
+// write before a byte changes, naming table and tag); then each changed
+// record's entries are moved, and what that wrote can be put back when a
+// later step of the write fails.
 //
 //   IndexUpkeep index(state, header, changedFields, IndexUpkeep::Update);
-//   index.Check(recno, oldRecord, newRecord);   // may raise DbfIndexError
+//   index.Check(recno, oldRecord, newRecord, count);   // may raise DbfIndexError
 //   ... write the record ...
-//   index.Apply(recno, oldRecord, newRecord);
+//   try { index.Apply(recno, oldRecord, newRecord, count); }
+//   catch (...) { index.Restore(); ... put the record back ...; throw; }
 #pragma once
 
 #include "platform/dbf/index/cdx_file.h"
@@ -31,10 +34,13 @@ public:
 
     bool IsEmpty() const { return tags_.isEmpty(); }
     // Checks the old record's entries are where the index says (oldRecord
-    // empty for an append) and that the new keys can go in.
-    void Check(quint32 recno, const QByteArray &oldRecord, const QByteArray &newRecord);
+    // empty for an append), that the new keys can go in, and that each tag's
+    // new tree can be laid out over its old pages (all of them read).
+    void Check(quint32 recno, const QByteArray &oldRecord, const QByteArray &newRecord, quint32 recordCount);
     // Moves the entries; the caller holds the table's header lock.
     void Apply(quint32 recno, const QByteArray &oldRecord, const QByteArray &newRecord, quint32 recordCount);
+    // Puts back what Apply wrote to the index, also when it raised; never raises.
+    void Restore() noexcept;
 
 private:
     struct Tag {
@@ -45,10 +51,13 @@ private:
     };
     std::optional<CdxEntry> EntryOf(const Tag &t, quint32 recno, const QByteArray &record) const;
     void Load(Tag &t);
+    // The tag's entries with the change made; false when it changes none.
+    bool Move(Tag &t, quint32 recno, const QByteArray &oldRecord, const QByteArray &newRecord) const;
 
     TableState &state_;
     DbfHeader header_;
     QList<Tag> tags_;
+    CdxFile::Undo undo_;
 };
 
 } // namespace dbf
