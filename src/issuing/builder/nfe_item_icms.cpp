@@ -55,12 +55,12 @@ Currency ValorTotalNFe(const TTotaisNotaNFe &t)
 
 Currency ValorTotalNFe(const TICMSTot &tot)
 {
-    return ValorTotalNFe({.vProd = tot.vProd,
-                          .vDesc = tot.vDesc,
-                          .vST = tot.vST,
-                          .vFrete = tot.vFrete,
-                          .vSeg = tot.vSeg,
-                          .vOutro = tot.vOutro,
-                          .vII = tot.vII,
-                          .vIPI = tot.vIPI});
+    return ValorTotalNFe(TTotaisNotaNFe{.vProd = tot.vProd,
+                                        .vDesc = tot.vDesc,
+                                        .vST = tot.vST,
+                                        .vFrete = tot.vFrete,
+                                        .vSeg = tot.vSeg,
+                                        .vOutro = tot.vOutro,
+                                        .vII = tot.vII,
+                                        .vIPI = tot.vIPI});
 }

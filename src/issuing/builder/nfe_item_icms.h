@@ -9,7 +9,7 @@
 //   BaseIcmsNFe(Currency(30), p[0]);                                   // 33.00
 //   StItemNFe(Currency(100), Currency(10), Currency(40), Currency(18), Currency(18));
 //                                                                      // vBCST 154.00, vICMSST 9.72
-//   ValorTotalNFe({.vProd = Currency(100), .vDesc = Currency(5), .vFrete = Currency(10)});   // 105.00
+//   ValorTotalNFe(TTotaisNotaNFe{.vProd = Currency(100), .vDesc = Currency(5), .vFrete = Currency(10)});   // 105.00
 //   nfe.Total.ICMSTot.vNF = ValorTotalNFe(nfe.Total.ICMSTot);
 #pragma once
 

@@ -106,13 +106,13 @@ NfeTotalTexts fCalcimpostosNF(std::vector<NfeTaxItem> &itens, const NfeValueText
     }
 
     const auto texto = [&fs](Currency value) { return FormatCurr(QStringLiteral("0.00"), value, fs); };
-    const Currency totalNota = ValorTotalNFe({.vProd = s.tProd,
-                                              .vDesc = v.desconto,
-                                              .vST = s.vSt,
-                                              .vFrete = v.frete,
-                                              .vSeg = v.seguro,
-                                              .vOutro = v.Outro(),
-                                              .vIPI = s.vIpi});
+    const Currency totalNota = ValorTotalNFe(TTotaisNotaNFe{.vProd = s.tProd,
+                                                        .vDesc = v.desconto,
+                                                        .vST = s.vSt,
+                                                        .vFrete = v.frete,
+                                                        .vSeg = v.seguro,
+                                                        .vOutro = v.Outro(),
+                                                        .vIPI = s.vIpi});
     NfeTotalTexts t;
     t.edBIcms = texto(s.bIcms);
     t.edVIcms = texto(s.vIcms);
