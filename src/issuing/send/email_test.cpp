@@ -52,7 +52,8 @@ TEST_F(EmailTest, TheCustomerGetsTheXmlAndTheReceiptPdf)
 {
     const int codigo = Autorizada();
     const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
-    ScriptedBoxes caixas;  // no box
+    ScriptedBoxes caixas;  // the success told, naming the address
+    caixas.Expect(u"E-MAIL ENVIADO COM SUCESSO PARA cliente@example.com"_s, ApplicationTitle());
     EXPECT_TRUE(conf().fEnviaEmail(codigo));
     const auto recebidas = SmtpTest::Compartilhado().Recebidas();
     ASSERT_EQ(recebidas.size(), antes + 1);
@@ -103,7 +104,8 @@ TEST_F(EmailTest, AfterAnNFeIsPrintedTheNFCeStillCarriesItsEightyMillimetreRecei
     ASSERT_EQ(recibo.FastFile(), conf().edModImpressaoNFe.Text);
 
     const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
-    ScriptedBoxes caixas;  // no box
+    ScriptedBoxes caixas;  // the success told, naming the address
+    caixas.Expect(u"E-MAIL ENVIADO COM SUCESSO PARA cliente@example.com"_s, ApplicationTitle());
     EXPECT_TRUE(conf().fEnviaEmail(codigo));
     const auto recebidas = SmtpTest::Compartilhado().Recebidas();
     ASSERT_EQ(recebidas.size(), antes + 1);
@@ -143,7 +145,8 @@ TEST_F(EmailTest, WithoutAnSmtpUserTheCompanysEmailSendsOrTheSendIsRefused)
     conf().edtSmtpPass.Text.clear();
     conf().emitEmail = u"contato@bompreco.com.br"_s;
     {
-        ScriptedBoxes caixas;  // no box
+        ScriptedBoxes caixas;
+        caixas.Expect(u"E-MAIL ENVIADO COM SUCESSO PARA cliente@example.com"_s, ApplicationTitle());
         EXPECT_TRUE(conf().fEnviaEmail(codigo));
     }
     ASSERT_FALSE(aberto.Recebidas().empty());
