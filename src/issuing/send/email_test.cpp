@@ -1,12 +1,18 @@
 #include "issuing/issuing_test_support.h"
+#include "issuing/nfe_entry/frm_consulta_nfe.h"
+#include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/nfe_note_test_support.h"
 
 #include "platform/mail/smtp_test_server_test_support.h"
 #include "platform/report/report_test_support.h"
 #include "testing/test_paths.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -46,6 +52,17 @@ public:
         dm.FisNFCE.Configuracoes().WebServices().SetArquivoCA(SmtpTest::Compartilhado().CaFile());
         return codigo;
     }
+    // The PDF attached under the document's key, written to the folder as
+    // `nome`; empty when the mail has none.
+    QString AnexoPdf(const QByteArray &mensagem, const QString &chave, const QString &nome) const
+    {
+        const QByteArray pdf = SmtpTest::Parte(mensagem, chave + u"-nfe.pdf"_s);
+        QFile f(pasta + u'/' + nome);
+        if (!pdf.startsWith("%PDF") || !f.open(QIODevice::WriteOnly))
+            return QString();
+        f.write(pdf);
+        return f.fileName();
+    }
 };
 
 TEST_F(EmailTest, TheCustomerGetsTheXmlAndTheReceiptPdf)
@@ -70,13 +87,8 @@ TEST_F(EmailTest, TheCustomerGetsTheXmlAndTheReceiptPdf)
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
     EXPECT_EQ(SmtpTest::Parte(r.mensagem, chave + u"-nfe.xml"_s), xml.readAll());
 
-    const QByteArray pdf = SmtpTest::Parte(r.mensagem, chave + u"-nfe.pdf"_s);
-    ASSERT_TRUE(pdf.startsWith("%PDF")) << r.mensagem.left(2000).toStdString();
-    const QString arquivo = pasta + u"/recebido.pdf"_s;
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(pdf);
-    f.close();
+    const QString arquivo = AnexoPdf(r.mensagem, chave, u"recebido.pdf"_s);
+    ASSERT_FALSE(arquivo.isEmpty()) << r.mensagem.left(2000).toStdString();
     QString texto = ReportTest::PdfTexto(arquivo);
     texto.remove(u' ');
     EXPECT_TRUE(texto.contains(chave)) << Q(texto);
@@ -172,6 +184,89 @@ TEST_F(EmailTest, ASaleWithoutCustomerSendsNothingSilently)
     const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
     ScriptedBoxes caixas;  // no box
     EXPECT_FALSE(conf().fEnviaEmail(codigo));
+    EXPECT_EQ(SmtpTest::Compartilhado().Recebidas().size(), antes);
+}
+
+// The NF-e list's "ENVIAR EMAIL NFe", picked by keys from its popup menu:
+// the authorised XML and the A4 DANFE as PDF go to the e-mail of the note's
+// customer, and the success is told.
+class NFeListEmailTest : public EmailTest {};
+
+TEST_F(NFeListEmailTest, TheNoteGoesFromItsListWithItsXmlAndDanfe)
+{
+    auto &ws = dm.FisNFCE.Configuracoes().WebServices();
+    NotaTeste n;   // customer 00001, cliente@example.com
+    NovaNotaNFe(dm.conexFDB, n);
+    {
+        TBoxScript caixas{TBoxScript::OthersAnswered};
+        ASSERT_TRUE(conf().fEnviaNFe(n.numero, false, QString(), 0, QString())) << Q(caixas.Texts().join(u'\n'));
+    }
+    ws.SetArquivoCA(SmtpTest::Compartilhado().CaFile());   // the mail server's now
+    TZQuery nota = Consulta(u"select CHAVE_NF, CAM_XML from ARQ_SAI where NR_NF = '000123'"_s);
+    const QString chave = nota.FieldByName(u"CHAVE_NF"_s).AsString().trimmed();
+    ASSERT_EQ(chave.size(), 44);
+
+    const std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor([this]() -> TfrmConfFIS & { return conf(); });
+    TfrmConsultaNFe lista(dm.conexFDB, *servico);
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    QTRY_COMPARE(QApplication::focusWidget(), lista.dbListaNFe);
+    const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
+    {
+        ScriptedBoxes caixas;
+        caixas.Expect(u"E-MAIL ENVIADO COM SUCESSO PARA cliente@example.com"_s, ApplicationTitle());
+        // The menu key on the list opens its popup menu; the e-mail is its last item.
+        QTest::keyClick(lista.windowHandle(), Qt::Key_Menu);
+        QTRY_VERIFY(lista.pMenu->isVisible());
+        lista.grab().save(vnftest::TestTmp() + u"/nfe_list_menu.png"_s);
+        lista.pMenu->grab().save(vnftest::TestTmp() + u"/nfe_list_menu_items.png"_s);
+        QTest::keyClick(lista.pMenu, Qt::Key_Up);
+        ASSERT_EQ(lista.pMenu->activeAction(), lista.EMAILNFe1);
+        QTest::keyClick(lista.pMenu, Qt::Key_Return);
+    }
+    const auto recebidas = SmtpTest::Compartilhado().Recebidas();
+    ASSERT_EQ(recebidas.size(), antes + 1);
+    const SmtpTest::Recebida &r = recebidas.back();
+    EXPECT_EQ(r.para, QStringList{u"cliente@example.com"_s});
+
+    QFile xml(nota.FieldByName(u"CAM_XML"_s).AsString().trimmed());
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << Q(xml.fileName());
+    const QByteArray anexo = SmtpTest::Parte(r.mensagem, chave + u"-nfe.xml"_s);
+    EXPECT_EQ(anexo, xml.readAll());
+    EXPECT_TRUE(anexo.contains("<protNFe")) << anexo.left(300).toStdString();
+
+    const QString arquivo = AnexoPdf(r.mensagem, chave, u"recebido-nfe.pdf"_s);
+    ASSERT_FALSE(arquivo.isEmpty()) << r.mensagem.left(2000).toStdString();
+    EXPECT_NEAR(ReportTest::PdfTamanho(arquivo).width(), 210 / 25.4 * 72, 1) << Q(ReportTest::PdfInfo(arquivo));
+    QString texto = ReportTest::PdfTexto(arquivo);
+    texto.remove(u' ');
+    EXPECT_TRUE(texto.contains(chave)) << Q(texto);
+}
+
+TEST_F(EmailTest, AnNFeThatCannotGoSaysWhy)
+{
+    NotaTeste n;
+    NovaNotaNFe(dm.conexFDB, n);   // stored, never sent
+    NotaTeste semCliente;
+    semCliente.numero = 124;
+    semCliente.cliente = 0;
+    semCliente.cgc1.clear();
+    NovaNotaNFe(dm.conexFDB, semCliente);
+    ExecSql(dm.conexFDB, "update ARQ_SAI set CAM_XML = 'nota.xml' where NR_NF = '000124'");
+    const struct {
+        int numero;
+        QString caixa;
+    } casos[] = {
+        {123, u"Erro ao Enviar E-mail: NF-e 000123 sem XML autorizado: envie a nota antes"_s},
+        {124, u"Erro ao Enviar E-mail: NF-e 000124 sem cliente"_s},
+        {999, u"Erro ao Enviar E-mail: NF-e 000999 não encontrada"_s},
+    };
+    const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
+    for (const auto &c : casos) {
+        ScriptedBoxes caixas;
+        caixas.Expect(c.caixa, ApplicationTitle());
+        EXPECT_FALSE(conf().fEnviaEmailNFe(c.numero));
+    }
     EXPECT_EQ(SmtpTest::Compartilhado().Recebidas().size(), antes);
 }
 
