@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(PlacaVeiculo, RegisterAndSchemaForms)
 {
     const struct {

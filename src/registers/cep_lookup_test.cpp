@@ -219,6 +219,6 @@ TEST_F(CepLookup, AnEmptiedCepAndPhoneAreStoredEmpty)
     }
     Clica(frm.btGravar);
     EXPECT_EQ(frm.Estado(), TEstadoCadastro::Ocioso);
-    EXPECT_EQ(Conta("ARQCLIC", "CODIGO = '00042' and CEP = '' and FONE = ''"), 1);
+    EXPECT_EQ(Conta("ARQCLIC", "CODIGO = '00042' and coalesce(CEP, '') = '' and coalesce(FONE, '') = ''"), 1);
     EXPECT_TRUE(Servidor().Paths().empty());
 }

@@ -28,7 +28,7 @@ QString NomeFornecedorExibido(const QString &fornecedor) { return fornecedor.mid
 namespace {
 
 // The numeric columns of ITENS (smallint, integer, bigint, float, double,
-// numeric), shown and written as numbers.
+// numeric), shown as numbers.
 QStringList ColunasNumericas(TZConnection *con)
 {
     TZQuery q(con);
@@ -133,7 +133,7 @@ void TfrmConsultaProd::CarregaLista()
     qryListaProduto.First();
     dbListaProd->SetDataSet(&qryListaProduto);
     // Numbers with two decimals at least, and the further ones they hold.
-    // The list is read-only: what is typed in it searches (TecladoDaLista).
+    // The list is read-only: what is typed in it searches (dbListaProdKeyDown).
     for (const QString &c : campos)
         dbListaProd->AddColumn(c, QString(), c == u"DESCR" ? 300 : 90, true,
                                numericas.contains(c) ? QStringLiteral("0.00##") : QString());

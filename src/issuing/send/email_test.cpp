@@ -4,6 +4,7 @@
 #include "issuing/nfe_note_test_support.h"
 
 #include "platform/mail/smtp_test_server_test_support.h"
+#include "platform/ui/grid/db_grid.h"
 #include "platform/report/report_test_support.h"
 #include "testing/test_paths.h"
 
@@ -210,14 +211,16 @@ TEST_F(NFeListEmailTest, TheNoteGoesFromItsListWithItsXmlAndDanfe)
     TfrmConsultaNFe lista(dm.conexFDB, *servico);
     lista.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
-    QTRY_COMPARE(QApplication::focusWidget(), lista.dbListaNFe);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == lista.dbListaNFe; }, 2000));
     const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
     {
         ScriptedBoxes caixas;
         caixas.Expect(u"E-MAIL ENVIADO COM SUCESSO PARA cliente@example.com"_s, ApplicationTitle());
-        // The menu key on the list opens its popup menu; the e-mail is its last item.
-        QTest::keyClick(lista.windowHandle(), Qt::Key_Menu);
-        QTRY_VERIFY(lista.pMenu->isVisible());
+        // A right click on the note opens the list's popup menu (through the
+        // window, as the window system delivers it); the e-mail is its last item.
+        QWidget *linhas = lista.dbListaNFe->viewport();
+        QTest::mouseClick(lista.windowHandle(), Qt::RightButton, {}, linhas->mapTo(&lista, QPoint(40, 8)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lista.pMenu->isVisible(); }, 2000));
         lista.grab().save(vnftest::TestTmp() + u"/nfe_list_menu.png"_s);
         lista.pMenu->grab().save(vnftest::TestTmp() + u"/nfe_list_menu_items.png"_s);
         QTest::keyClick(lista.pMenu, Qt::Key_Up);

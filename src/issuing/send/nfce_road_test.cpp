@@ -396,6 +396,7 @@ TEST_F(RoadTest, AFailedBuildNamesItsCause)
     semCep.itens = {Produto{u"1"_s, 10}};
     semCep.cpf = u"11144477735"_s;
     semCep.cep.clear();
+    semCep.pagamentos = {{1, 10}};
     const int codigo = NovaVenda(semCep);
     EXPECT_TRUE(Enviar(codigo)) << caixas.Texts().join(u'\n').toStdString();
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
