@@ -234,9 +234,9 @@ TEST(DemoInstallation, AnNFeCarriesAMercosulPlateAndItsNumbersAreVoided)
                 Preenche(campo, QString::fromLatin1(texto));
             EXPECT_EQ(MaskedText(frm.edPlaca), "ABC-1D23/SP");
             Screenshot(d, "demo_transportadora_mercosul.png");
+            EXPECT_EQ(frm.edCodCli->text(), "00001");   // the first carrier
             QTest::mouseClick(frm.btGravar, Qt::LeftButton);
             EXPECT_EQ(frm.Estado(), TEstadoCadastro::Ocioso);
-            EXPECT_EQ(frm.edCodCli->text(), "00001");
         });
         demo.frm->CADTRANS->trigger();
         ASSERT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
@@ -263,7 +263,7 @@ TEST(DemoInstallation, AnNFeCarriesAMercosulPlateAndItsNumbersAreVoided)
             EXPECT_EQ(MaskedText(frm.edPlacaUFTransp), "ABC-1D23/SP");
             for (int i = 0; i < 10 && Foco() != "edCodProd"; ++i)
                 Tecla(Qt::Key_Return);
-            ItemNFe(frm, "3", "2");   // two rice bags
+            ItemNFe(frm, "2", "2");   // two soft drinks
             Tecla(Qt::Key_Return);    // no more items: the totals
             ASSERT_EQ(FocoEm("edPesoBruto"), "edPesoBruto");
             // Through the totals; the freight list dropped down takes "0 - EMITENTE".

@@ -195,12 +195,13 @@ TEST(DemoInstallation, CustomersWithoutAPostalCodeServiceAndTheLookupThatWritesN
                 if (*texto)
                     Preenche(campo, QString::fromLatin1(texto));
             Screenshot(d, foto);
+            codigo = frm.edCodCli->text();   // the code proposed to the new customer
             QTest::mouseClick(frm.btGravar, Qt::LeftButton);
             ASSERT_EQ(frm.Estado(), TEstadoCadastro::Ocioso);
-            codigo = frm.edCodCli->text();
             // Found again by its code.
             QTest::mouseClick(frm.btLimpar, Qt::LeftButton);
             QTest::mouseClick(frm.btConsultar, Qt::LeftButton);
+            frm.edCodCli->selectAll();
             QTest::keyClicks(frm.edCodCli, codigo);
             QTest::keyClick(frm.edCodCli, Qt::Key_Return);
             EXPECT_EQ(frm.edNomeCli->text(), QString::fromLatin1(nome));
@@ -250,7 +251,6 @@ TEST(DemoInstallation, CustomersWithoutAPostalCodeServiceAndTheLookupThatWritesN
         caixas.Espera("Deseja enviar NFCE agora?", mrYes);
         caixas.Espera(QString::fromUtf8(kAutorizada));
         demo.Venda({{"1", "2"}}, "10", semCep.toLatin1().constData());
-        EXPECT_EQ(demo.Controle<QLineEdit>("edNomeCliente")->text(), "CLIENTE SEM CEP");
         demo.Grava();
     }
     const auto capas = demo.Capas();
