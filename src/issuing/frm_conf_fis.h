@@ -33,6 +33,7 @@ class TNFe;
 class TZQuery;
 struct TContextoNFCe;
 struct TNumeroNFCe;
+struct TVendaNFCe;
 
 class TfrmConfFIS : public TIssuingService {
 public:
@@ -64,6 +65,10 @@ public:
     // The protocol query of the NF-e numbered nNota; false with "Chave NFE não
     // encontrada!" without a key. Raises the errors of the query.
     bool fConsultaNFe(int nNota);
+    // E-mails the NF-e numbered nNota (its stored XML and DANFE PDF) to the
+    // note's customer, as fEnviaEmail an NFC-e; a note without XML or
+    // customer is told, as every failure ("Erro ao Enviar E-mail: ...").
+    bool fEnviaEmailNFe(int nNota);
 
     // An item's share of a note-level amount: tProd x tValor / tVenda,
     // rounded to the cent with ties to the even cent.
@@ -120,9 +125,9 @@ private:
 
     // False when the build failed; FCausaMontagem then says why.
     bool fGerarNFCe(int NumNFe, bool contigencia);
-    // The document of the sale with its reserved number: read, built,
+    // The document of the sale (row NumNFe) with its reserved number: built,
     // written back; false on failure.
-    bool fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &num);
+    bool fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigencia, const TNumeroNFCe &num);
     // What the build takes from the service: issuer, number, clock, environment.
     TContextoNFCe fContextoNFCe(const TNumeroNFCe &num, bool contigencia) const;
     // The NF-e of note NumNFe into the list; false when it failed (FCausaMontagem says why).
@@ -170,6 +175,9 @@ private:
     void pGravaCancelamento(const QString &tabela, const QString &condicao,
                             const std::function<void(TZQuery &)> &ligaLinha, const TCancelamento &c, int nNota);
     void pConfigurarEmail();
+    // The stored document camXml to the e-mail of customer `cliente`
+    // (ARQCLIC), with the PDF of its kind; the success told. Raises what fails.
+    void pEnviaEmailDocumento(const QString &camXml, int cliente);
     // PROTO, OBS "P", CAM_XML, CHAVE_NF and STATUS_NF of the ARQ_SAI note.
     void pGravaProtocoloNFe(int nNota, const QString &status, const QString &chave);
     int fGeraLote();

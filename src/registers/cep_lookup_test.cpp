@@ -1,5 +1,6 @@
 // The register's postal-code lookup against a local HTTPS server.
 #include "registers/frm_cad_cliente.h"
+#include "registers/register_codes.h"
 #include "registers/registers_test_support.h"
 
 #include "platform/ui/edit_mask.h"
@@ -109,7 +110,6 @@ TEST_F(CepLookup, AFailedLookupIsToldAndTheFocusComesBack)
         {"HTTP 500", Servidor().BaseUrl(), "12345678"},
         {"time-out", "https://127.0.0.1:" + std::to_string(mudo.Numero()), "01310100"},
         {"refused", "https://127.0.0.1:" + std::to_string(fechado.Numero()), "01310100"},
-        {"incomplete", Servidor().BaseUrl(), "0131"},
         {"http: the key would go in the clear", "http://127.0.0.1:" + std::to_string(Servidor().Port()), "01310100"},
         {"ten megabytes", Servidor().BaseUrl(), "11111111"},
     };
@@ -125,11 +125,100 @@ TEST_F(CepLookup, AFailedLookupIsToldAndTheFocusComesBack)
     }
 }
 
+// Told once for the value: leaving the field again and "GRAVAR" go on, the
+// CEP stored as typed; another value that fails is told again.
+TEST_F(CepLookup, AFailedLookupIsToldOnceAndTheRecordIsStored)
+{
+    Configura(Servidor().BaseUrl(), 700);
+    {
+        ScriptedBoxes boxes;
+        boxes.ExpectFailure(QStringLiteral("Erro ao Buscar CEP"), ApplicationTitle());
+        DigitaCep("12345678");
+        EXPECT_EQ(Foco(), frm.edCep);
+    }
+    ScriptedBoxes nenhuma;
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), frm.edTelefone);
+    frm.edCep->setFocus(Qt::MouseFocusReason);
+    Digita(frm.edNomeCli, "ANA", false);
+    frm.edCep->setFocus(Qt::MouseFocusReason);
+    Clica(frm.btGravar);
+    EXPECT_EQ(frm.Estado(), TEstadoCadastro::Ocioso);
+    EXPECT_EQ(Q(Linhas("select CODIGO, COMERC, CEP from ARQCLIC")), Q(QStringList{"00001|ANA|12345-678"}));
+
+    Clica(frm.btNovo);
+    frm.edCep->setFocus(Qt::MouseFocusReason);
+    frm.edCep->home(false);
+    ScriptedBoxes outra;
+    outra.ExpectFailure(QStringLiteral("Erro ao Buscar CEP"), ApplicationTitle());
+    QTest::keyClicks(frm.edCep, "12345679");
+    Tecla(Qt::Key_Tab);
+}
+
+// Without a service (no section CEP, or no address in it) a typed CEP is
+// taken as typed and no box is shown; a CEP of fewer digits is refused,
+// with or without one, and cleared it goes on.
+TEST_F(CepLookup, WithoutAServiceTheCepIsTakenAsTyped)
+{
+    for (const char *ini : {"", "[CEP]\r\nURL=\r\nTimeOut=700\r\n"}) {
+        SCOPED_TRACE(ini);
+        Exec("delete from ARQCLIC");
+        EscreveIni(QString::fromLatin1(ini));
+        frm.btLimparClick();
+        ScriptedBoxes nenhuma;
+        DigitaCep("01310100");
+        EXPECT_EQ(Foco(), frm.edTelefone);
+        EXPECT_TRUE(frm.edLogradouro->text().isEmpty());
+        Digita(frm.edNomeCli, "ANA", false);
+        Clica(frm.btGravar);
+        EXPECT_EQ(Conta("ARQCLIC", "CEP = '01310-100' and COMERC = 'ANA'"), 1);
+    }
+    for (const std::string &base : {std::string(), Servidor().BaseUrl()}) {
+        if (!base.empty())
+            Configura(base);
+        frm.btLimparClick();
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(kCepInvalido, ApplicationTitle());
+            DigitaCep("0131");
+            EXPECT_EQ(Foco(), frm.edCep);
+        }
+        ScriptedBoxes nenhuma;
+        frm.edCep->selectAll();
+        Tecla(Qt::Key_Delete);
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Foco(), frm.edTelefone);
+    }
+}
+
 TEST_F(CepLookup, TheEmptyMaskSendsNothing)
 {
     Configura(Servidor().BaseUrl());
     Servidor().ClearPaths();
     DigitaCep("");
     EXPECT_EQ(Foco(), frm.edTelefone);
+    EXPECT_TRUE(Servidor().Paths().empty());
+}
+
+// Emptied in an edit, the CEP and the phone are stored empty, never as
+// their masks' literals ("     -   ", "(  )         ").
+TEST_F(CepLookup, AnEmptiedCepAndPhoneAreStoredEmpty)
+{
+    Exec("insert into ARQCLIC (CODIGO, COMERC, CEP, FONE) values ('00042', 'ANA', '01310-100', '(31)988887777')");
+    Configura(Servidor().BaseUrl());
+    Servidor().ClearPaths();
+    Mostrar(frm);
+    Clica(frm.btConsultar);
+    Digita(frm.edCodCli, "42");
+    Clica(frm.btEditar);
+    ScriptedBoxes nenhuma;
+    for (QLineEdit *ed : {frm.edCep, frm.edTelefone}) {
+        ed->setFocus(Qt::MouseFocusReason);
+        ed->selectAll();
+        Tecla(Qt::Key_Delete);
+    }
+    Clica(frm.btGravar);
+    EXPECT_EQ(frm.Estado(), TEstadoCadastro::Ocioso);
+    EXPECT_EQ(Conta("ARQCLIC", "CODIGO = '00042' and coalesce(CEP, '') = '' and coalesce(FONE, '') = ''"), 1);
     EXPECT_TRUE(Servidor().Paths().empty());
 }

@@ -1,7 +1,6 @@
 #include "registers/frm_consulta_prod.h"
 
 #include "registers/name_search.h"
-#include "registers/product_row_update.h"
 #include "registers/register_codes.h"
 
 #include "fiscal/core/number_format.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/key_preview.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -27,7 +28,7 @@ QString NomeFornecedorExibido(const QString &fornecedor) { return fornecedor.mid
 namespace {
 
 // The numeric columns of ITENS (smallint, integer, bigint, float, double,
-// numeric), shown and written as numbers.
+// numeric), shown as numbers.
 QStringList ColunasNumericas(TZConnection *con)
 {
     TZQuery q(con);
@@ -93,10 +94,8 @@ TfrmConsultaProd::TfrmConsultaProd(TPrincipalCadastro principal, QWidget *owner)
     SetOnExit(edCodProd, Guarded([this] { edCodProdExit(); }));
     OnKeyDown(edCodProd, [this](QKeyEvent *e) { return edCodProdKeyDown(e); });
     OnKeyDown(edDescProd, [this](QKeyEvent *e) { return edDescProdKeyDown(e); });
-    OnEnter(dbListaProd, Guarded([this] {
-        if (qryListaProduto.RecNo() > 0)
-            pApresentaDadosProd(qryListaProduto.FieldByName(QStringLiteral("CODIG")).AsString());
-    }));
+    OnEnter(dbListaProd, Guarded([this] { MostraAtual(); }));
+    OnKeyDown(dbListaProd, [this](QKeyEvent *e) { return dbListaProdKeyDown(e); });
     SetKeyPreview(this, [this](QKeyEvent *e) {
         if (e->key() != Qt::Key_Escape)
             return false;
@@ -134,72 +133,35 @@ void TfrmConsultaProd::CarregaLista()
     qryListaProduto.First();
     dbListaProd->SetDataSet(&qryListaProduto);
     // Numbers with two decimals at least, and the further ones they hold.
+    // The list is read-only: what is typed in it searches (dbListaProdKeyDown).
     for (const QString &c : campos)
-        dbListaProd->AddColumn(c, QString(), c == u"DESCR" ? 300 : 90, false,
+        dbListaProd->AddColumn(c, QString(), c == u"DESCR" ? 300 : 90, true,
                                numericas.contains(c) ? QStringLiteral("0.00##") : QString());
+    dbListaProd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbListaProd->Refresh();
     connect(dbListaProd->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            Guarded([this] { LinhaMudou(qryListaProduto.RecNo()); }));
-    LinhaMudou(qryListaProduto.RecNo());
+            Guarded([this] { MostraAtual(); }));
+    MostraAtual();
 }
 
-void TfrmConsultaProd::LinhaMudou(int linha)
+void TfrmConsultaProd::MostraAtual()
 {
-    if (linha == linhaAtual_)
-        return;
-    const int deixada = linhaAtual_;
-    std::vector<QVariant> lida = std::move(original_);
-    linhaAtual_ = linha;
-    original_.clear();
-    if (linha > 0)
-        for (int i = 0; i < qryListaProduto.FieldCount(); ++i)
-            original_.push_back(qryListaProduto.Fields(i).Value());
-    GravaLinha(deixada, lida);
-    if (linha > 0)
+    if (qryListaProduto.RecNo() > 0)
         pApresentaDadosProd(qryListaProduto.FieldByName(QStringLiteral("CODIG")).AsString());
 }
 
-void TfrmConsultaProd::done(int r)
+bool TfrmConsultaProd::dbListaProdKeyDown(QKeyEvent *key)
 {
-    const int linha = linhaAtual_;
-    linhaAtual_ = 0;
-    Guarded([this, linha] { GravaLinha(linha, original_); })();
-    QDialog::done(r);
-}
-
-// The row left, written when it was changed. A failed write puts the values
-// read back into the list.
-void TfrmConsultaProd::GravaLinha(int linha, const std::vector<QVariant> &lida)
-{
-    if (linha <= 0 || lida.empty() || linha > qryListaProduto.RecordCount())
-        return;
-    const int agora = qryListaProduto.RecNo();
-    qryListaProduto.SetRecNo(linha);
-    QStringList colunas;
-    std::vector<QVariant> atual;
-    for (int i = 0; i < qryListaProduto.FieldCount(); ++i) {
-        colunas << qryListaProduto.Fields(i).FieldName();
-        atual.push_back(qryListaProduto.Fields(i).Value());
-    }
-    const std::optional<TAtualizacaoProduto> u = AtualizacaoProduto(colunas, lida, atual);
-    if (u) {
-        TZQuery q(principal_.qryComandoFB->Connection);
-        q.SQL.Add(u->sql);
-        for (const auto &[nome, valor] : u->valores)
-            q.ParamByName(nome).SetValue(valor);
-        try {
-            q.ExecSQL();
-        } catch (...) {
-            qryListaProduto.Edit();
-            for (int i : u->colunas)
-                qryListaProduto.Fields(i).SetValue(lida[size_t(i)]);
-            qryListaProduto.Post();
-            qryListaProduto.SetRecNo(agora);
-            dbListaProd->Refresh();
-            throw;
-        }
-    }
-    qryListaProduto.SetRecNo(agora);
+    // A letter, digit or blank typed in the list starts a search by
+    // description with it; the keys that follow go to that field.
+    const QString texto = key->text();
+    if (texto.isEmpty() || !texto.at(0).isPrint() || (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return false;
+    edDescProd->clear();
+    edDescProd->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copia(key->type(), key->key(), key->modifiers(), texto);
+    QCoreApplication::sendEvent(edDescProd, &copia);
+    return true;
 }
 
 void TfrmConsultaProd::pApresentaDadosProd(const QString &codigo)

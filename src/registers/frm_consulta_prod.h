@@ -1,8 +1,8 @@
 // TfrmConsultaProd: the product lookup ("CONSULTA DE PRODUTO", F9 at the
 // counter): every product in a list ordered by description, the highlighted
 // one's price, stock and supplier in a panel, a search by code or by
-// description. The list is editable: a changed row is written when the
-// cursor leaves it or the window closes, its changed columns only, by CODIG.
+// description. The list is read-only: typing in it searches by description,
+// it never writes a product.
 //
 //   TfrmConsultaProd frm(principal, owner);
 //   frm.exec();   // Esc anywhere closes it
@@ -13,10 +13,8 @@
 #include "registers/register_host.h"
 
 #include <QDialog>
-#include <QVariant>
 
 #include <memory>
-#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -46,16 +44,14 @@ public:
     void edCodProdExit();
     bool edCodProdKeyDown(QKeyEvent *key);
     bool edDescProdKeyDown(QKeyEvent *key);
-    // Closing writes the row being shown when it was changed.
-    void done(int r) override;
+    // Text typed in the list goes to the description field, which searches on Enter.
+    bool dbListaProdKeyDown(QKeyEvent *key);
 
 private:
     void CarregaLista();
-    void LinhaMudou(int linha);
-    void GravaLinha(int linha, const std::vector<QVariant> &lida);
+    // Shows the list's current product.
+    void MostraAtual();
     bool BuscaCodigo();
 
     TPrincipalCadastro principal_;
-    int linhaAtual_ = 0;               // 1-based row of the list whose values are kept below
-    std::vector<QVariant> original_;   // its values when the cursor reached it
 };

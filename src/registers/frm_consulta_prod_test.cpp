@@ -89,23 +89,39 @@ TEST_F(ConsultaProd, DescriptionSearchAndEsc)
     EXPECT_FALSE(frm.isVisible());
 }
 
-// A price changed in the list is stored in that row only when the cursor leaves it.
-TEST_F(ConsultaProd, PriceEditedInTheListIsStored)
+// Typed into, the list searches by description and writes nothing: "BOL"
+// and Enter show the biscuit, every ITENS row stays as it was (isql-fb),
+// and no cell takes an edit.
+TEST_F(ConsultaProd, TypingInTheListSearchesAndWritesNothing)
 {
+    const QString antes = "R " + CodigoProduto("7").replace(u' ', u'_') + "|ARROZ|3.50";
+    const auto linhas = [this] {
+        return Isql("select replace(CODIG, ' ', '_') || '|' || DESCR || '|' || VENDA as R from ITENS order by DESCR");
+    };
+    const QStringList original = linhas();
+    ASSERT_EQ(original.size(), 2);
+    EXPECT_EQ(Q(original[0]), Q(antes));
     TfrmConsultaProd frm(Principal());
     Mostrar(frm);
-    QAbstractItemModel *m = frm.dbListaProd->model();
-    frm.dbListaProd->setFocus();
-    frm.dbListaProd->setCurrentIndex(m->index(0, Coluna(frm, "VENDA")));
-    ASSERT_TRUE(m->setData(m->index(0, Coluna(frm, "VENDA")), "12,25", Qt::EditRole));
-    EXPECT_EQ(Q(Isql("select VENDA from ITENS where CODIG = '" + CodigoProduto("7") + "'")),
-              Q(QStringList{"VENDA 3.50"}));
-    Tecla(Qt::Key_Down);
-    EXPECT_EQ(Q(Isql("select trim(CODIG) || '|' || VENDA || '|' || DESCR as R from ITENS order by CODIG")),
-              Q(QStringList{"R 7|12.25|ARROZ", "R 42|3.50|BOLACHA"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Foco() == frm.dbListaProd; }));
+    for (const char c : QByteArray("bol"))
+        QTest::keyClick(Foco(), c);
+    EXPECT_EQ(Foco(), frm.edDescProd);
+    EXPECT_EQ(Q(frm.edDescProd->text()), Q(QString("BOL")));
+    Tecla(Qt::Key_Return);
     EXPECT_EQ(Q(frm.lbProduto->text()), Q(QString(11, u' ') + "42 - BOLACHA"));
+
+    frm.dbListaProd->setFocus();
+    QAbstractItemModel *m = frm.dbListaProd->model();
+    const QModelIndex venda = m->index(0, Coluna(frm, "VENDA"));
+    EXPECT_FALSE(m->flags(venda) & Qt::ItemIsEditable);
+    frm.dbListaProd->setCurrentIndex(venda);
+    Tecla(Qt::Key_F2);   // the edit key of a grid
+    QTest::keyClicks(Foco(), "12,25");
+    Tecla(Qt::Key_Down);
     Tecla(Qt::Key_Escape);
     EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(Q(linhas()), Q(original));
 }
 
 // No products: an empty list, the panel blank.
@@ -116,18 +132,4 @@ TEST_F(ConsultaProd, EmptyTable)
     Mostrar(frm);
     EXPECT_EQ(frm.qryListaProduto.RecordCount(), 0);
     EXPECT_TRUE(frm.lbProduto->text().isEmpty());
-}
-
-// A row changed and not left is written when the window closes.
-TEST_F(ConsultaProd, ChangedRowWrittenOnClose)
-{
-    TfrmConsultaProd frm(Principal());
-    Mostrar(frm);
-    QAbstractItemModel *m = frm.dbListaProd->model();
-    frm.dbListaProd->setFocus();
-    ASSERT_TRUE(m->setData(m->index(0, Coluna(frm, "DESCR")), "ARROZ TIPO 1", Qt::EditRole));
-    Tecla(Qt::Key_Escape);
-    EXPECT_FALSE(frm.isVisible());
-    EXPECT_EQ(Q(Isql("select trim(CODIG) || '|' || DESCR as R from ITENS order by CODIG")),
-              Q(QStringList{"R 7|ARROZ TIPO 1", "R 42|BOLACHA"}));
 }

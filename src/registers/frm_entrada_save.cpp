@@ -187,9 +187,20 @@ void TfrmEntrada::btExcluirClick()
 {
     if (edNumDoc->text().isEmpty() || edCodFor->text().isEmpty() || tipoReg != u"EDITAR")
         return;
-    if (!ExcluiEntrada(Conexao(), edNumDoc->text(), edCodFor->text())) {
+    const auto naoExiste = [this] {
         ShowMessage(QStringLiteral("Documento Não Existe para este Fornecedor!"));
         edNumDoc->setFocus(Qt::OtherFocusReason);
+    };
+    if (!EntradaExiste(Conexao(), edNumDoc->text(), edCodFor->text())) {
+        naoExiste();
+        return;
+    }
+    // The whole receipt goes, and its quantities leave the stock: asked first, naming it.
+    if (MessageBox(fPerguntaExclusaoEntrada(edNumDoc->text(), edCodFor->text(), edNomeFor->text()),
+                   QStringLiteral("Atenção"), mtConfirmation, {mbYes, mbNo}) != mrYes)
+        return;
+    if (!ExcluiEntrada(Conexao(), edNumDoc->text(), edCodFor->text())) {
+        naoExiste();
         return;
     }
     btLimpaCamposClick();

@@ -1,4 +1,5 @@
 #include "registers/frm_entrada.h"
+#include "registers/goods_receipt_rules.h"
 #include "registers/goods_receipt_test_support.h"
 
 #include "platform/ui/edit_mask.h"
@@ -277,7 +278,22 @@ TEST_F(Entrada, StockFollowsTheStoredLines)
     EXPECT_EQ(Q(Estoque(kCod2)), Q(QString("0.000")));
 
     Carrega(frm, "123");
-    Clica(frm.btExcluir);
+    const QString pergunta = fPerguntaExclusaoEntrada("123", frm.edCodFor->text(), frm.edNomeFor->text());
+    EXPECT_TRUE(pergunta.startsWith("CONFIRMA A EXCLUSÃO DA ENTRADA 123 DO FORNECEDOR " + frm.edCodFor->text() + " - "))
+        << Q(pergunta);
+    {
+        ScriptedBoxes boxes;   // answered No: nothing deleted, the receipt on view
+        boxes.Expect(pergunta, "Atenção", mrNo);
+        Clica(frm.btExcluir);
+    }
+    EXPECT_EQ(Conta("COMPRAS_CAP"), 1);
+    EXPECT_EQ(Q(Estoque(kCod1)), Q(QString("115.000")));
+    EXPECT_EQ(frm.cdsItens.RecordCount(), 1);
+    {
+        ScriptedBoxes boxes;
+        boxes.Expect(pergunta, "Atenção", mrYes);
+        Clica(frm.btExcluir);
+    }
     EXPECT_EQ(Q(Estoque(kCod1)), Q(QString("110.000")));
     EXPECT_EQ(Q(Estoque(kCod2)), Q(QString("0.000")));
     EXPECT_EQ(Conta("COMPRAS_CAP"), 0);

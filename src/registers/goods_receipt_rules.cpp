@@ -131,3 +131,13 @@ TTotaisEntrada CalculaTotais(TClientDataSet &cds)
 }
 
 bool Difere(Currency digitado, Currency calculado) { return digitado.Rounded(2) != calculado.Rounded(2); }
+
+QString fPerguntaExclusaoEntrada(const QString &documento, const QString &fornecedor, const QString &nome)
+{
+    QString quem = fornecedor.trimmed();
+    if (!nome.trimmed().isEmpty())
+        quem += QStringLiteral(" - ") + nome.trimmed();
+    return QStringLiteral("CONFIRMA A EXCLUSÃO DA ENTRADA %1 DO FORNECEDOR %2?\r"
+                          "AS QUANTIDADES DE TODOS OS SEUS PRODUTOS SAIRÃO DO ESTOQUE")
+        .arg(documento.trimmed(), quem);
+}

@@ -7,6 +7,7 @@
 // the lines' values.
 //
 //   CFOPEntrada("6403")                        // "2403"
+//   fPerguntaExclusaoEntrada("123", "00003", "ACME")   // "CONFIRMA A EXCLUSÃO DA ENTRADA 123 ..."
 //   CodigosProdutoImportado("5102").CSTS       // "102"
 //   TTotaisEntrada t = CalculaTotais(cdsItens);   // t.produtos, t.compra, ...
 //   for (const TConferencia &c : kConferencias) if (Difere(typed(c), t.*c.calculado)) ... c.mensagem
@@ -71,3 +72,7 @@ extern const TConferencia kConferencias[kQtdConferencias];
 
 // The two amounts differ once both are rounded to two decimals.
 bool Difere(Currency digitado, Currency calculado);
+
+// The question before a whole receipt is deleted: the receipt by its
+// document number and supplier, and what deleting it does to the stock.
+QString fPerguntaExclusaoEntrada(const QString &documento, const QString &fornecedor, const QString &nome);

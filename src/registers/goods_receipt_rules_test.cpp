@@ -73,3 +73,11 @@ TEST(GoodsReceiptRules, ChecksInTheirOrderCompareTwoDecimals)
     EXPECT_TRUE(difere(10.005, 10.0));
     EXPECT_FALSE(difere(0, -1e-12));
 }
+
+TEST(GoodsReceiptRules, TheDeletionQuestionNamesTheReceipt)
+{
+    EXPECT_EQ(Q(fPerguntaExclusaoEntrada(" 123 ", "00003", "ACME ")),
+              Q(QStringLiteral("CONFIRMA A EXCLUSÃO DA ENTRADA 123 DO FORNECEDOR 00003 - ACME?\r"
+                               "AS QUANTIDADES DE TODOS OS SEUS PRODUTOS SAIRÃO DO ESTOQUE")));
+    EXPECT_TRUE(fPerguntaExclusaoEntrada("9", "00003", "").startsWith("CONFIRMA A EXCLUSÃO DA ENTRADA 9 DO FORNECEDOR 00003?"));
+}

@@ -2,6 +2,9 @@
 
 #include "fiscal/core/number_format.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 TCodigoProposto ProximoCodigo(int ultimo, const std::function<bool(const QString &)> &existe,
                               const std::function<QString(qint64)> &codigo)
 {
@@ -18,6 +21,24 @@ QString CEPExibido(const QString &cep)
     if (cep.mid(5, 1) == u"-")
         return cep;
     return cep.left(5) + u'-' + cep.mid(5, 3);
+}
+
+QString MascaradoGravado(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (c.isLetterOrNumber())
+            return texto;
+    return QString();
+}
+
+QString CEPGravado(const QString &digitado)
+{
+    if (MascaradoGravado(digitado).isEmpty())
+        return QString();
+    const QString digitos = QString(digitado).remove(u'-').trimmed();
+    if (digitos.size() != 8 || !std::all_of(digitos.cbegin(), digitos.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        throw std::runtime_error(kCepInvalido.toStdString());
+    return digitos.left(5) + u'-' + digitos.mid(5);
 }
 
 QString FoneExibido(const QString &fone)

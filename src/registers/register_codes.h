@@ -7,6 +7,7 @@
 //   ProximoCodigo(41, [](const QString &c) { return c == "00042" || c == "00043"; })
 //                                                           // {44, "00044"}
 //   CEPExibido("12345678")                                   // "12345-678"
+//   CEPGravado("01310-100")                                  // "01310-100"; "     -   " gives ""
 //   FoneExibido("31988887777")                               // "(31)988887777"
 //   NumeroReescrito("7", "00.00")                            // "07,00"
 #pragma once
@@ -30,6 +31,14 @@ TCodigoProposto ProximoCodigo(int ultimo, const std::function<bool(const QString
 // A stored CEP whose sixth character is not "-" shows its first five
 // characters, "-" and characters 6 to 8; otherwise as stored.
 QString CEPExibido(const QString &cep);
+// The CEP field's text as it is stored: empty when no digit was typed, the
+// eight digits as "99999-999" (the lookup's number is its digits). Raises
+// std::runtime_error kCepInvalido for anything else.
+QString CEPGravado(const QString &digitado);
+inline const QString kCepInvalido = QStringLiteral("CEP INVÁLIDO: INFORME OS OITO DÍGITOS OU DEIXE O CAMPO VAZIO");
+// The text of a masked field as it is stored: empty when no letter or
+// digit was typed (the blank mask), else as the field shows it.
+QString MascaradoGravado(const QString &texto);
 // A stored phone that does not begin with "(" shows "(", its first two
 // characters, ")" and characters 3 to 11; otherwise as stored.
 QString FoneExibido(const QString &fone);

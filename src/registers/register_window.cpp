@@ -100,6 +100,7 @@ void TfrmCadastro::btLimparClick()
     }
     pAplicaEstado(TEstadoCadastro::Ocioso);
     novoReg = false;
+    cepAvisado_.clear();
 }
 
 void TfrmCadastro::btConsultarClick()
@@ -172,6 +173,10 @@ void TfrmCadastro::btGravarClick()
 
 QVariant TfrmCadastro::ValorGravado(const TCampo &campo) const
 {
+    if (campo.controle == edCep)
+        return CEPGravado(MaskedText(edCep));
+    if (campo.controle == edTelefone)
+        return MascaradoGravado(MaskedText(edTelefone));
     return Valor(campo.controle);
 }
 
@@ -327,11 +332,23 @@ void TfrmCadastro::dbListaClienteExit() { dbListaCliente->hide(); }
 
 void TfrmCadastro::edCepExit()
 {
-    const QString cep = MaskedText(edCep);
-    if (cep == kCepVazio)
+    QString cep;
+    try {
+        cep = CEPGravado(MaskedText(edCep));
+    } catch (const std::exception &) {
+        edCep->setFocus(Qt::OtherFocusReason);
+        ShowMessage(kCepInvalido);
+        return;
+    }
+    // Nothing typed, or a value whose failed lookup was told already: the
+    // user may go on with the CEP as typed.
+    if (cep.isEmpty() || cep == cepAvisado_)
         return;
     try {
         CarregarConfiguracaoCEP(FisCEP, principal_.arquivoIni);
+        // Without a service the CEP is taken as typed.
+        if (FisCEP.URL().trimmed().isEmpty())
+            return;
         FisCEP.SetWebService(wsCorreios);
         FisCEP.SetProxyHost(QString());
         FisCEP.SetProxyPort(QString());
@@ -339,6 +356,7 @@ void TfrmCadastro::edCepExit()
         FisCEP.SetProxyPass(QString());
         FisCEP.BuscarPorCEP(QString(cep).remove(u'-'));
     } catch (const std::exception &e) {
+        cepAvisado_ = cep;
         edCep->setFocus(Qt::OtherFocusReason);
         ShowFailure(QStringLiteral("Erro ao Buscar CEP"), e);
     }

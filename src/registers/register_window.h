@@ -59,9 +59,6 @@ class TfrmCadastro : public QDialog {
 public:
     ~TfrmCadastro() override;
 
-    // The one postal-code form of every register (shown while empty).
-    static constexpr char16_t kCepVazio[] = u"     -   ";
-
     QLineEdit *edCodCli;       // "COD.", CODIGO, digits only
     QLineEdit *edNomeCli;      // "NOME", COMERC, the name search
     QWidget *pnlDados;         // the data fields
@@ -69,7 +66,9 @@ public:
     QLineEdit *edNomeFan = nullptr, *edLogradouro = nullptr, *edNumero = nullptr, *edCompl = nullptr,
               *edBairro = nullptr, *edCidade = nullptr;
     QComboBox *cbUF = nullptr; // an empty entry and the states; typed text is kept
-    QLineEdit *edCep = nullptr;       // "99999-999"; leaving it looks the address up
+    // "99999-999"; leaving it with eight digits looks the address up when a
+    // service is set; stored empty when nothing was typed.
+    QLineEdit *edCep = nullptr;
     QLineEdit *edTelefone = nullptr;  // "(99)999999999"
     QLineEdit *edCNPJ = nullptr, *edInscEst = nullptr, *edInscMuni = nullptr;
     TDBGrid *dbListaCliente;   // the pick list of a name search, hidden
@@ -150,4 +149,5 @@ private:
     std::vector<TCampo> campos_;
     QGridLayout *grade_ = nullptr;
     QWidget *ultimoCampo_ = nullptr;
+    QString cepAvisado_;   // the CEP whose failed lookup was shown (once a value)
 };

@@ -330,6 +330,46 @@ TEST_F(RegistersTest, AFailedStoreKeepsTheFormAndCarriersKeepTheirPlate)
     EXPECT_EQ(Q(frm.edContato->text()), Q(QString("JOAQUIM DA SILVA XAV")));
 }
 
+// A Mercosul plate typed by keys is stored whole in the register's form
+// (isql-fb) and shown again; a plate without its state, or of neither form,
+// is refused on leaving the field and by "GRAVAR".
+TEST_F(RegistersTest, AMercosulPlateIsStoredWholeAndAnIncompleteOneRefused)
+{
+    TfrmCadTrans frm(Principal());
+    Mostrar(frm);
+    Clica(frm.btNovo);
+    Digita(frm.edNomeCli, "TRANSPORTES MERCOSUL", false);
+    Digita(frm.edPlaca, "abc1d23sp", false);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Q(MaskedText(frm.edPlaca)), Q(QString("ABC-1D23/SP")));
+    Screenshot(frm, "cadastro_transportadora_mercosul.png");
+    Clica(frm.btGravar);
+    EXPECT_EQ(frm.Estado(), TEstadoCadastro::Ocioso);
+    EXPECT_EQ(Conta("ARQCLIT", "CODIGO = '00001' and PLACA = 'ABC-1D23/SP'"), 1);
+    Clica(frm.btConsultar);
+    Digita(frm.edCodCli, "1");
+    EXPECT_EQ(Q(MaskedText(frm.edPlaca)), Q(QString("ABC-1D23/SP")));
+
+    Clica(frm.btLimpar);
+    for (const char *placa : {"ABC1D23", "AB1D23SP", "ABC1DD3SP"}) {
+        SCOPED_TRACE(placa);
+        Clica(frm.btNovo);
+        Digita(frm.edNomeCli, "OUTRA", false);
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(kPlacaCadastroInvalida, ApplicationTitle());
+            Digita(frm.edPlaca, placa, false);
+            Tecla(Qt::Key_Tab);
+            EXPECT_EQ(Foco(), frm.edPlaca);
+        }
+        ScriptedBoxes boxes;
+        boxes.ExpectFailure("Erro ao Gravar TRANSPORTADORA", ApplicationTitle());
+        frm.btGravarClick();
+        EXPECT_EQ(Conta("ARQCLIT"), 1);
+        frm.btLimparClick();
+    }
+}
+
 TEST_F(RegistersTest, ScreenshotsOfTheSupplierAndCfopRegisters)
 {
     Exec("insert into ARQFOR (CODIGO, COMERC, FANTASI, ENDERECO, NUMERO, BAIRRO, MUN, UF, CEP, FONE, CGC, IESTA) "

@@ -85,6 +85,8 @@ TEST_P(CounterSearches, CustomerByNameWithThePickList)
     EXPECT_EQ(caixa->dbListaCliente->width(), 948); // on a screen wider than 1280
     caixa->dbListaCliente->setCurrentIndex(caixa->dbListaCliente->model()->index(1, 0));
     const QString escolhido = caixa->cdsListaCliente.FieldByName("CODIGO").AsString();
+    QTest::keyClicks(caixa->dbListaCliente, "99"); // typed into the list: it writes no code
+    EXPECT_EQ(caixa->cdsListaCliente.FieldByName("CODIGO").AsString(), escolhido);
     QTest::keyClick(caixa->dbListaCliente, Qt::Key_Return);
     EXPECT_FALSE(caixa->dbListaCliente->isVisible());
     EXPECT_EQ(Foco(), caixa->edNomeCliente);
@@ -249,6 +251,8 @@ TEST_P(CounterSearches, EveryFoundProductBringsItsOwnCstAndRate)
     EXPECT_EQ(caixa->dbListaProduto->height(), 150);
     EXPECT_EQ(Foco(), caixa->dbListaProduto);
     EXPECT_EQ(caixa->cdsListaProduto.FieldByName("DESCR").AsString(), "SUCO ST"); // in order of DESCR
+    QTest::keyClicks(caixa->dbListaProduto, "BISC"); // typed into the list: it writes no code
+    EXPECT_EQ(caixa->cdsListaProduto.FieldByName("CODIG").AsString().trimmed(), "22");
     QTest::keyClick(caixa->dbListaProduto, Qt::Key_Return);
     EXPECT_FALSE(caixa->dbListaProduto->isVisible());
     EXPECT_EQ(caixa->edCodProd->text(), "22");

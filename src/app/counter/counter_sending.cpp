@@ -5,23 +5,20 @@
 #include "app/counter/caixa.h"
 
 #include "app/counter/counter_support.h"
+#include "app/counter/number_voiding.h"
 #include "data/dm_conexao.h"
 #include "app/parameters/nfce_param.h"
 #include "issuing/issuing_service.h"
 #include "platform/db/z_query.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/scope_guard.h"
-#include "nfe/engine/nfe_inutilizacao.h"
 #include "nfe/engine/nfe_status_servico.h"
 #include "nfe/engine/web_services.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/util/fis_util_text.h"
 
-#include <QDate>
 #include <QFileInfo>
 #include <QLineEdit>
-
-#include <utility>
 
 using namespace Counter;
 
@@ -47,8 +44,6 @@ bool ExecutarStatus(TNFeStatusServico &status)
         return false;
     }
 }
-
-const QString kTituloInutilizacao = QStringLiteral("WebServices Inutilização ");
 
 } // namespace
 
@@ -164,27 +159,8 @@ void TCaixa::tVerificaContigenciaTimer() { cupomContigencia = true; }
 void TCaixa::pacInutiNFCeClick()
 {
     Protegido([] {
-        const int ano = QDate::currentDate().year();
         TZQuery qry(&dmConexao->conexFDB);
         const TNfceParam param = LerNfceParamOuPadrao(qry);
-        const QString modelo = param.MODELO_NF, serie = param.SERIE_NF;
-        QString inicial, final_, justificativa;
-        if (!InputQuery(kTituloInutilizacao, QStringLiteral("Número Inicial"), inicial) ||
-            !InputQuery(kTituloInutilizacao, QStringLiteral("Número Final"), final_) ||
-            !InputQuery(kTituloInutilizacao, QStringLiteral("Justificativa"), justificativa))
-            return;
-        for (const auto &[campo, texto] : {std::pair{QStringLiteral("Número Inicial"), inicial},
-                                           std::pair{QStringLiteral("Número Final"), final_}}) {
-            bool ok = false;
-            if (texto.trimmed().toInt(&ok) <= 0 || !ok) {
-                ShowMessage(QStringLiteral("Informe um número válido em \"%1\".").arg(campo));
-                return;
-            }
-        }
-        TWebServices &ws = *dmConexao->FisNFCE.WebServices();
-        ws.Inutiliza(frmConfFIS->emitCNPJ, justificativa, ano, StrToInt(modelo), StrToInt(serie),
-                     inicial.trimmed().toInt(), final_.trimmed().toInt());
-        // The authority's answer as its code and reason.
-        ShowMessage(QStringLiteral("%1 - %2").arg(ws.Inutilizacao().cStat()).arg(ws.Inutilizacao().xMotivo()));
+        pInutilizaNumeracao(StrToInt(param.MODELO_NF), StrToInt(param.SERIE_NF));
     });
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/box_script_test_support.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/modal_windows.h"
+#include "registers/frm_cad_trans.h"
 #include "sintegra/sintegra_checker_test_support.h"
 #include "sped/testing/sped_checker.h"
 #include "sped/testing/sped_checker_rules.h"
@@ -31,6 +32,7 @@
 
 #include <QAbstractItemView>
 #include <QDateEdit>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -139,13 +141,10 @@ void ItemNFe(TfrmVenda &frm, const char *codigo, const char *quantidade)
     ASSERT_EQ(FocoEm("edCodProd"), "edCodProd");
 }
 
-// An NF-e typed by keys for the demo customer under CFOP 5102: the items by
-// code and quantity, the totals and volumes passed by Enter, then saved.
-void DigitaNFe(TfrmVenda &frm, const std::vector<std::pair<const char *, const char *>> &itens,
-               const char *foto = nullptr)
+// A new note's header typed: "INCLUIR", the demo customer by its code,
+// Enter to the CFOP, 5102 typed there.
+void Cabecalho(TfrmVenda &frm)
 {
-    frm.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
     QTest::mouseClick(frm.spIncluir, Qt::LeftButton);
     ASSERT_EQ(FocoEm("edCod"), "edCod");
     Digita("1");   // the demo customer
@@ -155,6 +154,16 @@ void DigitaNFe(TfrmVenda &frm, const std::vector<std::pair<const char *, const c
     ASSERT_EQ(Foco(), "edCFOP_COD");
     Digita("5102");
     EXPECT_EQ(frm.edCFOP_DESC->text(), "VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS");
+}
+
+// An NF-e typed by keys for the demo customer under CFOP 5102: the items by
+// code and quantity, the totals and volumes passed by Enter, then saved.
+void DigitaNFe(TfrmVenda &frm, const std::vector<std::pair<const char *, const char *>> &itens,
+               const char *foto = nullptr)
+{
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    Cabecalho(frm);
     for (int i = 0; i < 20 && Foco() != "edCodProd"; ++i)
         Tecla(Qt::Key_Return);
     for (const auto &[codigo, quantidade] : itens)
@@ -217,6 +226,124 @@ TEST(DemoInstallation, IssuesAnNFeTypedForTheDemoCustomer)
                                     QStringLiteral("46,90")})
         EXPECT_TRUE(texto.contains(esperado)) << Q(esperado) << "\n" << Q(texto);
     EXPECT_TRUE(QString(texto).remove(u' ').contains(chave)) << Q(chave);
+}
+
+// A carrier of Mercosul plate typed into its register from the menu, an NF-e
+// typed by keys with it as the carrier (freight by the issuer), authorised:
+// the plate stored in the register's form is written as the layout's
+// <placa>ABC1D23</placa>, and the stored document passes both schema
+// packages (xmllint). Then INUTILIZAR > NFe voids a range of NF-e numbers
+// (model 55, series 1) at the local authority.
+TEST(DemoInstallation, AnNFeCarriesAMercosulPlateAndItsNumbersAreVoided)
+{
+    const LocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TDemoNoAr demo;
+    ASSERT_TRUE(demo.Iniciar());
+    {
+        TModalScript janelas;
+        janelas.Expect("TfrmCadTrans", [&](QDialog &d) {
+            auto &frm = static_cast<TfrmCadTrans &>(d);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ScriptedBoxes caixas;   // none
+            QTest::mouseClick(frm.btNovo, Qt::LeftButton);
+            const std::pair<QWidget *, const char *> campos[] = {
+                {frm.edNomeCli, "TRANSPORTES MERCOSUL LTDA"}, {frm.edLogradouro, "RUA B"}, {frm.edNumero, "5"},
+                {frm.edCidade, "SAO PAULO"}, {frm.cbUF, "SP"}, {frm.edCNPJ, "11444777000161"}, {frm.edPlaca, "abc1d23sp"}};
+            for (const auto &[campo, texto] : campos)
+                Preenche(campo, QString::fromLatin1(texto));
+            EXPECT_EQ(MaskedText(frm.edPlaca), "ABC-1D23/SP");
+            Screenshot(d, "demo_transportadora_mercosul.png");
+            EXPECT_EQ(frm.edCodCli->text(), "00001");   // the first carrier
+            QTest::mouseClick(frm.btGravar, Qt::LeftButton);
+            EXPECT_EQ(frm.Estado(), TEstadoCadastro::Ocioso);
+        });
+        demo.frm->CADTRANS->trigger();
+        ASSERT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    }
+
+    const QString danfe = demo.home.filePath("danfe.pdf");
+    TPreviewEmPdf preview(danfe);
+    {
+        ScriptedBoxes caixas;
+        caixas.Expect("DESEJA REGISTRAR PRODUTO", "ATENÇÃO", mrYes);
+        caixas.Expect("DESEJA SALVAR NFe?", "ATENÇÃO", mrYes);
+        caixas.Expect("Nota Gerada com Sucesso", ApplicationTitle());
+        TModalScript janelas;
+        janelas.Expect("TfrmVenda", [&](QDialog &d) {
+            auto &frm = static_cast<TfrmVenda &>(d);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            Cabecalho(frm);
+            for (int i = 0; i < 10 && Foco() != "edCodTransp"; ++i)
+                Tecla(Qt::Key_Return);
+            ASSERT_EQ(Foco(), "edCodTransp");
+            Digita("1");   // the carrier, its plate with it
+            EXPECT_EQ(frm.edDescTransp->text(), "TRANSPORTES MERCOSUL LTDA");
+            EXPECT_EQ(MaskedText(frm.edPlacaUFTransp), "ABC-1D23/SP");
+            for (int i = 0; i < 10 && Foco() != "edCodProd"; ++i)
+                Tecla(Qt::Key_Return);
+            ItemNFe(frm, "2", "2");   // two soft drinks
+            Tecla(Qt::Key_Return);    // no more items: the totals
+            ASSERT_EQ(FocoEm("edPesoBruto"), "edPesoBruto");
+            // Through the totals; the freight list dropped down takes "0 - EMITENTE".
+            for (int i = 0; i < 30 && Foco() != "edNumero"; ++i) {
+                if (frm.cbFrete->view()->isVisible())
+                    QTest::keyClicks(Focado(), "0");
+                Tecla(Qt::Key_Return);
+            }
+            ASSERT_EQ(Foco(), "edNumero");
+            EXPECT_TRUE(frm.cbFrete->currentText().startsWith("0 - ")) << Q(frm.cbFrete->currentText());
+            Screenshot(frm, "demo_nfe_transportadora.png");
+            Tecla(Qt::Key_Return);    // leaving it: the question, then the save
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 30000));
+        });
+        demo.frm->VENDANFE1->trigger();
+        EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    }
+    EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
+
+    TZQuery nota(&demo.dm->conexFDB);
+    nota.SQL.Add("select STATUS_NF, CAM_XML, PLACA from ARQ_SAI where NR_NF = '000001'");
+    nota.Open();
+    ASSERT_FALSE(nota.IsEmpty());
+    EXPECT_EQ(nota.FieldByName("STATUS_NF").AsString().trimmed(), "AUTORIZADA");
+    EXPECT_EQ(nota.FieldByName("PLACA").AsString().trimmed(), "ABC-1D23/SP");
+    const QString xml = nota.FieldByName("CAM_XML").AsString().trimmed();
+    QFile arquivo(xml);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << Q(xml);
+    const QString documento = QString::fromUtf8(arquivo.readAll());
+    EXPECT_TRUE(documento.contains("<modFrete>0</modFrete>")) << Q(documento);
+    EXPECT_TRUE(documento.contains("<veicTransp><placa>ABC1D23</placa><UF>SP</UF></veicTransp>")) << Q(documento);
+    for (const char *pacote : {"PL_009_V4", "PL_010e_v1.01"}) {
+        QString saida;
+        EXPECT_EQ(EngineTest::Executar("xmllint", {"--noout", "--nonet", "--schema",
+                                                   vnftest::SharedDir() + "/schemas/" + pacote + "/procNFe_v4.00.xsd", xml},
+                                       &saida),
+                  0)
+            << pacote << "\n" << Q(saida);
+    }
+
+    // INUTILIZAR > NFe: numbers 2 to 3 of the NF-e voided.
+    {
+        const QString titulo = QStringLiteral("WebServices Inutilização ");
+        ScriptedBoxes caixas;
+        caixas.ExpectInput("Número Inicial", titulo, "2", mrOk);
+        caixas.ExpectInput("Número Final", titulo, "3", mrOk);
+        caixas.ExpectInput("Justificativa", titulo, "Numeracao pulada por falha no sistema", mrOk);
+        caixas.Expect("102 - " + demo.sefaz->InutMotivo, ApplicationTitle());
+        ASSERT_TRUE(demo.frm->inuNFe->isVisible());
+        demo.frm->inuNFe->trigger();
+    }
+    QString pedido;
+    for (const auto &c : demo.sefaz->Chamadas())
+        if (c.servico == u"NFeInutilizacao4")
+            pedido = c.mensagem;
+    for (const char *parte : {"<mod>55</mod>", "<serie>1</serie>", "<nNFIni>2</nNFIni>", "<nNFFin>3</nNFFin>",
+                              "<CNPJ>11222333000181</CNPJ>"})
+        EXPECT_TRUE(pedido.contains(QLatin1String(parte))) << parte << "\n" << Q(pedido);
+    EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
 }
 
 // The fields of the lines of a record type in a SPED file.

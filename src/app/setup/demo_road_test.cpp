@@ -5,7 +5,11 @@
 // read back by pdftotext and zbarimg.
 #include "app/setup/demo_road_test_support.h"
 
+#include "platform/db/db_test_support.h"
+#include "platform/ui/edit_mask.h"
 #include "platform/ui/text_fit_test_support.h"
+#include "registers/frm_consulta_prod.h"
+#include "registers/register_window.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -146,6 +150,120 @@ TEST(DemoInstallation, AnUnreachableAuthoritySellsInContingencyAndBothGoLater)
     }
     EXPECT_EQ(demo.sefaz->Contagem("NFeAutorizacao4"), 3);
     EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
+}
+
+// The demo has no postal-code service. From the menu, by keys: a customer
+// with CEP 01310-100 is stored with it and found again, one without a CEP is
+// stored with none (not the mask's blanks) and sold to at the counter, the
+// sale authorised by the local authority with an address without CEP; the
+// product lookup (F9) typed into searches and leaves every product as it
+// was. The stored rows read by isql-fb.
+TEST(DemoInstallation, CustomersWithoutAPostalCodeServiceAndTheLookupThatWritesNothing)
+{
+    if (!SemImpressora())
+        GTEST_SKIP() << "a default printer would get the receipt";
+    TDemoNoAr demo;
+    ASSERT_TRUE(demo.Iniciar());
+    const auto isql = [&](const char *select) {
+        demo.dm->conexFDB.Disconnect();   // isql-fb opens the file on its own
+        QStringList linhas;
+        for (const QString &l : RunIsql(demo.dm->conexFDB.Database, QStringLiteral("set heading off;\n%1;\n").arg(select))
+                                    .split(u'\n'))
+            if (!l.trimmed().isEmpty())
+                linhas << l.trimmed();
+        return linhas;
+    };
+    const char *kProdutos = "select replace(CODIG, ' ', '_') || '|' || DESCR || '|' || VENDA from ITENS order by CODIG";
+    const QStringList produtos = isql(kProdutos);
+    ASSERT_EQ(produtos.size(), 4) << Q(produtos.join(u'\n'));
+
+    // Two customers typed into the register.
+    const auto cadastra = [&](const char *nome, const char *cep, const char *cpf, const char *foto) {
+        QString codigo;
+        TModalScript janelas;
+        janelas.Expect("TfrmCadCliente", [&](QDialog &d) {
+            auto &frm = static_cast<TfrmCadastro &>(d);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            TCaixas caixas;   // none
+            QTest::mouseClick(frm.btNovo, Qt::LeftButton);
+            const std::pair<QWidget *, const char *> campos[] = {
+                {frm.edNomeCli, nome},    {frm.edLogradouro, "RUA DAS FLORES"}, {frm.edNumero, "10"},
+                {frm.edBairro, "CENTRO"}, {frm.edCidade, "SAO PAULO"},          {frm.cbUF, "SP"},
+                {frm.edCep, cep},         {frm.edCNPJ, cpf}};
+            for (const auto &[campo, texto] : campos)
+                if (*texto)
+                    Preenche(campo, QString::fromLatin1(texto));
+            Screenshot(d, foto);
+            codigo = frm.edCodCli->text();   // the code proposed to the new customer
+            QTest::mouseClick(frm.btGravar, Qt::LeftButton);
+            ASSERT_EQ(frm.Estado(), TEstadoCadastro::Ocioso);
+            // Found again by its code.
+            QTest::mouseClick(frm.btLimpar, Qt::LeftButton);
+            QTest::mouseClick(frm.btConsultar, Qt::LeftButton);
+            frm.edCodCli->selectAll();
+            QTest::keyClicks(frm.edCodCli, codigo);
+            QTest::keyClick(frm.edCodCli, Qt::Key_Return);
+            EXPECT_EQ(frm.edNomeCli->text(), QString::fromLatin1(nome));
+            EXPECT_EQ(MaskedText(frm.edCep), *cep ? QStringLiteral("01310-100") : QStringLiteral("     -   "));
+        });
+        demo.frm->pacCadCliente->trigger();
+        EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+        return codigo;
+    };
+    const QString comCep = cadastra("CLIENTE COM CEP", "01310100", "11144477735", "demo_cliente_com_cep.png");
+    const QString semCep = cadastra("CLIENTE SEM CEP", "", "52998224725", "demo_cliente_sem_cep.png");
+    ASSERT_FALSE(comCep.isEmpty());
+    ASSERT_FALSE(semCep.isEmpty());
+    EXPECT_EQ(isql("select CODIGO || '|' || COMERC || '|' || coalesce(CEP, '') from ARQCLIC where CODIGO > '00001' "
+                   "order by CODIGO"),
+              (QStringList{comCep + "|CLIENTE COM CEP|01310-100", semCep + "|CLIENTE SEM CEP|"}));
+
+    // F9 at the counter: letters typed into the list search by description.
+    {
+        TModalScript janelas;
+        janelas.Expect("TfrmConsultaProd", [&](QDialog &d) {
+            auto &frm = static_cast<TfrmConsultaProd &>(d);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frm.dbListaProd; }, 2000));
+            for (const char c : QByteArray("cafe"))
+                QTest::keyClick(QApplication::focusWidget(), c);
+            ASSERT_EQ(QApplication::focusWidget(), frm.edDescProd);
+            QTest::keyClick(frm.edDescProd, Qt::Key_Return);
+            EXPECT_TRUE(frm.lbProduto->text().endsWith("4 - CAFE TORRADO 500G")) << Q(frm.lbProduto->text());
+            Screenshot(d, "demo_consulta_produto.png");
+            // Digits typed into the list, then down it: no code is rewritten.
+            frm.dbListaProd->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), "999");
+            frm.dbListaProd->setFocus();
+            QTest::keyClick(frm.dbListaProd, Qt::Key_Down);
+            QTest::keyClick(frm.dbListaProd, Qt::Key_Escape);
+        });
+        demo.Tecla(Qt::Key_F9);
+        EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    }
+    EXPECT_EQ(isql(kProdutos), produtos);
+
+    // The customer without a CEP sold to.
+    {
+        TCaixas caixas;
+        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
+        caixas.Espera(QString::fromUtf8(kAutorizada));
+        demo.Venda({{"1", "2"}}, "10", semCep.toLatin1().constData());
+        demo.Grava();
+    }
+    const auto capas = demo.Capas();
+    ASSERT_EQ(capas.size(), 1u);
+    EXPECT_EQ(capas[0][0], "AUTORIZADA");
+    EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
+    QFile xml(capas[0][1]);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << Q(capas[0][1]);
+    const QString documento = QString::fromUtf8(xml.readAll());
+    const QString dest = documento.section("<dest>", 1).section("</dest>", 0, 0);
+    EXPECT_TRUE(dest.contains("<CPF>52998224725</CPF>")) << Q(dest);
+    EXPECT_TRUE(dest.contains("<xLgr>RUA DAS FLORES</xLgr>")) << Q(dest);
+    EXPECT_FALSE(dest.contains("<CEP>")) << Q(dest);
 }
 
 // The settings window opened from the menu and closed: the counter's

@@ -6,6 +6,7 @@
 //   TDemoNoAr demo;  ASSERT_TRUE(demo.Iniciar());
 //   TCaixas caixas;  caixas.Espera("Deseja enviar NFCE agora?", mrYes);
 //   demo.Venda({{"1", "3"}}, "30");  demo.Grava();
+//   Preenche(frm.edCep, "01310100");   // a register field: clicked, typed, left by Tab
 #pragma once
 
 #include "app/setup/demo_setup.h"
@@ -24,10 +25,12 @@
 #include "testing/qstring_printer.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -232,10 +235,14 @@ public:
         QTest::keyClicks(e, texto);
         QTest::keyClick(e, Qt::Key_Return);
     }
-    // A new sale (F2), its items by code and quantity, closed (F8) and paid in cash.
-    void Venda(const std::vector<std::pair<const char *, const char *>> &itens, const char *pago)
+    // A new sale (F2), for the customer of that code when given, its items
+    // by code and quantity, closed (F8) and paid in cash.
+    void Venda(const std::vector<std::pair<const char *, const char *>> &itens, const char *pago,
+               const char *cliente = nullptr)
     {
         Tecla(Qt::Key_F2);
+        if (cliente)
+            Digita("edCodCliente", QString::fromLatin1(cliente));
         for (const auto &[codigo, quantidade] : itens) {
             Digita("edCodProd", QString::fromLatin1(codigo));
             Digita("edQuantProd", QString::fromLatin1(quantidade));
@@ -284,6 +291,21 @@ public:
     std::unique_ptr<TdmConexao> dm;
     std::unique_ptr<Tfrm_Principal> frm;
 };
+
+// A register's field as the user fills it: a click into it, the text typed,
+// Tab to leave it.
+inline void Preenche(QWidget *campo, const QString &texto)
+{
+    QWidget *alvo = campo;
+    if (auto *lista = qobject_cast<QComboBox *>(campo))
+        alvo = lista->lineEdit();
+    QTest::mouseClick(alvo, Qt::LeftButton);
+    alvo->setFocus(Qt::MouseFocusReason);
+    if (auto *e = qobject_cast<QLineEdit *>(alvo))
+        e->selectAll();
+    QTest::keyClicks(alvo, texto);
+    QTest::keyClick(alvo, Qt::Key_Tab);
+}
 
 // An amount as the receipt prints it ("17,50").
 inline double Valor(const QString &texto) { return QString(texto).remove(u'.').replace(u',', u'.').toDouble(); }

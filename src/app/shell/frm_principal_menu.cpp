@@ -5,6 +5,7 @@
 #include "app/shell/frm_principal.h"
 
 #include "app/counter/caixa.h"
+#include "app/counter/number_voiding.h"
 #include "app/imports/importacoes.h"
 #include "app/login/frm_sel_banco.h"
 #include "app/parameters/frm_parametros.h"
@@ -86,6 +87,8 @@ void Tfrm_Principal::LigarTelas()
     connect(caixa.btMenu, &QPushButton::clicked, this, &Tfrm_Principal::btMenuClick);
     connect(caixa.btClose, &QPushButton::clicked, this, &Tfrm_Principal::btCloseClick);
     connect(pacInutiNFCe, &QAction::triggered, &caixa, &TCaixa::pacInutiNFCeClick);
+    // The NF-e are model 55 of series 001.
+    connect(inuNFe, &QAction::triggered, this, [] { pInutilizaNumeracao(55, 1); });
 
     TImportacoes &imp = *Importacoes;
     TSincronizacao &sinc = *Sincronizacao;

@@ -4,6 +4,7 @@
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/core/convert_error.h"
 #include "issuing/builder/nfe_item_icms.h"
+#include "issuing/builder/register_checks.h"
 #include "nfe/model/nfe.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void MontaEmitente(const TEmitenteNFCe &em, int cMun, TEmit &e)
     e.xNome = em.Razao;
     e.xFant = em.Fantasia;
     e.EnderEmit.fone = em.Fone;
-    e.EnderEmit.CEP = StrToInt(QString(em.CEP).remove(u'-'));
+    e.EnderEmit.CEP = CEPDoDocumento(em.CEP);
     e.EnderEmit.xLgr = em.Logradouro;
     e.EnderEmit.nro = em.Numero;
     e.EnderEmit.xCpl = em.Comp;

@@ -18,7 +18,7 @@ struct TPIS;
 struct TCOFINS;
 
 // Emit from the issuing service's issuer fields. Raises EConvertError for a
-// postal code that is no number.
+// postal code that is not eight digits (CEPDoDocumento).
 void MontaEmitente(const TEmitenteNFCe &em, int cMun, TEmit &e);
 
 // ICMS of an item: regime other than "1": CST from characters 2 and 3 of

@@ -8,6 +8,7 @@
 #include "data/shared_routines.h"
 #include "issuing/builder/nfce_document.h"
 #include "issuing/builder/number_reservation.h"
+#include "issuing/builder/register_checks.h"
 #include "issuing/switch_files/switch_files.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
@@ -25,12 +26,19 @@ bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
     FCausaMontagem.clear();
     pMensagemLog(QStringLiteral("GERAÇÃO NFE - INICIO"));
     try {
+        // What the registers lack is told before the sale takes a number.
+        const TVendaNFCe venda = LerVendaNFCe(FDm.conexFDB, NumNFe);
+        const QStringList falhas = FalhasCadastroNFCe(venda, fContextoNFCe(TNumeroNFCe{}, contigencia));
+        if (!falhas.isEmpty()) {
+            FCausaMontagem = falhas.join(u'\r');
+            return false;
+        }
         // The number in a transaction of its own, so that another counter
         // waits only for that; then the whole build as one unit of work,
         // whose figures written back are kept whatever the outcome.
         const TNumeroNFCe num = ReservaNumeroNFCe(FDm.conexFDB, NumNFe);
         TZTransaction escrita(FDm.conexFDB);
-        const bool resultado = fMontaNFCe(NumNFe, contigencia, num);
+        const bool resultado = fMontaNFCe(venda, NumNFe, contigencia, num);
         escrita.Commit();
         return resultado;
     } catch (const std::exception &e) {
@@ -53,12 +61,11 @@ TContextoNFCe TfrmConfFIS::fContextoNFCe(const TNumeroNFCe &num, bool contigenci
     return ctx;
 }
 
-bool TfrmConfFIS::fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &num)
+bool TfrmConfFIS::fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigencia, const TNumeroNFCe &num)
 {
     TZConnection &con = FDm.conexFDB;
     QStringList causas;
     try {
-        const TVendaNFCe venda = LerVendaNFCe(con, NumNFe);
         TNFe &nfe = FDm.FisNFCE.NotasFiscais()->Add().NFe();
         tpPgto = TipoPagamentoNFCe(venda.pagamentos);
         modelo = QString::number(num.modelo);

@@ -246,6 +246,17 @@ TEST_F(BuilderTest, TableOfCases)
              EXPECT_EQ(nfe.pag.vTroco, Currency(10));
              EXPECT_EQ(nfe.Ide.indPag, ipVista);
          }},
+        {"a recipient whose postal code was emptied: the address without CEP",
+         [](Venda &v, TfrmConfFIS &) {
+             v.itens = {P("1")};
+             v.pagamentos = {{1, 10}};
+             v.cpf = u"11144477735"_s;
+             v.cep = u"     -   "_s;
+         },
+         [](const TNFe &nfe, BuilderTest &, int) {
+             EXPECT_EQ(nfe.Dest.EnderDest.xLgr, u"RUA DAS FLORES"_s);
+             EXPECT_EQ(nfe.Dest.EnderDest.CEP, 0);   // the optional tag left out
+         }},
     };
     for (const CasoNFCe &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -362,13 +373,17 @@ TEST_F(BuilderTest, ASaleBuiltAgainKeepsItsNumber)
 TEST_F(BuilderTest, FailedBuilds)
 {
     ScriptedBoxes boxes;
-    // A recipient with a CPF and no postal code: no message of the builder's own.
-    Venda semCep;
-    semCep.itens = {P("1")};
-    semCep.cpf = u"11144477735"_s;
-    semCep.cep.clear();
-    Gerar(NovaVenda(semCep));
+    // A recipient whose CPF fails its check digits is named before the
+    // sale takes a number.
+    Venda cpfErrado;
+    cpfErrado.itens = {P("1")};
+    cpfErrado.cpf = u"11144477700"_s;
+    const int errada = NovaVenda(cpfErrado);
+    EXPECT_FALSE(Gerar(errada));
     EXPECT_FALSE(resultado);
+    EXPECT_EQ(TfrmConfFISTeste::Causa(conf()), uR"(CLIENTE DA VENDA: CNPJ/CPF "11144477700" INVÁLIDO (DÍGITOS VERIFICADORES))"_s);
+    EXPECT_TRUE(Capa(errada, u"NUMERO_NF"_s).isEmpty());
+    EXPECT_EQ(Sequencia(), 41);
 
     // A product missing from the register stops the build.
     Venda faltando;

@@ -11,6 +11,7 @@
 #include "fiscal/core/plain_decimal.h"
 #include "issuing/builder/document_parts.h"
 #include "issuing/builder/nfe_item_icms.h"
+#include "issuing/builder/register_checks.h"
 #include "nfe/model/nfe.h"
 
 #include <vector>
@@ -184,7 +185,7 @@ void MontaCabecalhoNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe 
         d.ISUF.clear();
         d.xNome = venda.DEST_NOME;
         d.EnderDest.fone = venda.DEST_FONE;
-        d.EnderDest.CEP = StrToInt(QString(venda.DEST_CEP).remove(u'-').trimmed());
+        d.EnderDest.CEP = CEPDoDocumento(venda.DEST_CEP);
         d.EnderDest.xLgr = venda.DEST_ENDERECO;
         d.EnderDest.nro = venda.DEST_NUM;
         d.EnderDest.xCpl = venda.DEST_COMPL;

@@ -54,7 +54,8 @@ struct TMontagemNFCe {
 // The sale's payment type: 1 (term) when a payment has code 2, 3, 5, 14 or 15, else 0 (cash).
 int TipoPagamentoNFCe(const std::vector<TPagamentoVendaNFCe> &pagamentos);
 
-// Ide, Emit and Dest. Raises EConvertError for a postal code that is no number.
+// Ide, Emit and Dest; an empty postal code of the recipient leaves its tag
+// out. Raises EConvertError for a postal code that is not eight digits.
 void MontaCabecalhoNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe);
 // Det, the totals, Transp, pag and InfAdic; stops at a product missing from the register.
 TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe);

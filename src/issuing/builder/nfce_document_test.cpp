@@ -270,7 +270,13 @@ TEST(NFCeDocumentTest, RecipientAndContingency)
     EXPECT_EQ(nfe.Ide.dhCont, ctx.agora);
     EXPECT_EQ(nfe.Ide.tpAmb, taHomologacao);
 
-    v.DEST_CEP.clear();  // a CPF without a postal code fails the whole build
+    v.DEST_CEP = u"     -   "_s;  // a customer stored without a postal code: no CEP tag
+    TNFe semCep;
+    MontaCabecalhoNFCe(v, ctx, semCep);
+    EXPECT_EQ(semCep.Dest.EnderDest.CEP, 0);
+    EXPECT_EQ(semCep.Dest.CNPJCPF, u"11144477735"_s);
+
+    v.DEST_CEP = u"0131-100"_s;  // a postal code that is not eight digits fails the whole build
     TNFe outra;
     EXPECT_THROW(MontaCabecalhoNFCe(v, ctx, outra), EConvertError);
 }

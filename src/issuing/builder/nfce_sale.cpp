@@ -29,7 +29,7 @@ TVendaNFCe LerVendaNFCe(TZConnection &con, int codigo)
 {
     TVendaNFCe v;
     const TZQuery capa = Aberta(con, QStringLiteral("select DEST_CPF_CNPJ, DEST_NOME, DEST_FONE, DEST_CEP, DEST_ENDERECO, DEST_NUM, "
-                                                     "DEST_COMPL, DEST_BAIRRO, DEST_CODCID, DEST_CIDADE, DEST_UF, "
+                                                     "DEST_COMPL, DEST_BAIRRO, DEST_CODCID, DEST_CIDADE, DEST_UF, DEST_COD, "
                                                      "SUBTOTAL, DESC_VLR, VLR_TROCO from NFCE_CAPA where CODIGO = :CODIGO"), codigo);
     v.DEST_CPF_CNPJ = Texto(capa, "DEST_CPF_CNPJ");
     v.DEST_NOME = Texto(capa, "DEST_NOME");
@@ -42,6 +42,7 @@ TVendaNFCe LerVendaNFCe(TZConnection &con, int codigo)
     v.DEST_CODCID = Inteiro(capa, "DEST_CODCID");
     v.DEST_CIDADE = Texto(capa, "DEST_CIDADE");
     v.DEST_UF = Texto(capa, "DEST_UF");
+    v.DEST_COD = Inteiro(capa, "DEST_COD");
     v.SUBTOTAL = Valor(capa, "SUBTOTAL");
     v.DESC_VLR = Valor(capa, "DESC_VLR");
     v.VLR_TROCO = Valor(capa, "VLR_TROCO");

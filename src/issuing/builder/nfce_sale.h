@@ -45,6 +45,7 @@ struct TVendaNFCe {
     QString DEST_CPF_CNPJ, DEST_NOME, DEST_FONE, DEST_CEP, DEST_ENDERECO, DEST_NUM, DEST_COMPL, DEST_BAIRRO,
         DEST_CIDADE, DEST_UF;
     int DEST_CODCID = 0;
+    int DEST_COD = 0;                 // the customer's code; 0 without one
     Currency SUBTOTAL, DESC_VLR, VLR_TROCO;
 
     std::vector<TItemVendaNFCe> itens;

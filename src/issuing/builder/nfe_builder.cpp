@@ -6,6 +6,7 @@
 #include "data/dm_conexao.h"
 #include "issuing/builder/document_parts.h"
 #include "issuing/builder/nfe_document.h"
+#include "issuing/builder/register_checks.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 
@@ -14,9 +15,14 @@ bool TfrmConfFIS::fGerarNFe(int NumNFe, bool contigencia)
     FCausaMontagem.clear();
     try {
         const TNotaNFe nota = LerNotaNFe(FDm.conexFDB, NumNFe);
+        const TContextoNFCe ctx = fContextoNFCe(TNumeroNFCe{}, contigencia);
+        if (const QStringList cadastro = FalhasCadastroNFe(nota, ctx); !cadastro.isEmpty()) {
+            FCausaMontagem = cadastro.join(u'\r');
+            return false;
+        }
         TNFe &nfe = FDm.FisNFCE.NotasFiscais()->Add().NFe();
         tpPgto = CodigoPrazo(nota.TIPAG.trimmed().toInt()) ? 1 : 0;
-        const QStringList falhas = MontaNFe(nota, fContextoNFCe(TNumeroNFCe{}, contigencia), nfe);
+        const QStringList falhas = MontaNFe(nota, ctx, nfe);
         modelo = QString::number(nfe.Ide.modelo);
         serie = QString::number(nfe.Ide.serie);
         numero = uint32_t(nfe.Ide.nNF);

@@ -5,7 +5,6 @@
 #include "fiscal/codes/codes_document.h"
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "issuing/builder/nfe_document.h"
-#include "issuing/builder/vehicle_plate.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
@@ -246,32 +245,6 @@ TEST_F(NFeBuilderTest, EveryFreightCodeKeepsItsMeaning)
         ASSERT_TRUE(resultado) << Q(TfrmConfFISTeste::Causa(conf()));
         EXPECT_EQ(nfe->Transp.modFrete, modo);
     }
-}
-
-TEST(PlacaVeiculo, RegisterAndSchemaForms)
-{
-    const struct {
-        const char *texto;
-        const char *placa, *uf;   // nullptr: refused
-    } casos[] = {
-        {"ABC-1234/SP", "ABC1234", "SP"}, {"abc-1d23/rj", "ABC1D23", "RJ"}, {"ABC1234  SP", "ABC1234", "SP"},
-        {"ABC-1234 SP", "ABC1234", "SP"}, {"ABC1D23", "ABC1D23", ""},     {" ABC-1234/ ", "ABC1234", ""},
-        {"AB-1234/SP", nullptr, nullptr}, {"ABC-12345/SP", nullptr, nullptr}, {"ABC-D234/SP", nullptr, nullptr},
-        {"ABC-1DD3/SP", nullptr, nullptr}, {"ABC-1234/XX", nullptr, nullptr}, {"", nullptr, nullptr},
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.texto);
-        const std::optional<TPlacaVeiculo> p = PlacaVeiculo(QString::fromLatin1(c.texto));
-        ASSERT_EQ(p.has_value(), c.placa != nullptr);
-        if (!p)
-            continue;
-        EXPECT_EQ(p->placa, QLatin1String(c.placa));
-        EXPECT_EQ(p->UF, QLatin1String(c.uf));
-        EXPECT_EQ(PlacaVeiculo(TextoPlacaCadastro(*p))->placa, p->placa);   // the register's form reads back
-    }
-    EXPECT_EQ(TextoPlacaCadastro({u"ABC1D23"_s, u"RJ"_s}), u"ABC-1D23/RJ"_s);
-    EXPECT_TRUE(PlacaEmBranco(u"   -    /  "_s));
-    EXPECT_FALSE(PlacaEmBranco(u"A  -    /  "_s));
 }
 
 TEST_F(NFeBuilderTest, AMissingNoteOrProductFailsWithItsCause)

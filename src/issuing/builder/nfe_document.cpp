@@ -7,7 +7,8 @@
 #include "fiscal/core/convert_error.h"
 #include "issuing/builder/document_parts.h"
 #include "issuing/builder/nfe_item_icms.h"
-#include "issuing/builder/vehicle_plate.h"
+#include "issuing/builder/register_checks.h"
+#include "data/vehicle_plate.h"
 #include "nfe/model/nfe.h"
 
 #include <QTime>
@@ -80,7 +81,7 @@ void MontaDestinatario(const TNotaNFe &nota, TNFe &nfe)
         const TClienteNFe &c = *nota.cliente;
         d.xNome = c.COMERC;
         d.EnderDest.fone = c.FONE;
-        d.EnderDest.CEP = StrToInt(QString(c.CEP).remove(u'-').trimmed());
+        d.EnderDest.CEP = CEPDoDocumento(c.CEP);
         d.EnderDest.xLgr = c.ENDERECO;
         d.EnderDest.nro = c.NUMERO;
         d.EnderDest.xCpl = c.COMPL;

@@ -111,6 +111,7 @@ void TfrmConsultaNFe::MontarJanela()
     ENVIARNFE1 = pMenu->addAction(QStringLiteral("ENVIAR NFe"));
     I1 = pMenu->addAction(QStringLiteral("IMPRIMIR NFe"));
     CANCELARNFe1 = pMenu->addAction(QStringLiteral("CANCELAR NFe"));
+    EMAILNFe1 = pMenu->addAction(QStringLiteral("ENVIAR EMAIL NFe"));
     dbListaNFe->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
@@ -134,6 +135,7 @@ void TfrmConsultaNFe::LigarEventos()
     connect(ENVIARNFE1, &QAction::triggered, this, Guarded([this] { ENVIARNFE1Click(); }));
     connect(I1, &QAction::triggered, this, Guarded([this] { I1Click(); }));
     connect(CANCELARNFe1, &QAction::triggered, this, Guarded([this] { CANCELARNFe1Click(); }));
+    connect(EMAILNFe1, &QAction::triggered, this, Guarded([this] { EMAILNFe1Click(); }));
     EnterMovesFocus(this);
 }
 
@@ -238,6 +240,14 @@ void TfrmConsultaNFe::CANCELARNFe1Click()
         ShowMessage(QStringLiteral("NOTA NÃO CONSTA COMO AUTORIZADA USO!"));
     else if (fServico.fCancelaNFe(numero))
         pCarregaNFe();
+}
+
+void TfrmConsultaNFe::EMAILNFe1Click()
+{
+    int numero = 0;
+    QString proto;
+    if (NotaAtual(numero, proto))
+        fServico.fEnviaEmailNFe(numero);
 }
 
 void TfrmConsultaNFe::ENVIARNFE1Click()

@@ -1,7 +1,7 @@
 // TfrmConsultaNFe: the NF-e list (ARQ_SAI, highest number first) with filters
 // by number, CNPJ or CPF, name and emission date. It picks a note for the
 // NF-e entry window, which reads `numNFe` after it closes, and its popup
-// menu queries, sends, prints or cancels the current note.
+// menu queries, sends, prints, cancels or e-mails the current note.
 //
 //   TfrmConsultaNFe lista(dm.conexFDB, servico, frmVenda);
 //   ShowModalWindow(lista);
@@ -30,7 +30,7 @@ public:
     TDBGrid *dbListaNFe;
     QPushButton *spSelecionar, *spFechar;
     QMenu *pMenu;
-    QAction *CONSULTARNFe1, *ENVIARNFE1, *I1, *CANCELARNFe1;
+    QAction *CONSULTARNFe1, *ENVIARNFE1, *I1, *CANCELARNFe1, *EMAILNFe1;
 
     // The rows of qryConsNFe, shown by the grid.
     TClientDataSet qryConsNFe{QStringLiteral("qryConsNFe")};
@@ -43,6 +43,8 @@ public:
     void ENVIARNFE1Click();
     void I1Click();
     void CANCELARNFe1Click();
+    // "ENVIAR EMAIL NFe": the note's XML and DANFE to its customer.
+    void EMAILNFe1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -3,7 +3,7 @@
 // the search panel (F2 in the code), and the carrier's match grid.
 #include "issuing/nfe_entry/frm_venda.h"
 
-#include "issuing/builder/vehicle_plate.h"
+#include "data/vehicle_plate.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "issuing/tools/tool_window.h"
 #include "platform/db/z_query.h"
@@ -349,20 +349,9 @@ void TfrmVenda::CopiaTransportadora()
     MostraPlaca(cdsTransp.FieldByName(QStringLiteral("PLACA")).AsString());
 }
 
-void TfrmVenda::MostraPlaca(const QString &texto)
-{
-    const std::optional<TPlacaVeiculo> placa = PlacaVeiculo(texto);
-    SetMaskedText(edPlacaUFTransp, placa ? TextoPlacaCadastro(*placa) : texto.trimmed());
-}
+void TfrmVenda::MostraPlaca(const QString &texto) { SetMaskedText(edPlacaUFTransp, PlacaExibida(texto)); }
 
-QString TfrmVenda::PlacaDigitada() const
-{
-    const QString texto = MaskedText(edPlacaUFTransp);
-    if (PlacaEmBranco(texto))
-        return QString();
-    const std::optional<TPlacaVeiculo> placa = PlacaVeiculo(texto);
-    return placa ? TextoPlacaCadastro(*placa) : texto.trimmed();
-}
+QString TfrmVenda::PlacaDigitada() const { return PlacaGravada(MaskedText(edPlacaUFTransp)); }
 
 void TfrmVenda::edPlacaUFTranspExit()
 {

@@ -1,6 +1,7 @@
 // The controls of the NF-e entry window and their places.
 #include "issuing/nfe_entry/frm_venda.h"
 
+#include "data/vehicle_plate.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/grid/db_grid.h"

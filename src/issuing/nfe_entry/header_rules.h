@@ -19,8 +19,6 @@ inline const QString kErroDataInformada = QStringLiteral("Erro na Data Informada
 inline const QString kTransportadoraPropria = QStringLiteral("O PROPRIO");
 inline const QString kPlacaInvalida =
     QStringLiteral("PLACA / UF TRANSP. INVALIDA\rINFORME A PLACA COMO ABC-1234/SP OU ABC-1D23/SP");
-// The plate field's mask: old plates and Mercosul plates ("ABC-1D23/SP").
-inline const QString kMascaraPlaca = QStringLiteral("aaa-9a99/aa");
 
 // A text that reads as a whole number, written with `largura` digits and
 // leading zeros ("00000", "00", "0"); none when it does not read as one.

@@ -1,7 +1,7 @@
 // TServicoNFe: what the NF-e windows ask of the issuing service for a stored
 // note (ARQ_SAI, by its number): the authority's status, the form of
-// emission of the NF-e component, and the send, query, print and
-// cancellation. The program hands the windows the issuing service's
+// emission of the NF-e component, and the send, query, print, cancellation
+// and e-mail. The program hands the windows the issuing service's
 // (nfe_windows.h); tests put a fake in its place.
 //
 //   if (auto motivo = servico.MotivoStatusServico())   // none: unreachable
@@ -33,4 +33,6 @@ public:
     virtual bool fConsultaNFe(int nNota) = 0;
     virtual bool fImprimeDandeNFe(int nNota) = 0;
     virtual bool fCancelaNFe(int nNota) = 0;
+    // E-mails the note's XML and DANFE to its customer; true once sent.
+    virtual bool fEnviaEmailNFe(int nNota) = 0;
 };

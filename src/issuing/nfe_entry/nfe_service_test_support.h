@@ -36,6 +36,7 @@ public:
     bool fConsultaNFe(int nNota) override { return Chamada("consulta", nNota); }
     bool fImprimeDandeNFe(int nNota) override { return Chamada("imprime", nNota); }
     bool fCancelaNFe(int nNota) override { return Chamada("cancela", nNota); }
+    bool fEnviaEmailNFe(int nNota) override { return Chamada("email", nNota); }
 
 private:
     bool Chamada(const char *o, int n)

@@ -45,6 +45,7 @@ public:
     bool fConsultaNFe(int nNota) override { return fConf().fConsultaNFe(nNota); }
     bool fImprimeDandeNFe(int nNota) override { return fConf().fImprimeDandeNFe(nNota); }
     bool fCancelaNFe(int nNota) override { return fConf().fCancelaNFe(nNota); }
+    bool fEnviaEmailNFe(int nNota) override { return fConf().fEnviaEmailNFe(nNota); }
 
 private:
     std::function<TfrmConfFIS &()> fConf;

@@ -1,7 +1,8 @@
 // fEnviaEmail: the XML and the receipt PDF of an issued NFC-e e-mailed to its
 // customer through the service's mail component, configured from the
 // settings window's e-mail controls by pConfigurarEmail (the sender: the
-// SMTP user when it is an address, else the company's e-mail).
+// SMTP user when it is an address, else the company's e-mail); the send
+// itself, shared with the NF-e's (nfe_email.cpp), is pEnviaEmailDocumento.
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
@@ -37,6 +38,27 @@ void TfrmConfFIS::pConfigurarEmail()
     m.ArquivoCA = FDm.FisNFCE.Configuracoes().WebServices().ArquivoCA();
 }
 
+void TfrmConfFIS::pEnviaEmailDocumento(const QString &camXml, int cliente)
+{
+    TZQuery cli(&FDm.conexFDB);
+    cli.SQL.Add(QStringLiteral("select EMAIL from ARQCLIC where CODIGO = :CODIGO"));
+    cli.ParamByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("%1").arg(cliente, 5, 10, QLatin1Char('0')));
+    cli.Open();
+    const QString email = cli.IsEmpty() ? QString() : cli.FieldByName(QStringLiteral("EMAIL")).AsString().trimmed();
+    if (email.isEmpty())
+        throw std::runtime_error("Cliente sem e-mail cadastrado");
+
+    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    notas.Clear();
+    notas.LoadFromFile(camXml, false);
+    pConfigurarEmail();
+    FDm.FisNFCE.SetMAIL(FisMail.get());
+    // The PDF of the document's own kind, whatever was printed last.
+    FDanfe.SetFastFile(fModeloDoDocumento(notas.Items(0).NFe()));
+    notas.Items(0).EnviarEmail(email, edtEmailAssunto.Text, mmEmailMsg.Lines, true);
+    ShowMessage(QStringLiteral("E-MAIL ENVIADO COM SUCESSO PARA ") + email);
+}
+
 bool TfrmConfFIS::fEnviaEmail(int nNota)
 {
     try {
@@ -50,23 +72,7 @@ bool TfrmConfFIS::fEnviaEmail(int nNota)
         const QString destCod = q.FieldByName(QStringLiteral("DEST_COD")).AsString().trimmed();
         if (camXml.isEmpty() || destCod.isEmpty() || destCod == u"0")
             return false;
-
-        TZQuery cli(&FDm.conexFDB);
-        cli.SQL.Add(QStringLiteral("select EMAIL from ARQCLIC where CODIGO = :CODIGO"));
-        cli.ParamByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("%1").arg(destCod.toInt(), 5, 10, QLatin1Char('0')));
-        cli.Open();
-        const QString email = cli.IsEmpty() ? QString() : cli.FieldByName(QStringLiteral("EMAIL")).AsString().trimmed();
-        if (email.isEmpty())
-            throw std::runtime_error("Cliente sem e-mail cadastrado");
-
-        TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
-        notas.Clear();
-        notas.LoadFromFile(camXml, false);
-        pConfigurarEmail();
-        FDm.FisNFCE.SetMAIL(FisMail.get());
-        // The PDF of the document's own kind, whatever was printed last.
-        FDanfe.SetFastFile(fModeloDoDocumento(notas.Items(0).NFe()));
-        notas.Items(0).EnviarEmail(email, edtEmailAssunto.Text, mmEmailMsg.Lines, true);
+        pEnviaEmailDocumento(camXml, destCod.toInt());
         return true;
     } catch (const std::exception &e) {
         ShowMessage(QStringLiteral("Erro ao Enviar E-mail: ") + QString::fromUtf8(e.what()));

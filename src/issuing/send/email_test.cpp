@@ -1,12 +1,19 @@
 #include "issuing/issuing_test_support.h"
+#include "issuing/nfe_entry/frm_consulta_nfe.h"
+#include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/nfe_note_test_support.h"
 
 #include "platform/mail/smtp_test_server_test_support.h"
+#include "platform/ui/grid/db_grid.h"
 #include "platform/report/report_test_support.h"
 #include "testing/test_paths.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -46,13 +53,25 @@ public:
         dm.FisNFCE.Configuracoes().WebServices().SetArquivoCA(SmtpTest::Compartilhado().CaFile());
         return codigo;
     }
+    // The PDF attached under the document's key, written to the folder as
+    // `nome`; empty when the mail has none.
+    QString AnexoPdf(const QByteArray &mensagem, const QString &chave, const QString &nome) const
+    {
+        const QByteArray pdf = SmtpTest::Parte(mensagem, chave + u"-nfe.pdf"_s);
+        QFile f(pasta + u'/' + nome);
+        if (!pdf.startsWith("%PDF") || !f.open(QIODevice::WriteOnly))
+            return QString();
+        f.write(pdf);
+        return f.fileName();
+    }
 };
 
 TEST_F(EmailTest, TheCustomerGetsTheXmlAndTheReceiptPdf)
 {
     const int codigo = Autorizada();
     const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
-    ScriptedBoxes caixas;  // no box
+    ScriptedBoxes caixas;  // the success told, naming the address
+    caixas.Expect(u"E-MAIL ENVIADO COM SUCESSO PARA cliente@example.com"_s, ApplicationTitle());
     EXPECT_TRUE(conf().fEnviaEmail(codigo));
     const auto recebidas = SmtpTest::Compartilhado().Recebidas();
     ASSERT_EQ(recebidas.size(), antes + 1);
@@ -69,13 +88,8 @@ TEST_F(EmailTest, TheCustomerGetsTheXmlAndTheReceiptPdf)
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
     EXPECT_EQ(SmtpTest::Parte(r.mensagem, chave + u"-nfe.xml"_s), xml.readAll());
 
-    const QByteArray pdf = SmtpTest::Parte(r.mensagem, chave + u"-nfe.pdf"_s);
-    ASSERT_TRUE(pdf.startsWith("%PDF")) << r.mensagem.left(2000).toStdString();
-    const QString arquivo = pasta + u"/recebido.pdf"_s;
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(pdf);
-    f.close();
+    const QString arquivo = AnexoPdf(r.mensagem, chave, u"recebido.pdf"_s);
+    ASSERT_FALSE(arquivo.isEmpty()) << r.mensagem.left(2000).toStdString();
     QString texto = ReportTest::PdfTexto(arquivo);
     texto.remove(u' ');
     EXPECT_TRUE(texto.contains(chave)) << Q(texto);
@@ -103,7 +117,8 @@ TEST_F(EmailTest, AfterAnNFeIsPrintedTheNFCeStillCarriesItsEightyMillimetreRecei
     ASSERT_EQ(recibo.FastFile(), conf().edModImpressaoNFe.Text);
 
     const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
-    ScriptedBoxes caixas;  // no box
+    ScriptedBoxes caixas;  // the success told, naming the address
+    caixas.Expect(u"E-MAIL ENVIADO COM SUCESSO PARA cliente@example.com"_s, ApplicationTitle());
     EXPECT_TRUE(conf().fEnviaEmail(codigo));
     const auto recebidas = SmtpTest::Compartilhado().Recebidas();
     ASSERT_EQ(recebidas.size(), antes + 1);
@@ -143,7 +158,8 @@ TEST_F(EmailTest, WithoutAnSmtpUserTheCompanysEmailSendsOrTheSendIsRefused)
     conf().edtSmtpPass.Text.clear();
     conf().emitEmail = u"contato@bompreco.com.br"_s;
     {
-        ScriptedBoxes caixas;  // no box
+        ScriptedBoxes caixas;
+        caixas.Expect(u"E-MAIL ENVIADO COM SUCESSO PARA cliente@example.com"_s, ApplicationTitle());
         EXPECT_TRUE(conf().fEnviaEmail(codigo));
     }
     ASSERT_FALSE(aberto.Recebidas().empty());
@@ -169,6 +185,91 @@ TEST_F(EmailTest, ASaleWithoutCustomerSendsNothingSilently)
     const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
     ScriptedBoxes caixas;  // no box
     EXPECT_FALSE(conf().fEnviaEmail(codigo));
+    EXPECT_EQ(SmtpTest::Compartilhado().Recebidas().size(), antes);
+}
+
+// The NF-e list's "ENVIAR EMAIL NFe", picked by keys from its popup menu:
+// the authorised XML and the A4 DANFE as PDF go to the e-mail of the note's
+// customer, and the success is told.
+class NFeListEmailTest : public EmailTest {};
+
+TEST_F(NFeListEmailTest, TheNoteGoesFromItsListWithItsXmlAndDanfe)
+{
+    auto &ws = dm.FisNFCE.Configuracoes().WebServices();
+    NotaTeste n;   // customer 00001, cliente@example.com
+    NovaNotaNFe(dm.conexFDB, n);
+    {
+        TBoxScript caixas{TBoxScript::OthersAnswered};
+        ASSERT_TRUE(conf().fEnviaNFe(n.numero, false, QString(), 0, QString())) << Q(caixas.Texts().join(u'\n'));
+    }
+    ws.SetArquivoCA(SmtpTest::Compartilhado().CaFile());   // the mail server's now
+    TZQuery nota = Consulta(u"select CHAVE_NF, CAM_XML from ARQ_SAI where NR_NF = '000123'"_s);
+    const QString chave = nota.FieldByName(u"CHAVE_NF"_s).AsString().trimmed();
+    ASSERT_EQ(chave.size(), 44);
+
+    const std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor([this]() -> TfrmConfFIS & { return conf(); });
+    TfrmConsultaNFe lista(dm.conexFDB, *servico);
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == lista.dbListaNFe; }, 2000));
+    const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
+    {
+        ScriptedBoxes caixas;
+        caixas.Expect(u"E-MAIL ENVIADO COM SUCESSO PARA cliente@example.com"_s, ApplicationTitle());
+        // A right click on the note opens the list's popup menu (through the
+        // window, as the window system delivers it); the e-mail is its last item.
+        QWidget *linhas = lista.dbListaNFe->viewport();
+        QTest::mouseClick(lista.windowHandle(), Qt::RightButton, {}, linhas->mapTo(&lista, QPoint(40, 8)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lista.pMenu->isVisible(); }, 2000));
+        lista.grab().save(vnftest::TestTmp() + u"/nfe_list_menu.png"_s);
+        lista.pMenu->grab().save(vnftest::TestTmp() + u"/nfe_list_menu_items.png"_s);
+        QTest::keyClick(lista.pMenu, Qt::Key_Up);
+        ASSERT_EQ(lista.pMenu->activeAction(), lista.EMAILNFe1);
+        QTest::keyClick(lista.pMenu, Qt::Key_Return);
+    }
+    const auto recebidas = SmtpTest::Compartilhado().Recebidas();
+    ASSERT_EQ(recebidas.size(), antes + 1);
+    const SmtpTest::Recebida &r = recebidas.back();
+    EXPECT_EQ(r.para, QStringList{u"cliente@example.com"_s});
+
+    QFile xml(nota.FieldByName(u"CAM_XML"_s).AsString().trimmed());
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << Q(xml.fileName());
+    const QByteArray anexo = SmtpTest::Parte(r.mensagem, chave + u"-nfe.xml"_s);
+    EXPECT_EQ(anexo, xml.readAll());
+    EXPECT_TRUE(anexo.contains("<protNFe")) << anexo.left(300).toStdString();
+
+    const QString arquivo = AnexoPdf(r.mensagem, chave, u"recebido-nfe.pdf"_s);
+    ASSERT_FALSE(arquivo.isEmpty()) << r.mensagem.left(2000).toStdString();
+    EXPECT_NEAR(ReportTest::PdfTamanho(arquivo).width(), 210 / 25.4 * 72, 1) << Q(ReportTest::PdfInfo(arquivo));
+    QString texto = ReportTest::PdfTexto(arquivo);
+    texto.remove(u' ');
+    EXPECT_TRUE(texto.contains(chave)) << Q(texto);
+}
+
+TEST_F(EmailTest, AnNFeThatCannotGoSaysWhy)
+{
+    NotaTeste n;
+    NovaNotaNFe(dm.conexFDB, n);   // stored, never sent
+    NotaTeste semCliente;
+    semCliente.numero = 124;
+    semCliente.cliente = 0;
+    semCliente.cgc1.clear();
+    NovaNotaNFe(dm.conexFDB, semCliente);
+    ExecSql(dm.conexFDB, "update ARQ_SAI set CAM_XML = 'nota.xml' where NR_NF = '000124'");
+    const struct {
+        int numero;
+        QString caixa;
+    } casos[] = {
+        {123, u"Erro ao Enviar E-mail: NF-e 000123 sem XML autorizado: envie a nota antes"_s},
+        {124, u"Erro ao Enviar E-mail: NF-e 000124 sem cliente"_s},
+        {999, u"Erro ao Enviar E-mail: NF-e 000999 não encontrada"_s},
+    };
+    const size_t antes = SmtpTest::Compartilhado().Recebidas().size();
+    for (const auto &c : casos) {
+        ScriptedBoxes caixas;
+        caixas.Expect(c.caixa, ApplicationTitle());
+        EXPECT_FALSE(conf().fEnviaEmailNFe(c.numero));
+    }
     EXPECT_EQ(SmtpTest::Compartilhado().Recebidas().size(), antes);
 }
 

@@ -376,15 +376,31 @@ TEST_F(RoadTest, AFailedBuildNamesItsCause)
     EXPECT_EQ(caixas.Texts(), (QStringList{u"VERIFIQUE O PRODUTO COD.: 55"_s,
                                           mensagem + u"PRODUTO COD.: 55: 'X' is not a valid integer value"_s}));
 
-    // A recipient's postal code that is no number.
+    // A recipient whose CPF fails its check digits, named before the sale
+    // takes a number; nothing is sent.
+    caixas.ClearLog();
+    const int sequencia = Sequencia();
+    Venda cpfErrado;
+    cpfErrado.itens = {Produto{u"1"_s, 10}};
+    cpfErrado.cpf = u"11144477700"_s;
+    const int errada = NovaVenda(cpfErrado);
+    EXPECT_FALSE(Enviar(errada));
+    EXPECT_EQ(caixas.Texts(), (QStringList{mensagem + uR"(CLIENTE DA VENDA: CNPJ/CPF "11144477700" INVÁLIDO (DÍGITOS VERIFICADORES))"_s}));
+    EXPECT_TRUE(Capa(errada, u"NUMERO_NF"_s).isEmpty());
+    EXPECT_EQ(Sequencia(), sequencia);
+    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
+
+    // A recipient without a postal code is no fault: the sale is authorised.
     caixas.ClearLog();
     Venda semCep;
     semCep.itens = {Produto{u"1"_s, 10}};
     semCep.cpf = u"11144477735"_s;
     semCep.cep.clear();
-    EXPECT_FALSE(Enviar(NovaVenda(semCep)));
-    EXPECT_EQ(caixas.Texts(), (QStringList{mensagem + u"'' is not a valid integer value"_s}));
-    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
+    semCep.pagamentos = {{1, 10}};
+    const int codigo = NovaVenda(semCep);
+    EXPECT_TRUE(Enviar(codigo)) << caixas.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_EQ(sefaz.Erros().size(), 0u) << Erros();
 }
 
 TEST_F(RoadTest, ASigningErrorStopsWithItsText)

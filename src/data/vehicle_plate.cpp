@@ -1,4 +1,4 @@
-#include "issuing/builder/vehicle_plate.h"
+#include "data/vehicle_plate.h"
 
 #include "fiscal/codes/states.h"
 
@@ -29,4 +29,18 @@ QString TextoPlacaCadastro(const TPlacaVeiculo &p)
 {
     const QString placa = p.placa.left(3) + u'-' + p.placa.mid(3);
     return p.UF.isEmpty() ? placa : placa + u'/' + p.UF;
+}
+
+QString PlacaGravada(const QString &digitado)
+{
+    if (PlacaEmBranco(digitado))
+        return QString();
+    const std::optional<TPlacaVeiculo> placa = PlacaVeiculo(digitado);
+    return placa ? TextoPlacaCadastro(*placa) : digitado.trimmed();
+}
+
+QString PlacaExibida(const QString &guardada)
+{
+    const std::optional<TPlacaVeiculo> placa = PlacaVeiculo(guardada);
+    return placa ? TextoPlacaCadastro(*placa) : guardada.trimmed();
 }

@@ -6,6 +6,7 @@
 //   PlacaVeiculo("ABC1D23  RJ");        // {"ABC1D23", "RJ"}
 //   PlacaVeiculo("AB-12/SP");           // nullopt: neither form
 //   TextoPlacaCadastro({"ABC1D23", "RJ"});   // "ABC-1D23/RJ"
+//   SetEditMask(edPlaca, kMascaraPlaca);       // the plate field of the register and the NF-e window
 #pragma once
 
 #include <QString>
@@ -28,3 +29,12 @@ bool PlacaEmBranco(const QString &texto);
 
 // The register's form: "ABC-1234/SP", or "ABC-1234" without a state.
 QString TextoPlacaCadastro(const TPlacaVeiculo &p);
+
+// The plate fields' mask: old plates and Mercosul plates ("ABC-1D23/SP").
+inline const QString kMascaraPlaca = QStringLiteral("aaa-9a99/aa");
+// A plate field's text as stored: empty when blank, the register's form
+// for a plate of either kind, else the text trimmed.
+QString PlacaGravada(const QString &digitado);
+// A stored plate as its field shows it: in the register's form when it
+// reads as a plate, else as stored.
+QString PlacaExibida(const QString &guardada);
