@@ -1,5 +1,6 @@
 #include "fiscalfiles/frm_speed_contrib.h"
 
+#include "fiscalfiles/cnpj_alfa_notices.h"
 #include "fiscalfiles/issuer.h"
 #include "fiscalfiles/typed_dates.h"
 #include "data/dm_conexao.h"
@@ -101,6 +102,8 @@ void TfrmSpeedContrib::fGeraBloco_0(const SpedContribFill::TPedido &p)
     IniciaBloco0(p.ini, p.fim);
     SpedContribFill::fGeraBloco_0(*FComponente.Bloco_0(), p, FiscalFiles::Emitente(), dmConexao->conexFDB,
                                   dmConexao->adConexao);
+    for (const QString &aviso : AvisosCNPJAlfanumerico(*FComponente.Bloco_0()))
+        memoError->appendPlainText(aviso);
     Concomitante([this] { FComponente.WriteBloco_0(); });
 }
 

@@ -1,5 +1,6 @@
 #include "fiscalfiles/frm_speed_fiscal.h"
 
+#include "fiscalfiles/cnpj_alfa_notices.h"
 #include "fiscalfiles/issuer.h"
 #include "fiscalfiles/sped_fiscal_rules.h"
 #include "data/dm_conexao.h"
@@ -118,6 +119,8 @@ void TfrmSpeedFiscal::fGeraBloco_0(const SpedFiscalFill::TPedido &p)
     IniciaBloco0(p.ini, p.fim);
     SpedFiscalFill::fGeraBloco_0(*FisSPEDFiscal.Bloco_0(), p, FiscalFiles::Emitente(), dmConexao->conexFDB,
                                  dmConexao->adConexao);
+    for (const QString &aviso : AvisosCNPJAlfanumerico(*FisSPEDFiscal.Bloco_0()))
+        memoError->appendPlainText(aviso);
     Concomitante([this] { FisSPEDFiscal.WriteBloco_0(); });
 }
 
