@@ -1,5 +1,6 @@
 #include "fiscalfiles/cnpj_alfa_notices.h"
 
+#include "fiscal/core/text_trim.h"
 #include "fiscal/validation/tax_id_validation.h"
 #include "sped/contrib/fis_epc_bloco_0_class.h"
 #include "sped/fiscal/fis_efd_bloco_0_class.h"
@@ -27,7 +28,9 @@ QString AvisoCNPJAlfanumerico(const QString &registro, const QString &quem, cons
 {
     if (!FisValidador::CNPJAlfanumerico(cnpj))
         return QString();
-    return QStringLiteral("CNPJ alfanumérico em campo numérico: registro %1, %2, %3").arg(registro, quem, cnpj);
+    // The names come as the registers' columns keep them, padded.
+    return QStringLiteral("CNPJ alfanumérico em campo numérico: registro %1, %2, %3")
+        .arg(registro, Trim(quem), Trim(cnpj));
 }
 
 QStringList AvisosCNPJAlfanumerico(const FisEFDBloco_0_Class::TBloco_0 &b)

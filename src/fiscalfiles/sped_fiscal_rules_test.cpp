@@ -101,7 +101,8 @@ TEST(SpedLegacy, UnitsItemTypesAndTaxNumbers)
 
 // The notes of a block 0 as filled: one for each CNPJ that holds letters
 // (the informant's of 0000, the accountant's of 0100, a participant's of
-// 0150), none for a numeric CNPJ or a participant of a CPF.
+// 0150, its name without the column's padding), none for a numeric CNPJ or a
+// participant of a CPF.
 TEST(SpedCnpjNotes, EachCnpjWithLettersOfBlock0IsNamed)
 {
     FisEFDBloco_0_Class::TBloco_0 b;
@@ -114,7 +115,7 @@ TEST(SpedCnpjNotes, EachCnpjWithLettersOfBlock0IsNamed)
     for (const auto &[codigo, cnpj] : participantes) {
         auto *p = b.Registro0150New();
         p->COD_PART = QString::fromUtf16(codigo);
-        p->NOME = u"CLIENTE "_s + p->COD_PART;
+        p->NOME = (u"CLIENTE "_s + p->COD_PART).leftJustified(60);   // as the register's column keeps it
         p->CNPJ = QString::fromUtf16(cnpj);
     }
     b.Registro0150New()->CPF = u"52998224725"_s;

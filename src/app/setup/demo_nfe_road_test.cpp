@@ -214,7 +214,7 @@ TEST(DemoInstallation, IssuesAnNFeTypedForTheDemoCustomer)
 // reads back as the key.
 TEST(DemoInstallation, AnAlphanumericCnpjCustomerIsRegisteredFoundAndInvoiced)
 {
-    GTEST_SKIP() << "unfinished: the road does not pass yet";
+    GTEST_SKIP() << "unfinished: mended (the two \"Erro ao Buscar CEP\" boxes answered), not yet run";
     const LocaleGuard locale;
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     TDemoNoAr demo(QStringLiteral("12.ABC.345/01DE-35"));
@@ -271,6 +271,10 @@ TEST(DemoInstallation, AnAlphanumericCnpjCustomerIsRegisteredFoundAndInvoiced)
     });
     {
         ScriptedBoxes caixas;
+        // The demo has no postal-code service: the typed CEP, left for the
+        // CNPJ and again for "GRAVAR", is looked up and the failure told.
+        caixas.ExpectFailure("Erro ao Buscar CEP", ApplicationTitle());
+        caixas.ExpectFailure("Erro ao Buscar CEP", ApplicationTitle());
         caixas.Expect("DESEJA REGISTRAR PRODUTO", "ATENÇÃO", mrYes);
         caixas.Expect("DESEJA SALVAR NFe?", "ATENÇÃO", mrYes);
         caixas.Expect("Nota Gerada com Sucesso", ApplicationTitle());
@@ -307,9 +311,18 @@ TEST(DemoInstallation, AnAlphanumericCnpjCustomerIsRegisteredFoundAndInvoiced)
 }
 
 // The month's Sintegra file made in its window by keys, saved as `arquivo`
-// (the window warns of what its list names).
-void GerarSintegraDoMes(TfrmSintegra &frm, const QString &arquivo)
+// (the window warns of what its list names), with the records `marcar`
+// ticked ("Gerar 50") beside the window's own.
+void GerarSintegraDoMes(TfrmSintegra &frm, const QString &arquivo, const QStringList &marcar = {})
 {
+    for (const QString &registro : marcar) {
+        const QList<QListWidgetItem *> itens = frm.chListaReg->findItems("Gerar " + registro, Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1) << Q(registro);
+        frm.chListaReg->setFocus();
+        frm.chListaReg->setCurrentItem(itens[0]);
+        QTest::keyClick(frm.chListaReg, Qt::Key_Space);
+        EXPECT_EQ(itens[0]->checkState(), Qt::Checked) << Q(registro);
+    }
     const QDate dia = QDate::currentDate();
     frm.mskDtIni->setFocus();
     QTest::keyClick(frm.mskDtIni, Qt::Key_Home);
@@ -481,7 +494,7 @@ TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
 // numeric; the received products and their stock are the XML's (isql-fb).
 TEST(DemoInstallation, TheMonthsFilesCarryAlphanumericCnpjsAndListThem)
 {
-    GTEST_SKIP() << "unfinished: the road does not pass yet";
+    GTEST_SKIP() << "unfinished: mended (0150 notice trimmed, \"Gerar 50\" and \"Gerar 54\" ticked), not yet run";
     if (!SemImpressora())
         GTEST_SKIP() << "a default printer would get the receipt";
     TDemoNoAr demo;
@@ -585,7 +598,7 @@ TEST(DemoInstallation, TheMonthsFilesCarryAlphanumericCnpjsAndListThem)
     const QString sintegra = demo.home.filePath("sintegra.txt");
     janelas.Expect("TfrmSintegra", [&](QDialog &d) {
         auto &frm = static_cast<TfrmSintegra &>(d);
-        GerarSintegraDoMes(frm, sintegra);
+        GerarSintegraDoMes(frm, sintegra, {"50", "54"});   // the receipt's records
         errosSintegra = frm.memoError->toPlainText().split(u'\n');
         Screenshot(frm, "sintegra_cnpj_alfanumerico.png");
     });

@@ -99,7 +99,7 @@ TEST(DemoInstallation, IssuesItsFirstSaleAgainstTheLocalAuthority)
 // its mask and the key, and its QR Code reads back as the document's.
 TEST(DemoInstallation, AnAlphanumericCnpjCompanySellsAtTheCounter)
 {
-    GTEST_SKIP() << "unfinished: the road does not pass yet";
+    GTEST_SKIP() << "unfinished: mended (the component's answer box of the cancellation read back), not yet run";
     if (!SemImpressora())
         GTEST_SKIP() << "a default printer would get the receipt";
     TDemoNoAr demo(QStringLiteral("12.ABC.345/01DE-35"));
@@ -144,10 +144,16 @@ TEST(DemoInstallation, AnAlphanumericCnpjCompanySellsAtTheCounter)
     janelas.Expect("TfrmConsultaNFCE", [](QDialog &d) {
         auto &frm = static_cast<TfrmConsultaNFCE &>(d);
         ASSERT_EQ(frm.dbgListaNFCE->rowCount(), 1);
-        ScriptedBoxes caixas;
+        // Before the event's own answer, the authority's answer as the
+        // component shows it, with its times: read back whole.
+        ScriptedBoxes caixas(TBoxScript::OthersAnswered);
         caixas.ExpectInput("Justificativa", "JUSTIFICATIVA DO CANCELAMENTO:", "Venda registrada em duplicidade");
         caixas.Expect("135 - Evento registrado e vinculado a NF-e", ApplicationTitle());
         QTest::mouseClick(frm.btCancelarNFCE, Qt::LeftButton);
+        const QStringList textos = caixas.Texts();
+        ASSERT_EQ(textos.size(), 3) << Q(textos.join(" | "));
+        EXPECT_TRUE(textos[1].startsWith("Versão Layout: 1.00")) << Q(textos[1]);
+        EXPECT_TRUE(textos[1].contains("Status Código: 128")) << Q(textos[1]);
         QTest::mouseClick(frm.btFechar, Qt::LeftButton);
     });
     QTest::mouseClick(consultar, Qt::LeftButton);
