@@ -214,7 +214,6 @@ TEST(DemoInstallation, IssuesAnNFeTypedForTheDemoCustomer)
 // reads back as the key.
 TEST(DemoInstallation, AnAlphanumericCnpjCustomerIsRegisteredFoundAndInvoiced)
 {
-    GTEST_SKIP() << "unfinished: mended (the two \"Erro ao Buscar CEP\" boxes answered), not yet run";
     const LocaleGuard locale;
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     TDemoNoAr demo(QStringLiteral("12.ABC.345/01DE-35"));
@@ -494,7 +493,7 @@ TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
 // numeric; the received products and their stock are the XML's (isql-fb).
 TEST(DemoInstallation, TheMonthsFilesCarryAlphanumericCnpjsAndListThem)
 {
-    GTEST_SKIP() << "unfinished: mended (0150 notice trimmed, \"Gerar 50\" and \"Gerar 54\" ticked), not yet run";
+    GTEST_SKIP() << "unfinished: \"GRAVAR\" of the goods receipt asks \"DIFRENÇA NO VALOR PIS!DESEJA CONTINUAR?\"";
     if (!SemImpressora())
         GTEST_SKIP() << "a default printer would get the receipt";
     TDemoNoAr demo;

@@ -99,7 +99,6 @@ TEST(DemoInstallation, IssuesItsFirstSaleAgainstTheLocalAuthority)
 // its mask and the key, and its QR Code reads back as the document's.
 TEST(DemoInstallation, AnAlphanumericCnpjCompanySellsAtTheCounter)
 {
-    GTEST_SKIP() << "unfinished: mended (the component's answer box of the cancellation read back), not yet run";
     if (!SemImpressora())
         GTEST_SKIP() << "a default printer would get the receipt";
     TDemoNoAr demo(QStringLiteral("12.ABC.345/01DE-35"));
