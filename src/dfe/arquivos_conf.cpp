@@ -5,6 +5,7 @@
 #include "dfe/fis_dfe.h"
 #include "fiscal/util/fis_util_file.h"
 #include "fiscal/util/fis_util_text.h"
+#include "fiscal/validation/tax_id_validation.h"
 
 #include <QDir>
 
@@ -84,9 +85,9 @@ QString TArquivosConf::GetPath(const QString &APath, const QString &ALiteral, co
     for (const TOrdenacaoPathItem &item : OrdenacaoPath) {
         switch (item.Item) {
         case opCNPJ: {
-            QString digits = FisUtil::OnlyNumber(CNPJ);
+            QString digits = FisValidador::LimparCNPJouCPF(CNPJ);
             if (digits.isEmpty() && dfe)
-                digits = FisUtil::OnlyNumber(dfe->SSL().CertCNPJ());
+                digits = FisValidador::LimparCNPJouCPF(dfe->SSL().CertCNPJ());
             if (!digits.isEmpty())
                 level(digits);
             break;

@@ -33,7 +33,12 @@ void TDadosCertificado::SetSubjectName(const QString &value)
     const qsizetype cn = value.indexOf(QLatin1String("CN="));
     const qsizetype colon = cn < 0 ? -1 : value.indexOf(u':', cn + 3);
     if (colon >= 0) {
-        const QString digits = FisUtil::OnlyNumber(value.mid(colon + 1, 14));
+        // The CNPJ or CPF after the colon, up to the separator that follows
+        // it ("CN=NAME:11222333000181, OU=..."): its letters are a CNPJ's.
+        qsizetype end = colon + 1;
+        while (end < value.size() && end - colon <= 14 && value[end].isLetterOrNumber())
+            ++end;
+        const QString digits = FisValidador::LimparCNPJouCPF(value.mid(colon + 1, end - colon - 1));
         if (pcnAuxiliar::ValidarCNPJ(digits) || pcnAuxiliar::ValidarCPF(digits))
             fCNPJ = digits;
     }

@@ -343,10 +343,10 @@ QByteArray TDFeSSL::CalcHash(const QByteArray &AData, TSSLDgst Digest, TSSLHashO
 
 void TDFeSSL::ValidarCNPJCertificado(const QString &CNPJDocumento)
 {
-    const QString documento = FisUtil::OnlyNumber(CNPJDocumento);
+    const QString documento = FisValidador::LimparCNPJouCPF(CNPJDocumento);
     if (documento.size() != 14)
         return;
-    const QString certificado = FisUtil::OnlyNumber(CertCNPJ());
+    const QString certificado = FisValidador::LimparCNPJouCPF(CertCNPJ());
     if (certificado.size() != 14)
         return;
     const QString erro = FisValidador::ValidarCNPJ(documento);

@@ -1,5 +1,6 @@
 #include "fiscalfiles/frm_speed_contrib.h"
 
+#include "fiscalfiles/cnpj_alfa_notices.h"
 #include "fiscalfiles/issuer.h"
 #include "fiscalfiles/typed_dates.h"
 #include "data/dm_conexao.h"
@@ -109,6 +110,7 @@ void TfrmSpeedContrib::fGeraBloco_0(const SpedContribFill::TPedido &p)
                                     FiscalFiles::ParaQDate(p.fim));
     Avisar(SpedContribFill::fGeraBloco_0(*FComponente.Bloco_0(), p, FNotas, FiscalFiles::Emitente(),
                                          dmConexao->conexFDB, dmConexao->adConexao));
+    Avisar(AvisosCNPJAlfanumerico(*FComponente.Bloco_0()));
     Concomitante([this] { FComponente.WriteBloco_0(); });
 }
 

@@ -1,5 +1,6 @@
 #include "fiscalfiles/frm_speed_fiscal.h"
 
+#include "fiscalfiles/cnpj_alfa_notices.h"
 #include "fiscalfiles/issuer.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscalfiles/sped_fiscal_rules.h"
@@ -146,6 +147,7 @@ void TfrmSpeedFiscal::fGeraBloco_0(const SpedFiscalFill::TPedido &p)
     FDocumentos = SpedFiscalFill::LerDocumentos(dmConexao->conexFDB, FiscalFiles::Emitente(), p);
     Avisar(SpedFiscalFill::fGeraBloco_0(*FisSPEDFiscal.Bloco_0(), p, FDocumentos, FiscalFiles::Emitente(),
                                         dmConexao->conexFDB, dmConexao->adConexao));
+    Avisar(AvisosCNPJAlfanumerico(*FisSPEDFiscal.Bloco_0()));
     Concomitante([this] { FisSPEDFiscal.WriteBloco_0(); });
 }
 

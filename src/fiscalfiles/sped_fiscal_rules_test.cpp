@@ -4,6 +4,8 @@
 #include "fiscalfiles/own_icms.h"
 #include "fiscalfiles/sped_complement.h"
 #include "fiscalfiles/sped_legacy_items.h"
+#include "fiscalfiles/cnpj_alfa_notices.h"
+#include "sped/fiscal/fis_efd_bloco_0_class.h"
 #include "fiscal/core/ini_file.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -94,6 +96,9 @@ TEST(SpedLegacy, UnitsItemTypesAndTaxNumbers)
         {u"11.222.333/0001-81"_s, u""_s, u"11222333000181"_s},
         {u"11222333000181"_s, u""_s, u"11222333000181"_s},
         {u""_s, u""_s, u""_s},
+        // an alphanumeric CNPJ keeps its letters, lower case as upper
+        {u"12.ABC.345/01DE-35"_s, u""_s, u"12ABC34501DE35"_s},
+        {u"12abc34501de35"_s, u""_s, u"12ABC34501DE35"_s},
     };
     for (const auto &d : docs) {
         const SpedLegacy::TDocumento got = SpedLegacy::DocumentoCliente(d.cgc);
@@ -101,6 +106,32 @@ TEST(SpedLegacy, UnitsItemTypesAndTaxNumbers)
         EXPECT_EQ(got.cnpj, d.cnpj) << d.cgc.toStdString();
     }
     EXPECT_EQ(SpedLegacy::Codigo13(u"123"_s), u"          123"_s);
+}
+
+// The notes of a block 0 as filled: one for each CNPJ that holds letters
+// (the informant's of 0000, the accountant's of 0100, a participant's of
+// 0150, its name without the column's padding), none for a numeric CNPJ or a
+// participant of a CPF.
+TEST(SpedCnpjNotes, EachCnpjWithLettersOfBlock0IsNamed)
+{
+    FisEFDBloco_0_Class::TBloco_0 b;
+    b.Registro0000New()->NOME = u"MERCADO ALFA LTDA"_s;
+    b.Registro0000New()->CNPJ = u"12ABC34501DE35"_s;
+    b.Registro0100New()->NOME = u"CONTADOR"_s;
+    b.Registro0100New()->CNPJ = u"A1B2C3D4E5F668"_s;
+    const std::pair<const char16_t *, const char16_t *> participantes[] = {
+        {u"C2", u"A1B2C3D4E5F668"}, {u"C3", u"11222333000181"}, {u"C4", u""}};
+    for (const auto &[codigo, cnpj] : participantes) {
+        auto *p = b.Registro0150New();
+        p->COD_PART = QString::fromUtf16(codigo);
+        p->NOME = (u"CLIENTE "_s + p->COD_PART).leftJustified(60);   // as the register's column keeps it
+        p->CNPJ = QString::fromUtf16(cnpj);
+    }
+    b.Registro0150New()->CPF = u"52998224725"_s;
+    EXPECT_EQ(AvisosCNPJAlfanumerico(b),
+              (QStringList{u"CNPJ alfanumérico em campo numérico: registro 0000, MERCADO ALFA LTDA, 12ABC34501DE35"_s,
+                           u"CNPJ alfanumérico em campo numérico: registro 0100, CONTADOR, A1B2C3D4E5F668"_s,
+                           u"CNPJ alfanumérico em campo numérico: registro 0150, C2 CLIENTE C2, A1B2C3D4E5F668"_s}));
 }
 
 TEST(SpedComplement, SavedAndReadBackThroughTheSectionsTheWindowsShare)

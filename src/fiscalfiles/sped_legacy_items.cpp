@@ -2,6 +2,7 @@
 
 #include "fiscalfiles/typed_dates.h"
 #include "data/record_codes.h"
+#include "fiscal/validation/tax_id_validation.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
 #include "platform/dbf/dbf_set_lookup.h"
@@ -95,6 +96,9 @@ int TipoItem(const QVariant &tipo)
 
 TDocumento DocumentoCliente(const QString &cgc)
 {
+    if (const QString alfanumerico = FisValidador::LimparCNPJouCPF(cgc);
+        alfanumerico.size() == 14 && FisValidador::CNPJAlfanumerico(alfanumerico))
+        return {QString(), alfanumerico};
     QString digitos;
     for (QChar c : cgc)
         if (c.isDigit())

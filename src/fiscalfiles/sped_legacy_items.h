@@ -50,8 +50,9 @@ QString fConvertUnid(const QString &unidade, dbf::DbfConnection &ad);
 // place, 99 the last type (11); anything else, or null, 0.
 int TipoItem(const QVariant &tipo);
 
-// A customer's tax number decided on its digits: 11 or fewer a CPF, 12 or
-// more a CNPJ; the digits alone.
+// A customer's tax number: fourteen digits and letters holding a letter an
+// alphanumeric CNPJ (upper case); else decided on its digits, 11 or fewer a
+// CPF, 12 or more a CNPJ, the digits alone.
 struct TDocumento {
     QString cpf, cnpj;
 };

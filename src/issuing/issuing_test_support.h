@@ -188,8 +188,8 @@ public:
         f.write((QStringLiteral("[Certificado]\r\nSSLLib=1\r\nCryptLib=1\r\nHttpLib=3\r\nXmlSignLib=4\r\nCaminho=") +
                  pasta + QStringLiteral("/empresa.pfx\r\nSenha=") + QString::fromLatin1(cert.senha) +
                  QStringLiteral("\r\n[Geral]\r\nVersaoDF=3\r\nIdToken=000001\r\nToken=CSC-DE-TESTE-0001\r\n"
-                                "PathSchemas=") + vnftest::SharedDir() +
-                 QStringLiteral("/schemas/PL_009_V4\r\nPathSalvar=") +
+                                "PathSchemas=") + EngineTest::PastaSchemas() +
+                 QStringLiteral("\r\nPathSalvar=") +
                  pasta + QStringLiteral("/logs\r\n[WebService]\r\nUF=SP\r\nAmbiente=1\r\nTimeOut=5000\r\n"
                                         "[Arquivos]\r\nSalvar=1\r\nPastaMensal=1\r\nPathNFe=") +
                  pasta + QStringLiteral("/nfe\r\n[DANFE]\r\nModImpressao=") + pasta +

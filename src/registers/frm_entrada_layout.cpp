@@ -59,8 +59,9 @@ void TfrmEntrada::MontarJanela()
     edNomeFor = Edit(pnlDados, SetUpperCase);
     edDataEmissao = new QLineEdit(pnlDados);
     SetEditMask(edDataEmissao, QStringLiteral("99/99/9999"));
-    edChaveNFe = Edit(pnlDados, SetDigitsOnly, 44);
-    WideEnoughFor(edChaveNFe, QString(44, u'0'));
+    // A key holds the issuer's CNPJ, which may hold letters (twelve at most).
+    edChaveNFe = Edit(pnlDados, [](QLineEdit *e) { SetDigitsAndLetters(e); }, 44);
+    WideEnoughFor(edChaveNFe, QString(32, u'0') + QString(12, u'W'));
     edMod = Edit(pnlDados, SetDigitsOnly, 2);
     edSerie = Edit(pnlDados, SetDigitsOnly, 3);
     edCodProd = Edit(pnlDados, SetDigitsOnly, 13);

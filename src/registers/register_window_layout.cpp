@@ -97,7 +97,7 @@ void TfrmCadastro::MontarEnderecos()
     edTelefone = new QLineEdit(pnlDados);
     SetEditMask(edTelefone, QStringLiteral("(99)999999999"));
     edCNPJ = new QLineEdit(pnlDados);
-    SetDigitsOnly(edCNPJ);
+    SetDigitsAndLetters(edCNPJ);
     edInscEst = NovoTexto();
     edInscMuni = new QLineEdit(pnlDados);
     SetDigitsOnly(edInscMuni);

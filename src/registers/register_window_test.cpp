@@ -273,14 +273,14 @@ TEST_F(RegistersTest, FillingShowsCepAndPhoneInTheirFormsAndStatesAsStored)
     EXPECT_EQ(Q(frm.cbUF->currentText()), Q(QString("MA")));
     EXPECT_EQ(frm.cbUF->currentIndex(), EntradasUF().indexOf("MA"));
     Clica(frm.btEditar);
-    Digita(frm.edCNPJ, "9a8.7", false);
-    EXPECT_EQ(Q(frm.edCNPJ->text()), Q(QString("987")));
+    Digita(frm.edCNPJ, "9a8.7", false);   // a CNPJ may hold letters: upper-cased, the point refused
+    EXPECT_EQ(Q(frm.edCNPJ->text()), Q(QString("9A87")));
     frm.cbUF->setFocus();
     frm.cbUF->lineEdit()->selectAll();
     QTest::keyClicks(frm.cbUF, "XX");
     Screenshot(frm, "cadastro_cliente.png");
     Clica(frm.btGravar);
-    EXPECT_EQ(Q(Linhas("select CEP, FONE, UF, CGC from ARQCLIC")), Q(QStringList{"12345-678|(31)988887777|XX|987"}));
+    EXPECT_EQ(Q(Linhas("select CEP, FONE, UF, CGC from ARQCLIC")), Q(QStringList{"12345-678|(31)988887777|XX|9A87"}));
 
     Clica(frm.btConsultar);
     Digita(frm.edCodCli, "7");

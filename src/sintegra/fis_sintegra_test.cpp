@@ -191,6 +191,29 @@ TEST(FisSintegra, FourRecords50GiveTwoClosingRecords)
     EXPECT_EQ(At(lines[7], 126, 1), u"2"_s);
 }
 
+// A CNPJ holding letters (an alphanumeric CNPJ) goes into its numeric field
+// as stored, its mask dropped, and is reported once a line; a numeric one,
+// or a CPF, is not.
+TEST(FisSintegra, ACnpjWithLettersIsWrittenAsStoredAndReported)
+{
+    auto s = Writer("cnpj_alfanumerico.txt");
+    QStringList reported;
+    s->OnError = [&](const QString &m) { reported << m; };
+    for (const QString &doc : {u"12.ABC.345/01DE-35"_s, u"11.222.333/0001-81"_s, u"529.982.247-25"_s}) {
+        TRegistro50 *r = s->Registros50.New();
+        r->CPFCNPJ = doc;
+        r->Numero = QString::number(s->Registros50.Count());
+    }
+    s->GeraArquivo();
+    const QStringList lines = Lines(s->FileName);
+    ASSERT_EQ(Types(lines), (QStringList{u"10"_s, u"11"_s, u"50"_s, u"50"_s, u"50"_s, u"90"_s, u"90"_s}));
+    EXPECT_EQ(At(lines[2], 3, 14), u"12ABC34501DE35"_s);
+    EXPECT_EQ(At(lines[3], 3, 14), u"11222333000181"_s);
+    EXPECT_EQ(At(lines[4], 3, 14), u"00052998224725"_s);
+    EXPECT_EQ(reported,
+              QStringList{u"CNPJ alfanumérico em campo numérico: registro 50, campo CPFCNPJ, 12ABC34501DE35"_s});
+}
+
 // Ten types or more once made the first 90 line longer than 126 and no file
 // could be written: nine types a line, then further 90 lines.
 TEST(FisSintegra, TenTypesOrMoreContinueOnFurther90Lines)

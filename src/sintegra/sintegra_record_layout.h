@@ -92,12 +92,18 @@ void ReportControls(const std::function<void(const QString &)> &report, QStringV
 // Reports a text cut to its field's width, with the text kept.
 void ReportCut(const std::function<void(const QString &)> &report, QStringView record, QStringView field,
                const QString &text, const QString &fieldText);
+// Reports a CNPJ holding letters (an alphanumeric CNPJ) written, as stored,
+// into a field the layout declares numeric ("num"): "CNPJ alfanumérico em
+// campo numérico: ...", so that the accountant knows.
+void ReportAlphanumericCnpj(const std::function<void(const QString &)> &report, QStringView record,
+                            QStringView field, const QString &fieldText);
 // A number field's refusal raised as std::runtime_error naming the record and the field.
 [[noreturn]] void RefuseNumber(QStringView record, QStringView field, const std::domain_error &e);
 
 // The line of one record. A text's control characters are written as blanks,
 // and a text longer than its field is cut, each reported through `report`
-// (when given) with the record and the field; a real number that is no
+// (when given) with the record and the field, as is a CNPJ holding letters in
+// a numeric field (written as stored); a real number that is no
 // number, a negative one or one wider than its field raises
 // std::runtime_error naming the record and the field.
 template <class R>
@@ -119,6 +125,8 @@ QString BuildLine(const R &r, const TSintegraLayout<R> &layout,
                 ReportControls(report, layout.Code, f.Name, line.mid(from));
             if (!avisos.Cortado.isNull())
                 ReportCut(report, layout.Code, f.Name, avisos.Cortado, line.mid(from));
+            if (f.Word == TSintegraWord::Num && f.Name.contains(u"CNPJ"))
+                ReportAlphanumericCnpj(report, layout.Code, f.Name, line.mid(from));
         } catch (const std::domain_error &e) {
             RefuseNumber(layout.Code, f.Name, e);
         }

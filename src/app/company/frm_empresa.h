@@ -36,7 +36,7 @@ public:
     QWidget *pnlDadosCliente;  // the data controls
 
     QLineEdit *edNomeCli;
-    QLineEdit *edCNPJ;         // "99.999.999/9999-99"
+    QLineEdit *edCNPJ;         // kMascaraCNPJ, "AA.AAA.AAA/AAAA-00"
     QComboBox *cbUF;
     QLineEdit *edInscEst;
     QLineEdit *edNomeFan;

@@ -57,7 +57,7 @@ void TfrmEmpresa::MontarJanela()
     QWidget *p = pnlDadosCliente;
     edNomeCli = Maiusculas(p);
     edNomeCli->setReadOnly(true);
-    edCNPJ = Mascarado(p, QStringLiteral("99.999.999/9999-99"));
+    edCNPJ = Mascarado(p, QString::fromUtf16(kMascaraCNPJ));
     edCNPJ->setReadOnly(true);
     cbUF = new QComboBox(p);
     cbUF->addItems({"", "AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG",

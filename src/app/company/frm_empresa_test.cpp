@@ -7,6 +7,7 @@
 #include "fiscal/core/ini_file.h"
 #include "issuing/issuing_service.h"
 #include "platform/dbf/testing/dbf_test_support.h"
+#include "platform/ui/edit_mask.h"
 #include "testing/mariadb_server.h"
 #include "testing/qstring_printer.h"
 
@@ -152,7 +153,9 @@ TEST_F(CompanyWindow, TheRemoteLookupFillsTheFieldsFromEmpresasOnAMariaDbServer)
            "UF VARCHAR(2), FONE VARCHAR(13), IESTA VARCHAR(20), INSC_MIN VARCHAR(20), EMAIL VARCHAR(60));"
            "INSERT INTO EMPRESAS VALUES ('12.345.678/0001-95', 'PADARIA CORAÇÃO', 'CORAÇÃO', '01310-100', "
            "'AV PAULISTA', '1000', 'SALA 1', 'BELA VISTA', 'SAO PAULO', 'sp', '(11)987654321', '111222333', "
-           "'4455', 'PAO@CORACAO.COM');",
+           "'4455', 'PAO@CORACAO.COM');"
+           "INSERT INTO EMPRESAS VALUES ('12.ABC.345/01DE-35', 'LOJA ALFA', 'ALFA', '01310-200', 'AV PAULISTA', "
+           "'2000', '', 'BELA VISTA', 'SAO PAULO', 'SP', '(11)912345678', '222333444', '', 'ALFA@LOJA.COM');",
            "cadastro");
     WriteSettings(QStringLiteral("[PARAM_MYSQL]\r\nHostMySql=127.0.0.1\r\nPortaMySql=%1\r\nBancoMySql=cadastro\r\n"
                                  "UsuarioMySql=fiscor\r\nSenhaMySql=s3nha\r\n")
@@ -195,6 +198,16 @@ TEST_F(CompanyWindow, TheRemoteLookupFillsTheFieldsFromEmpresasOnAMariaDbServer)
     EXPECT_FALSE(frm.pnlDadosCliente->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), frm.btClose);
     EXPECT_EQ(frm.edNomeCli->text(), "PADARIA CORAÇÃO"); // the fields keep what they had
+
+    // An alphanumeric CNPJ typed in lower case is looked up as the register holds it.
+    QTest::mouseClick(frm.btWeb, Qt::LeftButton);
+    frm.edCNPJ->selectAll();
+    QTest::keyClicks(frm.edCNPJ, "12abc34501de35");
+    EXPECT_EQ(MaskedText(frm.edCNPJ), "12.ABC.345/01DE-35");
+    QTest::keyClick(frm.edCNPJ, Qt::Key_Tab);
+    EXPECT_EQ(frm.edNomeCli->text(), "LOJA ALFA");
+    EXPECT_EQ(frm.edInscEst->text(), "222333444");
+    EXPECT_TRUE(frm.pnlDadosCliente->isEnabled());
 }
 
 TEST_F(CompanyWindow, AnUnreachableRegisterIsReportedAndTheCnpjStaysEditable)

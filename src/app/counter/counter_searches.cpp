@@ -103,7 +103,7 @@ void TCaixa::edNomeClienteKeyDown()
     qryConsultaFB.SQL.Clear();
     qryConsultaFB.SQL.Add(QStringLiteral(
         "select CODIGO, CGC, COMERC, UF from ARQCLIC where (position(cast(:TEXTO as varchar(80)) in COMERC) > 0 "
-        "or position(cast(:TEXTO as varchar(80)) in CGC) > 0) and UF = :UF"));
+        "or position(upper(cast(:TEXTO as varchar(80))) in CGC) > 0) and UF = :UF"));   // a CNPJ's letters in upper case
     qryConsultaFB.ParamByName(QStringLiteral("TEXTO")).SetAsString(edNomeCliente->text());
     qryConsultaFB.ParamByName(QStringLiteral("UF")).SetAsString(frmConfFIS->emitUF);
     qryConsultaFB.Open();

@@ -7,6 +7,10 @@
 
 #include "platform/db/db_test_support.h"
 #include "platform/ui/edit_mask.h"
+#include "issuing/nfce_list/frm_consulta_nfce.h"
+#include "issuing/nfce_list/nfce_list_grid.h"
+#include "platform/ui/box_script_test_support.h"
+#include "platform/ui/modal_windows.h"
 #include "platform/ui/text_fit_test_support.h"
 #include "registers/frm_consulta_prod.h"
 #include "registers/register_window.h"
@@ -90,6 +94,75 @@ TEST(DemoInstallation, IssuesItsFirstSaleAgainstTheLocalAuthority)
         QRegularExpression(QStringLiteral("Tributos Totais Incidentes \\(Lei Federal 12.741/2012\\): R\\$ ([\\d.]*\\d+,\\d\\d)")).match(texto);
     ASSERT_TRUE(tributos.hasMatch()) << Q(texto);
     EXPECT_DOUBLE_EQ(Valor(tributos.captured(1)), 2.31); // 1,65 % and 7,60 % of 25,00
+}
+
+// A company whose CNPJ holds letters (the note's own example) sells at the
+// counter: the key carries the CNPJ as it is, with the check digit the local
+// authority computes as the note says (it authorises); the stored document
+// passes xmllint against the reform package; the receipt shows the CNPJ in
+// its mask and the key, and its QR Code reads back as the document's.
+TEST(DemoInstallation, AnAlphanumericCnpjCompanySellsAtTheCounter)
+{
+    if (!SemImpressora())
+        GTEST_SKIP() << "a default printer would get the receipt";
+    TDemoNoAr demo(QStringLiteral("12.ABC.345/01DE-35"));
+    ASSERT_TRUE(demo.Iniciar());
+    {
+        TCaixas caixas;
+        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
+        caixas.Espera(QString::fromUtf8(kAutorizada));
+        demo.Venda({{"1", "3"}, {"4", "1"}}, "30");
+        demo.Grava();
+    }
+    EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
+    const auto capas = demo.Capas();
+    ASSERT_EQ(capas.size(), 1u);
+    EXPECT_EQ(capas[0][0], "AUTORIZADA");
+    const QString chave = capas[0][2];
+    ASSERT_EQ(chave.size(), 44) << Q(chave);
+    EXPECT_EQ(chave.mid(6, 14), "12ABC34501DE35");
+    EXPECT_EQ(chave.mid(20, 2), "65");
+    const QString xml = capas[0][1];
+    EXPECT_TRUE(xml.endsWith(chave + "-nfe.xml")) << Q(xml);
+    EXPECT_EQ(EngineTest::ValidarArquivo(xml, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    EXPECT_TRUE(EngineTest::Schema(QStringLiteral("procNFe_v4.00.xsd")).contains("PL_010e_v1.01"));
+
+    const QStringList pdfs = demo.Pdfs();
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString qrCode = QrCodeDe(xml);
+    EXPECT_TRUE(qrCode.contains("p=" + chave + "|")) << Q(qrCode);
+    EXPECT_EQ(ReportTest::Simbolos(pdfs[0]), QStringList{"QR-Code:" + qrCode});
+    const QString texto = ReportTest::PdfTexto(pdfs[0]).simplified();
+    EXPECT_TRUE(texto.contains("CNPJ: 12.ABC.345/01DE-35")) << Q(texto);
+    QString agrupada;
+    for (int i = 0; i < 44; i += 4)
+        agrupada += (i ? " " : "") + chave.mid(i, 4);
+    EXPECT_TRUE(texto.contains(agrupada)) << Q(agrupada) << "\n" << Q(texto);
+
+    // Cancelled from the list: the event, its CNPJ with letters, passes the
+    // authority's check against the events' package.
+    QPushButton *consultar = demo.Controle<QPushButton>("btConsultarNFCE");
+    ASSERT_TRUE(QTest::qWaitFor([consultar] { return consultar->isEnabled(); }, 5000));
+    TModalScript janelas;
+    janelas.Expect("TfrmConsultaNFCE", [](QDialog &d) {
+        auto &frm = static_cast<TfrmConsultaNFCE &>(d);
+        ASSERT_EQ(frm.dbgListaNFCE->rowCount(), 1);
+        // Before the event's own answer, the authority's answer as the
+        // component shows it, with its times: read back whole.
+        ScriptedBoxes caixas(TBoxScript::OthersAnswered);
+        caixas.ExpectInput("Justificativa", "JUSTIFICATIVA DO CANCELAMENTO:", "Venda registrada em duplicidade");
+        caixas.Expect("135 - Evento registrado e vinculado a NF-e", ApplicationTitle());
+        QTest::mouseClick(frm.btCancelarNFCE, Qt::LeftButton);
+        const QStringList textos = caixas.Texts();
+        ASSERT_EQ(textos.size(), 3) << Q(textos.join(" | "));
+        EXPECT_TRUE(textos[1].startsWith("Versão Layout: 1.00")) << Q(textos[1]);
+        EXPECT_TRUE(textos[1].contains("Status Código: 128")) << Q(textos[1]);
+        QTest::mouseClick(frm.btFechar, Qt::LeftButton);
+    });
+    QTest::mouseClick(consultar, Qt::LeftButton);
+    EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
+    EXPECT_EQ(demo.Capas()[0][0], "CANCELADA");
 }
 
 TEST(DemoInstallation, AnUnreachableAuthoritySellsInContingencyAndBothGoLater)

@@ -11,6 +11,8 @@
 
 #include "app/setup/demo_setup.h"
 
+#include "app/setup/demo_certificate.h"
+
 #include "app/counter/caixa.h"
 #include "app/shell/frm_principal.h"
 #include "app/shell/program.h"
@@ -18,8 +20,12 @@
 #include "app/shell/qt_translations.h"
 #include "app/shell/startup_test_support.h"
 #include "fiscal/core/ini_file.h"
+#include "fiscal/validation/tax_id_validation.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/local_authority_test_support.h"
+#include "platform/db/db_test_support.h"
+#include "platform/db/z_query.h"
+#include "platform/protect/protected_value.h"
 #include "platform/report/report_test_support.h"
 #include "platform/ui/window_registry.h"
 #include "testing/qstring_printer.h"
@@ -170,10 +176,12 @@ inline void ApontarParaAutoridadeDeTeste(const QString &home, const QString &end
 }
 
 // The demo installation in a folder of its own, the local authority that
-// trusts its test certificate, and the program started on it.
+// trusts its test certificate, and the program started on it. With
+// `cnpjEmpresa` ("12.ABC.345/01DE-35") the company has that CNPJ instead,
+// and the test certificate is made again for it.
 class TDemoNoAr {
 public:
-    TDemoNoAr()
+    explicit TDemoNoAr(const QString &cnpjEmpresa = QString())
     {
         OffscreenApp();
         CarregarTraducoesQt(*QCoreApplication::instance());
@@ -181,8 +189,10 @@ public:
         Protect::SetKeyFilePath(home.filePath("protecao.key"));
         errosDaInstalacao = ErrosDe([this] {
             senha = CriarInstalacaoDemo(home.path(), 1000, vnftest::TemplatesDir(),
-                                        vnftest::SharedDir() + "/schemas/PL_009_V4");
+                                        vnftest::SharedDir() + "/schemas");
         });
+        if (!cnpjEmpresa.isEmpty())
+            TrocarCNPJDaEmpresa(cnpjEmpresa);
         sefaz = std::make_unique<EngineTest::TAutoridadeLocal>(home.filePath("certificado-teste.pem"));
         ApontarParaAutoridadeDeTeste(home.path(), sefaz->UrlBase(), sefaz->CaServidor());
         QFile::remove(SettingsFileName());
@@ -235,14 +245,17 @@ public:
         QTest::keyClicks(e, texto);
         QTest::keyClick(e, Qt::Key_Return);
     }
-    // A new sale (F2), for the customer of that code when given, its items
-    // by code and quantity, closed (F8) and paid in cash.
+    // A new sale (F2), for the customer of that code when given (or found by
+    // `nome`, a name or a piece of the CNPJ typed in the customer's name
+    // field), its items by code and quantity, closed (F8) and paid in cash.
     void Venda(const std::vector<std::pair<const char *, const char *>> &itens, const char *pago,
-               const char *cliente = nullptr)
+               const char *cliente = nullptr, const char *nome = nullptr)
     {
         Tecla(Qt::Key_F2);
         if (cliente)
             Digita("edCodCliente", QString::fromLatin1(cliente));
+        if (nome)
+            Digita("edNomeCliente", QString::fromUtf8(nome));
         for (const auto &[codigo, quantidade] : itens) {
             Digita("edCodProd", QString::fromLatin1(codigo));
             Digita("edQuantProd", QString::fromLatin1(quantidade));
@@ -282,6 +295,27 @@ public:
         for (const QFileInfo &f : QDir(home.filePath("pdf")).entryInfoList({"*.pdf"}, QDir::Files, QDir::Name))
             r << f.filePath();
         return r;
+    }
+
+    // The company's CNPJ in EMPRESA, and a test certificate of it under the
+    // password the settings keep.
+    void TrocarCNPJDaEmpresa(const QString &cnpj)
+    {
+        {
+            TZConnection con;
+            con.Database = home.filePath("BD/NFCE.FDB");
+            con.Connect();
+            TZQuery q(&con);
+            q.SQL.Add("update EMPRESA set CGC = :CGC");
+            q.ParamByName("CGC").SetAsString(cnpj);
+            q.ExecSQL();
+        }
+        TMemIniFile ini(home.filePath("vnFiscor.ini"));
+        const QString senhaCertificado =
+            Protect::UnprotectValue(ini.ReadString("Certificado", "Senha", QString()), QStringLiteral("Senha"));
+        CriarCertificadoTeste(home.filePath(kCertificadoTeste), home.filePath("certificado-teste.pem"),
+                              "MERCADO DEMONSTRACAO LTDA:" + FisValidador::LimparCNPJouCPF(cnpj),
+                              senhaCertificado.toLatin1());
     }
 
     QTemporaryDir home{TempTemplate("demo-road")};

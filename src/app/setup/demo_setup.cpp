@@ -9,6 +9,7 @@
 #include "data/schema/schema_upgrade.h"
 #include "app/shell/user_settings.h"
 #include "dfe/dfe_resources.h"
+#include "dfe/schema_packages.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscalfiles/sped_complement.h"
 #include "platform/db/z_connection.h"
@@ -137,8 +138,11 @@ void GravarEmissao(TMemIniFile &settings, const QString &pasta, const QString &e
     settings.WriteString("Geral", "IdToken", QStringLiteral("000001"));
     settings.WriteString("Geral", "Token", Protect::ProtectValue(QStringLiteral("CSC-HOMOLOGACAO-DEMO-0001"),
                                                                   QStringLiteral("Token")));
-    if (!esquemas.isEmpty())
-        settings.WriteString("Geral", "PathSchemas", esquemas);
+    if (!esquemas.isEmpty()) {
+        const QString destino = pasta + QStringLiteral("/Schemas");
+        SchemaPackages::CopiarPara(esquemas, destino);
+        settings.WriteString("Geral", "PathSchemas", destino);
+    }
     settings.WriteString("WebService", "UF", QStringLiteral("SP"));
     settings.WriteInteger("WebService", "Ambiente", 1); // homologação
     settings.WriteBool("Arquivos", "Salvar", true);

@@ -24,7 +24,8 @@
 // modelos: the folder of the shipped templates (none copied when empty;
 // when one of them is missing there, nothing is made and the error names
 // them and the folder);
-// esquemas: the folder of the official schemas (the default when empty).
+// esquemas: the folder holding the official schema packages, copied into the
+// installation's "Schemas" folder (SchemaPackages); none when empty.
 QString CriarInstalacaoDemo(const QString &pasta, int iteracoes = 600000, const QString &modelos = QString(),
                             const QString &esquemas = QString());
 

@@ -135,15 +135,33 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
 }
 
 // The demo's first sale: built from the demo's rows and settings, signed
-// with its test certificate and valid against the official schema.
+// with its test certificate and valid against the official schema. The
+// set-up copied the packages the program names into "Schemas": the reform
+// package whole (documents, status, query, voiding), the events' package's
+// other files (the events with the alphanumeric CNPJ).
 TEST(DemoInstallation, FirstSaleBuildsSignsAndPassesTheSchema)
 {
     OffscreenApp();
     ScriptedBoxes boxes; // none expected: a box would say what failed
     QTemporaryDir home(TempTemplate("demo"));
     Protect::SetKeyFilePath(home.filePath("protecao.key"));
-    const QString esquemas = vnftest::SharedDir() + "/schemas/PL_009_V4";
+    const QString esquemas = vnftest::SharedDir() + "/schemas";
     CriarInstalacaoDemo(home.path(), 1000, QString(), esquemas);
+    const QString copia = home.filePath("Schemas");
+    EXPECT_EQ(TMemIniFile(home.filePath("vnFiscor.ini")).ReadString("Geral", "PathSchemas", ""), copia);
+    const auto bytes = [](const QString &arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(ausente)");
+    };
+    const std::pair<const char *, const char *> copias[] = {
+        {"nfe_v4.00.xsd", "PL_010e_v1.01"},         {"consSitNFe_v4.00.xsd", "PL_010e_v1.01"},
+        {"inutNFe_v4.00.xsd", "PL_010e_v1.01"},     {"tiposBasico_v4.00.xsd", "PL_010e_v1.01"},
+        {"envEventoCancNFe_v1.00.xsd", "PL_009_V4_eventos_cnpj_alfa"},
+        {"e110111_v1.00.xsd", "PL_009_V4_eventos_cnpj_alfa"}};
+    for (const auto &[nome, pacote] : copias)
+        EXPECT_EQ(bytes(copia + u'/' + QLatin1String(nome)),
+                  bytes(esquemas + u'/' + QLatin1String(pacote) + u'/' + QLatin1String(nome)))
+            << nome;
 
     TdmConexao dm;
     dm.conexFDB.HostName = QStringLiteral("LOCALHOST");

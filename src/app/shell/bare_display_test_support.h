@@ -104,7 +104,7 @@ public:
         OffscreenApp();
         Protect::SetKeyFilePath(home.filePath(QStringLiteral("config/vnFiscor/protecao.key")));
         senha = CriarInstalacaoDemo(home.path(), 1000, vnftest::TemplatesDir(),
-                                    vnftest::SharedDir() + "/schemas/PL_009_V4");
+                                    vnftest::SharedDir() + "/schemas");
         sefaz = std::make_unique<EngineTest::TAutoridadeLocal>(home.filePath(QStringLiteral("certificado-teste.pem")));
         TFisNFe servicos(nullptr);
         sefaz->Configurar(servicos, home.path(), QStringLiteral("SP"));

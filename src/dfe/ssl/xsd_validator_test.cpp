@@ -123,6 +123,13 @@ TEST_F(XsdValidatorTest, ContentModelsAsLibXml2Judges)
         "</xs:choice>",
         "<xs:sequence/>",
         "",
+        // groups repeated a bounded number of times, or at least twice
+        "<xs:sequence><xs:element name=\"a\"/><xs:sequence minOccurs=\"0\" maxOccurs=\"3\"><xs:element name=\"b\"/>"
+        "<xs:element name=\"c\" minOccurs=\"0\"/></xs:sequence></xs:sequence>",
+        "<xs:choice minOccurs=\"2\" maxOccurs=\"3\"><xs:element name=\"a\"/><xs:element name=\"b\" "
+        "maxOccurs=\"2\"/></xs:choice>",
+        "<xs:sequence minOccurs=\"2\" maxOccurs=\"unbounded\"><xs:element name=\"a\"/>"
+        "<xs:element name=\"b\" minOccurs=\"0\"/></xs:sequence>",
     };
     std::vector<QByteArray> filhos{""};
     for (std::size_t i = 0; i < filhos.size() && filhos[i].count('<') < 10; ++i)
@@ -287,6 +294,64 @@ TEST_F(XsdValidatorTest, DeepDocumentsAreLeftToLibXml2)
 
 // Schemas using what the model does not take have no fast form (libxml2
 // compiles each of them).
+// A schema included without a targetNamespace takes the including one's, and
+// so do the names it refers to without a prefix (as the reform package's
+// DFeTiposBasicos is included).
+TEST_F(XsdValidatorTest, AnIncludedSchemaWithoutANamespaceTakesTheIncluders)
+{
+    const QString camaleao = dir.filePath("sem_namespace.xsd");
+    QFile f(camaleao);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" elementFormDefault=\"qualified\">"
+            "<xs:simpleType name=\"TSigla\"><xs:restriction base=\"xs:string\"><xs:pattern value=\"[A-Z]{2}\"/>"
+            "</xs:restriction></xs:simpleType>"
+            "<xs:complexType name=\"TPar\"><xs:sequence><xs:element name=\"s\" type=\"TSigla\"/></xs:sequence>"
+            "</xs:complexType></xs:schema>");
+    f.close();
+    const QString esquema = Esquema("<xs:include schemaLocation=\"sem_namespace.xsd\"/>"
+                                    "<xs:element name=\"m\" type=\"TPar\"/>");
+    std::string motivo;
+    const auto schema = TSchema::Compilar(esquema, &motivo);
+    ASSERT_TRUE(schema) << motivo;
+    for (const QByteArray &s : {QByteArray("<s>AB</s>"), QByteArray("<s>ab</s>"), QByteArray("<s xmlns=\"\">AB</s>"),
+                                QByteArray("<t>AB</t>")}) {
+        const QByteArray doc = Raiz("m", "", s);
+        EXPECT_EQ(DFeXsd::Aceita(*schema, doc), LibXml2Aceita(doc, esquema)) << s.toStdString();
+    }
+    EXPECT_TRUE(DFeXsd::Aceita(*schema, Raiz("m", "", "<s>AB</s>")));
+}
+
+// A bound is not checked by the fast form: the schema has one, and every
+// value of the bounded type is left to libxml2 (as the reform package's
+// xs:gYearMonth from "2025-01" is).
+TEST_F(XsdValidatorTest, BoundedValuesAreLeftToLibXml2)
+{
+    const QString esquema = Esquema(
+        "<xs:element name=\"r\"><xs:complexType><xs:sequence>"
+        "<xs:element name=\"n\" minOccurs=\"0\"><xs:simpleType><xs:restriction base=\"xs:unsignedShort\">"
+        "<xs:maxInclusive value=\"9\"/></xs:restriction></xs:simpleType></xs:element>"
+        "<xs:element name=\"c\" minOccurs=\"0\"><xs:simpleType><xs:restriction base=\"xs:gYearMonth\">"
+        "<xs:minInclusive value=\"2025-01\"/></xs:restriction></xs:simpleType></xs:element>"
+        "</xs:sequence></xs:complexType></xs:element>");
+    std::string motivo;
+    const auto schema = TSchema::Compilar(esquema, &motivo);
+    ASSERT_TRUE(schema) << motivo;
+    EXPECT_TRUE(DFeXsd::Aceita(*schema, Raiz("r", "", "")));
+    const struct {
+        const char *filho;
+        bool valido;
+    } casos[] = {{"<n>5</n>", true}, {"<n>10</n>", false}, {"<c>2026-07</c>", true}, {"<c>2024-12</c>", false},
+                 {"<c>2026-13</c>", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.filho);
+        const QByteArray doc = Raiz("r", "", c.filho);
+        EXPECT_FALSE(DFeXsd::Aceita(*schema, doc));
+        EXPECT_EQ(LibXml2Aceita(doc, esquema), c.valido);
+        QString msg;
+        EXPECT_EQ(DFeLibXml2::ValidarSchema(doc, esquema, msg), c.valido) << msg.toStdString();
+    }
+}
+
 TEST_F(XsdValidatorTest, SchemasOutsideTheSubsetHaveNoFastForm)
 {
     const char *casos[] = {
@@ -314,10 +379,8 @@ TEST_F(XsdValidatorTest, SchemasOutsideTheSubsetHaveNoFastForm)
         "</xs:complexType></xs:element>",
         "<xs:element name=\"r\"><xs:simpleType><xs:restriction base=\"xs:decimal\"><xs:minInclusive value=\"1\"/>"
         "</xs:restriction></xs:simpleType></xs:element>",
-        "<xs:element name=\"r\"><xs:simpleType><xs:restriction base=\"xs:unsignedShort\">"
-        "<xs:maxInclusive value=\"9\"/></xs:restriction></xs:simpleType></xs:element>",
         "<xs:element name=\"r\"/>",
-        "<xs:element name=\"r\"><xs:complexType><xs:sequence maxOccurs=\"3\"><xs:element name=\"a\" "
+        "<xs:element name=\"r\"><xs:complexType><xs:sequence maxOccurs=\"65\"><xs:element name=\"a\" "
         "type=\"xs:string\"/></xs:sequence></xs:complexType></xs:element>",
         "<xs:element name=\"r\"><xs:complexType><xs:sequence><xs:element name=\"a\" maxOccurs=\"unbounded\">"
         "<xs:complexType><xs:attribute name=\"k\" type=\"xs:string\"/></xs:complexType></xs:element></xs:sequence>"

@@ -25,6 +25,42 @@ void Unir(std::vector<int> &a, const std::vector<int> &b)
             a.push_back(x);
 }
 
+// A group repeated from m to n times (n > 1, or m > 1) as the sequence of
+// its copies: m required ones, then n - m nested optional ones
+// (G (G (G)?)?)?, so that every repetition matches one way only; for an
+// unbounded n, m - 1 copies and one repeated. Nothing for a count too large
+// to copy.
+std::optional<TParticula> Desdobrado(const TParticula &g)
+{
+    constexpr int kMaximoDeCopias = 64;
+    if (g.minimo > kMaximoDeCopias || g.maximo > kMaximoDeCopias)
+        return std::nullopt;
+    TParticula uma = g;
+    uma.minimo = uma.maximo = 1;
+    TParticula r;
+    r.tipo = TParticula::Sequencia;
+    if (g.maximo == -1) {
+        r.filhos.assign(std::size_t(g.minimo - 1), uma);
+        uma.maximo = -1;
+        r.filhos.push_back(uma);
+        return r;
+    }
+    r.filhos.assign(std::size_t(g.minimo), uma);
+    std::optional<TParticula> cauda;
+    for (int i = g.minimo; i < g.maximo; ++i) {
+        TParticula opcional;
+        opcional.tipo = TParticula::Sequencia;
+        opcional.minimo = 0;
+        opcional.filhos.push_back(uma);
+        if (cauda)
+            opcional.filhos.push_back(std::move(*cauda));
+        cauda = std::move(opcional);
+    }
+    if (cauda)
+        r.filhos.push_back(std::move(*cauda));
+    return r;
+}
+
 class TConstrutor {
 public:
     std::optional<TParte> Visitar(const TParticula &p)
@@ -38,8 +74,10 @@ public:
                          p.minimo, p.maximo, false, {}});
             return TParte{p.minimo == 0, {i}, {i}};
         }
-        if (p.minimo > 1 || (p.maximo != 1 && p.maximo != -1))
-            return std::nullopt;
+        if (p.minimo > 1 || (p.maximo != 1 && p.maximo != -1)) {
+            const std::optional<TParticula> copias = Desdobrado(p);
+            return copias ? Visitar(*copias) : std::nullopt;
+        }
         TParte r;
         r.anulavel = p.tipo == TParticula::Sequencia;
         for (const TParticula &filho : p.filhos) {

@@ -38,9 +38,9 @@ struct TParticula {
 // The first bytes of a name (up to eight) as one word, zeros after it.
 std::uint64_t Prefixo(QByteArrayView nome);
 
-// The automaton of the particle; nothing when the model holds what it does
-// not take (a group repeated a bounded number of times other than once, or
-// at least twice).
+// The automaton of the particle; a group repeated a bounded number of times
+// (or at least m > 1 times) is taken as the sequence of its copies; nothing
+// when it would take more than 64 copies.
 std::optional<TModelo> CompilarModelo(const TParticula &raiz);
 
 // Where the children of one element stand in its model: the states (a

@@ -125,6 +125,9 @@ struct TDocumento {
     DFeLibXml2::XmlDoc xml;
     std::string alvo;         // targetNamespace
     bool qualificado = false; // elementFormDefault="qualified"
+    // Included without a targetNamespace of its own: it takes the including
+    // schema's, and so do the unqualified names it refers to.
+    bool camaleao = false;
 };
 
 struct TTipo {
@@ -140,7 +143,9 @@ class TCompilador {
 public:
     explicit TCompilador(TSchema &schema) : FSchema(schema) {}
 
-    void Carregar(const QString &arquivo, const std::string *alvoEsperado)
+    // `incluido`: by xs:include, where a schema without a targetNamespace
+    // takes the expected one.
+    void Carregar(const QString &arquivo, const std::string *alvoEsperado, bool incluido = false)
     {
         const QString caminho = QFileInfo(arquivo).canonicalFilePath();
         QFile f(caminho);
@@ -162,6 +167,10 @@ public:
         SoAtributos(raiz, {"targetNamespace", "elementFormDefault", "attributeFormDefault", "version", "blockDefault",
                            "finalDefault"});
         doc.alvo = Atributo(raiz, "targetNamespace").value_or(std::string());
+        if (incluido && alvoEsperado && doc.alvo.empty() && !alvoEsperado->empty()) {
+            doc.alvo = *alvoEsperado;
+            doc.camaleao = true;
+        }
         if (alvoEsperado && doc.alvo != *alvoEsperado)
             Recusar(raiz, "targetNamespace \"" + doc.alvo + "\" onde se esperava \"" + *alvoEsperado + "\"");
         const std::string forma = Atributo(raiz, "elementFormDefault").value_or("unqualified");
@@ -177,7 +186,7 @@ public:
             const std::string_view nome = Nome(c);
             if (nome == "include") {
                 SoAtributos(c, {"schemaLocation"});
-                Carregar(pasta + QString::fromStdString(Exigido(c, "schemaLocation")), &doc.alvo);
+                Carregar(pasta + QString::fromStdString(Exigido(c, "schemaLocation")), &doc.alvo, true);
             } else if (nome == "import") {
                 SoAtributos(c, {"namespace", "schemaLocation"});
                 const std::string ns = Atributo(c, "namespace").value_or(std::string());
@@ -209,6 +218,16 @@ public:
     }
 
 private:
+    // A QName as the node's schema file means it (a chameleon's names without
+    // a namespace are in the namespace it took).
+    TNomeQ ResolverNoDocumento(const xmlNode *n, const std::string &valor) const
+    {
+        TNomeQ q = Resolver(n, valor);
+        if (const TDocumento *doc = FDocDe.at(n->doc); q.ns.empty() && doc->camaleao)
+            q.ns = doc->alvo;
+        return q;
+    }
+
     const TTipoSimples *Embutido(int indice)
     {
         auto [it, novo] = FEmbutidos.try_emplace(indice, nullptr);
@@ -225,7 +244,7 @@ private:
     // The type a QName names (a built-in or a global type).
     TTipo TipoNomeado(const xmlNode *n, const std::string &valor)
     {
-        const TNomeQ q = Resolver(n, valor);
+        const TNomeQ q = ResolverNoDocumento(n, valor);
         if (q.ns == kXs) {
             int indice = 0;
             if (!DFeXsd::Embutido(q.local, &indice))
@@ -302,7 +321,10 @@ private:
                                   : valor == "collapse" ? TEspaco::Colapsar
                                                         : (Recusar(f, "whiteSpace \"" + valor + "\""), TEspaco{});
                 t.espaco = std::max(t.espaco, e);
-            } else
+            } else if (nome == "minInclusive" || nome == "maxInclusive" || nome == "minExclusive" ||
+                       nome == "maxExclusive")
+                passo.limites = true;
+            else
                 Recusar(f, "faceta xs:" + std::string(nome));
         }
         std::sort(passo.enumeracao.begin(), passo.enumeracao.end());
@@ -361,7 +383,7 @@ private:
         if (particula) {
             std::optional<TModelo> modelo = CompilarModelo(*particula);
             if (!modelo)
-                Recusar(n, "grupo repetido um número limitado de vezes");
+                Recusar(n, "grupo repetido mais de 64 vezes");
             t.conteudo = TConteudo::Elementos;
             t.modelo = std::move(*modelo);
         }
@@ -402,7 +424,7 @@ private:
             if (std::optional<std::string> ref = Atributo(n, "ref")) {
                 if (Atributo(n, "name") || Atributo(n, "type") || !Filhos(n).empty())
                     Recusar(n, "ref= com declaração");
-                const std::string chave = Resolver(n, *ref).Chave();
+                const std::string chave = ResolverNoDocumento(n, *ref).Chave();
                 auto it = FElementosGlobais.find(chave);
                 if (it == FElementosGlobais.end())
                     Recusar(n, "elemento desconhecido " + chave);

@@ -12,14 +12,17 @@
 //   else
 //       motivo;  // "xs:any num modelo de conteúdo (.../leiauteEvento_v1.00.xsd, linha 85)"
 //
-// Taken: xs:include and xs:import with a schemaLocation; element
+// Taken: xs:include (of a schema without a targetNamespace too, which takes
+// the including one's) and xs:import with a schemaLocation; element
 // declarations, global and local (name, a named or an inline type, ref=,
 // minOccurs, maxOccurs), with xs:unique over "./*" by one attribute; complex
 // types of xs:sequence, xs:choice and elements (a group once or unbounded),
 // attributes (use optional or required, fixed) and xs:simpleContent
 // xs:extension of a simple type; simple types as xs:restriction chains down
 // to a built-in of xsd_simple_type.cpp, with xs:enumeration, xs:length,
-// xs:minLength, xs:maxLength, xs:pattern and xs:whiteSpace.
+// xs:minLength, xs:maxLength, xs:pattern and xs:whiteSpace; a type with a
+// bound (xs:minInclusive, xs:maxExclusive and the like) is taken, its values
+// always unsure.
 #pragma once
 
 #include "dfe/xsd/xsd_pattern.h"
@@ -49,6 +52,9 @@ struct TPasso {
     long long comprimento = -1; // length, in code points; -1 when not given
     long long minimo = -1;      // minLength
     long long maximo = -1;      // maxLength
+    // A bound (minInclusive and the like) is not checked here: every value
+    // of the step is unsure, and so left to libxml2.
+    bool limites = false;
 };
 
 struct TTipoSimples {

@@ -30,6 +30,7 @@ using enum TMedida;
     X("base64Binary", Colapsar, Octetos, false, false, XML_SCHEMAS_BASE64BINARY)                                       \
     X("dateTime", Colapsar, Nenhuma, false, false, XML_SCHEMAS_DATETIME)                                               \
     X("date", Colapsar, Nenhuma, false, false, XML_SCHEMAS_DATE)                                                       \
+    X("gYearMonth", Colapsar, Nenhuma, false, false, XML_SCHEMAS_GYEARMONTH)                                           \
     X("unsignedShort", Colapsar, Nenhuma, false, false, XML_SCHEMAS_USHORT)
 
 #define VNF_XSD_EMBUTIDO(nome, espaco, medida, textual, id, tipo) TEmbutido{nome, espaco, medida, textual, id, int(tipo)},
@@ -63,6 +64,8 @@ long long ContarOctetos(std::string_view valor)
 
 bool PassaNoPasso(const TPasso &passo, const TEmbutido &tipo, std::string_view valor)
 {
+    if (passo.limites)
+        return false; // unsure
     if (passo.comprimento >= 0 || passo.minimo >= 0 || passo.maximo >= 0) {
         const long long tamanho = Medida(tipo, valor);
         if ((passo.comprimento >= 0 && tamanho != passo.comprimento) || (passo.minimo >= 0 && tamanho < passo.minimo) ||

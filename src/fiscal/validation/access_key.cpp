@@ -9,32 +9,75 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
+namespace FisDFeUtil {
+
+QString LimparChave(const QString &texto)
+{
+    QString limpa;
+    limpa.reserve(texto.size());
+    for (const QChar c : texto) {
+        const QChar u = c.unicode() >= u'a' && c.unicode() <= u'z' ? QChar(c.unicode() - 0x20) : c;
+        if (FisUtil::CharIsNum(u) || (!limpa.isEmpty() && FisValidador::ValorAlfanumerico(u) >= 0))
+            limpa += u;
+    }
+    return limpa;
+}
+
+namespace {
+
+// [0-9]{6}[A-Z0-9]{12}[0-9]{26}, or its first 43 places.
+bool FormaDaChave(const QString &c)
+{
+    for (qsizetype i = 0; i < c.size(); ++i)
+        if (!(i >= 6 && i < 18 ? FisValidador::ValorAlfanumerico(c[i]) >= 0 : FisUtil::CharIsNum(c[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ChaveComLetras(const QString &texto)
+{
+    return texto.size() == 44 && FormaDaChave(texto) &&
+           std::any_of(texto.begin(), texto.end(), [](QChar c) { return !FisUtil::CharIsNum(c); });
+}
+
+} // namespace FisDFeUtil
+
 namespace pcnAuxiliar {
+
+using FisDFeUtil::FormaDaChave;
 
 bool GerarDigito(int &digito, const QString &chave)
 {
-    const QString digitos = FisUtil::OnlyNumber(chave);
+    const QString caracteres = FisDFeUtil::LimparChave(chave);
     digito = 0;
-    if (digitos.size() < 43)
+    if (caracteres.size() < 43)
         return false;
-    digito = FisValidador::Modulo11(digitos.left(43), 2, 9).toInt();
-    return digitos.size() == 43;
+    FisValidador::TFisCalcDigito calc;
+    calc.Documento = caracteres.left(43);
+    calc.Alfanumerico = true;
+    calc.Calcular();
+    digito = calc.DigitoFinal();
+    return caracteres.size() == 43;
 }
 
 bool ValidarChave(const QString &chave)
 {
-    const QString digitos = FisUtil::OnlyNumber(chave);
-    if (digitos.size() != 44)
+    const QString caracteres = FisDFeUtil::LimparChave(chave);
+    if (caracteres.size() != 44 || !FormaDaChave(caracteres))
         return false;
     int digito = 0;
-    if (!GerarDigito(digito, digitos.left(43)) || digito != digitos.right(1).toInt())
+    if (!GerarDigito(digito, caracteres.left(43)) || digito != caracteres.right(1).toInt())
         return false;
-    if (!ValidarCodigoUF(digitos.left(2).toInt()) || !ValidarAAMM(digitos.mid(2, 4)))
+    if (!ValidarCodigoUF(caracteres.left(2).toInt()) || !ValidarAAMM(caracteres.mid(2, 4)))
         return false;
-    const int serie = digitos.mid(22, 3).toInt();
+    const int serie = caracteres.mid(22, 3).toInt();
     if (serie >= 920 && serie <= 969)
-        return ValidarCPF(digitos.mid(9, 11));
-    return ValidarCNPJ(digitos.mid(6, 14));
+        return ValidarCPF(caracteres.mid(9, 11));
+    return ValidarCNPJ(caracteres.mid(6, 14));
 }
 
 } // namespace pcnAuxiliar
@@ -48,8 +91,8 @@ constexpr int kCodigosInvalidos[] = {
     12345678, 23456789, 34567890, 45678901, 56789012, 67890123, 78901234, 89012345, 90123456, 1234567,
 };
 
-// The key's digits, or empty text.
-QString Digitos(const QString &chave) { return FisUtil::OnlyNumber(chave); }
+// The key's characters, or empty text.
+QString Digitos(const QString &chave) { return LimparChave(chave); }
 
 bool Modelo59(const QString &digitos)
 {
@@ -95,14 +138,15 @@ QString GerarChaveAcesso(int codigoUF, TDateTime dataEmissao, const QString &cnp
     chave += FisUtil::IntToStrZero(codigoUF, 2);
     chave += FisUtil::IntToStrZero(ano % 100, 2);
     chave += FisUtil::IntToStrZero(mes, 2);
-    chave += FisUtil::PadLeft(FisUtil::OnlyNumber(cnpjCpf), 14, u'0');
+    chave += FisUtil::PadLeft(FisValidador::LimparCNPJouCPF(cnpjCpf), 14, u'0');
     chave += FisUtil::IntToStrZero(modelo, 2);
     chave += FisUtil::IntToStrZero(serie, 3);
     chave += FisUtil::IntToStrZero(numero, 9);
     chave += FisUtil::IntToStrZero(tipoEmissao, 1);
     chave += FisUtil::IntToStrZero(codigo, 8);
-    chave += FisValidador::Modulo11(chave, 2, 9);
-    return chave;
+    int digito = 0;
+    pcnAuxiliar::GerarDigito(digito, chave);
+    return chave + QChar(u'0' + digito);
 }
 
 QString FormatarChaveAcesso(const QString &chave)

@@ -79,6 +79,49 @@ TEST(AccessKey, CheckDigitAndValidation)
         pcnAuxiliar::ValidarChave(GerarChaveAcesso(35, EncodeDate(2021, 6, 1), u"52998224725"_s, 1, 7, 1, 5, 55)));
 }
 
+// An issuer with an alphanumeric CNPJ: [0-9]{6}[A-Z0-9]{12}[0-9]{26}, the
+// check digit over all 43 characters, each its ASCII code minus 48 (the
+// note's Anexo II); the numeric keys above keep theirs.
+TEST(AccessKey, AlphanumericCnpjKeyAsTheNoteComputesIt)
+{
+    const QString chave = u"35260712ABC34501DE35550010000001231000001323"_s;
+    EXPECT_EQ(Q(GerarChaveAcesso(35, EncodeDate(2026, 7, 6), u"12.abc.345/01de-35"_s, 1, 123, 1, 132, 55)), Q(chave));
+    int digito = -1;
+    EXPECT_TRUE(pcnAuxiliar::GerarDigito(digito, chave.left(43)));
+    EXPECT_EQ(digito, 3);
+    EXPECT_EQ(Q(FormatarChaveAcesso(chave)), Q(u"3526 0712 ABC3 4501 DE35 5500 1000 0001 2310 0000 1323"_s));
+    EXPECT_EQ(Q(LimparChave(u"NFe "_s + FormatarChaveAcesso(chave).toLower())), Q(chave));
+    EXPECT_EQ(Q(ExtrairCNPJChaveAcesso(chave)), Q(u"12ABC34501DE35"_s));
+    EXPECT_EQ(Q(ExtrairModeloChaveAcesso(chave)), Q(u"55"_s));
+    EXPECT_EQ(ExtrairUFChaveAcesso(chave), 35);
+    EXPECT_EQ(ExtrairSerieChaveAcesso(chave), 1);
+    EXPECT_EQ(ExtrairCodigoChaveAcesso(chave), 132);
+    EXPECT_EQ(ExtrairDigitoChaveAcesso(chave), 3);
+
+    // A key with its check digit right for whatever its 43 characters hold.
+    const auto comDigito = [](const QString &c43) {
+        int d = 0;
+        pcnAuxiliar::GerarDigito(d, c43);
+        return c43 + QString::number(d);
+    };
+    const struct {
+        QString chave;
+        bool valida;
+        const char *porque;
+    } cases[] = {
+        {chave, true, "as built"},
+        {u"NFe"_s + chave.toLower(), true, "an Id, lower case"},
+        {u"35260712BAC34501DE35550010000001231000001323"_s, false, "two letters swapped"},
+        {u"35260712ABD34501DE35550010000001231000001323"_s, false, "a letter changed"},
+        {u"35260712ABC34501DE35550010000001231000001324"_s, false, "a wrong check digit"},
+        {comDigito(chave.left(20) + u'A' + chave.mid(21, 22)), false, "a letter past the CNPJ"},
+        {comDigito(chave.left(18) + u"A5"_s + chave.mid(20, 23)), false, "a letter in the CNPJ's digits"},
+        {comDigito(chave.left(18) + u"36"_s + chave.mid(20, 23)), false, "the CNPJ's digits wrong"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pcnAuxiliar::ValidarChave(c.chave), c.valida) << c.porque << " " << Q(c.chave);
+}
+
 TEST(AccessKey, NumericCode)
 {
     for (int invalido : {0, 11111111, 99999999, 12345678, 90123456, 1234567})

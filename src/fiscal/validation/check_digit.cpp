@@ -2,6 +2,8 @@
 
 #include "fiscal/util/fis_util_text.h"
 
+#include <algorithm>
+
 namespace FisValidador {
 
 void TFisCalcDigito::CalculoPadrao()
@@ -10,6 +12,13 @@ void TFisCalcDigito::CalculoPadrao()
     MultiplicadorFinal = 9;
     MultiplicadorAtual = 0;
     FormulaDigito = frModulo11;
+    Alfanumerico = false;
+}
+
+int ValorAlfanumerico(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') ? int(u) - 48 : -1;
 }
 
 void TFisCalcDigito::Calcular()
@@ -25,7 +34,9 @@ void TFisCalcDigito::Calcular()
 
     for (qsizetype i = Documento.size() - 1; i >= 0; --i) {
         const QChar c = Documento[i];
-        const int valor = FisUtil::CharIsNum(c) ? c.unicode() - u'0' : 0;
+        const int valor = FisUtil::CharIsNum(c) ? c.unicode() - u'0'
+            : Alfanumerico                      ? std::max(ValorAlfanumerico(c), 0)
+                                                : 0;
         int produto = valor * peso;
         if (FormulaDigito == frModulo10 && produto > 9) {
             // Sum of the first two decimal digits of the product (14 adds 5).

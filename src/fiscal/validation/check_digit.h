@@ -1,6 +1,7 @@
 // Check-digit calculator of the document validator: a weighted sum of the
 // digits taken from the right, with the modulus-11 and modulus-10 formulas,
-// and the modulus-11 digit used for access keys.
+// and the modulus-11 digit used for access keys. The CNPJ and the access key
+// weigh letters too, each by its ASCII code minus 48 (A = 17).
 //
 //   FisValidador::TFisCalcDigito calc;
 //   calc.Documento = QStringLiteral("529982247");
@@ -26,8 +27,11 @@ public:
     // Starting weight when it lies within the range; never changed by Calcular.
     int MultiplicadorAtual = 0;
     TFisCalcDigFormula FormulaDigito = frModulo11;
+    // Letters A-Z weigh ValorAlfanumerico (A = 17) instead of 0, as in the
+    // CNPJ and the access key; digits weigh the same either way.
+    bool Alfanumerico = false;
 
-    // Weights 2 to 9, no starting weight, modulus 11.
+    // Weights 2 to 9, no starting weight, modulus 11, letters weighing 0.
     void CalculoPadrao();
     void Calcular();
 
@@ -40,6 +44,11 @@ private:
     int fModuloFinal = 0;
     int fDigitoFinal = 0;
 };
+
+// The value a character weighs in the CNPJ's and the access key's check
+// digits: its ASCII code minus 48, so that a digit keeps its value and
+// A = 17 ... Z = 42; -1 for any other character (lower case included).
+int ValorAlfanumerico(QChar c);
 
 // Modulus-11 check digit of `digitos` with weights cycling from
 // `pesoInicial` to `pesoFinal` (from the right); remainders 0 and 1 give "0".

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace FisValidador;
 
 TEST(CalcDigito, HeaderExample)
@@ -87,4 +89,24 @@ TEST(CalcDigito, Modulo11GivesZeroForRemainderZeroAndOne)
     EXPECT_EQ(Modulo11(QStringLiteral("5"), 2, 9), QStringLiteral("1"));   // remainder 10
     // weights 1 to 18 wrap after 18 positions: 19 ones sum to 171 + 1
     EXPECT_EQ(Modulo11(QString(19, u'1'), 1, 18), QStringLiteral("4"));
+}
+
+TEST(CalcDigito, AlphanumericWeighsLettersByTheirAsciiCodeLess48)
+{
+    const std::pair<char16_t, int> valores[] = {{u'0', 0}, {u'9', 9}, {u'A', 17}, {u'B', 18}, {u'Z', 42},
+                                                {u'a', -1}, {u'*', -1}, {u'Á', -1}, {u' ', -1}};
+    for (const auto &[c, v] : valores)
+        EXPECT_EQ(ValorAlfanumerico(QChar(c)), v) << char(c);
+
+    TFisCalcDigito calc;
+    calc.Documento = QStringLiteral("1A34");
+    calc.Alfanumerico = true;
+    calc.Calcular();
+    // 4*2 + 3*3 + 17*4 + 1*5 = 90; 90 mod 11 = 2
+    EXPECT_EQ(calc.SomaDigitos(), 90);
+    EXPECT_EQ(calc.DigitoFinal(), 9);
+    // the standard weights leave letters at 0 again
+    calc.CalculoPadrao();
+    calc.Calcular();
+    EXPECT_EQ(calc.SomaDigitos(), 22);
 }

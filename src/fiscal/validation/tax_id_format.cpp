@@ -1,6 +1,7 @@
 #include "fiscal/validation/tax_id_format.h"
 
 #include "fiscal/util/fis_util_text.h"
+#include "fiscal/validation/tax_id_validation.h"
 #include "fiscal/core/text_trim.h"
 
 namespace FisValidador {
@@ -27,24 +28,25 @@ QString FormatarCPF(const QString &texto)
 
 QString FormatarCNPJ(const QString &texto)
 {
-    const QString d = FisUtil::PadLeft(FisUtil::OnlyNumber(texto), 14, u'0');
+    const QString d = FisUtil::PadLeft(LimparCNPJouCPF(texto), 14, u'0');
     return d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.mid(12, 2);
 }
 
 QString FormatarCNPJouCPF(const QString &texto)
 {
-    const QString d = FisUtil::OnlyNumber(texto);
-    if (d.isEmpty())
+    const QString rotulo = RotuloCNPJouCPF(texto);
+    if (rotulo.isEmpty())
         return QString();
-    return d.size() == 14 ? FormatarCNPJ(d) : FormatarCPF(d);
+    return rotulo == u"CNPJ" ? FormatarCNPJ(texto) : FormatarCPF(texto);
 }
 
 QString RotuloCNPJouCPF(const QString &texto)
 {
-    const qsizetype digitos = FisUtil::OnlyNumber(texto).size();
-    if (digitos == 0)
-        return QString();
-    return digitos == 14 ? QStringLiteral("CNPJ") : QStringLiteral("CPF");
+    // Fourteen digits and letters are a CNPJ, which may hold letters; a CPF
+    // holds digits alone.
+    if (LimparCNPJouCPF(texto).size() == 14)
+        return QStringLiteral("CNPJ");
+    return FisUtil::OnlyNumber(texto).isEmpty() ? QString() : QStringLiteral("CPF");
 }
 
 QString FormatarFone(const QString &fone, const QString &dddPadrao)

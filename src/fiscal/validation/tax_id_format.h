@@ -1,7 +1,8 @@
 // Display formats of CPF, CNPJ, phone numbers and postal codes, built from
-// the decimal digits of the input.
+// the decimal digits of the input (and a CNPJ's letters, upper-cased).
 //
 //   FisValidador::FormatarCNPJ(QStringLiteral("11222333000181"));  // "11.222.333/0001-81"
+//   FisValidador::FormatarCNPJ(QStringLiteral("12abc34501de35"));  // "12.ABC.345/01DE-35"
 //   FisValidador::FormatarCEP(1310100);                            // "01310-100"
 //   FisValidador::FormatarFone(QStringLiteral("33334444"), QStringLiteral("11"));  // "(11)3333-4444"
 #pragma once
@@ -12,11 +13,12 @@ namespace FisValidador {
 
 // "999.999.999-99", digits left-padded with '0' (or cut) to 11.
 QString FormatarCPF(const QString &texto);
-// "99.999.999/9999-99", digits left-padded with '0' (or cut) to 14.
+// "AA.AAA.AAA/AAAA-00", the LimparCNPJouCPF characters left-padded with '0'
+// (or cut) to 14.
 QString FormatarCNPJ(const QString &texto);
-// Empty without digits; CNPJ for exactly 14 digits, else CPF.
+// CNPJ for exactly 14 digits and letters; else empty without digits, or CPF.
 QString FormatarCNPJouCPF(const QString &texto);
-// The label of that text, by the same digits: "CNPJ", "CPF", or empty.
+// The label of that text, by the same rule: "CNPJ", "CPF", or empty.
 QString RotuloCNPJouCPF(const QString &texto);
 // Masked by digit count; the default area code is put in front of a number
 // of at most 9 digits. Empty for no digits or only zeros.

@@ -39,6 +39,10 @@ TEST(FormatarDocumento, CpfCnpj)
         {"191", "00.000.000/0001-91"},
         {"", "00.000.000/0000-00"},
         {"112223330001819", "11.222.333/0001-81"},
+        // an alphanumeric CNPJ, "AA.AAA.AAA/AAAA-00", lower case as upper
+        {"12ABC34501DE35", "12.ABC.345/01DE-35"},
+        {"12.abc.345/01de-35", "12.ABC.345/01DE-35"},
+        {"ABC34501DE56", "00.ABC.345/01DE-56"},
     };
     for (const FormatCase &c : cnpj)
         EXPECT_EQ(S(FormatarCNPJ(Q(c.in))), c.out) << c.in;
@@ -50,6 +54,7 @@ TEST(FormatarDocumento, CpfCnpj)
         {"52998224725", "529.982.247-25"},
         {"1234567890123", "123.456.789-01"},
         {"191", "000.000.001-91"},
+        {"12abc34501de35", "12.ABC.345/01DE-35"},
     };
     for (const FormatCase &c : either)
         EXPECT_EQ(S(FormatarCNPJouCPF(Q(c.in))), c.out) << c.in;
@@ -60,6 +65,7 @@ TEST(FormatarDocumento, CpfCnpj)
         {"12345678909", "CPF"},      {"123.456.789-09", "CPF"},
         {"11222333000181", "CNPJ"},  {"11.222.333/0001-81", "CNPJ"},
         {" 11 222 333 0001 81 ", "CNPJ"}, {"191", "CPF"},
+        {"12.ABC.345/01DE-35", "CNPJ"},
     };
     for (const FormatCase &c : rotulos)
         EXPECT_EQ(S(RotuloCNPJouCPF(Q(c.in))), c.out) << c.in;

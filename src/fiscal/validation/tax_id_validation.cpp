@@ -1,8 +1,11 @@
 #include "fiscal/validation/tax_id_validation.h"
 
 #include "fiscal/validation/document_validator.h"
+#include "fiscal/validation/check_digit.h"
 #include "fiscal/util/fis_util_text.h"
 #include "fiscal/validation/layout_code_checks.h"
+
+#include <algorithm>
 
 namespace FisValidador {
 
@@ -52,8 +55,15 @@ void TFisValidador::RegraCNPJ()
 {
     if (fAjustarTamanho)
         fDoctoValidado = FisUtil::PadLeft(fDoctoValidado, 14, u'0');
-    if (fDoctoValidado.size() != 14 || !FisUtil::StrIsNumber(fDoctoValidado)) {
-        fMsgErro = QStringLiteral("CNPJ deve ter 14 dígitos. (Apenas números)");
+    // Characters first, so that the message names a wrong one; then the
+    // length and the two check digits' places.
+    for (const QChar c : fDoctoValidado)
+        if (ValorAlfanumerico(c) < 0) {
+            fMsgErro = QStringLiteral("CNPJ com caractere inválido: \"%1\".").arg(c);
+            return;
+        }
+    if (fDoctoValidado.size() != 14 || !FisUtil::StrIsNumber(fDoctoValidado.right(2))) {
+        fMsgErro = QStringLiteral("CNPJ deve ter 14 caracteres: 12 letras ou números e 2 dígitos.");
         return;
     }
     if (fDoctoValidado == QLatin1String("00000000000000")) {
@@ -62,6 +72,7 @@ void TFisValidador::RegraCNPJ()
     }
 
     fModulo.CalculoPadrao();
+    fModulo.Alfanumerico = true;
     fModulo.Documento = fDoctoValidado.left(12);
     fModulo.Calcular();
     const QChar dv1 = QChar(u'0' + fModulo.DigitoFinal());
@@ -91,7 +102,25 @@ QString ValidarCNPJ(const QString &documento) { return ValidarDocumento(docCNPJ,
 
 QString ValidarCNPJouCPF(const QString &documento)
 {
-    return FisUtil::OnlyNumber(documento).size() >= 12 ? ValidarCNPJ(documento) : ValidarCPF(documento);
+    return LimparCNPJouCPF(documento).size() >= 12 ? ValidarCNPJ(documento) : ValidarCPF(documento);
+}
+
+QString LimparCNPJouCPF(const QString &documento)
+{
+    QString limpo;
+    limpo.reserve(documento.size());
+    for (const QChar c : documento) {
+        const QChar u = c.unicode() >= u'a' && c.unicode() <= u'z' ? QChar(c.unicode() - 0x20) : c;
+        if (ValorAlfanumerico(u) >= 0)
+            limpo += u;
+    }
+    return limpo;
+}
+
+bool CNPJAlfanumerico(const QString &documento)
+{
+    const QString limpo = LimparCNPJouCPF(documento);
+    return std::any_of(limpo.begin(), limpo.end(), [](QChar c) { return !FisUtil::CharIsNum(c); });
 }
 
 } // namespace FisValidador

@@ -1,3 +1,4 @@
+#include "fiscal/validation/check_digit.h"
 #include "fiscal/validation/document_validator.h"
 #include "fiscal/validation/tax_id_validation.h"
 
@@ -64,8 +65,9 @@ TEST(ValidarCNPJ, Messages)
         {"00000000000000", "CNPJ inválido."},
         // not refused as repeated digits, but by its check digits (right ones: 80)
         {"11111111111111", "CNPJ inválido."},
-        {"1122233300018", "CNPJ deve ter 14 dígitos. (Apenas números)"},
-        {"11 222 333 0001 81", "CNPJ deve ter 14 dígitos. (Apenas números)"},
+        {"1122233300018", "CNPJ deve ter 14 caracteres: 12 letras ou números e 2 dígitos."},
+        // an inner blank is a character of no CNPJ
+        {"11 222 333 0001 81", "CNPJ com caractere inválido: \" \"."},
         {"", "CNPJ não pode ser vazio."},
     };
     for (const DocCase &c : cases) {
@@ -79,14 +81,89 @@ TEST(ValidarCNPJouCPF, ChoosesTheRuleByDigitCount)
     const DocCase cases[] = {
         {"529.982.247-25", ""},
         {"11.222.333/0001-81", ""},
-        {"112223330001", "CNPJ deve ter 14 dígitos. (Apenas números)"},
-        {"1122233300018", "CNPJ deve ter 14 dígitos. (Apenas números)"},
+        {"112223330001", "CNPJ deve ter 14 caracteres: 12 letras ou números e 2 dígitos."},
+        {"1122233300018", "CNPJ deve ter 14 caracteres: 12 letras ou números e 2 dígitos."},
+        // letters count: an alphanumeric CNPJ goes to the CNPJ rule
+        {"12.ABC.345/01DE-35", ""},
+        {"12ABC34501D", "CPF deve ter 11 dígitos. (Apenas números)"},
         {"5299822472", "CPF deve ter 11 dígitos. (Apenas números)"},
         {"11111111111111", "CNPJ inválido."},
     };
     for (const DocCase &c : cases) {
         EXPECT_EQ(S(ValidarCNPJouCPF(Q(c.doc))), c.msg) << c.doc;
         EXPECT_EQ(pcnAuxiliar::ValidarCNPJouCPF(Q(c.doc)), *c.msg == 0) << c.doc;
+    }
+}
+
+// The alphanumeric CNPJ (NT Conjunta 2025.001): each character weighs its
+// ASCII code minus 48 (A = 17), modulus 11 as before. The note's own example
+// first (sums 459 and 424, digits 3 and 5); the numeric cases of the table
+// above give what they gave.
+TEST(ValidarCNPJ, AlphanumericAsTheNoteComputesIt)
+{
+    TFisCalcDigito calc;
+    calc.Documento = Q("12ABC34501DE");
+    calc.Alfanumerico = true;
+    calc.Calcular();
+    EXPECT_EQ(calc.SomaDigitos(), 459);
+    EXPECT_EQ(calc.DigitoFinal(), 3);
+    calc.Documento = Q("12ABC34501DE3");
+    calc.Calcular();
+    EXPECT_EQ(calc.SomaDigitos(), 424);
+    EXPECT_EQ(calc.DigitoFinal(), 5);
+
+    const DocCase cases[] = {
+        {"12.ABC.345/01DE-35", ""},
+        {"12ABC34501DE35", ""},
+        // lower case typed is taken as upper case
+        {"12.abc.345/01de-35", ""},
+        {"AAAAAAAAAAAA45", ""},
+        {"ZZZZZZZZZZZZ62", ""},
+        {"A0000000000032", ""},
+        {"12ABC34501DE36", "CNPJ inválido."},
+        // the places of a letter matter: swapped, the digits fail
+        {"12BAC34501DE35", "CNPJ inválido."},
+        // the check digits are digits
+        {"12ABC34501DEA5", "CNPJ deve ter 14 caracteres: 12 letras ou números e 2 dígitos."},
+        {"12ABC34501DE3", "CNPJ deve ter 14 caracteres: 12 letras ou números e 2 dígitos."},
+        // any other character is refused, named
+        {"12ABC*4501DE35", "CNPJ com caractere inválido: \"*\"."},
+        {"12ÁBC34501DE35", "CNPJ com caractere inválido: \"Á\"."},
+        {"12ABC_34501DE35", "CNPJ com caractere inválido: \"_\"."},
+    };
+    for (const DocCase &c : cases) {
+        EXPECT_EQ(S(ValidarCNPJ(Q(c.doc))), c.msg) << c.doc;
+        EXPECT_EQ(pcnAuxiliar::ValidarCNPJ(Q(c.doc)), *c.msg == 0) << c.doc;
+    }
+
+    TFisValidador v;
+    v.SetTipoDocto(docCNPJ);
+    v.SetExibeDigitoCorreto(true);
+    v.SetDocumento(Q("12ABC34501DE00"));
+    EXPECT_FALSE(v.Validar());
+    EXPECT_EQ(S(v.MsgErro()), "CNPJ inválido... Digito calculado: 35");
+    // padded like a numeric one
+    v.SetAjustarTamanho(true);
+    v.SetDocumento(Q("ABC34501DE56"));
+    EXPECT_TRUE(v.Validar()) << S(v.MsgErro());
+    EXPECT_EQ(S(v.DoctoValidado()), "00ABC34501DE56");
+}
+
+TEST(LimparCNPJouCPF, KeepsDigitsAndLettersUpperCased)
+{
+    const struct {
+        const char *texto, *limpo;
+        bool alfanumerico;
+    } cases[] = {
+        {"11.222.333/0001-81", "11222333000181", false},
+        {"529.982.247-25", "52998224725", false},
+        {" 12.abc.345/01de-35 ", "12ABC34501DE35", true},
+        {"12 ABC*345", "12ABC345", true},
+        {"", "", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(S(LimparCNPJouCPF(Q(c.texto))), c.limpo) << c.texto;
+        EXPECT_EQ(CNPJAlfanumerico(Q(c.texto)), c.alfanumerico) << c.texto;
     }
 }
 

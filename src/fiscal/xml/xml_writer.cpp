@@ -2,6 +2,7 @@
 
 #include "fiscal/util/fis_util_text.h"
 #include "fiscal/util/pcn_auxiliar.h"
+#include "fiscal/validation/access_key.h"
 #include "fiscal/validation/tax_id_validation.h"
 #include "fiscal/core/text_trim.h"
 #include "fiscal/xml/xml_attribute_escape.h"
@@ -441,10 +442,17 @@ void TGerador::EscreverCampo(TpcnTipoCampo Tipo, QStringView ID_, QStringView TA
         gtCampo(TAG.toString(), ParseTextoXML ? conteudo : ComoTexto(texto, textoDoValor.Origem()));
 }
 
+TpcnTipoCampo TipoCampoCNPJ(const QString &valor)
+{
+    return FisValidador::CNPJAlfanumerico(valor) ? tcStr : tcEsp;
+}
+
+TpcnTipoCampo TipoCampoChave(const QString &chave) { return FisDFeUtil::ChaveComLetras(chave) ? tcStr : tcEsp; }
+
 void TGerador::wCampoCNPJCPF(const QString &ID1, const QString &ID2, const QString &CNPJCPF, bool obrigatorio,
                              bool PreencheZeros)
 {
-    QString doc = FisUtil::OnlyNumber(Trim(CNPJCPF));
+    QString doc = FisValidador::LimparCNPJouCPF(CNPJCPF);
     const int ocorrencias = obrigatorio ? 1 : 0;
     qsizetype tamanho = doc.size();
 
@@ -473,8 +481,9 @@ void TGerador::wCampoCNPJCPF(const QString &ID1, const QString &ID2, const QStri
 void TGerador::wCampoCNPJ(const QString &ID, const QString &CNPJ, int cPais, bool obrigatorio)
 {
     if (cPais == 1058) {
-        const QString doc = FisUtil::OnlyNumber(Trim(CNPJ));
-        wCampo(tcEsp, ID, QStringLiteral("CNPJ"), 14, 14, obrigatorio ? 1 : 0, doc, QStringLiteral("CNPJ(MF)"));
+        const QString doc = FisValidador::LimparCNPJouCPF(CNPJ);
+        wCampo(TipoCampoCNPJ(doc), ID, QStringLiteral("CNPJ"), 14, 14, obrigatorio ? 1 : 0, doc,
+               QStringLiteral("CNPJ(MF)"));
         if (!pcnAuxiliar::ValidarCNPJ(doc))
             wAlerta(ID, QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), kInvalido);
     } else {

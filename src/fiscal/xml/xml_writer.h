@@ -20,6 +20,15 @@
 
 namespace pcnGerador {
 
+// The type a CNPJ is written with: tcEsp, or tcStr when it holds the letters
+// of an alphanumeric CNPJ (tcEsp takes digits only); the text is written as
+// it stands either way, and its own check follows.
+pcnConversao::TpcnTipoCampo TipoCampoCNPJ(const QString &valor);
+// The same for an access key: tcStr only for a key of the pattern with such
+// letters (FisDFeUtil::ChaveComLetras), so that any other character is still
+// refused as tcEsp refuses it.
+pcnConversao::TpcnTipoCampo TipoCampoChave(const QString &chave);
+
 inline constexpr char16_t kFormatoAlertaPadrao[] = u"TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
 
 class TGeradorOpcoes {

@@ -355,6 +355,7 @@ void TfrmConsultaNFCE::pacAtuChaveClick()
     if (linha.codigo <= 0)
         return;
     QString chave, numero, serie, caminho;
+    // A key may hold an alphanumeric CNPJ's letters, taken in upper case.
     for (auto &[pergunta, valor] : {std::pair<const char16_t *, QString *>{u"INFORME A CHAVE NFCe", &chave},
                                     {u"INFORME O NUMERO DA NF", &numero},
                                     {u"INFORME O SERIE DA NF", &serie},
@@ -362,6 +363,7 @@ void TfrmConsultaNFCE::pacAtuChaveClick()
         if (!InputQuery(QString::fromUtf16(pergunta), QString(), *valor))
             return;
     const int nr = StrToInt(numero.trimmed());
+    chave = chave.toUpper();
     TZQuery qryComando(fHost.conexao);
     qryComando.SQL.Add(QStringLiteral("update NFCE_CAPA set STATUS_NF = 'PENDENTE', CHAVE_NF = :CHAVE, NUMERO_NF = :NUMERO, "
                                       "SERIE_NF = :SERIE, CAM_XML = :XML where CODIGO = :CODIGO"));

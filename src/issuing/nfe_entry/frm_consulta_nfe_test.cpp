@@ -76,6 +76,19 @@ TEST_F(NFeListTest, TheFiltersTogether)
     }
 }
 
+// A customer's CNPJ that holds letters, typed in lower case with its mask.
+TEST_F(NFeListTest, TheCnpjFilterTakesAnAlphanumericCnpjInLowerCase)
+{
+    Exec("insert into ARQ_SAI (NR_NF, FIRMA, CGC1, DTEMI) values ('000126', 'LOJA ALFA', 'A1B2C3D4E5F668', "
+         "'2026-07-06')");
+    TfrmConsultaNFe frm(Con(), servico);
+    Mostrar(frm);
+    frm.edCnpj->setFocus();
+    QTest::keyClicks(frm.edCnpj, "a1.b2c.3d4/e5f6-68");
+    QTest::keyClick(frm.edCnpj, Qt::Key_Tab);
+    EXPECT_EQ(Numeros(frm), "000126");
+}
+
 TEST_F(NFeListTest, AnInvalidDateIsRefusedAndTheBlankMaskTakesTheFilterAway)
 {
     TfrmConsultaNFe frm(Con(), servico);

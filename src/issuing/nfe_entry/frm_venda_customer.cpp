@@ -22,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,12 +66,6 @@ QLineEdit *Filtro(QHBoxLayout *linha, const QString &rotulo, const char *nome)
     return ed;
 }
 
-// Digits, "-", "." and "/" only: a CNPJ or CPF typed with or without its punctuation.
-void SomenteDocumento(QLineEdit *ed)
-{
-    ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]*")), ed));
-}
-
 }  // namespace
 
 void TfrmVenda::MontarBuscaClientes()
@@ -106,8 +99,9 @@ void TfrmVenda::MontarBuscaClientes()
 
     SetDigitsOnly(edCod);
     SetDigitsOnly(edLocCod);
-    SomenteDocumento(edCnpj);
-    SomenteDocumento(edLocCNPJ);
+    // A CNPJ or CPF typed with or without its punctuation.
+    SetDigitsAndLetters(edCnpj, true);
+    SetDigitsAndLetters(edLocCNPJ, true);
     for (QLineEdit *ed : {edNome, edlocNome})
         SetUpperCase(ed);
 }

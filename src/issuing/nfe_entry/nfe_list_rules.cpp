@@ -11,7 +11,8 @@ TConsultaNFe fMontaConsultaNFe(const TFiltrosNFe &filtros)
         c.parametros.emplace_back(QStringLiteral("NR"), filtros.numero);
     }
     if (!filtros.cnpj.trimmed().isEmpty()) {
-        QString digitos = filtros.cnpj;
+        // Lower case as upper: a CNPJ may hold letters.
+        QString digitos = filtros.cnpj.toUpper();
         digitos.remove(u'.').remove(u'/').remove(u'-');
         condicoes << QStringLiteral("CGC1 = :CGC");
         c.parametros.emplace_back(QStringLiteral("CGC"), digitos);

@@ -15,7 +15,9 @@ bool TConsSitNFe::GerarXML()
                    QStringLiteral("Identificação do Ambiente"));
     Gerador.wCampo(tcStr, QStringLiteral("EP04"), QStringLiteral("xServ"), 9, 9, 1, QStringLiteral("CONSULTAR"),
                    QStringLiteral("Descrição do serviço"));
-    Gerador.wCampo(tcEsp, QStringLiteral("EP05"), QStringLiteral("chNFe"), 44, 44, 1, chNFe,
+    // A key's letters (an alphanumeric CNPJ's) in upper case.
+    const QString chave = chNFe.toUpper();
+    Gerador.wCampo(pcnGerador::TipoCampoChave(chave), QStringLiteral("EP05"), QStringLiteral("chNFe"), 44, 44, 1, chave,
                    QStringLiteral("Chave da NFe"));
     Gerador.wGrupo(QStringLiteral("/consSitNFe"));
 

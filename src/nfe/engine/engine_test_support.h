@@ -3,10 +3,13 @@
 // out of their SOAP envelopes and decoded as the web services do.
 #pragma once
 
+#include "dfe/schema_packages.h"
 #include "fiscal/util/fis_util_search.h"
 #include "fiscal/util/fis_util_xml.h"
+#include "testing/temp_dir.h"
 #include "testing/test_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,7 +22,22 @@ namespace EngineTest {
 
 inline std::string Q(const QString &s) { return s.toStdString(); }
 
-inline QString Schema(const QString &nome) { return (vnftest::SharedDir() + "/schemas/PL_009_V4/") + nome; }
+// The official schema of that name the program validates against.
+inline QString Schema(const QString &nome)
+{
+    return SchemaPackages::ArquivoOficial(vnftest::SharedDir() + "/schemas", nome);
+}
+
+// A Schemas folder as the set-up makes it, made once per test program.
+inline QString PastaSchemas()
+{
+    static const QString pasta = [] {
+        const QString p = vnftest::TempDir(QStringLiteral("schemas_%1").arg(QCoreApplication::applicationPid()));
+        SchemaPackages::CopiarPara(vnftest::SharedDir() + "/schemas", p);
+        return p;
+    }();
+    return pasta;
+}
 
 inline QString AmostraSefaz(const QString &nome) { return (vnftest::SharedDir() + "/samples/sefaz/") + nome; }
 

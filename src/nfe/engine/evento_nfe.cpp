@@ -44,8 +44,8 @@ void TEventoNFe::GerarCNPJouCPF(const QString &digitos, const QString &idCNPJ, c
 
 void TEventoNFe::GerarAutor(const TInfEvento &ev)
 {
-    const QString chave = FisUtil::OnlyNumber(ev.chNFe);
-    QString doc = FisUtil::OnlyNumber(ev.CNPJ);
+    const QString chave = FisDFeUtil::LimparChave(ev.chNFe);
+    QString doc = FisValidador::LimparCNPJouCPF(ev.CNPJ);
     if (doc.isEmpty())
         doc = chave.mid(6, 14);
     // Series 910 to 969 belong to individuals: their CPF sits in the key's
@@ -79,7 +79,7 @@ void TEventoNFe::GerarDestinatarioEPEC(const TInfEvento &ev)
 {
     const TDetEvento &det = ev.detEvento;
     const TDestEvento &dest = det.dest;
-    const QString documento = FisUtil::OnlyNumber(dest.CNPJCPF);
+    const QString documento = FisValidador::LimparCNPJouCPF(dest.CNPJCPF);
 
     const auto identificacao = [&] {
         Gerador.wCampo(tcStr, QStringLiteral("P27"), QStringLiteral("UF"), 2, 2, 1, dest.UF,
@@ -100,7 +100,7 @@ void TEventoNFe::GerarDestinatarioEPEC(const TInfEvento &ev)
                            QStringLiteral("Valor total do ICMS ST"));
     };
 
-    if (FisUtil::OnlyNumber(ev.chNFe).mid(20, 2) == u"55") {
+    if (FisDFeUtil::LimparChave(ev.chNFe).mid(20, 2) == u"55") {
         Gerador.wGrupo(QStringLiteral("dest"), QStringLiteral("P26"));
         identificacao();
         Gerador.wCampo(tcStr, QStringLiteral("P31"), QStringLiteral("IE"), 2, 14, 0, dest.IE,
@@ -226,7 +226,7 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem &item)
     QString seq = QString::number(ev.nSeqEvento);
     if (seq.size() < 2)
         seq.prepend(u'0');
-    ev.id = QStringLiteral("ID") + ev.TipoEvento() + FisUtil::OnlyNumber(ev.chNFe) + seq;
+    ev.id = QStringLiteral("ID") + ev.TipoEvento() + FisDFeUtil::LimparChave(ev.chNFe) + seq;
     if (ev.id.size() < 54)
         Gerador.wAlerta(QStringLiteral("HP07"), QStringLiteral("ID"), QStringLiteral("Identificador do evento"),
                         QStringLiteral("ID de Evento inválido"));

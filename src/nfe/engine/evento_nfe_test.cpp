@@ -194,6 +194,12 @@ void Autor(TDetEvento &d)
 
 const TipoEsquema kTiposEsquema[] = {
     {"Cancelamento", "envEventoCancNFe_v1.00.xsd", "e110111_v1.00.xsd", [](TInfEvento &) {}},
+    // An issuer of the alphanumeric CNPJ, typed in lower case: the events' package takes it.
+    {"CancelamentoCnpjAlfanumerico", "envEventoCancNFe_v1.00.xsd", "e110111_v1.00.xsd",
+     [](TInfEvento &ev) {
+         ev.CNPJ = QStringLiteral("12.abc.345/01de-35");
+         ev.chNFe = FisDFeUtil::GerarChaveAcesso(35, EncodeDate(2026, 7, 6), u"12ABC34501DE35"_qs, 1, 123, 1, 132, 65);
+     }},
     {"CCe", "envCCe_v1.00.xsd", "e110110_v1.00.xsd",
      [](TInfEvento &ev) {
          ev.tpEvento = teCCe;

@@ -2,6 +2,7 @@
 // batch, the protocol query and sending the event batch.
 #include "nfe/engine/fis_nfe.h"
 
+#include "fiscal/validation/access_key.h"
 #include "fiscal/util/fis_util_text.h"
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/nfe_consulta.h"
@@ -100,7 +101,7 @@ bool TFisNFe::EnviarEvento(int64_t idLote)
             continue;
 
         NotaFiscal *nota = nullptr;
-        const QString chave = FisUtil::OnlyNumber(ev.chNFe);
+        const QString chave = FisDFeUtil::LimparChave(ev.chNFe);
         if (chave.isEmpty()) {
             nota = &notas.Items(0);
         } else {

@@ -20,7 +20,7 @@ bool TinutNFe::GerarXML()
 {
     Gerador.ListaDeAlertas.clear();
 
-    const QString cnpj = FisUtil::OnlyNumber(CNPJ);
+    const QString cnpj = FisValidador::LimparCNPJouCPF(CNPJ);
     ID = QStringLiteral("ID") + Zeros(cUF, 2) + Zeros(ano, 4).mid(2, 2) + cnpj + Zeros(modelo, 2) + Zeros(serie, 3) +
          Zeros(nNFIni, 9) + Zeros(nNFFin, 9);
     if (ID.size() < 43)

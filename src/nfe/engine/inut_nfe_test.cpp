@@ -164,3 +164,24 @@ TEST_F(InutNFeTest, SignedRequestAndStoredVoidingValidate)
     EXPECT_TRUE(bare.xJust.isEmpty());
     EXPECT_EQ(Q(bare.nProt), "152250025831513");
 }
+
+// An issuer of the alphanumeric CNPJ, typed in lower case with its mask:
+// the CNPJ goes into the Id and the request as the note writes it, and the
+// signed request passes the reform package's schema.
+TEST_F(InutNFeTest, AnAlphanumericCnpjVoidsWithItsLettersInTheId)
+{
+    const QString pasta = PastaTemporaria(u"inutilizacao_alfanumerica"_qs);
+    QString chave, certificado;
+    ASSERT_EQ(Q(CriarCertificado(pasta, chave, certificado)), "");
+    inut.CNPJ = u"12.abc.345/01de-35"_qs;
+    inut.ano = 2026;
+    ASSERT_TRUE(inut.GerarXML()) << Q(inut.Gerador.ListaDeAlertas.join(u'\n'));
+    EXPECT_EQ(Q(inut.ID), "ID352612ABC34501DE3565001000000010000000012");
+    EXPECT_TRUE(inut.Gerador.ArquivoFormatoXML.contains(u"<CNPJ>12ABC34501DE35</CNPJ>"_qs));
+    inut.signature.URI = u'#' + inut.ID;
+    ASSERT_TRUE(inut.GerarXML());
+    Gravar(pasta + u"/ped-inu.xml"_qs, inut.Gerador.ArquivoFormatoXML);
+    ASSERT_EQ(Q(Assinar(pasta + u"/ped-inu.xml"_qs, pasta + u"/assinado.xml"_qs, u"infInut"_qs, chave, certificado)),
+              "");
+    EXPECT_EQ(Q(ValidarArquivo(pasta + u"/assinado.xml"_qs, u"inutNFe_v4.00.xsd"_qs)), "");
+}

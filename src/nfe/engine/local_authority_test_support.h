@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -562,7 +563,7 @@ private:
             return ProtNFe(d, QString());
         }
         const auto it = FResultados.find(d.chave);
-        const Resultado res = it == FResultados.end() ? Resultado() : it->second;
+        const Resultado res = it == FResultados.end() ? RecusaDosDigitos(nfe, d.chave) : it->second;
         d.cStat = res.cStat;
         d.xMotivo = res.xMotivo;
         const bool comProtocolo = res.cStat == 100 || res.cStat == 110 || res.cStat == 150 || res.cStat == 301 ||
@@ -570,6 +571,41 @@ private:
         d.protNFe = ProtNFe(d, comProtocolo ? NovoNumero(cUF) : QString());
         FDocumentos[d.chave] = d;
         return d.protNFe;
+    }
+
+    // The check digits as the alphanumeric-CNPJ note computes them, written
+    // apart from the program's so that they judge it: each character weighs
+    // its ASCII code minus 48, weights 2 to 9 from the right, modulus 11.
+    static int DigitoNT(const QString &s)
+    {
+        int soma = 0, peso = 2;
+        for (qsizetype i = s.size() - 1; i >= 0; --i) {
+            soma += (s[i].unicode() - 48) * peso;
+            peso = peso == 9 ? 2 : peso + 1;
+        }
+        return soma % 11 < 2 ? 0 : 11 - soma % 11;
+    }
+    static bool CNPJValidoNT(const QString &c)
+    {
+        static const QRegularExpression forma(QStringLiteral("^[0-9A-Z]{12}[0-9]{2}$"));
+        if (!forma.match(c).hasMatch() || c == QStringLiteral("00000000000000"))
+            return false;
+        const int dv1 = DigitoNT(c.left(12));
+        return c.mid(12) == QString::number(dv1) + QString::number(DigitoNT(c.left(12) + QString::number(dv1)));
+    }
+    // A document's outcome by its key's and CNPJs' digits (rejections 253,
+    // 207 and 208), authorised when they are right.
+    static Resultado RecusaDosDigitos(const QString &nfe, const QString &chave)
+    {
+        const QString emitente = Campo(Campo(nfe, QStringLiteral("emit")), QStringLiteral("CNPJ"));
+        const QString destinatario = Campo(Campo(nfe, QStringLiteral("dest")), QStringLiteral("CNPJ"));
+        if (chave.size() != 44 || chave.right(1) != QString::number(DigitoNT(chave.left(43))))
+            return {253, QStringLiteral("Rejeicao: Digito Verificador da chave de acesso composta invalida")};
+        if (!emitente.isEmpty() && !CNPJValidoNT(emitente))
+            return {207, QStringLiteral("Rejeicao: CNPJ do emitente invalido")};
+        if (!destinatario.isEmpty() && !CNPJValidoNT(destinatario))
+            return {208, QStringLiteral("Rejeicao: CNPJ do destinatario invalido")};
+        return {};
     }
 
     QString Autorizacao(const QString &m)

@@ -104,7 +104,7 @@ QString Montar(const QString &urlUF, pcnConversao::TpcnVersaoQrCode Versao, int 
                const QString &IdCSC, AnexarCSC anexarCSC)
 {
     const bool versao2 = Versao == pcnConversao::veqr200;
-    const QString idNFe = FisUtil::OnlyNumber(AChaveNFe);
+    const QString idNFe = FisDFeUtil::LimparChave(AChaveNFe);
     const QString ambiente = pcnConversao::TpAmbToStr(TipoAmbiente);
     const bool minusculo = HexMinusculo(CUF);
     const int idCSC = StrToIntDef(IdCSC, 0);

@@ -100,7 +100,7 @@ void TNFeConsulta::SetNFeChave(const QString &AValue)
 {
     if (AValue == FNFeChave)
         return;
-    const QString chave = FisUtil::OnlyNumber(AValue);
+    const QString chave = FisDFeUtil::LimparChave(AValue);
     if (!pcnAuxiliar::ValidarChave(chave))
         throw EFisNFeException(QStringLiteral("Chave \"") + AValue + QStringLiteral("\" inválida."));
     FNFeChave = chave;

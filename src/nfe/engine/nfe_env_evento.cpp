@@ -1,6 +1,7 @@
 #include "nfe/engine/nfe_env_evento.h"
 
 #include "dfe/dfe_ssl.h"
+#include "fiscal/validation/access_key.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/util/fis_util_file.h"
 #include "fiscal/util/fis_util_search.h"
@@ -147,7 +148,7 @@ void TNFeEnvEvento::DefinirURL()
     const TInfEvento &primeiro = FEvento.Evento[0].InfEvento;
     FPRetorno.tpAmb = primeiro.tpAmb;
     const TpcnModeloDF modelo = ModeloDFe(primeiro.chNFe);
-    QString parteUF = ParteUF(FisUtil::OnlyNumber(primeiro.chNFe).left(2).toInt());
+    QString parteUF = ParteUF(FisDFeUtil::LimparChave(primeiro.chNFe).left(2).toInt());
 
     const TGeralConfNFe &geral = FPConfiguracoesNFe.Geral();
     if (primeiro.tpEvento == teEPECNFe && FPConfiguracoesNFe.WebServices().UFCodigo() == 35 &&
@@ -319,7 +320,7 @@ bool TNFeEnvEvento::TratarResposta()
                 if (arquivos.Salvar) {
                     const QString pasta = FisUtil::PathWithDelim(arquivos.GetPathEvento(
                         FEvento.Evento[0].InfEvento.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE));
-                    const QString nome = FisUtil::OnlyNumber(item.InfEvento.id) + QStringLiteral("-procEventoNFe.xml");
+                    const QString nome = FisDFeUtil::LimparChave(item.InfEvento.id) + QStringLiteral("-procEventoNFe.xml");
                     FPFisNFe.Gravar(nome, documento, pasta, true);
                     registro.NomeArquivo = pasta + nome;
                     dados.NomeArquivo = pasta + nome;

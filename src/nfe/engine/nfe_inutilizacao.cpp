@@ -1,5 +1,6 @@
 #include "nfe/engine/nfe_inutilizacao.h"
 
+#include "fiscal/validation/access_key.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/util/fis_util_file.h"
 #include "fiscal/util/fis_util_search.h"
@@ -163,5 +164,5 @@ QString TNFeInutilizacao::GerarMsgLog()
 
 QString TNFeInutilizacao::GerarPrefixoArquivo()
 {
-    return FisUtil::OnlyNumber(FID);
+    return FisDFeUtil::LimparChave(FID);
 }

@@ -1,5 +1,6 @@
 #include "nfe/engine/nfe_ret_recepcao.h"
 
+#include "fiscal/validation/access_key.h"
 #include "fiscal/codes/states.h"
 #include "fiscal/core/scope_guard.h"
 #include "fiscal/util/fis_util_encoding.h"
@@ -39,7 +40,7 @@ void TNFeRetRecepcao::Clear()
     // A document's protocol holds only the latest answer's data.
     if (FNFeRetorno) {
         for (const TProtDFeCollectionItem &prot : FNFeRetorno->ProtDFe) {
-            const QString chave = FisUtil::OnlyNumber(prot.chDFe);
+            const QString chave = FisDFeUtil::LimparChave(prot.chDFe);
             TNotasFiscais *notas = Notas();
             for (int i = 0; notas && i < notas->Count(); ++i) {
                 NotaFiscal &nota = notas->Items(i);

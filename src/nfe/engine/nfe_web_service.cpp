@@ -98,7 +98,7 @@ void TNFeWebService::DefinirEnvelopeSoap()
 
 TpcnModeloDF TNFeWebService::ModeloDFe(const QString &AChave) const
 {
-    const QString chave = FisUtil::OnlyNumber(AChave);
+    const QString chave = FisDFeUtil::LimparChave(AChave);
     if (!chave.isEmpty() && pcnAuxiliar::ValidarChave(chave)) {
         bool ok = false;
         const TpcnModeloDF modelo = StrToModeloDF(ok, chave.mid(20, 2));
@@ -151,7 +151,7 @@ NotaFiscal *TNFeWebService::NotaPorChave(const QString &AChave) const
     TNotasFiscais *notas = Notas();
     if (!notas)
         return nullptr;
-    const QString chave = FisUtil::OnlyNumber(AChave);
+    const QString chave = FisDFeUtil::LimparChave(AChave);
     for (int i = 0; i < notas->Count(); ++i)
         if (notas->Items(i).NumID() == chave)
             return &notas->Items(i);

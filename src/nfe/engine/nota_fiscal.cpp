@@ -1,7 +1,10 @@
 #include "nfe/engine/nota_fiscal.h"
 
+#include "nfe/engine/cnpj_alfa_vigencia.h"
+
 #include "dfe/dfe_ssl.h"
 #include "dfe/dfe_ssl_xmlsign.h"
+#include "fiscal/validation/access_key.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/validation/dfe_util.h"
 #include "fiscal/util/fis_util_encoding.h"
@@ -297,6 +300,8 @@ void NotaFiscal::Assinar()
 
 void NotaFiscal::Validar()
 {
+    if (const QString foraDeVigencia = CNPJAlfanumericoForaDeVigencia(*FNFe); !foraDeVigencia.isEmpty())
+        throw EFisNFeException(foraDeVigencia);
     TFisNFe &fis = FisNFe();
     const QString xml = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
 
@@ -431,5 +436,5 @@ bool NotaFiscal::Processada() const
 
 QString NotaFiscal::NumID() const
 {
-    return FisUtil::OnlyNumber(FNFe->infNFe.ID);
+    return FisDFeUtil::LimparChave(FNFe->infNFe.ID);
 }

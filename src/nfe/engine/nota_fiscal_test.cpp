@@ -2,6 +2,7 @@
 
 #include "dfe/fis_mail.h"
 #include "testing/test_certificates.h"
+#include "fiscal/util/fis_util_date.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/xml/dfe_exception.h"
 #include "fiscal/xml/signature_template.h"
@@ -281,6 +282,42 @@ TEST_F(NotaFiscalTest, ValidationReadsTheSignedXMLAsItIsNow)
     ASSERT_NE(alterado, nf.XMLAssinado());
     nf.SetXMLOriginal(alterado);
     EXPECT_TRUE(ErroDe([&] { nf.Validar(); }).contains(u"modFrete"_s));
+}
+
+// A document holding an alphanumeric CNPJ (here the customer's, typed in
+// lower case: the certificate is the fixtures' issuer's) dated before the
+// note's first day in its environment is refused before it is sent, naming
+// the party; from that day on it validates against the reform package.
+TEST_F(NotaFiscalTest, AnAlphanumericCnpjBeforeTheNotesDateIsRefusedBeforeSending)
+{
+    conf().Arquivos().Salvar = false;
+    conf().Arquivos().SetPathSchemas(EngineTest::PastaSchemas());
+    struct Caso {
+        TpcnTipoAmbiente ambiente;
+        TDateTime emissao;
+        const char *erro;
+    };
+    const Caso casos[] = {
+        {taHomologacao, EncodeDateTime(2026, 4, 5, 23, 59, 0, 0),
+         "CNPJ alfanumérico do destinatário (12.ABC.345/01DE-35) em documento emitido em 05/04/2026: a SEFAZ só o "
+         "aceita a partir de 06/04/2026 (homologação)."},
+        {taHomologacao, EncodeDateTime(2026, 4, 6, 0, 0, 0, 0), nullptr},
+        {taProducao, EncodeDateTime(2026, 7, 5, 23, 59, 0, 0),
+         "CNPJ alfanumérico do destinatário (12.ABC.345/01DE-35) em documento emitido em 05/07/2026: a SEFAZ só o "
+         "aceita a partir de 06/07/2026 (produção)."},
+        {taProducao, EncodeDateTime(2026, 7, 6, 8, 0, 0, 0), nullptr},
+    };
+    for (const Caso &c : casos) {
+        NotaFiscal &nf = Nova(55);
+        nf.NFe().Ide.tpAmb = c.ambiente;
+        nf.NFe().Ide.dEmi = nf.NFe().Ide.dSaiEnt = c.emissao;
+        nf.NFe().Dest.CNPJCPF = u"12.abc.345/01de-35"_s;
+        nf.Assinar();
+        ASSERT_TRUE(nf.XMLAssinado().contains(u"<CNPJ>12ABC34501DE35</CNPJ>"_s));
+        EXPECT_EQ(ErroDe([&] { nf.Validar(); }), c.erro ? QString::fromUtf8(c.erro) : u"<no error>"_s)
+            << FisUtil::FormatDateBr(c.emissao).toStdString();
+        notas().Clear();
+    }
 }
 
 TEST_F(NotaFiscalTest, FileNamesAndFolders)

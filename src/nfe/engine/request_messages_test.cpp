@@ -80,6 +80,22 @@ TEST(TConsSitNFe, WritesAndValidates)
               "");
 }
 
+// The key of an issuer of the alphanumeric CNPJ, typed in lower case, is
+// asked for in upper case and passes the reform package's schema.
+TEST(TConsSitNFe, AKeyWithLettersWritesAndValidates)
+{
+    TConsSitNFe c;
+    c.tpAmb = taHomologacao;
+    c.chNFe = u"35260712abc34501de35550010000001231000001323"_qs;
+    c.Versao = u"4.00"_qs;
+    ASSERT_TRUE(c.GerarXML()) << Q(c.Gerador.ListaDeAlertas.join(u'\n'));
+    EXPECT_TRUE(c.Gerador.ArquivoFormatoXML.contains(u"<chNFe>35260712ABC34501DE35550010000001231000001323</chNFe>"_qs))
+        << Q(c.Gerador.ArquivoFormatoXML);
+    EXPECT_EQ(Q(Validar(c.Gerador.ArquivoFormatoXML, u"consSitNFe_v4.00.xsd"_qs, PastaTemporaria(u"situacao_alfa"_qs),
+                        u"ped-sit.xml"_qs)),
+              "");
+}
+
 TEST(TConsSitNFe, BadKeyIsWrittenAndFails)
 {
     struct Caso {

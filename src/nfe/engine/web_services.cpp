@@ -55,7 +55,7 @@ bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado)
 void TWebServices::Inutiliza(const QString &ACNPJ, const QString &AJustificativa, int Ano, int Modelo, int Serie,
                              int NumeroInicial, int NumeroFinal)
 {
-    const QString cnpj = FisUtil::OnlyNumber(ACNPJ);
+    const QString cnpj = FisValidador::LimparCNPJouCPF(ACNPJ);
     if (!pcnAuxiliar::ValidarCNPJouCPF(cnpj))
         throw EFisNFeException(QStringLiteral("CNPJ: ") + cnpj + QStringLiteral(", inválido."));
 

@@ -47,7 +47,7 @@ protected:
         c.Geral().SetCSC(QStringLiteral("CSC-DE-TESTE-0001"));
         c.Certificados().SetDadosPFX(cert.pfx);
         c.Certificados().SetSenha(cert.senha);
-        c.Arquivos().SetPathSchemas((vnftest::SharedDir() + "/schemas/PL_009_V4"));
+        c.Arquivos().SetPathSchemas(EngineTest::PastaSchemas());
         c.Arquivos().PathNFe = pasta + QStringLiteral("/nfe");
         c.Arquivos().PathInu = pasta + QStringLiteral("/inu");
         c.Arquivos().PathEvento = pasta + QStringLiteral("/evento");

@@ -269,7 +269,7 @@ void TNFeW::GerarAssinatura()
     }
     if (!gerar)
         return;
-    s.URI = QStringLiteral("#NFe") + FisUtil::OnlyNumber(NFe.infNFe.ID);
+    s.URI = QStringLiteral("#NFe") + FisDFeUtil::LimparChave(NFe.infNFe.ID);
     s.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
     s.Gerador.TagNivel.clear(); // the Reference group (with URI) would pile up on every generation
     s.GerarXML();

@@ -69,6 +69,14 @@ struct TCampoLayout {
     QStringView Descricao;
 };
 
+// The row of a key field written as the key needs it: tcStr when the key
+// holds an alphanumeric CNPJ's letters (pcnGerador::TipoCampoChave).
+inline TCampoLayout ComTipoDaChave(TCampoLayout c, const QString &chave)
+{
+    c.Tipo = pcnGerador::TipoCampoChave(chave);
+    return c;
+}
+
 class TNFeW {
 public:
     // The document is not owned; it must outlive the writer.

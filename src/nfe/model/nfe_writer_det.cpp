@@ -353,7 +353,8 @@ void TNFeW::GerarDetProddetExport(int i)
             CampoItem(knRE, e.nRE);
             if (!FisDFeUtil::ValidaRE(e.nRE))
                 Gerador.wAlerta(u"I53"_s, u"nRE"_s, Texto(knRE.Descricao), kConteudoInvalido);
-            CampoItem(kExportchNFe, FisUtil::OnlyNumber(e.chNFe));
+            const QString chave = FisDFeUtil::LimparChave(e.chNFe);
+            CampoItem(ComTipoDaChave(kExportchNFe, chave), chave);
             if (!pcnAuxiliar::ValidarChave(e.chNFe))
                 Gerador.wAlerta(u"I54"_s, u"chNFe"_s, Texto(kExportchNFe.Descricao), kConteudoInvalido);
             CampoItem(kqExport, e.qExport);

@@ -220,8 +220,8 @@ void TNFeW::GerarIdeNFref()
         const TNFrefCollectionItem &ref = NFe.Ide.NFref[i];
         Gerador.wGrupo(u"NFref"_s, u"B12a"_s);
         if (!ref.refNFe.isEmpty()) {
-            const QString chave = FisUtil::OnlyNumber(ref.refNFe);
-            Campo(kRef_refNFe, chave);
+            const QString chave = FisDFeUtil::LimparChave(ref.refNFe);
+            Campo(ComTipoDaChave(kRef_refNFe, chave), chave);
             if (!pcnAuxiliar::ValidarChave(chave))
                 Alerta(kRef_refNFe, kConteudoInvalido);
         }
@@ -230,8 +230,8 @@ void TNFeW::GerarIdeNFref()
         if (ref.RefNFP.nNF > 0)
             GerarIdeNFrefRefNFP(i);
         if (!ref.refCTe.isEmpty()) {
-            const QString chave = FisUtil::OnlyNumber(ref.refCTe);
-            Campo(kRef_refCTe, chave);
+            const QString chave = FisDFeUtil::LimparChave(ref.refCTe);
+            Campo(ComTipoDaChave(kRef_refCTe, chave), chave);
             if (!pcnAuxiliar::ValidarChave(chave))
                 Alerta(kRef_refCTe, kConteudoInvalido);
         }

@@ -25,6 +25,7 @@ QChar QtMaskChar(QChar c)
     case u'0': return u'9';  // required digit
     case u'A': return u'N';  // required letter or digit
     case u'a': return u'n';  // optional letter or digit
+    case u'>': return u'>';  // the letters that follow in upper case
     default: return {};
     }
 }

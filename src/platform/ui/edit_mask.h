@@ -1,12 +1,13 @@
-// Masked edits with the masks the windows give ("99.999.999/9999-99",
-// "AAA-9999/AA"): "9" takes an optional digit, "0" a required digit, "A" a
-// required letter or digit, "a" an optional one; every other character is a
-// literal kept in the text (the text read back holds the literals); a
-// position not filled shows as a blank, and a click into an edit with
-// nothing typed puts the cursor at its first position.
+// Masked edits with the masks the windows give ("99/99/9999",
+// "AAA-9999/AA", kMascaraCNPJ): "9" takes an optional digit, "0" a required
+// digit, "A" a required letter or digit, "a" an optional one, ">" turns the
+// letters typed after it to upper case; every other character is a literal
+// kept in the text (the text read back holds the literals); a position not
+// filled shows as a blank, and a click into an edit with nothing typed puts
+// the cursor at its first position.
 //
-//   SetEditMask(edCNPJ, "99.999.999/9999-99");
-//   // "12345678000195" typed: MaskedText(edCNPJ) == "12.345.678/0001-95"
+//   SetEditMask(edCNPJ, kMascaraCNPJ);
+//   // "12abc34501de35" typed: MaskedText(edCNPJ) == "12.ABC.345/01DE-35"
 //   // nothing typed:          MaskedText(edCNPJ) == "  .   .   /    -  "
 //   SetEditMask(edPlaca, "AAA-9999/AA");  // edited, it cannot be left without "ABC" and "SP"
 #pragma once
@@ -24,6 +25,10 @@ void SetEditMask(QLineEdit *edit, const QString &mask);
 QString MaskedText(const QLineEdit *edit);
 // Puts a stored text into the masked edit (characters in their positions).
 void SetMaskedText(QLineEdit *edit, const QString &text);
+
+// A CNPJ, "AA.AAA.AAA/AAAA-00": twelve letters or digits (upper case) and
+// two check digits.
+inline constexpr char16_t kMascaraCNPJ[] = u">AA.AAA.AAA/AAAA-00";
 
 inline constexpr char16_t kMascaraIncompleta[] =
     u"Valor de entrada inválido. Use a tecla Esc para abandonar as alterações";

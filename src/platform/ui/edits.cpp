@@ -31,6 +31,26 @@ private:
     bool comma_;
 };
 
+class DigitsAndLettersValidator : public QValidator {
+public:
+    DigitsAndLettersValidator(QObject *parent, bool pontuacao) : QValidator(parent), pontuacao_(pontuacao) {}
+    State validate(QString &input, int &) const override
+    {
+        for (QChar &c : input) {
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - 0x20);
+            const bool aceito = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+                                (pontuacao_ && (c == u'.' || c == u'/' || c == u'-'));
+            if (!aceito)
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool pontuacao_;
+};
+
 class PasswordCharStyle : public QProxyStyle {
 public:
     explicit PasswordCharStyle(QChar shown) : shown_(shown) {}
@@ -56,6 +76,11 @@ void SetUpperCase(QLineEdit *edit)
 void SetDigitsOnly(QLineEdit *edit)
 {
     edit->setValidator(new DigitsValidator(edit, false));
+}
+
+void SetDigitsAndLetters(QLineEdit *edit, bool pontuacao)
+{
+    edit->setValidator(new DigitsAndLettersValidator(edit, pontuacao));
 }
 
 void SetDigitsAndComma(QLineEdit *edit)

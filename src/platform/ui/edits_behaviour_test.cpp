@@ -43,6 +43,11 @@ TEST(EditMask, TheTextKeepsTheLiteralsAndABlankForEveryPositionNotTyped)
         {"99999-999", "", "     -   "},
         {"AAA-9999/AA", "abc1234sp", "abc-1234/sp"},
         {"AAA-9999/AA", "", "   -    /  "},
+        // The CNPJ, which may hold letters: upper case, its check digits digits only.
+        {">AA.AAA.AAA/AAAA-00", "12abc34501de35", "12.ABC.345/01DE-35"},
+        {">AA.AAA.AAA/AAAA-00", "12345678000195", "12.345.678/0001-95"},
+        {">AA.AAA.AAA/AAAA-00", "12abc34501dexy", "12.ABC.345/01DE-  "},
+        {">AA.AAA.AAA/AAAA-00", "", "  .   .   /    -  "},
     };
     for (const Case &c : cases) {
         QLineEdit ed;
@@ -212,6 +217,39 @@ TEST(SetDigitsOnly, OnlyDigitsAreTaken)
     ed.clear();
     ed.insert("4a5");
     EXPECT_EQ(Q(ed.text()), Q(QString()));
+}
+
+// Digits and letters, the letters upper-cased; with the punctuation also
+// ".", "/" and "-"; anything else refused as typed, a paste holding it whole.
+TEST(SetDigitsAndLetters, DigitsAndUpperCaseLettersAreTaken)
+{
+    TestApplication app;
+    struct Case {
+        bool pontuacao;
+        const char *typed, *text, *pasted, *afterPaste;
+    };
+    const Case cases[] = {
+        {false, "12.ab3-ç", "12AB3", "1a2b", "1A2B"},
+        {false, "a1 b2", "A1B2", "12.ab", ""},
+        {true, "12.ab3/0001-9ç", "12.AB3/0001-9", "12.abc.345/01de-35", "12.ABC.345/01DE-35"},
+        {true, "a b", "AB", "a*b", ""},
+    };
+    for (const Case &c : cases) {
+        QLineEdit ed;
+        SetDigitsAndLetters(&ed, c.pontuacao);
+        ed.show();
+        ed.setFocus();
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            if (ch.unicode() < 0x80)
+                QTest::keyClick(&ed, char(ch.unicode()));
+            else   // a key of no ASCII character, by its text
+                QTest::sendKeyEvent(QTest::Click, &ed, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        EXPECT_EQ(Q(ed.text()), Q(QString(c.text))) << c.typed;
+        ed.clear();
+        ed.insert(QString::fromUtf8(c.pasted));
+        EXPECT_EQ(Q(ed.text()), Q(QString(c.afterPaste))) << c.pasted;
+    }
 }
 
 // The focused control's key handler sees Enter first; one that takes it keeps

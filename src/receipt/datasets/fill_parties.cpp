@@ -71,7 +71,7 @@ void TFisNFeFRClass::CarregaIdentificacao()
     const TIde &ide = nfe.Ide;
     const double versao = nfe.infNFe.GetVersao();
     TLinhaRecibo r(Recria(drIdentificacao));
-    r.Texto(u"Id"_s, FisUtil::OnlyNumber(nfe.infNFe.ID))
+    r.Texto(u"Id"_s, FisDFeUtil::LimparChave(nfe.infNFe.ID))
         .Float(u"Versao"_s, versao)
         .Texto(u"Chave"_s, FisDFeUtil::FormatarChaveAcesso(nfe.infNFe.ID))
         .Texto(u"cUF"_s, QString::number(ide.cUF))

@@ -3,6 +3,7 @@
 // drawn into every picture whose name starts with "ImgQrCode".
 #include "receipt/datasets/fis_nfe_fr_class.h"
 
+#include "fiscal/validation/access_key.h"
 #include "fiscal/util/fis_util_text.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/model/nfe.h"
@@ -42,7 +43,7 @@ QString TFisNFeFRClass::TextoQRCode() const
     if (!fisNFe)
         return QString();
     const QString destinatario = nfe.Dest.idEstrangeiro.isEmpty() ? nfe.Dest.CNPJCPF : nfe.Dest.idEstrangeiro;
-    return fisNFe->GetURLQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, FisUtil::OnlyNumber(nfe.infNFe.ID), destinatario,
+    return fisNFe->GetURLQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, FisDFeUtil::LimparChave(nfe.infNFe.ID), destinatario,
                                 nfe.Ide.dEmi, nfe.Total.ICMSTot.vNF, nfe.Total.ICMSTot.vICMS,
                                 nfe.signature.DigestValue, nfe.infNFe.Versao);
 }

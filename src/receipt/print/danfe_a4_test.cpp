@@ -66,6 +66,27 @@ TEST_F(DanfeA4, TheAuthorisedSampleOnBothTemplates)
     }
 }
 
+// An issuer of the alphanumeric CNPJ (the note's example): on both templates
+// the key's bar code, in code sets C and A as the note's section 6 has them,
+// reads back as the key; the CNPJ shows in its mask, the key in groups.
+TEST_F(DanfeA4, AnAlphanumericCnpjsKeyReadsBackFromItsBarCode)
+{
+    LerAmostra(nfe, u"sped-nfe__nfe_layout4_com_prot.xml"_s);
+    const QString chave = u"35260712ABC34501DE35550010000001231000001323"_s;
+    nfe.Emit.CNPJCPF = u"12ABC34501DE35"_s;
+    nfe.infNFe.ID = u"NFe"_s + chave;
+    nfe.procNFe.chNFe = chave;
+    for (const TModeloA4 &m : kModelosA4) {
+        Usar(m);
+        danfe.NomeDocumento = u"alfanumerico-"_s + QString::fromUtf16(m.arquivo) + u".pdf"_s;
+        const QString pdf = Pdf(nfe);
+        const QString texto = ReportTest::PdfTexto(pdf);
+        for (const QString &esperado : {u"3526 0712 ABC3 4501 DE35 5500 1000 0001 2310 0000 1323"_s, u"12.ABC.345/01DE-35"_s})
+            EXPECT_TRUE(texto.contains(esperado)) << Q(esperado) << " in " << Q(pdf) << "\n" << Q(texto);
+        EXPECT_EQ(ReportTest::Simbolos(pdf), QStringList{u"CODE-128:"_s + chave}) << Q(pdf);
+    }
+}
+
 TEST_F(DanfeA4, SixtyItemsRunOverPagesWithHeadersOnEachAndNoItemLostOrTwice)
 {
     Documento(nfe, 55, 60);

@@ -2,6 +2,7 @@
 // document or the whole list into one job, margins, preview, printer, PDF.
 #include "receipt/datasets/fis_nfe_fr_class.h"
 
+#include "fiscal/validation/access_key.h"
 #include "fiscal/util/fis_util_text.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/nota_fiscal.h"
@@ -103,7 +104,7 @@ QString TFisNFeFRClass::NomeArquivoPDF() const
     const QString nome = FDANFEClassOwner->NomeDocumento.trimmed();
     if (!nome.isEmpty())
         return nome;
-    return FisUtil::OnlyNumber(FNFe ? FNFe->infNFe.ID : QString()) + QStringLiteral("-nfe.pdf");
+    return FisDFeUtil::LimparChave(FNFe ? FNFe->infNFe.ID : QString()) + QStringLiteral("-nfe.pdf");
 }
 
 void TFisNFeFRClass::ImprimirDANFEPDF(TNFe *ANFE)
