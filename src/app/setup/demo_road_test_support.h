@@ -19,6 +19,7 @@
 #include "fiscal/core/ini_file.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/local_authority_test_support.h"
+#include "platform/db/db_test_support.h"
 #include "platform/report/report_test_support.h"
 #include "platform/ui/window_registry.h"
 #include "testing/qstring_printer.h"
@@ -232,8 +233,10 @@ public:
         QTest::keyClicks(e, texto);
         QTest::keyClick(e, Qt::Key_Return);
     }
-    // A new sale (F2), its items by code and quantity, closed (F8) and paid in cash.
-    void Venda(const std::vector<std::pair<const char *, const char *>> &itens, const char *pago)
+    // A new sale (F2), its items by code and quantity, closed (F8) and paid
+    // in cash (or by the payment code given).
+    void Venda(const std::vector<std::pair<const char *, const char *>> &itens, const char *pago,
+               const char *forma = "01")
     {
         Tecla(Qt::Key_F2);
         for (const auto &[codigo, quantidade] : itens) {
@@ -244,7 +247,8 @@ public:
         Tecla(Qt::Key_F8);
         QComboBox *formas = Controle<QComboBox>("cbFormaPgto");
         formas->hidePopup();
-        formas->setCurrentIndex(formas->findText("01", Qt::MatchStartsWith));
+        formas->setCurrentIndex(formas->findText(QString::fromLatin1(forma) + u'|', Qt::MatchStartsWith));
+        EXPECT_GE(formas->currentIndex(), 0) << forma;
         Digita("edVlrPgto", QString::fromLatin1(pago));
         formas->hidePopup();
     }
@@ -268,6 +272,13 @@ public:
                          q.FieldByName("CHAVE_NF").AsString(), q.FieldByName("PROT_NF").AsString(),
                          q.FieldByName("TOTAL").AsString()});
         return r;
+    }
+    // isql-fb's answer to one query on the installation's database, in
+    // "SET LIST ON" form, blanks squeezed.
+    QString Isql(const QString &sql) const
+    {
+        QString out = RunIsql(home.filePath("BD/NFCE.FDB"), QStringLiteral("SET LIST ON;\n") + sql + QStringLiteral(";\n"));
+        return out.replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" ")).trimmed();
     }
     QStringList Pdfs() const
     {

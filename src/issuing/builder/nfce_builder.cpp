@@ -20,7 +20,7 @@ QString TextoDe(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 } // namespace
 
-bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
+bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia, std::optional<TDateTime> emissao)
 {
     FCausaMontagem.clear();
     pMensagemLog(QStringLiteral("GERAÇÃO NFE - INICIO"));
@@ -30,7 +30,7 @@ bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
         // whose figures written back are kept whatever the outcome.
         const TNumeroNFCe num = ReservaNumeroNFCe(FDm.conexFDB, NumNFe);
         TZTransaction escrita(FDm.conexFDB);
-        const bool resultado = fMontaNFCe(NumNFe, contigencia, num);
+        const bool resultado = fMontaNFCe(NumNFe, contigencia, num, emissao);
         escrita.Commit();
         return resultado;
     } catch (const std::exception &e) {
@@ -53,7 +53,7 @@ TContextoNFCe TfrmConfFIS::fContextoNFCe(const TNumeroNFCe &num, bool contigenci
     return ctx;
 }
 
-bool TfrmConfFIS::fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &num)
+bool TfrmConfFIS::fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &num, std::optional<TDateTime> emissao)
 {
     TZConnection &con = FDm.conexFDB;
     QStringList causas;
@@ -65,6 +65,8 @@ bool TfrmConfFIS::fMontaNFCe(int NumNFe, bool contigencia, const TNumeroNFCe &nu
         serie = QString::number(num.serie);
         numero = uint32_t(num.numero);
         TContextoNFCe ctx = fContextoNFCe(num, contigencia);
+        if (emissao)
+            ctx.agora = *emissao;   // the emission time printed, and with it the key
         MontaCabecalhoNFCe(venda, ctx, nfe);
 
         pMensagemLog(QStringLiteral("GERAÇÃO NFE - PASSO_B"));
