@@ -188,7 +188,7 @@ TEST(DemoInstallation, IssuesAnNFeTypedForTheDemoCustomer)
     EXPECT_DOUBLE_EQ(nota.FieldByName("VR_CONT").AsFloat(), 6 * 4.9 + 17.5);
     const QString chave = nota.FieldByName("CHAVE_NF").AsString();
     ASSERT_FALSE(caixas.Texts().isEmpty());
-    EXPECT_EQ(caixas.Texts().last(), "NF-e AUTORIZADA\rPROTOCOLO: " + nota.FieldByName("PROTO").AsString().trimmed());
+    EXPECT_EQ(caixas.Texts().last(), "NF-e AUTORIZADA\rPROTOCOLO: " + nota.FieldByName("PROTO").AsString().left(15));
     EXPECT_EQ(TMemIniFile(SettingsFileName()).ReadString("NF", "SEQNFE", ""), "000001");
     EXPECT_EQ(EngineTest::ValidarNotaNosLeiautes(nota.FieldByName("CAM_XML").AsString()), QString());
 

@@ -3,6 +3,7 @@
 #include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/nfe_note_test_support.h"
 
+#include "platform/ui/grid/db_grid.h"
 #include "platform/ui/input_block.h"
 #include "platform/ui/offscreen_app_test_support.h"
 
@@ -69,7 +70,7 @@ TEST_F(NFeEntryRoadTest, ANoteTypedSavedAndAuthorised)
     const QString proto = Consulta("select PROTO from ARQ_SAI where NR_NF = '000123'").FieldByName("PROTO").AsString();
     EXPECT_FALSE(proto.trimmed().isEmpty());
     ASSERT_FALSE(avisos.isEmpty());
-    EXPECT_EQ(avisos.last(), QStringLiteral("NF-e AUTORIZADA\rPROTOCOLO: ") + proto.trimmed());
+    EXPECT_EQ(avisos.last(), QStringLiteral("NF-e AUTORIZADA\rPROTOCOLO: ") + proto.left(15));
     // One synchronous call (GAP03a-3): no receipt queried; the stored request
     // asks the synchronous answer for its one note.
     EXPECT_EQ(sefaz.EnviosSincronos(0, 1, pasta), QString());

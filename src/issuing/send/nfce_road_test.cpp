@@ -430,7 +430,9 @@ TEST_F(RoadTest, AContingencyReceiptRefusedForItsContentIsSignedAgainUnderItsKey
     EXPECT_EQ(caixas.Texts(), QStringList{u"ERRO CODIGO: 778\rRejeição: Informado NCM inexistente"_s});
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
 
-    // Mended and sent again from the counter (as "NFCE Anterior Pendente!" does).
+    // The register mended, and the sale sent again from the counter (as
+    // "NFCE Anterior Pendente!" does).
+    ExecSql(dm.conexFDB, "update ITENS set CLFISCAL = '22029900'");
     // A build now would write another emission time: wait for the clock's next second.
     const qint64 segundo = QDateTime::currentSecsSinceEpoch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() != segundo; }, 2000));
@@ -447,6 +449,8 @@ TEST_F(RoadTest, AContingencyReceiptRefusedForItsContentIsSignedAgainUnderItsKey
     for (const QString &tag : {u"tpEmis"_s, u"dhEmi"_s, u"dhCont"_s, u"xJust"_s, u"nNF"_s, u"cNF"_s})
         EXPECT_EQ(campo(assinada, tag), campo(impressa, tag)) << Q(tag);
     EXPECT_EQ(campo(assinada, u"tpEmis"_s), u"9"_s);
+    EXPECT_EQ(campo(impressa, u"NCM"_s), u"22021000"_s);
+    EXPECT_EQ(campo(assinada, u"NCM"_s), u"22029900"_s);   // built from the mended register
     EXPECT_NE(campo(assinada, u"DigestValue"_s), campo(impressa, u"DigestValue"_s));
     EXPECT_EQ(campo(assinada, u"DigestValue"_s), sefaz.Digest(chave));
     EXPECT_EQ(EngineTest::ValidarNotaNosLeiautes(Capa(codigo, u"CAM_XML"_s)), QString());
