@@ -274,11 +274,15 @@ public:
         return r;
     }
     // isql-fb's answer to one query on the installation's database, in
-    // "SET LIST ON" form, blanks squeezed.
-    QString Isql(const QString &sql) const
+    // "SET LIST ON" form, on one line, blanks squeezed (a BLOB read cast to
+    // text). The program's connection is closed meanwhile (the embedded
+    // engine lets one process at a time open the file); it opens again on
+    // its next query.
+    QString Isql(const QString &sql)
     {
+        dm->conexFDB.Disconnect();
         QString out = RunIsql(home.filePath("BD/NFCE.FDB"), QStringLiteral("SET LIST ON;\n") + sql + QStringLiteral(";\n"));
-        return out.replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" ")).trimmed();
+        return out.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
     }
     QStringList Pdfs() const
     {

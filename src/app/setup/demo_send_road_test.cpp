@@ -169,7 +169,8 @@ TEST(DemoSending, ContingencyReceiptsGoOneByOneAndARefusedOneKeepsItsKey)
     EXPECT_EQ(demo.sefaz->Protocolo(capas[0][2]), capas[0][3]);
     for (const QStringList &c : capas)
         EXPECT_EQ(EngineTest::ValidarNotaNosLeiautes(c[1]), QString()) << Q(c[1]);
-    EXPECT_EQ(demo.Isql("select list(NUMERO_NF) as NUMEROS from (select NUMERO_NF from NFCE_CAPA order by CODIGO)"),
+    EXPECT_EQ(demo.Isql("select cast(list(NUMERO_NF) as varchar(200)) as NUMEROS from "
+                        "(select NUMERO_NF from NFCE_CAPA order by CODIGO)"),
               "NUMEROS 1,2,3,4,5");
     EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
 }
@@ -230,7 +231,9 @@ TEST(DemoSending, ARefusedSaleIsSentAgainOrDiscardedAndTheNextSaleFollows)
         caixas.Espera(QString::fromUtf8(kAutorizada));
         demo.Venda({{"1", "2"}}, "5");
         demo.Grava();
-        EXPECT_EQ(caixas.Botoes(), (QStringList{"Sim", "Não", "Cancelar"}));
+        QStringList botoes = caixas.Botoes();   // in the style's order
+        botoes.sort();
+        EXPECT_EQ(botoes, (QStringList{"Cancelar", "Não", "Sim"}));
         ASSERT_FALSE(caixas.Textos().isEmpty());
         const QString pendente = caixas.Textos().first();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("TOTAL 9[,.]80\r")).match(pendente).hasMatch()) << Q(pendente);
@@ -241,12 +244,15 @@ TEST(DemoSending, ARefusedSaleIsSentAgainOrDiscardedAndTheNextSaleFollows)
     }
     EXPECT_EQ(demo.Isql("select CODIGO, STATUS_NF, NUMERO_NF from NFCE_CAPA order by CODIGO"),
               "CODIGO 1 STATUS_NF EXCLUIDA NUMERO_NF <null> CODIGO 2 STATUS_NF AUTORIZADA NUMERO_NF 2");
-    EXPECT_TRUE(demo.Isql("select RETORNO from NFCE_LOTE where NOTA = 1 and COMANDO = 'INUTILIZACAO NFCE'")
+    EXPECT_TRUE(demo.Isql("select cast(RETORNO as varchar(500)) as RETORNO from NFCE_LOTE "
+                              "where NOTA = 1 and COMANDO = 'INUTILIZACAO NFCE'")
                     .startsWith("RETORNO 102 - "));
     ASSERT_EQ(demo.sefaz->Contagem("NFeInutilizacao4"), 1);
-    for (const auto &c : demo.sefaz->Chamadas())
-        if (c.servico == u"NFeInutilizacao4")
+    for (const auto &c : demo.sefaz->Chamadas()) {
+        if (c.servico == u"NFeInutilizacao4") {
             EXPECT_TRUE(c.mensagem.contains("<serie>1</serie><nNFIni>1</nNFIni><nNFFin>1</nNFFin>")) << Q(c.mensagem);
+        }
+    }
 
     // Refused, then sent again as it is now: authorised under its number.
     recusada();
