@@ -163,12 +163,33 @@ bool CodigoPrazo(int codigo)
     return false;
 }
 
+namespace {
+
+// A list line's name: the official description, shortened for the three
+// too long to read whole in the payment fields of the counter and the NF-e
+// window.
+QString NomeNaLista(TpcnFormaPagamento t)
+{
+    switch (t) {
+    case fpCreditoLoja:
+        return QStringLiteral("Cartão da Loja, Crediários");
+    case fpProgramaFidelidade:
+        return QStringLiteral("Fidelidade, Cashback, Crédito Virtual");
+    case fpPagamentoEletronicoNaoInformado:
+        return QStringLiteral("Pagamento Eletrônico não Informado");
+    default:
+        return FormaPagamentoToDescricao(t);
+    }
+}
+
+} // namespace
+
 QStringList FormasPagamentoOferecidas(const QDate &dia)
 {
     QStringList lista;
     for (const TFormaPgto &f : kFormas)
         if (FormaPagamentoInicioVigencia(f.tPag) <= dia)
-            lista << FormaPagamentoToStr(f.tPag) + u'|' + FormaPagamentoToDescricao(f.tPag);
+            lista << FormaPagamentoToStr(f.tPag) + u'|' + NomeNaLista(f.tPag);
     return lista;
 }
 

@@ -55,7 +55,8 @@ const TFormaPgto *FormaPagamento(int codigo);
 // Codes 2, 3, 5, 14, 15 and 91 (paid later) make a term sale.
 bool CodigoPrazo(int codigo);
 // The payment codes offered on that day, each from its date of validity,
-// as the lists show them: "17|Pagamento Instantâneo (PIX) - Dinâmico".
+// as the lists show them: "17|Pagamento Instantâneo (PIX) - Dinâmico" (05,
+// 19 and 22 shortened, to read whole in the payment fields).
 QStringList FormasPagamentoOferecidas(const QDate &dia);
 // One detPag of the document for a payment of `valor` in `forma`, on a
 // document issued on `emissao`: vPag zero for 90 and 91 (rule YA03-30), the

@@ -309,9 +309,9 @@ TEST(NFCeDocumentTest, ThePaymentCodesOfferedOnADay)
     EXPECT_EQ(hoje.mid(12, 7),
               (QStringList{u"17|Pagamento Instantâneo (PIX) - Dinâmico"_s,
                            u"18|Transferência bancária, Carteira Digital"_s,
-                           u"19|Programa de fidelidade, Cashback, Crédito Virtual"_s,
+                           u"19|Fidelidade, Cashback, Crédito Virtual"_s,
                            u"20|Pagamento Instantâneo (PIX) - Estático"_s, u"21|Crédito em Loja"_s,
-                           u"22|Pagamento Eletrônico não Informado - falha de hardware do sistema emissor"_s,
+                           u"22|Pagamento Eletrônico não Informado"_s,   // shortened to read whole
                            u"90|Sem Pagamento"_s}));
     EXPECT_EQ(hoje.mid(19), (QStringList{u"91|Pagamento Posterior"_s, u"99|Outro"_s}));
     EXPECT_FALSE(FormasPagamentoOferecidas(QDate(2025, 11, 2)).contains(u"91|Pagamento Posterior"_s));

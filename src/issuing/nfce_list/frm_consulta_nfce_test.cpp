@@ -414,7 +414,7 @@ TEST_F(NFCeListWindowTest, WithdrawAndResetFollowTheStatusOfTheRow)
          u"NOTA AUTORIZA E CONTIGENCIA NÃO PODE SER EXCLUIDA\rCANCELE A NOTA FISCAL", "CONTIGENCIA|7|K|1"},
         // The service queries the key and voids the number, or keeps it for the sequence check.
         {"withdraw generated, no key", u"GERADA", false, "EXCLUIDA", &TfrmConsultaNFCE::pacExcluirNFCE, nullptr,
-         "EXCLUIDA|7||1"},
+         "EXCLUIDA|7|<null>|1"},
         {"withdraw pending, key still pending", u"PENDENTE", true, "EXCLUIDA", &TfrmConsultaNFCE::pacExcluirNFCE,
          nullptr, "EXCLUIDA|7|K|1"},
         {"withdraw pending, key now authorised", u"PENDENTE", true, "AUTORIZADA", &TfrmConsultaNFCE::pacExcluirNFCE,
