@@ -32,6 +32,8 @@ public:
     std::function<void(int nNota, bool contigencia)> aoEnviar;
     // Runs at each fConsultaNFCE before it answers (writes what the authority gave).
     std::function<void(int nNota)> aoConsultar;
+    // Runs at each fDescartaNFCE before it answers.
+    std::function<void(int nNota)> aoDescartar;
     static inline int shown = 0, alive = 0;
 
     bool fEnviaNFCE(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe) override
@@ -55,6 +57,13 @@ public:
     bool fCancelaNFCE(int nNota) override
     {
         chamadas << QStringLiteral("fCancelaNFCE(%1)").arg(nNota);
+        return resposta_;
+    }
+    bool fDescartaNFCE(int nNota) override
+    {
+        chamadas << QStringLiteral("fDescartaNFCE(%1)").arg(nNota);
+        if (aoDescartar)
+            aoDescartar(nNota);
         return resposta_;
     }
     bool fEnviaEmail(int nNota) override

@@ -14,8 +14,10 @@
 //   conf.fEnviaNFe(123, false, QString(), 0, QString());   // note "000123": PROTO, OBS "P"
 #pragma once
 
+#include "fiscal/core/date_time.h"
 #include "issuing/conf/value_controls.h"
 #include "issuing/issuing_service.h"
+#include "issuing/send/send_answers.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TdmConexao;
 class TFisMailSmtp;
@@ -61,7 +64,11 @@ public:
     // NF-e numbered nNota: false without a key or when the justification was
     // abandoned; true once sent. Raises the errors of the send.
     bool fCancelaNFCE(int nNota) override;
+    bool fDescartaNFCE(int nNota) override;
     bool fCancelaNFe(int nNota);
+    // The authorisation protocol of the last NF-e fEnviaNFe authorised; empty
+    // when the last send authorised none.
+    const QString &ProtocoloNFe() const { return FProtocoloNFe; }
     // The protocol query of the NF-e numbered nNota; false with "Chave NFE não
     // encontrada!" without a key. Raises the errors of the query.
     bool fConsultaNFe(int nNota);
@@ -123,15 +130,22 @@ public:
 private:
     friend class TfrmConfFISTeste;  // the tests reach the builder directly
 
-    // False when the build failed; FCausaMontagem then says why.
-    bool fGerarNFCe(int NumNFe, bool contigencia);
+    // False when the build failed; FCausaMontagem then says why. With
+    // `emissao`, the document takes that emission time (a note printed in
+    // contingency built again under its key).
+    bool fGerarNFCe(int NumNFe, bool contigencia, std::optional<TDateTime> emissao = std::nullopt);
     // The document of the sale (row NumNFe) with its reserved number: built,
     // written back; false on failure.
-    bool fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigencia, const TNumeroNFCe &num);
+    bool fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigencia, const TNumeroNFCe &num,
+                    std::optional<TDateTime> emissao);
     // What the build takes from the service: issuer, number, clock, environment.
     TContextoNFCe fContextoNFCe(const TNumeroNFCe &num, bool contigencia) const;
     // The NF-e of note NumNFe into the list; false when it failed (FCausaMontagem says why).
     bool fGerarNFe(int NumNFe, bool contigencia);
+    // The emission time of a sale's earlier signed document when it was
+    // printed in contingency (tpEmis 9): the sale is built again under that
+    // key. None for another document or none.
+    std::optional<TDateTime> fEmissaoContingencia(const QString &xmlAnterior);
     // The road's shared steps: the build failure's message; sign and
     // validate (false, with the message, on failure); the refusal's reason.
     void pMostraFalhaMontagem();
@@ -148,6 +162,28 @@ private:
     // told neither.
     enum class TDuplicidade { Nossa, Outra, Indefinida };
     TDuplicidade fResolveDuplicidade(const QString &xmlAnterior);
+    // The key of the listed document queried with its digest checked (no
+    // other document's protocol merged); the digest the authority holds
+    // under it, empty when it holds none or did not answer.
+    QString fConsultaDigest();
+    // The listed document sent in a batch of its own with the synchronous
+    // answer. An answer lost after the send (no answer at all) is settled
+    // at once by a protocol query, and a 204 by the duplicate's query: what
+    // the authority holds under the key says which.
+    struct TEnvioNota {
+        QString erro;               // the send's error text, empty when it was answered
+        bool semResposta = false;   // no answer: settled by the query
+        TConsultaPerdida consulta = TConsultaPerdida::SemResposta;
+        TDuplicidade duplicidade = TDuplicidade::Indefinida;   // after a 204 or a lost answer
+    };
+    TEnvioNota fTransmite(const QString &lote, const QString &xmlAnterior);
+    // The box of what became of the sent note where the authority's text
+    // does not say it (452, 776, a lost answer settled); empty otherwise.
+    // `situacao`: where the note stays when it is not authorised.
+    QString fMensagemDoEnvio(const TEnvioNota &envio, const QString &situacao) const;
+    // NFCE_LOTE's RETORNO of a send: the answer's reason, or the query's
+    // after a lost answer.
+    QString fRetornoDoEnvio(const TEnvioNota &envio) const;
     // The send log's row of a number the authority holds another document
     // under, and the number the document goes on with.
     void pGravaNumeroUsado(int nNota, const QString &usado, const QString &motivo);
@@ -183,8 +219,8 @@ private:
     int fGeraLote();
     void pGravaNumNFe();
     // Writes the outcome of a send into the NFCE_CAPA row (the columns of a
-    // new document, or only the answer's for a resend).
-    void pGravaResultado(int nNota, bool novo, bool contigencia, const QString &chave);
+    // new document, or only the answer's for a resend) with its status.
+    void pGravaResultado(int nNota, bool novo, const QString &status, const QString &chave);
     // A row of the send and cancellation log NFCE_LOTE, dated now.
     void pGravaLote(int nNota, const QString &comando, const QString &retorno);
 
@@ -205,6 +241,7 @@ private:
 
     TdmConexao &FDm;
     TFisNFeDANFEFR &FDanfe;
+    QString FProtocoloNFe;
     // Why the last fGerarNFCe failed, one cause a line; empty after a success.
     QString FCausaMontagem;
     QString FArquivoIni;

@@ -45,6 +45,13 @@ public:
     // The cancellation event of the authorised NFC-e of row nNota: false
     // without a key or when the justification was abandoned; true once sent.
     virtual bool fCancelaNFCE(int nNota) = 0;
+    // Withdraws the sale of row nNota that was never authorised ("EXCLUIDA"):
+    // a note the authority holds authorised is recorded so instead (false);
+    // a numbered one gets its number voided at the authority, or, when that
+    // fails, keeps it, listed for voiding by the sequence check. False when
+    // nothing was withdrawn (a note printed in contingency never is). Reports
+    // what it did.
+    virtual bool fDescartaNFCE(int nNota) = 0;
     // E-mails the document of row nNota to its customer; false without sending
     // when the row has no stored XML or no customer.
     virtual bool fEnviaEmail(int nNota) = 0;

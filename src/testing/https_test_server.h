@@ -46,7 +46,7 @@ public:
         std::string clientSubject;  // subject of the client certificate, one line
     };
     struct Response {
-        int status = 200;
+        int status = 200;   // 0: the connection is closed without an answer
         std::vector<std::string> headers;
         std::string body;
     };
@@ -284,6 +284,8 @@ private:
             paths_.push_back(req.path);
         }
         const Response resp = handler_(req);
+        if (resp.status == 0)
+            return;   // the connection closed without an answer
         std::string out = "HTTP/1.1 " + std::to_string(resp.status) + (resp.status == 200 ? " OK" : " Error") + "\r\n";
         for (const std::string &h : resp.headers)
             out += h + "\r\n";

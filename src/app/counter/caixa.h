@@ -27,6 +27,7 @@ class QTimer;
 class QWidget;
 class TDBGrid;
 class TZQuery;
+struct TVendaPendente;
 
 class TCaixa : public QObject {
 public:
@@ -173,6 +174,12 @@ private:
     void pEsvaziaPagamentos();
     void pAdicionaPagamento();
     bool fConfereSequencia();
+    // The last stored sale when it is not settled (neither authorised,
+    // cancelled, withdrawn nor in contingency); false when none is pending.
+    bool fVendaPendente(TVendaPendente &v);
+    // The pending sale's box and what it answered done: sent again or
+    // discarded. True when no sale is left pending.
+    bool fResolvePendente(const TVendaPendente &v);
 
     QWidget &fJanela;
     TZQuery &qryConsultaFB;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/grid/db_grid.h"
 
+#include <QDate>
 #include <QFrame>
 #include <QLabel>
 
@@ -267,14 +268,41 @@ TEST_P(CounterSearches, ANewSaleWaitsForTheLastStoredOneToBeSettled)
 {
     Tecla(Qt::Key_F4);
     Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF) VALUES (CURRENT_DATE, CURRENT_TIME, 'AUTORIZADA')");
-    Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF) VALUES (CURRENT_DATE, CURRENT_TIME, 'GERADA')");
-    {
-        ScriptedBoxes boxes;
-        boxes.Expect("NFCE Anterior Pendente!", ApplicationTitle());
-        Tecla(Qt::Key_F2);
+    Exec("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF, TOTAL) VALUES (CURRENT_DATE, CURRENT_TIME, 'GERADA', 12.5)");
+    // The box names the sale and offers what can be done with it.
+    const QString pendente = "NFCE Anterior Pendente!\rVENDA 2 DE " + QDate::currentDate().toString("dd/MM/yyyy") +
+                             ", TOTAL 12,50\rAINDA SEM NÚMERO DE NFC-e\r\rSIM: ENVIAR NOVAMENTE\rNÃO: DESCARTAR A "
+                             "VENDA\rCANCELAR: DECIDIR DEPOIS";
+    struct Caso {
+        const char *nome;
+        TModalResult resposta;
+        const char *servico;   // what the issuing service's withdrawal leaves; null: it keeps the sale
+        bool novaVenda;
+    } casos[] = {
+        {"left for later", mrCancel, nullptr, false},
+        {"discarded, the service kept it", mrNo, nullptr, false},
+        {"discarded", mrNo, "EXCLUIDA", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        fiscal.chamadas.clear();
+        fiscal.aoDescartar = [&c, this](int nNota) {
+            if (c.servico)
+                Exec(QStringLiteral("UPDATE NFCE_CAPA SET STATUS_NF = '%1' WHERE CODIGO = %2")
+                         .arg(QLatin1String(c.servico))
+                         .arg(nNota));
+        };
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(pendente, ApplicationTitle(), c.resposta);
+            Tecla(Qt::Key_F2);
+        }
+        EXPECT_EQ(fiscal.chamadas, c.resposta == mrNo ? QStringList{"fDescartaNFCE(2)"} : QStringList());
+        EXPECT_EQ(caixa->btGerar->isEnabled(), !c.novaVenda);
+        EXPECT_EQ(caixa->pnlDadosVenda->isEnabled(), c.novaVenda);
     }
-    EXPECT_TRUE(caixa->btGerar->isEnabled());
-    EXPECT_FALSE(caixa->pnlDadosVenda->isEnabled());
+    fiscal.aoDescartar = nullptr;
+    Tecla(Qt::Key_F4);
     for (const char *status : {"AUTORIZADA", "CANCELADA", "EXCLUIDA", "CONTIGENCIA"}) {
         SCOPED_TRACE(status);
         Exec(QStringLiteral("UPDATE NFCE_CAPA SET STATUS_NF = '%1' WHERE CODIGO = 2").arg(status));

@@ -19,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStringList>
 
 using namespace Counter;
 
@@ -134,23 +135,31 @@ void TCaixa::pTransContigencia()
             return;
         }
         TZQuery qry(&dmConexao->conexFDB);
-        qry.SQL.Add(QStringLiteral(
-            "select CODIGO, CAM_XML, NUMERO_NF, CHAVE_NF from NFCE_CAPA where STATUS_NF = 'CONTIGENCIA'"));
+        qry.SQL.Add(QStringLiteral("select CODIGO, CAM_XML, NUMERO_NF, CHAVE_NF from NFCE_CAPA "
+                                   "where STATUS_NF = 'CONTIGENCIA' order by CODIGO"));
         qry.Open();
         // Every document built after this one is normal again, also after a failure.
         TScopeExit normal([] { FormaEmissao(pcnConversao::teNormal); });
+        // Each note in a batch of its own: one refused leaves the others to go.
+        QStringList falhas;
+        int total = 0;
         for (qry.First(); !qry.Eof(); qry.Next()) {
+            ++total;
             FormaEmissao(pcnConversao::teOffLine);
             if (!frmConfFIS->fEnviaNFCE(int(qry.FieldByName(QStringLiteral("CODIGO")).AsInteger()), true,
                                         qry.FieldByName(QStringLiteral("CAM_XML")).AsString(),
                                         int(qry.FieldByName(QStringLiteral("NUMERO_NF")).AsInteger()),
-                                        qry.FieldByName(QStringLiteral("CHAVE_NF")).AsString())) {
-                ShowMessage(QStringLiteral("ERRO AO ENVIAR NFCE: ") + qry.FieldByName(QStringLiteral("NUMERO_NF")).AsString());
-                return;
-            }
+                                        qry.FieldByName(QStringLiteral("CHAVE_NF")).AsString()))
+                falhas << qry.FieldByName(QStringLiteral("NUMERO_NF")).AsString();
             FormaEmissao(pcnConversao::teNormal);
         }
-        ShowMessage(QStringLiteral("NOTAS TRANSMITIDAS COM SUCESSO"));
+        if (falhas.isEmpty())
+            ShowMessage(QStringLiteral("NOTAS TRANSMITIDAS COM SUCESSO"));
+        else
+            ShowMessage(QStringLiteral("ERRO AO ENVIAR NFCE: %1\rNOTAS TRANSMITIDAS: %2 DE %3")
+                            .arg(falhas.join(QStringLiteral(", ")))
+                            .arg(total - falhas.size())
+                            .arg(total));
     });
 }
 

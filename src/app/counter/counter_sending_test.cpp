@@ -6,6 +6,7 @@
 #include "testing/test_certificates.h"
 #include "testing/test_paths.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -244,13 +245,15 @@ TEST_P(CounterSending, EmailAfterASuccessQueryBackWhenTheDocumentWasBuilt)
     EXPECT_TRUE(caixa->btGerar->isEnabled()); // the successful send ends idle
 }
 
-TEST_P(CounterSending, ContingencyTransmissionStopsAtTheFirstFailure)
+// Each receipt goes in a batch of its own: one that fails leaves the others
+// to go, and the box names the ones left.
+TEST_P(CounterSending, ContingencyTransmissionGoesPastAFailure)
 {
     for (int n : {101, 102, 103})
         Exec(QStringLiteral("INSERT INTO NFCE_CAPA (DATA_NF, HORA_NF, STATUS_NF, NUMERO_NF, CAM_XML, CHAVE_NF) VALUES "
                             "(CURRENT_DATE, CURRENT_TIME, 'CONTIGENCIA', %1, '/xml/%1.xml', 'K%1')")
                  .arg(n));
-    fiscal.respostasEnvio = {true, false};
+    fiscal.respostasEnvio = {true, false, true};
     fiscal.aoEnviar = [this](int nNota, bool) {
         formas.push_back(Forma());
         if (fiscal.respostasEnvio.front())
@@ -258,14 +261,15 @@ TEST_P(CounterSending, ContingencyTransmissionStopsAtTheFirstFailure)
     };
     {
         ScriptedBoxes boxes;
-        boxes.Expect("ERRO AO ENVIAR NFCE: 102", ApplicationTitle());
+        boxes.Expect("ERRO AO ENVIAR NFCE: 102\rNOTAS TRANSMITIDAS: 2 DE 3", ApplicationTitle());
         caixa->pTransContigencia();
     }
     EXPECT_EQ(fiscal.chamadas, QStringList({"fEnviaNFCE(2,true,/xml/101.xml,101,K101)",
-                                            "fEnviaNFCE(3,true,/xml/102.xml,102,K102)"}));
-    EXPECT_EQ(formas, std::vector({teOffLine, teOffLine}));
+                                            "fEnviaNFCE(3,true,/xml/102.xml,102,K102)",
+                                            "fEnviaNFCE(4,true,/xml/103.xml,103,K103)"}));
+    EXPECT_EQ(formas, std::vector({teOffLine, teOffLine, teOffLine}));
     EXPECT_EQ(Forma(), teNormal); // the next document is built normal again
-    EXPECT_EQ(Valor("select list(NUMERO_NF) from NFCE_CAPA where STATUS_NF = 'CONTIGENCIA'"), "102,103");
+    EXPECT_EQ(Valor("select list(NUMERO_NF) from NFCE_CAPA where STATUS_NF = 'CONTIGENCIA'"), "102");
 
     Exec("UPDATE NFCE_CAPA SET STATUS_NF = 'AUTORIZADA'");
     fiscal.chamadas.clear();
@@ -285,6 +289,38 @@ TEST_P(CounterSending, ContingencyTransmissionStopsAtTheFirstFailure)
         caixa->pTransContigencia();
     }
     EXPECT_TRUE(fiscal.chamadas.isEmpty());
+}
+
+// "SIM" in the pending sale's box sends it again as F5 does; once it is
+// authorised the next sale starts, else the counter waits with it.
+TEST_P(CounterSending, APendingSaleSentAgainFromItsBoxLetsTheNextSaleStart)
+{
+    Tecla(Qt::Key_F4);
+    Exec("UPDATE NFCE_CAPA SET STATUS_NF = 'PENDENTE', NUMERO_NF = 7, SERIE_NF = '1', TOTAL = 10 WHERE CODIGO = 1");
+    Exec("INSERT INTO NFCE_LOTE (DATA, HORA, NOTA, COMANDO, RETORNO) VALUES "
+         "(CURRENT_DATE, CURRENT_TIME, 1, 'ENVIO NFCE', 'Rejeição: Informado NCM inexistente')");
+    const QString texto = "NFCE Anterior Pendente!\rVENDA 1 DE " + QDate::currentDate().toString("dd/MM/yyyy") +
+                          ", TOTAL 10,00\rNFC-e 000007, SÉRIE 1, NÃO AUTORIZADA\rÚLTIMA RESPOSTA: Rejeição: "
+                          "Informado NCM inexistente\r\rSIM: ENVIAR NOVAMENTE\rNÃO: DESCARTAR A VENDA E INUTILIZAR "
+                          "O NÚMERO 000007\rCANCELAR: DECIDIR DEPOIS";
+    fiscal.aoEnviar = [this](int nNota, bool) {
+        if (fiscal.respostasEnvio.front())
+            Exec(QStringLiteral("UPDATE NFCE_CAPA SET STATUS_NF = 'AUTORIZADA' WHERE CODIGO = %1").arg(nNota));
+    };
+    for (const bool autorizada : {false, true}) {
+        SCOPED_TRACE(autorizada);
+        fiscal.chamadas.clear();
+        fiscal.respostasEnvio = {autorizada};
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(texto, ApplicationTitle(), mrYes);
+            Tecla(Qt::Key_F2);
+        }
+        EXPECT_EQ(fiscal.chamadas, QStringList{"fEnviaNFCE(1,false,,0,)"});
+        EXPECT_EQ(caixa->pnlDadosVenda->isEnabled(), autorizada);
+        EXPECT_EQ(caixa->btGerar->isEnabled(), !autorizada);
+    }
+    EXPECT_EQ(Foco(), caixa->edCodCliente);
 }
 
 TEST_P(CounterSending, AfterTheFirstReminderTickEveryStoredSaleAsks)

@@ -14,6 +14,7 @@
 #include "app/counter/caixa.h"
 #include "app/shell/frm_principal.h"
 #include "app/window_test_support.h"
+#include "issuing/builder/document_parts.h"
 #include "issuing/fake_issuing_service_test_support.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_test_support.h"
@@ -22,6 +23,7 @@
 #include "testing/qstring_printer.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -173,10 +175,8 @@ protected:
         return out;
     }
 
-    inline static const QStringList kFormas = {
-        "01|Dinheiro", "02|Cheque", "03|Cartão de Crédito", "04|Cartão de Débito", "05|Crédito Loja",
-        "10|Vale Alimentação", "11|Vale Refeição", "12|Vale Presente", "13|Vale Combustível",
-        "14|Duplicata Mercantil", "15|Boleto Bancário", "90|Sem Pagamento", "99|Outro"};
+    // The payment list the program fills at start-up.
+    inline static const QStringList kFormas = FormasPagamentoOferecidas(QDate::currentDate());
 
     // Any box a test does not expect is a failure, never a dialog that waits.
     ScriptedBoxes semCaixas;

@@ -3,6 +3,7 @@
 #include "app/counter/caixa.h"
 
 #include "app/counter/counter_support.h"
+#include "app/counter/pending_sale.h"
 #include "data/shared_routines.h"
 #include "data/dm_conexao.h"
 #include "platform/ui/control_events.h"
@@ -184,23 +185,12 @@ void TCaixa::pLigaBalcao()
 
 void TCaixa::btGerarClick()
 {
-    bool pendente = false;
-    if (!Protegido([&] {
-            qryConsultaFB.Close();
-            qryConsultaFB.SQL.Clear();
-            qryConsultaFB.SQL.Add(QStringLiteral("select first 1 CODIGO, STATUS_NF from NFCE_CAPA order by CODIGO desc"));
-            qryConsultaFB.Open();
-            if (!qryConsultaFB.IsEmpty() && qryConsultaFB.FieldByName(QStringLiteral("CODIGO")).AsInteger() > 0) {
-                const QString status = qryConsultaFB.FieldByName(QStringLiteral("STATUS_NF")).AsString();
-                pendente = status != u"AUTORIZADA" && status != u"CANCELADA" && status != u"EXCLUIDA" &&
-                           status != u"CONTIGENCIA";
-            }
-        }))
+    TVendaPendente pendente;
+    bool haPendente = false;
+    if (!Protegido([&] { haPendente = fVendaPendente(pendente); }))
         return;
-    if (pendente) {
-        ShowMessage(QStringLiteral("NFCE Anterior Pendente!"));
+    if (haPendente && !fResolvePendente(pendente))
         return;
-    }
     CodigoNota = 0;
     pnlDadosVenda->setEnabled(true);
     pnlCupomVisual->setEnabled(true);

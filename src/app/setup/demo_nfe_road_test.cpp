@@ -200,7 +200,7 @@ TEST(DemoInstallation, IssuesAnNFeTypedForTheDemoCustomer)
     caixas.Expect("DESEJA REGISTRAR PRODUTO", "ATENÇÃO", mrYes);
     caixas.Expect("DESEJA REGISTRAR PRODUTO", "ATENÇÃO", mrYes);
     caixas.Expect("DESEJA SALVAR NFe?", "ATENÇÃO", mrYes);
-    caixas.Expect("Nota Gerada com Sucesso", ApplicationTitle());
+    caixas.ExpectFirstLine("NF-e AUTORIZADA", ApplicationTitle());   // and its protocol, read below
     TModalScript janelas;
     janelas.Expect("TfrmVenda", [&](QDialog &d) {
         auto &frm = static_cast<TfrmVenda &>(d);
@@ -210,17 +210,21 @@ TEST(DemoInstallation, IssuesAnNFeTypedForTheDemoCustomer)
     demo.frm->VENDANFE1->trigger();
     EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
     EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
-    EXPECT_EQ(demo.sefaz->Contagem("NFeAutorizacao4"), 1);
+    // One synchronous call for its one note (GAP03a-3), no receipt queried.
+    EXPECT_EQ(demo.sefaz->EnviosSincronos(0, 1, demo.home.path()), QString());
 
     TZQuery nota(&demo.dm->conexFDB);
-    nota.SQL.Add("select STATUS_NF, PROTO, CHAVE_NF, VR_CONT from ARQ_SAI where NR_NF = '000001'");
+    nota.SQL.Add("select STATUS_NF, PROTO, CHAVE_NF, VR_CONT, CAM_XML from ARQ_SAI where NR_NF = '000001'");
     nota.Open();
     ASSERT_FALSE(nota.IsEmpty());
     EXPECT_EQ(nota.FieldByName("STATUS_NF").AsString().trimmed(), "AUTORIZADA");
     EXPECT_FALSE(nota.FieldByName("PROTO").AsString().trimmed().isEmpty());
     EXPECT_DOUBLE_EQ(nota.FieldByName("VR_CONT").AsFloat(), 6 * 4.9 + 17.5);
     const QString chave = nota.FieldByName("CHAVE_NF").AsString();
+    ASSERT_FALSE(caixas.Texts().isEmpty());
+    EXPECT_EQ(caixas.Texts().last(), "NF-e AUTORIZADA\rPROTOCOLO: " + nota.FieldByName("PROTO").AsString().left(15));
     EXPECT_EQ(TMemIniFile(SettingsFileName()).ReadString("NF", "SEQNFE", ""), "000001");
+    EXPECT_EQ(EngineTest::ValidarNotaNosLeiautes(nota.FieldByName("CAM_XML").AsString()), QString());
 
     ASSERT_EQ(preview.vezes, 1);
     const QString texto = ReportTest::PdfTexto(danfe).simplified();
@@ -273,7 +277,7 @@ TEST(DemoInstallation, AnNFeCarriesAMercosulPlateAndItsNumbersAreVoided)
         ScriptedBoxes caixas;
         caixas.Expect("DESEJA REGISTRAR PRODUTO", "ATENÇÃO", mrYes);
         caixas.Expect("DESEJA SALVAR NFe?", "ATENÇÃO", mrYes);
-        caixas.Expect("Nota Gerada com Sucesso", ApplicationTitle());
+        caixas.ExpectFirstLine("NF-e AUTORIZADA", ApplicationTitle());
         TModalScript janelas;
         janelas.Expect("TfrmVenda", [&](QDialog &d) {
             auto &frm = static_cast<TfrmVenda &>(d);
@@ -415,7 +419,7 @@ TEST(DemoInstallation, AnAlphanumericCnpjCustomerIsRegisteredFoundAndInvoiced)
         ScriptedBoxes caixas;
         caixas.Expect("DESEJA REGISTRAR PRODUTO", "ATENÇÃO", mrYes);
         caixas.Expect("DESEJA SALVAR NFe?", "ATENÇÃO", mrYes);
-        caixas.Expect("Nota Gerada com Sucesso", ApplicationTitle());
+        caixas.ExpectFirstLine("NF-e AUTORIZADA", ApplicationTitle());
         demo.frm->pacCadCliente->trigger();
         demo.frm->VENDANFE1->trigger();
     }
@@ -800,7 +804,7 @@ void EmiteNFe(TDemoNoAr &demo, const std::vector<std::pair<const char *, const c
     for (size_t i = 0; i < itens.size(); ++i)
         caixas.Expect("DESEJA REGISTRAR PRODUTO", "ATENÇÃO", mrYes);
     caixas.Expect("DESEJA SALVAR NFe?", "ATENÇÃO", mrYes);
-    caixas.Expect("Nota Gerada com Sucesso", ApplicationTitle());
+    caixas.ExpectFirstLine("NF-e AUTORIZADA", ApplicationTitle());
     TModalScript janelas;
     janelas.Expect("TfrmVenda", [&](QDialog &d) {
         auto &frm = static_cast<TfrmVenda &>(d);

@@ -247,9 +247,10 @@ public:
     }
     // A new sale (F2), for the customer of that code when given (or found by
     // `nome`, a name or a piece of the CNPJ typed in the customer's name
-    // field), its items by code and quantity, closed (F8) and paid in cash.
+    // field), its items by code and quantity, closed (F8) and paid in cash
+    // (or by the payment code given).
     void Venda(const std::vector<std::pair<const char *, const char *>> &itens, const char *pago,
-               const char *cliente = nullptr, const char *nome = nullptr)
+               const char *cliente = nullptr, const char *nome = nullptr, const char *forma = "01")
     {
         Tecla(Qt::Key_F2);
         if (cliente)
@@ -264,7 +265,8 @@ public:
         Tecla(Qt::Key_F8);
         QComboBox *formas = Controle<QComboBox>("cbFormaPgto");
         formas->hidePopup();
-        formas->setCurrentIndex(formas->findText("01", Qt::MatchStartsWith));
+        formas->setCurrentIndex(formas->findText(QString::fromLatin1(forma) + u'|', Qt::MatchStartsWith));
+        EXPECT_GE(formas->currentIndex(), 0) << forma;
         Digita("edVlrPgto", QString::fromLatin1(pago));
         formas->hidePopup();
     }
@@ -288,6 +290,17 @@ public:
                          q.FieldByName("CHAVE_NF").AsString(), q.FieldByName("PROT_NF").AsString(),
                          q.FieldByName("TOTAL").AsString()});
         return r;
+    }
+    // isql-fb's answer to one query on the installation's database, in
+    // "SET LIST ON" form, on one line, blanks squeezed (a BLOB read cast to
+    // text). The program's connection is closed meanwhile (the embedded
+    // engine lets one process at a time open the file); it opens again on
+    // its next query.
+    QString Isql(const QString &sql)
+    {
+        dm->conexFDB.Disconnect();
+        QString out = RunIsql(home.filePath("BD/NFCE.FDB"), QStringLiteral("SET LIST ON;\n") + sql + QStringLiteral(";\n"));
+        return out.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
     }
     QStringList Pdfs() const
     {

@@ -126,7 +126,7 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
         frm.show();
         EXPECT_EQ(frm.userCTRL->CurrentUser.UserLogin, "ADMIN");
         EXPECT_TRUE(frm.windowTitle().startsWith("FISCOR [MERCADO DEMONSTRACAO LTDA] VERSÃO.: "));
-        EXPECT_EQ(frm.Caixa->cbFormaPgto->count(), 13);
+        EXPECT_EQ(frm.Caixa->cbFormaPgto->count(), 21);   // every payment code in force
         Screenshot(frm, "demo_main_window.png");
         EXPECT_TRUE(modals.Failures().isEmpty()) << modals.Failures().join("; ").toStdString();
     }

@@ -17,6 +17,7 @@
 #include "app/shell/user_settings.h"
 #include "app/sync/sincronizacao.h"
 #include "fiscal/core/ini_file.h"
+#include "issuing/builder/document_parts.h"
 #include "platform/db/db_error.h"
 #include "platform/dbf/dbf_error.h"
 #include "platform/process/process_runner.h"
@@ -283,9 +284,5 @@ void Tfrm_Principal::pPreencheFormaPgto()
 {
     QComboBox *cbFormaPgto = Caixa->cbFormaPgto;
     cbFormaPgto->clear();
-    for (const char *f : {"01|Dinheiro", "02|Cheque", "03|Cartão de Crédito", "04|Cartão de Débito",
-                          "05|Crédito Loja", "10|Vale Alimentação", "11|Vale Refeição", "12|Vale Presente",
-                          "13|Vale Combustível", "14|Duplicata Mercantil", "15|Boleto Bancário",
-                          "90|Sem Pagamento", "99|Outro"})
-        cbFormaPgto->addItem(QString::fromUtf8(f));
+    cbFormaPgto->addItems(FormasPagamentoOferecidas(QDate::currentDate()));
 }

@@ -54,9 +54,12 @@ TEST_F(StartupTest, AMissingLegacyFolderIsReportedAndStartUpGoesOn)
     boxes.ExpectFailure("DBF - ERRO DE CONECAO", ApplicationTitle());
     auto frm = Start();
     ASSERT_TRUE(frm);
-    EXPECT_EQ(frm->Caixa->cbFormaPgto->count(), 13);
+    // Every code of the official table in force today.
+    EXPECT_EQ(frm->Caixa->cbFormaPgto->count(), 21);
     EXPECT_EQ(frm->Caixa->cbFormaPgto->itemText(2), "03|Cartão de Crédito");
-    EXPECT_EQ(frm->Caixa->cbFormaPgto->itemText(12), "99|Outro");
+    EXPECT_EQ(frm->Caixa->cbFormaPgto->itemText(12), "17|Pagamento Instantâneo (PIX) - Dinâmico");
+    EXPECT_EQ(frm->Caixa->cbFormaPgto->itemText(19), "91|Pagamento Posterior");
+    EXPECT_EQ(frm->Caixa->cbFormaPgto->itemText(20), "99|Outro");
     EXPECT_FALSE(frm->Caixa->consultaNF);
     EXPECT_FALSE(dm->adConexao.Connected());   // closed as the last step
 }

@@ -23,6 +23,11 @@ TEST(CodesPaymentTransport, Samples)
         PCN_SAMPLE(FormaPagamentoToStr, StrToFormaPagamento, fpCreditoLoja, "05"),
         PCN_SAMPLE(FormaPagamentoToStr, StrToFormaPagamento, fpValeAlimentacao, "10"),
         PCN_SAMPLE(FormaPagamentoToStr, StrToFormaPagamento, fpProgramaFidelidade, "19"),
+        PCN_SAMPLE(FormaPagamentoToStr, StrToFormaPagamento, fpPagamentoInstantaneoEstatico, "20"),
+        PCN_SAMPLE(FormaPagamentoToStr, StrToFormaPagamento, fpCreditoEmLoja, "21"),
+        PCN_SAMPLE(FormaPagamentoToStr, StrToFormaPagamento, fpPagamentoEletronicoNaoInformado, "22"),
+        PCN_SAMPLE(FormaPagamentoToStr, StrToFormaPagamento, fpSemPagamento, "90"),
+        PCN_SAMPLE(FormaPagamentoToStr, StrToFormaPagamento, fpPagamentoPosterior, "91"),
         PCN_SAMPLE(FormaPagamentoToStr, StrToFormaPagamento, fpRegimeEspecial, "98"),
         PCN_SAMPLE(FormaPagamentoToStr, StrToFormaPagamento, fpOutro, "99"),
         PCN_SAMPLE(BandeiraCartaoToStr, StrToBandeiraCartao, bcVisa, "01"),
@@ -68,9 +73,13 @@ TEST(CodesPaymentTransport, UnknownCodes)
 
 TEST(CodesPaymentTransport, PrintedNames)
 {
-    EXPECT_EQ(FormaPagamentoToDescricao(fpPagamentoInstantaneo), QStringLiteral("Pagamento Instantâneo (PIX)"));
+    // 16 to 22 and 91 as the official table words them (IT 2024.002 v1.10).
+    EXPECT_EQ(FormaPagamentoToDescricao(fpPagamentoInstantaneo), QStringLiteral("Pagamento Instantâneo (PIX) - Dinâmico"));
+    EXPECT_EQ(FormaPagamentoToDescricao(fpPagamentoInstantaneoEstatico),
+              QStringLiteral("Pagamento Instantâneo (PIX) - Estático"));
+    EXPECT_EQ(FormaPagamentoToDescricao(fpPagamentoPosterior), QStringLiteral("Pagamento Posterior"));
     EXPECT_EQ(FormaPagamentoToDescricao(fpCartaoCredito), QStringLiteral("Cartão de Crédito"));
-    EXPECT_EQ(FormaPagamentoToDescricao(fpDepositoBancario), QStringLiteral("Deposito Bancário"));
+    EXPECT_EQ(FormaPagamentoToDescricao(fpDepositoBancario), QStringLiteral("Depósito Bancário"));
     EXPECT_EQ(FormaPagamentoToDescricao(fpRegimeEspecial), QStringLiteral("Regime Especial NFF"));
     EXPECT_EQ(FormaPagamentoToDescricao(static_cast<TpcnFormaPagamento>(40)), QString());
     EXPECT_EQ(BandeiraCartaoToDescStr(bcAmericanExpress), QStringLiteral("AmericanExpress"));
@@ -78,6 +87,27 @@ TEST(CodesPaymentTransport, PrintedNames)
     EXPECT_EQ(BandeiraCartaoToDescStr(bcOutros), QStringLiteral("Outros"));
     EXPECT_EQ(indProcToDescrStr(ipSecexRFB), QStringLiteral("SECEX / RFB"));
     EXPECT_EQ(indProcToDescrStr(ipJusticaFederal), QStringLiteral("JUSTIÇA FEDERAL"));
+}
+
+// Each code of the official table from its dIniVig (a day before it is not
+// yet a code a document may carry).
+TEST(CodesPaymentTransport, DatesOfValidityOfTheOfficialTable)
+{
+    const struct {
+        TpcnFormaPagamento forma;
+        QDate inicio;
+    } casos[] = {
+        {fpDinheiro, QDate(2020, 1, 1)},
+        {fpPagamentoInstantaneo, QDate(2020, 1, 1)},
+        {fpPagamentoInstantaneoEstatico, QDate(2024, 7, 1)},
+        {fpCreditoEmLoja, QDate(2024, 7, 1)},
+        {fpPagamentoEletronicoNaoInformado, QDate(2024, 7, 1)},
+        {fpSemPagamento, QDate(2020, 1, 1)},
+        {fpPagamentoPosterior, QDate(2025, 11, 3)},
+        {fpOutro, QDate(2020, 1, 1)},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(FormaPagamentoInicioVigencia(c.forma), c.inicio) << FormaPagamentoToStr(c.forma).toStdString();
 }
 
 TEST(CodesEvent, HeaderExample)

@@ -11,6 +11,20 @@ QString FormaPagamentoToDescricao(TpcnFormaPagamento t)
     return EnumeradoToStr(t, tables::FormaPagamento, &CodeTextEntry<TpcnFormaPagamento>::text);
 }
 
+QDate FormaPagamentoInicioVigencia(TpcnFormaPagamento t)
+{
+    switch (t) {
+    case fpPagamentoInstantaneoEstatico:
+    case fpCreditoEmLoja:
+    case fpPagamentoEletronicoNaoInformado:
+        return QDate(2024, 7, 1);
+    case fpPagamentoPosterior:
+        return QDate(2025, 11, 3);
+    default:
+        return QDate(2020, 1, 1);
+    }
+}
+
 QString BandeiraCartaoToDescStr(TpcnBandeiraCartao t)
 {
     return EnumeradoToStr(t, tables::BandeiraCartao, &CodeTextEntry<TpcnBandeiraCartao>::text);

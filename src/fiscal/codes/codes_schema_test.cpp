@@ -366,10 +366,10 @@ TEST(CodesSchema, PaymentCodes)
 {
     const SchemaField fields[] = {
         // The layout now checks only for two digits; its 2018 form enumerated
-        // the means before "16" to "19" and "98" came.
+        // the means before "16" to "22", "91" and "98" came.
         SCHEMA_FIELD(kNFe, "detPag/tPag", FormaPagamentoToStr, StrToFormaPagamento, FormaPagamento, "", ""),
         SCHEMA_FIELD(kNFe2018, "detPag/tPag", FormaPagamentoToStr, StrToFormaPagamento, FormaPagamento,
-                     "16 17 18 19 98", ""),
+                     "16 17 18 19 20 21 22 91 98", ""),
         // Likewise the brands, before "10" to "27" came.
         SCHEMA_FIELD(kNFe, "card/tBand", BandeiraCartaoToStr, StrToBandeiraCartao, BandeiraCartao, "", ""),
         SCHEMA_FIELD(kNFe2018, "card/tBand", BandeiraCartaoToStr, StrToBandeiraCartao, BandeiraCartao,

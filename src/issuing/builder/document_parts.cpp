@@ -13,14 +13,31 @@ using namespace pcnConversao;
 
 namespace {
 
+// Every code of the official table (IT 2024.002), in its order.
 constexpr TFormaPgto kFormas[] = {
-    {1, fpDinheiro, false},          {2, fpCheque, false},           {3, fpCartaoCredito, true},
-    {4, fpCartaoDebito, true},       {5, fpCreditoLoja, false},      {10, fpValeAlimentacao, false},
-    {11, fpValeRefeicao, false},     {12, fpValePresente, false},    {13, fpValeCombustivel, false},
-    {14, fpDuplicataMercantil, false}, {15, fpBoletoBancario, false}, {90, fpSemPagamento, false},
+    {1, fpDinheiro, false},
+    {2, fpCheque, false},
+    {3, fpCartaoCredito, true},
+    {4, fpCartaoDebito, true},
+    {5, fpCreditoLoja, false},
+    {10, fpValeAlimentacao, false},
+    {11, fpValeRefeicao, false},
+    {12, fpValePresente, false},
+    {13, fpValeCombustivel, false},
+    {14, fpDuplicataMercantil, false},
+    {15, fpBoletoBancario, false},
+    {16, fpDepositoBancario, false},
+    {17, fpPagamentoInstantaneo, true},
+    {18, fpTransfBancario, false},
+    {19, fpProgramaFidelidade, false},
+    {20, fpPagamentoInstantaneoEstatico, false},
+    {21, fpCreditoEmLoja, false},
+    {22, fpPagamentoEletronicoNaoInformado, false},
+    {90, fpSemPagamento, false},
+    {91, fpPagamentoPosterior, false},
     {99, fpOutro, false},
 };
-constexpr int kCodigosPrazo[] = {2, 3, 5, 14, 15};
+constexpr int kCodigosPrazo[] = {2, 3, 5, 14, 15, 91};
 
 // A CST of PIS or COFINS from the product's number; nullopt for a number
 // that is not a code. Raises EConvertError for a text that is no number.
@@ -145,4 +162,49 @@ bool CodigoPrazo(int codigo)
         if (c == codigo)
             return true;
     return false;
+}
+
+namespace {
+
+// A list line's name: the official description, shortened for the three
+// too long to read whole in the payment fields of the counter and the NF-e
+// window.
+QString NomeNaLista(TpcnFormaPagamento t)
+{
+    switch (t) {
+    case fpCreditoLoja:
+        return QStringLiteral("Cartão da Loja, Crediários");
+    case fpProgramaFidelidade:
+        return QStringLiteral("Fidelidade, Cashback, Crédito Virtual");
+    case fpPagamentoEletronicoNaoInformado:
+        return QStringLiteral("Pagamento Eletrônico não Informado");
+    default:
+        return FormaPagamentoToDescricao(t);
+    }
+}
+
+} // namespace
+
+QStringList FormasPagamentoOferecidas(const QDate &dia)
+{
+    QStringList lista;
+    for (const TFormaPgto &f : kFormas)
+        if (FormaPagamentoInicioVigencia(f.tPag) <= dia)
+            lista << FormaPagamentoToStr(f.tPag) + u'|' + NomeNaLista(f.tPag);
+    return lista;
+}
+
+void AdicionaPagamento(TpagCollection &pag, const TFormaPgto &forma, Currency valor, const QDate &emissao)
+{
+    const QDate inicio = FormaPagamentoInicioVigencia(forma.tPag);
+    if (emissao.isValid() && emissao < inicio)
+        throw EConvertError(QStringLiteral("FORMA DE PAGAMENTO %1 (%2) SÓ PODE SER USADA A PARTIR DE %3")
+                                .arg(FormaPagamentoToStr(forma.tPag), FormaPagamentoToDescricao(forma.tPag),
+                                     inicio.toString(QStringLiteral("dd/MM/yyyy"))));
+    TpagCollectionItem &p = *pag.New();
+    p.tPag = forma.tPag;
+    // Without payment, or paid later: no value paid now (YA03-30).
+    p.vPag = forma.tPag == fpSemPagamento || forma.tPag == fpPagamentoPosterior ? Currency() : valor;
+    if (forma.cartao)
+        p.tpIntegra = tiPagNaoIntegrado;
 }

@@ -4,6 +4,7 @@
 //   MontaEmitente(ctx.emitente, ctx.cMun, nfe.Emit);
 //   IcmsItem(icms, "3", "060", Currency(18), Currency(10));   // CST 60, vBC 10.00, vICMS 1.80
 //   FormaPagamento(3)->tPag;                      // fpCartaoCredito
+//   AdicionaPagamento(nfe.pag, *FormaPagamento(17), Currency(10), hoje);   // PIX with its card group
 //   TributosDoItem(item.Imposto, item.Prod.vProd); // 1.80 + 0.17 + 0.76 for 10.00
 #pragma once
 
@@ -11,6 +12,10 @@
 #include "fiscal/core/currency.h"
 #include "issuing/builder/nfce_document.h"
 
+#include <QDate>
+#include <QStringList>
+
+class TpagCollection;
 struct TEmit;
 struct TICMS;
 struct TImposto;
@@ -37,8 +42,9 @@ void PisCofinsItem(TPIS &pis, TCOFINS &cofins, const TProdutoCadastro &prod,
 // COFINS), never above `limite`, the item's value.
 Currency TributosDoItem(const TImposto &imposto, Currency limite);
 
-// The payment form of a payment code, and whether it is a card paid outside
-// an integrated terminal.
+// The payment form of a payment code, and whether it carries the card
+// group (cards 03 and 04 and PIX dinâmico 17, rule YA04-10), paid outside an
+// integrated terminal.
 struct TFormaPgto {
     int codigo;
     pcnConversao::TpcnFormaPagamento tPag;
@@ -46,5 +52,14 @@ struct TFormaPgto {
 };
 // Null for a code that adds no payment.
 const TFormaPgto *FormaPagamento(int codigo);
-// Codes 2, 3, 5, 14 and 15 make a term sale.
+// Codes 2, 3, 5, 14, 15 and 91 (paid later) make a term sale.
 bool CodigoPrazo(int codigo);
+// The payment codes offered on that day, each from its date of validity,
+// as the lists show them: "17|Pagamento Instantâneo (PIX) - Dinâmico" (05,
+// 19 and 22 shortened, to read whole in the payment fields).
+QStringList FormasPagamentoOferecidas(const QDate &dia);
+// One detPag of the document for a payment of `valor` in `forma`, on a
+// document issued on `emissao`: vPag zero for 90 and 91 (rule YA03-30), the
+// card group, not integrated, for 03, 04 and 17. Raises EConvertError, in
+// Portuguese, for a code not yet valid on that day.
+void AdicionaPagamento(TpagCollection &pag, const TFormaPgto &forma, Currency valor, const QDate &emissao);

@@ -21,7 +21,7 @@ QString TextoDe(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 } // namespace
 
-bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
+bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia, std::optional<TDateTime> emissao)
 {
     FCausaMontagem.clear();
     pMensagemLog(QStringLiteral("GERAÇÃO NFE - INICIO"));
@@ -38,7 +38,7 @@ bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia)
         // whose figures written back are kept whatever the outcome.
         const TNumeroNFCe num = ReservaNumeroNFCe(FDm.conexFDB, NumNFe);
         TZTransaction escrita(FDm.conexFDB);
-        const bool resultado = fMontaNFCe(venda, NumNFe, contigencia, num);
+        const bool resultado = fMontaNFCe(venda, NumNFe, contigencia, num, emissao);
         escrita.Commit();
         return resultado;
     } catch (const std::exception &e) {
@@ -61,7 +61,8 @@ TContextoNFCe TfrmConfFIS::fContextoNFCe(const TNumeroNFCe &num, bool contigenci
     return ctx;
 }
 
-bool TfrmConfFIS::fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigencia, const TNumeroNFCe &num)
+bool TfrmConfFIS::fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigencia, const TNumeroNFCe &num,
+                             std::optional<TDateTime> emissao)
 {
     TZConnection &con = FDm.conexFDB;
     QStringList causas;
@@ -72,6 +73,8 @@ bool TfrmConfFIS::fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigenc
         serie = QString::number(num.serie);
         numero = uint32_t(num.numero);
         TContextoNFCe ctx = fContextoNFCe(num, contigencia);
+        if (emissao)
+            ctx.agora = *emissao;   // the emission time printed, and with it the key
         MontaCabecalhoNFCe(venda, ctx, nfe);
 
         pMensagemLog(QStringLiteral("GERAÇÃO NFE - PASSO_B"));

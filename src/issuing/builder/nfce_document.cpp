@@ -236,16 +236,9 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
     tot.vTotTrib = s.vLeiTrans;
     nfe.Transp.modFrete = mfSemFrete;
 
-    for (const TPagamentoVendaNFCe &pg : venda.pagamentos) {
-        const TFormaPgto *forma = FormaPagamento(pg.COD_FORMA);
-        if (!forma)
-            continue;
-        TpagCollectionItem &pag = *nfe.pag.New();
-        pag.tPag = forma->tPag;
-        pag.vPag = pg.VLR_FORMA;
-        if (forma->cartao)
-            pag.tpIntegra = tiPagNaoIntegrado;
-    }
+    for (const TPagamentoVendaNFCe &pg : venda.pagamentos)
+        if (const TFormaPgto *forma = FormaPagamento(pg.COD_FORMA))
+            AdicionaPagamento(nfe.pag, *forma, pg.VLR_FORMA, ToQDateTime(ctx.agora).date());
     nfe.InfAdic.infCpl.clear();
     nfe.InfAdic.infAdFisco.clear();
     if (venda.VLR_TROCO > Currency())

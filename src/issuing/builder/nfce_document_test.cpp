@@ -1,10 +1,13 @@
 #include "issuing/builder/nfce_document.h"
 
+#include "issuing/builder/document_parts.h"
+
 #include "fiscal/codes/codes_payment_transport.h"
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/currency_literal_test_support.h"
 #include "nfe/model/nfe.h"
+#include "testing/error_of.h"
 #include "testing/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +252,69 @@ TEST(NFCeDocumentTest, PaymentTypeAndForms)
     EXPECT_EQ(nfe.pag.Items(1)->tPag, fpDinheiro);
     EXPECT_EQ(nfe.pag.vTroco, Currency(1));
     EXPECT_EQ(nfe.Ide.indPag, ipPrazo);
+}
+
+// The codes of the official table (IT 2024.002): PIX dinâmico with the card
+// group as a card (YA04-10), PIX estático and store credit without; without
+// payment (90) and paid later (91) with no value paid now (YA03-30), 91 a term
+// sale; a code is refused before its date of validity, naming it.
+TEST(NFCeDocumentTest, PaymentCodesOfTheOfficialTable)
+{
+    const struct {
+        int codigo;
+        TpcnFormaPagamento tPag;
+        bool card;
+        Currency vPag;
+        TpcnIndicadorPagamento indPag;
+    } casos[] = {
+        {17, fpPagamentoInstantaneo, true, 10, ipVista},
+        {20, fpPagamentoInstantaneoEstatico, false, 10, ipVista},
+        {21, fpCreditoEmLoja, false, 10, ipVista},
+        {22, fpPagamentoEletronicoNaoInformado, false, 10, ipVista},
+        {90, fpSemPagamento, false, 0, ipVista},
+        {91, fpPagamentoPosterior, false, 0, ipPrazo},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        TVendaNFCe v = VendaDeItens(1);
+        v.pagamentos = {{c.codigo, 10}};
+        TNFe nfe;
+        ASSERT_TRUE(MontaNFCe(v, Contexto(), nfe).ItensOk());
+        ASSERT_EQ(nfe.pag.Count(), 1);
+        EXPECT_EQ(nfe.pag[0].tPag, c.tPag);
+        EXPECT_EQ(nfe.pag[0].tpIntegra == tiPagNaoIntegrado, c.card);
+        EXPECT_EQ(nfe.pag[0].vPag, c.vPag);
+        EXPECT_EQ(nfe.Ide.indPag, c.indPag);
+    }
+
+    TVendaNFCe v = VendaDeItens(1);
+    v.pagamentos = {{91, 10}};
+    TContextoNFCe ctx = Contexto();
+    ctx.agora = EncodeDateTime(2025, 11, 2, 23, 59, 0, 0);
+    TNFe nfe;
+    EXPECT_EQ(vnftest::ErrorOf<EConvertError>([&] { MontaNFCe(v, ctx, nfe); }),
+              u"FORMA DE PAGAMENTO 91 (Pagamento Posterior) SÓ PODE SER USADA A PARTIR DE 03/11/2025"_s);
+}
+
+// The lists offer each code from its date of validity, in the table's order.
+TEST(NFCeDocumentTest, ThePaymentCodesOfferedOnADay)
+{
+    const QStringList antes = FormasPagamentoOferecidas(QDate(2024, 6, 30));
+    EXPECT_EQ(antes.size(), 17);
+    EXPECT_TRUE(antes.contains(u"17|Pagamento Instantâneo (PIX) - Dinâmico"_s));
+    EXPECT_FALSE(antes.contains(u"20|Pagamento Instantâneo (PIX) - Estático"_s));
+    const QStringList hoje = FormasPagamentoOferecidas(QDate(2025, 11, 3));
+    EXPECT_EQ(hoje.size(), 21);
+    EXPECT_EQ(hoje.first(), u"01|Dinheiro"_s);
+    EXPECT_EQ(hoje.mid(12, 7),
+              (QStringList{u"17|Pagamento Instantâneo (PIX) - Dinâmico"_s,
+                           u"18|Transferência bancária, Carteira Digital"_s,
+                           u"19|Fidelidade, Cashback, Crédito Virtual"_s,
+                           u"20|Pagamento Instantâneo (PIX) - Estático"_s, u"21|Crédito em Loja"_s,
+                           u"22|Pagamento Eletrônico não Informado"_s,   // shortened to read whole
+                           u"90|Sem Pagamento"_s}));
+    EXPECT_EQ(hoje.mid(19), (QStringList{u"91|Pagamento Posterior"_s, u"99|Outro"_s}));
+    EXPECT_FALSE(FormasPagamentoOferecidas(QDate(2025, 11, 2)).contains(u"91|Pagamento Posterior"_s));
 }
 
 TEST(NFCeDocumentTest, RecipientAndContingency)

@@ -300,11 +300,11 @@ QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
     }
 
     if (const TFormaPgto *forma = FormaPagamento(nota.TIPAG.trimmed().toInt())) {
-        TpagCollectionItem &pag = *nfe.pag.New();
-        pag.tPag = forma->tPag;
-        pag.vPag = tot.vNF;
-        if (forma->cartao)
-            pag.tpIntegra = tiPagNaoIntegrado;
+        try {
+            AdicionaPagamento(nfe.pag, *forma, tot.vNF, nota.DTEMI);
+        } catch (const std::exception &e) {
+            falhas << QString::fromUtf8(e.what());
+        }
     }
     nfe.InfAdic.infCpl = (nota.ENTRE + nota.CORPO).join(u' ');
     nfe.InfAdic.infAdFisco.clear();

@@ -278,18 +278,9 @@ void TfrmConsultaNFCE::pacExcluirNFCEClick()
         ShowMessage(QStringLiteral("NOTA AUTORIZA E CONTIGENCIA NÃO PODE SER EXCLUIDA\rCANCELE A NOTA FISCAL"));
         return;
     }
-    if (!linha.chave.trimmed().isEmpty()) {
-        fHost.servico->fConsultaNFCE(linha.codigo, QString());
-        TZQuery qryComando(fHost.conexao);
-        qryComando.SQL.Add(QStringLiteral("select STATUS_NF from NFCE_CAPA where CODIGO = :CODIGO"));
-        qryComando.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(linha.codigo);
-        qryComando.Open();
-        if (!qryComando.IsEmpty() && !PodeExcluirNFCE(qryComando.FieldByName(QStringLiteral("STATUS_NF")).AsString())) {
-            ShowMessage(QStringLiteral("NOTA COM CHAVE JA ATUALIZADA PARA AUTORIZADA"));
-            return;
-        }
-    }
-    pMarcaNFCE(*fHost.conexao, linha.codigo, QStringLiteral("EXCLUIDA"));
+    // The service queries the key first and voids the number, or keeps it
+    // on the row for the sequence check: none is lost.
+    fHost.servico->fDescartaNFCE(linha.codigo);
     Atualizar();
 }
 

@@ -403,7 +403,7 @@ TEST_F(NFCeListWindowTest, WithdrawAndResetFollowTheStatusOfTheRow)
         const char *nome;
         const char16_t *status;
         bool chave;
-        const char *autoridade;  // the status a query of the key writes; null: none
+        const char *servico;  // the status the issuing service's withdrawal writes; null: not called
         QAction *TfrmConsultaNFCE::*acao;
         const char16_t *mensagem;  // null: none
         const char *depois;        // STATUS_NF|NUMERO_NF|CHAVE_NF|SERIE_NF
@@ -412,12 +412,13 @@ TEST_F(NFCeListWindowTest, WithdrawAndResetFollowTheStatusOfTheRow)
          u"NOTA AUTORIZA E CONTIGENCIA NÃO PODE SER EXCLUIDA\rCANCELE A NOTA FISCAL", "AUTORIZADA|7|K|1"},
         {"withdraw contingency", u"CONTIGENCIA", true, nullptr, &TfrmConsultaNFCE::pacExcluirNFCE,
          u"NOTA AUTORIZA E CONTIGENCIA NÃO PODE SER EXCLUIDA\rCANCELE A NOTA FISCAL", "CONTIGENCIA|7|K|1"},
-        {"withdraw generated, no key", u"GERADA", false, nullptr, &TfrmConsultaNFCE::pacExcluirNFCE, nullptr,
-         "EXCLUIDA|<null>||"},
-        {"withdraw pending, key still pending", u"PENDENTE", true, "PENDENTE", &TfrmConsultaNFCE::pacExcluirNFCE,
-         nullptr, "EXCLUIDA|<null>||"},
+        // The service queries the key and voids the number, or keeps it for the sequence check.
+        {"withdraw generated, no key", u"GERADA", false, "EXCLUIDA", &TfrmConsultaNFCE::pacExcluirNFCE, nullptr,
+         "EXCLUIDA|7|<null>|1"},
+        {"withdraw pending, key still pending", u"PENDENTE", true, "EXCLUIDA", &TfrmConsultaNFCE::pacExcluirNFCE,
+         nullptr, "EXCLUIDA|7|K|1"},
         {"withdraw pending, key now authorised", u"PENDENTE", true, "AUTORIZADA", &TfrmConsultaNFCE::pacExcluirNFCE,
-         u"NOTA COM CHAVE JA ATUALIZADA PARA AUTORIZADA", "AUTORIZADA|7|K|1"},
+         nullptr, "AUTORIZADA|7|K|1"},
         {"reset generated", u"GERADA", true, nullptr, &TfrmConsultaNFCE::pacZeraNFCePendente, nullptr, "GERADA|7|K|1"},
         {"reset authorised", u"AUTORIZADA", true, nullptr, &TfrmConsultaNFCE::pacZeraNFCePendente, nullptr,
          "AUTORIZADA|7|K|1"},
@@ -436,11 +437,10 @@ TEST_F(NFCeListWindowTest, WithdrawAndResetFollowTheStatusOfTheRow)
         v.numero = 7;
         v.chave = c.chave ? u"K"_s : QString();
         const int codigo = Venda(v);
-        ambiente->fiscal.aoConsultar = [&c](int nNota) {
-            if (c.autoridade)
-                Exec(QStringLiteral("update NFCE_CAPA set STATUS_NF = '%1' where CODIGO = %2")
-                         .arg(QLatin1String(c.autoridade))
-                         .arg(nNota));
+        ambiente->fiscal.aoDescartar = [&c](int nNota) {
+            Exec(QStringLiteral("update NFCE_CAPA set STATUS_NF = '%1' where CODIGO = %2")
+                     .arg(QLatin1String(c.servico))
+                     .arg(nNota));
         };
         auto frm = Abrir();
         ASSERT_TRUE(ClicaLinha(*frm, codigo));
@@ -454,11 +454,12 @@ TEST_F(NFCeListWindowTest, WithdrawAndResetFollowTheStatusOfTheRow)
                 ((*frm).*(c.acao))->trigger();
         }
         EXPECT_EQ(Coluna(codigo, u"STATUS_NF, NUMERO_NF, CHAVE_NF, SERIE_NF"_s), QString::fromLatin1(c.depois));
-        EXPECT_EQ(Chamadas(), c.autoridade ? QStringList{QStringLiteral("fConsultaNFCE(%1,)").arg(codigo)} : QStringList());
+        EXPECT_EQ(Chamadas(), c.servico ? QStringList{QStringLiteral("fDescartaNFCE(%1)").arg(codigo)} : QStringList());
         if (!c.mensagem) {   // the list read again
             EXPECT_EQ(frm->dbgListaNFCE->Atual().status, QString::fromLatin1(c.depois).section(u'|', 0, 0));
         }
     }
+    ambiente->fiscal.aoDescartar = nullptr;
 }
 
 TEST_F(NFCeListWindowTest, AContingencyReceiptIsSentOnlyWhenTheAuthorityAnswers107)

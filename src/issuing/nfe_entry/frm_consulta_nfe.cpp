@@ -6,6 +6,7 @@
 #include "issuing/builder/nfe_note.h"
 #include "issuing/nfe_entry/nfe_list_rules.h"
 #include "issuing/nfe_entry/nfe_service.h"
+#include "issuing/send/send_answers.h"
 #include "issuing/tools/tool_window.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/control_events.h"
@@ -273,5 +274,5 @@ void TfrmConsultaNFe::ENVIARNFE1Click()
         ShowMessage(QStringLiteral("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS"));
     }
     if (fServico.fEnviaNFe(numero, envio.contingencia, QString(), 0, QString()))
-        ShowMessage(QStringLiteral("Nota Gerada com Sucesso"));
+        ShowMessage(MensagemNFeEnviada(fServico.ProtocoloEnviado()));
 }

@@ -179,8 +179,10 @@ TEST_F(NFeListTest, SendByTheStatusServiceAndTheContingencyQuestion)
                 boxes.Expect(kPerguntaContingenciaNFe, QStringLiteral("Atenção"), *c.resposta);
             if (emContingencia)
                 boxes.Expect(contingencia, ApplicationTitle());
-            if (*c.envio)
-                boxes.Expect(QStringLiteral("Nota Gerada com Sucesso"), ApplicationTitle());
+            if (*c.envio)   // the protocol of the send, or none in contingency
+                boxes.Expect(emContingencia ? QStringLiteral("NF-e EMITIDA EM CONTINGÊNCIA\rTRANSMITA-A À SEFAZ DENTRO DO PRAZO")
+                                            : QStringLiteral("NF-e AUTORIZADA\rPROTOCOLO: 135250000000042"),
+                             ApplicationTitle());
             frm.ENVIARNFE1->trigger();
         }
         EXPECT_EQ(servico.chamadas.join(u','), c.envio);

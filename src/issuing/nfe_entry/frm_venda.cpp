@@ -283,12 +283,12 @@ QString TfrmVenda::fCarregaNota(const QString &numero)
     edDBA->setText(texto("TBAND"));
     edMOD->setText(texto("MODELO"));
     edIND->setText(texto("FIL1"));
-    static constexpr int kTiposPagamento[] = {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 90, 99};
     int tipag = 0;
-    if (TryStrToInt(texto("TIPAG").trimmed(), tipag))
-        for (int i = 0; i < int(std::size(kTiposPagamento)); ++i)
-            if (kTiposPagamento[i] == tipag)
-                cbFormaPgto->setCurrentIndex(i);
+    if (TryStrToInt(texto("TIPAG").trimmed(), tipag) && tipag > 0)
+        if (const int i = cbFormaPgto->findText(QStringLiteral("%1|").arg(tipag, 2, 10, QLatin1Char('0')),
+                                                Qt::MatchStartsWith);
+            i >= 0)
+            cbFormaPgto->setCurrentIndex(i);
     QTime hora = QTime::fromString(texto("HORAS").trimmed(), QStringLiteral("HH:mm"));
     if (!hora.isValid())
         hora = QTime::fromString(texto("HORAS").trimmed(), QStringLiteral("HH:mm:ss"));

@@ -2,12 +2,14 @@
 #include "issuing/nfe_entry/frm_venda.h"
 
 #include "data/vehicle_plate.h"
+#include "issuing/builder/document_parts.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/window_helpers.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -146,11 +148,7 @@ QWidget *TfrmVenda::MontarCabecalho()
     edEmissao = Campo(pnlCabecalho, "edEmissao", true);
     WideEnoughFor(edEmissao, QStringLiteral("00/00/0000"));
     SetEditMask(edEmissao, QStringLiteral("99/99/9999"));
-    cbFormaPgto = Lista(pnlCabecalho, "cbFormaPgto",
-                        {"01|Dinheiro", "02|Cheque", "03|Cartão de Crédito", "04|Cartão de Débito",
-                         "05|Crédito Loja", "10|Vale Alimentação", "11|Vale Refeição", "12|Vale Presente",
-                         "13|Vale Combustível", "14|Duplicata Mercantil", "15|Boleto Bancário",
-                         "90|Sem Pagamento", "99|Outro"});
+    cbFormaPgto = Lista(pnlCabecalho, "cbFormaPgto", FormasPagamentoOferecidas(QDate::currentDate()));
     cbFormaPgto->setCurrentIndex(-1);
     edSaida = Campo(pnlCabecalho, "edSaida");
     SetEditMask(edSaida, QStringLiteral("99/99/9999"));

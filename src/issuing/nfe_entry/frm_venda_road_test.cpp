@@ -1,10 +1,13 @@
+#include "issuing/nfe_entry/frm_consulta_nfe.h"
 #include "issuing/nfe_entry/frm_venda_items_test_support.h"
 #include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/nfe_note_test_support.h"
 
+#include "platform/ui/grid/db_grid.h"
 #include "platform/ui/input_block.h"
 #include "platform/ui/offscreen_app_test_support.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QTimer>
 
@@ -50,20 +53,27 @@ TEST_F(NFeEntryRoadTest, ANoteTypedSavedAndAuthorised)
     NFeItemsTest::Item(frm, "1", "3", "");
     NFeItemsTest::Item(frm, "2", "2", "");
     ASSERT_EQ(frm.cdsItens.RecordCount(), 2);
+    QStringList avisos;   // the boxes shown
     {
         ScriptedBoxes boxes;
         boxes.Expect(QStringLiteral("DESEJA SALVAR NFe?"), QStringLiteral("ATENÇÃO"), mrYes);
-        boxes.Expect(QStringLiteral("Nota Gerada com Sucesso"), ApplicationTitle());
+        boxes.ExpectFirstLine(QStringLiteral("NF-e AUTORIZADA"), ApplicationTitle());
         frm.pnlTotais->setEnabled(true);
         frm.edNumero->setFocus();
         QTest::keyClick(frm.edNumero, Qt::Key_Tab);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
+        avisos = boxes.Texts();
     }
     EXPECT_TRUE(sefaz.Erros().empty()) << (sefaz.Erros().empty() ? std::string() : sefaz.Erros()[0]);
     EXPECT_EQ(frm.edNota->text(), "000123");
     EXPECT_FALSE(TInputBlock::Active());
     const QString proto = Consulta("select PROTO from ARQ_SAI where NR_NF = '000123'").FieldByName("PROTO").AsString();
     EXPECT_FALSE(proto.trimmed().isEmpty());
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_EQ(avisos.last(), QStringLiteral("NF-e AUTORIZADA\rPROTOCOLO: ") + proto.left(15));
+    // One synchronous call (GAP03a-3): no receipt queried; the stored request
+    // asks the synchronous answer for its one note.
+    EXPECT_EQ(sefaz.EnviosSincronos(0, 1, pasta), QString());
     EXPECT_EQ(Consulta("select STATUS_NF from ARQ_SAI where NR_NF = '000123'").FieldByName("STATUS_NF").AsString(),
               "AUTORIZADA");
     TZQuery estoque = Consulta("select trim(CODIG) as C, ESTOQUE from ITENS order by CODIG");
@@ -72,4 +82,37 @@ TEST_F(NFeEntryRoadTest, ANoteTypedSavedAndAuthorised)
     EXPECT_DOUBLE_EQ(estoque.FieldByName("ESTOQUE").AsFloat(), 8);
     EXPECT_EQ(recibo.impressoes.size(), 1u);
     EXPECT_EQ(dm.FisNFCE.Configuracoes().Geral().FormaEmissao(), pcnConversao::teNormal);
+}
+
+// A stored note sent from the NF-e list: one batch of its own with the
+// synchronous answer, and the protocol in the box.
+TEST_F(NFeEntryRoadTest, TheListSendsAStoredNoteInOneSynchronousCall)
+{
+    NotaTeste n;
+    NovaNotaNFe(dm.conexFDB, n);
+    const std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor([this]() -> TfrmConfFIS & { return conf(); });
+    TfrmConsultaNFe frm(dm.conexFDB, *servico);
+    NFeItemsTest::Mostrar(frm);
+    const QString nota = QStringLiteral("%1").arg(n.numero, 6, 10, QLatin1Char('0'));
+    ASSERT_TRUE(frm.qryConsNFe.Locate(QStringLiteral("NR_NF"), nota));
+    frm.dbListaNFe->Refresh();
+    QAction *enviar = nullptr;
+    for (QAction *a : frm.findChildren<QAction *>())
+        if (a->text() == QStringLiteral("ENVIAR NFe"))
+            enviar = a;
+    ASSERT_NE(enviar, nullptr);
+    QStringList avisos;
+    {
+        ScriptedBoxes boxes;
+        boxes.ExpectFirstLine(QStringLiteral("NF-e AUTORIZADA"), ApplicationTitle());
+        enviar->trigger();
+        avisos = boxes.Texts();
+    }
+    const QString proto =
+        Consulta("select PROTO from ARQ_SAI where NR_NF = '" + nota + "'").FieldByName("PROTO").AsString().left(15);
+    ASSERT_EQ(proto.size(), 15);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos[0], QStringLiteral("NF-e AUTORIZADA\rPROTOCOLO: ") + proto);
+    EXPECT_EQ(sefaz.EnviosSincronos(0, 1, pasta), QString());
+    EXPECT_TRUE(sefaz.Erros().empty()) << (sefaz.Erros().empty() ? std::string() : sefaz.Erros()[0]);
 }

@@ -13,6 +13,7 @@
 #include "issuing/nfe_entry/nfe_service.h"
 #include "issuing/nfe_entry/nfe_save.h"
 #include "issuing/nfe_entry/nfe_save_lock.h"
+#include "issuing/send/send_answers.h"
 #include "issuing/tools/tool_window.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/enter_focus.h"
@@ -275,7 +276,7 @@ void TfrmVenda::pEnviaNFe()
     if (const int numero = servicoNFe->NumeroEnviado(); numero > 0)
         edNota->setText(NumeroNotaNFe(numero));
     if (gerada)
-        ShowMessage(QStringLiteral("Nota Gerada com Sucesso"));
+        ShowMessage(MensagemNFeEnviada(servicoNFe->ProtocoloEnviado()));
 }
 
 // The sequence panel.

@@ -71,7 +71,9 @@ protected:
     }
 };
 
-const QString kGerada = QStringLiteral("Nota Gerada com Sucesso");
+// The box of a send: the fake service's protocol, or none in contingency.
+const QString kGerada = QStringLiteral("NF-e AUTORIZADA\rPROTOCOLO: 135250000000042");
+const QString kGeradaContingencia = QStringLiteral("NF-e EMITIDA EM CONTINGÊNCIA\rTRANSMITA-A À SEFAZ DENTRO DO PRAZO");
 
 }  // namespace
 
@@ -202,7 +204,7 @@ TEST_F(NFeSaveTest, SendingNormallyOrInContingency)
         if (c.contingencia)
             boxes.Expect(QStringLiteral("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS"),
                          ApplicationTitle());
-        boxes.Expect(kGerada, ApplicationTitle());
+        boxes.Expect(c.contingencia ? kGeradaContingencia : kGerada, ApplicationTitle());
         frm->pEnviaNFe();
         EXPECT_EQ(envios, (std::vector<std::pair<int, bool>>{{42, c.contingencia}}));
         const auto esperadas = c.contingencia ? std::vector{pcnConversao::teOffLine, pcnConversao::teNormal}

@@ -360,7 +360,7 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
         {
             ScriptedBoxes boxes;
             boxes.Expect(u"DESEJA SALVAR NFe?"_s, u"ATENÇÃO"_s, mrYes);
-            boxes.Expect(u"Nota Gerada com Sucesso"_s, ApplicationTitle());
+            boxes.ExpectFirstLine(u"NF-e AUTORIZADA"_s, ApplicationTitle());
             frm.pnlTotais->setEnabled(true);
             if (l.salvarPeloMouse) {
                 QTest::mouseClick(frm.edNumero, Qt::LeftButton);
@@ -670,7 +670,7 @@ TEST_F(NFeTotalsRoadTest, TheListAsksForContingencyWhenTheStatusServiceFails)
             ScriptedBoxes boxes;
             boxes.Expect(kPerguntaContingenciaNFe, u"Atenção"_s, mrYes);
             boxes.Expect(u"NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS"_s, ApplicationTitle());
-            boxes.Expect(u"Nota Gerada com Sucesso"_s, ApplicationTitle());
+            boxes.Expect(u"NF-e EMITIDA EM CONTINGÊNCIA\rTRANSMITA-A À SEFAZ DENTRO DO PRAZO"_s, ApplicationTitle());
             enviar->trigger();
         }
         f.voltar();

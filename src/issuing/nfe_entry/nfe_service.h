@@ -30,6 +30,9 @@ public:
     // The number the note of the last send is stored under: the one sent, or
     // the next one when the authority held another document under it.
     virtual int NumeroEnviado() const = 0;
+    // The authorisation protocol of the last send; empty when it authorised
+    // none (built in contingency).
+    virtual QString ProtocoloEnviado() const = 0;
     virtual bool fConsultaNFe(int nNota) = 0;
     virtual bool fImprimeDandeNFe(int nNota) = 0;
     virtual bool fCancelaNFe(int nNota) = 0;

@@ -19,6 +19,7 @@ class ServicoNFeFalso : public TServicoNFe {
 public:
     std::optional<QString> motivo = QStringLiteral("Servico em Operacao");
     bool sucesso = true;
+    QString protocolo = QStringLiteral("135250000000042");   // of each send that succeeds
     QStringList chamadas;
     std::vector<pcnConversao::TpcnTipoEmissao> formas;
     std::vector<std::pair<int, bool>> envios;   // note, in contingency
@@ -33,6 +34,10 @@ public:
         return sucesso;
     }
     int NumeroEnviado() const override { return envios.empty() ? 0 : envios.back().first; }
+    QString ProtocoloEnviado() const override
+    {
+        return sucesso && !envios.empty() && !envios.back().second ? protocolo : QString();
+    }
     bool fConsultaNFe(int nNota) override { return Chamada("consulta", nNota); }
     bool fImprimeDandeNFe(int nNota) override { return Chamada("imprime", nNota); }
     bool fCancelaNFe(int nNota) override { return Chamada("cancela", nNota); }

@@ -42,6 +42,7 @@ public:
         return fConf().fEnviaNFe(nNota, contigencia, xml, nrNota, chaveNFe);
     }
     int NumeroEnviado() const override { return int(fConf().numero); }
+    QString ProtocoloEnviado() const override { return fConf().ProtocoloNFe(); }
     bool fConsultaNFe(int nNota) override { return fConf().fConsultaNFe(nNota); }
     bool fImprimeDandeNFe(int nNota) override { return fConf().fImprimeDandeNFe(nNota); }
     bool fCancelaNFe(int nNota) override { return fConf().fCancelaNFe(nNota); }

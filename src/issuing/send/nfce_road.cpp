@@ -1,7 +1,10 @@
 // fEnviaNFCE: the road of one NFC-e: built from the stored sale (or a
-// stored offline receipt loaded again), signed, validated, sent, printed,
-// recorded in NFCE_CAPA and logged in NFCE_LOTE. A 204 is settled by a
-// query: this sale's document authorised, or the next number taken.
+// stored offline receipt loaded again), signed, validated, sent in a batch
+// of its own with the synchronous answer, printed, recorded in NFCE_CAPA and
+// logged in NFCE_LOTE. A 204 and a lost answer are settled by a query: this
+// sale's document authorised, or the next number taken. A sale printed in
+// contingency keeps its key: sent as printed, or built and signed again
+// under it once its content was refused.
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
@@ -50,6 +53,25 @@ void TfrmConfFIS::pLiberaNumeroNFCe(int nNota)
     q.ExecSQL();
 }
 
+std::optional<TDateTime> TfrmConfFIS::fEmissaoContingencia(const QString &xmlAnterior)
+{
+    if (xmlAnterior.isEmpty())
+        return std::nullopt;
+    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    notas.Clear();
+    std::optional<TDateTime> emissao;
+    try {
+        notas.LoadFromString(xmlAnterior, false);
+        const TIde &ide = notas.Items(0).NFe().Ide;
+        if (ide.tpEmis == pcnConversao::teOffLine)
+            emissao = ide.dEmi;
+    } catch (const std::exception &) {
+        // Not a document: none printed.
+    }
+    notas.Clear();
+    return emissao;
+}
+
 bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
 {
     const QString vNumLote = QString::number(fGeraLote());
@@ -62,36 +84,51 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
     const bool novo = xml.isEmpty();
     // The earlier attempt's signed document, read before the build writes
     // the new one over it: the one the authority may hold when its answer
-    // was lost.
-    const QString anterior = novo && !contigencia ? fXmlAnterior(nNota) : QString();
+    // was lost, or the receipt the customer holds when it was printed in
+    // contingency.
+    const QString anterior = novo ? fXmlAnterior(nNota) : QString();
+    // A sale printed in contingency keeps its number, key and emission
+    // time: built again from its corrected rows, signed again, never
+    // printed again.
+    const std::optional<TDateTime> impressa = fEmissaoContingencia(anterior);
+    const bool offline = contigencia && novo;
     if (novo) {
         pMensagemLog(QStringLiteral("GERAÇÃO NFE"));
-        if (!fGerarNFCe(nNota, contigencia)) {
+        if (!fGerarNFCe(nNota, contigencia || impressa, impressa)) {
             pMostraFalhaMontagem();
             return false;
         }
         vChaveEnvidada = notas.Items(0).NFe().infNFe.ID.mid(3, 44);
+        if (impressa && !anterior.contains(QStringLiteral("Id=\"NFe") + vChaveEnvidada + u'"')) {
+            FCausaMontagem = QStringLiteral("A NFC-e FOI IMPRESSA EM CONTINGÊNCIA COM OUTRA CHAVE; MONTADA AGORA, "
+                                            "TERIA A CHAVE ") + vChaveEnvidada;
+            pMostraFalhaMontagem();
+            return false;
+        }
         if (!fAssinaValida())
             return false;
     }
 
-    const bool enviado = !contigencia || !novo;
+    const bool enviado = !offline;
     std::optional<QString> erroImpressao;
     QString reciboPdf;  // the receipt written as PDF, for want of a printer
     QString erroEnvio;  // the reason shown when the authority gave none
+    QString mensagem;   // what became of the note, where the authority's text does not say it
+    TEnvioNota envio;
     try {
         QString cChave = novo ? notas.Items(0).NumID() : QString();
-        if (!contigencia) {
-            try {
-                fis.Enviar(vNumLote, false, false, false);
-            } catch (const std::exception &e) {
-                // Its outcome shows in the document's status.
-                erroEnvio = TextoDe(e);
+        if (enviado) {
+            if (!novo) {
+                notas.Clear();
+                notas.LoadFromFile(xml, false);
+                cChave = notas.Items(0).NumID();
             }
+            envio = fTransmite(novo ? vNumLote : QString::number(nrNota), anterior);
+            erroEnvio = envio.erro;
             // Another document under the key: the sale takes the next
-            // number (and code) and is sent again.
-            if (novo && notas.Items(0).NFe().procNFe.cStat == 204 &&
-                fResolveDuplicidade(anterior) == TDuplicidade::Outra && FReenvios < kReenviosMaximos) {
+            // number (and code) and is sent again. A note printed in
+            // contingency never does: its key is on the receipt.
+            if (novo && !impressa && envio.duplicidade == TDuplicidade::Outra && FReenvios < kReenviosMaximos) {
                 pGravaNumeroUsado(nNota, QString::number(numero), notas.Items(0).NFe().procNFe.xMotivo);
                 pLiberaNumeroNFCe(nNota);
                 notas.Clear();
@@ -100,19 +137,15 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
                 return fEnviaNFCE(nNota, contigencia, xml, nrNota, chaveNFe);
             }
         }
-        if (!novo) {
-            notas.Clear();
-            notas.LoadFromFile(xml, false);
-            try {
-                fis.Enviar(nrNota, false, false, false);
-            } catch (const std::exception &e) {
-                erroEnvio = TextoDe(e);
-            }
-            cChave = notas.Items(0).NumID();
-        }
 
-        const int cStat = notas.Items(0).NFe().procNFe.cStat;
-        const bool imprimir = (cStat == 100 && !contigencia) || (contigencia && novo);
+        const NotaFiscal &nota = notas.Items(0);
+        const int cStat = nota.NFe().procNFe.cStat;
+        const bool emContingencia = nota.NFe().Ide.tpEmis == pcnConversao::teOffLine;
+        const QString status = StatusNFCeAposEnvio(offline, emContingencia, cStat);
+        mensagem = fMensagemDoEnvio(envio, status == u"CONTIGENCIA"
+                                               ? QStringLiteral("CONTINUA EM CONTINGÊNCIA, COM A MESMA CHAVE")
+                                               : QStringLiteral("FICOU PENDENTE, COM O MESMO NÚMERO"));
+        const bool imprimir = !impressa && ((cStat == 100 && !contigencia) || offline);
         if (imprimir) {
             try {
                 reciboPdf = pImprimirRecibo();
@@ -120,19 +153,21 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
                 erroImpressao = TextoDe(e);
             }
             pGravaNumNFe();
-        } else if (!(cStat == 100 && !novo)) {
+        } else if (enviado && cStat != 100 && mensagem.isEmpty()) {
             ShowMessage(QStringLiteral("ERRO CODIGO: ") + QString::number(cStat) + u'\r' +
-                        notas.Items(0).NFe().procNFe.xMotivo);
+                        nota.NFe().procNFe.xMotivo);
         }
 
-        pGravaResultado(nNota, novo, contigencia, chaveNFe.isEmpty() ? cChave : chaveNFe);
+        pGravaResultado(nNota, novo, status, chaveNFe.isEmpty() ? cChave : chaveNFe);
 
         if (erroImpressao)
             pMostraErroImpressao(QStringLiteral("NFCE"), *erroImpressao);
         else if (!reciboPdf.isEmpty())
             ShowMessage((contigencia ? QStringLiteral("NFC-e EMITIDA EM CONTINGÊNCIA") : QStringLiteral("NFC-e AUTORIZADA")) +
                         QStringLiteral("\rSem impressora: recibo salvo em ") + reciboPdf);
-        if (enviado && cStat != 100)
+        if (!mensagem.isEmpty())
+            ShowMessage(mensagem);
+        else if (enviado && cStat != 100)
             if (const QString motivo = fMotivoRecusa(erroEnvio); !motivo.isEmpty())
                 ShowMessage(motivo);
     } catch (const std::exception &e) {
@@ -142,7 +177,7 @@ bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, in
     }
 
     if (enviado)
-        pGravaLote(nNota, QStringLiteral("ENVIO NFCE"), fis.WebServices()->Enviar().xMotivo());
+        pGravaLote(nNota, QStringLiteral("ENVIO NFCE"), fRetornoDoEnvio(envio));
 
     const bool resultado = !enviado || (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat == 100);
     notas.Clear();

@@ -10,7 +10,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace IssuingTest;
@@ -91,9 +94,12 @@ TEST_F(RoadTest, AnAuthorisedSendPrintsRecordsAndLogsOnce)
     EXPECT_EQ(Lotes(), 1);
     EXPECT_EQ(Lote(1, "COMANDO"), u"ENVIO NFCE"_s);
     EXPECT_EQ(Lote(1, "NOTA"), QString::number(codigo));
-    EXPECT_EQ(Lote(1, "RETORNO"), u"Lote recebido com sucesso"_s);
+    // The synchronous answer's reason for the note.
+    EXPECT_EQ(Lote(1, "RETORNO"), u"Autorizado o uso da NF-e"_s);
     EXPECT_EQ(Sequencia(), 42);
     EXPECT_EQ(dm.FisNFCE.NotasFiscais()->Count(), 0);
+    // One batch, one note, the synchronous answer: no receipt queried (GAP03a-3).
+    EXPECT_EQ(sefaz.EnviosSincronos(0, 1, pasta), QString());
 }
 
 // With no documents folder set, CAM_XML is still the file written.
@@ -210,8 +216,10 @@ TEST_F(RoadTest, ADuplicateOfThisSalesOwnDocumentEndsAuthorisedWithTheAuthoritys
 {
     const int codigo = Venda10();
     sefaz.LotesSemResposta = 1;
+    sefaz.ConsultasSemResposta = 1;   // the query that settles a lost answer is lost too
     EXPECT_FALSE(Enviar(codigo));
     ASSERT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
+    const int consultas = sefaz.Contagem(u"NFeConsultaProtocolo4"_s);
     const QString chave = ChaveDe(42);
     const QString protocolo = sefaz.Protocolo(chave);
     ASSERT_EQ(protocolo.size(), 15);
@@ -225,7 +233,7 @@ TEST_F(RoadTest, ADuplicateOfThisSalesOwnDocumentEndsAuthorisedWithTheAuthoritys
     EXPECT_EQ(caixas.Texts(), QStringList());   // neither a failure nor a success text of the batch
     // The query finds the earlier attempt's digest, not the new build's; a
     // second one merges its protocol into that earlier document.
-    EXPECT_EQ(sefaz.Contagem(u"NFeConsultaProtocolo4"_s), 2);
+    EXPECT_EQ(sefaz.Contagem(u"NFeConsultaProtocolo4"_s) - consultas, 2);
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
     EXPECT_EQ(Capa(codigo, u"PROT_NF"_s), protocolo);
     EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), chave);
@@ -267,7 +275,7 @@ TEST_F(RoadTest, ADuplicateUnderAnotherDocumentTakesTheNextNumberAndIsAuthorised
     ASSERT_EQ(Lotes(), 2);
     EXPECT_EQ(Lote(1, "RETORNO"), u"NUMERO 42 JA USADO NA SEFAZ POR OUTRO DOCUMENTO: Rejeicao: Duplicidade de NF-e "_s
                                   u"[nProt:"_s + sefaz.Protocolo(ChaveDe(42)) + u"]\rREENVIADA COM O NUMERO SEGUINTE"_s);
-    EXPECT_EQ(Lote(2, "RETORNO"), u"Lote recebido com sucesso"_s);
+    EXPECT_EQ(Lote(2, "RETORNO"), u"Autorizado o uso da NF-e"_s);
 
     const int proxima = Venda10();
     EXPECT_TRUE(Enviar(proxima));
@@ -333,6 +341,184 @@ TEST_F(RoadTest, AnOfflineReceiptSentLaterIsAuthorisedWithoutAnErrorBox)
         EXPECT_EQ(Sequencia(), sequencia);
         EXPECT_EQ(sefaz.Erros().size(), 0u) << Erros();
     }
+}
+
+// A state without the synchronous answer refuses the batch whole (776):
+// the sale stays pending under its number, said in Portuguese, and the
+// next send authorises it under that number, never a second one.
+TEST_F(RoadTest, A776LeavesTheSaleUnderItsNumberAndTheNextSendAuthorisesIt)
+{
+    const int codigo = Venda10();
+    sefaz.SemRespostaSincrona = true;
+    EXPECT_FALSE(Enviar(codigo));
+    const QString motivo = u"Rejeição: Solicitada resposta síncrona para UF que não disponibiliza este atendimento"_s;
+    EXPECT_EQ(caixas.Texts(), QStringList{u"A SEFAZ DE SP NÃO OFERECE A RESPOSTA SÍNCRONA (776): A NFC-e 000042 NÃO "
+                                          u"FOI AUTORIZADA\rA NOTA FICOU PENDENTE, COM O MESMO NÚMERO. ENVIE-A "
+                                          u"NOVAMENTE MAIS TARDE; SE A RECUSA SE REPETIR, PROCURE O SUPORTE.\r"_s +
+                                          motivo});
+    EXPECT_TRUE(recibo.impressoes.empty());
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
+    EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
+    EXPECT_EQ(Lote(1, "RETORNO"), motivo);
+
+    sefaz.SemRespostaSincrona = false;
+    caixas.ClearLog();
+    EXPECT_TRUE(Enviar(codigo));
+    EXPECT_EQ(caixas.Texts(), QStringList());
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
+    EXPECT_EQ(Capa(codigo, u"PROT_NF"_s), sefaz.Protocolo(ChaveDe(42)));
+    EXPECT_EQ(Sequencia(), 42);
+    EXPECT_EQ(recibo.impressoes.size(), 1u);
+    EXPECT_EQ(sefaz.EnviosSincronos(0, 2, pasta), QString());
+}
+
+// The authority processed the batch but its synchronous answer never came:
+// a protocol query at once finds the sale authorised, which is printed and
+// recorded once, under its number, with the authority's protocol.
+TEST_F(RoadTest, ALostAnswerIsSettledAtOnceByAProtocolQuery)
+{
+    const int codigo = Venda10();
+    sefaz.LotesSemResposta = 1;
+    EXPECT_TRUE(Enviar(codigo));
+    const QString protocolo = sefaz.Protocolo(ChaveDe(42));
+    ASSERT_EQ(protocolo.size(), 15);
+    ASSERT_EQ(caixas.Texts().size(), 1);
+    EXPECT_TRUE(caixas.Texts()[0].startsWith(u"A RESPOSTA DA SEFAZ AO ENVIO DA NFC-e 000042 NÃO CHEGOU\rA CONSULTA À "_s
+                                             u"SEFAZ CONFIRMOU: NOTA AUTORIZADA, PROTOCOLO "_s + protocolo + u'\r'))
+        << Q(caixas.Texts()[0]);
+    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 1);
+    EXPECT_EQ(sefaz.Contagem(u"NFeConsultaProtocolo4"_s), 1);
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_EQ(Capa(codigo, u"PROT_NF"_s), protocolo);
+    EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
+    EXPECT_EQ(Sequencia(), 42);
+    EXPECT_EQ(recibo.impressoes.size(), 1u);
+    EXPECT_TRUE(Lote(1, "RETORNO").startsWith(u"SEM RESPOSTA DO ENVIO; CONSULTA: "_s)) << Q(Lote(1, "RETORNO"));
+    EXPECT_EQ(EngineTest::ValidarNotaNosLeiautes(Capa(codigo, u"CAM_XML"_s)), QString());
+
+    const int proxima = Venda10();
+    EXPECT_TRUE(Enviar(proxima));
+    EXPECT_EQ(Capa(proxima, u"NUMERO_NF"_s), u"43"_s);
+}
+
+// A receipt printed in contingency whose content the authority refused is
+// built again from its corrected rows and signed again under the key, the
+// emission time and the contingency entry printed on it; it is not printed
+// again.
+TEST_F(RoadTest, AContingencyReceiptRefusedForItsContentIsSignedAgainUnderItsKey)
+{
+    const int codigo = Venda10();
+    ASSERT_TRUE(Contingencia(codigo));
+    const QString chave = Capa(codigo, u"CHAVE_NF"_s);
+    ASSERT_EQ(chave, ChaveDe(42, 9));
+    const auto ler = [](const QString &arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const auto campo = [](const QString &xml, const QString &tag) {
+        return QRegularExpression(u'<' + tag + u">([^<]*)</"_s + tag + u'>').match(xml).captured(1);
+    };
+    const QString impressa = ler(Capa(codigo, u"CAM_XML"_s));
+    ASSERT_FALSE(campo(impressa, u"dhCont"_s).isEmpty());
+
+    // Transmitted as printed, its content refused.
+    sefaz.ProximosResultados = {{778, u"Rejeição: Informado NCM inexistente"_s}};
+    dm.FisNFCE.Configuracoes().Geral().SetFormaEmissao(pcnConversao::teOffLine);
+    EXPECT_FALSE(conf().fEnviaNFCE(codigo, true, Capa(codigo, u"CAM_XML"_s), 42, chave));
+    dm.FisNFCE.Configuracoes().Geral().SetFormaEmissao(pcnConversao::teNormal);
+    EXPECT_EQ(caixas.Texts(), QStringList{u"ERRO CODIGO: 778\rRejeição: Informado NCM inexistente"_s});
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"PENDENTE"_s);
+
+    // The register mended, and the sale sent again from the counter (as
+    // "NFCE Anterior Pendente!" does).
+    ExecSql(dm.conexFDB, "update ITENS set CLFISCAL = '22029900'");
+    // A build now would write another emission time: wait for the clock's next second.
+    const qint64 segundo = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() != segundo; }, 2000));
+    caixas.ClearLog();
+    EXPECT_TRUE(Enviar(codigo));
+    EXPECT_EQ(caixas.Texts(), QStringList());
+    EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"AUTORIZADA"_s);
+    EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), chave);
+    EXPECT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
+    EXPECT_EQ(Capa(codigo, u"PROT_NF"_s), sefaz.Protocolo(chave));
+    EXPECT_EQ(Sequencia(), 42);
+    EXPECT_EQ(recibo.impressoes.size(), 1u);   // only when it was issued
+    const QString assinada = ler(Capa(codigo, u"CAM_XML"_s));
+    for (const QString &tag : {u"tpEmis"_s, u"dhEmi"_s, u"dhCont"_s, u"xJust"_s, u"nNF"_s, u"cNF"_s})
+        EXPECT_EQ(campo(assinada, tag), campo(impressa, tag)) << Q(tag);
+    EXPECT_EQ(campo(assinada, u"tpEmis"_s), u"9"_s);
+    EXPECT_EQ(campo(impressa, u"NCM"_s), u"22021000"_s);
+    EXPECT_EQ(campo(assinada, u"NCM"_s), u"22029900"_s);   // built from the mended register
+    EXPECT_NE(campo(assinada, u"DigestValue"_s), campo(impressa, u"DigestValue"_s));
+    EXPECT_EQ(campo(assinada, u"DigestValue"_s), sefaz.Digest(chave));
+    EXPECT_EQ(EngineTest::ValidarNotaNosLeiautes(Capa(codigo, u"CAM_XML"_s)), QString());
+    EXPECT_EQ(sefaz.EnviosSincronos(0, 2, pasta), QString());
+}
+
+// A sale never authorised withdrawn: with no number it goes; with one, the
+// number is voided, or kept on the withdrawn row when the voiding fails; a
+// sale the authority holds authorised, or one printed in contingency, stays.
+TEST_F(RoadTest, ADiscardedSaleIsWithdrawnWithoutLosingItsNumber)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(int codigo)> preparar;
+        int inutCStat;
+        bool descartada;
+        const char16_t *mensagem;  // the box's start
+        const char *depois;        // STATUS_NF|NUMERO_NF
+        int inutilizacoes;
+    };
+    const auto pendente = [this](int codigo) {
+        sefaz.ProximosResultados = {{778, u"Rejeição: Informado NCM inexistente"_s}};
+        ASSERT_FALSE(Enviar(codigo));
+    };
+    const Caso casos[] = {
+        {"never built", [](int) {}, 102, true, u"VENDA DESCARTADA (SEM NÚMERO DE NFC-e)", "EXCLUIDA|", 0},
+        {"refused, the number voided", pendente, 102, true,
+         u"VENDA DESCARTADA\rO NÚMERO 000042 DA SÉRIE 1 FOI INUTILIZADO NA SEFAZ, PROTOCOLO ", "EXCLUIDA|", 1},
+        {"refused, the voiding refused", pendente, 999, true,
+         u"VENDA DESCARTADA\rO NÚMERO 000043 DA SÉRIE 1 NÃO FOI INUTILIZADO AGORA: FICA NA LISTA DE NÚMEROS PULADOS "
+         u"DA VERIFICAÇÃO DE SEQUÊNCIA",
+         "EXCLUIDA|43", 1},
+        {"authorised, its answer lost",
+         [this](int codigo) {
+             sefaz.LotesSemResposta = 1;
+             sefaz.ConsultasSemResposta = 1;
+             ASSERT_FALSE(Enviar(codigo));
+         },
+         102, false, u"A NFC-e 000044 ESTÁ AUTORIZADA NA SEFAZ, PROTOCOLO ", "AUTORIZADA|44", 0},
+        {"printed in contingency",
+         [this](int codigo) {
+             ASSERT_TRUE(Contingencia(codigo));
+             ExecSql(dm.conexFDB, QStringLiteral("update NFCE_CAPA set STATUS_NF = 'PENDENTE' where CODIGO = %1").arg(codigo));
+         },
+         102, false, u"A NFC-e 000045 FOI IMPRESSA EM CONTINGÊNCIA: NÃO PODE SER DESCARTADA", "PENDENTE|45", 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int codigo = Venda10();
+        c.preparar(codigo);
+        sefaz.InutCStat = c.inutCStat;
+        const int inutilizacoes = sefaz.Contagem(u"NFeInutilizacao4"_s);
+        caixas.ClearLog();
+        EXPECT_EQ(conf().fDescartaNFCE(codigo), c.descartada);
+        ASSERT_EQ(caixas.Texts().size(), 1) << Q(caixas.Texts().join(u'\n'));
+        EXPECT_TRUE(caixas.Texts()[0].startsWith(QString::fromUtf16(c.mensagem))) << Q(caixas.Texts()[0]);
+        EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s) + u'|' + Capa(codigo, u"NUMERO_NF"_s), QString::fromLatin1(c.depois));
+        EXPECT_EQ(sefaz.Contagem(u"NFeInutilizacao4"_s) - inutilizacoes, c.inutilizacoes);
+    }
+    // The voiding asked for the one number, with the reason.
+    QString pedido;
+    for (const auto &ch : sefaz.Chamadas())
+        if (ch.servico == u"NFeInutilizacao4" && pedido.isEmpty())
+            pedido = ch.mensagem;
+    EXPECT_TRUE(pedido.contains(u"<nNFIni>42</nNFIni><nNFFin>42</nNFFin>"_s)) << Q(pedido);
+    EXPECT_TRUE(pedido.contains(u"<xJust>VENDA DESCARTADA NO CAIXA ANTES DA AUTORIZACAO DA NFC-E</xJust>"_s))
+        << Q(pedido);
+    EXPECT_EQ(Sequencia(), 45);   // no number given twice, none lost
 }
 
 TEST_F(RoadTest, AResendWhoseFileDoesNotLoadChangesNothingButTheLog)

@@ -1,8 +1,9 @@
 // fEnviaNFe: the road of one NF-e: built from the stored note (or a stored
-// file sent again), signed, validated, sent, its DANFE previewed and the
-// authorisation recorded in the note's ARQ_SAI row; fImprimeDandeNFe
-// reprints a stored one. A 204 is settled by a query: this note's document
-// authorised, or the note moved to the next number and sent again.
+// file sent again), signed, validated, sent in a batch of its own with the
+// synchronous answer, its DANFE previewed and the authorisation recorded in
+// the note's ARQ_SAI row; fImprimeDandeNFe reprints a stored one. A 204 and
+// a lost answer are settled by a query: this note's document authorised,
+// or the note moved to the next number and sent again.
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
@@ -41,18 +42,20 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
 
     const bool enviado = !contigencia || !novo;
     QString erroEnvio;  // the reason shown when the authority gave none
+    FProtocoloNFe.clear();
     try {
-        if (!contigencia && novo) {
-            try {
-                fis.Enviar(lote, false, false, false);
-            } catch (const std::exception &e) {
-                erroEnvio = QString::fromUtf8(e.what());  // the status tells
+        TEnvioNota envio;
+        if (enviado) {
+            if (!novo) {
+                notas.Clear();
+                notas.LoadFromFile(xml, false);
             }
+            envio = fTransmite(QString::number(novo ? lote : nrNota), QString());
+            erroEnvio = envio.erro;
             // Another document under the key: the note takes the next
             // number and is sent again. (Built again from the same note,
             // this document's digest is the earlier attempt's.)
-            if (notas.Items(0).NFe().procNFe.cStat == 204 && fResolveDuplicidade(QString()) == TDuplicidade::Outra &&
-                FReenvios < kReenviosMaximos) {
+            if (novo && envio.duplicidade == TDuplicidade::Outra && FReenvios < kReenviosMaximos) {
                 const QString motivo = notas.Items(0).NFe().procNFe.xMotivo;
                 notas.Clear();
                 const int proximo = fRenumeraNFe(nNota);
@@ -62,18 +65,10 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
                 return fEnviaNFe(proximo, contigencia, xml, nrNota, chaveNFe);
             }
         }
-        if (!novo) {
-            notas.Clear();
-            notas.LoadFromFile(xml, false);
-            try {
-                fis.Enviar(nrNota, false, false, false);
-            } catch (const std::exception &e) {
-                erroEnvio = QString::fromUtf8(e.what());
-            }
-        }
 
         const NotaFiscal &nota = notas.Items(0);
         const int cStat = nota.NFe().procNFe.cStat;
+        const QString mensagem = fMensagemDoEnvio(envio, QStringLiteral("FICOU SEM AUTORIZAÇÃO, COM O MESMO NÚMERO"));
         if ((cStat == 100 && !contigencia) || (contigencia && novo)) {
             std::optional<QString> erroImpressao;   // the note stays authorised, to reprint
             try {
@@ -86,6 +81,8 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
                 chave = nota.NumID();
             pGravaProtocoloNFe(nNota, cStat == 100 ? QStringLiteral("AUTORIZADA") : QStringLiteral("CONTIGENCIA"),
                                chave);
+            if (cStat == 100)
+                FProtocoloNFe = nota.NFe().procNFe.nProt;
             if (erroImpressao)
                 pMostraErroImpressao(QStringLiteral("NFE"), *erroImpressao);
             if (!contigencia) {
@@ -95,7 +92,9 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
                 ini.UpdateFile();
             }
         }
-        if (enviado && cStat != 100) {
+        if (!mensagem.isEmpty()) {
+            ShowMessage(mensagem);
+        } else if (enviado && cStat != 100) {
             // No "ERRO CODIGO" message on this road: the document's reason
             // when it was answered.
             const QString motivo = fMotivoRecusa(erroEnvio);

@@ -57,6 +57,10 @@ TEST_F(NFeRoadTest, AnAuthorisedNoteGetsItsProtocolPreviewAndBatch)
     EXPECT_TRUE(QFile::exists(camXml)) << Q(camXml);
     EXPECT_EQ(TMemIniFile(ini).ReadInteger(u"NFE"_s, u"LOTE"_s, 0), TfrmConfFISTeste::Lote(conf()) + 1);
     EXPECT_EQ(dm.FisNFCE.NotasFiscais()->Count(), 0);
+    EXPECT_EQ(conf().ProtocoloNFe(), proto.left(15));
+    // One batch, one note, the synchronous answer: no receipt queried (GAP03a-3).
+    EXPECT_EQ(sefaz.EnviosSincronos(0, 1, pasta), QString());
+    EXPECT_EQ(EngineTest::ValidarNotaNosLeiautes(camXml), QString());
 
     // The reprint loads the stored file and previews it.
     EXPECT_TRUE(conf().fImprimeDandeNFe(n.numero));
@@ -134,13 +138,15 @@ TEST_F(NFeRoadTest, ADuplicateOfThisNotesOwnDocumentEndsAuthorisedWithTheAuthori
     NotaTeste n;
     NovaNotaNFe(dm.conexFDB, n);
     sefaz.LotesSemResposta = 1;
+    sefaz.ConsultasSemResposta = 1;   // the query that settles a lost answer is lost too
     EXPECT_FALSE(Enviar(n.numero));
     EXPECT_TRUE(Sai(n.numero, u"PROTO"_s).isEmpty());
+    const int consultas = sefaz.Contagem(u"NFeConsultaProtocolo4"_s);
 
     caixas.ClearLog();
     EXPECT_TRUE(Enviar(n.numero));
     EXPECT_EQ(caixas.Texts(), QStringList());
-    EXPECT_EQ(sefaz.Contagem(u"NFeConsultaProtocolo4"_s), 1);
+    EXPECT_EQ(sefaz.Contagem(u"NFeConsultaProtocolo4"_s) - consultas, 1);
     const QString chave = Sai(n.numero, u"CHAVE_NF"_s);
     ASSERT_EQ(chave.size(), 44);
     EXPECT_EQ(Sai(n.numero, u"PROTO"_s).left(15), sefaz.Protocolo(chave));

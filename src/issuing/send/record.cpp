@@ -51,14 +51,11 @@ void TfrmConfFIS::pGravaNumNFe()
     q.ExecSQL();
 }
 
-void TfrmConfFIS::pGravaResultado(int nNota, bool novo, bool contigencia, const QString &chave)
+void TfrmConfFIS::pGravaResultado(int nNota, bool novo, const QString &status, const QString &chave)
 {
     const TNFe &nfe = FDm.FisNFCE.NotasFiscais()->Items(0).NFe();
     const TProcNFe &proc = nfe.procNFe;
     const QDateTime recebido = ToQDateTime(proc.dhRecbto);
-    const QString status = contigencia && novo  ? QStringLiteral("CONTIGENCIA")
-                           : proc.cStat == 100 ? QStringLiteral("AUTORIZADA")
-                                               : QStringLiteral("PENDENTE");
     // Where the document's file was written (or loaded from), so that a
     // reprint finds it.
     const NotaFiscal &nota = FDm.FisNFCE.NotasFiscais()->Items(0);

@@ -57,11 +57,13 @@ QString TfrmConfFIS::fMotivoRecusa(const QString &erroEnvio) const
 {
     TWebServices &ws = *FDm.FisNFCE.WebServices();
     const TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    // The document's own answer says it (a synchronous answer's code is
+    // the document's too).
+    if (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat != 0)
+        return QString();
     const int cStatLote = ws.Enviar().cStat();
     if (cStatLote != 0 && cStatLote != 103 && cStatLote != 104)
         return ws.Enviar().xMotivo();   // the batch itself refused
-    if (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat != 0)
-        return QString();   // the document's own answer says it
     const int cStatRetorno = ws.Retorno().cStat();
     if (cStatRetorno != 0 && cStatRetorno != 104 && !ws.Retorno().xMotivo().isEmpty())
         return ws.Retorno().xMotivo();
@@ -81,10 +83,9 @@ QString DigestDe(const QString &xml)
 
 } // namespace
 
-TfrmConfFIS::TDuplicidade TfrmConfFIS::fResolveDuplicidade(const QString &xmlAnterior)
+QString TfrmConfFIS::fConsultaDigest()
 {
     TFisNFe &fis = FDm.FisNFCE;
-    TNotasFiscais &notas = *fis.NotasFiscais();
     TNFeConsulta &consulta = fis.WebServices()->Consulta();
     // Another document's protocol is never merged into this one: the query
     // refuses a digest that differs before it changes anything.
@@ -92,17 +93,19 @@ TfrmConfFIS::TDuplicidade TfrmConfFIS::fResolveDuplicidade(const QString &xmlAnt
     const bool antes = validar;
     TScopeExit restaura([&] { validar = antes; });
     validar = true;
-    // The digest the authority holds under the key; empty when it told none.
-    const auto consultar = [&] {
-        try {
-            consulta.SetNFeChave(notas.Items(0).NumID());
-            consulta.Executar();
-        } catch (const std::exception &) {
-            // A digest that differs, or no answer: told by the protocol read.
-        }
-        return consulta.protNFe().cStat == 100 ? consulta.protNFe().digVal.trimmed() : QString();
-    };
-    const QString digVal = consultar();
+    try {
+        consulta.SetNFeChave(fis.NotasFiscais()->Items(0).NumID());
+        consulta.Executar();
+    } catch (const std::exception &) {
+        // A digest that differs, or no answer: told by the protocol read.
+    }
+    return consulta.protNFe().cStat == 100 ? consulta.protNFe().digVal.trimmed() : QString();
+}
+
+TfrmConfFIS::TDuplicidade TfrmConfFIS::fResolveDuplicidade(const QString &xmlAnterior)
+{
+    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    const QString digVal = fConsultaDigest();
     if (digVal.isEmpty())
         return TDuplicidade::Indefinida;
     if (notas.Items(0).NFe().procNFe.cStat == 100)
@@ -111,10 +114,63 @@ TfrmConfFIS::TDuplicidade TfrmConfFIS::fResolveDuplicidade(const QString &xmlAnt
     if (!xmlAnterior.isEmpty() && DigestDe(xmlAnterior) == digVal) {
         notas.Clear();
         notas.LoadFromString(xmlAnterior, false);
-        consultar();
+        fConsultaDigest();
         return notas.Items(0).NFe().procNFe.cStat == 100 ? TDuplicidade::Nossa : TDuplicidade::Indefinida;
     }
     return TDuplicidade::Outra;
+}
+
+TfrmConfFIS::TEnvioNota TfrmConfFIS::fTransmite(const QString &lote, const QString &xmlAnterior)
+{
+    TFisNFe &fis = FDm.FisNFCE;
+    TNotasFiscais &notas = *fis.NotasFiscais();
+    TEnvioNota envio;
+    try {
+        // One note, one batch, the synchronous answer (GAP03a-3).
+        fis.Enviar(lote, false, true, false);
+    } catch (const std::exception &e) {
+        // Its outcome shows in the document's status.
+        envio.erro = QString::fromUtf8(e.what());
+    }
+    const int cStat = notas.Items(0).NFe().procNFe.cStat;
+    envio.semResposta = !envio.erro.isEmpty() && fis.WebServices()->Enviar().cStat() == 0 && cStat == 0;
+    if (envio.semResposta) {
+        envio.duplicidade = fResolveDuplicidade(xmlAnterior);
+        const int consultado = fis.WebServices()->Consulta().cStat();
+        envio.consulta = notas.Items(0).NFe().procNFe.cStat == 100 ? TConsultaPerdida::Autorizada
+                         : consultado == 217                        ? TConsultaPerdida::NaoRecebida
+                                                                    : TConsultaPerdida::SemResposta;
+    } else if (cStat == 204) {
+        envio.duplicidade = fResolveDuplicidade(xmlAnterior);
+    }
+    return envio;
+}
+
+QString TfrmConfFIS::fMensagemDoEnvio(const TEnvioNota &envio, const QString &situacao) const
+{
+    TFisNFe &fis = FDm.FisNFCE;
+    const TNotasFiscais &notas = *fis.NotasFiscais();
+    if (notas.Count() == 0)
+        return QString();
+    const TNFe &nfe = notas.Items(0).NFe();
+    const QString nota = NomeDaNota(nfe.Ide.modelo, int(nfe.Ide.nNF));
+    if (envio.semResposta)
+        return MensagemRespostaPerdida(envio.consulta, nota, nfe.procNFe.nProt, situacao, envio.erro);
+    if (nfe.procNFe.cStat != 0)
+        return QString();   // the note's own answer
+    const TNFeRecepcao &lote = fis.WebServices()->Enviar();
+    return MensagemLoteRecusado(lote.cStat(), lote.xMotivo(), fis.Configuracoes().WebServices().UF(), nota,
+                                situacao);
+}
+
+QString TfrmConfFIS::fRetornoDoEnvio(const TEnvioNota &envio) const
+{
+    TWebServices &ws = *FDm.FisNFCE.WebServices();
+    if (!envio.semResposta || !ws.Enviar().xMotivo().isEmpty())
+        return ws.Enviar().xMotivo();
+    const QString consultado = ws.Consulta().xMotivo();
+    return QStringLiteral("SEM RESPOSTA DO ENVIO") +
+           (consultado.isEmpty() ? QString() : QStringLiteral("; CONSULTA: ") + consultado);
 }
 
 void TfrmConfFIS::pGravaNumeroUsado(int nNota, const QString &usado, const QString &motivo)

@@ -89,18 +89,30 @@ void TfrmVerifSeq::btVerificaClick()
         ShowMessage(QStringLiteral("DATA INVALIDA"));
         return;
     }
+    // The notes sent in the period, and the sales of the period withdrawn
+    // with a number not yet voided (they keep it on their row).
     TZQuery qryConsulta(&fConexao);
     qryConsulta.SQL.Add(QStringLiteral(
-        "select NUMERO_NF from NFCE_CAPA where DT_ENVIO between :INICIAL and :FINAL order by NUMERO_NF"));
+        "select NUMERO_NF, STATUS_NF from NFCE_CAPA where DT_ENVIO between :INICIAL and :FINAL "
+        "or (STATUS_NF = 'EXCLUIDA' and NUMERO_NF is not null and DATA_NF between :INICIAL2 and :FINAL2) "
+        "order by NUMERO_NF"));
     qryConsulta.ParamByName("INICIAL").SetAsDate(inicial);
     qryConsulta.ParamByName("FINAL").SetAsDate(final);
+    qryConsulta.ParamByName("INICIAL2").SetAsDate(inicial);
+    qryConsulta.ParamByName("FINAL2").SetAsDate(final);
     qryConsulta.Open();
     std::vector<std::optional<qint64>> numeros;
+    std::vector<qint64> descartados;
     for (qryConsulta.First(); !qryConsulta.Eof(); qryConsulta.Next()) {
         const TZField f = qryConsulta.FieldByName("NUMERO_NF");
+        if (qryConsulta.FieldByName("STATUS_NF").AsString().trimmed() == u"EXCLUIDA") {
+            if (!f.IsNull())
+                descartados.push_back(f.AsInteger());
+            continue;
+        }
         numeros.push_back(f.IsNull() ? std::nullopt : std::optional<qint64>(f.AsInteger()));
     }
-    const TLacunas lacunas = fLacunasSequencia(numeros);
+    const TLacunas lacunas = fLacunasSequencia(numeros, descartados);
     mmSaltos->setPlainText(lacunas.saltos);
     edSInicial->setText(lacunas.inicial);
     edSFinal->setText(lacunas.final);

@@ -65,7 +65,7 @@ TEST_F(ByteTextTest, AccentedDocumentIsSentAndStoredAuthorisedAsUTF8)
 {
     const QString texto = u"AÇÃO ÓTIMA É"_s;
     NotaFiscal &nf = Nova(texto, texto);
-    ASSERT_TRUE(fis.Enviar(u"1"_s)) << Linhas(sefaz.Erros());
+    ASSERT_TRUE(fis.Enviar(u"1"_s, false, true)) << Linhas(sefaz.Erros());
     EXPECT_TRUE(sefaz.Erros().empty()) << Linhas(sefaz.Erros());
     EXPECT_EQ(nf.cStat(), 100);
     EXPECT_TRUE(LerBytes(Docs() + u"/1-env-lot.xml"_s).contains((u"<xNome>"_s + texto + u"</xNome>"_s).toUtf8()));

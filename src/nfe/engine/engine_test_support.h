@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -90,6 +91,43 @@ inline QString ValidarArquivo(const QString &arquivo, const QString &esquema)
                  &saida) == 0)
         return QString();
     return saida.isEmpty() ? QStringLiteral("xmllint failed") : saida;
+}
+
+// Empty when xmllint accepts the stored note (an nfeProc, or an NFe not yet
+// authorised) against the schema of both layout packages in force
+// (PL_009_V4 and PL_010e_v1.01); else their output, each named.
+inline QString ValidarNotaNosLeiautes(const QString &arquivo)
+{
+    QFile f(arquivo);
+    const bool proc = f.open(QIODevice::ReadOnly) && f.readAll().contains("<nfeProc");
+    const QString esquema = proc ? QStringLiteral("procNFe_v4.00.xsd") : QStringLiteral("nfe_v4.00.xsd");
+    QStringList falhas;
+    for (const char *pacote : {"PL_009_V4", "PL_010e_v1.01"}) {
+        QString saida;
+        const QString xsd = vnftest::SharedDir() + QStringLiteral("/schemas/") + QLatin1String(pacote) + u'/' + esquema;
+        if (Executar(QStringLiteral("xmllint"),
+                     {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"), xsd, arquivo},
+                     &saida) != 0)
+            falhas << QLatin1String(pacote) + QStringLiteral(": ") + (saida.isEmpty() ? QStringLiteral("xmllint failed") : saida);
+    }
+    return falhas.join(u'\n');
+}
+
+// The batch requests the engine stored ("<lote>-env-lot.xml" anywhere under
+// the folder), in the order of their paths.
+inline QStringList LotesGravados(const QString &pasta)
+{
+    QStringList caminhos;
+    QDirIterator it(pasta, {QStringLiteral("*-env-lot.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        caminhos << it.next();
+    caminhos.sort();
+    QStringList lotes;
+    for (const QString &c : caminhos) {
+        QFile f(c);
+        lotes << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    }
+    return lotes;
 }
 
 // The text written to pasta/nome (UTF-8) and checked as ValidarArquivo does.

@@ -1,12 +1,17 @@
 // Test helper (only the tests include it): a local tax authority. An HTTPS
 // server on 127.0.0.1 that requires the issuer's client certificate and
 // answers the NF-e 4.00 web services in SOAP 1.2 as the real ones do: status,
-// batch authorisation (asynchronous with its receipt, or synchronous),
-// receipt query, protocol query, voiding and events (cancellation). It keeps
-// what it authorised, so a later query or cancellation finds it, and answers
-// a key it already authorised with 204 (duplicate). It can lose the answers
-// of a batch it processed (LotesSemResposta) and hold another document under
-// a key (ChavesDeOutro, RegistrarOutroDocumento).
+// batch authorisation (synchronous, or asynchronous with its receipt),
+// receipt query, protocol query, voiding and events (cancellation). As the
+// authorities since 13/10/2025 (NT 2025.001, GAP03a-3) it refuses with 452 a
+// batch of one note that asks the asynchronous answer (RegraGAP03a3); it
+// refuses the synchronous answer with 776 when asked to (SemRespostaSincrona,
+// GAP03a-2). It keeps what it authorised, so a later query or cancellation
+// finds it, and answers a key it already authorised with 204 (duplicate). It
+// can lose the answers of a batch it processed (LotesSemResposta: the
+// synchronous answer or every receipt query of the batch) and of protocol
+// queries (ConsultasSemResposta), and hold another document under a key
+// (ChavesDeOutro, RegistrarOutroDocumento).
 //
 // Each request is checked before it is answered: the content type and SOAP
 // action, the envelope (SOAP 1.2, no header, the body element in the
@@ -37,11 +42,13 @@
 #include <QXmlStreamReader>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace EngineTest {
@@ -138,14 +145,32 @@ public:
     // 103 receives a batch; any other code rejects it whole with LoteMotivo.
     int LoteCStat = 103;
     QString LoteMotivo = QStringLiteral("Lote recebido com sucesso");
+    // The answers of the next batches received, one each in order, before
+    // LoteCStat's: 103 processes the batch, another code refuses it whole.
+    std::deque<std::pair<int, QString>> ProximosLotes;
+    // A batch of one note asking the asynchronous answer (indSinc 0) is
+    // refused with 452 (GAP03a-3, in production since 13/10/2025); false:
+    // received, as before that date.
+    bool RegraGAP03a3 = true;
+    // The state gives no synchronous answer: a batch asking it (indSinc 1)
+    // is refused with 776 (GAP03a-2).
+    bool SemRespostaSincrona = false;
     // Receipt queries answered "in processing" (105) before the batch is processed.
     int Pendentes = 0;
     // The next batches received are processed (their documents authorised
-    // and kept) but every receipt query of theirs fails: the answer lost.
+    // and kept) but their answer is lost: a synchronous batch's connection
+    // closes without an answer, every receipt query of an asynchronous one
+    // fails.
     int LotesSemResposta = 0;
+    // The next protocol queries are received but their connection closes
+    // without an answer.
+    int ConsultasSemResposta = 0;
     // The next keys received are already held by another document (see
     // RegistrarOutroDocumento): each gets 204.
     int ChavesDeOutro = 0;
+    // The outcomes of the next documents received, one each in order (a
+    // refusal of their content, say), before DefinirResultado's.
+    std::deque<std::pair<int, QString>> ProximosResultados;
     int InutCStat = 102;
     QString InutMotivo = QStringLiteral("Inutilizacao de numero homologado");
     int EventoCStat = 135;
@@ -205,6 +230,57 @@ public:
         for (const Chamada &c : FChamadas)
             n += c.servico == servico ? 1 : 0;
         return n;
+    }
+
+    // Empty when the batch message sends one note asking the synchronous
+    // answer (GAP03a-3: `<indSinc>1</indSinc>` and one `NFe`); else what it
+    // sends instead.
+    static QString LoteSincronoDeUmaNota(const QString &enviNFe)
+    {
+        const QString indSinc = Campo(enviNFe, QStringLiteral("indSinc"));
+        const qsizetype notas = Elementos(enviNFe, QStringLiteral("NFe")).size();
+        if (indSinc == u"1" && notas == 1)
+            return QString();
+        return QStringLiteral("indSinc %1 com %2 NFe").arg(indSinc).arg(notas);
+    }
+    // Empty when exactly `lotes` batches came from the `desde`-th request
+    // on, each sending one note with the synchronous answer, and no receipt
+    // was queried; with `pastaGravados`, the batch requests the engine
+    // stored under that folder are as many and each the same. Else what
+    // went otherwise.
+    QString EnviosSincronos(std::size_t desde, int lotes, const QString &pastaGravados = QString()) const
+    {
+        QStringList falhas;
+        int n = 0;
+        {
+            std::lock_guard<std::mutex> g(FLock);
+            for (std::size_t i = desde; i < FChamadas.size(); ++i) {
+                const Chamada &c = FChamadas[i];
+                if (c.servico == u"NFeRetAutorizacao4")
+                    falhas << QStringLiteral("consulta de recibo");
+                if (c.servico != u"NFeAutorizacao4")
+                    continue;
+                ++n;
+                if (const QString f = LoteSincronoDeUmaNota(c.mensagem); !f.isEmpty())
+                    falhas << f;
+            }
+        }
+        if (n != lotes)
+            falhas << QStringLiteral("%1 lotes recebidos, esperados %2").arg(n).arg(lotes);
+        if (!pastaGravados.isEmpty()) {
+            const QStringList gravados = LotesGravados(pastaGravados);
+            if (gravados.size() != lotes)
+                falhas << QStringLiteral("%1 lotes gravados").arg(gravados.size());
+            for (const QString &lote : gravados)
+                if (const QString f = LoteSincronoDeUmaNota(lote); !f.isEmpty())
+                    falhas << QStringLiteral("gravado: ") + f;
+        }
+        return falhas.join(QStringLiteral("; "));
+    }
+    std::size_t TotalChamadas() const
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        return FChamadas.size();
     }
 
 private:
@@ -316,6 +392,9 @@ private:
             servico + QStringLiteral("\">") + ret + QStringLiteral("</nfeResultMsg></soap:Body></soap:Envelope>");
         return {200, {"Content-Type: application/soap+xml; charset=utf-8"}, corpo.toUtf8().toStdString()};
     }
+
+    // The connection closed without an answer.
+    static HttpsTestServer::Response SemResposta() { return {0, {}, {}}; }
 
     static HttpsTestServer::Response Falha(int status, const QString &motivo)
     {
@@ -456,15 +535,22 @@ private:
 
         if (servico == u"NFeStatusServico4")
             return Resposta(servico, StatusServico(mensagem));
-        if (servico == u"NFeAutorizacao4")
-            return Resposta(servico, Autorizacao(mensagem));
+        if (servico == u"NFeAutorizacao4") {
+            const QString ret = Autorizacao(mensagem);
+            return ret.isEmpty() ? SemResposta() : Resposta(servico, ret);
+        }
         if (servico == u"NFeRetAutorizacao4") {
             const QString ret = RetAutorizacao(mensagem);
             // A batch whose answer is lost: the connection fails.
             return ret.isEmpty() ? Falha(503, QStringLiteral("Servico indisponivel")) : Resposta(servico, ret);
         }
-        if (servico == u"NFeConsultaProtocolo4")
+        if (servico == u"NFeConsultaProtocolo4") {
+            if (ConsultasSemResposta > 0) {
+                --ConsultasSemResposta;
+                return SemResposta();
+            }
             return Resposta(servico, Consulta(mensagem));
+        }
         if (servico == u"NFeInutilizacao4")
             return Resposta(servico, Inutilizacao(mensagem));
         return Resposta(servico, Evento(mensagem));
@@ -563,7 +649,13 @@ private:
             return ProtNFe(d, QString());
         }
         const auto it = FResultados.find(d.chave);
-        const Resultado res = it == FResultados.end() ? RecusaDosDigitos(nfe, d.chave) : it->second;
+        Resultado res = it == FResultados.end() ? RecusaDosDigitos(nfe, d.chave) : it->second;
+        if (const Resultado pagamento = ConferePagamentos(nfe); pagamento.cStat != 100)
+            res = pagamento;
+        if (!ProximosResultados.empty()) {
+            res = {ProximosResultados.front().first, ProximosResultados.front().second};
+            ProximosResultados.pop_front();
+        }
         d.cStat = res.cStat;
         d.xMotivo = res.xMotivo;
         const bool comProtocolo = res.cStat == 100 || res.cStat == 110 || res.cStat == 150 || res.cStat == 301 ||
@@ -608,6 +700,23 @@ private:
         return {};
     }
 
+    // The payment rules: a card or dynamic PIX (03, 04, 17) of an NFC-e
+    // carries the card group (YA04-10, 391); no payment or a later one (90,
+    // 91) has no value (YA03-30, 904). 100 when they hold.
+    static Resultado ConferePagamentos(const QString &nfe)
+    {
+        const bool nfce = Campo(nfe, QStringLiteral("mod")) == u"65";
+        for (const QString &det : Elementos(nfe, QStringLiteral("detPag"))) {
+            const QString tPag = Campo(det, QStringLiteral("tPag"));
+            if (nfce && (tPag == u"03" || tPag == u"04" || tPag == u"17") && !det.contains(QStringLiteral("<card>")))
+                return {391, QStringLiteral("Rejeição: Não informados os dados do cartão de crédito / débito nas Formas "
+                                            "de Pagamento da Nota Fiscal")};
+            if ((tPag == u"90" || tPag == u"91") && Campo(det, QStringLiteral("vPag")).toDouble() != 0)
+                return {904, QStringLiteral("Rejeição: Informado indevidamente campo valor de pagamento")};
+        }
+        return {};
+    }
+
     QString Autorizacao(const QString &m)
     {
         const QStringList nfes = Elementos(m, QStringLiteral("NFe"));
@@ -615,9 +724,23 @@ private:
         const QString cUF = nfes.isEmpty() ? QStringLiteral("35") : Campo(nfes[0], QStringLiteral("cUF"));
         QString ret = Inicio(QStringLiteral("retEnviNFe")) + Tag(QStringLiteral("tpAmb"), tpAmb) +
                       Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL"));
-        if (LoteCStat != 103)
-            return ret + Tag(QStringLiteral("cStat"), QString::number(LoteCStat)) + Tag(QStringLiteral("xMotivo"), LoteMotivo) +
+        const bool sincrono = Campo(m, QStringLiteral("indSinc")) == u"1";
+        const auto recusa = [&](int cStat, const QString &motivo) {
+            return ret + Tag(QStringLiteral("cStat"), QString::number(cStat)) + Tag(QStringLiteral("xMotivo"), motivo) +
                    Tag(QStringLiteral("cUF"), cUF) + Tag(QStringLiteral("dhRecbto"), Agora()) + QStringLiteral("</retEnviNFe>");
+        };
+        std::pair<int, QString> recebimento{LoteCStat, LoteMotivo};
+        if (!ProximosLotes.empty()) {
+            recebimento = ProximosLotes.front();
+            ProximosLotes.pop_front();
+        }
+        if (recebimento.first != 103)
+            return recusa(recebimento.first, recebimento.second);
+        if (sincrono && SemRespostaSincrona)
+            return recusa(776, QStringLiteral("Rejeição: Solicitada resposta síncrona para UF que não disponibiliza este "
+                                              "atendimento"));
+        if (!sincrono && nfes.size() == 1 && RegraGAP03a3)
+            return recusa(452, QStringLiteral("Rejeição: Solicitada resposta assíncrona para Lote com somente 1 (uma) NF-e"));
 
         Lote lote;
         lote.cUF = cUF;
@@ -629,7 +752,9 @@ private:
         for (const QString &nfe : nfes)
             lote.protocolos << Protocolar(nfe, tpAmb, cUF);
 
-        if (Campo(m, QStringLiteral("indSinc")) == u"1") {
+        if (sincrono) {
+            if (lote.semResposta)
+                return QString();   // processed, the answer lost
             ret += Tag(QStringLiteral("cStat"), QStringLiteral("104")) + Tag(QStringLiteral("xMotivo"), QStringLiteral("Lote processado")) +
                    Tag(QStringLiteral("cUF"), cUF) + Tag(QStringLiteral("dhRecbto"), Agora());
             for (const QString &protocolo : lote.protocolos)

@@ -25,7 +25,7 @@ protected:
         NotaFiscal &nf = NovaNFCe();
         nf.Assinar();
         const QString assinado = nf.XMLAssinado();
-        EXPECT_TRUE(fis.Enviar(u"1"_s)) << Linhas(sefaz.Erros());
+        EXPECT_TRUE(fis.Enviar(u"1"_s, false, true)) << Linhas(sefaz.Erros());
         chave = nf.NumID();
         protocolo = nf.NFe().procNFe.nProt;
         notas().Clear();

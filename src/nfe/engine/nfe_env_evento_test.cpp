@@ -23,7 +23,7 @@ protected:
     NotaFiscal &Autorizada(int nNF = 1523)
     {
         NotaFiscal &nf = NovaNFCe(nNF);
-        EXPECT_TRUE(fis.Enviar(nNF)) << Linhas(sefaz.Erros());
+        EXPECT_TRUE(fis.Enviar(nNF, false, true)) << Linhas(sefaz.Erros());
         return nf;
     }
 
@@ -96,7 +96,7 @@ TEST_F(EnvEventoTest, MissingProtocolIsQueried)
     NotaFiscal &nf = NovaNFCe();
     nf.Assinar();
     const QString assinado = nf.XMLAssinado();
-    ASSERT_TRUE(fis.Enviar(u"1"_s));
+    ASSERT_TRUE(fis.Enviar(u"1"_s, false, true));
     const QString protocolo = nf.NFe().procNFe.nProt;
     notas().Clear();
     notas().LoadFromString(assinado);

@@ -175,8 +175,12 @@ bool TNFeRecepcao::TratarResposta()
     FPArqResp = FRecibo.trimmed().isEmpty() ? QStringLiteral("pro-lot") : QStringLiteral("pro-rec");
 
     const bool resultado = r.cStat == 104 && TFisNFe::CstatProcessado(r.protNFe.cStat);
-    if (resultado) {
+    if (resultado)
         FProtocolo = r.protNFe.nProt;
+    // A processed batch's protocol goes into its document also when it
+    // refuses it, as the receipt query's does: the document carries its own
+    // code and reason whichever answer came.
+    if (r.cStat == 104 && r.protNFe.cStat > 0) {
         if (NotaFiscal *nota = NotaPorChave(r.protNFe.chNFe)) {
             TProcNFe protocolo;
             protocolo.tpAmb = r.tpAmb;

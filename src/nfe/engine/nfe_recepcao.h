@@ -1,13 +1,15 @@
 // TNFeRecepcao: the first step of a send, the batch of up to 50 signed
 // documents (enviNFe). Asynchronously the authority answers at once with a
 // receipt number (103, batch received) that the receipt query
-// (TNFeRetRecepcao) polls; a synchronous answer carries the protocol, which
-// is merged into its document at once.
+// (TNFeRetRecepcao) polls; a synchronous answer (the only one the
+// authorities take for a batch of one note) carries the protocol, which is
+// merged into its document at once.
 //
 //   TNFeRecepcao &envio = fisNFe.WebServices()->Enviar();
 //   envio.SetLote("1");
-//   if (envio.Executar())           // 103: received
-//       recibo = envio.Recibo();
+//   envio.Sincrono = true;
+//   if (envio.Executar())           // 104 with the note authorised
+//       protocolo = envio.Protocolo();
 #pragma once
 
 #include "fiscal/codes/codes_document.h"
@@ -57,8 +59,9 @@ protected:
     void DefinirDadosMsg() override;
     void DefinirDadosIntegrador() override;
     // Asynchronous: true when the code is 103. Synchronous: true when the
-    // batch was processed (104) with a processed protocol, which then
-    // completes its document.
+    // batch was processed (104) with a processed protocol; the protocol of a
+    // processed batch completes its document whatever its code (a refusal
+    // sets the document's code and reason, as the receipt query does).
     bool TratarResposta() override;
     QString GerarMsgLog() override;
     // Lote; for a synchronous answer the receipt number when there is one.

@@ -21,6 +21,10 @@ const QString kNfeProc = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc ve
 
 class RecepcaoTest : public WebServicesTest {
 protected:
+    // The asynchronous road is that of a batch of several notes; these tests
+    // run it with one, as the authorities took it before GAP03a-3.
+    RecepcaoTest() { sefaz.RegraGAP03a3 = false; }
+
     // The key the document will carry (its Id is computed by the writer).
     static QString Chave(NotaFiscal &nf)
     {
@@ -319,4 +323,73 @@ TEST_F(RecepcaoTest, TheDocumentsOwnFileIsOverwrittenInPlace)
     EXPECT_TRUE(LerBytes(proprio).startsWith(kNfeProc.toLatin1()));
     EXPECT_EQ(nf.NomeArq(), nf.CalcularNomeArquivoCompleto());
     EXPECT_EQ(Q(VerificarAutorizada(nf)), "");
+}
+
+// GAP03a-3 (NT 2025.001, in production since 13/10/2025): a batch of one
+// note asking the asynchronous answer is refused whole with 452; a batch of
+// two still goes asynchronously, and the one note goes with the synchronous
+// answer.
+TEST_F(RecepcaoTest, GAP03a3_AOneNoteBatchAskingTheAsynchronousAnswerIsRefused452)
+{
+    sefaz.RegraGAP03a3 = true;
+    NotaFiscal &so = NovaNFCe(1523);
+    EXPECT_EQ(ErroDe([&] { fis.Enviar(u"1"_s); }),
+              u"Rejeição: Solicitada resposta assíncrona para Lote com somente 1 (uma) NF-e");
+    EXPECT_EQ(ws().Enviar().cStat(), 452);
+    EXPECT_EQ(sefaz.Contagem(u"NFeRetAutorizacao4"_s), 0);
+    EXPECT_EQ(so.cStat(), 0);
+    EXPECT_TRUE(NadaAutorizado());
+
+    NotaFiscal &outra = NovaNFCe(1524);
+    ASSERT_TRUE(fis.Enviar(u"2"_s)) << Linhas(sefaz.Erros());
+    EXPECT_EQ(sefaz.Contagem(u"NFeRetAutorizacao4"_s), 1);
+    EXPECT_EQ(so.cStat(), 100);
+    EXPECT_EQ(outra.cStat(), 100);
+
+    notas().Clear();
+    NotaFiscal &sincrona = NovaNFCe(1525);
+    ASSERT_TRUE(fis.Enviar(u"3"_s, false, true)) << Linhas(sefaz.Erros());
+    EXPECT_EQ(sincrona.cStat(), 100);
+    EXPECT_EQ(sefaz.Contagem(u"NFeRetAutorizacao4"_s), 1);
+    EXPECT_TRUE(sefaz.Erros().empty()) << Linhas(sefaz.Erros());
+}
+
+// What a synchronous send answers besides an authorisation: the note refused
+// (its document carries the code and reason, as after a receipt query), a
+// state that gives no synchronous answer (GAP03a-2, 776: the batch refused
+// whole, the note untouched), and an answer lost after the authority
+// authorised the note (a transport error; the authority holds the note).
+TEST_F(RecepcaoTest, WhatASynchronousSendAnswersBesidesAnAuthorisation)
+{
+    NotaFiscal &recusada = NovaNFCe(1530);
+    sefaz.DefinirResultado(Chave(recusada), 539, u"Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso"_s);
+    EXPECT_EQ(ErroDe([&] { fis.Enviar(u"1"_s, false, true); }),
+              u"Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso");
+    EXPECT_EQ(recusada.cStat(), 539);
+    EXPECT_EQ(recusada.NFe().procNFe.xMotivo, u"Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso");
+    EXPECT_FALSE(recusada.Confirmada());
+    EXPECT_TRUE(recusada.NFe().procNFe.nProt.isEmpty());
+    EXPECT_FALSE(recusada.XMLOriginal().contains(u"<nfeProc"_s));
+
+    notas().Clear();
+    sefaz.SemRespostaSincrona = true;
+    NotaFiscal &semSincrona = NovaNFCe(1531);
+    EXPECT_EQ(ErroDe([&] { fis.Enviar(u"2"_s, false, true); }),
+              u"Rejeição: Solicitada resposta síncrona para UF que não disponibiliza este atendimento");
+    EXPECT_EQ(ws().Enviar().cStat(), 776);
+    EXPECT_EQ(semSincrona.cStat(), 0);
+    EXPECT_TRUE(sefaz.Protocolo(semSincrona.NumID()).isEmpty());
+
+    notas().Clear();
+    sefaz.SemRespostaSincrona = false;
+    sefaz.LotesSemResposta = 1;
+    NotaFiscal &perdida = NovaNFCe(1532);
+    const QString erro = ErroDe([&] { fis.Enviar(u"3"_s, false, true); });
+    EXPECT_TRUE(erro.contains(u"Erro Interno: "_s)) << Q(erro);
+    EXPECT_EQ(ws().Enviar().cStat(), 0);
+    EXPECT_EQ(perdida.cStat(), 0);
+    EXPECT_EQ(sefaz.Protocolo(perdida.NumID()).size(), 15);
+    EXPECT_EQ(fis.Status(), stIdle);
+    EXPECT_TRUE(NadaAutorizado());
+    EXPECT_TRUE(sefaz.Erros().empty()) << Linhas(sefaz.Erros());
 }

@@ -854,6 +854,9 @@ TEST(NFeWriter, PaymentGroup)
         {"debit card with processor", fpCartaoDebito, tiPagNaoIntegrado, "44556677000186",
          "<card><tpIntegra>2</tpIntegra><CNPJ>44556677000186</CNPJ><tBand>01</tBand></card>"},
         {"cash with a processor", fpDinheiro, tiNaoInformado, "44556677000186", ""},
+        // YA04-10: PIX dinâmico (17) with its card group as a card; PIX estático (20) without.
+        {"PIX dinamico not integrated", fpPagamentoInstantaneo, tiPagNaoIntegrado, "", "<card><tpIntegra>2</tpIntegra></card>"},
+        {"PIX estatico", fpPagamentoInstantaneoEstatico, tiPagNaoIntegrado, "", ""},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

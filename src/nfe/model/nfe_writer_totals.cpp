@@ -434,7 +434,8 @@ void TNFeW::Gerarpag()
         Campo(kPag_tPag, FormaPagamentoToStr(p.tPag));
         Campo(kPag_xPag, p.xPag);
         Campo(kPag_vPag, p.vPag);
-        if ((p.tPag == fpCartaoCredito || p.tPag == fpCartaoDebito) &&
+        // Cards and PIX dinâmico carry the card group (rule YA04-10).
+        if ((p.tPag == fpCartaoCredito || p.tPag == fpCartaoDebito || p.tPag == fpPagamentoInstantaneo) &&
             (!p.CNPJ.isEmpty() || p.tpIntegra != tiNaoInformado)) {
             Gerador.wGrupo(u"card"_s, u"YA04"_s);
             Campo(kCard_tpIntegra, tpIntegraToStr(p.tpIntegra));

@@ -64,6 +64,12 @@ public:
     // A message box of a failure: the context line, a line break ("\r") and
     // the error's own text, whatever it says (but not empty).
     void ExpectFailure(const QString &context, const QString &title, TModalResult answer = mrOk);
+    // A message box whose first line is `line`, whatever the lines after it
+    // say (read back from Texts()): a protocol the authority gave.
+    void ExpectFirstLine(const QString &line, const QString &title, TModalResult answer = mrOk)
+    {
+        ExpectFailure(line, title, answer);
+    }
     // An input box by its prompt and title, answered with the text (mrOk)
     // or cancelled (answer mrCancel).
     void ExpectInput(const QString &prompt, const QString &title, const QString &typed,
