@@ -352,6 +352,8 @@ TEST(DemoInstallation, AnNFeCarriesAMercosulPlateAndItsNumbersAreVoided)
                               "<CNPJ>11222333000181</CNPJ>"})
         EXPECT_TRUE(pedido.contains(QLatin1String(parte))) << parte << "\n" << Q(pedido);
     EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
+}
+
 // A company whose CNPJ holds letters (the note's example) invoices a
 // customer whose CNPJ holds letters, as a newcomer does it by keys: the
 // customer registered in "CLIENTES" with the CNPJ typed in lower case, found
@@ -514,6 +516,8 @@ void VendaAutorizada(TDemoNoAr &demo)
     caixas.Espera("NFC-e AUTORIZADA");
     demo.Venda({{"1", "3"}, {"4", "1"}}, "30");
     demo.Grava();
+}
+
 // The Sintegra window's period typed: from the first of this month to today.
 void DoMesAteHoje(TfrmSintegra &frm)
 {
@@ -779,6 +783,9 @@ TEST(DemoInstallation, MakesTheSpedFiscalOfAMonthOfEachYearInItsLayout)
         EXPECT_EQ(conversoes[0].size(), ano == 2021 ? 2 : 3);   // COD_BARRA from 016, empty
         const QStringList faltas = SpedChecker::CheckFile(arquivo);
         EXPECT_TRUE(faltas.isEmpty()) << Q(faltas.join(u'\n'));
+    }
+}
+
 // The shelf as isql-fb reads ITENS.ESTOQUE (by trimmed code), the program's
 // connection closed meanwhile and opened again.
 std::map<QString, double> Prateleira(TDemoNoAr &demo)
@@ -1036,6 +1043,24 @@ TEST(DemoInstallation, AMonthOfEveryDocumentKeepsTheShelfAndFillsTheFiscalFiles)
         });
         demo.frm->SINTEGRA1->trigger();
         EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
+    }
+    const QStringList faltas = SintegraChecker::CheckFile(sintegra);
+    EXPECT_TRUE(faltas.isEmpty()) << Q(faltas.join(u'\n'));
+    QFile s(sintegra);
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+    QStringList r50, r54;
+    for (const QString &l : QString::fromLatin1(s.readAll()).split("\r\n")) {
+        if (l.startsWith("50") && l.mid(55, 1) == "P")   // emitted by the informant
+            r50 << l.mid(45, 6) + u' ' + l.mid(51, 4);
+        else if (l.startsWith("54") && QStringList{"000001", "000002"}.contains(l.mid(21, 6)))
+            r54 << l.mid(21, 6) + u' ' + l.mid(37, 14).trimmed();
+    }
+    r50.sort();
+    r54.sort();
+    EXPECT_EQ(r50, (QStringList{"000001 5102", "000002 5102"}));
+    EXPECT_EQ(r54, (QStringList{"000001 2", "000001 4", "000002 1"}));
+}
+
 // The month's files with participants whose CNPJ holds letters. A supplier's
 // authorised NF-e, its CNPJ and key with letters, received in "ENTRADAS" from
 // its XML (which passes the reform package's schema); a customer of the legacy
@@ -1118,7 +1143,7 @@ TEST(DemoInstallation, TheMonthsFilesCarryAlphanumericCnpjsAndListThem)
         TCaixas caixas;
         caixas.Espera("Deseja enviar NFCE agora?", mrYes);
         caixas.Espera("NFC-e AUTORIZADA");
-        demo.Venda({{"1", "2"}}, "10", nullptr, "e5f6");   // a piece of the CNPJ as the register holds it
+        demo.Venda({{"1", "2"}}, "10", "e5f6");   // a piece of the CNPJ as the register holds it
         demo.Grava();
     }
     EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
@@ -1183,17 +1208,21 @@ TEST(DemoInstallation, TheMonthsFilesCarryAlphanumericCnpjsAndListThem)
     EXPECT_TRUE(faltas.isEmpty()) << Q(faltas.join(u'\n'));
     QFile s(sintegra);
     ASSERT_TRUE(s.open(QIODevice::ReadOnly));
-    QStringList r50, r54;
-    for (const QString &l : QString::fromLatin1(s.readAll()).split("\r\n")) {
-        if (l.startsWith("50") && l.mid(55, 1) == "P")   // emitted by the informant
-            r50 << l.mid(45, 6) + u' ' + l.mid(51, 4);
-        else if (l.startsWith("54") && QStringList{"000001", "000002"}.contains(l.mid(21, 6)))
-            r54 << l.mid(21, 6) + u' ' + l.mid(37, 14).trimmed();
-    }
-    r50.sort();
-    r54.sort();
-    EXPECT_EQ(r50, (QStringList{"000001 5102", "000002 5102"}));
-    EXPECT_EQ(r54, (QStringList{"000001 2", "000001 4", "000002 1"}));
+    EXPECT_TRUE(s.readAll().contains("\r\n501A2B3C4D5E6F34")) << "the receipt's record 50";
+
+    // The received products and their stock, as isql-fb reads them.
+    demo.dm->conexFDB.Disconnect();
+    QStringList linhas;
+    for (const QString &l :
+         RunIsql(demo.home.filePath("BD/NFCE.FDB"),
+                 "set heading off;\nselect '>' || trim(I.DESCR) || '|' || cast(I.ESTOQUE as numeric(18,3)) || '|' || "
+                 "F.CGC || '|' || C.CHAVE_NFE from ITENS I join COMPRAS_ITENS CI on CI.COD_PROD = I.CODIG "
+                 "join COMPRAS_CAP C on C.REG = CI.REG join ARQFOR F on F.CODIGO = C.FORNEC order by I.DESCR;\n")
+             .split(u'\n'))
+        if (l.trimmed().startsWith(u'>'))
+            linhas << l.trimmed().mid(1);
+    EXPECT_EQ(linhas, (QStringList{"PRODUTO DE TESTE NUMERO 1|12.000|1A2B3C4D5E6F34|" + chaveCompra,
+                                   "PRODUTO DE TESTE NUMERO 2|5.000|1A2B3C4D5E6F34|" + chaveCompra}));
 }
 
 // A date-time a document or a window shows, as the machine's wall clock reads it.
@@ -1291,21 +1320,6 @@ TEST(DemoInstallation, OneMomentWithOneClockWhateverTheMachinesZone)
         EXPECT_GE(emissao, antesDaNota) << Q(emissao.toString(Qt::ISODate));
         EXPECT_LE(emissao, QDateTime::currentDateTime().addSecs(1)) << Q(emissao.toString(Qt::ISODate));
     }
-    EXPECT_TRUE(s.readAll().contains("\r\n501A2B3C4D5E6F34")) << "the receipt's record 50";
-
-    // The received products and their stock, as isql-fb reads them.
-    demo.dm->conexFDB.Disconnect();
-    QStringList linhas;
-    for (const QString &l :
-         RunIsql(demo.home.filePath("BD/NFCE.FDB"),
-                 "set heading off;\nselect '>' || trim(I.DESCR) || '|' || cast(I.ESTOQUE as numeric(18,3)) || '|' || "
-                 "F.CGC || '|' || C.CHAVE_NFE from ITENS I join COMPRAS_ITENS CI on CI.COD_PROD = I.CODIG "
-                 "join COMPRAS_CAP C on C.REG = CI.REG join ARQFOR F on F.CODIGO = C.FORNEC order by I.DESCR;\n")
-             .split(u'\n'))
-        if (l.trimmed().startsWith(u'>'))
-            linhas << l.trimmed().mid(1);
-    EXPECT_EQ(linhas, (QStringList{"PRODUTO DE TESTE NUMERO 1|12.000|1A2B3C4D5E6F34|" + chaveCompra,
-                                   "PRODUTO DE TESTE NUMERO 2|5.000|1A2B3C4D5E6F34|" + chaveCompra}));
 }
 
 } // namespace
