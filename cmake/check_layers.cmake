@@ -20,8 +20,8 @@ set(layers
   "fiscal/xml"
   "fiscal/txtfile"
   "fiscal/net"
-  "sped/testing"
   "sped/common"
+  "sped/testing"         # the SPED checker and the writers' test helpers, over the record tables
   "sped/fiscal sped/contrib sintegra"   # the fiscal-file writers stand on the foundation alone
   # The platform layers are peers unless one must stand on another: the
   # process runner (the updater links it too), protected values, the

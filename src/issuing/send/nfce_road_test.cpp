@@ -309,8 +309,8 @@ TEST_F(RoadTest, AnOfflineIssuePrintsAtOnceWithoutLog)
     EXPECT_EQ(Capa(codigo, u"CHAVE_NF"_s), ChaveDe(42, 9));
     EXPECT_TRUE(Capa(codigo, u"PROT_NF"_s).isEmpty());
     TZQuery q = Consulta(QStringLiteral("select DT_ENVIO, HORA_ENVIO from NFCE_CAPA where CODIGO = %1").arg(codigo));
-    EXPECT_EQ(q.FieldByName("DT_ENVIO").AsDate(), QDate(1899, 12, 30));
-    EXPECT_EQ(q.FieldByName("HORA_ENVIO").AsTime(), QTime(0, 0, 0));
+    EXPECT_TRUE(q.FieldByName("DT_ENVIO").IsNull());   // not sent: no send date
+    EXPECT_TRUE(q.FieldByName("HORA_ENVIO").IsNull());
     EXPECT_EQ(Lotes(), 0);
     EXPECT_EQ(Sequencia(), 42);
 }

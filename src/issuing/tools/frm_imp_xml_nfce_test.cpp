@@ -6,6 +6,7 @@
 #include "nfe/model/nfe_fixtures_test_support.h"
 #include "nfe/model/nfe_writer.h"
 #include "platform/dataset/client_data_set.h"
+#include "testing/time_zone.h"
 
 #include <QFile>
 #include <QTreeWidget>
@@ -99,6 +100,7 @@ protected:
 
 TEST_F(NFCeImportTest, AFolderOfNotesIsStoredWithItemsAndPayments)
 {
+    const vnftest::TimeZone fuso("America/Sao_Paulo");   // the answers' -03:00 is the machine's clock
     Exec("insert into ARQCLIC (CODIGO, COMERC, CGC, UF, FANTASI, MUN) values "
          "('00042', 'ANA DE SOUZA', '12345678909', 'SP', 'ANA', 'SAO PAULO')");
     Grava(pasta + "/1_autorizada.xml", Autorizada().toUtf8());
@@ -157,7 +159,7 @@ TEST_F(NFCeImportTest, AFolderOfNotesIsStoredWithItemsAndPayments)
                       "/3_cancelada.xml|N|N|N|165|150.00",
                   "103|DESCONHECIDO|4|2026-03-02 10:11:12.0000|129260000000103|" + real +
                       "/4_desconhecida.xml|N|N|N|165|150.00",
-                  "165439|GERADA|0|2018-10-01 07:28:14.0000||" + real + "/5_amostra.xml|N|N|N|165|150.00",
+                  "165439|GERADA|0|2018-10-01 08:28:14.0000||" + real + "/5_amostra.xml|N|N|N|165|150.00",   // 07:28:14-04:00
                   "104|GERADA|1|2024-03-15 10:30:00.0000||" + real + "/6_texto.xml|N|N|N|165|25.00",
               }).join(u'\n'));
     EXPECT_EQ(Isql("select SEQ || '|' || COD_PROD || '|' || char_length(NOME_PROD) || '|' || UN_PROD || '|' || CST "

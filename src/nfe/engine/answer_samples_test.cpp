@@ -295,7 +295,7 @@ const Linha kTabela[] = {
     {"sped:response_inut_cpf", "cUF", "51"},
     {"sped:response_inut_cpf", "CNPJ", ""},
     {"sped:response_inut_cpf", "Serie", "920"},
-    {"sped:response_inut_cpf", "dhRecbto", "2025-02-10T08:59:46"},
+    {"sped:response_inut_cpf", "dhRecbto", "2025-02-10T09:59:46"},   // 08:59:46-04:00 at the machine's clock
     {"sped:response_inut_cpf", "nProt", "151250011427132"},
 };
 // clang-format on

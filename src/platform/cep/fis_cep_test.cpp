@@ -1,5 +1,6 @@
 #include "platform/cep/cep_settings.h"
 #include "platform/cep/fis_cep.h"
+#include "fiscal/net/request_bounds.h"
 
 #include "platform/protect/protected_value.h"
 #include "testing/https_test_server.h"
@@ -220,10 +221,10 @@ TEST(CEPSettings, APlainKeyIsReadAndStoredProtected)
     }
     TFisCEP padrao;
     CarregarConfiguracaoCEP(padrao, dir.filePath("nenhum.ini"));
-    EXPECT_EQ(padrao.TimeOut(), kTimeOutCEPPadrao);
-    TFisCEP semLimite;   // a lookup always has its limit
+    EXPECT_EQ(FisCurl::LimiteTotal(padrao.TimeOut(), padrao.TimeOutPadrao()), kTimeOutCEPPadrao);
+    TFisCEP semLimite;   // a lookup always has its limit: 0 is the default
     CarregarConfiguracaoCEP(semLimite, dir.filePath("sem_limite.ini"));
-    EXPECT_EQ(semLimite.TimeOut(), kTimeOutCEPPadrao);
+    EXPECT_EQ(FisCurl::LimiteTotal(semLimite.TimeOut(), semLimite.TimeOutPadrao()), kTimeOutCEPPadrao);
     EXPECT_TRUE(padrao.ChaveAcesso().isEmpty());
     Protect::SetKeyFilePath(QString());
 }
