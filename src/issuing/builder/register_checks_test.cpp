@@ -69,7 +69,10 @@ TEST(RegisterChecksTest, TheRecipientsFaultsNameRegisterAndField)
 
 TEST(RegisterChecksTest, TheCompanyNeedsItsPostalCodeAndCity)
 {
-    TEmitenteNFCe em{.UF = u"SP"_s, .CEP = u"01310-100"_s, .Cidade = u"Sao Paulo"_s};
+    TEmitenteNFCe em;
+    em.UF = u"SP"_s;
+    em.CEP = u"01310-100"_s;
+    em.Cidade = u"Sao Paulo"_s;
     EXPECT_EQ(FalhasEmitente(em, 3550308), QStringList());
     em.CEP = u"     -   "_s;
     EXPECT_EQ(FalhasEmitente(em, 0), (QStringList{u"CADASTRO DA EMPRESA: CEP VAZIO"_s,
