@@ -143,6 +143,10 @@ TEST_F(SyncMenu, StockRecomputation)
     Sql("insert into ITENS (CODIG, ESTOQUE) values ('            1', 50)");
     Sql("insert into AJUSTE_EST (CODIGO_AJUS, COD_PROD, QUANT, QUANT_AJUST, DATA) values (1, '            1', 4, 4, current_date)");
     Tfrm_Principal frm;
-    frm.REPROCESSAMENTO1->trigger();
+    {
+        ScriptedBoxes boxes;   // what was mended is named
+        boxes.ExpectFirstLine(u"ESTOQUE REPROCESSADO: 1 PRODUTO ALTERADO"_s, ApplicationTitle());
+        frm.REPROCESSAMENTO1->trigger();
+    }
     EXPECT_EQ(Q(Column("select ESTOQUE from ITENS")), Q(QStringList{"4"}));
 }
