@@ -155,17 +155,17 @@ TEST_F(SalesReport, TotalsAddWhatWasSoldWithThousandsSeparators)
     const struct {
         int codigo;
         const char *status;
-        double total;
-    } vendas[] = {{6, "AUTORIZADA", 500000}, {7, "EXCLUIDA", 1000}, {8, "CONTIGENCIA", 2}, {9, "INUTILIZADA", 3}};
+        const char *total;   // the amount as the SQL literal
+    } vendas[] = {{6, "AUTORIZADA", "500000"}, {7, "EXCLUIDA", "1000"}, {8, "CONTIGENCIA", "2"}, {9, "INUTILIZADA", "3"}};
     for (const auto &v : vendas) {
         Exec(u"insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, SUBTOTAL, TOTAL, NUMERO_NF, SERIE_NF, STATUS_NF) "
              "values (%1, '%2', '12:00:00', %3, %3, %4, '1', '%5')"_s.arg(v.codigo)
                  .arg(hoje)
-                 .arg(v.total)
+                 .arg(QString::fromLatin1(v.total))
                  .arg(50 + v.codigo)
                  .arg(QString::fromLatin1(v.status)));
         Exec(u"insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, "
-             "VLR_TOTAL) values (%1, 1, '1', 'CANETA AZUL', '', 'UN', 1, %2, %2)"_s.arg(v.codigo).arg(v.total));
+             "VLR_TOTAL) values (%1, 1, '1', 'CANETA AZUL', '', 'UN', 1, %2, %2)"_s.arg(v.codigo).arg(QString::fromLatin1(v.total)));
     }
     TfrmRelVendas frm(Principal());
     frm.btGerarClick();
