@@ -405,6 +405,9 @@ END)"},
      u"SELECT COALESCE(NR_NF, '(nulo)') || '/' || COALESCE(SERIE, '(nulo)') || ' (' || COUNT(*) || ')' "
      u"FROM ARQ_SAI GROUP BY NR_NF, SERIE HAVING COUNT(*) > 1 AND (NR_NF IS NOT NULL OR SERIE IS NOT NULL) "
      u"ORDER BY 1"},
+    // The emission time of a note's document as first sent: built again after
+    // a lost answer, it is the document the authority holds.
+    {235, u"ALTER TABLE ARQ_SAI ADD DH_EMISSAO TIMESTAMP"},
 };
 
 // The second text of step 98 (the same table, other spacing).

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The mark of a database at the program's last step.
+const QString kUltima = QString::number(uBancoFB::kUltimoPasso);
+
 // The schema that the whole list gives a new database, as the program's
 // tables are documented: columns in order with their types and NOT NULL.
 const std::map<QString, QString> kColunasReferencia = {
@@ -49,7 +52,7 @@ const std::map<QString, QString> kColunasReferencia = {
     {"EMPRESA",
      "EMPRESA VARCHAR(200), UF VARCHAR(2), CGC VARCHAR(18), IESTA VARCHAR(20), FANTASIA VARCHAR(200), TEL VARCHAR(20), CEP VARCHAR(9), LOGRADOURO VARCHAR(100), NUMERO VARCHAR(10), COMPLEMENTO VARCHAR(30), BAIRRO VARCHAR(50), CIDADE VARCHAR(80), INSCMU VARCHAR(20), RAMOATIV VARCHAR(20), EMAIL VARCHAR(100), CRT VARCHAR(1), ORIGEM VARCHAR(1)"},
     {"ARQ_SAI",
-     "NR_NF VARCHAR(10), DTEMI DATE, DTENT DATE, SERIE VARCHAR(3), COD VARCHAR(4), UF VARCHAR(2), VR_CONT NUMERIC(16,2), LIQUOTA NUMERIC(16,2), BA_ICM NUMERIC(16,2), IS_ICM NUMERIC(16,2), VR_ICM NUMERIC(16,2), BA_IPI NUMERIC(16,2), IS_IPI NUMERIC(16,2), VR_IPI NUMERIC(16,2), OUTRAS NUMERIC(16,2), PERIODO DATE, OBS VARCHAR(1), SERVICO VARCHAR(1), ESPE VARCHAR(5), CGC1 VARCHAR(18), FIRMA VARCHAR(45), CODIGO VARCHAR(5), SUBBAS NUMERIC(16,2), SUBICM NUMERIC(16,2), CONDPA VARCHAR(100), REPRES VARCHAR(18), HORAS VARCHAR(5), MARCA VARCHAR(10), NUMERO VARCHAR(10), LIQUIDO VARCHAR(15), BRUTO VARCHAR(15), VR_FRE NUMERIC(16,2), FRETE VARCHAR(1), SEGURO NUMERIC(16,2), DESPESA NUMERIC(16,2), PLACA VARCHAR(12), QUANTRA VARCHAR(12), ESPETRA VARCHAR(24), COBRAN VARCHAR(100), ENTREG VARCHAR(100), ENTRE1 VARCHAR(100), ENTRE2 VARCHAR(100), ENTRE3 VARCHAR(100), ENTRE4 VARCHAR(100), ENTRE5 VARCHAR(100), TOTDUP NUMERIC(16,2), TOTDUP2 NUMERIC(16,2), OBSIS VARCHAR(100), TIPAG VARCHAR(2), CORPO1 VARCHAR(100), CORPO2 VARCHAR(100), CORPO3 VARCHAR(100), CORPO4 VARCHAR(100), CORPO5 VARCHAR(100), CORPO6 VARCHAR(100), TPRODU NUMERIC(16,2), CONTATO VARCHAR(30), MODELO VARCHAR(2), PROTO VARCHAR(200), DESCONTO NUMERIC(16,2), ENTRE6 VARCHAR(100), ENTRE7 VARCHAR(100), ENTRE8 VARCHAR(100), ENTRE9 VARCHAR(100), ENTRE10 VARCHAR(100), ENTRE11 VARCHAR(100), ENTRE12 VARCHAR(100), ENTRE13 VARCHAR(100), ENTRE14 VARCHAR(100), TBAND VARCHAR(2), STATUS_NFE VARCHAR(50), FIL1 VARCHAR(1), CGC3 VARCHAR(18), FIRMA3 VARCHAR(45), CAM_XML VARCHAR(400), CHAVE_NF VARCHAR(44), STATUS_NF VARCHAR(25), PROT_NF_CANC VARCHAR(30), DT_ENVIO_CANC DATE, HORA_ENVIO_CANC TIME"},
+     "NR_NF VARCHAR(10), DTEMI DATE, DTENT DATE, SERIE VARCHAR(3), COD VARCHAR(4), UF VARCHAR(2), VR_CONT NUMERIC(16,2), LIQUOTA NUMERIC(16,2), BA_ICM NUMERIC(16,2), IS_ICM NUMERIC(16,2), VR_ICM NUMERIC(16,2), BA_IPI NUMERIC(16,2), IS_IPI NUMERIC(16,2), VR_IPI NUMERIC(16,2), OUTRAS NUMERIC(16,2), PERIODO DATE, OBS VARCHAR(1), SERVICO VARCHAR(1), ESPE VARCHAR(5), CGC1 VARCHAR(18), FIRMA VARCHAR(45), CODIGO VARCHAR(5), SUBBAS NUMERIC(16,2), SUBICM NUMERIC(16,2), CONDPA VARCHAR(100), REPRES VARCHAR(18), HORAS VARCHAR(5), MARCA VARCHAR(10), NUMERO VARCHAR(10), LIQUIDO VARCHAR(15), BRUTO VARCHAR(15), VR_FRE NUMERIC(16,2), FRETE VARCHAR(1), SEGURO NUMERIC(16,2), DESPESA NUMERIC(16,2), PLACA VARCHAR(12), QUANTRA VARCHAR(12), ESPETRA VARCHAR(24), COBRAN VARCHAR(100), ENTREG VARCHAR(100), ENTRE1 VARCHAR(100), ENTRE2 VARCHAR(100), ENTRE3 VARCHAR(100), ENTRE4 VARCHAR(100), ENTRE5 VARCHAR(100), TOTDUP NUMERIC(16,2), TOTDUP2 NUMERIC(16,2), OBSIS VARCHAR(100), TIPAG VARCHAR(2), CORPO1 VARCHAR(100), CORPO2 VARCHAR(100), CORPO3 VARCHAR(100), CORPO4 VARCHAR(100), CORPO5 VARCHAR(100), CORPO6 VARCHAR(100), TPRODU NUMERIC(16,2), CONTATO VARCHAR(30), MODELO VARCHAR(2), PROTO VARCHAR(200), DESCONTO NUMERIC(16,2), ENTRE6 VARCHAR(100), ENTRE7 VARCHAR(100), ENTRE8 VARCHAR(100), ENTRE9 VARCHAR(100), ENTRE10 VARCHAR(100), ENTRE11 VARCHAR(100), ENTRE12 VARCHAR(100), ENTRE13 VARCHAR(100), ENTRE14 VARCHAR(100), TBAND VARCHAR(2), STATUS_NFE VARCHAR(50), FIL1 VARCHAR(1), CGC3 VARCHAR(18), FIRMA3 VARCHAR(45), CAM_XML VARCHAR(400), CHAVE_NF VARCHAR(44), STATUS_NF VARCHAR(25), PROT_NF_CANC VARCHAR(30), DT_ENVIO_CANC DATE, HORA_ENVIO_CANC TIME, DH_EMISSAO TIMESTAMP"},
     {"ARQ_SAI1",
      "NR_NF VARCHAR(8), ESPE VARCHAR(5), MODELO VARCHAR(5), SEQ NUMERIC(16,2), CODIG VARCHAR(13), DESCR VARCHAR(130), UNI VARCHAR(6), CST VARCHAR(3), QTD NUMERIC(18,6), UNITARIO NUMERIC(18,6), TOTAL NUMERIC(12,2), ALIQIC NUMERIC(11,2), ICM NUMERIC(12,2), BAICM NUMERIC(12,2), BAIPI NUMERIC(12,2), ALIQIP NUMERIC(11,2), IPI NUMERIC(12,2), REDUCAO NUMERIC(9,4), CFOP VARCHAR(4), DTEN DATE, CSTS VARCHAR(3), VRDESC NUMERIC(12,2), CSTIPI VARCHAR(2), CSTPIS VARCHAR(2), CSTCOF VARCHAR(2), ALCOF NUMERIC(10,2), ALPIS NUMERIC(10,2), MVA NUMERIC(6,2), TR VARCHAR(1), ORIGEM VARCHAR(1), ALIQST NUMERIC(12,4), ICMSST NUMERIC(16,4), BASEST NUMERIC(16,4), FRETE NUMERIC(12,2), MODBC VARCHAR(1), MODBST VARCHAR(1), CALC_IPI VARCHAR(1), PLIQ NUMERIC(10,4), PBRUTO NUMERIC(10,4), RISENTO NUMERIC(10,4), ROUTRASDES NUMERIC(10,4), SEGURO NUMERIC(10,4), ROUTRAS NUMERIC(10,4)"},
 };
@@ -115,12 +118,12 @@ TEST(pAtualizaFB, NewDatabaseFromMarkZeroEndsWithTheProgramsSchema)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
     }
-    EXPECT_EQ(mark.texto, "234");
-    EXPECT_EQ(mark.salvo, "234");
+    EXPECT_EQ(mark.texto, kUltima);
+    EXPECT_EQ(mark.salvo, kUltima);
     EXPECT_EQ(mark.salvamentos, 1);
-    ASSERT_EQ(mark.passos.size(), 234);
+    ASSERT_EQ(mark.passos.size(), uBancoFB::kUltimoPasso);
     EXPECT_EQ(mark.passos.front(), 1);
-    EXPECT_EQ(mark.passos.back(), 234);
+    EXPECT_EQ(mark.passos.back(), uBancoFB::kUltimoPasso);
 
     const SchemaCatalog c = LerCatalogo(db.connection);
     EXPECT_EQ(c.colunas.size(), kColunasReferencia.size());
@@ -210,7 +213,7 @@ TEST(pAtualizaFB, FromMark175TheMoneyColumnsKeepEveryCentAndMoveToTheEnd)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
         EXPECT_EQ(mark.passos.front(), 176);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, kUltima);
     }
     const SchemaCatalog c = LerCatalogo(db.connection);
     EXPECT_EQ(c.colunas.at("NFCE_CAPA"), kColunasReferencia.at("NFCE_CAPA"));
@@ -243,7 +246,7 @@ TEST(pAtualizaFB, AFailedCopyKeepsTheOldColumnAndItsValues)
         TMarcaMemoria mark("175");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, kUltima);
     }
     EXPECT_EQ(uBancoFB::ComSql.Texto(186), "ALTER TABLE NFCE_CAPA DROP DESC_PERC");
     TZQuery q(&db.connection);
@@ -266,7 +269,7 @@ TEST(pAtualizaFB, FromMark90TheRefilledStepsRunOnce)
         pAtualizaFB(qryAtuBD, mark);
     }
     QList<int> esperados;
-    for (int n = 91; n <= 234; ++n)
+    for (int n = 91; n <= uBancoFB::kUltimoPasso; ++n)
         esperados << n;
     EXPECT_EQ(mark.passos, esperados);
     const SchemaCatalog c = LerCatalogo(db.connection);
@@ -279,11 +282,11 @@ TEST(pAtualizaFB, AtTheLastStepNothingRunsAndTheMarkIsSaved)
 {
     TempFirebirdDatabase db;
     ScriptedBoxes boxes;
-    TMarcaMemoria mark("234");
+    TMarcaMemoria mark(kUltima);
     TZQuery qryAtuBD(&db.connection);
     pAtualizaFB(qryAtuBD, mark);
     EXPECT_TRUE(mark.passos.isEmpty());
-    EXPECT_EQ(mark.salvo, "234");
+    EXPECT_EQ(mark.salvo, kUltima);
     EXPECT_EQ(mark.salvamentos, 1);
     EXPECT_TRUE(LerCatalogo(db.connection).colunas.empty());
 }
@@ -354,28 +357,28 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
         TMarcaMemoria mark("233");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, kUltima);
     }
     {
         // The mark is past the step, but it is not done: the next run names the pairs again.
         ScriptedBoxes boxes(TBoxScript::OthersAnswered);
-        TMarcaMemoria mark("234");
+        TMarcaMemoria mark(kUltima);
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
         ASSERT_EQ(boxes.Texts().size(), 1);
         EXPECT_TRUE(boxes.Texts()[0].startsWith("Atualização 00000234 não executada")) << Q(boxes.Texts()[0]);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, kUltima);
     }
     EXPECT_TRUE(ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000043', '001')").isEmpty());
     ExecSql(db.connection,
             "delete from ARQ_SAI where (NR_NF in ('000042', '000043', '000050') or NR_NF is null) and SERIE = '001'");
     {
         ScriptedBoxes boxes;   // nothing in the way: no box; the mark stays
-        TMarcaMemoria mark("234");
+        TMarcaMemoria mark(kUltima);
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
         EXPECT_TRUE(mark.passos.isEmpty());
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, kUltima);
     }
     EXPECT_EQ(Q(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI")),
               Q(QStringList{"ARQ_SAI UNIQUE UNQ_ARQ_SAI_NR_NF_SERIE (NR_NF, SERIE)"}));
@@ -383,7 +386,7 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
     const QString segunda = ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000042', '001')");
     EXPECT_TRUE(segunda.contains("UNQ_ARQ_SAI_NR_NF_SERIE")) << Q(segunda);
     EXPECT_TRUE(ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000043', '002')").isEmpty());
-    for (const char *marca : {"233", "234"}) {
+    for (const QString &marca : {QStringLiteral("233"), kUltima}) {
         ScriptedBoxes boxes;   // run again over the constraint: done, no box
         TMarcaMemoria mark(marca);
         TZQuery qryAtuBD(&db.connection);
@@ -416,7 +419,7 @@ TEST(pAtualizaFB, AKeyTheDatabaseRefusedAtTheCommitIsReportedNotTakenForMade)
         pAtualizaFB(qryAtuBD, mark);
         ASSERT_EQ(boxes.Texts().size(), 1);
         EXPECT_TRUE(boxes.Texts()[0].startsWith(MensagemErroPasso(234, texto))) << Q(boxes.Texts()[0]);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, kUltima);
     }
     EXPECT_TRUE(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI").isEmpty());
 }

@@ -15,7 +15,9 @@ bool TfrmConfFIS::fGerarNFe(int NumNFe, bool contigencia)
     FCausaMontagem.clear();
     try {
         const TNotaNFe nota = LerNotaNFe(FDm.conexFDB, NumNFe);
-        const TContextoNFCe ctx = fContextoNFCe(TNumeroNFCe{}, contigencia);
+        TContextoNFCe ctx = fContextoNFCe(TNumeroNFCe{}, contigencia);
+        if (nota.DH_EMISSAO)
+            ctx.agora = *nota.DH_EMISSAO;   // built again: the document already sent
         if (const QStringList cadastro = FalhasCadastroNFe(nota, ctx); !cadastro.isEmpty()) {
             FCausaMontagem = cadastro.join(u'\r');
             return false;

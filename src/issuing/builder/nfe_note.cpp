@@ -50,6 +50,8 @@ void LerCabecalho(const TZQuery &s, TNotaNFe &n)
     n.LIQUIDO = Peso(Texto(s, QStringLiteral("LIQUIDO")));
     n.DTEMI = s.FieldByName(QStringLiteral("DTEMI")).AsDate();
     n.DTENT = s.FieldByName(QStringLiteral("DTENT")).AsDate();
+    if (const TZField dh = s.FieldByName(QStringLiteral("DH_EMISSAO")); !dh.IsNull())
+        n.DH_EMISSAO = FromQDateTime(dh.AsDateTime());
     n.TPRODU = Numero(s, QStringLiteral("TPRODU"));
     n.OUTRAS = Numero(s, QStringLiteral("OUTRAS"));
     n.DESPESA = Numero(s, QStringLiteral("DESPESA"));

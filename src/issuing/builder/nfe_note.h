@@ -10,6 +10,7 @@
 #pragma once
 
 #include "fiscal/core/currency.h"
+#include "fiscal/core/date_time.h"
 #include "issuing/builder/nfce_sale.h"
 
 #include <QDate>
@@ -52,6 +53,7 @@ struct TNotaNFe {
     QString ESPETRA, QUANTRA, MARCA, NUMERO;  // the volumes: kind, count, brand, numbers
     Currency BRUTO, LIQUIDO;                  // gross and net weight (stored as plain decimal text)
     QDate DTEMI, DTENT;
+    std::optional<TDateTime> DH_EMISSAO;      // the document's emission time once sent, else none
     Currency TPRODU, OUTRAS, DESPESA, VR_FRE, SEGURO, DESCONTO, SUBBAS, SUBICM;
     QStringList ENTRE;  // ENTRE1 to ENTRE14
     QStringList CORPO;  // CORPO1 to CORPO6

@@ -96,7 +96,9 @@ bool fInsereCabecalhoNFe(TZConnection &conexao, const QString &numero, const std
 bool fAtualizaCabecalhoNFe(TZConnection &conexao, const QString &numero, const std::vector<TColunaNFe> &colunas,
                            QString &erro)
 {
-    QString sets = QStringLiteral("OBS = '', SERVICO = '', OBSIS = '', IS_IPI = 0, PERIODO = current_date");
+    // Saved again, the note is a new document: its emission time is that of its next send.
+    QString sets = QStringLiteral(
+        "OBS = '', SERVICO = '', OBSIS = '', IS_IPI = 0, PERIODO = current_date, DH_EMISSAO = null");
     for (const TColunaNFe &c : colunas)
         sets += QStringLiteral(", %1 = :%1").arg(c.coluna);
     TZQuery q(&conexao);

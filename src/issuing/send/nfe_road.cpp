@@ -7,6 +7,7 @@
 #include "issuing/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
+#include "fiscal/core/date_time.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/core/scope_guard.h"
 #include "issuing/builder/nfe_note.h"
@@ -19,6 +20,21 @@
 #include "platform/ui/message_boxes.h"
 
 #include <optional>
+
+namespace {
+
+// The emission time of the note's first document sent, kept so that the
+// note built again after a lost answer is the document the authority holds.
+void GravaEmissao(TZConnection &con, int nNota, TDateTime emissao)
+{
+    TZQuery q(&con);
+    q.SQL.Add(QStringLiteral("update ARQ_SAI set DH_EMISSAO = :DH where NR_NF = :NR_NF and DH_EMISSAO is null"));
+    q.ParamByName(QStringLiteral("DH")).SetAsDateTime(ToQDateTime(emissao));
+    q.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota));
+    q.ExecSQL();
+}
+
+} // namespace
 
 bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
 {
@@ -49,6 +65,8 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
             if (!novo) {
                 notas.Clear();
                 notas.LoadFromFile(xml, false);
+            } else {
+                GravaEmissao(FDm.conexFDB, nNota, notas.Items(0).NFe().Ide.dEmi);
             }
             envio = fTransmite(QString::number(novo ? lote : nrNota), QString());
             erroEnvio = envio.erro;

@@ -4,7 +4,9 @@
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTest>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -104,7 +106,8 @@ TEST_F(NFeRoadTest, AFailedProtocolRecordIsShown)
     NotaTeste n;
     NovaNotaNFe(dm.conexFDB, n);
     ExecSql(dm.conexFDB, "create exception E_BLOQUEIO 'ARQ_SAI BLOQUEADA'");
-    ExecSql(dm.conexFDB, "create trigger T_BLOQUEIO for ARQ_SAI before update as begin exception E_BLOQUEIO; end");
+    ExecSql(dm.conexFDB, "create trigger T_BLOQUEIO for ARQ_SAI before update as begin "
+                         "if (new.PROTO is distinct from old.PROTO) then exception E_BLOQUEIO; end");
     EXPECT_TRUE(Enviar(n.numero));
     ASSERT_EQ(caixas.Texts().size(), 1);
     EXPECT_TRUE(caixas.Texts()[0].startsWith(u"ERRO AO EXECUTAR SQL\r"_s)) << Q(caixas.Texts()[0]);
@@ -142,6 +145,10 @@ TEST_F(NFeRoadTest, ADuplicateOfThisNotesOwnDocumentEndsAuthorisedWithTheAuthori
     EXPECT_FALSE(Enviar(n.numero));
     EXPECT_TRUE(Sai(n.numero, u"PROTO"_s).isEmpty());
     const int consultas = sefaz.Contagem(u"NFeConsultaProtocolo4"_s);
+    // Sent again in a later second: built again, it is still the document
+    // first sent, under its emission time.
+    const qint64 primeiro = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() > primeiro; }, 3000));
 
     caixas.ClearLog();
     EXPECT_TRUE(Enviar(n.numero));
