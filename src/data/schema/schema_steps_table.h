@@ -407,7 +407,7 @@ END)"},
      u"ORDER BY 1"},
     // The emission time of a note's document as first sent: built again after
     // a lost answer, it is the document the authority holds.
-    {235, u"ALTER TABLE ARQ_SAI ADD DH_EMISSAO TIMESTAMP"},
+    {238, u"ALTER TABLE ARQ_SAI ADD DH_EMISSAO TIMESTAMP"},
 };
 
 // The second text of step 98 (the same table, other spacing).
