@@ -11,10 +11,10 @@ namespace {
 
 Currency C(int64_t raw) { return Currency::FromRaw(raw); }
 
-void Emitir2026(TNFe &nfe)
+void Emitir(TNFe &nfe, int ano)
 {
     NFeCompleta(nfe);
-    nfe.Ide.dEmi = EncodeDateTime(2026, 3, 16, 10, 30, 0, 0);
+    nfe.Ide.dEmi = EncodeDateTime(ano, 3, 16, 10, 30, 0, 0);
     nfe.Ide.dSaiEnt = nfe.Ide.dEmi;
 }
 
@@ -37,7 +37,7 @@ void SomarIBSCBS(TNFe &nfe)
 
 void NFeTodosOsGruposIBSCBS(TNFe &nfe)
 {
-    Emitir2026(nfe);
+    Emitir(nfe, 2026);
     TIde &ide = nfe.Ide;
     ide.finNFe = fnNotaCredito;
     ide.tpNFCredito = u"01"_s;
@@ -112,12 +112,21 @@ void NFeTodosOsGruposIBSCBS(TNFe &nfe)
     nfe.Total.vNFTot = nfe.Total.ICMSTot.vNF.Rounded(2) + C(14000);
 }
 
-void NFeIBSCBS2026(TNFe &nfe)
+void NFeIBSCBS2026(TNFe &nfe) { NFeIBSCBS(nfe, 2026, C(1000), C(0), C(9000)); }
+
+void NFeIBSCBS(TNFe &nfe, int ano, Currency pIBSUF, Currency pIBSMun, Currency pCBS)
 {
-    Emitir2026(nfe);
+    Emitir(nfe, ano);
+    // Each item's taxes to the cent, as the program holds them.
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        TImposto &imp = nfe.Det[i].Imposto;
+        for (Currency *v : {&imp.ICMS.vICMS, &imp.IPI.vIPI, &imp.PIS.vPIS, &imp.COFINS.vCOFINS})
+            *v = v->Rounded(2);
+    }
     // Freight on item 1 and a discount on item 2, so that the base is more than vProd.
     nfe.Det[0].Prod.vFrete = C(123400);
     nfe.Det[1].Prod.vDesc = C(50000);
+    SomarTotais(nfe);
     TICMSTot &tot = nfe.Total.ICMSTot;
     tot.vFrete = C(123400);
     tot.vDesc = C(50000);
@@ -133,16 +142,19 @@ void NFeIBSCBS2026(TNFe &nfe)
         t.CST = reduzido ? u"200"_s : u"000"_s;
         t.cClassTrib = reduzido ? u"200034"_s : u"000001"_s;
         TCIBS &g = t.gIBSCBS.emplace();
-        g.vBC = p.vProd + p.vFrete + p.vSeg + p.vOutro + imp.II.vII - p.vDesc - imp.PIS.vPIS - imp.COFINS.vCOFINS -
-                imp.ICMS.vICMS - imp.ICMSUFDest.vICMSUFDest - imp.ICMS.vFCP - imp.ICMSUFDest.vFCPUFDest;
-        g.gIBSUF.pIBSUF = C(1000);
-        g.gIBSMun.pIBSMun = C(0);
-        g.gCBS.pCBS = C(9000);
-        Currency efetUF = g.gIBSUF.pIBSUF, efetMun = g.gIBSMun.pIBSMun, efetCBS = g.gCBS.pCBS;
-        if (reduzido) {
-            efetUF = Currency::FromRaw(400);     // 0.10 x (1 - 60 / 100)
-            efetMun = C(0);
-            efetCBS = Currency::FromRaw(3600);   // 0.90 x (1 - 60 / 100)
+        // The base of the figures as the note writes them (to the cent), by rule UB16-10.
+        const auto R = [](Currency v) { return v.Rounded(2); };
+        g.vBC = R(p.vProd) + R(p.vFrete) + R(p.vSeg) + R(p.vOutro) + R(imp.II.vII) - R(p.vDesc) - R(imp.PIS.vPIS) -
+                R(imp.COFINS.vCOFINS) - R(imp.ICMS.vICMS) - R(imp.ICMSUFDest.vICMSUFDest) - R(imp.ICMS.vFCP) -
+                R(imp.ICMSUFDest.vFCPUFDest);
+        g.gIBSUF.pIBSUF = pIBSUF;
+        g.gIBSMun.pIBSMun = pIBSMun;
+        g.gCBS.pCBS = pCBS;
+        Currency efetUF = pIBSUF, efetMun = pIBSMun, efetCBS = pCBS;
+        if (reduzido) {   // rate x (1 - 60 / 100)
+            efetUF = Currency::Product(pIBSUF, C(4000), 4);
+            efetMun = Currency::Product(pIBSMun, C(4000), 4);
+            efetCBS = Currency::Product(pCBS, C(4000), 4);
             g.gIBSUF.gRed = TIBSCBSRed{C(600000), efetUF};
             g.gIBSMun.gRed = TIBSCBSRed{C(600000), efetMun};
             g.gCBS.gRed = TIBSCBSRed{C(600000), efetCBS};

@@ -9,6 +9,8 @@
 //   NFeFixtures::ValidateWithXsd(w.Gerador.ArquivoFormatoXML, u"PL_010e_v1.01"_s);   // ""
 #pragma once
 
+#include "fiscal/core/currency.h"
+
 class TNFe;
 
 namespace NFeFixtures {
@@ -25,5 +27,7 @@ void NFeTodosOsGruposIBSCBS(TNFe &nfe);
 // rates 0.10 / 0.00 / 0.90 %, each value rounded to the cent, and IBSCBSTot
 // the sums of the items.
 void NFeIBSCBS2026(TNFe &nfe);
+// The same issued on 16/03 of `ano` at the rates given (percent, four places).
+void NFeIBSCBS(TNFe &nfe, int ano, Currency pIBSUF, Currency pIBSMun, Currency pCBS);
 
 } // namespace NFeFixtures
