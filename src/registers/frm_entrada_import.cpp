@@ -29,6 +29,10 @@ constexpr const char *kTextos[] = {"vDesc",     "CST",    "VBC",    "pICMS",    
                                    "PIS_ALIQ",  "PIS_VALOR", "COF_CST", "COF_BC", "COF_AKIQ", "COF_VALOR", "CST_IPI"};
 constexpr const char *kNumeros[] = {"BICMS_ST", "VLRICMS_ST", "ALIQST", "MVAST", "ALIQ_IPI", "BIPI",
                                     "VLR_IPI",  "FRETE",      "SEGURO", "OUTROS", "REDBC",   "REDBC_ST"};
+// The supplier's IBS and CBS, texts and exact amounts.
+constexpr const char *kTextosIBSCBS[] = {"CST_IBSCBS", "CCLASSTRIB"};
+constexpr const char *kValoresIBSCBS[] = {"BC_IBSCBS", "P_IBSUF", "V_IBSUF", "P_IBSMUN",
+                                          "V_IBSMUN",  "P_CBS",   "V_CBS"};
 
 } // namespace
 
@@ -128,6 +132,10 @@ void TfrmEntrada::ImportaItens()
             cdsItens.FieldByName(L(c)).SetAsString(it.FieldByName(L(c)).AsString());
         for (const char *c : kNumeros)
             cdsItens.FieldByName(L(c)).SetAsFloat(it.FieldByName(L(c)).AsFloat());
+        for (const char *c : kTextosIBSCBS)
+            cdsItens.FieldByName(L(c)).SetAsString(it.FieldByName(L(c)).AsString());
+        for (const char *c : kValoresIBSCBS)
+            cdsItens.FieldByName(L(c)).SetAsCurrency(it.FieldByName(L(c)).AsCurrency());
         cdsItens.FieldByName(QStringLiteral("FORNECEDOR")).SetAsString(fornecedor);
         cdsItens.Post();
     }

@@ -26,6 +26,10 @@ constexpr TCampoItem kItens[] = {
     {"CST_IPI", ftString, 4},      {"FRETE", ftFloat, 0},        {"SEGURO", ftFloat, 0},
     {"OUTROS", ftFloat, 0},        {"REDBC", ftFloat, 0},        {"REDBC_ST", ftFloat, 0},
     {"FORNECEDOR", ftString, 200},
+    // The supplier's IBS and CBS (its IBSCBS group), kept as the note gives them.
+    {"CST_IBSCBS", ftString, 3},   {"CCLASSTRIB", ftString, 6},  {"BC_IBSCBS", ftCurrency, 0},
+    {"P_IBSUF", ftCurrency, 0},    {"V_IBSUF", ftCurrency, 0},   {"P_IBSMUN", ftCurrency, 0},
+    {"V_IBSMUN", ftCurrency, 0},   {"P_CBS", ftCurrency, 0},     {"V_CBS", ftCurrency, 0},
 };
 
 // A line's value as an amount of four decimals.

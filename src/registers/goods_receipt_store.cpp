@@ -14,7 +14,7 @@
 namespace {
 
 // How a column of COMPRAS_ITENS is kept in the item list.
-enum class TTipo { Texto, Float, TextoValor };
+enum class TTipo { Texto, Float, TextoValor, Valor };   // Valor: an exact amount (Currency)
 
 struct TColunaItem {
     const char *coluna;
@@ -39,6 +39,11 @@ constexpr TColunaItem kColunasItens[] = {
     {"SEGURO_RAT", "SEGURO", TTipo::Float},    {"DESCONTO", "vDesc", TTipo::TextoValor},
     {"OUTROS_RAT", "OUTROS", TTipo::Float},    {"CST_IPI", "CST_IPI", TTipo::Texto},
     {"RED_BC", "REDBC", TTipo::Float},         {"RED_BC_ST", "REDBC_ST", TTipo::Float},
+    {"CST_IBSCBS", "CST_IBSCBS", TTipo::Texto}, {"CCLASSTRIB", "CCLASSTRIB", TTipo::Texto},
+    {"BC_IBSCBS", "BC_IBSCBS", TTipo::Valor},  {"ALIQ_IBSUF", "P_IBSUF", TTipo::Valor},
+    {"VLR_IBSUF", "V_IBSUF", TTipo::Valor},    {"ALIQ_IBSMUN", "P_IBSMUN", TTipo::Valor},
+    {"VLR_IBSMUN", "V_IBSMUN", TTipo::Valor},  {"ALIQ_CBS", "P_CBS", TTipo::Valor},
+    {"VLR_CBS", "V_CBS", TTipo::Valor},
 };
 
 // The computed totals and their header columns.
@@ -147,6 +152,10 @@ void GravaItens(TZConnection &con, int reg, TClientDataSet &cds)
             const TField &f = cds.FieldByName(L(c.campo));
             if (c.tipo == TTipo::Texto) {
                 ins.Param(L(c.coluna), f.AsString());
+                continue;
+            }
+            if (c.tipo == TTipo::Valor) {
+                ins.Param(L(c.coluna), QVariant::fromValue(f.AsCurrency()));
                 continue;
             }
             const double v = c.tipo == TTipo::Float ? f.AsFloat() : ValorTexto(f.AsString(), L(c.campo)).ToDouble();
@@ -277,6 +286,7 @@ void LeItensEntrada(TZConnection &con, int reg, TClientDataSet &cds, const QStri
             case TTipo::Texto: campo.SetAsString(f.AsString()); break;
             case TTipo::Float: campo.SetAsFloat(f.AsFloat()); break;
             case TTipo::TextoValor: campo.SetAsString(FloatToStr(f.AsFloat())); break;
+            case TTipo::Valor: campo.SetAsCurrency(f.AsCurrency()); break;
             }
         }
         cds.FieldByName(QStringLiteral("FORNECEDOR")).SetAsString(fornecedor);

@@ -50,6 +50,10 @@ protected:
         for (const char *c : {"FRETE", "SEGURO", "OUTROS", "REDBC", "MVAST", "REDBC_ST", "BICMS_ST", "ALIQST",
                               "VLRICMS_ST", "BIPI", "ALIQ_IPI", "VLR_IPI"})
             cdsItensImpXML.FieldDefs().Add(QLatin1String(c), ftFloat);
+        for (const char *c : {"CST_IBSCBS", "CCLASSTRIB"})
+            cdsItensImpXML.FieldDefs().Add(QLatin1String(c), ftString, 6);
+        for (const char *c : {"BC_IBSCBS", "P_IBSUF", "V_IBSUF", "P_IBSMUN", "V_IBSMUN", "P_CBS", "V_CBS"})
+            cdsItensImpXML.FieldDefs().Add(QLatin1String(c), ftCurrency);
         cdsNF_Imp.CreateDataSet();
         cdsItensImpXML.CreateDataSet();
         leitura = [this](const QString &f) { LeModelo(f); };
@@ -91,6 +95,19 @@ protected:
             };
             for (const auto &[campo, valor] : v)
                 cdsItensImpXML.FieldByName(QLatin1String(campo)).SetAsString(valor);
+            if (const auto &t = nfe.Det[i].Imposto.IBSCBS) {
+                cdsItensImpXML.FieldByName("CST_IBSCBS").SetAsString(t->CST);
+                cdsItensImpXML.FieldByName("CCLASSTRIB").SetAsString(t->cClassTrib);
+                if (const auto &g = t->gIBSCBS) {
+                    const std::pair<const char *, Currency> valores[] = {
+                        {"BC_IBSCBS", g->vBC},          {"P_IBSUF", g->gIBSUF.pIBSUF},   {"V_IBSUF", g->gIBSUF.vIBSUF},
+                        {"P_IBSMUN", g->gIBSMun.pIBSMun}, {"V_IBSMUN", g->gIBSMun.vIBSMun}, {"P_CBS", g->gCBS.pCBS},
+                        {"V_CBS", g->gCBS.vCBS},
+                    };
+                    for (const auto &[campo, valor] : valores)
+                        cdsItensImpXML.FieldByName(QLatin1String(campo)).SetAsCurrency(valor);
+                }
+            }
             cdsItensImpXML.Post();
         }
     }

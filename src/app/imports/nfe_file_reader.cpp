@@ -158,6 +158,8 @@ public:
                      t.PIS.qBCProd, t.PIS.vAliqProd, t.PIS.vPIS);
         Contribuicao("COF_CST", "COF_BC", "COF_AKIQ", "COF_VALOR", CSTCOFINSToStr(t.COFINS.CST), t.COFINS.vBC,
                      t.COFINS.pCOFINS, t.COFINS.qBCProd, t.COFINS.vAliqProd, t.COFINS.vCOFINS);
+        if (t.IBSCBS)
+            IBSCBS(*t.IBSCBS);
         fItens.Post();
     }
 
@@ -193,6 +195,23 @@ private:
         Texto(campoBC, NumeroTexto(porValor ? vBC : qBCProd));
         Texto(campoAliq, NumeroTexto(porValor ? aliq : vAliqProd));
         Texto(campoValor, NumeroTexto(valor));
+    }
+
+    // The CST, cClassTrib and, with gIBSCBS, its base, rates and values.
+    void IBSCBS(const TIBSCBS &t)
+    {
+        Texto("CST_IBSCBS", t.CST);
+        Texto("CCLASSTRIB", t.cClassTrib);
+        if (!t.gIBSCBS)
+            return;
+        const TCIBS &g = *t.gIBSCBS;
+        const std::pair<const char *, Currency> valores[] = {
+            {"BC_IBSCBS", g.vBC},   {"P_IBSUF", g.gIBSUF.pIBSUF},    {"V_IBSUF", g.gIBSUF.vIBSUF},
+            {"P_IBSMUN", g.gIBSMun.pIBSMun}, {"V_IBSMUN", g.gIBSMun.vIBSMun}, {"P_CBS", g.gCBS.pCBS},
+            {"V_CBS", g.gCBS.vCBS},
+        };
+        for (const auto &[campo, valor] : valores)
+            Valor(campo, valor);
     }
 
     TClientDataSet &fCab;

@@ -37,6 +37,9 @@ constexpr Campo kItensImpXML[] = {
     {"ALIQ_IPI", ftFloat, 0},    {"BIPI", ftFloat, 0},          {"VLR_IPI", ftFloat, 0},
     {"CST_IPI", ftString, 4},    {"FRETE", ftFloat, 0},         {"SEGURO", ftFloat, 0},
     {"OUTROS", ftFloat, 0},      {"REDBC", ftFloat, 0},         {"REDBC_ST", ftFloat, 0},
+    {"CST_IBSCBS", ftString, 3}, {"CCLASSTRIB", ftString, 6},   {"BC_IBSCBS", ftCurrency, 0},
+    {"P_IBSUF", ftCurrency, 0},  {"V_IBSUF", ftCurrency, 0},    {"P_IBSMUN", ftCurrency, 0},
+    {"V_IBSMUN", ftCurrency, 0}, {"P_CBS", ftCurrency, 0},      {"V_CBS", ftCurrency, 0},
 };
 
 template <size_t N>

@@ -405,6 +405,11 @@ END)"},
      u"SELECT COALESCE(NR_NF, '(nulo)') || '/' || COALESCE(SERIE, '(nulo)') || ' (' || COUNT(*) || ')' "
      u"FROM ARQ_SAI GROUP BY NR_NF, SERIE HAVING COUNT(*) > 1 AND (NR_NF IS NOT NULL OR SERIE IS NOT NULL) "
      u"ORDER BY 1"},
+    // A supplier's IBS and CBS on the goods receipt's lines.
+    {237, u"ALTER TABLE COMPRAS_ITENS ADD CST_IBSCBS VARCHAR(3), ADD CCLASSTRIB VARCHAR(6), "
+          u"ADD BC_IBSCBS NUMERIC(16,2), ADD ALIQ_IBSUF NUMERIC(7,4), ADD VLR_IBSUF NUMERIC(16,2), "
+          u"ADD ALIQ_IBSMUN NUMERIC(7,4), ADD VLR_IBSMUN NUMERIC(16,2), ADD ALIQ_CBS NUMERIC(7,4), "
+          u"ADD VLR_CBS NUMERIC(16,2)"},
     // The emission time of a note's document as first sent: built again after
     // a lost answer, it is the document the authority holds.
     {238, u"ALTER TABLE ARQ_SAI ADD DH_EMISSAO TIMESTAMP"},

@@ -11,7 +11,9 @@
 // can lose the answers of a batch it processed (LotesSemResposta: the
 // synchronous answer or every receipt query of the batch) and of protocol
 // queries (ConsultasSemResposta), and hold another document under a key
-// (ChavesDeOutro, RegistrarOutroDocumento).
+// (ChavesDeOutro, RegistrarOutroDocumento). A note that breaks one of the
+// IBS/CBS rules of local_authority_ibscbs_test_support.h is refused with
+// that rule's code and text.
 //
 // Each request is checked before it is answered: the content type and SOAP
 // action, the envelope (SOAP 1.2, no header, the body element in the
@@ -29,6 +31,7 @@
 
 #include "testing/https_test_server.h"
 #include "nfe/engine/engine_test_support.h"
+#include "nfe/engine/local_authority_ibscbs_test_support.h"
 #include "nfe/engine/fis_nfe.h"
 #include "testing/test_paths.h"
 
@@ -652,6 +655,8 @@ private:
         Resultado res = it == FResultados.end() ? RecusaDosDigitos(nfe, d.chave) : it->second;
         if (const Resultado pagamento = ConferePagamentos(nfe); pagamento.cStat != 100)
             res = pagamento;
+        if (const auto ibscbs = RegrasIBSCBS::Conferir(nfe); ibscbs && res.cStat == 100)
+            res = {ibscbs->cStat, ibscbs->xMotivo};
         if (!ProximosResultados.empty()) {
             res = {ProximosResultados.front().first, ProximosResultados.front().second};
             ProximosResultados.pop_front();
