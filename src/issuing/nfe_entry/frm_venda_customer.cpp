@@ -393,11 +393,9 @@ void TfrmVenda::edCodTranspExit()
         edDescTransp->setText(kTransportadoraPropria);
         edPlacaUFTransp->clear();
     };
-    if (texto.trimmed().isEmpty()) {
-        propria();
-        return;
-    }
     propria();
+    if (texto.trimmed().isEmpty())
+        return;
     const TBuscaTransportadora b = fBuscaTransportadora(texto);
     TZQuery qryTransp(&fConexao);
     if (b.documento) {

@@ -1,0 +1,360 @@
+// Notes typed by keys into the NF-e entry window, saved, authorised by the
+// local authority and printed, each read at the far end: the stored rows
+// (isql-fb), the authorised XML (xmllint) and the DANFE (pdftotext). The
+// carrier found by its CPF or CNPJ (punctuated or not, alphanumeric), a
+// failed carrier search, an item opened again and registered unchanged, the
+// weights typed, volumes without a count, and quantities and unit prices
+// printed with the places they carry.
+#include "issuing/nfe_entry/frm_venda_items_test_support.h"
+#include "issuing/nfe_entry/header_rules.h"
+#include "issuing/nfe_entry/nfe_windows.h"
+#include "issuing/nfe_note_test_support.h"
+
+#include "platform/report/report_test_support.h"
+#include "platform/ui/offscreen_app_test_support.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace IssuingTest;
+
+namespace {
+
+// The texts of the authorised document's elements, by their path under
+// infNFe ("transp/vol/pesoB"), each occurrence in order.
+QMultiHash<QString, QString> Elementos(const QString &arquivo)
+{
+    QMultiHash<QString, QString> valores;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return valores;
+    QXmlStreamReader r(&f);
+    QStringList caminho;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement())
+            caminho << r.name().toString();
+        else if (r.isEndElement())
+            caminho.removeLast();
+        else if (r.isCharacters() && !r.isWhitespace()) {
+            const qsizetype inf = caminho.indexOf(u"infNFe"_s);
+            if (inf >= 0)
+                valores.insert(caminho.mid(inf + 1).join(u'/'), r.text().toString());
+        }
+    }
+    return valores;
+}
+
+// The values of an element, in the document's order.
+QStringList Todos(const QMultiHash<QString, QString> &x, const QString &caminho)
+{
+    QStringList v = x.values(caminho);
+    std::reverse(v.begin(), v.end());   // QMultiHash gives the last inserted first
+    return v;
+}
+
+struct Transportadora {
+    const char *digitado;
+    const char *mostrado;   // the carrier's name shown once the field is left
+};
+
+struct Item {
+    const char *codigo, *qtde, *preco;
+};
+
+struct Nota {
+    const char *nome;
+    std::vector<Transportadora> transportadoras;   // typed one after the other
+    bool gradeDeixada = false;   // the last text opens the match grid, left by a click elsewhere
+    std::vector<Item> itens;
+    bool reabre = false;         // the last item opened again and registered unchanged
+    const char *pesoBruto = "", *pesoLiq = "", *qtdeVolumes = "", *especie = "";
+    // Expected: the carrier as stored (CGC3, FIRMA3), sent (transporta) and printed.
+    const char *cgc3 = "", *firma3 = "O PROPRIO", *docXml = nullptr, *docDanfe = nullptr;
+    // The weights as stored (ARQ_SAI), sent (<vol>) and printed; nullptr: none sent.
+    const char *bruto = "0.00", *liquido = "0.00", *pesoBXml = nullptr, *pesoLXml = nullptr;
+    const char *qVol = nullptr;   // <qVol>; nullptr: left out
+    // The items as stored (QTD|UNITARIO|TOTAL) and sent (qCom|vUnCom|vProd).
+    std::vector<const char *> itensGravados = {}, itensXml = {};
+    std::vector<const char *> naDanfe = {}, foraDaDanfe = {};
+};
+
+class NFeFiguresRoadTest : public IssuingFixture {
+public:
+    NFeFiguresRoadTest()
+    {
+        OffscreenApp();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        GravarIni(u"[NF]\r\nSEQNFE=000122\r\n"_s);
+        conf().edModImpressaoNFe.Text = vnftest::TemplatesDir() + "/danfe-retrato.fr3";
+        recibo.pdf = true;
+        recibo.SetPathPDF(pasta + u"/pdf"_s);
+        NotaTeste cliente;   // the customer 00001 and COD_FIS 5102, stored as note 000001
+        cliente.numero = 1;
+        cliente.cgc1 = u"11444777000161"_s;
+        cliente.iesta = u"110042490114"_s;
+        NovaNotaNFe(dm.conexFDB, cliente);
+        ExecSql(dm.conexFDB, "delete from ITENS");
+        ExecSql(dm.conexFDB, "update COD_FIS set TR = 'N', IP = 'N'");
+        // Weighed cheese by the kilo and screws by the thousand, no weight in the register.
+        for (const char *p : {"'1', 'QUEIJO MINAS', 'KG', 39.90", "'2', 'PARAFUSO 3MM', 'UN', 0.0125"})
+            ExecSql(dm.conexFDB,
+                    QStringLiteral("insert into ITENS (CODIG, DESCR, UNITA, CST, VENDA, ICMG, icm_st, subiv, ipi, "
+                                   "CFOP, ESTOQUE, CSTS, COEFI, CSTPIS, CSTCOFINS, pliqui, pbruto, CLFISCAL, BARRAC) "
+                                   "select lpad(c, 13), d, u, '000', v, 18, 0, 0, 0, '5102', 5000, '102', 0, '01', "
+                                   "'01', 0, 0, '22021000', '' from (select %1 from rdb$database) as p (c, d, u, v)")
+                        .arg(QLatin1String(p)));
+        // Two carriers alike in name, one with a punctuated CPF; one with an alphanumeric CNPJ.
+        const char *transportadoras[] = {
+            "'00002', 'RAPIDO TRANSPORTES LTDA', '11222333000181', 'ABC-1234/SP'",
+            "'00003', 'JOSE CARRETO TRANSPORTES', '123.456.789-09', 'DEF-5678/SP'",
+            "'00004', 'ALFA CARGAS LTDA', '12.ABC.345/01DE-35', 'GHI-9012/SP'",
+        };
+        for (const char *t : transportadoras)
+            ExecSql(dm.conexFDB,
+                    QStringLiteral("insert into ARQCLIT (CODIGO, COMERC, CGC, PLACA, IESTA, ENDERECO, NUMERO, MUN, UF) "
+                                   "values (%1, '110042490114', 'RUA B', '5', 'SAO PAULO', 'SP')")
+                        .arg(QLatin1String(t)));
+    }
+    ~NFeFiguresRoadTest() override { QLocale::setDefault(QLocale::c()); }
+
+    // The rows isql-fb reads, their values joined by "|".
+    QStringList Isql(const QString &select)
+    {
+        dm.conexFDB.Disconnect();   // the embedded engine lets one process at a time open the file
+        db.connection.Disconnect();
+        QStringList linhas;
+        for (const QString &l : RunIsql(db.path, u"set heading off;\nset list off;\n"_s + select + u";\n"_s).split(u'\n'))
+            if (!l.trimmed().isEmpty())
+                linhas << l.simplified().replace(u' ', u'|');
+        return linhas;
+    }
+};
+
+void Digita(QLineEdit *ed, const QString &texto)
+{
+    ed->setFocus();
+    ed->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(ed, Qt::Key_Delete);
+    QTest::keyClicks(ed, texto);
+    QTest::keyClick(ed, Qt::Key_Tab);
+}
+
+// The product looked up by its code and confirmed through the panels.
+void Abre(TfrmVenda &frm, const QString &codigo)
+{
+    NFeItemsTest::AbreAteModalidade(frm, codigo);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    NFeItemsTest::Clica(frm.btConfCFOP);
+    ASSERT_TRUE(frm.edUnProd->hasFocus());
+}
+
+} // namespace
+
+TEST_F(NFeFiguresRoadTest, EachNoteAsTypedIsStoredSentAndPrinted)
+{
+    const Nota notas[] = {
+        {.nome = "a carrier by its CPF's digits, stored punctuated",
+         .transportadoras = {{"12345678909", "JOSE CARRETO TRANSPORTES"}},
+         .itens = {{"1", "1", ""}},
+         .cgc3 = "00003", .firma3 = "JOSE CARRETO TRANSPORTES", .docXml = "12345678909",
+         .docDanfe = "123.456.789-09"},
+        {.nome = "a CPF of no carrier after another carrier, then that one's CNPJ punctuated",
+         .transportadoras = {{"RAPIDO", "RAPIDO TRANSPORTES LTDA"},
+                             {"98765432100", "O PROPRIO"},
+                             {"11.222.333/0001-81", "RAPIDO TRANSPORTES LTDA"}},
+         .itens = {{"1", "1", ""}},
+         .cgc3 = "00002", .firma3 = "RAPIDO TRANSPORTES LTDA", .docXml = "11222333000181",
+         .docDanfe = "11.222.333/0001-81"},
+        {.nome = "an alphanumeric CNPJ typed without punctuation",
+         .transportadoras = {{"12abc34501de35", "ALFA CARGAS LTDA"}},
+         .itens = {{"1", "1", ""}},
+         .cgc3 = "00004", .firma3 = "ALFA CARGAS LTDA", .docXml = "12ABC34501DE35"},
+        {.nome = "a search left in its match grid after another carrier: no carrier at all",
+         .transportadoras = {{"RAPIDO", "RAPIDO TRANSPORTES LTDA"}, {"TRANSPORTES", "O PROPRIO"}},
+         .gradeDeixada = true,
+         .itens = {{"1", "1", ""}},
+         .foraDaDanfe = {"RAPIDO", "11.222.333/0001-81"}},
+        {.nome = "0,437 kg at 39,90 and 1000 screws at 0,0125, the screws opened again unchanged",
+         .itens = {{"1", "0,437", ""}, {"2", "1000", "0,0125"}},
+         .reabre = true,
+         .itensGravados = {"0.4370|39.9000|17.44", "1000.0000|0.0125|12.50"},
+         .itensXml = {"0.4370|39.9000000000|17.44", "1000.0000|0.0125000000|12.50"},
+         .naDanfe = {"0,437", "39,90", "17,44", "1.000,00", "0,0125", "12,50"},
+         .foraDaDanfe = {"0,44 ", "0,01 ", "13,00"}},
+        {.nome = "weights typed, no count of volumes",
+         .itens = {{"1", "2", ""}},
+         .pesoBruto = "6,50", .pesoLiq = "6,00", .especie = "CAIXA",
+         .bruto = "6.50", .liquido = "6.00", .pesoBXml = "6.500", .pesoLXml = "6.000",
+         .naDanfe = {"6,500", "6,000", "CAIXA"}},
+        {.nome = "weights typed with a count of volumes",
+         .itens = {{"1", "2", ""}},
+         .pesoBruto = "12,35", .pesoLiq = "11,90", .qtdeVolumes = "3", .especie = "CAIXA",
+         .bruto = "12.35", .liquido = "11.90", .pesoBXml = "12.350", .pesoLXml = "11.900", .qVol = "3",
+         .naDanfe = {"12,350", "11,900"}},
+    };
+
+    TfrmVenda frm(dm.conexFDB, u"SP"_s);
+    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem);
+    const std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor([this]() -> TfrmConfFIS & { return conf(); });
+    frm.servicoNFe = servico.get();
+    frm.tSalvaNF->setInterval(1);
+    NFeItemsTest::Mostrar(frm);
+    const QString telas = vnftest::TempDir(u"nfe_entry_figures"_s);
+    int numero = 122;
+    for (const Nota &l : notas) {
+        SCOPED_TRACE(l.nome);
+        const QString nota = QStringLiteral("%1").arg(++numero, 6, 10, QLatin1Char('0'));
+        NFeItemsTest::Clica(frm.spIncluir);
+        frm.edCod->setFocus();
+        QTest::keyClicks(frm.edCod, u"1"_s);
+        QTest::keyClick(frm.edCod, Qt::Key_Return);
+        ASSERT_EQ(frm.edUF->text(), u"SP"_s);
+        frm.cbFormaPgto->setCurrentIndex(0);
+        Digita(frm.edCFOP_COD, u"5102"_s);
+        ASSERT_EQ(frm.edCFOP_DESC->text(), u"VENDA DE MERCADORIA"_s);
+        for (size_t t = 0; t < l.transportadoras.size(); ++t) {
+            const Transportadora &tr = l.transportadoras[t];
+            SCOPED_TRACE(tr.digitado);
+            Digita(frm.edCodTransp, QString::fromLatin1(tr.digitado));
+            if (l.gradeDeixada && t + 1 == l.transportadoras.size()) {
+                ASSERT_TRUE(frm.dbListaTransp->hasFocus());
+                QTest::mouseClick(frm.edDescTransp, Qt::LeftButton);
+                EXPECT_FALSE(frm.dbListaTransp->isVisible());
+            }
+            EXPECT_EQ(frm.edDescTransp->text(), QLatin1String(tr.mostrado));
+            if (QLatin1String(tr.mostrado) == kTransportadoraPropria) {
+                EXPECT_TRUE(frm.edPlacaUFTransp->text().remove(u'-').remove(u'/').trimmed().isEmpty());
+            }
+        }
+        for (const Item &i : l.itens) {
+            Abre(frm, QString::fromLatin1(i.codigo));
+            NFeItemsTest::Registra(frm, QString::fromLatin1(i.qtde), QString::fromLatin1(i.preco));
+        }
+        if (l.reabre) {
+            const Item &i = l.itens.back();
+            const QString total = frm.cdsItens.FieldByName(u"tProd"_s).AsString();
+            {
+                ScriptedBoxes boxes;
+                boxes.Expect(u"DESEJA ALTERAR PRODUTO"_s, u"ATENÇÃO"_s, mrYes);
+                Abre(frm, QString::fromLatin1(i.codigo));
+            }
+            EXPECT_EQ(frm.edVUnitProd->text(), QString::fromLatin1(i.preco));
+            frm.grab().save(telas + u"/item_reaberto.png"_s);
+            NFeItemsTest::Registra(frm, frm.edQtdeProd->text(), QString());   // as shown
+            ASSERT_TRUE(frm.cdsItens.Locate(u"SEQ"_s, int(l.itens.size())));
+            EXPECT_EQ(frm.cdsItens.FieldByName(u"tProd"_s).AsString(), total);
+        }
+        ASSERT_EQ(frm.cdsItens.RecordCount(), int(l.itens.size()));
+        frm.edCodProd->setFocus();
+        QTest::keyClick(frm.edCodProd, Qt::Key_Return);   // the items end: the totals panel
+        ASSERT_TRUE(frm.pnlTotais->isEnabled());
+        for (const auto &[ed, texto] : {std::pair{frm.edPesoBruto, l.pesoBruto}, {frm.edPesoLiq, l.pesoLiq},
+                                        {frm.edVlrIsento, ""}, {frm.edOutDesp, ""}, {frm.edVlrFrete, ""},
+                                        {frm.edVlrSeguro, ""}, {frm.edDesconto, ""}, {frm.edOutras, ""}}) {
+            ASSERT_TRUE(ed->hasFocus()) << ed->objectName().toStdString();
+            if (*texto) {
+                ed->selectAll();
+                QTest::keyClicks(ed, QString::fromLatin1(texto));
+            }
+            QTest::keyClick(ed, Qt::Key_Return);
+        }
+        frm.cbFrete->setCurrentIndex(l.docXml ? 1 : 3);
+        for (const auto &[ed, texto] : {std::pair{frm.edEspecie, l.especie}, {frm.edQtde, l.qtdeVolumes}}) {
+            ed->setFocus();
+            QTest::keyClicks(ed, QString::fromLatin1(texto));
+        }
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(u"DESEJA SALVAR NFe?"_s, u"ATENÇÃO"_s, mrYes);
+            boxes.ExpectFirstLine(u"NF-e AUTORIZADA"_s, ApplicationTitle());
+            frm.pnlTotais->setEnabled(true);
+            frm.edNumero->setFocus();
+            QTest::keyClick(frm.edNumero, Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
+        }
+        ASSERT_TRUE(sefaz.Erros().empty()) << sefaz.Erros()[0];
+        ASSERT_EQ(frm.edNota->text(), nota);
+        frm.grab().save(telas + u"/nota_"_s + nota + u".png"_s);
+
+        // The window as saved.
+        EXPECT_EQ(frm.edDescTransp->text(), QLatin1String(l.firma3));
+        const QString pesoBruto = frm.edPesoBruto->text(), pesoLiq = frm.edPesoLiq->text();
+        if (*l.pesoBruto) {
+            EXPECT_EQ(pesoBruto, QLatin1String(l.pesoBruto));
+            EXPECT_EQ(pesoLiq, QLatin1String(l.pesoLiq));
+        }
+
+        // The stored note, read by isql-fb.
+        const QString camXml = Consulta(u"select CAM_XML from ARQ_SAI where NR_NF = '"_s + nota + u"'"_s)
+                                   .FieldByName("CAM_XML")
+                                   .AsString();
+        const QStringList cabecalho =
+            Isql(u"select coalesce(nullif(CGC3, ''), '-'), BRUTO, LIQUIDO, coalesce(nullif(QUANTRA, ''), '-'), "
+                 u"replace(FIRMA3, ' ', '_') "
+                 u"from ARQ_SAI where NR_NF = '"_s + nota + u"'"_s);
+        ASSERT_EQ(cabecalho.size(), 1);
+        EXPECT_EQ(cabecalho[0], QStringLiteral("%1|%2|%3|%4|%5")
+                                    .arg(*l.cgc3 ? QLatin1String(l.cgc3) : QLatin1String("-"), QLatin1String(l.bruto),
+                                         QLatin1String(l.liquido), *l.qtdeVolumes ? QLatin1String(l.qtdeVolumes) : QLatin1String("-"),
+                                         QString::fromLatin1(l.firma3).replace(u' ', u'_')));
+        if (!l.itensGravados.empty()) {
+            QStringList esperado;
+            for (const char *i : l.itensGravados)
+                esperado << QLatin1String(i);
+            EXPECT_EQ(Isql(u"select QTD, UNITARIO, TOTAL from ARQ_SAI1 where NR_NF = '"_s + nota + u"' order by SEQ"_s),
+                      esperado);
+        }
+
+        // The authorised document, valid to the schemas the program validates against.
+        ASSERT_TRUE(QFile::exists(camXml)) << camXml.toStdString();
+        EXPECT_EQ(EngineTest::ValidarArquivo(camXml, u"procNFe_v4.00.xsd"_s), QString());
+        const QMultiHash<QString, QString> x = Elementos(camXml);
+        if (l.docXml) {
+            EXPECT_EQ(x.value(u"transp/transporta/CPF"_s, x.value(u"transp/transporta/CNPJ"_s)),
+                      QLatin1String(l.docXml));
+            EXPECT_EQ(x.value(u"transp/transporta/xNome"_s), QLatin1String(l.firma3));
+        } else {
+            EXPECT_FALSE(x.contains(u"transp/transporta/xNome"_s));
+            EXPECT_FALSE(x.contains(u"transp/veicTransp/placa"_s));
+        }
+        EXPECT_EQ(x.value(u"transp/vol/pesoB"_s), l.pesoBXml ? QLatin1String(l.pesoBXml) : QString());
+        EXPECT_EQ(x.value(u"transp/vol/pesoL"_s), l.pesoLXml ? QLatin1String(l.pesoLXml) : QString());
+        EXPECT_EQ(x.value(u"transp/vol/qVol"_s), l.qVol ? QLatin1String(l.qVol) : QString());
+        if (!l.itensXml.empty()) {
+            const QStringList q = Todos(x, u"det/prod/qCom"_s), v = Todos(x, u"det/prod/vUnCom"_s),
+                              t = Todos(x, u"det/prod/vProd"_s);
+            ASSERT_EQ(q.size(), qsizetype(l.itensXml.size()));
+            for (qsizetype n = 0; n < q.size(); ++n)
+                EXPECT_EQ(q[n] + u'|' + v[n] + u'|' + t[n], QLatin1String(l.itensXml[size_t(n)]));
+        }
+
+        // The DANFE.
+        ASSERT_FALSE(recibo.pdfs.isEmpty());
+        const QString danfe = ReportTest::PdfTexto(recibo.pdfs.last());
+        const auto mostra = [&danfe](const QString &texto) { return danfe.contains(texto); };
+        EXPECT_TRUE(mostra(u"V. TOTAL DA NOTA"_s));
+        if (l.docDanfe) {
+            EXPECT_TRUE(mostra(QLatin1String(l.docDanfe))) << danfe.toStdString();
+        }
+        if (l.docXml) {
+            EXPECT_TRUE(mostra(QLatin1String(l.firma3))) << danfe.toStdString();
+        }
+        for (const char *texto : l.naDanfe)
+            EXPECT_TRUE(mostra(QString::fromUtf8(texto))) << texto << "\n" << danfe.toStdString();
+        for (const char *texto : l.foraDaDanfe)
+            EXPECT_FALSE(mostra(QString::fromUtf8(texto))) << texto << "\n" << danfe.toStdString();
+        if (*l.pesoBruto && !l.qVol) {
+            // The volumes' row: no count printed before the kind.
+            static const QRegularExpression semQuantidade(u"\\n\\s*0\\s+CAIXA"_s);
+            EXPECT_FALSE(semQuantidade.match(danfe).hasMatch()) << danfe.toStdString();
+        }
+    }
+}
