@@ -403,18 +403,21 @@ void TfrmVenda::edCodTranspExit()
         qryTransp.SQL.Add(QStringLiteral("select %1 from ARQCLIT where upper(replace(replace(replace(replace("
                                          "coalesce(CGC, ''), '.', ''), '/', ''), '-', ''), ' ', '')) = "
                                          "cast(:DOC as varchar(18))").arg(kColunasTransp));
-        qryTransp.ParamByName("DOC").SetAsString(*b.documento);
     } else {
         qryTransp.SQL.Add(QStringLiteral("select %1 from ARQCLIT, (select cast(:T as varchar(100)) as T from "
                                          "rdb$database) where position(T in coalesce(COMERC, '')) > 0 "
                                          "or position(T in coalesce(CGC, '')) > 0").arg(kColunasTransp));
         if (b.codigo)
             qryTransp.SQL.Add(QStringLiteral(" or CODIGO = cast(:COD as varchar(5))"));
-        qryTransp.ParamByName("T").SetAsString(b.contem.left(100));
-        if (b.codigo)
-            qryTransp.ParamByName("COD").SetAsString(*b.codigo);
     }
     qryTransp.SQL.Add(QStringLiteral(" order by COMERC"));
+    // The values bound once the statement is whole.
+    if (b.documento)
+        qryTransp.ParamByName("DOC").SetAsString(*b.documento);
+    else
+        qryTransp.ParamByName("T").SetAsString(b.contem.left(100));
+    if (b.codigo)
+        qryTransp.ParamByName("COD").SetAsString(*b.codigo);
     qryTransp.Open();
     const int linhas = CopiaLinhas(qryTransp, cdsTransp, kColunasTransp);
     dbListaTransp->Refresh();

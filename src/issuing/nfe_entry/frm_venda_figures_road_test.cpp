@@ -11,6 +11,7 @@
 #include "issuing/nfe_note_test_support.h"
 
 #include "platform/report/report_test_support.h"
+#include "platform/ui/grid/db_grid.h"
 #include "platform/ui/offscreen_app_test_support.h"
 
 #include <QComboBox>
@@ -69,15 +70,15 @@ struct Item {
 
 struct Nota {
     const char *nome;
-    std::vector<Transportadora> transportadoras;   // typed one after the other
+    std::vector<Transportadora> transportadoras = {};   // typed one after the other
     bool gradeDeixada = false;   // the last text opens the match grid, left by a click elsewhere
-    std::vector<Item> itens;
+    std::vector<Item> itens = {};
     bool reabre = false;         // the last item opened again and registered unchanged
     const char *pesoBruto = "", *pesoLiq = "", *qtdeVolumes = "", *especie = "";
     // Expected: the carrier as stored (CGC3, FIRMA3), sent (transporta) and printed.
     const char *cgc3 = "", *firma3 = "O PROPRIO", *docXml = nullptr, *docDanfe = nullptr;
-    // The weights as stored (ARQ_SAI), sent (<vol>) and printed; nullptr: none sent.
-    const char *bruto = "0.00", *liquido = "0.00", *pesoBXml = nullptr, *pesoLXml = nullptr;
+    // The weights as stored (ARQ_SAI) and sent (<vol>); untyped, a kilo of cheese weighs a kilo.
+    const char *bruto = "1.00", *liquido = "1.00", *pesoBXml = "1.000", *pesoLXml = "1.000";
     const char *qVol = nullptr;   // <qVol>; nullptr: left out
     // The items as stored (QTD|UNITARIO|TOTAL) and sent (qCom|vUnCom|vProd).
     std::vector<const char *> itensGravados = {}, itensXml = {};
@@ -111,7 +112,7 @@ public:
                         .arg(QLatin1String(p)));
         // Two carriers alike in name, one with a punctuated CPF; one with an alphanumeric CNPJ.
         const char *transportadoras[] = {
-            "'00002', 'RAPIDO TRANSPORTES LTDA', '11222333000181', 'ABC-1234/SP'",
+            "'00002', 'RAPIDO TRANSPORTES LTDA', '44556677000186', 'ABC-1234/SP'",
             "'00003', 'JOSE CARRETO TRANSPORTES', '123.456.789-09', 'DEF-5678/SP'",
             "'00004', 'ALFA CARGAS LTDA', '12.ABC.345/01DE-35', 'GHI-9012/SP'",
         };
@@ -169,10 +170,10 @@ TEST_F(NFeFiguresRoadTest, EachNoteAsTypedIsStoredSentAndPrinted)
         {.nome = "a CPF of no carrier after another carrier, then that one's CNPJ punctuated",
          .transportadoras = {{"RAPIDO", "RAPIDO TRANSPORTES LTDA"},
                              {"98765432100", "O PROPRIO"},
-                             {"11.222.333/0001-81", "RAPIDO TRANSPORTES LTDA"}},
+                             {"44.556.677/0001-86", "RAPIDO TRANSPORTES LTDA"}},
          .itens = {{"1", "1", ""}},
-         .cgc3 = "00002", .firma3 = "RAPIDO TRANSPORTES LTDA", .docXml = "11222333000181",
-         .docDanfe = "11.222.333/0001-81"},
+         .cgc3 = "00002", .firma3 = "RAPIDO TRANSPORTES LTDA", .docXml = "44556677000186",
+         .docDanfe = "44.556.677/0001-86"},
         {.nome = "an alphanumeric CNPJ typed without punctuation",
          .transportadoras = {{"12abc34501de35", "ALFA CARGAS LTDA"}},
          .itens = {{"1", "1", ""}},
@@ -181,11 +182,12 @@ TEST_F(NFeFiguresRoadTest, EachNoteAsTypedIsStoredSentAndPrinted)
          .transportadoras = {{"RAPIDO", "RAPIDO TRANSPORTES LTDA"}, {"TRANSPORTES", "O PROPRIO"}},
          .gradeDeixada = true,
          .itens = {{"1", "1", ""}},
-         .foraDaDanfe = {"RAPIDO", "11.222.333/0001-81"}},
+         .foraDaDanfe = {"RAPIDO", "44.556.677/0001-86"}},
         {.nome = "0,437 kg at 39,90 and 1000 screws at 0,0125, the screws opened again unchanged",
          .itens = {{"1", "0,437", ""}, {"2", "1000", "0,0125"}},
          .reabre = true,
-         .itensGravados = {"0.4370|39.9000|17.44", "1000.0000|0.0125|12.50"},
+         .bruto = "0.44", .liquido = "0.44", .pesoBXml = "0.440", .pesoLXml = "0.440",
+         .itensGravados = {"0.437000|39.900000|17.44", "1000.000000|0.012500|12.50"},
          .itensXml = {"0.4370|39.9000000000|17.44", "1000.0000|0.0125000000|12.50"},
          .naDanfe = {"0,437", "39,90", "17,44", "1.000,00", "0,0125", "12,50"},
          .foraDaDanfe = {"0,44 ", "0,01 ", "13,00"}},
@@ -325,8 +327,8 @@ TEST_F(NFeFiguresRoadTest, EachNoteAsTypedIsStoredSentAndPrinted)
             EXPECT_FALSE(x.contains(u"transp/transporta/xNome"_s));
             EXPECT_FALSE(x.contains(u"transp/veicTransp/placa"_s));
         }
-        EXPECT_EQ(x.value(u"transp/vol/pesoB"_s), l.pesoBXml ? QLatin1String(l.pesoBXml) : QString());
-        EXPECT_EQ(x.value(u"transp/vol/pesoL"_s), l.pesoLXml ? QLatin1String(l.pesoLXml) : QString());
+        EXPECT_EQ(x.value(u"transp/vol/pesoB"_s), QLatin1String(l.pesoBXml));
+        EXPECT_EQ(x.value(u"transp/vol/pesoL"_s), QLatin1String(l.pesoLXml));
         EXPECT_EQ(x.value(u"transp/vol/qVol"_s), l.qVol ? QLatin1String(l.qVol) : QString());
         if (!l.itensXml.empty()) {
             const QStringList q = Todos(x, u"det/prod/qCom"_s), v = Todos(x, u"det/prod/vUnCom"_s),

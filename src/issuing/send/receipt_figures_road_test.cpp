@@ -29,7 +29,7 @@ TEST_F(ReceiptFiguresRoadTest, TheNfceReceiptPrintsTheFiguresAsTyped)
     v.itens = {Produto{.codigo = u"1"_s, .valor = 40, .quantidade = 0.437},
                Produto{.codigo = u"2"_s, .valor = 0.0125, .quantidade = 1000}};
     v.pagamentos = {{1, 29.98}};
-    ASSERT_TRUE(conf().fEnviaNFCE(NovaVenda(dm.conexFDB, v), false, QString(), 0, QString()))
+    ASSERT_TRUE(conf().fEnviaNFCE(NovaVenda(v), false, QString(), 0, QString()))
         << caixas.Texts().join(u'\n').toStdString();
     ASSERT_EQ(recibo.pdfs.size(), 1);
     const QString texto = ReportTest::PdfTexto(recibo.pdfs[0]);

@@ -35,7 +35,7 @@ TEST_F(Voiding563RoadTest, ARangeVoidedBeforeIsRecordedAsVoided)
     Venda v;
     v.itens = {Produto{u"1"_s, 6}, Produto{u"2"_s, 4}};
     v.pagamentos = {{1, 10}};
-    const int codigo = NovaVenda(dm.conexFDB, v);
+    const int codigo = NovaVenda(v);
     sefaz.ProximosResultados = {{778, u"Rejeição: Informado NCM inexistente"_s}};
     ASSERT_FALSE(conf().fEnviaNFCE(codigo, false, QString(), 0, QString()));   // refused: number 42 kept
     ASSERT_EQ(Capa(codigo, u"NUMERO_NF"_s), u"42"_s);
@@ -56,7 +56,7 @@ TEST_F(Voiding563RoadTest, ARangeVoidedBeforeIsRecordedAsVoided)
     EXPECT_TRUE(conf().fDescartaNFCE(codigo));
     EXPECT_EQ(ws.Inutilizacao().cStat(), 563);
     ASSERT_EQ(caixas.Texts().size(), 1) << caixas.Texts().join(u'\n').toStdString();
-    const QString resposta = u"563 - "_s + TAutoridadeLocal::kMotivo563;
+    const QString resposta = u"563 - "_s + EngineTest::TAutoridadeLocal::kMotivo563;
     EXPECT_EQ(caixas.Texts()[0],
               u"VENDA DESCARTADA\rO NÚMERO 000042 DA SÉRIE 1 JÁ ESTAVA INUTILIZADO NA SEFAZ\r"_s + resposta);
     EXPECT_EQ(Capa(codigo, u"STATUS_NF"_s), u"EXCLUIDA"_s);
