@@ -5,18 +5,15 @@
 // failed carrier search, an item opened again and registered unchanged, the
 // weights typed, volumes without a count, and quantities and unit prices
 // printed with the places they carry.
-#include "issuing/nfe_entry/frm_venda_items_test_support.h"
+#include "issuing/nfe_entry/frm_venda_road_test_support.h"
 #include "issuing/nfe_entry/header_rules.h"
-#include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/nfe_note_test_support.h"
 
 #include "platform/report/report_test_support.h"
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/offscreen_app_test_support.h"
 
-#include <QComboBox>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -137,25 +134,8 @@ public:
     }
 };
 
-void Digita(QLineEdit *ed, const QString &texto)
-{
-    ed->setFocus();
-    ed->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(ed, Qt::Key_Delete);
-    QTest::keyClicks(ed, texto);
-    QTest::keyClick(ed, Qt::Key_Tab);
-}
-
-// The product looked up by its code and confirmed through the panels.
-void Abre(TfrmVenda &frm, const QString &codigo)
-{
-    NFeItemsTest::AbreAteModalidade(frm, codigo);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    NFeItemsTest::Clica(frm.btConfCFOP);
-    ASSERT_TRUE(frm.edUnProd->hasFocus());
-}
+using NFeRoad::Abre;
+using NFeRoad::Digita;
 
 } // namespace
 
@@ -204,11 +184,7 @@ TEST_F(NFeFiguresRoadTest, EachNoteAsTypedIsStoredSentAndPrinted)
     };
 
     TfrmVenda frm(dm.conexFDB, u"SP"_s);
-    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem);
-    const std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor([this]() -> TfrmConfFIS & { return conf(); });
-    frm.servicoNFe = servico.get();
-    frm.tSalvaNF->setInterval(1);
-    NFeItemsTest::Mostrar(frm);
+    const auto servico = NFeRoad::Prepara(frm, ini, [this]() -> TfrmConfFIS & { return conf(); });
     const QString telas = vnftest::TempDir(u"nfe_entry_figures"_s);
     int numero = 122;
     for (const Nota &l : notas) {
@@ -273,15 +249,9 @@ TEST_F(NFeFiguresRoadTest, EachNoteAsTypedIsStoredSentAndPrinted)
             ed->setFocus();
             QTest::keyClicks(ed, QString::fromLatin1(texto));
         }
-        {
-            ScriptedBoxes boxes;
-            boxes.Expect(u"DESEJA SALVAR NFe?"_s, u"ATENÇÃO"_s, mrYes);
-            boxes.ExpectFirstLine(u"NF-e AUTORIZADA"_s, ApplicationTitle());
-            frm.pnlTotais->setEnabled(true);
-            frm.edNumero->setFocus();
-            QTest::keyClick(frm.edNumero, Qt::Key_Tab);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
-        }
+        NFeRoad::SalvaAutorizada(frm);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(sefaz.Erros().empty()) << sefaz.Erros()[0];
         ASSERT_EQ(frm.edNota->text(), nota);
         frm.grab().save(telas + u"/nota_"_s + nota + u".png"_s);

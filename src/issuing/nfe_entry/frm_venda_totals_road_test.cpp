@@ -3,7 +3,7 @@
 // (isql-fb) and the DANFE (pdftotext) carry the figures the window showed.
 // And the NF-e list's send when the status service fails its request.
 #include "issuing/nfe_entry/frm_consulta_nfe.h"
-#include "issuing/nfe_entry/frm_venda_items_test_support.h"
+#include "issuing/nfe_entry/frm_venda_road_test_support.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "issuing/nfe_entry/nfe_list_rules.h"
 #include "issuing/nfe_entry/nfe_tax_calc.h"
@@ -201,29 +201,8 @@ public:
     }
 };
 
-// The product looked up by its code and confirmed through the panels; an
-// item whose CFOP computes IPI takes the first IPI CST line.
-void Abre(TfrmVenda &frm, const QString &codigo)
-{
-    NFeItemsTest::AbreAteModalidade(frm, codigo);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    if (frm.cbIPI->currentText() == u"S") {
-        frm.cbIpiProd->setFocus();
-        QTest::keyClick(frm.cbIpiProd, Qt::Key_Down);
-        frm.cbIpiProd->hidePopup();
-    }
-    NFeItemsTest::Clica(frm.btConfCFOP);
-    ASSERT_TRUE(frm.edUnProd->hasFocus());
-}
-
-void Digita(QLineEdit *ed, const QString &texto)
-{
-    ed->setFocus();
-    ed->selectAll();
-    QTest::keyClicks(ed, texto);
-    QTest::keyClick(ed, Qt::Key_Tab);
-}
+using NFeRoad::Abre;
+using NFeRoad::Digita;
 
 } // namespace
 
@@ -286,11 +265,8 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
     };
 
     TfrmVenda frm(dm.conexFDB, u"SP"_s);
-    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem);
-    const std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor([this]() -> TfrmConfFIS & { return conf(); });
-    frm.servicoNFe = servico.get();
-    frm.tSalvaNF->setInterval(1);
-    NFeItemsTest::Mostrar(frm);
+    const std::unique_ptr<TServicoNFe> servico =
+        NFeRoad::Prepara(frm, ini, [this]() -> TfrmConfFIS & { return conf(); });
     const QString telas = vnftest::TempDir(u"nfe_entry_rows"_s);
     int numero = 122;
     for (const NotaDigitada &l : linhas) {

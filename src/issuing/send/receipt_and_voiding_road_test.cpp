@@ -1,24 +1,28 @@
-// A sale discarded whose number the authority holds voided already (the
-// range voided before, from the counter's voiding or another station): the
-// authority answers 563, and the number is recorded as voided, the answer
-// kept as what it is, beside the first voiding's record.
+// Roads of the issuing service read at their far end. The NFC-e receipt of
+// a sale prints quantities and unit prices with the places the document
+// carries (0,437 kg and a unit price of 0,0125 as typed, read from its PDF by
+// pdftotext). A sale discarded whose number the authority holds voided
+// already (the range voided before, by the counter's voiding or another
+// station): the authority answers 563, and the number is recorded as voided,
+// the answer kept as what it is, beside the first voiding's record.
 #include "issuing/issuing_test_support.h"
 
 #include "issuing/send/voiding_answer.h"
 #include "nfe/engine/nfe_inutilizacao.h"
 #include "nfe/engine/web_services.h"
+#include "platform/report/report_test_support.h"
+#include "testing/test_paths.h"
 
 #include <QDate>
-#include <QDir>
 
 using namespace Qt::StringLiterals;
 using namespace IssuingTest;
 
 namespace {
 
-class Voiding563RoadTest : public IssuingFixture {
+class SendRoadFiguresTest : public IssuingFixture {
 public:
-    Voiding563RoadTest() { conf(); }
+    SendRoadFiguresTest() { conf(); }
     TBoxScript caixas{TBoxScript::OthersAnswered};   // every box answered with OK, its text kept
 };
 
@@ -30,7 +34,27 @@ QByteArray Conteudo(const QString &arquivo)
 
 } // namespace
 
-TEST_F(Voiding563RoadTest, ARangeVoidedBeforeIsRecordedAsVoided)
+TEST_F(SendRoadFiguresTest, TheNfceReceiptPrintsTheFiguresAsTyped)
+{
+    ReportTest::App();
+    recibo.pdf = true;
+    recibo.SetPathPDF(pasta + u"/pdf"_s);
+    conf().edModImpressao.Text = vnftest::TemplatesDir() + "/nfce-80mm.fr3";
+    Venda v;
+    v.itens = {Produto{.codigo = u"1"_s, .valor = 40, .quantidade = 0.437},
+               Produto{.codigo = u"2"_s, .valor = 0.0125, .quantidade = 1000}};
+    v.pagamentos = {{1, 29.98}};
+    ASSERT_TRUE(conf().fEnviaNFCE(NovaVenda(v), false, QString(), 0, QString()))
+        << caixas.Texts().join(u'\n').toStdString();
+    ASSERT_EQ(recibo.pdfs.size(), 1);
+    const QString texto = ReportTest::PdfTexto(recibo.pdfs[0]);
+    for (const QString &figura : {u"0,437"_s, u"40,00"_s, u"17,48"_s, u"1.000,00"_s, u"0,0125"_s, u"12,50"_s})
+        EXPECT_TRUE(texto.contains(figura)) << figura.toStdString() << "\n" << texto.toStdString();
+    for (const QString &arredondado : {u"0,44 "_s, u"0,01 "_s})
+        EXPECT_FALSE(texto.contains(arredondado)) << arredondado.toStdString() << "\n" << texto.toStdString();
+}
+
+TEST_F(SendRoadFiguresTest, ARangeVoidedBeforeIsRecordedAsVoided)
 {
     Venda v;
     v.itens = {Produto{u"1"_s, 6}, Produto{u"2"_s, 4}};
@@ -73,7 +97,7 @@ TEST_F(Voiding563RoadTest, ARangeVoidedBeforeIsRecordedAsVoided)
 }
 
 // An answer that leaves the range unvoided, or none at all, is no voiding.
-TEST_F(Voiding563RoadTest, OnlyTheVoidingAnswersLeaveTheRangeVoided)
+TEST_F(SendRoadFiguresTest, OnlyTheVoidingAnswersLeaveTheRangeVoided)
 {
     for (const auto &[cStat, voided] : {std::pair{102, true}, {563, true}, {241, false}, {0, false}}) {
         SCOPED_TRACE(cStat);
