@@ -25,7 +25,7 @@ inline std::unique_ptr<TServicoNFe> Prepara(TfrmVenda &frm, const QString &ini, 
     std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor(std::move(conf));
     frm.servicoNFe = servico.get();
     frm.tSalvaNF->setInterval(1);
-    NFCeToolsTest::Mostrar(frm);
+    NFeItemsTest::Mostrar(frm);
     return servico;
 }
 
@@ -50,7 +50,7 @@ inline void Abre(TfrmVenda &frm, const QString &codigo)
         QTest::keyClick(frm.cbIpiProd, Qt::Key_Down);
         frm.cbIpiProd->hidePopup();
     }
-    NFCeToolsTest::Clica(frm.btConfCFOP);
+    NFeItemsTest::Clica(frm.btConfCFOP);
     ASSERT_TRUE(frm.edUnProd->hasFocus());
 }
 
