@@ -14,47 +14,11 @@
 #include "platform/ui/offscreen_app_test_support.h"
 
 #include <QRegularExpression>
-#include <QXmlStreamReader>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace IssuingTest;
 
 namespace {
-
-// The texts of the authorised document's elements, by their path under
-// infNFe ("transp/vol/pesoB"), each occurrence in order.
-QMultiHash<QString, QString> Elementos(const QString &arquivo)
-{
-    QMultiHash<QString, QString> valores;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return valores;
-    QXmlStreamReader r(&f);
-    QStringList caminho;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement())
-            caminho << r.name().toString();
-        else if (r.isEndElement())
-            caminho.removeLast();
-        else if (r.isCharacters() && !r.isWhitespace()) {
-            const qsizetype inf = caminho.indexOf(u"infNFe"_s);
-            if (inf >= 0)
-                valores.insert(caminho.mid(inf + 1).join(u'/'), r.text().toString());
-        }
-    }
-    return valores;
-}
-
-// The values of an element, in the document's order.
-QStringList Todos(const QMultiHash<QString, QString> &x, const QString &caminho)
-{
-    QStringList v = x.values(caminho);
-    std::reverse(v.begin(), v.end());   // QMultiHash gives the last inserted first
-    return v;
-}
 
 struct Transportadora {
     const char *digitado;
@@ -82,21 +46,10 @@ struct Nota {
     std::vector<const char *> naDanfe = {}, foraDaDanfe = {};
 };
 
-class NFeFiguresRoadTest : public IssuingFixture {
+class NFeFiguresRoadTest : public NFeRoad::Fixture {
 public:
     NFeFiguresRoadTest()
     {
-        OffscreenApp();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        GravarIni(u"[NF]\r\nSEQNFE=000122\r\n"_s);
-        conf().edModImpressaoNFe.Text = vnftest::TemplatesDir() + "/danfe-retrato.fr3";
-        recibo.pdf = true;
-        recibo.SetPathPDF(pasta + u"/pdf"_s);
-        NotaTeste cliente;   // the customer 00001 and COD_FIS 5102, stored as note 000001
-        cliente.numero = 1;
-        cliente.cgc1 = u"11444777000161"_s;
-        cliente.iesta = u"110042490114"_s;
-        NovaNotaNFe(dm.conexFDB, cliente);
         ExecSql(dm.conexFDB, "delete from ITENS");
         ExecSql(dm.conexFDB, "update COD_FIS set TR = 'N', IP = 'N'");
         // Weighed cheese by the kilo and screws by the thousand, no weight in the register.
@@ -119,7 +72,6 @@ public:
                                    "values (%1, '110042490114', 'RUA B', '5', 'SAO PAULO', 'SP')")
                         .arg(QLatin1String(t)));
     }
-    ~NFeFiguresRoadTest() override { QLocale::setDefault(QLocale::c()); }
 
     // The rows isql-fb reads, their values joined by "|".
     QStringList Isql(const QString &select)
@@ -191,13 +143,7 @@ TEST_F(NFeFiguresRoadTest, EachNoteAsTypedIsStoredSentAndPrinted)
         SCOPED_TRACE(l.nome);
         const QString nota = QStringLiteral("%1").arg(++numero, 6, 10, QLatin1Char('0'));
         NFeItemsTest::Clica(frm.spIncluir);
-        frm.edCod->setFocus();
-        QTest::keyClicks(frm.edCod, u"1"_s);
-        QTest::keyClick(frm.edCod, Qt::Key_Return);
-        ASSERT_EQ(frm.edUF->text(), u"SP"_s);
-        frm.cbFormaPgto->setCurrentIndex(0);
-        Digita(frm.edCFOP_COD, u"5102"_s);
-        ASSERT_EQ(frm.edCFOP_DESC->text(), u"VENDA DE MERCADORIA"_s);
+        ASSERT_NO_FATAL_FAILURE(NFeRoad::Cabecalho(frm));
         for (size_t t = 0; t < l.transportadoras.size(); ++t) {
             const Transportadora &tr = l.transportadoras[t];
             SCOPED_TRACE(tr.digitado);
@@ -250,8 +196,6 @@ TEST_F(NFeFiguresRoadTest, EachNoteAsTypedIsStoredSentAndPrinted)
             QTest::keyClicks(ed, QString::fromLatin1(texto));
         }
         NFeRoad::SalvaAutorizada(frm);
-        if (HasFatalFailure())
-            return;
         ASSERT_TRUE(sefaz.Erros().empty()) << sefaz.Erros()[0];
         ASSERT_EQ(frm.edNota->text(), nota);
         frm.grab().save(telas + u"/nota_"_s + nota + u".png"_s);
@@ -288,24 +232,23 @@ TEST_F(NFeFiguresRoadTest, EachNoteAsTypedIsStoredSentAndPrinted)
         // The authorised document, valid to the schemas the program validates against.
         ASSERT_TRUE(QFile::exists(camXml)) << camXml.toStdString();
         EXPECT_EQ(EngineTest::ValidarArquivo(camXml, u"procNFe_v4.00.xsd"_s), QString());
-        const QMultiHash<QString, QString> x = Elementos(camXml);
+        const NFeRoad::XmlNFe x = NFeRoad::LerXml(camXml);
         if (l.docXml) {
-            EXPECT_EQ(x.value(u"transp/transporta/CPF"_s, x.value(u"transp/transporta/CNPJ"_s)),
-                      QLatin1String(l.docXml));
-            EXPECT_EQ(x.value(u"transp/transporta/xNome"_s), QLatin1String(l.firma3));
+            EXPECT_EQ(x.transporta.value(u"CPF"_s, x.transporta.value(u"CNPJ"_s)), QLatin1String(l.docXml));
+            EXPECT_EQ(x.transporta.value(u"xNome"_s), QLatin1String(l.firma3));
         } else {
-            EXPECT_FALSE(x.contains(u"transp/transporta/xNome"_s));
-            EXPECT_FALSE(x.contains(u"transp/veicTransp/placa"_s));
+            EXPECT_TRUE(x.transporta.isEmpty());
+            EXPECT_TRUE(x.veiculo.isEmpty());
         }
-        EXPECT_EQ(x.value(u"transp/vol/pesoB"_s), QLatin1String(l.pesoBXml));
-        EXPECT_EQ(x.value(u"transp/vol/pesoL"_s), QLatin1String(l.pesoLXml));
-        EXPECT_EQ(x.value(u"transp/vol/qVol"_s), l.qVol ? QLatin1String(l.qVol) : QString());
+        EXPECT_EQ(x.volume.value(u"pesoB"_s), QLatin1String(l.pesoBXml));
+        EXPECT_EQ(x.volume.value(u"pesoL"_s), QLatin1String(l.pesoLXml));
+        EXPECT_EQ(x.volume.value(u"qVol"_s), l.qVol ? QLatin1String(l.qVol) : QString());
         if (!l.itensXml.empty()) {
-            const QStringList q = Todos(x, u"det/prod/qCom"_s), v = Todos(x, u"det/prod/vUnCom"_s),
-                              t = Todos(x, u"det/prod/vProd"_s);
-            ASSERT_EQ(q.size(), qsizetype(l.itensXml.size()));
-            for (qsizetype n = 0; n < q.size(); ++n)
-                EXPECT_EQ(q[n] + u'|' + v[n] + u'|' + t[n], QLatin1String(l.itensXml[size_t(n)]));
+            ASSERT_EQ(x.itens.size(), l.itensXml.size());
+            for (size_t n = 0; n < x.itens.size(); ++n)
+                EXPECT_EQ(x.itens[n].value(u"qCom"_s) + u'|' + x.itens[n].value(u"vUnCom"_s) + u'|' +
+                              x.itens[n].value(u"vProd"_s),
+                          QLatin1String(l.itensXml[n]));
         }
 
         // The DANFE.

@@ -30,63 +30,8 @@ using namespace IssuingTest;
 
 namespace {
 
-// The authorised document's figures, read from its file.
-struct XmlNFe {
-    // Each det's fields, by element name (the first of that name) and by "group/name".
-    std::vector<QHash<QString, QString>> itens;
-    QHash<QString, QString> total, transporta, veiculo, volume;
-    int volumes = 0;
-    QString modFrete, vPag;
-    int pagamentos = 0;
-};
-
-XmlNFe LerXml(const QString &arquivo)
-{
-    QFile f(arquivo);
-    XmlNFe x;
-    if (!f.open(QIODevice::ReadOnly))
-        return x;
-    QXmlStreamReader r(&f);
-    QStringList pilha;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            pilha << r.name().toString();
-            if (pilha.last() == u"det")
-                x.itens.emplace_back();
-            if (pilha.last() == u"detPag")
-                ++x.pagamentos;
-            if (pilha.last() == u"vol")
-                ++x.volumes;
-            continue;
-        }
-        if (r.isEndElement()) {
-            pilha.removeLast();
-            continue;
-        }
-        if (!r.isCharacters() || r.isWhitespace() || pilha.size() < 2)
-            continue;
-        const QString nome = pilha.last(), pai = pilha[pilha.size() - 2];
-        const QString texto = r.text().toString();
-        if (pilha.contains(u"det"_s)) {
-            x.itens.back().insert(nome, x.itens.back().value(nome, texto));
-            x.itens.back().insert(pai + u'/' + nome, texto);
-        }
-        else if (pai == u"ICMSTot")
-            x.total.insert(nome, texto);
-        else if (pai == u"transporta")
-            x.transporta.insert(nome, texto);
-        else if (pai == u"veicTransp")
-            x.veiculo.insert(nome, texto);
-        else if (pai == u"vol")
-            x.volume.insert(nome, texto);
-        else if (nome == u"modFrete")
-            x.modFrete = texto;
-        else if (nome == u"vPag")
-            x.vPag = texto;
-    }
-    return x;
-}
+using NFeRoad::LerXml;
+using NFeRoad::XmlNFe;
 
 qint64 Centavos(const QString &valor) { return std::llround(QString(valor).replace(u',', u'.').toDouble() * 100); }
 
@@ -116,27 +61,12 @@ struct NotaDigitada {
     const char *vBCST = nullptr;     // expected ICMS-ST base, when given
 };
 
-class NFeTotalsRoadTest : public IssuingFixture {
+class NFeTotalsRoadTest : public NFeRoad::Fixture {
 public:
-    NFeTotalsRoadTest()
-    {
-        OffscreenApp();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        GravarIni(u"[NF]\r\nSEQNFE=000122\r\n"_s);
-        conf().edModImpressaoNFe.Text = vnftest::TemplatesDir() + "/danfe-retrato.fr3";
-        recibo.pdf = true;
-        recibo.SetPathPDF(pasta + u"/pdf"_s);
-        Registros();
-    }
-    ~NFeTotalsRoadTest() override { QLocale::setDefault(QLocale::c()); }
+    NFeTotalsRoadTest() { Registros(); }
 
     void Registros()
     {
-        NotaTeste cliente;   // the customer 00001 and COD_FIS 5102, stored as note 000001
-        cliente.numero = 1;
-        cliente.cgc1 = u"11444777000161"_s;
-        cliente.iesta = u"110042490114"_s;
-        NovaNotaNFe(dm.conexFDB, cliente);
         ExecSql(dm.conexFDB, "delete from ITENS");
         ExecSql(dm.conexFDB, "update COD_FIS set TR = 'N', IP = 'N'");
         ExecSql(dm.conexFDB, "insert into COD_FIS (CODNO, NATU, TR, IP) values ('5101', 'VENDA PRODUCAO', 'N', 'S')");
@@ -275,13 +205,7 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
         NFeItemsTest::Clica(frm.spIncluir);
         for (const QLineEdit *ed : {frm.edTotNota, frm.edVIPI, frm.edTotProd})
             EXPECT_EQ(ed->text(), QString()) << "empty after INCLUIR: " << ed->objectName().toStdString();
-        frm.edCod->setFocus();
-        QTest::keyClicks(frm.edCod, u"1"_s);
-        QTest::keyClick(frm.edCod, Qt::Key_Return);
-        ASSERT_EQ(frm.edUF->text(), u"SP"_s);
-        frm.cbFormaPgto->setCurrentIndex(0);
-        Digita(frm.edCFOP_COD, u"5102"_s);
-        ASSERT_EQ(frm.edCFOP_DESC->text(), u"VENDA DE MERCADORIA"_s);
+        ASSERT_NO_FATAL_FAILURE(NFeRoad::Cabecalho(frm));
         if (*l.transportadora) {
             Digita(frm.edCodTransp, QString::fromLatin1(l.transportadora));
             ASSERT_FALSE(frm.edDescTransp->text().isEmpty());
