@@ -3,10 +3,13 @@
 #include "app/counter/counter_support.h"
 #include "data/dm_conexao.h"
 #include "issuing/issuing_service.h"
+#include "issuing/send/voiding_answer.h"
 #include "nfe/engine/nfe_inutilizacao.h"
 #include "nfe/engine/web_services.h"
 
 #include <QDate>
+
+#include <stdexcept>
 
 #include <utility>
 
@@ -28,9 +31,13 @@ void pInutilizaNumeracao(int modelo, int serie)
             }
         }
         TWebServices &ws = *dmConexao->FisNFCE.WebServices();
-        ws.Inutiliza(frmConfFIS->emitCNPJ, justificativa, QDate::currentDate().year(), modelo, serie,
-                     inicial.trimmed().toInt(), final_.trimmed().toInt());
-        // The authority's answer as its code and reason.
-        ShowMessage(QStringLiteral("%1 - %2").arg(ws.Inutilizacao().cStat()).arg(ws.Inutilizacao().xMotivo()));
+        const TRespostaInutilizacao r =
+            InutilizaFaixa(ws, {frmConfFIS->emitCNPJ, justificativa, QDate::currentDate().year(), modelo, serie,
+                                inicial.trimmed().toInt(), final_.trimmed().toInt()});
+        if (!r.inutilizada)
+            throw std::runtime_error(r.registro.toStdString());
+        // The authority's answer as its code and reason; a range voided before is voided.
+        ShowMessage((r.jaInutilizada ? QStringLiteral("FAIXA JÁ INUTILIZADA NA SEFAZ\r") : QString()) +
+                    QStringLiteral("%1 - %2").arg(ws.Inutilizacao().cStat()).arg(ws.Inutilizacao().xMotivo()));
     });
 }

@@ -5,6 +5,7 @@
 #include "fiscal/core/number_format.h"
 #include "issuing/nfe_entry/cfop_rules.h"
 #include "issuing/nfe_entry/frm_consulta_nfe.h"
+#include "issuing/nfe_entry/frm_venda_fields.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "issuing/nfe_entry/nfe_items.h"
 #include "issuing/tools/tool_window.h"
@@ -310,6 +311,9 @@ QString TfrmVenda::fCarregaNota(const QString &numero)
         MostraValor(ed, qryNota.FieldByName(QLatin1String(coluna)).AsCurrency());
     edPesoBruto->setText(texto("BRUTO").replace(u'.', u','));
     edPesoLiq->setText(texto("LIQUIDO").replace(u'.', u','));
+    // The weights stored are what the window showed at the save: kept.
+    pesoBrutoDigitado = !ValorDoCampo(edPesoBruto).IsZero();
+    pesoLiqDigitado = !ValorDoCampo(edPesoLiq).IsZero();
     const int frete = QStringLiteral("0129").indexOf(texto("FRETE").left(1));
     if (!texto("FRETE").isEmpty() && frete >= 0)
         cbFrete->setCurrentIndex(frete);
@@ -341,6 +345,8 @@ void TfrmVenda::MostraValor(QLineEdit *ed, Currency valor)
 void TfrmVenda::pLimpaCamposCabec()
 {
     seq = 0;
+    codTranspMostrada.clear();
+    pesoBrutoDigitado = pesoLiqDigitado = false;
     cdsItens.Close();   // the value fields' reset below leaves the computed totals empty
     for (QLineEdit *ed : {edNota, edCod, edCnpj, edNome, edUF, edInscEstadual, edDBA, edMOD, edIND, edCFOP_COD,
                           edCFOP_DESC, edCodTransp, edDescTransp, edPlacaUFTransp, edBIcms, edVIcms, edBIPI, edVIPI,

@@ -73,6 +73,11 @@ public:
     bool carregNF = false;
     int seq = 0;
     QString antCod, antCnpj, antNome, atual, busca;
+    // CODIGO of the carrier whose name and plate are shown (empty: "O
+    // PROPRIO"): what the note stores, whatever is left typed in the code.
+    QString codTranspMostrada;
+    // Weights typed by the user: kept by the recomputation until cleared.
+    bool pesoBrutoDigitado = false, pesoLiqDigitado = false;
     QString ufEmpresa;
     bool dadosAdicMov = false;   // the additional-data or body panel was just left
     // The issuing service the NF-e list hands its notes to.

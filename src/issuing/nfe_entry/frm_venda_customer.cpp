@@ -338,7 +338,8 @@ void TfrmVenda::CopiaTransportadora()
 {
     if (cdsTransp.IsEmpty() || cdsTransp.FieldByName(QStringLiteral("CODIGO")).AsString().isEmpty())
         return;
-    edCodTransp->setText(cdsTransp.FieldByName(QStringLiteral("CODIGO")).AsString());
+    codTranspMostrada = cdsTransp.FieldByName(QStringLiteral("CODIGO")).AsString();
+    edCodTransp->setText(codTranspMostrada);
     edDescTransp->setText(cdsTransp.FieldByName(QStringLiteral("COMERC")).AsString());
     MostraPlaca(cdsTransp.FieldByName(QStringLiteral("PLACA")).AsString());
 }
@@ -385,29 +386,42 @@ void TfrmVenda::dbListaTranspExit() { dbListaTransp->hide(); }
 void TfrmVenda::edCodTranspExit()
 {
     const QString texto = edCodTransp->text();
+    // A search that finds no single carrier leaves "O PROPRIO" shown and
+    // stored, never the name of one carrier with the code of another.
     const auto propria = [this] {
+        codTranspMostrada.clear();
         edDescTransp->setText(kTransportadoraPropria);
         edPlacaUFTransp->clear();
     };
-    if (texto.trimmed().isEmpty()) {
-        propria();
+    propria();
+    if (texto.trimmed().isEmpty())
         return;
-    }
     const TBuscaTransportadora b = fBuscaTransportadora(texto);
     TZQuery qryTransp(&fConexao);
-    qryTransp.SQL.Add(QStringLiteral("select %1 from ARQCLIT where position(:T in coalesce(COMERC, '')) > 0 "
-                                     "or position(:T in coalesce(CGC, '')) > 0").arg(kColunasTransp));
-    if (b.codigo)
-        qryTransp.SQL.Add(QStringLiteral(" or CODIGO = :COD"));
+    if (b.documento) {
+        // The stored CGC compared without its punctuation (dots, slash, hyphen, blanks).
+        qryTransp.SQL.Add(QStringLiteral("select %1 from ARQCLIT where upper(replace(replace(replace(replace("
+                                         "coalesce(CGC, ''), '.', ''), '/', ''), '-', ''), ' ', '')) = "
+                                         "cast(:DOC as varchar(18))").arg(kColunasTransp));
+    } else {
+        qryTransp.SQL.Add(QStringLiteral("select %1 from ARQCLIT, (select cast(:T as varchar(100)) as T from "
+                                         "rdb$database) where position(T in coalesce(COMERC, '')) > 0 "
+                                         "or position(T in coalesce(CGC, '')) > 0").arg(kColunasTransp));
+        if (b.codigo)
+            qryTransp.SQL.Add(QStringLiteral(" or CODIGO = cast(:COD as varchar(5))"));
+    }
     qryTransp.SQL.Add(QStringLiteral(" order by COMERC"));
-    qryTransp.ParamByName("T").SetAsString(b.contem);
+    // The values bound once the statement is whole.
+    if (b.documento)
+        qryTransp.ParamByName("DOC").SetAsString(*b.documento);
+    else
+        qryTransp.ParamByName("T").SetAsString(b.contem.left(100));
     if (b.codigo)
         qryTransp.ParamByName("COD").SetAsString(*b.codigo);
     qryTransp.Open();
     const int linhas = CopiaLinhas(qryTransp, cdsTransp, kColunasTransp);
     dbListaTransp->Refresh();
     if (linhas == 0) {
-        propria();
         edCodTransp->selectAll();
         edCodTransp->setFocus(Qt::OtherFocusReason);
     } else if (linhas == 1) {

@@ -241,8 +241,9 @@ void TfrmVenda::pSelecionaProduto(const QString &codigo)
         edDescProd->setText(campo("DESCRICAO").AsString());
         edUnProd->setText(campo("UN").AsString());
         edCstProd->setText(campo("CST").AsString());
-        edQtdeProd->setText(Texto(campo("QTDE_VEND").AsCurrency(), "0.000"));
-        edVUnitProd->setText(Texto(campo("VUNIT").AsCurrency(), "0.000"));
+        // To the places they were typed and stored with: registered unchanged, nothing changes.
+        edQtdeProd->setText(Texto(campo("QTDE_VEND").AsCurrency(), "0.0000"));
+        edVUnitProd->setText(Texto(campo("VUNIT").AsCurrency(), "0.0000"));
         edIcmProd->setText(Texto(campo("ICMS").AsCurrency(), "0.00"));
         edAliqST->setText(Texto(campo("ALIQ_ST").AsCurrency(), "0.00"));
         mvaProd = campo("mvaProd").AsCurrency();
@@ -720,7 +721,8 @@ void TfrmVenda::pRecalculaNota()
         {edTotNota, &t.edTotNota},
     };
     for (const auto &[ed, texto] : campos)
-        ed->setText(*texto);
+        if (!(ed == edPesoBruto && pesoBrutoDigitado) && !(ed == edPesoLiq && pesoLiqDigitado))
+            ed->setText(*texto);
     dbListaItens->Refresh();
 }
 

@@ -210,7 +210,7 @@ TEST_F(NFeItemsTest, AListedProductIsChangedInPlaceAndDeletingRenumbers)
         boxes.Expect(QStringLiteral("DESEJA ALTERAR PRODUTO"), QStringLiteral("ATENÇÃO"), mrYes);
         Abre(*frm, "2");
     }
-    EXPECT_EQ(frm->edQtdeProd->text(), "2,000");
+    EXPECT_EQ(frm->edQtdeProd->text(), "2,0000");   // to the places a quantity is typed with
     Registra(*frm, "5", "");
     EXPECT_EQ(frm->cdsItens.RecordCount(), 3);
     EXPECT_DOUBLE_EQ(Num(*frm, 2, "QTDE_VEND"), 5);

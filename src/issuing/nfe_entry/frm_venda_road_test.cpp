@@ -1,5 +1,5 @@
 #include "issuing/nfe_entry/frm_consulta_nfe.h"
-#include "issuing/nfe_entry/frm_venda_items_test_support.h"
+#include "issuing/nfe_entry/frm_venda_road_test_support.h"
 #include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/nfe_note_test_support.h"
 
@@ -53,17 +53,7 @@ TEST_F(NFeEntryRoadTest, ANoteTypedSavedAndAuthorised)
     NFeItemsTest::Item(frm, "1", "3", "");
     NFeItemsTest::Item(frm, "2", "2", "");
     ASSERT_EQ(frm.cdsItens.RecordCount(), 2);
-    QStringList avisos;   // the boxes shown
-    {
-        ScriptedBoxes boxes;
-        boxes.Expect(QStringLiteral("DESEJA SALVAR NFe?"), QStringLiteral("ATENÇÃO"), mrYes);
-        boxes.ExpectFirstLine(QStringLiteral("NF-e AUTORIZADA"), ApplicationTitle());
-        frm.pnlTotais->setEnabled(true);
-        frm.edNumero->setFocus();
-        QTest::keyClick(frm.edNumero, Qt::Key_Tab);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
-        avisos = boxes.Texts();
-    }
+    const QStringList avisos = NFeRoad::SalvaAutorizada(frm);   // the boxes shown
     EXPECT_TRUE(sefaz.Erros().empty()) << (sefaz.Erros().empty() ? std::string() : sefaz.Erros()[0]);
     EXPECT_EQ(frm.edNota->text(), "000123");
     EXPECT_FALSE(TInputBlock::Active());

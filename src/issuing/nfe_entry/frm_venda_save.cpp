@@ -178,7 +178,7 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
         {QStringLiteral("HORAS"), MaskedText(edHora)},
         {QStringLiteral("FIL1"), edIND->text().trimmed()},
         {QStringLiteral("COD"), edCFOP_COD->text().trimmed()},
-        {QStringLiteral("CGC3"), edCodTransp->text()},
+        {QStringLiteral("CGC3"), codTranspMostrada},
         {QStringLiteral("FIRMA3"), edDescTransp->text().left(45)},
         {QStringLiteral("PLACA"), PlacaDigitada()},
         {QStringLiteral("BA_IPI"), Valor(edBIPI)},

@@ -38,6 +38,10 @@ void TfrmVenda::LigarEventosTotais()
         SetDigitsAndComma(ed);
     for (QLineEdit *ed : {edPesoBruto, edPesoLiq})
         SetOnExit(ed, [this, ed] { FormataValor(ed); });
+    // A weight typed is kept; emptied, the items' weight comes back.
+    for (auto [ed, digitado] : {std::pair{edPesoBruto, &pesoBrutoDigitado}, std::pair{edPesoLiq, &pesoLiqDigitado}})
+        connect(ed, &QLineEdit::textEdited, this,
+                [digitado](const QString &texto) { *digitado = !texto.trimmed().isEmpty(); });
     for (QLineEdit *ed : {edDBA, edMOD, edIND, edCFOP_COD})
         SetDigitsOnly(ed);
     OnEnter(cbAdicional, [this] { cbAdicionalEnter(); });

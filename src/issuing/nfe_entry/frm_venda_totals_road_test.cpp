@@ -3,7 +3,7 @@
 // (isql-fb) and the DANFE (pdftotext) carry the figures the window showed.
 // And the NF-e list's send when the status service fails its request.
 #include "issuing/nfe_entry/frm_consulta_nfe.h"
-#include "issuing/nfe_entry/frm_venda_items_test_support.h"
+#include "issuing/nfe_entry/frm_venda_road_test_support.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "issuing/nfe_entry/nfe_list_rules.h"
 #include "issuing/nfe_entry/nfe_tax_calc.h"
@@ -30,63 +30,8 @@ using namespace IssuingTest;
 
 namespace {
 
-// The authorised document's figures, read from its file.
-struct XmlNFe {
-    // Each det's fields, by element name (the first of that name) and by "group/name".
-    std::vector<QHash<QString, QString>> itens;
-    QHash<QString, QString> total, transporta, veiculo, volume;
-    int volumes = 0;
-    QString modFrete, vPag;
-    int pagamentos = 0;
-};
-
-XmlNFe LerXml(const QString &arquivo)
-{
-    QFile f(arquivo);
-    XmlNFe x;
-    if (!f.open(QIODevice::ReadOnly))
-        return x;
-    QXmlStreamReader r(&f);
-    QStringList pilha;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            pilha << r.name().toString();
-            if (pilha.last() == u"det")
-                x.itens.emplace_back();
-            if (pilha.last() == u"detPag")
-                ++x.pagamentos;
-            if (pilha.last() == u"vol")
-                ++x.volumes;
-            continue;
-        }
-        if (r.isEndElement()) {
-            pilha.removeLast();
-            continue;
-        }
-        if (!r.isCharacters() || r.isWhitespace() || pilha.size() < 2)
-            continue;
-        const QString nome = pilha.last(), pai = pilha[pilha.size() - 2];
-        const QString texto = r.text().toString();
-        if (pilha.contains(u"det"_s)) {
-            x.itens.back().insert(nome, x.itens.back().value(nome, texto));
-            x.itens.back().insert(pai + u'/' + nome, texto);
-        }
-        else if (pai == u"ICMSTot")
-            x.total.insert(nome, texto);
-        else if (pai == u"transporta")
-            x.transporta.insert(nome, texto);
-        else if (pai == u"veicTransp")
-            x.veiculo.insert(nome, texto);
-        else if (pai == u"vol")
-            x.volume.insert(nome, texto);
-        else if (nome == u"modFrete")
-            x.modFrete = texto;
-        else if (nome == u"vPag")
-            x.vPag = texto;
-    }
-    return x;
-}
+using NFeRoad::LerXml;
+using NFeRoad::XmlNFe;
 
 qint64 Centavos(const QString &valor) { return std::llround(QString(valor).replace(u',', u'.').toDouble() * 100); }
 
@@ -116,27 +61,12 @@ struct NotaDigitada {
     const char *vBCST = nullptr;     // expected ICMS-ST base, when given
 };
 
-class NFeTotalsRoadTest : public IssuingFixture {
+class NFeTotalsRoadTest : public NFeRoad::Fixture {
 public:
-    NFeTotalsRoadTest()
-    {
-        OffscreenApp();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        GravarIni(u"[NF]\r\nSEQNFE=000122\r\n"_s);
-        conf().edModImpressaoNFe.Text = vnftest::TemplatesDir() + "/danfe-retrato.fr3";
-        recibo.pdf = true;
-        recibo.SetPathPDF(pasta + u"/pdf"_s);
-        Registros();
-    }
-    ~NFeTotalsRoadTest() override { QLocale::setDefault(QLocale::c()); }
+    NFeTotalsRoadTest() { Registros(); }
 
     void Registros()
     {
-        NotaTeste cliente;   // the customer 00001 and COD_FIS 5102, stored as note 000001
-        cliente.numero = 1;
-        cliente.cgc1 = u"11444777000161"_s;
-        cliente.iesta = u"110042490114"_s;
-        NovaNotaNFe(dm.conexFDB, cliente);
         ExecSql(dm.conexFDB, "delete from ITENS");
         ExecSql(dm.conexFDB, "update COD_FIS set TR = 'N', IP = 'N'");
         ExecSql(dm.conexFDB, "insert into COD_FIS (CODNO, NATU, TR, IP) values ('5101', 'VENDA PRODUCAO', 'N', 'S')");
@@ -201,29 +131,8 @@ public:
     }
 };
 
-// The product looked up by its code and confirmed through the panels; an
-// item whose CFOP computes IPI takes the first IPI CST line.
-void Abre(TfrmVenda &frm, const QString &codigo)
-{
-    NFeItemsTest::AbreAteModalidade(frm, codigo);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    if (frm.cbIPI->currentText() == u"S") {
-        frm.cbIpiProd->setFocus();
-        QTest::keyClick(frm.cbIpiProd, Qt::Key_Down);
-        frm.cbIpiProd->hidePopup();
-    }
-    NFeItemsTest::Clica(frm.btConfCFOP);
-    ASSERT_TRUE(frm.edUnProd->hasFocus());
-}
-
-void Digita(QLineEdit *ed, const QString &texto)
-{
-    ed->setFocus();
-    ed->selectAll();
-    QTest::keyClicks(ed, texto);
-    QTest::keyClick(ed, Qt::Key_Tab);
-}
+using NFeRoad::Abre;
+using NFeRoad::Digita;
 
 } // namespace
 
@@ -286,11 +195,8 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
     };
 
     TfrmVenda frm(dm.conexFDB, u"SP"_s);
-    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem);
-    const std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor([this]() -> TfrmConfFIS & { return conf(); });
-    frm.servicoNFe = servico.get();
-    frm.tSalvaNF->setInterval(1);
-    NFeItemsTest::Mostrar(frm);
+    const std::unique_ptr<TServicoNFe> servico =
+        NFeRoad::Prepara(frm, ini, [this]() -> TfrmConfFIS & { return conf(); });
     const QString telas = vnftest::TempDir(u"nfe_entry_rows"_s);
     int numero = 122;
     for (const NotaDigitada &l : linhas) {
@@ -299,13 +205,7 @@ TEST_F(NFeTotalsRoadTest, EachNoteAsTypedIsTheNoteAuthorisedAndPrinted)
         NFeItemsTest::Clica(frm.spIncluir);
         for (const QLineEdit *ed : {frm.edTotNota, frm.edVIPI, frm.edTotProd})
             EXPECT_EQ(ed->text(), QString()) << "empty after INCLUIR: " << ed->objectName().toStdString();
-        frm.edCod->setFocus();
-        QTest::keyClicks(frm.edCod, u"1"_s);
-        QTest::keyClick(frm.edCod, Qt::Key_Return);
-        ASSERT_EQ(frm.edUF->text(), u"SP"_s);
-        frm.cbFormaPgto->setCurrentIndex(0);
-        Digita(frm.edCFOP_COD, u"5102"_s);
-        ASSERT_EQ(frm.edCFOP_DESC->text(), u"VENDA DE MERCADORIA"_s);
+        ASSERT_NO_FATAL_FAILURE(NFeRoad::Cabecalho(frm));
         if (*l.transportadora) {
             Digita(frm.edCodTransp, QString::fromLatin1(l.transportadora));
             ASSERT_FALSE(frm.edDescTransp->text().isEmpty());

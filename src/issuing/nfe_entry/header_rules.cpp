@@ -1,6 +1,9 @@
 #include "issuing/nfe_entry/header_rules.h"
 
 #include "fiscal/core/date_format.h"
+#include "fiscal/validation/tax_id_validation.h"
+
+#include <QRegularExpression>
 
 std::optional<QString> fZerosAEsquerda(const QString &texto, int largura)
 {
@@ -75,5 +78,21 @@ TEscolhaInd fEscolhaInd(int indice)
 
 TBuscaTransportadora fBuscaTransportadora(const QString &texto)
 {
-    return {texto.trimmed(), fZerosAEsquerda(texto, 5)};
+    static constexpr int kLarguraCodigo = 5;
+    static const QRegularExpression kPontuado(QStringLiteral("^[0-9A-Za-z./ -]+$"));
+    static const QRegularExpression kCNPJ(QStringLiteral("^[0-9A-Z]{12}[0-9]{2}$"));
+    static const QRegularExpression kCPF(QStringLiteral("^[0-9]{11}$"));
+    const QString limpo = FisValidador::LimparCNPJouCPF(texto);
+    // A name may look like a CNPJ with letters: such a one must be valid.
+    const bool documento =
+        kPontuado.match(texto.trimmed()).hasMatch() &&
+        (kCPF.match(limpo).hasMatch() ||
+         (kCNPJ.match(limpo).hasMatch() &&
+          (!FisValidador::CNPJAlfanumerico(limpo) || FisValidador::ValidarCNPJ(limpo).isEmpty())));
+    if (documento)
+        return {texto.trimmed(), std::nullopt, limpo};
+    std::optional<QString> codigo = fZerosAEsquerda(texto, kLarguraCodigo);
+    if (codigo && codigo->size() > kLarguraCodigo)
+        codigo.reset();   // longer than any code: a CNPJ fragment or a name only
+    return {texto.trimmed(), codigo, std::nullopt};
 }

@@ -7,6 +7,7 @@
 //   fEscolhaDBA("06 - ELO");                  // "06"
 //   fEscolhaInd(6).mensagem;                  // "Opção Invalida"
 //   fBuscaTransportadora("ab").codigo;        // none: searched by name and CNPJ only
+//   fBuscaTransportadora("123.456.789-09").documento;   // "12345678909": a CPF
 #pragma once
 
 #include <QString>
@@ -50,11 +51,15 @@ struct TEscolhaInd {
 // other gives its first two characters, trimmed (the field takes digits).
 TEscolhaInd fEscolhaInd(int indice);
 
-// The carrier search of a non-empty text: the ARQCLIT rows whose COMERC or
-// CGC contain `contem`, and the row whose CODIGO is `codigo` when the text
-// reads as a number.
+// The carrier search of a non-empty text. A CPF (11 digits) or a CNPJ (14
+// characters, letters allowed before its two check digits), punctuated or
+// not, is `documento`: the rows whose CGC, without its punctuation, is it.
+// Any other text: the ARQCLIT rows whose COMERC or CGC contain `contem`, and
+// the row whose CODIGO is `codigo` when the text reads as a number of at
+// most five digits (the width of a code).
 struct TBuscaTransportadora {
     QString contem;
     std::optional<QString> codigo;
+    std::optional<QString> documento;
 };
 TBuscaTransportadora fBuscaTransportadora(const QString &texto);

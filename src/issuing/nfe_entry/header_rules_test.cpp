@@ -147,3 +147,37 @@ TEST(NFeEntryRules, CarrierSearch)
     EXPECT_EQ(nome.contem, "RAPIDO");
     EXPECT_FALSE(nome.codigo.has_value());
 }
+
+// What the carrier field's text is searched as: a CPF or CNPJ by its
+// characters whatever the punctuation (a CNPJ may hold letters), a code only
+// when it fits the five places of a code, anything else by name and CNPJ.
+TEST(NFeEntryRules, CarrierSearchByCpfOrCnpj)
+{
+    const struct {
+        const char *texto;
+        const char *documento;   // nullptr: none
+        const char *codigo;      // nullptr: none
+    } casos[] = {
+        {"12345678909", "12345678909", nullptr},           // a CPF: no 11-digit code bound to CODIGO
+        {"123.456.789-09", "12345678909", nullptr},
+        {"11222333000181", "11222333000181", nullptr},
+        {" 11.222.333/0001-81 ", "11222333000181", nullptr},
+        {"12abc34501de35", "12ABC34501DE35", nullptr},     // alphanumeric, valid
+        {"12.ABC.345/01DE-35", "12ABC34501DE35", nullptr},
+        {"TRANSPORTADO12", nullptr, nullptr},             // 12 letters and two digits: a name, not a CNPJ
+        {"123456", nullptr, nullptr},                      // longer than a code, no document: by fragment
+        {"1234567890", nullptr, nullptr},
+        {"00007", nullptr, "00007"},
+        {"7", nullptr, "00007"},
+        {"RAPIDO", nullptr, nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const TBuscaTransportadora b = fBuscaTransportadora(QString::fromLatin1(c.texto));
+        EXPECT_EQ(b.documento.value_or(QStringLiteral("-")), c.documento ? c.documento : "-");
+        EXPECT_EQ(b.codigo.value_or(QStringLiteral("-")), c.codigo ? c.codigo : "-");
+        if (!b.documento) {
+            EXPECT_EQ(b.contem, QString::fromLatin1(c.texto).trimmed());
+        }
+    }
+}

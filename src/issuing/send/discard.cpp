@@ -7,6 +7,7 @@
 
 #include "data/dm_conexao.h"
 #include "issuing/nfce_list/nfce_list_rules.h"
+#include "issuing/send/voiding_answer.h"
 #include "nfe/engine/nfe_consulta.h"
 #include "nfe/engine/nfe_inutilizacao.h"
 #include "nfe/engine/notas_fiscais.h"
@@ -81,23 +82,18 @@ bool TfrmConfFIS::fDescartaNFCE(int nNota)
         return true;
     }
 
-    QString motivo;
-    bool inutilizado = false;
-    try {
-        ws.Inutiliza(emitCNPJ, kJustificativa, QDate::currentDate().year(), modelo.isEmpty() ? 65 : modelo.toInt(),
-                     serie, numero, numero);
-        inutilizado = ws.Inutilizacao().cStat() == 102;
-        motivo = QStringLiteral("%1 - %2").arg(ws.Inutilizacao().cStat()).arg(ws.Inutilizacao().xMotivo());
-    } catch (const std::exception &e) {
-        motivo = QString::fromUtf8(e.what()).trimmed();
-    }
+    const TRespostaInutilizacao r = InutilizaFaixa(
+        ws, {emitCNPJ, kJustificativa, QDate::currentDate().year(), modelo.isEmpty() ? 65 : modelo.toInt(), serie,
+             numero, numero});
+    const QString &motivo = r.registro;
     const QString numeroSerie = QStringLiteral("O NÚMERO %1 DA SÉRIE %2").arg(numero, 6, 10, QLatin1Char('0')).arg(serie);
-    if (inutilizado) {
+    if (r.inutilizada) {
         pMarcaNFCE(FDm.conexFDB, nNota, QStringLiteral("EXCLUIDA"));
-        pGravaLote(nNota, QStringLiteral("INUTILIZACAO NFCE"),
-                   motivo + QStringLiteral("; PROTOCOLO ") + ws.Inutilizacao().Protocolo());
-        ShowMessage(QStringLiteral("VENDA DESCARTADA\r%1 FOI INUTILIZADO NA SEFAZ, PROTOCOLO %2")
-                        .arg(numeroSerie, ws.Inutilizacao().Protocolo()));
+        pGravaLote(nNota, QStringLiteral("INUTILIZACAO NFCE"), motivo);
+        ShowMessage(r.jaInutilizada
+                        ? QStringLiteral("VENDA DESCARTADA\r%1 JÁ ESTAVA INUTILIZADO NA SEFAZ\r%2").arg(numeroSerie, motivo)
+                        : QStringLiteral("VENDA DESCARTADA\r%1 FOI INUTILIZADO NA SEFAZ, PROTOCOLO %2")
+                              .arg(numeroSerie, r.protocolo));
         return true;
     }
     // The number stays on the withdrawn row: listed for voiding.

@@ -3,6 +3,7 @@
 
 #include "data/dm_conexao.h"
 #include "fiscal/core/scope_guard.h"
+#include "issuing/send/print_decimals.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 #include "platform/db/z_query.h"
@@ -13,6 +14,8 @@ void TfrmConfFIS::pImprimir(const QString &modelo, bool preview)
     FDanfe.SetFastFile(modelo);
     FDanfe.MostraPreview = preview;
     TScopeExit semPreview([this] { FDanfe.MostraPreview = false; });
+    if (FDm.FisNFCE.NotasFiscais()->Count() > 0)
+        AplicaCasasDoDocumento(FDanfe, FDm.FisNFCE.NotasFiscais()->Items(0).NFe());
     FDm.FisNFCE.NotasFiscais()->Imprimir();
 }
 
@@ -29,6 +32,7 @@ QString TfrmConfFIS::pImprimirRecibo()
     }
     FDanfe.SetFastFile(edModImpressao.Text);
     TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    AplicaCasasDoDocumento(FDanfe, notas.Items(0).NFe());
     FDanfe.ImprimirDANFEPDF(&notas.Items(0).NFe());
     return FDanfe.ArquivoPDF();
 }

@@ -49,6 +49,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -174,8 +175,12 @@ public:
     // The outcomes of the next documents received, one each in order (a
     // refusal of their content, say), before DefinirResultado's.
     std::deque<std::pair<int, QString>> ProximosResultados;
+    // The voiding's answer; a range voided before (same CNPJ, model, series,
+    // year and numbers) answers 563 instead of 102.
     int InutCStat = 102;
     QString InutMotivo = QStringLiteral("Inutilizacao de numero homologado");
+    static inline const QString kMotivo563 =
+        QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa de inutilizacao");
     int EventoCStat = 135;
     // The version the protocol query gives the events it returns ("1.00"
     // as registered; another makes them fail their schema).
@@ -830,13 +835,20 @@ private:
     QString Inutilizacao(const QString &m)
     {
         const QString nProt = NovoNumero(Campo(m, QStringLiteral("cUF")));
+        QString faixa;
+        for (const char *c : {"CNPJ", "mod", "serie", "ano", "nNFIni", "nNFFin"})
+            faixa += Campo(m, QLatin1String(c)) + u'|';
+        const bool repetida = InutCStat == 102 && FFaixasInutilizadas.count(faixa) > 0;
+        const int cStat = repetida ? 563 : InutCStat;
+        if (cStat == 102)
+            FFaixasInutilizadas.insert(faixa);
         return Inicio(QStringLiteral("retInutNFe")) + QStringLiteral("<infInut>") + Tag(QStringLiteral("tpAmb"), Campo(m, QStringLiteral("tpAmb"))) +
-               Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL")) + Tag(QStringLiteral("cStat"), QString::number(InutCStat)) +
-               Tag(QStringLiteral("xMotivo"), InutMotivo) + Tag(QStringLiteral("cUF"), Campo(m, QStringLiteral("cUF"))) +
+               Tag(QStringLiteral("verAplic"), QStringLiteral("AUTORIDADE-LOCAL")) + Tag(QStringLiteral("cStat"), QString::number(cStat)) +
+               Tag(QStringLiteral("xMotivo"), repetida ? kMotivo563 : InutMotivo) + Tag(QStringLiteral("cUF"), Campo(m, QStringLiteral("cUF"))) +
                Tag(QStringLiteral("ano"), Campo(m, QStringLiteral("ano"))) + Tag(QStringLiteral("CNPJ"), Campo(m, QStringLiteral("CNPJ"))) +
                Tag(QStringLiteral("mod"), Campo(m, QStringLiteral("mod"))) + Tag(QStringLiteral("serie"), Campo(m, QStringLiteral("serie"))) +
                Tag(QStringLiteral("nNFIni"), Campo(m, QStringLiteral("nNFIni"))) + Tag(QStringLiteral("nNFFin"), Campo(m, QStringLiteral("nNFFin"))) +
-               Tag(QStringLiteral("dhRecbto"), Agora()) + (InutCStat == 102 ? Tag(QStringLiteral("nProt"), nProt) : QString()) +
+               Tag(QStringLiteral("dhRecbto"), Agora()) + (cStat == 102 ? Tag(QStringLiteral("nProt"), nProt) : QString()) +
                QStringLiteral("</infInut></retInutNFe>");
     }
 
@@ -886,6 +898,7 @@ private:
     std::vector<Chamada> FChamadas;
     std::map<QString, Resultado> FResultados;
     std::map<QString, Documento> FDocumentos;
+    std::set<QString> FFaixasInutilizadas;   // "CNPJ|mod|serie|ano|nNFIni|nNFFin|" of each range voided
     std::map<QString, Lote> FLotes;
     long long FSequencia = 0;
     int FArquivos = 0;

@@ -124,25 +124,16 @@ bool TNFeInutilizacao::TratarResposta()
                            NFeNamespaceAttr() + u'>' + FisUtil::RemoverDeclaracaoXML(FPDadosMsg) + FPRetWS +
                            QStringLiteral("</ProcInutNFe>");
         const QString pasta = FisUtil::PathWithDelim(GerarPathPorCNPJ());
-        QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
-        // A range voided before answers 563: the record of that voiding, with
-        // its protocol, stays; this answer goes under a name of its own.
-        if (FPRetorno.cStat == 563 && GuardaProtocolo(pasta + nome))
-            nome = GerarPrefixoArquivo() + QStringLiteral("-563-procInutNFe.xml");
+        // A range voided before answers 563, which is no voiding of its own:
+        // it goes under a name of its own, and the record of that voiding,
+        // with its protocol, stays.
+        const QString nome = GerarPrefixoArquivo() + (FPRetorno.cStat == 563 ? QStringLiteral("-563-procInutNFe.xml")
+                                                                              : QStringLiteral("-procInutNFe.xml"));
         FNomeArquivo = pasta + nome;
         if (FPConfiguracoesNFe.Arquivos().Salvar)
             FPFisNFe.Gravar(nome, FXML_ProcInutNFe, pasta, true);
     }
     return FPRetorno.cStat == 102;
-}
-
-bool TNFeInutilizacao::GuardaProtocolo(const QString &AArquivo)
-{
-    QFile f(AArquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QString gravado = FisUtil::ByteTextOf(f.readAll());
-    return !FisUtil::RetornarConteudoEntre(gravado, QStringLiteral("<nProt>"), QStringLiteral("</nProt>")).isEmpty();
 }
 
 QString TNFeInutilizacao::GerarPathPorCNPJ()

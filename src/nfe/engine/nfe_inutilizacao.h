@@ -59,8 +59,6 @@ protected:
 private:
     // The voiding folder, by CNPJ when the file settings separate by CNPJ.
     QString GerarPathPorCNPJ();
-    // The stored record holds a voiding protocol (nProt).
-    static bool GuardaProtocolo(const QString &AArquivo);
 
     QString FJustificativa;
     QString FID;

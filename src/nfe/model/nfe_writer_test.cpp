@@ -159,6 +159,9 @@ TEST(NFeWriter, FixtureContentsReachTheXml)
               u"<vol><qVol>3</qVol><esp>CAIXA</esp><marca>BOM PRECO</marca><nVol>1-3</nVol><pesoL>42.500</pesoL>"
               u"<pesoB>45.125</pesoB><lacres><nLacre>L0001</nLacre></lacres><lacres><nLacre>L0002</nLacre></lacres>"
               u"</vol>"_s);
+    // No count of volumes: qVol left out, the weights sent.
+    nfe.Transp.Vol[0].qVol = 0;
+    EXPECT_TRUE(Elemento(Gerar(nfe).xml, u"vol"_s).startsWith(u"<vol><esp>CAIXA</esp>"_s));
     // Line breaks of a text become ";".
     EXPECT_TRUE(xml.contains(u"<infCpl>Pedido 4521.;Entrega no horario comercial</infCpl>"_s));
     EXPECT_EQ(Elemento(xml, u"autXML"_s), u"<autXML><CPF>12345678909</CPF></autXML>"_s);

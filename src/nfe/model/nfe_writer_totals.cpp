@@ -119,7 +119,7 @@ constexpr TCampoLayout kReboque_RNTC{u"X25", u"RNTC", tcStr, 1, 20, 0,
                                      u"Registro Nacional de Transportador de Carga (ANTT)"};
 constexpr TCampoLayout kTransp_vagao{u"X25a", u"vagao", tcStr, 1, 20, 0, u"Identificação do vagão"};
 constexpr TCampoLayout kTransp_balsa{u"X25b", u"balsa", tcStr, 1, 20, 0, u"Identificação da balsa"};
-constexpr TCampoLayout kVol_qVol{u"X27", u"qVol", tcInt, 1, 15, 1, u"Quantidade de volumes transportados"};
+constexpr TCampoLayout kVol_qVol{u"X27", u"qVol", tcInt, 1, 15, 0, u"Quantidade de volumes transportados"};
 constexpr TCampoLayout kVol_esp{u"X28", u"esp", tcStr, 1, 60, 0, u"Espécie dos volumes transportados"};
 constexpr TCampoLayout kVol_marca{u"X29", u"marca", tcStr, 1, 60, 0, u"Marca dos volumes transportados"};
 constexpr TCampoLayout kVol_nVol{u"X30", u"nVol", tcStr, 1, 60, 0, u"Numeração dos volumes transportados"};

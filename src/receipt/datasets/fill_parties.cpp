@@ -227,9 +227,10 @@ void TFisNFeFRClass::CarregaVolumes()
     const TVolCollection &volumes = FNFe->Transp.Vol;
     for (int i = 0; i < volumes.Count(); ++i) {
         const TVolCollectionItem &vol = *volumes.Items(i);
-        TLinhaRecibo(ds)
-            .Float(u"QVol"_s, double(vol.qVol))
-            .Texto(u"Esp"_s, vol.esp)
+        TLinhaRecibo linha(ds);
+        if (vol.qVol > 0)   // none counted: left blank, as the document leaves qVol out
+            linha.Float(u"QVol"_s, double(vol.qVol));
+        linha.Texto(u"Esp"_s, vol.esp)
             .Texto(u"Marca"_s, vol.marca)
             .Texto(u"NVol"_s, vol.nVol)
             .Float(u"PesoL"_s, vol.pesoL)
