@@ -15,7 +15,7 @@
 #include "data/sale_rows_test_support.h"
 #include "data/schema/schema_test_support.h"
 #include "fiscal/core/ini_file.h"
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 #include "nfe/engine/local_authority_test_support.h"
 #include "nfe/engine/nfe_ret_recepcao.h"
 #include "platform/db/db_test_support.h"

@@ -2,7 +2,7 @@
 // NFCE_PGTO rows) into an NFC-e in the NF-e component's list, its XML
 // generated, and each item's tax figures written back to NFCE_ITENS. The
 // sale is read, the document built from plain values, the figures written back.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "data/shared_routines.h"

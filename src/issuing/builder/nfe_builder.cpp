@@ -1,7 +1,7 @@
 // fGerarNFe: one stored note (ARQ_SAI with its ARQ_SAI1 rows) into an NF-e
 // in the NF-e component's list, its XML generated. The note is read, the
 // document built from plain values; nothing is written back.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "issuing/builder/document_parts.h"

@@ -1,6 +1,6 @@
 // LerConfiguracao and GravarConfiguracao: the settings file into the
 // controls and onto the NF-e and receipt components, and back to the file.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "fiscal/codes/codes_document.h"

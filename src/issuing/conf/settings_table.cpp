@@ -2,7 +2,7 @@
 
 #include "fiscal/core/cp1252.h"
 #include "fiscal/core/ini_file.h"
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 #include "platform/protect/protected_value.h"
 
 namespace {

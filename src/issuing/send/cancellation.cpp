@@ -3,7 +3,7 @@
 // component (Visualizar on for the send, restored on every path), the row
 // marked "CANCELADA" when the event was registered and the processed batch
 // logged in NFCE_LOTE.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "data/stock_movement.h"

@@ -3,7 +3,7 @@
 // where the sequence check lists it for voiding. A note the authority holds
 // authorised is recorded so; a note printed in contingency is never
 // withdrawn (its key is on the customer's receipt).
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "issuing/nfce_list/nfce_list_rules.h"

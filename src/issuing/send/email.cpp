@@ -3,7 +3,7 @@
 // settings window's e-mail controls by pConfigurarEmail (the sender: the
 // SMTP user when it is an address, else the company's e-mail); the send
 // itself, shared with the NF-e's (nfe_email.cpp), is pEnviaEmailDocumento.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "dfe/fis_mail_smtp.h"

@@ -5,7 +5,7 @@
 // sale's document authorised, or the next number taken. A sale printed in
 // contingency keeps its key: sent as printed, or built and signed again
 // under it once its content was refused.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "issuing/switch_files/switch_files.h"

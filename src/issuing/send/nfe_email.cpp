@@ -1,6 +1,6 @@
 // fEnviaEmailNFe: the authorised XML and the DANFE (A4, as PDF) of an NF-e
 // e-mailed to the customer of its note, as fEnviaEmail does an NFC-e's.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "issuing/builder/nfe_note.h"

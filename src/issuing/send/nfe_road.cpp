@@ -4,7 +4,7 @@
 // the note's ARQ_SAI row; fImprimeDandeNFe reprints a stored one. A 204 and
 // a lost answer are settled by a query: this note's document authorised,
 // or the note moved to the next number and sent again.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "fiscal/core/ini_file.h"

@@ -1,7 +1,7 @@
 // fConsultaNFCE, fConsultaNFe: the protocol query of an issued document at
 // the authority, its answer shown by the component (Visualizar on for the
 // query, restored on every path); an NFC-e found authorised is recorded so.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "data/stock_movement.h"

@@ -1,6 +1,6 @@
 // The road's records: the outcome in the sale's NFCE_CAPA row, the send in
 // NFCE_LOTE with its batch numbering, and the NFC-e number in NFCE_PARAM.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "data/stock_movement.h"

@@ -1,5 +1,5 @@
 // Printing the receipts: after a send, and the reprint of a stored NFC-e.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "fiscal/core/scope_guard.h"

@@ -1,7 +1,7 @@
 // The steps the NFC-e and NF-e roads share: the message of a failed build,
 // signing and validating the built document, the reason of a refusal, and
 // the answer 204 (a document already under the key) settled by a query.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "receipt/fis_nfe_danfe_fr.h"

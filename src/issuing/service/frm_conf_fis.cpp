@@ -1,9 +1,9 @@
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 
 #include "data/dm_conexao.h"
 #include "dfe/fis_mail_smtp.h"
 #include "fiscal/core/currency_shares.h"
-#include "issuing/tools/frm_conf_fis_window.h"
+#include "issuing/service/frm_conf_fis_window.h"
 #include "platform/ui/modal_windows.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 
