@@ -3,40 +3,23 @@
 #include "data/dm_conexao.h"
 #include "dfe/fis_mail_smtp.h"
 #include "fiscal/core/currency_shares.h"
+#include "issuing/send/cancellation.h"
+#include "issuing/send/discard.h"
+#include "issuing/send/email.h"
+#include "issuing/send/nfce_road.h"
+#include "issuing/send/nfe_road.h"
+#include "issuing/send/query.h"
+#include "issuing/send/reprint.h"
 #include "issuing/service/frm_conf_fis_window.h"
 #include "platform/ui/modal_windows.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 
 #include <QApplication>
 
-namespace {
-
-const QStringList kUFs = {
-    QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"), QStringLiteral("BA"),
-    QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
-    QStringLiteral("MT"), QStringLiteral("MS"), QStringLiteral("MG"), QStringLiteral("PA"), QStringLiteral("PB"),
-    QStringLiteral("PR"), QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("RJ"), QStringLiteral("RN"),
-    QStringLiteral("RS"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("SC"), QStringLiteral("SP"),
-    QStringLiteral("SE"), QStringLiteral("TO"),
-};
-
-// The value names of the enumerations, in ordinal order.
-void Preencher(TValueCombo &lista, QStringList nomes)
-{
-    lista.Items = std::move(nomes);
-    lista.ItemIndex = 0;
-}
-
-} // namespace
-
 TfrmConfFIS::TfrmConfFIS(TdmConexao &dm, TFisNFeDANFEFR &danfe, QString arquivoIni, QString pastaPrograma)
     : FisMail(std::make_unique<TFisMailSmtp>(nullptr)), FDm(dm), FDanfe(danfe), FArquivoIni(std::move(arquivoIni)),
-      FPastaPrograma(std::move(pastaPrograma))
+      FPastaPrograma(std::move(pastaPrograma)), FEmissao(FDm, FDanfe, *this, *this, *FisMail, FArquivoIni, *this)
 {
-    cbUF.Items = kUFs;
-    rgTipoAmb.Items = {QStringLiteral("Produção"), QStringLiteral("Homologação")};
-    rgTipoDanfe.Items = {QStringLiteral("Retrato"), QStringLiteral("Paisagem")};
-    seTimeOut = {5000, 1000, 999999, 10};
     FormCreate();
 }
 
@@ -55,24 +38,53 @@ TfrmConfFIS::~TfrmConfFIS()
 
 void TfrmConfFIS::FormCreate()
 {
-    Preencher(cbSSLLib, {QStringLiteral("libNone"), QStringLiteral("libOpenSSL"), QStringLiteral("libCapicom"),
-                         QStringLiteral("libCapicomDelphiSoap"), QStringLiteral("libWinCrypt"), QStringLiteral("libCustom")});
-    Preencher(cbCryptLib, {QStringLiteral("cryNone"), QStringLiteral("cryOpenSSL"), QStringLiteral("cryCapicom"),
-                           QStringLiteral("cryWinCrypt")});
-    Preencher(cbHttpLib, {QStringLiteral("httpNone"), QStringLiteral("httpWinINet"), QStringLiteral("httpWinHttp"),
-                          QStringLiteral("httpOpenSSL"), QStringLiteral("httpIndy")});
-    Preencher(cbXmlSignLib, {QStringLiteral("xsNone"), QStringLiteral("xsXmlSec"), QStringLiteral("xsMsXml"),
-                             QStringLiteral("xsMsXmlCapicom"), QStringLiteral("xsLibXml2")});
-    Preencher(cbSSLType, {QStringLiteral("LT_all"), QStringLiteral("LT_SSLv2"), QStringLiteral("LT_SSLv3"),
-                          QStringLiteral("LT_TLSv1"), QStringLiteral("LT_TLSv1_1"), QStringLiteral("LT_TLSv1_2"),
-                          QStringLiteral("LT_TLSv1_3"), QStringLiteral("LT_SSHv2")});
-    Preencher(cbVersaoDF,
-              {QStringLiteral("ve200"), QStringLiteral("ve300"), QStringLiteral("ve310"), QStringLiteral("ve400")});
+    PreencherListas();
     LerConfiguracao();
     FDm.FisNFCE.Configuracoes().WebServices().Salvar = true;
 }
 
 TFisNFe &TfrmConfFIS::FisNFe() const { return FDm.FisNFCE; }
+
+void TfrmConfFIS::LerConfiguracao() { LerArquivo(FArquivoIni, FPastaPrograma, FDm.FisNFCE, FDanfe); }
+
+void TfrmConfFIS::GravarConfiguracao() { GravarArquivo(FArquivoIni); }
+
+void TfrmConfFIS::btnSalvarConfigClick()
+{
+    GravarConfiguracao();
+    LerConfiguracao();
+}
+
+bool TfrmConfFIS::fEnviaNFCE(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
+{
+    return Emissao::fEnviaNFCE(FEmissao, nNota, contigencia, xml, nrNota, chaveNFe);
+}
+
+bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
+{
+    return Emissao::fEnviaNFe(FEmissao, nNota, contigencia, xml, nrNota, chaveNFe);
+}
+
+bool TfrmConfFIS::fConsultaNFCE(int nNota, const QString &vChave)
+{
+    return Emissao::fConsultaNFCE(FEmissao, nNota, vChave);
+}
+
+bool TfrmConfFIS::fConsultaNFe(int nNota) { return Emissao::fConsultaNFe(FEmissao, nNota); }
+
+bool TfrmConfFIS::fCancelaNFCE(int nNota) { return Emissao::fCancelaNFCE(FEmissao, nNota); }
+
+bool TfrmConfFIS::fCancelaNFe(int nNota) { return Emissao::fCancelaNFe(FEmissao, nNota); }
+
+bool TfrmConfFIS::fDescartaNFCE(int nNota) { return Emissao::fDescartaNFCE(FEmissao, nNota); }
+
+bool TfrmConfFIS::fEnviaEmail(int nNota) { return Emissao::fEnviaEmail(FEmissao, nNota); }
+
+bool TfrmConfFIS::fEnviaEmailNFe(int nNota) { return Emissao::fEnviaEmailNFe(FEmissao, nNota); }
+
+bool TfrmConfFIS::fImprimeDande(int nNota) { return Emissao::fImprimeDande(FEmissao, nNota); }
+
+bool TfrmConfFIS::fImprimeDandeNFe(int nNota) { return Emissao::fImprimeDandeNFe(FEmissao, nNota); }
 
 void TfrmConfFIS::ShowModal()
 {
