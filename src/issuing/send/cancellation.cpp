@@ -76,7 +76,7 @@ TCancelamento fEnviaCancelamento(TContextoEmissao &r, const QString &chave, cons
 }
 
 void pGravaCancelamento(TContextoEmissao &r, const QString &tabela, const QString &condicao,
-                                     const std::function<void(TZQuery &)> &ligaLinha, const TCancelamento &c, int nNota)
+                        const std::function<void(TZQuery &)> &ligaLinha, const TCancelamento &c, int nNota)
 {
     if (!c.processado)
         return;

@@ -88,8 +88,8 @@ bool fDescartaNFCE(TContextoEmissao &r, int nNota)
     QString motivo;
     bool inutilizado = false;
     try {
-        ws.Inutiliza(r.dados.emitCNPJ, kJustificativa, QDate::currentDate().year(), modelo.isEmpty() ? 65 : modelo.toInt(),
-                     serie, numero, numero);
+        ws.Inutiliza(r.dados.emitCNPJ, kJustificativa, QDate::currentDate().year(),
+                     modelo.isEmpty() ? 65 : modelo.toInt(), serie, numero, numero);
         inutilizado = ws.Inutilizacao().cStat() == 102;
         motivo = QStringLiteral("%1 - %2").arg(ws.Inutilizacao().cStat()).arg(ws.Inutilizacao().xMotivo());
     } catch (const std::exception &e) {

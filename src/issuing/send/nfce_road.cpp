@@ -79,7 +79,8 @@ std::optional<TDateTime> fEmissaoContingencia(TContextoEmissao &r, const QString
     return emissao;
 }
 
-bool fEnviaNFCE(TContextoEmissao &r, int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
+bool fEnviaNFCE(TContextoEmissao &r, int nNota, bool contigencia, const QString &xml, int nrNota,
+                const QString &chaveNFe)
 {
     const QString vNumLote = QString::number(fGeraLote(r));
     TFisNFe &fis = r.dm.FisNFCE;
@@ -108,7 +109,7 @@ bool fEnviaNFCE(TContextoEmissao &r, int nNota, bool contigencia, const QString 
         r.dados.vChaveEnvidada = notas.Items(0).NFe().infNFe.ID.mid(3, 44);
         if (impressa && !anterior.contains(QStringLiteral("Id=\"NFe") + r.dados.vChaveEnvidada + u'"')) {
             r.causaMontagem = QStringLiteral("A NFC-e FOI IMPRESSA EM CONTINGÊNCIA COM OUTRA CHAVE; MONTADA AGORA, "
-                                            "TERIA A CHAVE ") + r.dados.vChaveEnvidada;
+                                             "TERIA A CHAVE ") + r.dados.vChaveEnvidada;
             pMostraFalhaMontagem(r);
             return false;
         }
@@ -150,8 +151,8 @@ bool fEnviaNFCE(TContextoEmissao &r, int nNota, bool contigencia, const QString 
         const bool emContingencia = nota.NFe().Ide.tpEmis == pcnConversao::teOffLine;
         const QString status = StatusNFCeAposEnvio(offline, emContingencia, cStat);
         mensagem = fMensagemDoEnvio(r, envio, status == u"CONTIGENCIA"
-                                               ? QStringLiteral("CONTINUA EM CONTINGÊNCIA, COM A MESMA CHAVE")
-                                               : QStringLiteral("FICOU PENDENTE, COM O MESMO NÚMERO"));
+                                                  ? QStringLiteral("CONTINUA EM CONTINGÊNCIA, COM A MESMA CHAVE")
+                                                  : QStringLiteral("FICOU PENDENTE, COM O MESMO NÚMERO"));
         const bool imprimir = !impressa && ((cStat == 100 && !contigencia) || offline);
         if (imprimir) {
             try {

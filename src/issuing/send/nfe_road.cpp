@@ -26,7 +26,8 @@
 
 namespace Emissao {
 
-bool fEnviaNFe(TContextoEmissao &r, int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
+bool fEnviaNFe(TContextoEmissao &r, int nNota, bool contigencia, const QString &xml, int nrNota,
+               const QString &chaveNFe)
 {
     const int lote = fGeraLote(r) + 1;
     r.figuras.numero = uint32_t(nNota);   // the note's number, also when it is not built
@@ -74,7 +75,8 @@ bool fEnviaNFe(TContextoEmissao &r, int nNota, bool contigencia, const QString &
 
         const NotaFiscal &nota = notas.Items(0);
         const int cStat = nota.NFe().procNFe.cStat;
-        const QString mensagem = fMensagemDoEnvio(r, envio, QStringLiteral("FICOU SEM AUTORIZAÇÃO, COM O MESMO NÚMERO"));
+        const QString mensagem =
+            fMensagemDoEnvio(r, envio, QStringLiteral("FICOU SEM AUTORIZAÇÃO, COM O MESMO NÚMERO"));
         if ((cStat == 100 && !contigencia) || (contigencia && novo)) {
             std::optional<QString> erroImpressao;   // the note stays authorised, to reprint
             try {

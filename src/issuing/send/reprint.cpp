@@ -41,7 +41,8 @@ bool fImprimeDande(TContextoEmissao &r, int nNota)
     q.SQL.Add(QStringLiteral("select CAM_XML from NFCE_CAPA where CODIGO = :CODIGO"));
     q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
     q.Open();
-    pReimprimir(r, q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString(), r.conf.edModImpressao.Text);
+    pReimprimir(r, q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString(),
+                r.conf.edModImpressao.Text);
     return true;
 }
 

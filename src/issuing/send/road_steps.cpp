@@ -16,7 +16,6 @@
 #include "platform/ui/message_boxes.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 
-
 namespace Emissao {
 
 void pMostraFalhaMontagem(TContextoEmissao &r)
@@ -31,8 +30,8 @@ void pMostraFalhaMontagem(TContextoEmissao &r)
 
 void pMostraErroImpressao(const TContextoEmissao &r, const QString &documento, const QString &erro)
 {
-    ShowMessage(QStringLiteral("ERRO AO IMPRIMIR %1\rImpressora: %2\r%3")
-                    .arg(documento, r.danfe.Impressora.isEmpty() ? QStringLiteral("padrão") : r.danfe.Impressora, erro));
+    const QString impressora = r.danfe.Impressora.isEmpty() ? QStringLiteral("padrão") : r.danfe.Impressora;
+    ShowMessage(QStringLiteral("ERRO AO IMPRIMIR %1\rImpressora: %2\r%3").arg(documento, impressora, erro));
 }
 
 bool fAssinaValida(TContextoEmissao &r)
