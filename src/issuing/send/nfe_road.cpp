@@ -162,7 +162,7 @@ void pGravaProtocoloNFe(TContextoEmissao &r, int nNota, const QString &status, c
         q.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota));
         q.ExecSQL();
     } catch (const EZSQLException &e) {
-        ShowMessage(QStringLiteral("ERRO AO EXECUTAR SQL\r") + e.Message());
+        ShowFailure(QStringLiteral("ERRO AO EXECUTAR SQL"), e);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "nfe/model/nfe.h"
 #include "platform/db/db_error.h"
 #include "platform/db/z_query.h"
+#include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
 
 #include <QDate>
@@ -99,7 +100,7 @@ void pGravaResultado(TContextoEmissao &r, int nNota, bool novo, const QString &s
         q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
         Estoque::AlteraVenda(r.dm.conexFDB, nNota, [&] { q.ExecSQL(); });
     } catch (const EZSQLException &e) {
-        ShowMessage(QStringLiteral("ERRO AO EXECUTAR SQL\r") + e.Message());
+        ShowFailure(QStringLiteral("ERRO AO EXECUTAR SQL"), e);
     }
 }
 
