@@ -8,6 +8,8 @@
 # dfe). It may include headers of its own folder and of folders on earlier
 # lines; folders on one line are peers and may not include each other.
 # A folder under src/ that the table does not hold is an error: add it.
+# The folders inside a library are lines of the table too (issuing/builder
+# lies below issuing/send), so that no include runs upward inside it either.
 # Test code (a file ending in _test.cpp, _test_support.h or _benchmark.cpp)
 # under a folder of test_programs belongs to that folder: its subfolders
 # share one test program, whose tests may drive the whole of it.
@@ -41,7 +43,20 @@ set(layers
   "nfe/engine"
   "receipt"
   "data"                # the data module and the schema steps: the issuing service and the windows share them
+  # The issuing service, bottom up: the service's interface (the folder's
+  # own files); the file switches and the NF-e files read for the screens;
+  # the settings and the roads' context; the documents' builders with the
+  # build roads; the sign-and-send, print, cancel, query, void and e-mail
+  # roads; the tool windows; the service TfrmConfFIS with its settings
+  # window; the NFC-e list and the NF-e entry, which call the service.
   "issuing"
+  "issuing/switch_files issuing/reading"
+  "issuing/conf"
+  "issuing/builder"
+  "issuing/send"
+  "issuing/tools"
+  "issuing/service"
+  "issuing/nfce_list issuing/nfe_entry"
   "registers"
   "fiscalfiles"         # the Sintegra, SPED Fiscal and SPED Contribuições windows
   # The program: its folder and settings file, the windows the screens
@@ -55,7 +70,7 @@ set(layers
   "app"                 # the program's entry and the test support of its windows
   "updater"
 )
-set(test_programs "app")
+set(test_programs "app" "issuing")
 
 if(NOT SRC)
   message(FATAL_ERROR "usage: cmake -DSRC=<src folder> -P check_layers.cmake")
@@ -99,11 +114,13 @@ foreach(file IN LISTS files)
     list(APPEND unknown "src/${dir}")
     continue()
   endif()
+  set(program_of_test "")
   if(file MATCHES "(_test\\.cpp|_test_support\\.h|_benchmark\\.cpp)$")
     foreach(program IN LISTS test_programs)
       string(FIND "${file}" "${program}/" at)
       if(at EQUAL 0)
         set(own "${program}")
+        set(program_of_test "${program}")
       endif()
     endforeach()
   endif()
@@ -116,6 +133,12 @@ foreach(file IN LISTS files)
     layer_of("${inc}" target)
     if(target STREQUAL "" OR target STREQUAL own)
       continue() # unknown folders are reported once, as files
+    endif()
+    if(NOT program_of_test STREQUAL "")
+      string(FIND "${target}/" "${program_of_test}/" at)
+      if(at EQUAL 0)
+        continue() # a test drives any folder of its own program
+      endif()
     endif()
     if(NOT rank_${target} LESS rank_${own})
       list(APPEND errors "src/${file} (${own}) includes \"${inc}\" (${target}), which is not below it")

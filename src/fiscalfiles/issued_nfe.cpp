@@ -40,7 +40,7 @@ std::shared_ptr<TNFe> DoXml(const QString &caminho)
 // The document as the builder makes it from the note; raises with the causes when an item fails.
 std::shared_ptr<TNFe> DaNota(TZConnection &con, const TIssuingService &e, int numero)
 {
-    TContextoNFCe ctx;
+    TContextoNFe ctx;
     ctx.emitente = {e.emitUF,     e.emitCNPJ,  e.emitIE,     e.emitRazao, e.emitFantasia, e.emitFone, e.emitCEP,
                     e.emitLogradouro, e.emitNumero, e.emitComp, e.emitBairro, e.emitCidade, e.emitCRT};
     ctx.cMun = SharedRoutines::fLocCodCidade(con, e.emitUF.toUpper(), e.emitCidade.toUpper());

@@ -12,10 +12,9 @@
 
 #include <QString>
 
-class TIssuingService {
-public:
-    virtual ~TIssuingService() = default;
-
+// The service's data the roads read: the issuer, the key of the last
+// NFC-e and the main window's parameters.
+struct TDadosServico {
     // The issuer, written by the company window when it closes.
     QString emitUF, emitCNPJ, emitIE, emitRazao, emitFantasia, emitFone, emitCEP, emitLogradouro,
         emitNumero, emitComp, emitBairro, emitCidade, emitCRT, emitInscMu, emitRamoAtiv, emitEmail,
@@ -32,6 +31,11 @@ public:
         Currency aliqPis, aliqCofins;                     // percent
         bool edIcmsVisible = false;                       // rates typed at the counter
     } Principal;
+};
+
+class TIssuingService : public TDadosServico {
+public:
+    virtual ~TIssuingService() = default;
 
     // Issues the NFC-e of the NFCE_CAPA row nNota: built from its rows when
     // xml is empty (offline when contigencia), else the signed file xml sent

@@ -15,7 +15,9 @@
 #include "data/sale_rows_test_support.h"
 #include "data/schema/schema_test_support.h"
 #include "fiscal/core/ini_file.h"
-#include "issuing/frm_conf_fis.h"
+#include "issuing/builder/build_road.h"
+#include "issuing/send/record.h"
+#include "issuing/service/frm_conf_fis.h"
 #include "nfe/engine/local_authority_test_support.h"
 #include "nfe/engine/nfe_ret_recepcao.h"
 #include "platform/db/db_test_support.h"
@@ -40,18 +42,18 @@
 
 #include <gtest/gtest.h>
 
-// The tests' way to the service's private builder and batch numbering.
+// The tests' way to the service's build road and batch numbering.
 class TfrmConfFISTeste {
 public:
     static bool Gerar(TfrmConfFIS &c, int codigo, bool contingencia = false)
     {
-        return c.fGerarNFCe(codigo, contingencia);
+        return Emissao::fGerarNFCe(c.Emissao(), codigo, contingencia);
     }
-    static int Lote(TfrmConfFIS &c) { return c.fGeraLote(); }
-    static QString Causa(const TfrmConfFIS &c) { return c.FCausaMontagem; }
+    static int Lote(TfrmConfFIS &c) { return Emissao::fGeraLote(c.Emissao()); }
+    static QString Causa(TfrmConfFIS &c) { return c.Emissao().causaMontagem; }
     static bool GerarNFe(TfrmConfFIS &c, int nota, bool contingencia = false)
     {
-        return c.fGerarNFe(nota, contingencia);
+        return Emissao::fGerarNFe(c.Emissao(), nota, contingencia);
     }
 };
 
@@ -159,6 +161,23 @@ public:
     QStringList pdfs;
 };
 
+// The test issuer (CNPJ 11222333000181 in São Paulo, regime 3).
+inline void EmitenteDeTeste(TDadosServico &c)
+{
+    c.emitUF = QStringLiteral("SP");
+    c.emitCNPJ = QStringLiteral("11222333000181");
+    c.emitIE = QStringLiteral("110042490114");
+    c.emitRazao = QStringLiteral("MERCADO BOM PRECO LTDA");
+    c.emitFantasia = QStringLiteral("BOM PRECO");
+    c.emitFone = QStringLiteral("1132514000");
+    c.emitCEP = QStringLiteral("01310-100");
+    c.emitLogradouro = QStringLiteral("AVENIDA PAULISTA");
+    c.emitNumero = QStringLiteral("1000");
+    c.emitBairro = QStringLiteral("BELA VISTA");
+    c.emitCidade = QStringLiteral("Sao Paulo");
+    c.emitCRT = QStringLiteral("3");
+}
+
 class IssuingFixture : public ::testing::Test {
 public:
     explicit IssuingFixture(int sequencia = 41) : cert(TestCertificados::Gerar()), sefaz(cert.caPem)
@@ -205,19 +224,7 @@ public:
                 GravarIni();
             fConf = std::make_unique<TfrmConfFIS>(dm, recibo, ini, pasta);
             sefaz.Configurar(dm.FisNFCE, pasta, QStringLiteral("SP"));
-            TfrmConfFIS &c = *fConf;
-            c.emitUF = QStringLiteral("SP");
-            c.emitCNPJ = QStringLiteral("11222333000181");
-            c.emitIE = QStringLiteral("110042490114");
-            c.emitRazao = QStringLiteral("MERCADO BOM PRECO LTDA");
-            c.emitFantasia = QStringLiteral("BOM PRECO");
-            c.emitFone = QStringLiteral("1132514000");
-            c.emitCEP = QStringLiteral("01310-100");
-            c.emitLogradouro = QStringLiteral("AVENIDA PAULISTA");
-            c.emitNumero = QStringLiteral("1000");
-            c.emitBairro = QStringLiteral("BELA VISTA");
-            c.emitCidade = QStringLiteral("Sao Paulo");
-            c.emitCRT = QStringLiteral("3");
+            EmitenteDeTeste(*fConf);
         }
         return *fConf;
     }

@@ -161,7 +161,7 @@ void TfrmCadCFOP::btGravarClick()
         q.ParamByName(QStringLiteral("IP")).SetAsString(edIP->text());
         q.ExecSQL();
     } catch (const std::exception &e) {
-        ShowMessage(QStringLiteral("Erro ao Gravar CFOP\r") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("Erro ao Gravar CFOP"), e);
         return;
     }
     btLimparClick();

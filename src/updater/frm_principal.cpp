@@ -222,7 +222,7 @@ void TfrmPrincipal::pCarregaListaProduto(const QString &codigo)
         frmRegistros->rcRegistro->setPlainText(lista.historico.join(u'\n'));
     } catch (const std::exception &e) {
         erroLista_ = true;
-        ShowMessage(QStringLiteral("Erro ao Conectar no Servidor\r") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("Erro ao Conectar no Servidor"), e);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf.h"
 #include "platform/ui/edit_mask.h"
+#include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/window_helpers.h"
 
@@ -112,7 +113,7 @@ void TfrmEmpresa::btCarregarClick()
                 (this->*c.edit)->setText(v);
         }
     } catch (const std::exception &e) {
-        ShowMessage(QStringLiteral("Erro ao Carregar\r") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("Erro ao Carregar"), e);
     }
 }
 
@@ -145,7 +146,7 @@ void TfrmEmpresa::btGravarClick()
         }
         q.ExecSQL();
     } catch (const std::exception &e) {
-        ShowMessage(QStringLiteral("Erro ao Gravar\r") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("Erro ao Gravar"), e);
     }
 }
 

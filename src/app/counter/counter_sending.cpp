@@ -16,6 +16,7 @@
 #include "nfe/engine/web_services.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "fiscal/util/fis_util_text.h"
+#include "platform/ui/error_report.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -119,7 +120,7 @@ void TCaixa::btEnviaBFCEClick()
             btLimpaNFCEClick();
         }
     } catch (const std::exception &e) {
-        ShowMessage(QStringLiteral("ERRO AO ENVIAR NOTA\r") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("ERRO AO ENVIAR NOTA"), e);
     }
     const QString chave = vChaveEnvidada.isEmpty() ? frmConfFIS->vChaveEnvidada : vChaveEnvidada;
     if (vVerificaXML && chave.size() == 44)

@@ -14,6 +14,7 @@
 #include "issuing/issuing_service.h"
 #include "platform/db/z_query.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/error_report.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/regional_settings.h"
@@ -102,7 +103,7 @@ void TfrmParametros::btCancAlteracaoClick()
         }
         fCarregaDadosBD_FB();
     } catch (const std::exception &e) {
-        ShowMessage(QStringLiteral("ERRO AO CARREGAR PARAMETROS!\r") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("ERRO AO CARREGAR PARAMETROS!"), e);
     }
 }
 

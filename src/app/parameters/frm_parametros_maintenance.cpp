@@ -8,6 +8,7 @@
 #include "app/home/program_folder.h"
 #include "fiscal/core/ini_file.h"
 #include "platform/db/z_query.h"
+#include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/modal_windows.h"
 
@@ -38,7 +39,7 @@ void TfrmParametros::btNFExcluidaClick()
         pAjustaNFExcluida(dmConexao->conexFDB);
         ShowMessage(QStringLiteral("AJUSTE PROCESSADO"));
     } catch (const std::exception &e) {
-        ShowMessage(QStringLiteral("ERRO AO PROCESSAR CORREÇÃO\r") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("ERRO AO PROCESSAR CORREÇÃO"), e);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "dfe/dfe_resources.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/validation/state_registration_validation.h"
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 #include "issuing/issuing_test_support.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"

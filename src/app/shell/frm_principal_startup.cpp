@@ -21,6 +21,7 @@
 #include "platform/db/db_error.h"
 #include "platform/dbf/dbf_error.h"
 #include "platform/process/process_runner.h"
+#include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/modal_windows.h"
 #include "platform/ui/resize_kit.h"
@@ -49,7 +50,7 @@ void AbrirLegado()
     try {
         dmConexao->adConexao.Open();
     } catch (const std::exception &e) {
-        ShowMessage(QStringLiteral("DBF - ERRO DE CONECAO\r") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("DBF - ERRO DE CONECAO"), e);
     }
 }
 
@@ -136,7 +137,7 @@ bool Tfrm_Principal::pConectaBancos(const TParametrosIni &ini, bool &fechar)
     try {
         dmConexao->adConexao.Open();
     } catch (const std::exception &e) {
-        ShowMessage(QStringLiteral("DBF - ERRO DE CONECAO\r") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("DBF - ERRO DE CONECAO"), e);
     }
 
     dmConexao->conexFDB.Disconnect();
@@ -152,7 +153,7 @@ bool Tfrm_Principal::pConectaBancos(const TParametrosIni &ini, bool &fechar)
         if (!aberta)
             ShowMessage(QStringLiteral("FDB - ERRO DE CONECAO"));
     } catch (const std::exception &e) {
-        ShowMessage(QStringLiteral("FDB - ERRO DE CONEXÃO\r") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("FDB - ERRO DE CONEXÃO"), e);
     }
     if (!aberta) {
         MostrarParametros();

@@ -10,7 +10,7 @@
 #include "data/dm_conexao.h"
 #include "dfe/web_service.h"
 #include "fiscalfiles/fiscal_windows.h"
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 #include "issuing/nfce_list/nfce_list_window.h"
 #include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/tools/nfce_tool_windows.h"

@@ -2,7 +2,7 @@
 // NFCE_PGTO rows) into an NFC-e in the NF-e component's list, its XML
 // generated, and each item's tax figures written back to NFCE_ITENS. The
 // sale is read, the document built from plain values, the figures written back.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/builder/build_road.h"
 
 #include "data/dm_conexao.h"
 #include "data/shared_routines.h"
@@ -21,58 +21,62 @@ QString TextoDe(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 } // namespace
 
-bool TfrmConfFIS::fGerarNFCe(int NumNFe, bool contigencia, std::optional<TDateTime> emissao)
+namespace Emissao {
+
+bool fGerarNFCe(TContextoEmissao &r, int NumNFe, bool contigencia, std::optional<TDateTime> emissao)
 {
-    FCausaMontagem.clear();
+    r.causaMontagem.clear();
     pMensagemLog(QStringLiteral("GERAÇÃO NFE - INICIO"));
     try {
         // What the registers lack is told before the sale takes a number.
-        const TVendaNFCe venda = LerVendaNFCe(FDm.conexFDB, NumNFe);
-        const QStringList falhas = FalhasCadastroNFCe(venda, fContextoNFCe(TNumeroNFCe{}, contigencia));
+        const TVendaNFCe venda = LerVendaNFCe(r.dm.conexFDB, NumNFe);
+        const QStringList falhas = FalhasCadastroNFCe(venda, fContextoNFCe(r, TNumeroNFCe{}, contigencia));
         if (!falhas.isEmpty()) {
-            FCausaMontagem = falhas.join(u'\r');
+            r.causaMontagem = falhas.join(u'\r');
             return false;
         }
         // The number in a transaction of its own, so that another counter
         // waits only for that; then the whole build as one unit of work,
         // whose figures written back are kept whatever the outcome.
-        const TNumeroNFCe num = ReservaNumeroNFCe(FDm.conexFDB, NumNFe);
-        TZTransaction escrita(FDm.conexFDB);
-        const bool resultado = fMontaNFCe(venda, NumNFe, contigencia, num, emissao);
+        const TNumeroNFCe num = ReservaNumeroNFCe(r.dm.conexFDB, NumNFe);
+        TZTransaction escrita(r.dm.conexFDB);
+        const bool resultado = fMontaNFCe(r, venda, NumNFe, contigencia, num, emissao);
         escrita.Commit();
         return resultado;
     } catch (const std::exception &e) {
-        FCausaMontagem = TextoDe(e);
+        r.causaMontagem = TextoDe(e);
         return false;
     }
 }
 
-TContextoNFCe TfrmConfFIS::fContextoNFCe(const TNumeroNFCe &num, bool contigencia) const
+TContextoNFCe fContextoNFCe(const TContextoEmissao &r, const TNumeroNFCe &num, bool contigencia)
 {
     TContextoNFCe ctx;
-    ctx.emitente = {emitUF,         emitCNPJ,   emitIE,     emitRazao,  emitFantasia, emitFone,  emitCEP,
-                    emitLogradouro, emitNumero, emitComp,   emitBairro, emitCidade,   emitCRT};
-    ctx.cMun = SharedRoutines::fLocCodCidade(FDm.conexFDB, emitUF.toUpper(), emitCidade.toUpper());
-    ctx.principal = Principal;
+    const TDadosServico &d = r.dados;
+    ctx.emitente = {d.emitUF,         d.emitCNPJ,   d.emitIE,   d.emitRazao,  d.emitFantasia, d.emitFone, d.emitCEP,
+                    d.emitLogradouro, d.emitNumero, d.emitComp, d.emitBairro, d.emitCidade,   d.emitCRT};
+    ctx.cMun = SharedRoutines::fLocCodCidade(r.dm.conexFDB, d.emitUF.toUpper(), d.emitCidade.toUpper());
+    ctx.principal = d.Principal;
     ctx.numero = num;
     ctx.agora = Now();
-    ctx.homologacao = rgTipoAmb.ItemIndex == 1;
+    ctx.homologacao = r.conf.rgTipoAmb.ItemIndex == 1;
     ctx.contingencia = contigencia;
     return ctx;
 }
 
-bool TfrmConfFIS::fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigencia, const TNumeroNFCe &num,
-                             std::optional<TDateTime> emissao)
+bool fMontaNFCe(TContextoEmissao &r, const TVendaNFCe &venda, int NumNFe, bool contigencia, const TNumeroNFCe &num,
+                std::optional<TDateTime> emissao)
 {
-    TZConnection &con = FDm.conexFDB;
+    TZConnection &con = r.dm.conexFDB;
     QStringList causas;
     try {
-        TNFe &nfe = FDm.FisNFCE.NotasFiscais()->Add().NFe();
-        tpPgto = TipoPagamentoNFCe(venda.pagamentos);
-        modelo = QString::number(num.modelo);
-        serie = QString::number(num.serie);
-        numero = uint32_t(num.numero);
-        TContextoNFCe ctx = fContextoNFCe(num, contigencia);
+        TNFe &nfe = r.dm.FisNFCE.NotasFiscais()->Add().NFe();
+        TFigurasDocumento &f = r.figuras;
+        f.tpPgto = TipoPagamentoNFCe(venda.pagamentos);
+        f.modelo = QString::number(num.modelo);
+        f.serie = QString::number(num.serie);
+        f.numero = uint32_t(num.numero);
+        TContextoNFCe ctx = fContextoNFCe(r, num, contigencia);
         if (emissao)
             ctx.agora = *emissao;   // the emission time printed, and with it the key
         MontaCabecalhoNFCe(venda, ctx, nfe);
@@ -82,8 +86,8 @@ bool TfrmConfFIS::fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigenc
         // not open, every item fails.
         if (!venda.itens.empty()) {
             try {
-                FDm.adConexao.Close();
-                FDm.adConexao.Open();
+                r.dm.adConexao.Close();
+                r.dm.adConexao.Open();
             } catch (const std::exception &e) {
                 ctx.falhaItens = TextoDe(e);
             }
@@ -111,23 +115,25 @@ bool TfrmConfFIS::fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigenc
         if (!m.produtoAusente.isEmpty()) {
             ShowMessage(QStringLiteral("CADASTRO DO PRODUTO NÃO ENCONTRADO!"));
             causas << QStringLiteral("CADASTRO DO PRODUTO NÃO ENCONTRADO! COD.: ") + m.produtoAusente;
-            FCausaMontagem = causas.join(u'\r');
+            r.causaMontagem = causas.join(u'\r');
             return false;
         }
 
         const TICMSTot &tot = nfe.Total.ICMSTot;
-        vBaseICMS = tot.vBC.ToDouble();
-        vlrICMS = tot.vICMS.ToDouble();
-        vlrPIS = tot.vPIS.ToDouble();
-        vlrCPFINS = tot.vCOFINS.ToDouble();
+        f.vBaseICMS = tot.vBC.ToDouble();
+        f.vlrICMS = tot.vICMS.ToDouble();
+        f.vlrPIS = tot.vPIS.ToDouble();
+        f.vlrCPFINS = tot.vCOFINS.ToDouble();
 
-        FDm.FisNFCE.NotasFiscais()->GerarNFe();
+        r.dm.FisNFCE.NotasFiscais()->GerarNFe();
         pMensagemLog(QStringLiteral("GERAÇÃO NFE - FINAL"));
-        FCausaMontagem = causas.join(u'\r');
+        r.causaMontagem = causas.join(u'\r');
         return causas.isEmpty();
     } catch (const std::exception &e) {
         causas << TextoDe(e);
-        FCausaMontagem = causas.join(u'\r');
+        r.causaMontagem = causas.join(u'\r');
         return false;
     }
 }
+
+} // namespace Emissao

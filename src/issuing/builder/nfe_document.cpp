@@ -42,7 +42,7 @@ TDateTime HoraDe(const QString &horas)
     return EncodeTime(t.hour(), t.minute(), 0, 0);
 }
 
-void MontaIde(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
+void MontaIde(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe)
 {
     TIde &ide = nfe.Ide;
     ide.natOp = nota.NATU.trimmed();
@@ -122,7 +122,7 @@ void IpiItem(const TItemNotaNFe &it, TIPI &ipi)
     ipi.vIPI = it.ipi;
 }
 
-void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TContextoNFCe &ctx,
+void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TContextoNFe &ctx,
                const TParcelasItemNFe &parcelas, TDetCollectionItem &item, TSomas &s)
 {
     TProd &p = item.Prod;
@@ -239,7 +239,7 @@ void MontaVolumes(const TNotaNFe &nota, TNFe &nfe)
 
 } // namespace
 
-QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
+QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe)
 {
     MontaIde(nota, ctx, nfe);
     MontaEmitente(ctx.emitente, ctx.cMun, nfe.Emit);

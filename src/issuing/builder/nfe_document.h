@@ -18,12 +18,22 @@
 
 class TNFe;
 
+// Everything the NF-e build takes besides the note: the issuer, the clock,
+// the environment and the offline switch (the note carries its number).
+struct TContextoNFe {
+    TEmitenteNFCe emitente;
+    int cMun = 0;                    // the issuer's municipality code, 0 when not listed
+    TIssuingService::TParametrosPrincipal principal;
+    TDateTime agora;
+    bool homologacao = false;        // else production
+    bool contingencia = false;       // offline issue
+};
+
 // The offline issue's justification.
 extern const QString kJustificativaContingenciaNFe;
 
-// The whole document into nfe. ctx gives the issuer, clock, environment and
-// offline switch (its number is not used: the note's are). Returns why items
+// The whole document into nfe. Returns why items
 // failed, one cause each ("ITEM 2: ...", "PLACA DO VEICULO INVALIDA: ..."); the
 // document is then incomplete.
 // Raises EConvertError for a postal code or a time that is no number.
-QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe);
+QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe);

@@ -7,6 +7,7 @@
 #include "fiscal/validation/layout_code_checks.h"
 #include "fiscal/validation/tax_id_validation.h"
 #include "issuing/builder/nfce_document.h"
+#include "issuing/builder/nfe_document.h"
 #include "issuing/builder/nfe_note.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ QStringList FalhasCadastroNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx
     return falhas;
 }
 
-QStringList FalhasCadastroNFe(const TNotaNFe &nota, const TContextoNFCe &ctx)
+QStringList FalhasCadastroNFe(const TNotaNFe &nota, const TContextoNFe &ctx)
 {
     QStringList falhas = FalhasEmitente(ctx.emitente, ctx.cMun);
     if (!nota.CGC1.trimmed().isEmpty() && nota.cliente) {

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 struct TContextoNFCe;
+struct TContextoNFe;
 struct TEmitenteNFCe;
 struct TNotaNFe;
 struct TVendaNFCe;
@@ -38,7 +39,7 @@ QStringList FalhasEmitente(const TEmitenteNFCe &em, int cMun);
 // Both for a stored sale (its recipient when it has a CNPJ or CPF) and
 // for a stored NF-e note (its customer when it has one).
 QStringList FalhasCadastroNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx);
-QStringList FalhasCadastroNFe(const TNotaNFe &nota, const TContextoNFCe &ctx);
+QStringList FalhasCadastroNFe(const TNotaNFe &nota, const TContextoNFe &ctx);
 
 // A register's postal code as the document's number: 0 when it is empty
 // (the optional tag is left out), else its eight digits. Raises

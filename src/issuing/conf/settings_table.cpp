@@ -2,13 +2,12 @@
 
 #include "fiscal/core/cp1252.h"
 #include "fiscal/core/ini_file.h"
-#include "issuing/frm_conf_fis.h"
 #include "platform/protect/protected_value.h"
 
 namespace {
 
 using T = TTipoChave;
-using F = TfrmConfFIS;
+using F = TControlesConfFIS;
 
 const TChaveConf kChaves[] = {
     {u"Certificado", u"SSLLib", T::Indice, u"0", &F::cbSSLLib},
@@ -73,7 +72,7 @@ QString S(const char16_t *s) { return QString::fromUtf16(s); }
 
 // The defaults under the program folder: "Logs", and "Schemas" with the
 // layout version just read.
-QString PadraoCalculado(const TfrmConfFIS &f, const QString &chave, const QString &pastaPrograma)
+QString PadraoCalculado(const TControlesConfFIS &f, const QString &chave, const QString &pastaPrograma)
 {
     if (chave == u"PathSalvar")
         return pastaPrograma + QStringLiteral("/Logs");
@@ -95,7 +94,7 @@ QStringList LinhasDeBytes(const QByteArray &bytes)
 
 std::span<const TChaveConf> ChavesConf() { return kChaves; }
 
-void LerSecaoConf(const TMemIniFile &ini, TfrmConfFIS &f, const QString &secao, const QString &pastaPrograma)
+void LerSecaoConf(const TMemIniFile &ini, TControlesConfFIS &f, const QString &secao, const QString &pastaPrograma)
 {
     for (const TChaveConf &c : kChaves) {
         if (S(c.secao) != secao)
@@ -104,63 +103,63 @@ void LerSecaoConf(const TMemIniFile &ini, TfrmConfFIS &f, const QString &secao, 
         const QString padrao = c.padrao ? S(c.padrao) : PadraoCalculado(f, chave, pastaPrograma);
         switch (c.tipo) {
         case T::Indice: {
-            TValueCombo &lista = f.*std::get<TValueCombo TfrmConfFIS::*>(c.controle);
+            TValueCombo &lista = f.*std::get<TValueCombo TControlesConfFIS::*>(c.controle);
             const int i = ini.ReadInteger(secao, chave, padrao.toInt());
             lista.ItemIndex = i >= 0 && i < lista.Items.size() ? i : -1;
             break;
         }
         case T::ItemTexto:
-            (f.*std::get<TValueCombo TfrmConfFIS::*>(c.controle)).SelectText(ini.ReadString(secao, chave, padrao));
+            (f.*std::get<TValueCombo TControlesConfFIS::*>(c.controle)).SelectText(ini.ReadString(secao, chave, padrao));
             break;
         case T::Texto:
-            (f.*std::get<TValueEdit TfrmConfFIS::*>(c.controle)).Text = ini.ReadString(secao, chave, padrao);
+            (f.*std::get<TValueEdit TControlesConfFIS::*>(c.controle)).Text = ini.ReadString(secao, chave, padrao);
             break;
         case T::Protegido:
-            (f.*std::get<TValueEdit TfrmConfFIS::*>(c.controle)).Text =
+            (f.*std::get<TValueEdit TControlesConfFIS::*>(c.controle)).Text =
                 Protect::UnprotectValue(ini.ReadString(secao, chave, padrao), chave);
             break;
         case T::Logico:
-            (f.*std::get<TValueCheck TfrmConfFIS::*>(c.controle)).Checked = ini.ReadBool(secao, chave, padrao == u"1");
+            (f.*std::get<TValueCheck TControlesConfFIS::*>(c.controle)).Checked = ini.ReadBool(secao, chave, padrao == u"1");
             break;
         case T::Inteiro:
-            (f.*std::get<TValueSpin TfrmConfFIS::*>(c.controle)).Value = ini.ReadInteger(secao, chave, padrao.toInt());
+            (f.*std::get<TValueSpin TControlesConfFIS::*>(c.controle)).Value = ini.ReadInteger(secao, chave, padrao.toInt());
             break;
         case T::Binario:
-            (f.*std::get<TValueMemo TfrmConfFIS::*>(c.controle)).Lines =
+            (f.*std::get<TValueMemo TControlesConfFIS::*>(c.controle)).Lines =
                 LinhasDeBytes(QByteArray::fromHex(ini.ReadString(secao, chave, padrao).toLatin1()));
             break;
         }
     }
 }
 
-void GravarChavesConf(TMemIniFile &ini, const TfrmConfFIS &f)
+void GravarChavesConf(TMemIniFile &ini, const TControlesConfFIS &f)
 {
     for (const TChaveConf &c : kChaves) {
         const QString secao = S(c.secao);
         const QString chave = S(c.chave);
         switch (c.tipo) {
         case T::Indice:
-            ini.WriteInteger(secao, chave, (f.*std::get<TValueCombo TfrmConfFIS::*>(c.controle)).ItemIndex);
+            ini.WriteInteger(secao, chave, (f.*std::get<TValueCombo TControlesConfFIS::*>(c.controle)).ItemIndex);
             break;
         case T::ItemTexto:
-            ini.WriteString(secao, chave, (f.*std::get<TValueCombo TfrmConfFIS::*>(c.controle)).Text());
+            ini.WriteString(secao, chave, (f.*std::get<TValueCombo TControlesConfFIS::*>(c.controle)).Text());
             break;
         case T::Texto:
-            ini.WriteString(secao, chave, (f.*std::get<TValueEdit TfrmConfFIS::*>(c.controle)).Text);
+            ini.WriteString(secao, chave, (f.*std::get<TValueEdit TControlesConfFIS::*>(c.controle)).Text);
             break;
         case T::Protegido: {
-            const QString &plain = (f.*std::get<TValueEdit TfrmConfFIS::*>(c.controle)).Text;
+            const QString &plain = (f.*std::get<TValueEdit TControlesConfFIS::*>(c.controle)).Text;
             ini.WriteString(secao, chave, plain.isEmpty() ? QString() : Protect::ProtectValue(plain, chave));
             break;
         }
         case T::Logico:
-            ini.WriteBool(secao, chave, (f.*std::get<TValueCheck TfrmConfFIS::*>(c.controle)).Checked);
+            ini.WriteBool(secao, chave, (f.*std::get<TValueCheck TControlesConfFIS::*>(c.controle)).Checked);
             break;
         case T::Inteiro:
-            ini.WriteInteger(secao, chave, (f.*std::get<TValueSpin TfrmConfFIS::*>(c.controle)).Value);
+            ini.WriteInteger(secao, chave, (f.*std::get<TValueSpin TControlesConfFIS::*>(c.controle)).Value);
             break;
         case T::Binario: {
-            const QStringList &linhas = (f.*std::get<TValueMemo TfrmConfFIS::*>(c.controle)).Lines;
+            const QStringList &linhas = (f.*std::get<TValueMemo TControlesConfFIS::*>(c.controle)).Lines;
             ini.WriteString(secao, chave,
                             QString::fromLatin1(ToCp1252(linhas.join(QStringLiteral("\r\n"))).toHex().toUpper()));
             break;

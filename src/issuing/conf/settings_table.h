@@ -13,7 +13,6 @@
 #include <span>
 #include <variant>
 
-class TfrmConfFIS;
 class TMemIniFile;
 
 enum class TTipoChave {
@@ -31,8 +30,8 @@ struct TChaveConf {
     const char16_t *chave;
     TTipoChave tipo;
     const char16_t *padrao;
-    std::variant<TValueCombo TfrmConfFIS::*, TValueEdit TfrmConfFIS::*, TValueCheck TfrmConfFIS::*,
-                 TValueSpin TfrmConfFIS::*, TValueMemo TfrmConfFIS::*>
+    std::variant<TValueCombo TControlesConfFIS::*, TValueEdit TControlesConfFIS::*, TValueCheck TControlesConfFIS::*,
+                 TValueSpin TControlesConfFIS::*, TValueMemo TControlesConfFIS::*>
         controle;
 };
 
@@ -40,6 +39,6 @@ std::span<const TChaveConf> ChavesConf();
 
 // Reads every key of the section into its control. Raises
 // Protect::EProtectError naming the key when a protected value does not decrypt.
-void LerSecaoConf(const TMemIniFile &ini, TfrmConfFIS &f, const QString &secao, const QString &pastaPrograma);
+void LerSecaoConf(const TMemIniFile &ini, TControlesConfFIS &f, const QString &secao, const QString &pastaPrograma);
 // Writes every key from its control, in the table's order.
-void GravarChavesConf(TMemIniFile &ini, const TfrmConfFIS &f);
+void GravarChavesConf(TMemIniFile &ini, const TControlesConfFIS &f);

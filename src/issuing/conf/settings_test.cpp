@@ -2,7 +2,7 @@
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/ini_file.h"
 #include "issuing/conf/settings_table.h"
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 #include "issuing/issuing_test_support.h"
 #include "platform/protect/protected_value.h"
 #include "testing/qstring_printer.h"

@@ -44,3 +44,45 @@ struct TValueSpin {
 struct TValueMemo {
     QStringList Lines;
 };
+
+class TFisNFe;
+class TFisNFeDANFEFR;
+
+// Every setting of the service (Certificado, Geral, WebService, Proxy,
+// Arquivos, Email, DANFE), with the settings file read into them and applied
+// onto the NF-e and receipt components (settings.cpp), or written back.
+//
+//   TControlesConfFIS conf;
+//   conf.PreencherListas();
+//   conf.LerArquivo(programa + "/vnFiscor.ini", programa, dm.FisNFCE, dm.fisDanfe);
+//   conf.rgTipoAmb.ItemIndex;  // 1: homologação
+struct TControlesConfFIS {
+    TValueCombo cbSSLLib, cbCryptLib, cbHttpLib, cbXmlSignLib;
+    TValueEdit edtCaminho, edtSenha, edtNumSerie;
+    TValueCheck cbxAtualizarXML, cbxExibirErroSchema, cbxRetirarAcentos, ckSalvar;
+    TValueEdit edtFormatoAlerta, edtIdToken, edtToken, edtPathLogs, edtPathSchemas;
+    TValueCombo cbVersaoDF;
+    TValueCombo cbUF, rgTipoAmb, cbSSLType;
+    TValueCheck cbxVisualizar, cbxSalvarSOAP, cbxAjustarAut;
+    TValueEdit edtAguardar, edtTentativas, edtIntervalo;
+    TValueSpin seTimeOut;
+    TValueEdit edtArquivoCA; // CAs trusted besides the system's (PEM)
+    TValueEdit edtProxyHost, edtProxyPorta, edtProxyUser, edtProxySenha;
+    TValueCheck cbxSalvarArqs, cbxPastaMensal, cbxAdicionaLiteral, cbxEmissaoPathNFe, cbxSalvaPathEvento,
+        cbxSepararPorCNPJ, cbxSepararPorModelo;
+    TValueEdit edtPathNFe, edtPathCan, edtPathInu, edtPathDPEC, edtPathCCe, edtPathEvento;
+    TValueEdit edtSmtpHost, edtSmtpPort, edtSmtpUser, edtSmtpPass, edtEmailAssunto;
+    TValueCheck cbEmailSSL;
+    TValueMemo mmEmailMsg;
+    TValueCombo rgTipoDanfe;
+    TValueEdit edtLogoMarca, edModImpressao, edModImpressaoNFe;
+
+    // The lists' items (the states, the environments, the libraries' value
+    // names ...), the first item chosen, and the time-out's bounds.
+    void PreencherListas();
+    // The settings file into the controls and onto the components;
+    // pastaPrograma holds the default Logs and Schemas folders.
+    void LerArquivo(const QString &arquivoIni, const QString &pastaPrograma, TFisNFe &fis, TFisNFeDANFEFR &danfe);
+    // The controls into the settings file, readable by its owner only.
+    void GravarArquivo(const QString &arquivoIni) const;
+};

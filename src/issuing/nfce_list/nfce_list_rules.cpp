@@ -1,6 +1,5 @@
 #include "issuing/nfce_list/nfce_list_rules.h"
 
-#include "data/stock_movement.h"
 #include "fiscal/core/convert_error.h"
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
@@ -100,16 +99,6 @@ std::optional<TCorRGB> CorStatusNFCE(const QString &status, bool *janela)
     return std::nullopt;
 }
 
-bool PodeCancelarNFCE(const QString &status) { return status == u"AUTORIZADA"; }
-bool PodeExcluirNFCE(const QString &status) { return status != u"AUTORIZADA" && status != u"CONTIGENCIA"; }
-bool PodeZerarNFCE(const QString &status) { return status == u"PENDENTE" || status == u"EXCLUIDA"; }
-bool PodeTransmitirNFCE(const QString &status) { return status == u"CONTIGENCIA"; }
-bool PodeEnviarNoCaixa(const QString &status) { return status == u"GERADA" || status == u"PENDENTE"; }
-bool PodeReimprimirNFCE(const QString &status, const QString &camXml)
-{
-    return !camXml.trimmed().isEmpty() && status != u"GERADA" && status != u"EXCLUIDA";
-}
-
 QString NumeroNotaDigitado(const QString &texto)
 {
     bool ok = false;
@@ -117,15 +106,4 @@ QString NumeroNotaDigitado(const QString &texto)
     if (!ok || v < 0 || v > 999999999)
         return QString();
     return QStringLiteral("%1").arg(qint64(std::llround(v)), 6, 10, QLatin1Char('0'));
-}
-
-void pMarcaNFCE(TZConnection &con, int codigo, const QString &status)
-{
-    TZQuery q(&con);
-    q.SQL.Add(QStringLiteral("update NFCE_CAPA set STATUS_NF = :STATUS, CHAVE_NF = '', SERIE_NF = '', "
-                             "NUMERO_NF = NULL where CODIGO = :CODIGO"));
-    q.ParamByName(QStringLiteral("STATUS")).SetAsString(status);
-    q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
-    // Its number gone, the sale's goods are back on the shelf.
-    Estoque::AlteraVenda(con, codigo, [&] { q.ExecSQL(); });
 }

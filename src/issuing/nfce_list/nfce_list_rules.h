@@ -1,13 +1,16 @@
 // The NFC-e list's logic without its window: the search statement of the
-// filters, the colour of a row by its status, which status allows which
-// action, the number field's rewriting, and the two local actions on a
-// stored sale (withdraw and reset to pending).
+// filters, the colour of a row by its status and the number field's
+// rewriting; which status allows which action, and the two local actions
+// on a stored sale (withdraw and reset to pending), are the roads' too
+// (send/nfce_status_rules.h).
 //
 //   TFiltroNFCE f;  f.pIniGerada = "01/03/2021";  f.pFimGerada = "05/03/2021";
 //   TZQuery q = PesquisaNFCE(con, f, QDate::currentDate());   // opened, highest CODIGO first
 //   CorStatusNFCE("AUTORIZADA")->verde;                        // 220 (money green)
 //   NumeroNotaDigitado("7");                                   // "000007"
 #pragma once
+
+#include "issuing/send/nfce_status_rules.h"
 
 #include <QDate>
 #include <QString>
@@ -38,19 +41,6 @@ struct TCorRGB {
 // with janela set), any unknown status nullopt (the grid's own colours).
 std::optional<TCorRGB> CorStatusNFCE(const QString &status, bool *janela = nullptr);
 
-// The action guards by status.
-bool PodeCancelarNFCE(const QString &status);      // "AUTORIZADA"
-bool PodeExcluirNFCE(const QString &status);       // not "AUTORIZADA" nor "CONTIGENCIA"
-bool PodeZerarNFCE(const QString &status);         // "PENDENTE" or "EXCLUIDA"
-bool PodeTransmitirNFCE(const QString &status);    // "CONTIGENCIA"
-bool PodeEnviarNoCaixa(const QString &status);     // "GERADA" or "PENDENTE": the counter may send it
-// A document to reprint: a stored XML, and neither "GERADA" nor "EXCLUIDA".
-bool PodeReimprimirNFCE(const QString &status, const QString &camXml);
-
 // The number field on leaving it: six digits with leading zeros, a fraction
 // to the nearest whole number; empty for text that is no number.
 QString NumeroNotaDigitado(const QString &texto);
-
-// Withdraw: "EXCLUIDA"; reset: "PENDENTE"; both clear the key and the series
-// and set NUMERO_NF to NULL on the row CODIGO.
-void pMarcaNFCE(TZConnection &con, int codigo, const QString &status);

@@ -1,7 +1,7 @@
 #include "issuing/nfe_entry/nfe_windows.h"
 
 #include "data/dm_conexao.h"
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 #include "issuing/nfe_entry/frm_consulta_nfe.h"
 #include "issuing/nfe_entry/frm_venda.h"
 #include "issuing/nfe_entry/nfe_service.h"

@@ -3,13 +3,14 @@
 // component (Visualizar on for the send, restored on every path), the row
 // marked "CANCELADA" when the event was registered and the processed batch
 // logged in NFCE_LOTE.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/send/cancellation.h"
 
 #include "data/dm_conexao.h"
 #include "data/stock_movement.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/core/scope_guard.h"
 #include "issuing/builder/nfe_note.h"
+#include "issuing/send/record.h"
 #include "nfe/engine/evento_nfe.h"
 #include "nfe/engine/nfe_env_evento.h"
 #include "nfe/engine/ret_evento_nfe.h"
@@ -25,18 +26,20 @@ bool EventoRegistrado(int cStat) { return cStat == 135 || cStat == 136 || cStat 
 
 } // namespace
 
-TfrmConfFIS::TCancelamento TfrmConfFIS::fEnviaCancelamento(const QString &chave, const QString &protocolo)
+namespace Emissao {
+
+TCancelamento fEnviaCancelamento(TContextoEmissao &r, const QString &chave, const QString &protocolo)
 {
     TCancelamento c;
     QString xJust;
     if (!InputQuery(QStringLiteral("JUSTIFICATIVA DO CANCELAMENTO:"), QStringLiteral("Justificativa"), xJust))
         return c;
-    TFisNFe &fis = FDm.FisNFCE;
+    TFisNFe &fis = r.dm.FisNFCE;
     TEventoNFe &lote = fis.EventoNFe();
     lote.Evento.Clear();
     TInfEvento &ev = lote.Evento.New()->InfEvento;
     ev.chNFe = chave;
-    ev.CNPJ = emitCNPJ;
+    ev.CNPJ = r.dados.emitCNPJ;
     ev.dhEvento = Now();
     ev.nSeqEvento = 1;
     ev.tpEvento = pcnConversao::teCancelamento;
@@ -48,7 +51,7 @@ TfrmConfFIS::TCancelamento TfrmConfFIS::fEnviaCancelamento(const QString &chave,
     {
         TScopeExit restaura([&] { visualizar = antes; });
         visualizar = true;
-        fis.EnviarEvento(fGeraLote());
+        fis.EnviarEvento(fGeraLote(r));
     }
     c.enviado = true;
     const TRetEventoNFe &ret = fis.WebServices()->EnvEvento().EventoRetorno();
@@ -72,13 +75,13 @@ TfrmConfFIS::TCancelamento TfrmConfFIS::fEnviaCancelamento(const QString &chave,
     return c;
 }
 
-void TfrmConfFIS::pGravaCancelamento(const QString &tabela, const QString &condicao,
-                                     const std::function<void(TZQuery &)> &ligaLinha, const TCancelamento &c, int nNota)
+void pGravaCancelamento(TContextoEmissao &r, const QString &tabela, const QString &condicao,
+                        const std::function<void(TZQuery &)> &ligaLinha, const TCancelamento &c, int nNota)
 {
     if (!c.processado)
         return;
     if (c.registrado) {
-        TZQuery q(&FDm.conexFDB);
+        TZQuery q(&r.dm.conexFDB);
         q.SQL.Add(QStringLiteral("update %1 set STATUS_NF = 'CANCELADA', PROT_NF_CANC = :PROT, DT_ENVIO_CANC = :DATA, "
                                  "HORA_ENVIO_CANC = :HORA where %2").arg(tabela, condicao));
         q.ParamByName(QStringLiteral("PROT")).SetAsString(c.nProt);
@@ -90,33 +93,33 @@ void TfrmConfFIS::pGravaCancelamento(const QString &tabela, const QString &condi
         // Cancelled, the document's goods are back on the shelf in the same transaction.
         const auto grava = [&] { q.ExecSQL(); };
         if (tabela == u"NFCE_CAPA")
-            Estoque::AlteraVenda(FDm.conexFDB, nNota, grava);
+            Estoque::AlteraVenda(r.dm.conexFDB, nNota, grava);
         else
-            Estoque::AlteraNFe(FDm.conexFDB, NumeroNotaNFe(nNota), grava);
+            Estoque::AlteraNFe(r.dm.conexFDB, NumeroNotaNFe(nNota), grava);
     }
-    pGravaLote(nNota, QStringLiteral("CANCELAMENTO NFCE"), c.motivo);
+    pGravaLote(r, nNota, QStringLiteral("CANCELAMENTO NFCE"), c.motivo);
 }
 
-bool TfrmConfFIS::fCancelaNFCE(int nNota)
+bool fCancelaNFCE(TContextoEmissao &r, int nNota)
 {
-    TZQuery q(&FDm.conexFDB);
+    TZQuery q(&r.dm.conexFDB);
     q.SQL.Add(QStringLiteral("select CHAVE_NF, PROT_NF from NFCE_CAPA where CODIGO = :CODIGO"));
     q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
     q.Open();
     const QString chave = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CHAVE_NF")).AsString();
     if (chave.isEmpty())
         return false;
-    const TCancelamento c = fEnviaCancelamento(chave, q.FieldByName(QStringLiteral("PROT_NF")).AsString());
+    const TCancelamento c = fEnviaCancelamento(r, chave, q.FieldByName(QStringLiteral("PROT_NF")).AsString());
     if (!c.enviado)
         return false;
-    pGravaCancelamento(QStringLiteral("NFCE_CAPA"), QStringLiteral("CODIGO = :CODIGO"),
+    pGravaCancelamento(r, QStringLiteral("NFCE_CAPA"), QStringLiteral("CODIGO = :CODIGO"),
                        [&](TZQuery &u) { u.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota); }, c, nNota);
     return true;
 }
 
-bool TfrmConfFIS::fCancelaNFe(int nNota)
+bool fCancelaNFe(TContextoEmissao &r, int nNota)
 {
-    TZQuery q(&FDm.conexFDB);
+    TZQuery q(&r.dm.conexFDB);
     q.SQL.Add(QStringLiteral("select PROTO from ARQ_SAI where NR_NF = :NR_NF"));
     q.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota));
     q.Open();
@@ -124,11 +127,13 @@ bool TfrmConfFIS::fCancelaNFe(int nNota)
     const QString chave = ChaveDoProtocoloNFe(proto);
     if (chave.isEmpty())
         return false;
-    const TCancelamento c = fEnviaCancelamento(chave, proto.left(16).trimmed());
+    const TCancelamento c = fEnviaCancelamento(r, chave, proto.left(16).trimmed());
     if (!c.enviado)
         return false;
-    pGravaCancelamento(QStringLiteral("ARQ_SAI"), QStringLiteral("NR_NF = :NR_NF"),
+    pGravaCancelamento(r, QStringLiteral("ARQ_SAI"), QStringLiteral("NR_NF = :NR_NF"),
                        [&](TZQuery &u) { u.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota)); },
                        c, nNota);
     return true;
 }
+
+} // namespace Emissao

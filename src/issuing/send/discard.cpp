@@ -3,10 +3,12 @@
 // where the sequence check lists it for voiding. A note the authority holds
 // authorised is recorded so; a note printed in contingency is never
 // withdrawn (its key is on the customer's receipt).
-#include "issuing/frm_conf_fis.h"
+#include "issuing/send/discard.h"
 
 #include "data/dm_conexao.h"
-#include "issuing/nfce_list/nfce_list_rules.h"
+#include "issuing/send/nfce_status_rules.h"
+#include "issuing/send/record.h"
+#include "issuing/send/send_answers.h"
 #include "issuing/send/voiding_answer.h"
 #include "nfe/engine/nfe_consulta.h"
 #include "nfe/engine/nfe_inutilizacao.h"
@@ -23,9 +25,11 @@ const QString kJustificativa = QStringLiteral("VENDA DESCARTADA NO CAIXA ANTES D
 
 } // namespace
 
-bool TfrmConfFIS::fDescartaNFCE(int nNota)
+namespace Emissao {
+
+bool fDescartaNFCE(TContextoEmissao &r, int nNota)
 {
-    TZQuery q(&FDm.conexFDB);
+    TZQuery q(&r.dm.conexFDB);
     q.SQL.Add(QStringLiteral("select STATUS_NF, NUMERO_NF, SERIE_NF, MODELO_NF, CHAVE_NF from NFCE_CAPA "
                              "where CODIGO = :CODIGO"));
     q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
@@ -50,7 +54,7 @@ bool TfrmConfFIS::fDescartaNFCE(int nNota)
         return false;
     }
 
-    TFisNFe &fis = FDm.FisNFCE;
+    TFisNFe &fis = r.dm.FisNFCE;
     TWebServices &ws = *fis.WebServices();
     // The authority may hold it authorised (an answer lost): then it stays.
     if (chave.size() == 44) {
@@ -63,7 +67,7 @@ bool TfrmConfFIS::fDescartaNFCE(int nNota)
             // No answer: the number is voided or listed below.
         }
         if (consulta.cStat() == 100) {
-            TZQuery u(&FDm.conexFDB);
+            TZQuery u(&r.dm.conexFDB);
             u.SQL.Add(QStringLiteral("update NFCE_CAPA set PROT_NF = :PROT, STATUS_NF = 'AUTORIZADA' "
                                      "where CODIGO = :CODIGO"));
             u.ParamByName(QStringLiteral("PROT")).SetAsString(consulta.Protocolo());
@@ -77,33 +81,35 @@ bool TfrmConfFIS::fDescartaNFCE(int nNota)
     }
 
     if (numero <= 0) {
-        pMarcaNFCE(FDm.conexFDB, nNota, QStringLiteral("EXCLUIDA"));
+        pMarcaNFCE(r.dm.conexFDB, nNota, QStringLiteral("EXCLUIDA"));
         ShowMessage(QStringLiteral("VENDA DESCARTADA (SEM NÚMERO DE NFC-e)"));
         return true;
     }
 
-    const TRespostaInutilizacao r = InutilizaFaixa(
-        ws, {emitCNPJ, kJustificativa, QDate::currentDate().year(), modelo.isEmpty() ? 65 : modelo.toInt(), serie,
-             numero, numero});
-    const QString &motivo = r.registro;
+    const TRespostaInutilizacao resposta = InutilizaFaixa(
+        ws, {r.dados.emitCNPJ, kJustificativa, QDate::currentDate().year(), modelo.isEmpty() ? 65 : modelo.toInt(),
+             serie, numero, numero});
+    const QString &motivo = resposta.registro;
     const QString numeroSerie = QStringLiteral("O NÚMERO %1 DA SÉRIE %2").arg(numero, 6, 10, QLatin1Char('0')).arg(serie);
-    if (r.inutilizada) {
-        pMarcaNFCE(FDm.conexFDB, nNota, QStringLiteral("EXCLUIDA"));
-        pGravaLote(nNota, QStringLiteral("INUTILIZACAO NFCE"), motivo);
-        ShowMessage(r.jaInutilizada
+    if (resposta.inutilizada) {
+        pMarcaNFCE(r.dm.conexFDB, nNota, QStringLiteral("EXCLUIDA"));
+        pGravaLote(r, nNota, QStringLiteral("INUTILIZACAO NFCE"), motivo);
+        ShowMessage(resposta.jaInutilizada
                         ? QStringLiteral("VENDA DESCARTADA\r%1 JÁ ESTAVA INUTILIZADO NA SEFAZ\r%2").arg(numeroSerie, motivo)
                         : QStringLiteral("VENDA DESCARTADA\r%1 FOI INUTILIZADO NA SEFAZ, PROTOCOLO %2")
-                              .arg(numeroSerie, r.protocolo));
+                              .arg(numeroSerie, resposta.protocolo));
         return true;
     }
     // The number stays on the withdrawn row: listed for voiding.
-    TZQuery u(&FDm.conexFDB);
+    TZQuery u(&r.dm.conexFDB);
     u.SQL.Add(QStringLiteral("update NFCE_CAPA set STATUS_NF = 'EXCLUIDA' where CODIGO = :CODIGO"));
     u.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
     u.ExecSQL();
-    pGravaLote(nNota, QStringLiteral("INUTILIZACAO NFCE"), QStringLiteral("NAO INUTILIZADO: ") + motivo);
+    pGravaLote(r, nNota, QStringLiteral("INUTILIZACAO NFCE"), QStringLiteral("NAO INUTILIZADO: ") + motivo);
     ShowMessage(QStringLiteral("VENDA DESCARTADA\r%1 NÃO FOI INUTILIZADO AGORA: FICA NA LISTA DE NÚMEROS PULADOS "
                                "DA VERIFICAÇÃO DE SEQUÊNCIA, PARA SER INUTILIZADO EM INUTILIZAR › NFCe\r%2")
                     .arg(numeroSerie, motivo));
     return true;
 }
+
+} // namespace Emissao

@@ -1,6 +1,6 @@
 // fEnviaEmailNFe: the authorised XML and the DANFE (A4, as PDF) of an NF-e
 // e-mailed to the customer of its note, as fEnviaEmail does an NFC-e's.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/send/email.h"
 
 #include "data/dm_conexao.h"
 #include "issuing/builder/nfe_note.h"
@@ -9,11 +9,13 @@
 
 #include <stdexcept>
 
-bool TfrmConfFIS::fEnviaEmailNFe(int nNota)
+namespace Emissao {
+
+bool fEnviaEmailNFe(TContextoEmissao &r, int nNota)
 {
     const QString numero = NumeroNotaNFe(nNota);
     try {
-        TZQuery q(&FDm.conexFDB);
+        TZQuery q(&r.dm.conexFDB);
         q.SQL.Add(QStringLiteral("select CAM_XML, CODIGO from ARQ_SAI where NR_NF = :NR_NF"));
         q.ParamByName(QStringLiteral("NR_NF")).SetAsString(numero);
         q.Open();
@@ -27,10 +29,12 @@ bool TfrmConfFIS::fEnviaEmailNFe(int nNota)
                 QStringLiteral("NF-e %1 sem XML autorizado: envie a nota antes").arg(numero).toStdString());
         if (cliente <= 0)
             throw std::runtime_error(QStringLiteral("NF-e %1 sem cliente").arg(numero).toStdString());
-        pEnviaEmailDocumento(camXml, cliente);
+        pEnviaEmailDocumento(r, camXml, cliente);
         return true;
     } catch (const std::exception &e) {
         ShowMessage(QStringLiteral("Erro ao Enviar E-mail: ") + QString::fromUtf8(e.what()));
         return false;
     }
 }
+
+} // namespace Emissao

@@ -4,14 +4,18 @@
 // the note's ARQ_SAI row; fImprimeDandeNFe reprints a stored one. A 204 and
 // a lost answer are settled by a query: this note's document authorised,
 // or the note moved to the next number and sent again.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/send/nfe_road.h"
 
 #include "data/dm_conexao.h"
 #include "fiscal/core/date_time.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/core/scope_guard.h"
+#include "issuing/builder/build_road.h"
 #include "issuing/builder/nfe_note.h"
 #include "issuing/builder/number_reservation.h"
+#include "issuing/send/record.h"
+#include "issuing/send/reprint.h"
+#include "issuing/send/road_steps.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 #include "platform/db/db_error.h"
@@ -36,11 +40,14 @@ void GravaEmissao(TZConnection &con, int nNota, TDateTime emissao)
 
 } // namespace
 
-bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int nrNota, const QString &chaveNFe)
+namespace Emissao {
+
+bool fEnviaNFe(TContextoEmissao &r, int nNota, bool contigencia, const QString &xml, int nrNota,
+               const QString &chaveNFe)
 {
-    const int lote = fGeraLote() + 1;
-    numero = uint32_t(nNota);   // the note's number, also when it is not built
-    TFisNFe &fis = FDm.FisNFCE;
+    const int lote = fGeraLote(r) + 1;
+    r.figuras.numero = uint32_t(nNota);   // the note's number, also when it is not built
+    TFisNFe &fis = r.dm.FisNFCE;
     TNotasFiscais &notas = *fis.NotasFiscais();
     notas.Clear();
     fis.Configuracoes().Geral().SetModeloDF(pcnConversao::moNFe);
@@ -48,17 +55,17 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
 
     const bool novo = xml.isEmpty();
     if (novo) {
-        if (!fGerarNFe(nNota, contigencia)) {
-            pMostraFalhaMontagem();
+        if (!fGerarNFe(r, nNota, contigencia)) {
+            pMostraFalhaMontagem(r);
             return false;
         }
-        if (!fAssinaValida())
+        if (!fAssinaValida(r))
             return false;
     }
 
     const bool enviado = !contigencia || !novo;
     QString erroEnvio;  // the reason shown when the authority gave none
-    FProtocoloNFe.clear();
+    r.protocoloNFe.clear();
     try {
         TEnvioNota envio;
         if (enviado) {
@@ -66,45 +73,46 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
                 notas.Clear();
                 notas.LoadFromFile(xml, false);
             } else {
-                GravaEmissao(FDm.conexFDB, nNota, notas.Items(0).NFe().Ide.dEmi);
+                GravaEmissao(r.dm.conexFDB, nNota, notas.Items(0).NFe().Ide.dEmi);
             }
-            envio = fTransmite(QString::number(novo ? lote : nrNota), QString());
+            envio = fTransmite(r, QString::number(novo ? lote : nrNota), QString());
             erroEnvio = envio.erro;
             // Another document under the key: the note takes the next
             // number and is sent again. (Built again from the same note,
             // this document's digest is the earlier attempt's.)
-            if (novo && envio.duplicidade == TDuplicidade::Outra && FReenvios < kReenviosMaximos) {
+            if (novo && envio.duplicidade == TDuplicidade::Outra && r.reenvios < kReenviosMaximos) {
                 const QString motivo = notas.Items(0).NFe().procNFe.xMotivo;
                 notas.Clear();
-                const int proximo = fRenumeraNFe(nNota);
-                pGravaNumeroUsado(proximo, NumeroNotaNFe(nNota), motivo);
-                ++FReenvios;
-                TScopeExit volta([this] { --FReenvios; });
-                return fEnviaNFe(proximo, contigencia, xml, nrNota, chaveNFe);
+                const int proximo = fRenumeraNFe(r, nNota);
+                pGravaNumeroUsado(r, proximo, NumeroNotaNFe(nNota), motivo);
+                ++r.reenvios;
+                TScopeExit volta([&r] { --r.reenvios; });
+                return fEnviaNFe(r, proximo, contigencia, xml, nrNota, chaveNFe);
             }
         }
 
         const NotaFiscal &nota = notas.Items(0);
         const int cStat = nota.NFe().procNFe.cStat;
-        const QString mensagem = fMensagemDoEnvio(envio, QStringLiteral("FICOU SEM AUTORIZAÇÃO, COM O MESMO NÚMERO"));
+        const QString mensagem =
+            fMensagemDoEnvio(r, envio, QStringLiteral("FICOU SEM AUTORIZAÇÃO, COM O MESMO NÚMERO"));
         if ((cStat == 100 && !contigencia) || (contigencia && novo)) {
             std::optional<QString> erroImpressao;   // the note stays authorised, to reprint
             try {
-                pImprimir(edModImpressaoNFe.Text, true);
+                pImprimir(r, r.conf.edModImpressaoNFe.Text, true);
             } catch (const std::exception &e) {
                 erroImpressao = QString::fromUtf8(e.what());
             }
             QString chave = chaveNFe.isEmpty() ? nota.NFe().procNFe.chNFe : chaveNFe;
             if (chave.isEmpty() && cStat == 100)
                 chave = nota.NumID();
-            pGravaProtocoloNFe(nNota, cStat == 100 ? QStringLiteral("AUTORIZADA") : QStringLiteral("CONTIGENCIA"),
+            pGravaProtocoloNFe(r, nNota, cStat == 100 ? QStringLiteral("AUTORIZADA") : QStringLiteral("CONTIGENCIA"),
                                chave);
             if (cStat == 100)
-                FProtocoloNFe = nota.NFe().procNFe.nProt;
+                r.protocoloNFe = nota.NFe().procNFe.nProt;
             if (erroImpressao)
-                pMostraErroImpressao(QStringLiteral("NFE"), *erroImpressao);
+                pMostraErroImpressao(r, QStringLiteral("NFE"), *erroImpressao);
             if (!contigencia) {
-                TMemIniFile ini(FArquivoIni);
+                TMemIniFile ini(r.arquivoIni);
                 ini.WriteInteger(QStringLiteral("NFE"), QStringLiteral("LOTE"), lote);
                 ini.SetOwnerOnly(true);
                 ini.UpdateFile();
@@ -115,7 +123,7 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
         } else if (enviado && cStat != 100) {
             // No "ERRO CODIGO" message on this road: the document's reason
             // when it was answered.
-            const QString motivo = fMotivoRecusa(erroEnvio);
+            const QString motivo = fMotivoRecusa(r, erroEnvio);
             ShowMessage(motivo.isEmpty() ? nota.NFe().procNFe.xMotivo : motivo);
         }
     } catch (const std::exception &e) {
@@ -129,16 +137,16 @@ bool TfrmConfFIS::fEnviaNFe(int nNota, bool contigencia, const QString &xml, int
     return resultado;
 }
 
-int TfrmConfFIS::fRenumeraNFe(int nNota)
+int fRenumeraNFe(TContextoEmissao &r, int nNota)
 {
     QString erro;
     const std::optional<QString> novo = ReservaNumeroNFe(
-        FDm.conexFDB, nNota,   // past the note itself, whatever its series
+        r.dm.conexFDB, nNota,   // past the note itself, whatever its series
         [&](const QString &nr, QString &e) {
             try {
                 for (const char *sql : {"update ARQ_SAI set NR_NF = :NOVO where NR_NF = :VELHO",
                                         "update ARQ_SAI1 set nr_nf = :NOVO where nr_nf = :VELHO"}) {
-                    TZQuery q(&FDm.conexFDB);
+                    TZQuery q(&r.dm.conexFDB);
                     q.SQL.Add(QString::fromLatin1(sql));
                     q.ParamByName(QStringLiteral("NOVO")).SetAsString(nr);
                     q.ParamByName(QStringLiteral("VELHO")).SetAsString(NumeroNotaNFe(nNota));
@@ -153,16 +161,16 @@ int TfrmConfFIS::fRenumeraNFe(int nNota)
         erro);
     if (!novo)
         throw EZSQLException(erro);
-    numero = novo->toUInt();
+    r.figuras.numero = novo->toUInt();
     return novo->toInt();
 }
 
-void TfrmConfFIS::pGravaProtocoloNFe(int nNota, const QString &status, const QString &chave)
+void pGravaProtocoloNFe(TContextoEmissao &r, int nNota, const QString &status, const QString &chave)
 {
-    const NotaFiscal &nota = FDm.FisNFCE.NotasFiscais()->Items(0);
+    const NotaFiscal &nota = r.dm.FisNFCE.NotasFiscais()->Items(0);
     const QString camXml = nota.NomeArq().isEmpty() ? nota.CalcularNomeArquivoCompleto() : nota.NomeArq();
     try {
-        TZQuery q(&FDm.conexFDB);
+        TZQuery q(&r.dm.conexFDB);
         q.SQL.Add(QStringLiteral("update ARQ_SAI set PROTO = :PROTO, OBS = 'P', CAM_XML = :CAM_XML, "
                                  "CHAVE_NF = :CHAVE, STATUS_NF = :STATUS where NR_NF = :NR_NF"));
         q.ParamByName(QStringLiteral("PROTO")).SetAsString(TextoProtocoloNFe(nota.NFe().procNFe));
@@ -172,17 +180,19 @@ void TfrmConfFIS::pGravaProtocoloNFe(int nNota, const QString &status, const QSt
         q.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota));
         q.ExecSQL();
     } catch (const EZSQLException &e) {
-        ShowMessage(QStringLiteral("ERRO AO EXECUTAR SQL\r") + e.Message());
+        ShowFailure(QStringLiteral("ERRO AO EXECUTAR SQL"), e);
     }
 }
 
-bool TfrmConfFIS::fImprimeDandeNFe(int nNota)
+bool fImprimeDandeNFe(TContextoEmissao &r, int nNota)
 {
-    TZQuery q(&FDm.conexFDB);
+    TZQuery q(&r.dm.conexFDB);
     q.SQL.Add(QStringLiteral("select CAM_XML from ARQ_SAI where NR_NF = :NR_NF"));
     q.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota));
     q.Open();
-    pReimprimir(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString(),
-                edModImpressaoNFe.Text);
+    pReimprimir(r, q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString(),
+                r.conf.edModImpressaoNFe.Text);
     return true;
 }
+
+} // namespace Emissao

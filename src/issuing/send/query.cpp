@@ -1,7 +1,7 @@
 // fConsultaNFCE, fConsultaNFe: the protocol query of an issued document at
 // the authority, its answer shown by the component (Visualizar on for the
 // query, restored on every path); an NFC-e found authorised is recorded so.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/send/query.h"
 
 #include "data/dm_conexao.h"
 #include "data/stock_movement.h"
@@ -15,15 +15,17 @@
 
 #include <QFile>
 
-bool TfrmConfFIS::fConsultaNFCE(int nNota, const QString &vChave)
+namespace Emissao {
+
+bool fConsultaNFCE(TContextoEmissao &r, int nNota, const QString &vChave)
 {
-    TFisNFe &fis = FDm.FisNFCE;
+    TFisNFe &fis = r.dm.FisNFCE;
     TNFeConsulta &consulta = fis.WebServices()->Consulta();
     bool &visualizar = fis.Configuracoes().WebServices().Visualizar;
     const bool antes = visualizar;
     TScopeExit restaura([&] { visualizar = antes; });
     try {
-        TZQuery q(&FDm.conexFDB);
+        TZQuery q(&r.dm.conexFDB);
         q.SQL.Add(QStringLiteral("select CHAVE_NF, CAM_XML from NFCE_CAPA where CODIGO = :CODIGO"));
         q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
         q.Open();
@@ -49,13 +51,13 @@ bool TfrmConfFIS::fConsultaNFCE(int nNota, const QString &vChave)
             }
         }
         if (consulta.cStat() == 100) {
-            TZQuery u(&FDm.conexFDB);
+            TZQuery u(&r.dm.conexFDB);
             u.SQL.Add(QStringLiteral("update NFCE_CAPA set CHAVE_NF = :CHAVE, PROT_NF = :PROT, "
                                      "STATUS_NF = 'AUTORIZADA' where CODIGO = :CODIGO"));
             u.ParamByName(QStringLiteral("CHAVE")).SetAsString(consulta.NFeChave());
             u.ParamByName(QStringLiteral("PROT")).SetAsString(consulta.Protocolo());
             u.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
-            Estoque::AlteraVenda(FDm.conexFDB, nNota, [&] { u.ExecSQL(); });
+            Estoque::AlteraVenda(r.dm.conexFDB, nNota, [&] { u.ExecSQL(); });
         }
         return true;
     } catch (const std::exception &) {
@@ -63,9 +65,9 @@ bool TfrmConfFIS::fConsultaNFCE(int nNota, const QString &vChave)
     }
 }
 
-bool TfrmConfFIS::fConsultaNFe(int nNota)
+bool fConsultaNFe(TContextoEmissao &r, int nNota)
 {
-    TZQuery q(&FDm.conexFDB);
+    TZQuery q(&r.dm.conexFDB);
     q.SQL.Add(QStringLiteral("select PROTO from ARQ_SAI where NR_NF = :NR_NF"));
     q.ParamByName(QStringLiteral("NR_NF")).SetAsString(NumeroNotaNFe(nNota));
     q.Open();
@@ -74,7 +76,7 @@ bool TfrmConfFIS::fConsultaNFe(int nNota)
         ShowMessage(QStringLiteral("Chave NFE não encontrada!"));
         return false;
     }
-    TFisNFe &fis = FDm.FisNFCE;
+    TFisNFe &fis = r.dm.FisNFCE;
     bool &visualizar = fis.Configuracoes().WebServices().Visualizar;
     const bool antes = visualizar;
     TScopeExit restaura([&] { visualizar = antes; });
@@ -85,3 +87,5 @@ bool TfrmConfFIS::fConsultaNFe(int nNota)
     consulta.Executar();
     return true;
 }
+
+} // namespace Emissao

@@ -1,6 +1,6 @@
 // The road's records: the outcome in the sale's NFCE_CAPA row, the send in
 // NFCE_LOTE with its batch numbering, and the NFC-e number in NFCE_PARAM.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/send/record.h"
 
 #include "data/dm_conexao.h"
 #include "data/stock_movement.h"
@@ -11,22 +11,25 @@
 #include "nfe/model/nfe.h"
 #include "platform/db/db_error.h"
 #include "platform/db/z_query.h"
+#include "platform/ui/error_report.h"
 #include "platform/ui/message_boxes.h"
 
 #include <QDate>
 #include <QFile>
 
-int TfrmConfFIS::fGeraLote()
+namespace Emissao {
+
+int fGeraLote(TContextoEmissao &r)
 {
-    TZQuery q(&FDm.conexFDB);
+    TZQuery q(&r.dm.conexFDB);
     q.SQL.Add(QStringLiteral("select max(REG) as REG from NFCE_LOTE"));
     q.Open();
     return int(q.FieldByName(QStringLiteral("REG")).AsInteger()) + 1;
 }
 
-void TfrmConfFIS::pGravaLote(int nNota, const QString &comando, const QString &retorno)
+void pGravaLote(TContextoEmissao &r, int nNota, const QString &comando, const QString &retorno)
 {
-    TZQuery q(&FDm.conexFDB);
+    TZQuery q(&r.dm.conexFDB);
     q.SQL.Add(QStringLiteral("insert into NFCE_LOTE (DATA, HORA, NOTA, COMANDO, RETORNO) "
                              "values (:DATA, :HORA, :NOTA, :COMANDO, :RETORNO)"));
     const QDateTime agora = QDateTime::currentDateTime();
@@ -40,30 +43,30 @@ void TfrmConfFIS::pGravaLote(int nNota, const QString &comando, const QString &r
 
 // The number was reserved when the document was built; storing it again
 // never moves the sequence back past a number another counter took since.
-void TfrmConfFIS::pGravaNumNFe()
+void pGravaNumNFe(TContextoEmissao &r)
 {
-    TZQuery q(&FDm.conexFDB);
+    TZQuery q(&r.dm.conexFDB);
     q.SQL.Add(QStringLiteral("update NFCE_PARAM set MODELO_NF = :MODELO, SERIE_NF = :SERIE, SEQUENCIA_NF = :NUMERO "
                              "where coalesce(SEQUENCIA_NF, 0) < :NUMERO"));
-    q.ParamByName(QStringLiteral("MODELO")).SetAsString(modelo);
-    q.ParamByName(QStringLiteral("SERIE")).SetAsString(serie);
-    q.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(numero);
+    q.ParamByName(QStringLiteral("MODELO")).SetAsString(r.figuras.modelo);
+    q.ParamByName(QStringLiteral("SERIE")).SetAsString(r.figuras.serie);
+    q.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(r.figuras.numero);
     q.ExecSQL();
 }
 
-void TfrmConfFIS::pGravaResultado(int nNota, bool novo, const QString &status, const QString &chave)
+void pGravaResultado(TContextoEmissao &r, int nNota, bool novo, const QString &status, const QString &chave)
 {
-    const TNFe &nfe = FDm.FisNFCE.NotasFiscais()->Items(0).NFe();
+    const TNFe &nfe = r.dm.FisNFCE.NotasFiscais()->Items(0).NFe();
     const TProcNFe &proc = nfe.procNFe;
     const QDateTime recebido = ToQDateTime(proc.dhRecbto);
     // Where the document's file was written (or loaded from), so that a
     // reprint finds it.
-    const NotaFiscal &nota = FDm.FisNFCE.NotasFiscais()->Items(0);
+    const NotaFiscal &nota = r.dm.FisNFCE.NotasFiscais()->Items(0);
     QString camXml = nota.NomeArq();
     if (camXml.isEmpty() || !QFile::exists(camXml))
         camXml = nota.CalcularNomeArquivoCompleto();
     try {
-        TZQuery q(&FDm.conexFDB);
+        TZQuery q(&r.dm.conexFDB);
         q.SQL.Add(QStringLiteral("update NFCE_CAPA set CHAVE_NF = :CHAVE, PROT_NF = :PROT, DT_ENVIO = :DT_ENVIO, "
                                  "HORA_ENVIO = :HORA_ENVIO, STATUS_NF = :STATUS, CAM_XML = :CAM_XML"));
         if (novo)
@@ -85,18 +88,20 @@ void TfrmConfFIS::pGravaResultado(int nNota, bool novo, const QString &status, c
         q.ParamByName(QStringLiteral("STATUS")).SetAsString(status);
         q.ParamByName(QStringLiteral("CAM_XML")).SetAsString(camXml);
         if (novo) {
-            q.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(numero);
-            q.ParamByName(QStringLiteral("MODELO")).SetAsString(modelo);
-            q.ParamByName(QStringLiteral("SERIE")).SetAsString(serie);
-            q.ParamByName(QStringLiteral("TP_PGTO")).SetAsInteger(tpPgto);
-            q.ParamByName(QStringLiteral("VBASEICMS")).SetAsFloat(vBaseICMS);
-            q.ParamByName(QStringLiteral("VLR_ICMS")).SetAsFloat(vlrICMS);
-            q.ParamByName(QStringLiteral("VLR_PIS")).SetAsFloat(vlrPIS);
-            q.ParamByName(QStringLiteral("VLR_COFINS")).SetAsFloat(vlrCPFINS);
+            q.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(r.figuras.numero);
+            q.ParamByName(QStringLiteral("MODELO")).SetAsString(r.figuras.modelo);
+            q.ParamByName(QStringLiteral("SERIE")).SetAsString(r.figuras.serie);
+            q.ParamByName(QStringLiteral("TP_PGTO")).SetAsInteger(r.figuras.tpPgto);
+            q.ParamByName(QStringLiteral("VBASEICMS")).SetAsFloat(r.figuras.vBaseICMS);
+            q.ParamByName(QStringLiteral("VLR_ICMS")).SetAsFloat(r.figuras.vlrICMS);
+            q.ParamByName(QStringLiteral("VLR_PIS")).SetAsFloat(r.figuras.vlrPIS);
+            q.ParamByName(QStringLiteral("VLR_COFINS")).SetAsFloat(r.figuras.vlrCPFINS);
         }
         q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
-        Estoque::AlteraVenda(FDm.conexFDB, nNota, [&] { q.ExecSQL(); });
+        Estoque::AlteraVenda(r.dm.conexFDB, nNota, [&] { q.ExecSQL(); });
     } catch (const EZSQLException &e) {
-        ShowMessage(QStringLiteral("ERRO AO EXECUTAR SQL\r") + e.Message());
+        ShowFailure(QStringLiteral("ERRO AO EXECUTAR SQL"), e);
     }
 }
+
+} // namespace Emissao

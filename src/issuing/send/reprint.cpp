@@ -1,5 +1,5 @@
 // Printing the receipts: after a send, and the reprint of a stored NFC-e.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/send/reprint.h"
 
 #include "data/dm_conexao.h"
 #include "fiscal/core/scope_guard.h"
@@ -9,50 +9,55 @@
 #include "platform/db/z_query.h"
 #include "receipt/fis_nfe_danfe_fr.h"
 
-void TfrmConfFIS::pImprimir(const QString &modelo, bool preview)
+namespace Emissao {
+
+void pImprimir(TContextoEmissao &r, const QString &modelo, bool preview)
 {
-    FDanfe.SetFastFile(modelo);
-    FDanfe.MostraPreview = preview;
-    TScopeExit semPreview([this] { FDanfe.MostraPreview = false; });
-    if (FDm.FisNFCE.NotasFiscais()->Count() > 0)
-        AplicaCasasDoDocumento(FDanfe, FDm.FisNFCE.NotasFiscais()->Items(0).NFe());
-    FDm.FisNFCE.NotasFiscais()->Imprimir();
+    r.danfe.SetFastFile(modelo);
+    r.danfe.MostraPreview = preview;
+    TScopeExit semPreview([&r] { r.danfe.MostraPreview = false; });
+    if (r.dm.FisNFCE.NotasFiscais()->Count() > 0)
+        AplicaCasasDoDocumento(r.danfe, r.dm.FisNFCE.NotasFiscais()->Items(0).NFe());
+    r.dm.FisNFCE.NotasFiscais()->Imprimir();
 }
 
-QString TfrmConfFIS::fModeloDoDocumento(const TNFe &nfe) const
+QString fModeloDoDocumento(const TContextoEmissao &r, const TNFe &nfe)
 {
-    return nfe.Ide.modelo == 55 ? edModImpressaoNFe.Text : edModImpressao.Text;
+    return nfe.Ide.modelo == 55 ? r.conf.edModImpressaoNFe.Text : r.conf.edModImpressao.Text;
 }
 
-QString TfrmConfFIS::pImprimirRecibo()
+QString pImprimirRecibo(TContextoEmissao &r)
 {
-    if (FDanfe.ImpressoraDisponivel()) {
-        pImprimir(edModImpressao.Text, false);
+    if (r.danfe.ImpressoraDisponivel()) {
+        pImprimir(r, r.conf.edModImpressao.Text, false);
         return QString();
     }
-    FDanfe.SetFastFile(edModImpressao.Text);
-    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
-    AplicaCasasDoDocumento(FDanfe, notas.Items(0).NFe());
-    FDanfe.ImprimirDANFEPDF(&notas.Items(0).NFe());
-    return FDanfe.ArquivoPDF();
+    r.danfe.SetFastFile(r.conf.edModImpressao.Text);
+    TNotasFiscais &notas = *r.dm.FisNFCE.NotasFiscais();
+    AplicaCasasDoDocumento(r.danfe, notas.Items(0).NFe());
+    r.danfe.ImprimirDANFEPDF(&notas.Items(0).NFe());
+    return r.danfe.ArquivoPDF();
 }
 
-bool TfrmConfFIS::fImprimeDande(int nNota)
+bool fImprimeDande(TContextoEmissao &r, int nNota)
 {
-    TZQuery q(&FDm.conexFDB);
+    TZQuery q(&r.dm.conexFDB);
     q.SQL.Add(QStringLiteral("select CAM_XML from NFCE_CAPA where CODIGO = :CODIGO"));
     q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(nNota);
     q.Open();
-    pReimprimir(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString(), edModImpressao.Text);
+    pReimprimir(r, q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CAM_XML")).AsString(),
+                r.conf.edModImpressao.Text);
     return true;
 }
 
-void TfrmConfFIS::pReimprimir(const QString &camXml, const QString &modelo)
+void pReimprimir(TContextoEmissao &r, const QString &camXml, const QString &modelo)
 {
     if (camXml.isEmpty())
         return;
-    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    TNotasFiscais &notas = *r.dm.FisNFCE.NotasFiscais();
     notas.Clear();
     notas.LoadFromFile(camXml, false);
-    pImprimir(modelo, true);
+    pImprimir(r, modelo, true);
 }
+
+} // namespace Emissao

@@ -1,40 +1,42 @@
 // The steps the NFC-e and NF-e roads share: the message of a failed build,
 // signing and validating the built document, the reason of a refusal, and
 // the answer 204 (a document already under the key) settled by a query.
-#include "issuing/frm_conf_fis.h"
+#include "issuing/send/road_steps.h"
 
 #include "data/dm_conexao.h"
-#include "receipt/fis_nfe_danfe_fr.h"
+#include "fiscal/core/scope_guard.h"
+#include "issuing/send/record.h"
 #include "issuing/switch_files/switch_files.h"
+#include "nfe/engine/nfe_consulta.h"
 #include "nfe/engine/nfe_recepcao.h"
 #include "nfe/engine/nfe_ret_recepcao.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/engine/web_services.h"
-#include "fiscal/core/scope_guard.h"
-#include "nfe/engine/nfe_consulta.h"
 #include "nfe/model/nfe.h"
 #include "platform/ui/message_boxes.h"
+#include "receipt/fis_nfe_danfe_fr.h"
 
+namespace Emissao {
 
-void TfrmConfFIS::pMostraFalhaMontagem()
+void pMostraFalhaMontagem(TContextoEmissao &r)
 {
-    FDm.FisNFCE.NotasFiscais()->Clear();
+    r.dm.FisNFCE.NotasFiscais()->Clear();
     // The cause of the failure after the message.
     QString texto = QStringLiteral("ERRO EM CADASTRO OU PARAMETRO\rCADASTROS E PARAMETROS ANTES DE EMITIR A NOTA");
-    if (!FCausaMontagem.isEmpty())
-        texto += u'\r' + FCausaMontagem;
+    if (!r.causaMontagem.isEmpty())
+        texto += u'\r' + r.causaMontagem;
     ShowMessage(texto);
 }
 
-void TfrmConfFIS::pMostraErroImpressao(const QString &documento, const QString &erro) const
+void pMostraErroImpressao(const TContextoEmissao &r, const QString &documento, const QString &erro)
 {
-    ShowMessage(QStringLiteral("ERRO AO IMPRIMIR %1\rImpressora: %2\r%3")
-                    .arg(documento, FDanfe.Impressora.isEmpty() ? QStringLiteral("padrão") : FDanfe.Impressora, erro));
+    const QString impressora = r.danfe.Impressora.isEmpty() ? QStringLiteral("padrão") : r.danfe.Impressora;
+    ShowMessage(QStringLiteral("ERRO AO IMPRIMIR %1\rImpressora: %2\r%3").arg(documento, impressora, erro));
 }
 
-bool TfrmConfFIS::fAssinaValida()
+bool fAssinaValida(TContextoEmissao &r)
 {
-    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    TNotasFiscais &notas = *r.dm.FisNFCE.NotasFiscais();
     try {
         pMensagemLog(QStringLiteral("ASSINANDO"));
         notas.Assinar();
@@ -53,10 +55,10 @@ bool TfrmConfFIS::fAssinaValida()
     }
 }
 
-QString TfrmConfFIS::fMotivoRecusa(const QString &erroEnvio) const
+QString fMotivoRecusa(TContextoEmissao &r, const QString &erroEnvio)
 {
-    TWebServices &ws = *FDm.FisNFCE.WebServices();
-    const TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
+    TWebServices &ws = *r.dm.FisNFCE.WebServices();
+    const TNotasFiscais &notas = *r.dm.FisNFCE.NotasFiscais();
     // The document's own answer says it (a synchronous answer's code is
     // the document's too).
     if (notas.Count() > 0 && notas.Items(0).NFe().procNFe.cStat != 0)
@@ -83,9 +85,9 @@ QString DigestDe(const QString &xml)
 
 } // namespace
 
-QString TfrmConfFIS::fConsultaDigest()
+QString fConsultaDigest(TContextoEmissao &r)
 {
-    TFisNFe &fis = FDm.FisNFCE;
+    TFisNFe &fis = r.dm.FisNFCE;
     TNFeConsulta &consulta = fis.WebServices()->Consulta();
     // Another document's protocol is never merged into this one: the query
     // refuses a digest that differs before it changes anything.
@@ -102,10 +104,10 @@ QString TfrmConfFIS::fConsultaDigest()
     return consulta.protNFe().cStat == 100 ? consulta.protNFe().digVal.trimmed() : QString();
 }
 
-TfrmConfFIS::TDuplicidade TfrmConfFIS::fResolveDuplicidade(const QString &xmlAnterior)
+TDuplicidade fResolveDuplicidade(TContextoEmissao &r, const QString &xmlAnterior)
 {
-    TNotasFiscais &notas = *FDm.FisNFCE.NotasFiscais();
-    const QString digVal = fConsultaDigest();
+    TNotasFiscais &notas = *r.dm.FisNFCE.NotasFiscais();
+    const QString digVal = fConsultaDigest(r);
     if (digVal.isEmpty())
         return TDuplicidade::Indefinida;
     if (notas.Items(0).NFe().procNFe.cStat == 100)
@@ -114,15 +116,15 @@ TfrmConfFIS::TDuplicidade TfrmConfFIS::fResolveDuplicidade(const QString &xmlAnt
     if (!xmlAnterior.isEmpty() && DigestDe(xmlAnterior) == digVal) {
         notas.Clear();
         notas.LoadFromString(xmlAnterior, false);
-        fConsultaDigest();
+        fConsultaDigest(r);
         return notas.Items(0).NFe().procNFe.cStat == 100 ? TDuplicidade::Nossa : TDuplicidade::Indefinida;
     }
     return TDuplicidade::Outra;
 }
 
-TfrmConfFIS::TEnvioNota TfrmConfFIS::fTransmite(const QString &lote, const QString &xmlAnterior)
+TEnvioNota fTransmite(TContextoEmissao &r, const QString &lote, const QString &xmlAnterior)
 {
-    TFisNFe &fis = FDm.FisNFCE;
+    TFisNFe &fis = r.dm.FisNFCE;
     TNotasFiscais &notas = *fis.NotasFiscais();
     TEnvioNota envio;
     try {
@@ -135,20 +137,20 @@ TfrmConfFIS::TEnvioNota TfrmConfFIS::fTransmite(const QString &lote, const QStri
     const int cStat = notas.Items(0).NFe().procNFe.cStat;
     envio.semResposta = !envio.erro.isEmpty() && fis.WebServices()->Enviar().cStat() == 0 && cStat == 0;
     if (envio.semResposta) {
-        envio.duplicidade = fResolveDuplicidade(xmlAnterior);
+        envio.duplicidade = fResolveDuplicidade(r, xmlAnterior);
         const int consultado = fis.WebServices()->Consulta().cStat();
         envio.consulta = notas.Items(0).NFe().procNFe.cStat == 100 ? TConsultaPerdida::Autorizada
                          : consultado == 217                        ? TConsultaPerdida::NaoRecebida
                                                                     : TConsultaPerdida::SemResposta;
     } else if (cStat == 204) {
-        envio.duplicidade = fResolveDuplicidade(xmlAnterior);
+        envio.duplicidade = fResolveDuplicidade(r, xmlAnterior);
     }
     return envio;
 }
 
-QString TfrmConfFIS::fMensagemDoEnvio(const TEnvioNota &envio, const QString &situacao) const
+QString fMensagemDoEnvio(TContextoEmissao &r, const TEnvioNota &envio, const QString &situacao)
 {
-    TFisNFe &fis = FDm.FisNFCE;
+    TFisNFe &fis = r.dm.FisNFCE;
     const TNotasFiscais &notas = *fis.NotasFiscais();
     if (notas.Count() == 0)
         return QString();
@@ -163,9 +165,9 @@ QString TfrmConfFIS::fMensagemDoEnvio(const TEnvioNota &envio, const QString &si
                                 situacao);
 }
 
-QString TfrmConfFIS::fRetornoDoEnvio(const TEnvioNota &envio) const
+QString fRetornoDoEnvio(TContextoEmissao &r, const TEnvioNota &envio)
 {
-    TWebServices &ws = *FDm.FisNFCE.WebServices();
+    TWebServices &ws = *r.dm.FisNFCE.WebServices();
     if (!envio.semResposta || !ws.Enviar().xMotivo().isEmpty())
         return ws.Enviar().xMotivo();
     const QString consultado = ws.Consulta().xMotivo();
@@ -173,9 +175,11 @@ QString TfrmConfFIS::fRetornoDoEnvio(const TEnvioNota &envio) const
            (consultado.isEmpty() ? QString() : QStringLiteral("; CONSULTA: ") + consultado);
 }
 
-void TfrmConfFIS::pGravaNumeroUsado(int nNota, const QString &usado, const QString &motivo)
+void pGravaNumeroUsado(TContextoEmissao &r, int nNota, const QString &usado, const QString &motivo)
 {
-    pGravaLote(nNota, QStringLiteral("ENVIO NFCE"),
+    pGravaLote(r, nNota, QStringLiteral("ENVIO NFCE"),
                QStringLiteral("NUMERO %1 JA USADO NA SEFAZ POR OUTRO DOCUMENTO: %2\rREENVIADA COM O NUMERO SEGUINTE")
                    .arg(usado, motivo));
 }
+
+} // namespace Emissao

@@ -1,9 +1,9 @@
-#include "issuing/tools/frm_conf_fis_window.h"
+#include "issuing/service/frm_conf_fis_window.h"
 
 #include "fiscal/core/cp1252.h"
 #include "fiscal/core/scope_guard.h"
 #include "fiscal/util/fis_util_date.h"
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 #include "issuing/tools/frm_editor_modelo.h"
 #include "issuing/tools/frm_selecionar_certificado.h"
 #include "issuing/tools/value_bindings.h"

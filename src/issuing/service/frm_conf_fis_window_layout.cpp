@@ -1,7 +1,7 @@
 // The pages of the settings window and the binding of their widgets.
-#include "issuing/tools/frm_conf_fis_window.h"
+#include "issuing/service/frm_conf_fis_window.h"
 
-#include "issuing/frm_conf_fis.h"
+#include "issuing/service/frm_conf_fis.h"
 #include "issuing/tools/value_bindings.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/error_report.h"

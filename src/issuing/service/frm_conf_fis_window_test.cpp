@@ -1,4 +1,4 @@
-#include "issuing/tools/frm_conf_fis_window.h"
+#include "issuing/service/frm_conf_fis_window.h"
 
 #include "dfe/ssl/windows/ssl_windows_test_support.h"
 #include "issuing/issuing_test_support.h"

@@ -1,0 +1,2 @@
+// A window above the roads.
+#pragma once

@@ -1,0 +1,2 @@
+// A road below the windows; the builder includes it from below.
+#pragma once
