@@ -114,10 +114,11 @@ TEST(DemoInstallation, AnAlphanumericCnpjCustomerIsRegisteredFoundAndInvoiced)
 // its XML (which passes the reform package's schema); a customer of the legacy
 // register, its CNPJ with letters, brought in by "CLIENTE" and found at the
 // counter by a piece of its CNPJ typed in lower case, sold to and authorised.
-// Then the SPED Fiscal, SPED Contribuições and Sintegra files each carry the
-// CNPJ as stored, the checkers accept them, and "Lista de erros" names each
-// such CNPJ once a record, every layout at hand declaring those fields
-// numeric; the received products and their stock are the XML's (isql-fb).
+// Then the SPED Contribuições and Sintegra files carry the CNPJ as stored and
+// "Lista de erros" names each such CNPJ once a record, every layout at hand
+// declaring those fields numeric; the SPED Fiscal file, whose C100 of an
+// NFC-e carries no participant, names none; the checkers accept the three;
+// the received products and their stock are the XML's (isql-fb).
 TEST(DemoInstallation, TheMonthsFilesCarryAlphanumericCnpjsAndListThem)
 {
     if (!SemImpressora())
@@ -146,7 +147,10 @@ TEST(DemoInstallation, TheMonthsFilesCarryAlphanumericCnpjsAndListThem)
     compra.Emit.xNome = QStringLiteral("DISTRIBUIDORA ALFA LTDA");
     compra.Dest.CNPJCPF = QStringLiteral("11222333000181");
     compra.Dest.xNome = QStringLiteral("MERCADO DEMONSTRACAO LTDA");
-    NFeFixtures::ImpostosNormal(NFeFixtures::NovoItem(compra, 12, 2.5));
+    // Amounts whose taxes come to whole cents, so that each total the document
+    // carries is the sum of its items' values as written (12 x 2,50 would give
+    // a PIS of 0,495, written 0,49, against a total of 1,16 for 1,155).
+    NFeFixtures::ImpostosNormal(NFeFixtures::NovoItem(compra, 12, 5));
     NFeFixtures::ImpostosNormal(NFeFixtures::NovoItem(compra, 5, 8));
     NFeFixtures::Fechar(compra);
     const QString xmlCompra = demo.home.filePath("compra-alfa.xml");
@@ -190,7 +194,7 @@ TEST(DemoInstallation, TheMonthsFilesCarryAlphanumericCnpjsAndListThem)
         TCaixas caixas;
         caixas.Espera("Deseja enviar NFCE agora?", mrYes);
         caixas.Espera("NFC-e AUTORIZADA");
-        demo.Venda({{"1", "2"}}, "10", "e5f6");   // a piece of the CNPJ as the register holds it
+        demo.Venda({{"1", "2"}}, "10", nullptr, "e5f6");   // a piece of the CNPJ as the register holds it
         demo.Grava();
     }
     EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
@@ -237,7 +241,14 @@ TEST(DemoInstallation, TheMonthsFilesCarryAlphanumericCnpjsAndListThem)
     };
     const QString participante =
         QStringLiteral("CNPJ alfanumérico em campo numérico: registro 0150, C2 LOJA ALFA COMERCIO LTDA, A1B2C3D4E5F668");
-    EXPECT_EQ(avisos(errosFiscal), QStringList{participante});
+    // The SPED Fiscal file writes the counter's NFC-e without COD_PART (the
+    // guide's "Exceção 9" for model 65) and so lists no participant of it.
+    EXPECT_EQ(avisos(errosFiscal), QStringList());
+    EXPECT_TRUE(CamposSped(spedFiscal, "0150").isEmpty());
+    const QList<QStringList> c100 = CamposSped(spedFiscal, "C100");
+    ASSERT_EQ(c100.size(), 1);
+    EXPECT_EQ(c100[0].value(3), "65");
+    EXPECT_EQ(c100[0].value(2), QString()) << "COD_PART";
     EXPECT_EQ(avisos(errosContrib), QStringList{participante});
     EXPECT_EQ(avisos(errosSintegra),
               (QStringList{"CNPJ alfanumérico em campo numérico: registro 50, campo CPFCNPJ, 1A2B3C4D5E6F34",
@@ -246,11 +257,11 @@ TEST(DemoInstallation, TheMonthsFilesCarryAlphanumericCnpjsAndListThem)
     for (const QString &sped : {spedFiscal, spedContrib}) {
         const QStringList faltas = SpedChecker::CheckFile(sped);
         EXPECT_TRUE(faltas.isEmpty()) << Q(sped) << "\n" << Q(faltas.join(u'\n'));
-        const QList<QStringList> r0150 = CamposSped(sped, "0150");
-        EXPECT_TRUE(std::any_of(r0150.begin(), r0150.end(),
-                                [](const QStringList &c) { return c.size() > 3 && c[3] == "A1B2C3D4E5F668"; }))
-            << Q(sped);
     }
+    const QList<QStringList> r0150 = CamposSped(spedContrib, "0150");
+    EXPECT_TRUE(std::any_of(r0150.begin(), r0150.end(),
+                            [](const QStringList &c) { return c.size() > 3 && c[3] == "A1B2C3D4E5F668"; }))
+        << Q(spedContrib);
     const QStringList faltas = SintegraChecker::CheckFile(sintegra);
     EXPECT_TRUE(faltas.isEmpty()) << Q(faltas.join(u'\n'));
     QFile s(sintegra);
