@@ -42,16 +42,7 @@ TEST(DemoInstallation, MakesTheMonthsFiscalFilesOnTheFirstClick)
     NoRegimeNormal(demo);
     ASSERT_TRUE(demo.Iniciar());
     VendaAutorizada(demo, {{"1", "3"}, {"4", "1"}}, "30");   // three waters and a coffee
-    demo.sefaz->Parar();
-    {
-        TCaixas caixas;
-        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
-        caixas.Espera("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS");
-        caixas.Espera("NFC-e EMITIDA EM CONTINGÊNCIA");
-        demo.Venda({{"3", "1"}}, "30");
-        demo.Grava();
-    }
-    demo.sefaz->Retomar();
+    VendaEmContingencia(demo, {{"3", "1"}}, "30");   // a rice
     {
         TCaixas caixas;
         caixas.Espera("Deseja enviar NFCE agora?", mrNo);
@@ -268,16 +259,7 @@ TEST(DemoInstallation, AMonthOfEveryDocumentKeepsTheShelfAndFillsTheFiscalFiles)
 
     VendaAutorizada(demo, {{"1", "3"}}, "10");   // receipt 1: three waters
     VendaAutorizada(demo, {{"2", "2"}}, "10");   // receipt 2: two soft drinks, cancelled below
-    demo.sefaz->Parar();
-    {
-        TCaixas caixas;   // receipt 3: a rice while the authority is out of reach
-        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
-        caixas.Espera("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS");
-        caixas.Espera("NFC-e EMITIDA EM CONTINGÊNCIA");
-        demo.Venda({{"3", "1"}}, "30");
-        demo.Grava();
-    }
-    demo.sefaz->Retomar();
+    VendaEmContingencia(demo, {{"3", "1"}}, "30");   // receipt 3: a rice
     EmiteNFe(demo, {{"2", "6"}, {"4", "1"}}, "000001");
     EmiteNFe(demo, {{"1", "2"}}, "000002");
 

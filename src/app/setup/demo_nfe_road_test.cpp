@@ -98,33 +98,19 @@ TEST(DemoInstallation, AnNFeCarriesAMercosulPlateAndItsNumbersAreVoided)
         ASSERT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
     }
 
-    const QString danfe = demo.home.filePath("danfe.pdf");
-    TPreviewEmPdf preview(danfe);
-    {
-        ScriptedBoxes caixas;
-        caixas.Expect("DESEJA REGISTRAR PRODUTO", "ATENÇÃO", mrYes);
-        caixas.Expect("DESEJA SALVAR NFe?", "ATENÇÃO", mrYes);
-        caixas.ExpectFirstLine("NF-e AUTORIZADA", ApplicationTitle());
-        TModalScript janelas;
-        janelas.Expect("TfrmVenda", [&](QDialog &d) {
-            auto &frm = static_cast<TfrmVenda &>(d);
-            d.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-            Cabecalho(frm);
-            for (int i = 0; i < 10 && Foco() != "edCodTransp"; ++i)
-                Tecla(Qt::Key_Return);
-            ASSERT_EQ(Foco(), "edCodTransp");
-            Digita("1");   // the carrier, its plate with it
-            EXPECT_EQ(frm.edDescTransp->text(), "TRANSPORTES MERCOSUL LTDA");
-            EXPECT_EQ(MaskedText(frm.edPlacaUFTransp), "ABC-1D23/SP");
-            for (int i = 0; i < 10 && Foco() != "edCodProd"; ++i)
-                Tecla(Qt::Key_Return);
-            ItemNFe(frm, "2", "2");   // two soft drinks
-            FechaNFe(frm, "0", "demo_nfe_transportadora.png");   // the freight list takes "0 - EMITENTE"
-        });
-        demo.frm->VENDANFE1->trigger();
-        EXPECT_TRUE(janelas.Failures().isEmpty()) << Q(janelas.Failures().join("; "));
-    }
+    EmiteNFe(demo, {{"2", "2"}}, "000001", [](TfrmVenda &frm) {
+        Cabecalho(frm);
+        for (int i = 0; i < 10 && Foco() != "edCodTransp"; ++i)
+            Tecla(Qt::Key_Return);
+        ASSERT_EQ(Foco(), "edCodTransp");
+        Digita("1");   // the carrier, its plate with it
+        EXPECT_EQ(frm.edDescTransp->text(), "TRANSPORTES MERCOSUL LTDA");
+        EXPECT_EQ(MaskedText(frm.edPlacaUFTransp), "ABC-1D23/SP");
+        for (int i = 0; i < 10 && Foco() != "edCodProd"; ++i)
+            Tecla(Qt::Key_Return);
+        ItemNFe(frm, "2", "2");   // two soft drinks
+        FechaNFe(frm, "0", "demo_nfe_transportadora.png");   // the freight list takes "0 - EMITENTE"
+    });
     EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
 
     TZQuery nota(&demo.dm->conexFDB);

@@ -6,6 +6,7 @@
 //   TPreviewEmPdf preview(demo.home.filePath("danfe.pdf"));
 //   EmiteNFe(demo, {{"2", "6"}, {"4", "1"}}, "000001");   // by keys, authorised
 //   VendaAutorizada(demo, {{"1", "3"}}, "10");            // at the counter
+//   VendaEmContingencia(demo, {{"3", "1"}}, "30");        // the authority out of reach
 //   const std::map<QString, double> shelf = Prateleira(demo);   // isql-fb
 //   const QList<QStringList> e110 = CamposSped(arquivo, "E110");
 #pragma once
@@ -228,8 +229,10 @@ inline void DigitaNFe(TfrmVenda &frm, const TItensDigitados &itens, const char *
 }
 
 // An NF-e of the demo customer typed in the NF-e window from the menu, saved
-// and authorised; its DANFE preview saved as a PDF.
-inline void EmiteNFe(TDemoNoAr &demo, const TItensDigitados &itens, const char *numero)
+// and authorised; its DANFE preview saved as a PDF. Typed by `digita` when
+// given (a road of its own through the same `itens`), else by DigitaNFe.
+inline void EmiteNFe(TDemoNoAr &demo, const TItensDigitados &itens, const char *numero,
+                     const std::function<void(TfrmVenda &)> &digita = {})
 {
     TPreviewEmPdf preview(demo.home.filePath(QStringLiteral("danfe-%1.pdf").arg(QLatin1String(numero))));
     ScriptedBoxes caixas;
@@ -240,7 +243,13 @@ inline void EmiteNFe(TDemoNoAr &demo, const TItensDigitados &itens, const char *
     TModalScript janelas;
     janelas.Expect("TfrmVenda", [&](QDialog &d) {
         auto &frm = static_cast<TfrmVenda &>(d);
-        DigitaNFe(frm, itens);
+        if (digita) {
+            frm.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+            digita(frm);
+        } else {
+            DigitaNFe(frm, itens);
+        }
         EXPECT_EQ(frm.edNota->text(), numero);
     });
     demo.frm->VENDANFE1->trigger();
@@ -256,6 +265,22 @@ inline void VendaAutorizada(TDemoNoAr &demo, const TItensDigitados &itens, const
     caixas.Espera("NFC-e AUTORIZADA");
     demo.Venda(itens, pago);
     demo.Grava();
+}
+
+// A counter sale by keys while the authority is out of reach: issued in
+// contingency; the authority answers again afterwards.
+inline void VendaEmContingencia(TDemoNoAr &demo, const TItensDigitados &itens, const char *pago)
+{
+    demo.sefaz->Parar();
+    {
+        TCaixas caixas;
+        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
+        caixas.Espera("NOTA SERA EMITIDA EM MODO CONTIGENCIA\rTRANSMITIR NFCE DENTRO DE 24HS");
+        caixas.Espera("NFC-e EMITIDA EM CONTINGÊNCIA");
+        demo.Venda(itens, pago);
+        demo.Grava();
+    }
+    demo.sefaz->Retomar();
 }
 
 // The list of the counter's sales (F7), the step given the window.
