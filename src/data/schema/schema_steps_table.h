@@ -405,6 +405,9 @@ END)"},
      u"SELECT COALESCE(NR_NF, '(nulo)') || '/' || COALESCE(SERIE, '(nulo)') || ' (' || COUNT(*) || ')' "
      u"FROM ARQ_SAI GROUP BY NR_NF, SERIE HAVING COUNT(*) > 1 AND (NR_NF IS NOT NULL OR SERIE IS NOT NULL) "
      u"ORDER BY 1"},
+    // A product's IBS/CBS CST and cClassTrib; empty: the settings' default.
+    {235, u"ALTER TABLE ITENS ADD CST_IBSCBS VARCHAR(3)"},
+    {236, u"ALTER TABLE ITENS ADD CCLASSTRIB VARCHAR(6)"},
 };
 
 // The second text of step 98 (the same table, other spacing).

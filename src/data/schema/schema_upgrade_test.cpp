@@ -25,7 +25,7 @@ const std::map<QString, QString> kColunasReferencia = {
     {"NFCE_LOTE",
      "REG INTEGER NOT NULL, DATA DATE NOT NULL, HORA TIME NOT NULL, NOTA INTEGER NOT NULL, COMANDO VARCHAR(200) NOT NULL, RETORNO BLOB NOT NULL"},
     {"ITENS",
-     "CODIG VARCHAR(13), BARRAC VARCHAR(14), DESCR VARCHAR(120), UNITA VARCHAR(6), VENDA NUMERIC(16,2), COEFI NUMERIC(8,4), CLFISCAL VARCHAR(13), CFOP VARCHAR(4), CEST VARCHAR(7), CST VARCHAR(3), ICMG NUMERIC(8,2), CSTS VARCHAR(3), CSTPIS VARCHAR(2), CSTCOFINS VARCHAR(2), ESTOQUE DOUBLE PRECISION, FORNECEDOR VARCHAR(200), CUSTO NUMERIC(16,2), ICM_ST NUMERIC(4,2), SUBIV NUMERIC(4,2), IPI NUMERIC(4,2), PLIQUI NUMERIC(4,2), PBRUTO NUMERIC(4,2)"},
+     "CODIG VARCHAR(13), BARRAC VARCHAR(14), DESCR VARCHAR(120), UNITA VARCHAR(6), VENDA NUMERIC(16,2), COEFI NUMERIC(8,4), CLFISCAL VARCHAR(13), CFOP VARCHAR(4), CEST VARCHAR(7), CST VARCHAR(3), ICMG NUMERIC(8,2), CSTS VARCHAR(3), CSTPIS VARCHAR(2), CSTCOFINS VARCHAR(2), ESTOQUE DOUBLE PRECISION, FORNECEDOR VARCHAR(200), CUSTO NUMERIC(16,2), ICM_ST NUMERIC(4,2), SUBIV NUMERIC(4,2), IPI NUMERIC(4,2), PLIQUI NUMERIC(4,2), PBRUTO NUMERIC(4,2), CST_IBSCBS VARCHAR(3), CCLASSTRIB VARCHAR(6)"},
     {"ARQCLIC",
      "CODIGO VARCHAR(5), COMERC VARCHAR(80), CGC VARCHAR(18), UF VARCHAR(2), FANTASI VARCHAR(80), ENDERECO VARCHAR(50), NUMERO VARCHAR(6), COMPL VARCHAR(10), BAIRRO VARCHAR(45), MUN VARCHAR(45), CEP VARCHAR(10), FONE VARCHAR(15), IMUNI VARCHAR(14), IESTA VARCHAR(15), TIPO VARCHAR(1), EMAIL VARCHAR(50)"},
     {"ARQFOR",
@@ -115,12 +115,12 @@ TEST(pAtualizaFB, NewDatabaseFromMarkZeroEndsWithTheProgramsSchema)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
     }
-    EXPECT_EQ(mark.texto, "234");
-    EXPECT_EQ(mark.salvo, "234");
+    EXPECT_EQ(mark.texto, "236");
+    EXPECT_EQ(mark.salvo, "236");
     EXPECT_EQ(mark.salvamentos, 1);
-    ASSERT_EQ(mark.passos.size(), 234);
+    ASSERT_EQ(mark.passos.size(), 236);
     EXPECT_EQ(mark.passos.front(), 1);
-    EXPECT_EQ(mark.passos.back(), 234);
+    EXPECT_EQ(mark.passos.back(), 236);
 
     const SchemaCatalog c = LerCatalogo(db.connection);
     EXPECT_EQ(c.colunas.size(), kColunasReferencia.size());
@@ -210,7 +210,7 @@ TEST(pAtualizaFB, FromMark175TheMoneyColumnsKeepEveryCentAndMoveToTheEnd)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
         EXPECT_EQ(mark.passos.front(), 176);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "236");
     }
     const SchemaCatalog c = LerCatalogo(db.connection);
     EXPECT_EQ(c.colunas.at("NFCE_CAPA"), kColunasReferencia.at("NFCE_CAPA"));
@@ -243,7 +243,7 @@ TEST(pAtualizaFB, AFailedCopyKeepsTheOldColumnAndItsValues)
         TMarcaMemoria mark("175");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "236");
     }
     EXPECT_EQ(uBancoFB::ComSql.Texto(186), "ALTER TABLE NFCE_CAPA DROP DESC_PERC");
     TZQuery q(&db.connection);
@@ -266,7 +266,7 @@ TEST(pAtualizaFB, FromMark90TheRefilledStepsRunOnce)
         pAtualizaFB(qryAtuBD, mark);
     }
     QList<int> esperados;
-    for (int n = 91; n <= 234; ++n)
+    for (int n = 91; n <= 236; ++n)
         esperados << n;
     EXPECT_EQ(mark.passos, esperados);
     const SchemaCatalog c = LerCatalogo(db.connection);
@@ -279,11 +279,11 @@ TEST(pAtualizaFB, AtTheLastStepNothingRunsAndTheMarkIsSaved)
 {
     TempFirebirdDatabase db;
     ScriptedBoxes boxes;
-    TMarcaMemoria mark("234");
+    TMarcaMemoria mark("236");
     TZQuery qryAtuBD(&db.connection);
     pAtualizaFB(qryAtuBD, mark);
     EXPECT_TRUE(mark.passos.isEmpty());
-    EXPECT_EQ(mark.salvo, "234");
+    EXPECT_EQ(mark.salvo, "236");
     EXPECT_EQ(mark.salvamentos, 1);
     EXPECT_TRUE(LerCatalogo(db.connection).colunas.empty());
 }
@@ -354,7 +354,7 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
         TMarcaMemoria mark("233");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "236");
     }
     {
         // The mark is past the step, but it is not done: the next run names the pairs again.
@@ -364,7 +364,7 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
         pAtualizaFB(qryAtuBD, mark);
         ASSERT_EQ(boxes.Texts().size(), 1);
         EXPECT_TRUE(boxes.Texts()[0].startsWith("Atualização 00000234 não executada")) << Q(boxes.Texts()[0]);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "236");
     }
     EXPECT_TRUE(ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000043', '001')").isEmpty());
     ExecSql(db.connection,
@@ -375,7 +375,7 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
         EXPECT_TRUE(mark.passos.isEmpty());
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "236");
     }
     EXPECT_EQ(Q(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI")),
               Q(QStringList{"ARQ_SAI UNIQUE UNQ_ARQ_SAI_NR_NF_SERIE (NR_NF, SERIE)"}));
@@ -416,7 +416,7 @@ TEST(pAtualizaFB, AKeyTheDatabaseRefusedAtTheCommitIsReportedNotTakenForMade)
         pAtualizaFB(qryAtuBD, mark);
         ASSERT_EQ(boxes.Texts().size(), 1);
         EXPECT_TRUE(boxes.Texts()[0].startsWith(MensagemErroPasso(234, texto))) << Q(boxes.Texts()[0]);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "236");
     }
     EXPECT_TRUE(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI").isEmpty());
 }
