@@ -33,7 +33,7 @@ enum TSchemaNFe : int {
 };
 
 // finNFe
-enum TpcnFinalidadeNFe : int { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+enum TpcnFinalidadeNFe : int { fnNormal, fnComplementar, fnAjuste, fnDevolucao, fnNotaCredito, fnNotaDebito };
 // mod (55 or 65)
 enum TpcnModeloDF : int { moNFe, moNFCe };
 // layout version

@@ -72,6 +72,7 @@ inline constexpr CodeTextEntry<TSchemaNFe> SchemaNFe[] = {
 
 inline constexpr CodeEntry<TpcnFinalidadeNFe> FinNFe[] = {
     {fnNormal, u"1"}, {fnComplementar, u"2"}, {fnAjuste, u"3"}, {fnDevolucao, u"4"},
+    {fnNotaCredito, u"5"}, {fnNotaDebito, u"6"},
 };
 
 inline constexpr CodeEntry<TpcnModeloDF> ModeloDF[] = {

@@ -29,6 +29,7 @@ TEST(CodesNfeLayout, Samples)
         PCN_SAMPLE(LayOutToServico, ServicoToLayOut, LayNFCeEPEC, "EventoEPEC"),
         PCN_SAMPLE(FinNFeToStr, StrToFinNFe, fnNormal, "1"),
         PCN_SAMPLE(FinNFeToStr, StrToFinNFe, fnDevolucao, "4"),
+        PCN_SAMPLE(FinNFeToStr, StrToFinNFe, fnNotaDebito, "6"),
         PCN_SAMPLE(ModeloDFToStr, StrToModeloDF, moNFe, "55"),
         PCN_SAMPLE(ModeloDFToStr, StrToModeloDF, moNFCe, "65"),
         PCN_SAMPLE(IndIntermedToStr, StrToIndIntermed, iiSemOperacao, ""),

@@ -349,7 +349,8 @@ TEST(CodesSchema, DocumentCodes)
         SCHEMA_FIELD(kNFe, "ide/indFinal", ConsumidorFinalToStr, StrToConsumidorFinal, ConsumidorFinal, "", ""),
         SCHEMA_FIELD(kNFe, "ide/indPres", PresencaCompradorToStr, StrToPresencaComprador, PresencaComprador, "", ""),
         SCHEMA_FIELD(kNFe, "ide/tpNF", tpNFToStr, StrToTpNF, tpNF, "", ""),
-        SCHEMA_FIELD(kNFe, "ide/finNFe", FinNFeToStr, StrToFinNFe, FinNFe, "", ""),
+        // "5" and "6" (credit and debit notes) came with the tax reform's layout.
+        SCHEMA_FIELD(kNFe, "ide/finNFe", FinNFeToStr, StrToFinNFe, FinNFe, "5 6", ""),
         SCHEMA_FIELD(kNFe, "ide/mod", ModeloDFToStr, StrToModeloDF, ModeloDF, "", ""),
         SCHEMA_FIELD(kNFe, "ide/indIntermed", IndIntermedToStr, StrToIndIntermed, IndIntermed, "", ""),
         // "4" (individual micro-entrepreneur) came with a later technical note.

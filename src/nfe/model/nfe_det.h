@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // One item (det).
 struct TDetCollectionItem {
     TProd Prod;
@@ -21,6 +23,7 @@ struct TDetCollectionItem {
     Currency pDevol;     // returned goods group written only when above zero
     Currency vIPIDevol;
     QString infAdProd;
+    std::optional<Currency> vItem;   // VB01; absent: not written
 };
 
 class TDetCollection : public TFisObjectList<TDetCollectionItem> {};

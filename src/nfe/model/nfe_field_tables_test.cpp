@@ -242,6 +242,9 @@ void Preencher(G &grupo, const Tabela &tabela)
 void TodosOsGrupos(TNFe &nfe)
 {
     NFeFixtures::NFeItens(nfe, 1);
+    nfe.Ide.cMunFGIBS = 3550308;
+    nfe.Ide.tpNFDebito = u"01"_s;
+    nfe.Ide.tpNFCredito = u"01"_s;
     TRefNF &nota = nfe.Ide.NFref.New()->RefNF;
     Preencher(nota, kRefNF);
     nota.CNPJ = u"11222333000181"_s;

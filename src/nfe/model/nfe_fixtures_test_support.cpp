@@ -357,7 +357,9 @@ void NFeItens(TNFe &nfe, int itens)
     nfe.compra.xPed = u"4521"_s;
 }
 
-QString ValidateWithXsd(const QString &xml)
+QString ValidateWithXsd(const QString &xml) { return ValidateWithXsd(xml, u"PL_009_V4"_s); }
+
+QString ValidateWithXsd(const QString &xml, const QString &pacote)
 {
     const QString pasta = vnftest::TestTmp();
     QDir().mkpath(pasta);
@@ -367,7 +369,7 @@ QString ValidateWithXsd(const QString &xml)
     arquivo.write(xml.toUtf8());
     arquivo.close();
 
-    const QString esquema = vnftest::SharedDir() + u"/schemas/PL_009_V4/nfe_v4.00.xsd"_s;
+    const QString esquema = vnftest::SharedDir() + u"/schemas/"_s + pacote + u"/nfe_v4.00.xsd"_s;
     QProcess xmllint;
     xmllint.setProcessChannelMode(QProcess::MergedChannels);
     xmllint.start(u"xmllint"_s, {u"--noout"_s, u"--nonet"_s, u"--schema"_s, esquema, arquivo.fileName()});

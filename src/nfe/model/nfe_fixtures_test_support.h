@@ -65,5 +65,8 @@ void NFeItens(TNFe &nfe, int itens);
 // Validates the XML with `xmllint --noout --schema .../nfe_v4.00.xsd`;
 // answers xmllint's messages, empty when the document is valid.
 QString ValidateWithXsd(const QString &xml);
+// The same against the schema package `pacote` of the shared schemas
+// ("PL_009_V4", or "PL_010e_v1.01" with the tax reform's groups).
+QString ValidateWithXsd(const QString &xml, const QString &pacote);
 
 } // namespace NFeFixtures

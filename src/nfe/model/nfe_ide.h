@@ -81,12 +81,15 @@ struct TIde {
     pcnConversao::TpcnTipoNFe tpNF = pcnConversao::tnEntrada;
     pcnConversao::TpcnDestinoOperacao idDest = pcnConversao::doInterna;
     int cMunFG = 0;
+    int cMunFGIBS = 0;   // municipality of the IBS/CBS taxable event; 0: not written
     TNFrefCollection NFref;
     pcnConversao::TpcnTipoImpressao tpImp = pcnConversao::tiSemGeracao;
     pcnConversao::TpcnTipoEmissao tpEmis = pcnConversao::teNormal;
     int cDV = 0;         // check digit of the key; set by the XML writer
     pcnConversao::TpcnTipoAmbiente tpAmb = pcnConversao::taProducao;
     pcnConversao::TpcnFinalidadeNFe finNFe = pcnConversao::fnNormal;
+    QString tpNFDebito;  // two digits, with finNFe 6; empty: not written
+    QString tpNFCredito; // two digits, with finNFe 5; empty: not written
     pcnConversao::TpcnConsumidorFinal indFinal = pcnConversao::cfNao;
     pcnConversao::TpcnPresencaComprador indPres = pcnConversao::pcNao;
     pcnConversao::TindIntermed indIntermed = pcnConversao::iiSemOperacao;

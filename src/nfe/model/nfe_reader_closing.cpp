@@ -6,6 +6,7 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_group_tables.h"
 #include "nfe/model/nfe_reader_fields.h"
+#include "nfe/model/nfe_reader_ibscbs.h"
 
 #include "fiscal/core/convert_error.h"
 
@@ -45,12 +46,16 @@ void TNFeR::LerTotal()
     if (l.rExtrai(1, QStringLiteral("total")).isEmpty())
         return;
     TTotal &total = NFe.Total;
+    if (!Texto(l, u"vNFTot").isEmpty())
+        total.vNFTot = Valor(l, u"vNFTot");
     if (!l.rExtrai(2, QStringLiteral("ICMSTot")).isEmpty())
         LerCampos(l, total.ICMSTot, tabelas::kICMSTot, Versao());
     if (!l.rExtrai(2, QStringLiteral("ISSQNtot")).isEmpty())
         LerCampos(l, total.ISSQNtot, tabelas::kISSQNtot, Versao());
     if (!l.rExtrai(2, QStringLiteral("retTrib")).isEmpty())
         LerCampos(l, total.retTrib, tabelas::kRetTrib, Versao());
+    if (!l.rExtrai(2, QStringLiteral("IBSCBSTot")).isEmpty())
+        LerIBSCBSTot(l, 2, total.IBSCBSTot.emplace());
 }
 
 void TNFeR::LerTransp()

@@ -5,6 +5,7 @@
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_group_tables.h"
 #include "nfe/model/nfe_reader_fields.h"
+#include "nfe/model/nfe_reader_ibscbs.h"
 #include "nfe/model/nfe_reader_icms.h"
 #include "nfe/model/nfe_reader_items.h"
 
@@ -78,6 +79,8 @@ void TNFeR::LerItem(TDetCollectionItem &item)
 {
     TLeitor &l = Leitor;
     item.infAdProd = Texto(l, u"infAdProd");
+    if (!Texto(l, u"vItem").isEmpty())
+        item.vItem = Valor(l, u"vItem");
 
     // prod is read even when absent: its fields then read empty.
     const bool temProd = !l.rExtrai(2, QStringLiteral("prod")).isEmpty();
@@ -197,6 +200,8 @@ void TNFeR::LerImposto(TImposto &imposto)
         LerCampos(l, imposto.COFINSST, tabelas::kCOFINSST, Versao());
     if (!l.rExtrai(3, QStringLiteral("ISSQN")).isEmpty())
         LerCampos(l, imposto.ISSQN, tabelas::kISSQN, Versao());
+    if (!l.rExtrai(3, QStringLiteral("IBSCBS")).isEmpty())
+        LerIBSCBS(l, 3, imposto.IBSCBS.emplace());
 }
 
 void TNFeR::LerImpostoICMS(TImposto &imposto)

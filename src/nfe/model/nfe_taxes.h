@@ -8,6 +8,8 @@
 //   t.PIS.CST = pcnConversao::pis01;
 #pragma once
 
+#include "nfe/model/nfe_ibscbs.h"
+
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/core/currency.h"
 
@@ -161,4 +163,5 @@ struct TImposto {
     TCOFINSST COFINSST;
     TISSQN ISSQN;
     TICMSUFDest ICMSUFDest;
+    std::optional<TIBSCBS> IBSCBS;   // absent: no IBSCBS group
 };

@@ -5,6 +5,8 @@
 //   nfe.Total.ICMSTot.vNF = Currency(150);
 #pragma once
 
+#include "nfe/model/nfe_ibscbs.h"
+
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/core/currency.h"
 #include "fiscal/core/date_time.h"
@@ -64,4 +66,6 @@ struct TTotal {
     TICMSTot ICMSTot;
     TISSQNtot ISSQNtot;
     TretTrib retTrib;
+    std::optional<TIBSCBSTot> IBSCBSTot;   // absent: no IBSCBSTot group
+    std::optional<Currency> vNFTot;        // W60; absent: not written
 };

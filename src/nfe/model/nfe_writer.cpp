@@ -34,6 +34,7 @@ constexpr qsizetype kTamanhoFinal = 8 * 1024;
 constexpr qsizetype kTamanhoPorItem = 1024;
 
 constexpr TCampoLayout kinfAdProd{u"V01", u"infAdProd", tcStr, 1, 500, 0, u"Informações adicionais do Produto"};
+constexpr TCampoLayout kvItem{u"VB01", u"vItem", tcDe2, 1, 15, 1, u"Valor Total do Item da NF-e"};
 constexpr TCampoLayout kurlChave{u"ZX03", u"urlChave", tcStr, 21, 85, 1,
                                  u"URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"};
 constexpr TCampoLayout kqrCode{u"ZX02", u"qrCode", tcStr, 100, 600, 1,
@@ -227,6 +228,8 @@ void TNFeW::GerarDet()
         if (item.pDevol > Currency(0))
             GerarDetDevol(i);
         Campo(kinfAdProd, item.infAdProd);
+        if (item.vItem)
+            Campo(kvItem, *item.vItem);
         Gerador.wGrupo(QStringLiteral("/det"));
     }
     if (n > kMaxItens)

@@ -39,11 +39,15 @@ constexpr TCampoLayout kIde_dhSaiEnt{u"B10", u"dhSaiEnt", tcStr, 25, 25, 0,
 constexpr TCampoLayout kIde_tpNF{u"B11", u"tpNF", tcStr, 1, 1, 1, u"Tipo do Documento Fiscal"};
 constexpr TCampoLayout kIde_idDest{u"B11a", u"idDest", tcStr, 1, 1, 1, u"Destino da Operação"};
 constexpr TCampoLayout kIde_cMunFG{u"B12", u"cMunFG", tcInt, 7, 7, 1, u"Código do Município FG"};
+constexpr TCampoLayout kIde_cMunFGIBS{u"B12a", u"cMunFGIBS", tcInt, 7, 7, 1,
+                                      u"Código do Município de consumo, fato gerador do IBS / CBS"};
 constexpr TCampoLayout kIde_tpImp{u"B21", u"tpImp", tcStr, 1, 1, 1, u"Formato de Impressão do Documento Auxiliar"};
 constexpr TCampoLayout kIde_tpEmis{u"B22", u"tpEmis", tcStr, 1, 1, 1, u"Forma de Emissão do DF-e"};
 constexpr TCampoLayout kIde_cDV{u"B23", u"cDV", tcInt, 1, 1, 1, u"Digito Verificador"};
 constexpr TCampoLayout kIde_tpAmb{u"B24", u"tpAmb", tcStr, 1, 1, 1, u"Identificação do Ambiente"};
 constexpr TCampoLayout kIde_finNFe{u"B25", u"finNFe", tcStr, 1, 1, 1, u"Finalidade de emissão da NFe"};
+constexpr TCampoLayout kIde_tpNFDebito{u"B25.1", u"tpNFDebito", tcStr, 2, 2, 0, u"Tipo de Nota de Débito"};
+constexpr TCampoLayout kIde_tpNFCredito{u"B25.2", u"tpNFCredito", tcStr, 2, 2, 0, u"Tipo de Nota de Crédito"};
 constexpr TCampoLayout kIde_indFinal{u"B25a", u"indFinal", tcStr, 1, 1, 1,
                                      u"Indicador de Operação com Consumidor Final"};
 constexpr TCampoLayout kIde_indPres{u"B25b", u"indPres", tcStr, 1, 1, 1,
@@ -186,6 +190,11 @@ void TNFeW::GerarIde()
     Campo(kIde_cMunFG, ide.cMunFG);
     if (!pcnAuxiliar::ValidarMunicipio(ide.cMunFG))
         Alerta(kIde_cMunFG, kConteudoInvalido);
+    if (ide.cMunFGIBS != 0) {
+        Campo(kIde_cMunFGIBS, ide.cMunFGIBS);
+        if (!pcnAuxiliar::ValidarMunicipio(ide.cMunFGIBS))
+            Alerta(kIde_cMunFGIBS, kConteudoInvalido);
+    }
     if (versao < 3.00)
         GerarIdeNFref();
     Campo(kIde_tpImp, TpImpToStr(ide.tpImp));
@@ -193,6 +202,8 @@ void TNFeW::GerarIde()
     Campo(kIde_cDV, ide.cDV);
     Campo(kIde_tpAmb, TpAmbToStr(ide.tpAmb));
     Campo(kIde_finNFe, FinNFeToStr(ide.finNFe));
+    Campo(kIde_tpNFDebito, ide.tpNFDebito);
+    Campo(kIde_tpNFCredito, ide.tpNFCredito);
     if (versao >= 3.00) {
         Campo(kIde_indFinal, ConsumidorFinalToStr(ide.indFinal));
         Campo(kIde_indPres, PresencaCompradorToStr(ide.indPres));

@@ -2,6 +2,7 @@
 // II, PIS, PISST, COFINS, COFINSST, ISSQN, ICMSUFDest, and the returned-goods
 // group impostoDevol.
 #include "nfe/model/nfe_writer_item_tables.h"
+#include "nfe/model/nfe_writer_ibscbs.h"
 
 #include "nfe/model/nfe.h"
 
@@ -241,6 +242,8 @@ void TNFeW::GerarDetImposto(int i)
     GerarDetImpostoCOFINSST(i);
     if (Positivo(imposto.ICMSUFDest.pICMSInterPart))
         GerarDetImpostoICMSUFDest(i);
+    if (imposto.IBSCBS)
+        GerarIBSCBS(Gerador, *imposto.IBSCBS);
     Gerador.wGrupo(u"/imposto"_s);
 }
 

@@ -1,6 +1,7 @@
 // The NF-e writer's groups after the items: total, transp, cobr, pag,
 // infIntermed, infAdic, exporta, compra, cana and infRespTec.
 #include "nfe/model/nfe_writer_item_tables.h"
+#include "nfe/model/nfe_writer_ibscbs.h"
 
 #include "nfe/model/nfe.h"
 
@@ -76,6 +77,8 @@ constexpr TCampoValor<TISSQNtot> kISSQNtot310[] = {
 };
 constexpr TCampoLayout kISSQNtot_cRegTrib{u"W22g", u"cRegTrib", tcStr, 1, 1, 0,
                                           u"Código do Regime Especial de Tributação"};
+
+constexpr TCampoLayout kvNFTot{u"W60", u"vNFTot", tcDe2, 1, 15, 1, u"Valor total da NF-e com IBS / CBS / IS"};
 
 // retTrib (W23)
 constexpr TCampoValor<TretTrib> kretTrib[] = {
@@ -206,6 +209,10 @@ void TNFeW::GerarTotal()
     GerarTotalICMSTotal();
     GerarTotalISSQNtot();
     GerarTotalretTrib();
+    if (NFe.Total.IBSCBSTot)
+        GerarIBSCBSTot(Gerador, *NFe.Total.IBSCBSTot);
+    if (NFe.Total.vNFTot)
+        Campo(kvNFTot, *NFe.Total.vNFTot);
     Gerador.wGrupo(u"/total"_s);
 }
 
