@@ -104,6 +104,6 @@ void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nf
         const TProdutoCadastro &p = venda.produtos.value(CodigoProduto(it.COD_PROD));
         classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB));
     }
-    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.toInt(), .modelo = ctx.numero.modelo, .emissao = ToQDateTime(ctx.agora).date()},
+    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = ctx.numero.modelo, .emissao = ToQDateTime(ctx.agora).date()},
                 classes);
 }

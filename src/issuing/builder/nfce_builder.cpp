@@ -6,6 +6,7 @@
 
 #include "data/dm_conexao.h"
 #include "data/shared_routines.h"
+#include "issuing/builder/ibscbs_simples_notice.h"
 #include "issuing/builder/nfce_document.h"
 #include "issuing/builder/number_reservation.h"
 #include "issuing/builder/register_checks.h"
@@ -75,6 +76,10 @@ bool TfrmConfFIS::fMontaNFCe(const TVendaNFCe &venda, int NumNFe, bool contigenc
         TContextoNFCe ctx = fContextoNFCe(num, contigencia);
         if (emissao)
             ctx.agora = *emissao;   // the emission time printed, and with it the key
+        if (const QString aviso = AvisoIbsCbsAntesDoEnvio(ctx.emitente.CRT.trimmed().left(1).toInt(),
+                                                           ToQDateTime(ctx.agora).date());
+            !aviso.isEmpty())
+            ShowMessage(aviso);
         MontaCabecalhoNFCe(venda, ctx, nfe);
 
         pMensagemLog(QStringLiteral("GERAÇÃO NFE - PASSO_B"));
