@@ -1,6 +1,7 @@
 #include "issuing/builder/ibscbs_document.h"
 
 #include "issuing/builder/nfce_document.h"
+#include "issuing/builder/nfe_note.h"
 #include "data/record_codes.h"
 #include "nfe/model/nfe.h"
 
@@ -105,5 +106,16 @@ void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nf
         classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB));
     }
     MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = ctx.numero.modelo, .emissao = ToQDateTime(ctx.agora).date()},
+                classes);
+}
+
+void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
+{
+    std::vector<TClassificacaoIbsCbs> classes;
+    for (const TItemNotaNFe &it : nota.itens) {
+        const TProdutoCadastro &p = nota.produtos.value(it.CODIG);
+        classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB));
+    }
+    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = 55, .emissao = nota.DTEMI},
                 classes);
 }

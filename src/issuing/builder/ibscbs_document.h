@@ -15,6 +15,7 @@
 
 struct TContextoNFCe;
 struct TDetCollectionItem;
+struct TNotaNFe;
 struct TVendaNFCe;
 class TNFe;
 
@@ -36,3 +37,5 @@ TIbsCbsNota MontaIbsCbs(TNFe &nfe, const TNotaIbsCbsEntrada &nota, std::span<con
 // The same for an NFC-e built from a sale: the issuer's CRT, the model and
 // the date of the context, each item's classification from its product.
 void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe);
+// The same for an NF-e built from a stored note (its date of issue DTEMI).
+void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe);
