@@ -105,7 +105,8 @@ void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nf
         const TProdutoCadastro &p = venda.produtos.value(CodigoProduto(it.COD_PROD));
         classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB));
     }
-    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = ctx.numero.modelo, .emissao = ToQDateTime(ctx.agora).date()},
+    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = ctx.numero.modelo, .emissao = ToQDateTime(ctx.agora).date(),
+                      .aliquotasPublicadas = ctx.aliquotasIbsCbs},
                 classes);
 }
 
@@ -116,6 +117,7 @@ void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
         const TProdutoCadastro &p = nota.produtos.value(it.CODIG);
         classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB));
     }
-    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = 55, .emissao = nota.DTEMI},
+    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = 55, .emissao = nota.DTEMI,
+                      .aliquotasPublicadas = ctx.aliquotasIbsCbs},
                 classes);
 }

@@ -2,6 +2,7 @@
 
 #include "fiscal/core/currency_literal_test_support.h"
 #include "issuing/builder/nfe_item_icms.h"
+#include "fiscal/core/ini_file.h"
 
 #include "testing/qstring_printer.h"
 
@@ -243,6 +244,26 @@ TEST(AliquotasIbsCbs, ByYearOfIssue)
     EXPECT_EQ(ValorItemIbsCbs(1000_c, n.itens[0], k2026), 1000_c);
     const TItemIbsCbsEntrada sem = Item("000", "000001", {.vProd = 1_c});
     EXPECT_THROW(CalculaIbsCbs({.crt = 3, .modelo = 55, .emissao = QDate(2027, 1, 4)}, {&sem, 1}), EAliquotaIbsCbs);
+}
+
+// A rate the authorities publish later, given in the settings: a comma or a
+// point, keys of other taxes and years ignored, a value that is no rate refused.
+TEST(AliquotasIbsCbs, FromTheSettings)
+{
+    TMemIniFile ini;
+    ini.SetText(u"[IBSCBS]\r\nCBS_2027=0,88\r\nIBSUF_2029=0.5\r\nOUTRA=1\r\nCBS_27=2\r\n"_s);
+    const std::vector<TAliquotaDatada> a = AliquotasIbsCbsDasConfiguracoes(ini);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].tributo, TTributoIbsCbs::Cbs);
+    EXPECT_EQ(a[0].anoInicio, 2027);
+    EXPECT_EQ(a[0].aliquota, 0.88_c);
+    EXPECT_EQ(a[1].tributo, TTributoIbsCbs::IbsUf);
+    EXPECT_EQ(a[1].aliquota, 0.5_c);
+    EXPECT_EQ(AliquotasIbsCbs(QDate(2027, 2, 1), a).cbs, 0.88_c);
+    for (const char *errado : {"[IBSCBS]\r\nCBS_2027=0,9%\r\n", "[IBSCBS]\r\nCBS_2027=-1\r\n"}) {
+        ini.SetText(QString::fromLatin1(errado));
+        EXPECT_THROW(AliquotasIbsCbsDasConfiguracoes(ini), EAliquotaIbsCbs) << errado;
+    }
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "issuing/builder/ibscbs_rates.h"
 
+#include "fiscal/core/ini_file.h"
+
+#include <QStringList>
+
 #include <array>
 
 namespace {
@@ -55,4 +59,28 @@ TAliquotasIbsCbs AliquotasIbsCbs(QDate emissao, std::span<const TAliquotaDatada>
     const int ano = emissao.year();
     return {Aliquota(TTributoIbsCbs::IbsUf, ano, publicadas), Aliquota(TTributoIbsCbs::IbsMun, ano, publicadas),
             Aliquota(TTributoIbsCbs::Cbs, ano, publicadas)};
+}
+
+std::vector<TAliquotaDatada> AliquotasIbsCbsDasConfiguracoes(const TMemIniFile &ini)
+{
+    const std::pair<const char *, TTributoIbsCbs> prefixos[] = {
+        {"IBSUF_", TTributoIbsCbs::IbsUf}, {"IBSMUN_", TTributoIbsCbs::IbsMun}, {"CBS_", TTributoIbsCbs::Cbs}};
+    QStringList chaves;
+    ini.ReadSection(QStringLiteral("IBSCBS"), chaves);
+    std::vector<TAliquotaDatada> aliquotas;
+    for (const QString &chave : chaves)
+        for (const auto &[prefixo, tributo] : prefixos) {
+            const QString p = QString::fromLatin1(prefixo);
+            bool ano = false;
+            const int a = chave.mid(p.size()).toInt(&ano);
+            if (!chave.startsWith(p, Qt::CaseInsensitive) || !ano || chave.size() != p.size() + 4)
+                continue;
+            const QString texto = ini.ReadString(QStringLiteral("IBSCBS"), chave, QString()).trimmed();
+            const std::optional<Currency> v = Currency::FromPlainDecimal(QString(texto).replace(u',', u'.').toStdU16String());
+            if (!v || *v < Currency() || *v > Currency(100))
+                throw EAliquotaIbsCbs(QStringLiteral("Alíquota inválida nas configurações (seção IBSCBS): %1=%2")
+                                          .arg(chave, texto));
+            aliquotas.push_back({tributo, a, a, *v, "configurações"});
+        }
+    return aliquotas;
 }

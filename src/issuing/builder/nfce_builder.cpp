@@ -6,6 +6,7 @@
 
 #include "data/dm_conexao.h"
 #include "data/shared_routines.h"
+#include "fiscal/core/ini_file.h"
 #include "issuing/builder/ibscbs_simples_notice.h"
 #include "issuing/builder/nfce_document.h"
 #include "issuing/builder/number_reservation.h"
@@ -59,6 +60,7 @@ TContextoNFCe TfrmConfFIS::fContextoNFCe(const TNumeroNFCe &num, bool contigenci
     ctx.agora = Now();
     ctx.homologacao = rgTipoAmb.ItemIndex == 1;
     ctx.contingencia = contigencia;
+    ctx.aliquotasIbsCbs = AliquotasIbsCbsDasConfiguracoes(TMemIniFile(FArquivoIni));
     return ctx;
 }
 
