@@ -174,8 +174,8 @@ TEST(CalculaIbsCbs, RefusedBeforeSending)
         {"UB22-20", "510", "510001", 55, "Item 1: CST 510 / cClassTrib 510001 exige gDif, que o programa não preenche"},
         {"UB13-40", "620", "620001", 55,
          "Item 1: CST 620 / cClassTrib 620001 exige gIBSCBSMono, que o programa não preenche"},
-        {"fixed rate", "220", "220001", 55,
-         "Item 1: cClassTrib 220001 tem alíquota do tipo \"Fixa\", que o programa não calcula"},
+        {"a rate of another kind", "830", "830001", 55,
+         "Item 1: cClassTrib 830001 tem alíquota do tipo \"Sem alíquota\", que o programa não calcula"},
     };
     for (const auto &c : casos) {
         const TItemIbsCbsEntrada item = Item(c.cst, c.cClassTrib, {.vProd = 10_c});
