@@ -2,6 +2,7 @@
 
 #include "registers/register_codes.h"
 
+#include "fiscal/codes/ibscbs_tables.h"
 #include "fiscal/core/number_format.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/window_helpers.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -104,6 +106,8 @@ TfrmCadProduto::TfrmCadProduto(TPrincipalCadastro principal, QWidget *owner)
     edCEST = digitos(7);
     edCoefi = valor();
     edFornecedor = NovoTexto(200);
+    edCstIbsCbs = digitos(3);
+    edClassTrib = digitos(6);
     AdicionarCampo(QStringLiteral("COD. BARRA"), QStringLiteral("BARRAC"), edCodBarra);
     AdicionarCampo(QStringLiteral("UN. PROD"), QStringLiteral("UNITA"), edUnProd);
     AdicionarCampo(QStringLiteral("PR. VENDA"), QStringLiteral("VENDA"), edPrVenda);
@@ -117,6 +121,8 @@ TfrmCadProduto::TfrmCadProduto(TPrincipalCadastro principal, QWidget *owner)
     AdicionarCampo(QStringLiteral("CEST"), QStringLiteral("CEST"), edCEST);
     AdicionarCampo(QStringLiteral("T. CONV."), QStringLiteral("COEFI"), edCoefi);
     AdicionarCampo(QStringLiteral("FORNECEDOR"), QStringLiteral("FORNECEDOR"), edFornecedor);
+    AdicionarCampo(QStringLiteral("CST IBS/CBS"), QStringLiteral("CST_IBSCBS"), edCstIbsCbs);
+    AdicionarCampo(QStringLiteral("CCLASSTRIB"), QStringLiteral("CCLASSTRIB"), edClassTrib);
 
     dbListaNCM = std::make_unique<TListaEscolha>(
         this, edClFiscal, std::vector<std::pair<QString, QString>>{{"N1", ""}, {"N3", "DESCRICAO"}});
@@ -131,12 +137,21 @@ TfrmCadProduto::TfrmCadProduto(TPrincipalCadastro principal, QWidget *owner)
                               QStringLiteral(" - ") + l.FieldByName("COMERC").AsString());
     });
 
+    dbListaClassTrib = std::make_unique<TListaEscolha>(
+        this, edClassTrib,
+        std::vector<std::pair<QString, QString>>{{"CCLASSTRIB", ""}, {"CST", ""}, {"NOME", ""}});
+    dbListaClassTrib->SetOnEscolha([this](const TClientDataSet &l) {
+        edClassTrib->setText(l.FieldByName("CCLASSTRIB").AsString());
+        edCstIbsCbs->setText(l.FieldByName("CST").AsString());
+    });
+
     SetOnExit(edPrVenda, [this] { edPrVendaExit(); });
     SetOnExit(edCoefi, [this] { edCoefiExit(); });
     SetOnExit(edICMS, [this] { edICMSExit(); });
     SetOnExit(edClFiscal, Guarded([this] { edClFiscalExit(); }));
     SetOnExit(edCEST, Guarded([this] { edCESTExit(); }));
     SetOnExit(edFornecedor, Guarded([this] { edFornecedorExit(); }));
+    SetOnExit(edClassTrib, Guarded([this] { edClassTribExit(); }));
     btLimparClick();   // the code field read-only from the start
 }
 
@@ -189,6 +204,24 @@ void TfrmCadProduto::edFornecedorExit()
     dbListaFornecedor->Mostrar(Linhas(*Principal().qryConsultaFB,
                                       QStringLiteral("select CODIGO, COMERC from ARQFOR order by CODIGO"),
                                       {QStringLiteral("CODIGO"), QStringLiteral("COMERC")}));
+}
+
+// An empty cClassTrib shows the codes valid today in an NF-e or an NFC-e;
+// a code of the table brings its CST.
+void TfrmCadProduto::edClassTribExit()
+{
+    const QString codigo = edClassTrib->text().trimmed();
+    if (!codigo.isEmpty()) {
+        if (const TClassTribIbsCbs *c = ClassTribIbsCbs(codigo))
+            edCstIbsCbs->setText(c->cst);
+        return;
+    }
+    const QDate hoje = QDate::currentDate();
+    std::vector<QStringList> linhas;
+    for (const TClassTribIbsCbs &c : TabelaClassTribIbsCbs())
+        if (c.ValidoEm(hoje) && (c.PermitidoNoModelo(55) || c.PermitidoNoModelo(65)))
+            linhas.push_back({c.codigo, c.cst, c.nome});
+    dbListaClassTrib->Mostrar(linhas);
 }
 
 QVariant TfrmCadProduto::ValorGravado(const TCampo &campo) const

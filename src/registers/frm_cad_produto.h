@@ -2,7 +2,8 @@
 // register window with 13-character codes right-aligned with blanks, the tax
 // codes the document builders copy, the amounts typed with the decimal comma,
 // and the pick lists of the NCM (the legacy ncm.dbf), the CEST codes and the
-// suppliers.
+// suppliers; the IBS/CBS cClassTrib chosen from the official table (codes
+// valid today in an NF-e or an NFC-e), which gives its CST.
 //
 //   TfrmCadProduto frm(principal, owner);
 //   frm.btNovoClick();                 // SEQ_PROD 100, product 101 stored: "          102", read-only
@@ -24,7 +25,8 @@ public:
     QLineEdit *edDescProd;     // "DESCRIÇÃO", DESCR (the base's name field)
     QLineEdit *edCodBarra, *edUnProd, *edPrVenda, *edClFiscal, *edCFOP, *edCST, *edCSOSN, *edICMS;
     QLineEdit *edCstPis, *edCstCofins, *edCEST, *edCoefi, *edFornecedor;
-    std::unique_ptr<TListaEscolha> dbListaNCM, dbListaCEst, dbListaFornecedor;
+    QLineEdit *edCstIbsCbs, *edClassTrib; // CST_IBSCBS, CCLASSTRIB; empty: the settings' default
+    std::unique_ptr<TListaEscolha> dbListaNCM, dbListaCEst, dbListaFornecedor, dbListaClassTrib;
 
     int &seqProd = seqCli;     // the last code number proposed
 
@@ -34,6 +36,7 @@ public:
     void edClFiscalExit();
     void edCESTExit();
     void edFornecedorExit();
+    void edClassTribExit();
 
 protected:
     QVariant ValorGravado(const TCampo &campo) const override;

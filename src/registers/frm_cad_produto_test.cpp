@@ -2,6 +2,7 @@
 #include "registers/register_codes.h"
 #include "registers/registers_test_support.h"
 
+#include "fiscal/codes/ibscbs_tables.h"
 #include "fiscal/core/ini_file.h"
 #include "platform/dbf/dbf_connection.h"
 #include "platform/dbf/testing/dbf_test_support.h"
@@ -184,6 +185,37 @@ TEST_F(ProdutoTest, NcmCestAndSupplierLists)
     EXPECT_EQ(Q(frm.edFornecedor->text()), Q(QString("00003 - DISTRIBUIDORA TRES")));
     Tecla(Qt::Key_Tab);
     EXPECT_EQ(Foco(), frm.btGravar);
+}
+
+// The IBS/CBS classification: an empty cClassTrib lists the codes of the
+// official table valid today in an NF-e or an NFC-e; the code chosen or
+// typed brings its CST; both are stored.
+TEST_F(ProdutoTest, ClassTribChosenFromTheOfficialTable)
+{
+    TfrmCadProduto frm(PrincipalProduto());
+    Mostrar(frm);
+    Clica(frm.btNovo);
+    Preenche(frm, "ARROZ 5KG");
+    Digita(frm.edClassTrib, "", false);
+    Tecla(Qt::Key_Tab);
+    ASSERT_TRUE(frm.dbListaClassTrib->Visivel());
+    int esperados = 0;
+    for (const TClassTribIbsCbs &c : TabelaClassTribIbsCbs())
+        esperados += c.ValidoEm(QDate::currentDate()) && (c.nfe || c.nfce);
+    EXPECT_EQ(frm.dbListaClassTrib->Linhas().RecordCount(), esperados);
+    EXPECT_LT(esperados, int(TabelaClassTribIbsCbs().size())); // 200025 and others are for no goods note
+    Screenshot(frm, "cadastro_produto_cclasstrib.png");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Q(frm.edClassTrib->text()), Q(QString("000001")));
+    EXPECT_EQ(Q(frm.edCstIbsCbs->text()), Q(QString("000")));
+
+    Digita(frm.edClassTrib, "200047", false);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Q(frm.edCstIbsCbs->text()), Q(QString("200")));
+    Clica(frm.btGravar);
+    EXPECT_EQ(frm.Estado(), TEstadoCadastro::Ocioso);
+    EXPECT_EQ(Q(Linhas("select CST_IBSCBS, CCLASSTRIB from ITENS where DESCR = 'ARROZ 5KG'")),
+              Q(QStringList{"200|200047"}));
 }
 
 // An amount that does not convert writes nothing; a database error keeps the

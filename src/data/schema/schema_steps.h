@@ -4,7 +4,7 @@
 //
 //   uBancoFB::pCarregaSql();
 //   uBancoFB::ComSql.Texto(1);     // "CREATE TABLE NFCE_CAPA (..."
-//   uBancoFB::ComSql.Texto(235);   // "" (the first empty entry ends a run)
+//   uBancoFB::ComSql.Texto(237);   // "" (the first empty entry ends a run)
 #pragma once
 
 #include <QList>

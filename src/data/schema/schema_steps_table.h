@@ -405,6 +405,9 @@ END)"},
      u"SELECT COALESCE(NR_NF, '(nulo)') || '/' || COALESCE(SERIE, '(nulo)') || ' (' || COUNT(*) || ')' "
      u"FROM ARQ_SAI GROUP BY NR_NF, SERIE HAVING COUNT(*) > 1 AND (NR_NF IS NOT NULL OR SERIE IS NOT NULL) "
      u"ORDER BY 1"},
+    // A product's IBS/CBS CST and cClassTrib; empty: the settings' default.
+    {235, u"ALTER TABLE ITENS ADD CST_IBSCBS VARCHAR(3)"},
+    {236, u"ALTER TABLE ITENS ADD CCLASSTRIB VARCHAR(6)"},
     // A supplier's IBS and CBS on the goods receipt's lines.
     {237, u"ALTER TABLE COMPRAS_ITENS ADD CST_IBSCBS VARCHAR(3), ADD CCLASSTRIB VARCHAR(6), "
           u"ADD BC_IBSCBS NUMERIC(16,2), ADD ALIQ_IBSUF NUMERIC(7,4), ADD VLR_IBSUF NUMERIC(16,2), "

@@ -6,6 +6,8 @@
 
 #include "data/dm_conexao.h"
 #include "data/shared_routines.h"
+#include "fiscal/core/ini_file.h"
+#include "issuing/builder/ibscbs_simples_notice.h"
 #include "issuing/builder/nfce_document.h"
 #include "issuing/builder/number_reservation.h"
 #include "issuing/builder/register_checks.h"
@@ -61,6 +63,7 @@ TContextoNFCe fContextoNFCe(const TContextoEmissao &r, const TNumeroNFCe &num, b
     ctx.agora = Now();
     ctx.homologacao = r.conf.rgTipoAmb.ItemIndex == 1;
     ctx.contingencia = contigencia;
+    ctx.aliquotasIbsCbs = AliquotasIbsCbsDasConfiguracoes(TMemIniFile(FArquivoIni));
     return ctx;
 }
 
@@ -79,6 +82,10 @@ bool fMontaNFCe(TContextoEmissao &r, const TVendaNFCe &venda, int NumNFe, bool c
         TContextoNFCe ctx = fContextoNFCe(r, num, contigencia);
         if (emissao)
             ctx.agora = *emissao;   // the emission time printed, and with it the key
+        if (const QString aviso = AvisoIbsCbsAntesDoEnvio(ctx.emitente.CRT.trimmed().left(1).toInt(),
+                                                           ToQDateTime(ctx.agora).date());
+            !aviso.isEmpty())
+            ShowMessage(aviso);
         MontaCabecalhoNFCe(venda, ctx, nfe);
 
         pMensagemLog(QStringLiteral("GERAÇÃO NFE - PASSO_B"));

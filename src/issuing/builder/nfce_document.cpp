@@ -10,6 +10,7 @@
 #include "fiscal/core/currency_shares.h"
 #include "fiscal/core/plain_decimal.h"
 #include "issuing/builder/document_parts.h"
+#include "issuing/builder/ibscbs_document.h"
 #include "issuing/builder/nfe_item_icms.h"
 #include "issuing/builder/register_checks.h"
 #include "nfe/model/nfe.h"
@@ -224,6 +225,8 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
         }
         m.itens.push_back(std::move(montado));
     }
+    if (m.ItensOk())
+        MontaIbsCbsNFCe(venda, ctx, nfe);
 
     TICMSTot &tot = nfe.Total.ICMSTot;
     tot.vBC = s.vTotBCIcms;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "fiscal/core/date_time.h"
+#include "issuing/builder/ibscbs_rates.h"
 #include "issuing/builder/nfce_sale.h"
 #include "issuing/builder/number_reservation.h"
 #include "issuing/issuing_service.h"
@@ -34,6 +35,7 @@ struct TContextoNFCe {
     bool homologacao = false;        // else production
     bool contingencia = false;       // offline issue
     QString falhaItens;              // when not empty, every item fails with this cause (the legacy folder did not open)
+    std::vector<TAliquotaDatada> aliquotasIbsCbs; // the IBS/CBS rates the settings give
 };
 
 // One item of the sale as the build left it.

@@ -73,14 +73,15 @@ QHash<QString, TProdutoCadastro> LerProdutosCadastro(TZConnection &con, const QS
     // As bound values, some hundred a statement.
     QHash<QString, TProdutoCadastro> produtos;
     LerEmLotes(con,
-               QStringLiteral("select CODIG, CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS, ICMG "
-                              "from ITENS where CODIG in (%1)"),
+               QStringLiteral("select CODIG, CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS, ICMG, CST_IBSCBS, "
+                              "CCLASSTRIB from ITENS where CODIG in (%1)"),
                codigos, 500, [&produtos](const TZQuery &prod) {
                    const QString codig = Texto(prod, "CODIG");
                    if (!produtos.contains(codig))
                        produtos.insert(codig, {Texto(prod, "CLFISCAL"), Texto(prod, "CFOP"), Texto(prod, "UNITA"),
                                                Texto(prod, "CEST"), Texto(prod, "CST"), Texto(prod, "CSTS"),
-                                               Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Valor(prod, "ICMG")});
+                                               Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Valor(prod, "ICMG"),
+                                               Texto(prod, "CST_IBSCBS"), Texto(prod, "CCLASSTRIB")});
                });
     return produtos;
 }

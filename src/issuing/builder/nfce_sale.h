@@ -38,6 +38,7 @@ struct TPagamentoVendaNFCe {
 struct TProdutoCadastro {
     QString CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS;
     Currency ICMG;
+    QString CST_IBSCBS{}, CCLASSTRIB{}; // empty: the default classification
 };
 
 struct TVendaNFCe {

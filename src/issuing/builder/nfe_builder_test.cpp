@@ -35,7 +35,7 @@ public:
     {
         TNotasFiscais &notas = *dm.FisNFCE.NotasFiscais();
         notas.Assinar();
-        return NFeFixtures::ValidateWithXsd(notas.Items(0).XMLAssinado());
+        return NFeFixtures::ValidateWithXsd(notas.Items(0).XMLAssinado(), u"PL_010e_v1.01"_s);
     }
     bool resultado = false;
 };

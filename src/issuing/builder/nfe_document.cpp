@@ -6,6 +6,7 @@
 #include "fiscal/codes/states.h"
 #include "fiscal/core/convert_error.h"
 #include "issuing/builder/document_parts.h"
+#include "issuing/builder/ibscbs_document.h"
 #include "issuing/builder/nfe_item_icms.h"
 #include "issuing/builder/register_checks.h"
 #include "data/vehicle_plate.h"
@@ -287,6 +288,12 @@ QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe)
     tot.vII = Currency();
     tot.vIPI = s.vTotIPI;
     tot.vNF = ValorTotalNFe(tot);
+    if (falhas.isEmpty())
+        try {
+            MontaIbsCbsNFe(nota, ctx, nfe);
+        } catch (const std::exception &e) {
+            falhas << QString::fromUtf8(e.what());
+        }
 
     try {
         MontaTransporte(nota, nfe);

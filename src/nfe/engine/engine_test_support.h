@@ -95,14 +95,18 @@ inline QString ValidarArquivo(const QString &arquivo, const QString &esquema)
 
 // Empty when xmllint accepts the stored note (an nfeProc, or an NFe not yet
 // authorised) against the schema of both layout packages in force
-// (PL_009_V4 and PL_010e_v1.01); else their output, each named.
+// (PL_009_V4 and PL_010e_v1.01; a note with the IBS/CBS groups only the
+// latter, which defines them); else their output, each named.
 inline QString ValidarNotaNosLeiautes(const QString &arquivo)
 {
     QFile f(arquivo);
-    const bool proc = f.open(QIODevice::ReadOnly) && f.readAll().contains("<nfeProc");
+    const QByteArray conteudo = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const bool proc = conteudo.contains("<nfeProc");
     const QString esquema = proc ? QStringLiteral("procNFe_v4.00.xsd") : QStringLiteral("nfe_v4.00.xsd");
     QStringList falhas;
     for (const char *pacote : {"PL_009_V4", "PL_010e_v1.01"}) {
+        if (conteudo.contains("<IBSCBS>") && QLatin1String(pacote) == QLatin1String("PL_009_V4"))
+            continue;
         QString saida;
         const QString xsd = vnftest::SharedDir() + QStringLiteral("/schemas/") + QLatin1String(pacote) + u'/' + esquema;
         if (Executar(QStringLiteral("xmllint"),

@@ -1,0 +1,123 @@
+#include "issuing/builder/ibscbs_document.h"
+
+#include "issuing/builder/nfce_document.h"
+#include "issuing/builder/nfe_note.h"
+#include "data/record_codes.h"
+#include "nfe/model/nfe.h"
+
+namespace {
+
+std::optional<TIBSCBSRed> Reducao(const TTributoItemIbsCbs &t)
+{
+    if (!t.gRed)
+        return std::nullopt;
+    return TIBSCBSRed{t.pRedAliq, t.pAliqEfet};
+}
+
+TIBSCBS Grupo(const TIbsCbsItem &i)
+{
+    TIBSCBS g;
+    g.CST = i.cst;
+    g.cClassTrib = i.cClassTrib;
+    if (!i.gIBSCBS)
+        return g;
+    TCIBS &c = g.gIBSCBS.emplace();
+    c.vBC = i.vBC;
+    c.gIBSUF.pIBSUF = i.uf.aliquota;
+    c.gIBSUF.gRed = Reducao(i.uf);
+    c.gIBSUF.vIBSUF = i.uf.valor;
+    c.gIBSMun.pIBSMun = i.mun.aliquota;
+    c.gIBSMun.gRed = Reducao(i.mun);
+    c.gIBSMun.vIBSMun = i.mun.valor;
+    c.vIBS = i.vIBS;
+    c.gCBS.pCBS = i.cbs.aliquota;
+    c.gCBS.gRed = Reducao(i.cbs);
+    c.gCBS.vCBS = i.cbs.valor;
+    return g;
+}
+
+TIBSCBSTot Totais(const TIbsCbsTotal &t)
+{
+    TIBSCBSTot g;
+    g.vBCIBSCBS = t.vBCIBSCBS;
+    TIBSTot &ibs = g.gIBS.emplace();
+    ibs.gIBSUF = {t.vDifUF, t.vDevTribUF, t.vIBSUF};
+    ibs.gIBSMun = {t.vDifMun, t.vDevTribMun, t.vIBSMun};
+    ibs.vIBS = t.vIBS;
+    ibs.vCredPres = t.vCredPres;
+    ibs.vCredPresCondSus = t.vCredPresCondSus;
+    g.gCBS = TCBSTot{t.vDifCBS, t.vDevTribCBS, t.vCBS, t.vCredPresCBS, t.vCredPresCondSusCBS};
+    return g;
+}
+
+} // namespace
+
+TClassificacaoIbsCbs ClassificacaoIbsCbs(const QString &cst, const QString &cClassTrib)
+{
+    if (cst.trimmed().isEmpty() && cClassTrib.trimmed().isEmpty())
+        return {QStringLiteral("000"), QStringLiteral("000001")};
+    return {cst.trimmed(), cClassTrib.trimmed()};
+}
+
+TValoresItemIbsCbs ValoresIbsCbsDoItem(const TDetCollectionItem &item)
+{
+    const TProd &p = item.Prod;
+    const TImposto &t = item.Imposto;
+    return {.vProd = p.vProd,
+            .vFrete = p.vFrete,
+            .vSeg = p.vSeg,
+            .vOutro = p.vOutro,
+            .vII = t.II.vII,
+            .vDesc = p.vDesc,
+            .vPIS = t.PIS.vPIS,
+            .vCOFINS = t.COFINS.vCOFINS,
+            .vICMS = t.ICMS.vICMS,
+            .vICMSUFDest = t.ICMSUFDest.vICMSUFDest,
+            .vFCP = t.ICMS.vFCP,
+            .vFCPUFDest = t.ICMSUFDest.vFCPUFDest,
+            .vISSQN = t.ISSQN.vISSQN,
+            .vPISST = t.PISST.vPIS,
+            .vCOFINSST = t.COFINSST.vCOFINS};
+}
+
+TIbsCbsNota MontaIbsCbs(TNFe &nfe, const TNotaIbsCbsEntrada &nota, std::span<const TClassificacaoIbsCbs> classes)
+{
+    if (classes.size() != size_t(nfe.Det.Count()))
+        throw std::invalid_argument("MontaIbsCbs: one classification per item");
+    std::vector<TItemIbsCbsEntrada> itens;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const TClassificacaoIbsCbs &c = classes[size_t(i)];
+        itens.push_back({c.cst, c.cClassTrib, ValoresIbsCbsDoItem(nfe.Det[i])});
+    }
+    const TIbsCbsNota n = CalculaIbsCbs(nota, itens);
+    if (!n.total.grupo)
+        return n;
+    for (size_t i = 0; i < n.itens.size(); ++i)
+        nfe.Det[int(i)].Imposto.IBSCBS = Grupo(n.itens[i]);
+    nfe.Total.IBSCBSTot = Totais(n.total);
+    return n;
+}
+
+void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe)
+{
+    std::vector<TClassificacaoIbsCbs> classes;
+    for (const TItemVendaNFCe &it : venda.itens) {
+        const TProdutoCadastro &p = venda.produtos.value(CodigoProduto(it.COD_PROD));
+        classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB));
+    }
+    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = ctx.numero.modelo, .emissao = ToQDateTime(ctx.agora).date(),
+                      .aliquotasPublicadas = ctx.aliquotasIbsCbs},
+                classes);
+}
+
+void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
+{
+    std::vector<TClassificacaoIbsCbs> classes;
+    for (const TItemNotaNFe &it : nota.itens) {
+        const TProdutoCadastro &p = nota.produtos.value(it.CODIG);
+        classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB));
+    }
+    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = 55, .emissao = nota.DTEMI,
+                      .aliquotasPublicadas = ctx.aliquotasIbsCbs},
+                classes);
+}

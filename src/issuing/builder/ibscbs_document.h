@@ -1,0 +1,41 @@
+// The IBS/CBS of a built document: each item's figures of the base taken
+// from its det, the computation of ibscbs_item.h, and its result written into
+// the items' IBSCBS groups and the totals' IBSCBSTot. A regime or a date
+// without the group leaves the document as it was.
+//
+//   const TClassificacaoIbsCbs classes[] = {ClassificacaoIbsCbs(prod.CST_IBSCBS, prod.CCLASSTRIB)};
+//   MontaIbsCbs(nfe, {.crt = 3, .modelo = 65, .emissao = QDate(2026, 3, 2)}, classes);
+//   nfe.Det[0].Imposto.IBSCBS->gIBSCBS->gCBS.vCBS;      // the item's CBS
+//   nfe.Total.IBSCBSTot->gCBS->vCBS;                    // their sum
+#pragma once
+
+#include "issuing/builder/ibscbs_item.h"
+
+#include <span>
+
+struct TContextoNFCe;
+struct TDetCollectionItem;
+struct TNotaNFe;
+struct TVendaNFCe;
+class TNFe;
+
+// An item's CST and cClassTrib.
+struct TClassificacaoIbsCbs {
+    QString cst, cClassTrib;
+};
+
+// The product's, or the default (CST 000, cClassTrib 000001) for a product without them.
+TClassificacaoIbsCbs ClassificacaoIbsCbs(const QString &cst, const QString &cClassTrib);
+
+// The figures of an item's base (UB16-10) as its det carries them.
+TValoresItemIbsCbs ValoresIbsCbsDoItem(const TDetCollectionItem &item);
+
+// Computes and writes the groups of every item (classes[i] of det i) and the
+// totals. Raises as CalculaIbsCbs does, the document untouched then.
+TIbsCbsNota MontaIbsCbs(TNFe &nfe, const TNotaIbsCbsEntrada &nota, std::span<const TClassificacaoIbsCbs> classes);
+
+// The same for an NFC-e built from a sale: the issuer's CRT, the model and
+// the date of the context, each item's classification from its product.
+void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe);
+// The same for an NF-e built from a stored note (its date of issue DTEMI).
+void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe);
