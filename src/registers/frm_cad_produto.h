@@ -24,6 +24,7 @@ public:
     QLineEdit *edDescProd;     // "DESCRIÇÃO", DESCR (the base's name field)
     QLineEdit *edCodBarra, *edUnProd, *edPrVenda, *edClFiscal, *edCFOP, *edCST, *edCSOSN, *edICMS;
     QLineEdit *edCstPis, *edCstCofins, *edCEST, *edCoefi, *edFornecedor;
+    QLineEdit *edRedBC, *edRedBCST;   // reductions of the ICMS and ST bases, in percent (empty: none)
     std::unique_ptr<TListaEscolha> dbListaNCM, dbListaCEst, dbListaFornecedor;
 
     int &seqProd = seqCli;     // the last code number proposed

@@ -366,7 +366,7 @@ TEST_F(StartupTest, AnUpgradeOverRepeatedNoteNumbersNamesThemAndTheNextStartAdds
 {
     WriteSettings("[PARAM_CONEXBD]\r\ncamDBF=" + legacy + "\r\ncamFDB=" + dbPath +
                   "\r\nHostFDB=LOCALHOST\r\nSERVIDOR=1\r\n[PARAM_ATUFB]\r\nAutomatica=1\r\nSeqAtu=" +
-                  QString::number(uBancoFB::kUltimoPasso - 1) + "\r\n[CONTROLE_USUARIO]\r\nSenhaAdmin=" +
+                  QString::number(233) + "\r\n[CONTROLE_USUARIO]\r\nSenhaAdmin=" +
                   kSenhaAdmin + "\r\nIteracoesSenha=1000\r\n");
     CompanyRow();
     Sql("alter table ARQ_SAI drop constraint UNQ_ARQ_SAI_NR_NF_SERIE");
@@ -377,7 +377,7 @@ TEST_F(StartupTest, AnUpgradeOverRepeatedNoteNumbersNamesThemAndTheNextStartAdds
     boxes.Expect("Atualização 00000234 não executada: registros repetidos\r000042/001 (2)\r"
                  "Renumere ou exclua os registros repetidos acima, deixando um de cada; a atualização será "
                  "executada no próximo início do programa ou em \"ATUALIZAR FB\".\r" +
-                     uBancoFB::ComSql.Texto(uBancoFB::kUltimoPasso),
+                     uBancoFB::ComSql.Texto(234),
                  "vnFiscor");
     modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
     {

@@ -4,7 +4,7 @@
 //
 //   uBancoFB::pCarregaSql();
 //   uBancoFB::ComSql.Texto(1);     // "CREATE TABLE NFCE_CAPA (..."
-//   uBancoFB::ComSql.Texto(235);   // "" (the first empty entry ends a run)
+//   uBancoFB::ComSql.Texto(238);   // "" (the first empty entry ends a run)
 #pragma once
 
 #include <QList>
@@ -15,7 +15,7 @@
 namespace uBancoFB {
 
 // The last step of the schema the program runs on.
-constexpr int kUltimoPasso = 234;
+constexpr int kUltimoPasso = 237;
 
 // Step numbers are shown with eight digits.
 constexpr int kMaxPasso = 99999999;
@@ -43,7 +43,7 @@ private:
 
 extern TComSql ComSql;
 
-// Fills entries 1 to 234 (91 to 98 twice, the second filling standing).
+// Fills entries 1 to 237 (91 to 98 twice, the second filling standing).
 void pCarregaSql();
 
 } // namespace uBancoFB

@@ -405,6 +405,11 @@ END)"},
      u"SELECT COALESCE(NR_NF, '(nulo)') || '/' || COALESCE(SERIE, '(nulo)') || ' (' || COUNT(*) || ')' "
      u"FROM ARQ_SAI GROUP BY NR_NF, SERIE HAVING COUNT(*) > 1 AND (NR_NF IS NOT NULL OR SERIE IS NOT NULL) "
      u"ORDER BY 1"},
+    // A product's reductions of the ICMS base and of the ST base, in percent.
+    {235, u"ALTER TABLE ITENS ADD PREDBC NUMERIC(9,4)"},
+    {236, u"ALTER TABLE ITENS ADD PREDBCST NUMERIC(9,4)"},
+    // The reduction of an NF-e item's ST base (its ICMS base's is REDUCAO).
+    {237, u"ALTER TABLE ARQ_SAI1 ADD REDUCAOST NUMERIC(9,4)"},
 };
 
 // The second text of step 98 (the same table, other spacing).

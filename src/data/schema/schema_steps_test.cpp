@@ -6,13 +6,13 @@
 
 using uBancoFB::ComSql;
 
-TEST(pCarregaSql, FillsSteps1To234AndNothingElse)
+TEST(pCarregaSql, FillsSteps1To237AndNothingElse)
 {
     uBancoFB::pCarregaSql();
     EXPECT_TRUE(ComSql.Texto(0).isEmpty());
-    for (int n = 1; n <= 234; ++n)
+    for (int n = 1; n <= 237; ++n)
         EXPECT_FALSE(ComSql.Texto(n).trimmed().isEmpty()) << n;
-    EXPECT_TRUE(ComSql.Texto(235).isEmpty());
+    EXPECT_TRUE(ComSql.Texto(238).isEmpty());
     EXPECT_TRUE(ComSql.Texto(uBancoFB::kMaxPasso).isEmpty());
     // The second filling of 98 stands: the same table in other spacing.
     EXPECT_TRUE(ComSql.Texto(98).startsWith("CREATE TABLE AJUSTE_EST ( CODIGO_AJUS INTEGER NOT NULL,"));

@@ -25,7 +25,7 @@ const std::map<QString, QString> kColunasReferencia = {
     {"NFCE_LOTE",
      "REG INTEGER NOT NULL, DATA DATE NOT NULL, HORA TIME NOT NULL, NOTA INTEGER NOT NULL, COMANDO VARCHAR(200) NOT NULL, RETORNO BLOB NOT NULL"},
     {"ITENS",
-     "CODIG VARCHAR(13), BARRAC VARCHAR(14), DESCR VARCHAR(120), UNITA VARCHAR(6), VENDA NUMERIC(16,2), COEFI NUMERIC(8,4), CLFISCAL VARCHAR(13), CFOP VARCHAR(4), CEST VARCHAR(7), CST VARCHAR(3), ICMG NUMERIC(8,2), CSTS VARCHAR(3), CSTPIS VARCHAR(2), CSTCOFINS VARCHAR(2), ESTOQUE DOUBLE PRECISION, FORNECEDOR VARCHAR(200), CUSTO NUMERIC(16,2), ICM_ST NUMERIC(4,2), SUBIV NUMERIC(4,2), IPI NUMERIC(4,2), PLIQUI NUMERIC(4,2), PBRUTO NUMERIC(4,2)"},
+     "CODIG VARCHAR(13), BARRAC VARCHAR(14), DESCR VARCHAR(120), UNITA VARCHAR(6), VENDA NUMERIC(16,2), COEFI NUMERIC(8,4), CLFISCAL VARCHAR(13), CFOP VARCHAR(4), CEST VARCHAR(7), CST VARCHAR(3), ICMG NUMERIC(8,2), CSTS VARCHAR(3), CSTPIS VARCHAR(2), CSTCOFINS VARCHAR(2), ESTOQUE DOUBLE PRECISION, FORNECEDOR VARCHAR(200), CUSTO NUMERIC(16,2), ICM_ST NUMERIC(4,2), SUBIV NUMERIC(4,2), IPI NUMERIC(4,2), PLIQUI NUMERIC(4,2), PBRUTO NUMERIC(4,2), PREDBC NUMERIC(9,4), PREDBCST NUMERIC(9,4)"},
     {"ARQCLIC",
      "CODIGO VARCHAR(5), COMERC VARCHAR(80), CGC VARCHAR(18), UF VARCHAR(2), FANTASI VARCHAR(80), ENDERECO VARCHAR(50), NUMERO VARCHAR(6), COMPL VARCHAR(10), BAIRRO VARCHAR(45), MUN VARCHAR(45), CEP VARCHAR(10), FONE VARCHAR(15), IMUNI VARCHAR(14), IESTA VARCHAR(15), TIPO VARCHAR(1), EMAIL VARCHAR(50)"},
     {"ARQFOR",
@@ -51,7 +51,7 @@ const std::map<QString, QString> kColunasReferencia = {
     {"ARQ_SAI",
      "NR_NF VARCHAR(10), DTEMI DATE, DTENT DATE, SERIE VARCHAR(3), COD VARCHAR(4), UF VARCHAR(2), VR_CONT NUMERIC(16,2), LIQUOTA NUMERIC(16,2), BA_ICM NUMERIC(16,2), IS_ICM NUMERIC(16,2), VR_ICM NUMERIC(16,2), BA_IPI NUMERIC(16,2), IS_IPI NUMERIC(16,2), VR_IPI NUMERIC(16,2), OUTRAS NUMERIC(16,2), PERIODO DATE, OBS VARCHAR(1), SERVICO VARCHAR(1), ESPE VARCHAR(5), CGC1 VARCHAR(18), FIRMA VARCHAR(45), CODIGO VARCHAR(5), SUBBAS NUMERIC(16,2), SUBICM NUMERIC(16,2), CONDPA VARCHAR(100), REPRES VARCHAR(18), HORAS VARCHAR(5), MARCA VARCHAR(10), NUMERO VARCHAR(10), LIQUIDO VARCHAR(15), BRUTO VARCHAR(15), VR_FRE NUMERIC(16,2), FRETE VARCHAR(1), SEGURO NUMERIC(16,2), DESPESA NUMERIC(16,2), PLACA VARCHAR(12), QUANTRA VARCHAR(12), ESPETRA VARCHAR(24), COBRAN VARCHAR(100), ENTREG VARCHAR(100), ENTRE1 VARCHAR(100), ENTRE2 VARCHAR(100), ENTRE3 VARCHAR(100), ENTRE4 VARCHAR(100), ENTRE5 VARCHAR(100), TOTDUP NUMERIC(16,2), TOTDUP2 NUMERIC(16,2), OBSIS VARCHAR(100), TIPAG VARCHAR(2), CORPO1 VARCHAR(100), CORPO2 VARCHAR(100), CORPO3 VARCHAR(100), CORPO4 VARCHAR(100), CORPO5 VARCHAR(100), CORPO6 VARCHAR(100), TPRODU NUMERIC(16,2), CONTATO VARCHAR(30), MODELO VARCHAR(2), PROTO VARCHAR(200), DESCONTO NUMERIC(16,2), ENTRE6 VARCHAR(100), ENTRE7 VARCHAR(100), ENTRE8 VARCHAR(100), ENTRE9 VARCHAR(100), ENTRE10 VARCHAR(100), ENTRE11 VARCHAR(100), ENTRE12 VARCHAR(100), ENTRE13 VARCHAR(100), ENTRE14 VARCHAR(100), TBAND VARCHAR(2), STATUS_NFE VARCHAR(50), FIL1 VARCHAR(1), CGC3 VARCHAR(18), FIRMA3 VARCHAR(45), CAM_XML VARCHAR(400), CHAVE_NF VARCHAR(44), STATUS_NF VARCHAR(25), PROT_NF_CANC VARCHAR(30), DT_ENVIO_CANC DATE, HORA_ENVIO_CANC TIME"},
     {"ARQ_SAI1",
-     "NR_NF VARCHAR(8), ESPE VARCHAR(5), MODELO VARCHAR(5), SEQ NUMERIC(16,2), CODIG VARCHAR(13), DESCR VARCHAR(130), UNI VARCHAR(6), CST VARCHAR(3), QTD NUMERIC(18,6), UNITARIO NUMERIC(18,6), TOTAL NUMERIC(12,2), ALIQIC NUMERIC(11,2), ICM NUMERIC(12,2), BAICM NUMERIC(12,2), BAIPI NUMERIC(12,2), ALIQIP NUMERIC(11,2), IPI NUMERIC(12,2), REDUCAO NUMERIC(9,4), CFOP VARCHAR(4), DTEN DATE, CSTS VARCHAR(3), VRDESC NUMERIC(12,2), CSTIPI VARCHAR(2), CSTPIS VARCHAR(2), CSTCOF VARCHAR(2), ALCOF NUMERIC(10,2), ALPIS NUMERIC(10,2), MVA NUMERIC(6,2), TR VARCHAR(1), ORIGEM VARCHAR(1), ALIQST NUMERIC(12,4), ICMSST NUMERIC(16,4), BASEST NUMERIC(16,4), FRETE NUMERIC(12,2), MODBC VARCHAR(1), MODBST VARCHAR(1), CALC_IPI VARCHAR(1), PLIQ NUMERIC(10,4), PBRUTO NUMERIC(10,4), RISENTO NUMERIC(10,4), ROUTRASDES NUMERIC(10,4), SEGURO NUMERIC(10,4), ROUTRAS NUMERIC(10,4)"},
+     "NR_NF VARCHAR(8), ESPE VARCHAR(5), MODELO VARCHAR(5), SEQ NUMERIC(16,2), CODIG VARCHAR(13), DESCR VARCHAR(130), UNI VARCHAR(6), CST VARCHAR(3), QTD NUMERIC(18,6), UNITARIO NUMERIC(18,6), TOTAL NUMERIC(12,2), ALIQIC NUMERIC(11,2), ICM NUMERIC(12,2), BAICM NUMERIC(12,2), BAIPI NUMERIC(12,2), ALIQIP NUMERIC(11,2), IPI NUMERIC(12,2), REDUCAO NUMERIC(9,4), CFOP VARCHAR(4), DTEN DATE, CSTS VARCHAR(3), VRDESC NUMERIC(12,2), CSTIPI VARCHAR(2), CSTPIS VARCHAR(2), CSTCOF VARCHAR(2), ALCOF NUMERIC(10,2), ALPIS NUMERIC(10,2), MVA NUMERIC(6,2), TR VARCHAR(1), ORIGEM VARCHAR(1), ALIQST NUMERIC(12,4), ICMSST NUMERIC(16,4), BASEST NUMERIC(16,4), FRETE NUMERIC(12,2), MODBC VARCHAR(1), MODBST VARCHAR(1), CALC_IPI VARCHAR(1), PLIQ NUMERIC(10,4), PBRUTO NUMERIC(10,4), RISENTO NUMERIC(10,4), ROUTRASDES NUMERIC(10,4), SEGURO NUMERIC(10,4), ROUTRAS NUMERIC(10,4), REDUCAOST NUMERIC(9,4)"},
 };
 
 const QStringList kRestricoesReferencia = {
@@ -115,12 +115,12 @@ TEST(pAtualizaFB, NewDatabaseFromMarkZeroEndsWithTheProgramsSchema)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
     }
-    EXPECT_EQ(mark.texto, "234");
-    EXPECT_EQ(mark.salvo, "234");
+    EXPECT_EQ(mark.texto, "237");
+    EXPECT_EQ(mark.salvo, "237");
     EXPECT_EQ(mark.salvamentos, 1);
-    ASSERT_EQ(mark.passos.size(), 234);
+    ASSERT_EQ(mark.passos.size(), 237);
     EXPECT_EQ(mark.passos.front(), 1);
-    EXPECT_EQ(mark.passos.back(), 234);
+    EXPECT_EQ(mark.passos.back(), 237);
 
     const SchemaCatalog c = LerCatalogo(db.connection);
     EXPECT_EQ(c.colunas.size(), kColunasReferencia.size());
@@ -210,7 +210,7 @@ TEST(pAtualizaFB, FromMark175TheMoneyColumnsKeepEveryCentAndMoveToTheEnd)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
         EXPECT_EQ(mark.passos.front(), 176);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "237");
     }
     const SchemaCatalog c = LerCatalogo(db.connection);
     EXPECT_EQ(c.colunas.at("NFCE_CAPA"), kColunasReferencia.at("NFCE_CAPA"));
@@ -243,7 +243,7 @@ TEST(pAtualizaFB, AFailedCopyKeepsTheOldColumnAndItsValues)
         TMarcaMemoria mark("175");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "237");
     }
     EXPECT_EQ(uBancoFB::ComSql.Texto(186), "ALTER TABLE NFCE_CAPA DROP DESC_PERC");
     TZQuery q(&db.connection);
@@ -266,7 +266,7 @@ TEST(pAtualizaFB, FromMark90TheRefilledStepsRunOnce)
         pAtualizaFB(qryAtuBD, mark);
     }
     QList<int> esperados;
-    for (int n = 91; n <= 234; ++n)
+    for (int n = 91; n <= 237; ++n)
         esperados << n;
     EXPECT_EQ(mark.passos, esperados);
     const SchemaCatalog c = LerCatalogo(db.connection);
@@ -279,11 +279,11 @@ TEST(pAtualizaFB, AtTheLastStepNothingRunsAndTheMarkIsSaved)
 {
     TempFirebirdDatabase db;
     ScriptedBoxes boxes;
-    TMarcaMemoria mark("234");
+    TMarcaMemoria mark("237");
     TZQuery qryAtuBD(&db.connection);
     pAtualizaFB(qryAtuBD, mark);
     EXPECT_TRUE(mark.passos.isEmpty());
-    EXPECT_EQ(mark.salvo, "234");
+    EXPECT_EQ(mark.salvo, "237");
     EXPECT_EQ(mark.salvamentos, 1);
     EXPECT_TRUE(LerCatalogo(db.connection).colunas.empty());
 }
@@ -354,7 +354,7 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
         TMarcaMemoria mark("233");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "237");
     }
     {
         // The mark is past the step, but it is not done: the next run names the pairs again.
@@ -364,7 +364,7 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
         pAtualizaFB(qryAtuBD, mark);
         ASSERT_EQ(boxes.Texts().size(), 1);
         EXPECT_TRUE(boxes.Texts()[0].startsWith("Atualização 00000234 não executada")) << Q(boxes.Texts()[0]);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "237");
     }
     EXPECT_TRUE(ErroDe(db.connection, "insert into ARQ_SAI (NR_NF, SERIE) values ('000043', '001')").isEmpty());
     ExecSql(db.connection,
@@ -375,7 +375,7 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
         EXPECT_TRUE(mark.passos.isEmpty());
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "237");
     }
     EXPECT_EQ(Q(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI")),
               Q(QStringList{"ARQ_SAI UNIQUE UNQ_ARQ_SAI_NR_NF_SERIE (NR_NF, SERIE)"}));
@@ -416,7 +416,7 @@ TEST(pAtualizaFB, AKeyTheDatabaseRefusedAtTheCommitIsReportedNotTakenForMade)
         pAtualizaFB(qryAtuBD, mark);
         ASSERT_EQ(boxes.Texts().size(), 1);
         EXPECT_TRUE(boxes.Texts()[0].startsWith(MensagemErroPasso(234, texto))) << Q(boxes.Texts()[0]);
-        EXPECT_EQ(mark.salvo, "234");
+        EXPECT_EQ(mark.salvo, "237");
     }
     EXPECT_TRUE(LerCatalogo(db.connection).restricoes.filter("ARQ_SAI").isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "fiscal/validation/tax_id_validation.h"
 #include "issuing/builder/nfce_document.h"
 #include "issuing/builder/nfe_note.h"
+#include "issuing/builder/nfe_operation_checks.h"
 
 #include <algorithm>
 #include <optional>
@@ -122,6 +123,7 @@ QStringList FalhasCadastroNFe(const TNotaNFe &nota, const TContextoNFCe &ctx)
                                       c.ENDERECO, c.NUMERO, c.BAIRRO, c.MUN, c.UF, c.cMun},
                                      true);
     }
+    falhas << FalhasOperacaoNFe(nota, ctx);
     return falhas;
 }
 
