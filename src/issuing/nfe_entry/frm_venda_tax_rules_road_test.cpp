@@ -7,6 +7,7 @@
 // (xmllint) and the DANFE (pdftotext).
 #include "issuing/nfe_entry/frm_consulta_nfe.h"
 #include "issuing/nfe_entry/frm_venda_items_test_support.h"
+#include "issuing/nfe_entry/frm_venda_road_test_support.h"
 #include "issuing/nfe_entry/nfe_windows.h"
 #include "issuing/nfe_note_test_support.h"
 
@@ -41,14 +42,6 @@ QString XPath(const QString &arquivo, const QString &caminho)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-void Digita(QLineEdit *ed, const QString &texto)
-{
-    ed->setFocus();
-    ed->selectAll();
-    QTest::keyClicks(ed, texto);
-    QTest::keyClick(ed, Qt::Key_Tab);
-}
-
 struct NotaDigitada {
     const char *nome;
     const char *crt;              // the issuer's regime
@@ -63,16 +56,10 @@ struct NotaDigitada {
     const char *cstDanfe;         // the DANFE's CST column: origin and CST or CSOSN
 };
 
-class NFeTaxRulesRoadTest : public IssuingFixture {
+class NFeTaxRulesRoadTest : public NFeRoadFixture {
 public:
     NFeTaxRulesRoadTest()
     {
-        OffscreenApp();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        GravarIni(u"[NF]\r\nSEQNFE=000122\r\n"_s);
-        conf().edModImpressaoNFe.Text = vnftest::TemplatesDir() + "/danfe-retrato.fr3";
-        recibo.pdf = true;
-        recibo.SetPathPDF(pasta + u"/pdf"_s);
         NotaTeste cliente;   // the customer 00001 of SP and COD_FIS 5102, stored as note 000001
         cliente.numero = 1;
         cliente.cgc1 = u"11444777000161"_s;
@@ -105,20 +92,6 @@ public:
                                    "rdb$database) as p (c, cst, csts, venda, icmg, st, mva, cfop, red)")
                         .arg(QLatin1String(p)));
     }
-    ~NFeTaxRulesRoadTest() override { QLocale::setDefault(QLocale::c()); }
-
-    // The rows isql-fb reads, each split at its blanks.
-    std::vector<QStringList> Isql(const QString &select)
-    {
-        dm.conexFDB.Disconnect();   // the embedded engine lets one process at a time open the file
-        db.connection.Disconnect();
-        std::vector<QStringList> linhas;
-        for (const QString &l : RunIsql(db.path, u"set heading off;\n"_s + select + u";\n"_s).split(u'\n'))
-            if (!l.trimmed().isEmpty())
-                linhas.push_back(l.simplified().split(u' '));
-        return linhas;
-    }
-
     std::unique_ptr<TfrmVenda> Janela(const QString &crt)
     {
         conf().emitCRT = crt;
@@ -272,8 +245,8 @@ TEST_F(NFeTaxRulesRoadTest, EachItemCarriesTheBasesOfItsTaxSituationToEveryFarEn
 
         // The stored note and item, read by isql-fb.
         const std::vector<QStringList> sai =
-            Isql(u"select BA_ICM, VR_ICM, SUBBAS, SUBICM from ARQ_SAI where NR_NF = '"_s + nota + u"'"_s);
-        const std::vector<QStringList> sai1 = Isql(
+            IsqlLinhas(u"select BA_ICM, VR_ICM, SUBBAS, SUBICM from ARQ_SAI where NR_NF = '"_s + nota + u"'"_s);
+        const std::vector<QStringList> sai1 = IsqlLinhas(
             u"select BAICM, ICM, BASEST, ICMSST, REDUCAO, coalesce(nullif(trim(CSTS), ''), '-') from ARQ_SAI1 "
             "where NR_NF = '"_s + nota + u"'"_s);
         ASSERT_EQ(sai.size(), 1u);
@@ -287,8 +260,8 @@ TEST_F(NFeTaxRulesRoadTest, EachItemCarriesTheBasesOfItsTaxSituationToEveryFarEn
         }
         EXPECT_EQ(Centavos(sai1[0][4]), l.pRedBC ? Centavos(QLatin1String(l.pRedBC)) : 0);
         if (*l.crt == '1') {
-            EXPECT_EQ(sai1[0][5], QLatin1String(l.cstDanfe).mid(1));   // the CSOSN stored is the one sent
-            EXPECT_EQ(XPath(xml, grupo + u"CSOSN"_s), QLatin1String(l.cstDanfe).mid(1));
+            EXPECT_EQ(sai1[0][5], QString(QLatin1String(l.cstDanfe)).mid(1));   // the CSOSN stored is the one sent
+            EXPECT_EQ(XPath(xml, grupo + u"CSOSN"_s), QString(QLatin1String(l.cstDanfe)).mid(1));
         }
 
         // The DANFE's item line: its situation, then BC ICMS, V. ICMS, V. IPI, % ICMS and % IPI last.

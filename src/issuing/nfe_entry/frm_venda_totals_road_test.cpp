@@ -4,6 +4,7 @@
 // And the NF-e list's send when the status service fails its request.
 #include "issuing/nfe_entry/frm_consulta_nfe.h"
 #include "issuing/nfe_entry/frm_venda_items_test_support.h"
+#include "issuing/nfe_entry/frm_venda_road_test_support.h"
 #include "issuing/nfe_entry/header_rules.h"
 #include "issuing/nfe_entry/nfe_list_rules.h"
 #include "issuing/nfe_entry/nfe_tax_calc.h"
@@ -116,19 +117,9 @@ struct NotaDigitada {
     const char *vBCST = nullptr;     // expected ICMS-ST base, when given
 };
 
-class NFeTotalsRoadTest : public IssuingFixture {
+class NFeTotalsRoadTest : public NFeRoadFixture {
 public:
-    NFeTotalsRoadTest()
-    {
-        OffscreenApp();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        GravarIni(u"[NF]\r\nSEQNFE=000122\r\n"_s);
-        conf().edModImpressaoNFe.Text = vnftest::TemplatesDir() + "/danfe-retrato.fr3";
-        recibo.pdf = true;
-        recibo.SetPathPDF(pasta + u"/pdf"_s);
-        Registros();
-    }
-    ~NFeTotalsRoadTest() override { QLocale::setDefault(QLocale::c()); }
+    NFeTotalsRoadTest() { Registros(); }
 
     void Registros()
     {
@@ -178,18 +169,6 @@ public:
 
     QStringList produtos_;
 
-    // The rows isql-fb reads, each split at its blanks.
-    std::vector<QStringList> IsqlLinhas(const QString &select)
-    {
-        dm.conexFDB.Disconnect();
-        db.connection.Disconnect();
-        std::vector<QStringList> linhas;
-        for (const QString &l : RunIsql(db.path, u"set heading off;\n"_s + select + u";\n"_s).split(u'\n'))
-            if (!l.trimmed().isEmpty())
-                linhas.push_back(l.simplified().split(u' '));
-        return linhas;
-    }
-
     // What isql-fb reads of one value of the header.
     QString Isql(const QString &coluna, const QString &nota)
     {
@@ -215,14 +194,6 @@ void Abre(TfrmVenda &frm, const QString &codigo)
     }
     NFeItemsTest::Clica(frm.btConfCFOP);
     ASSERT_TRUE(frm.edUnProd->hasFocus());
-}
-
-void Digita(QLineEdit *ed, const QString &texto)
-{
-    ed->setFocus();
-    ed->selectAll();
-    QTest::keyClicks(ed, texto);
-    QTest::keyClick(ed, Qt::Key_Tab);
 }
 
 } // namespace
