@@ -117,13 +117,13 @@ TfrmCadProduto::TfrmCadProduto(TPrincipalCadastro principal, QWidget *owner)
     AdicionarCampo(QStringLiteral("CST"), QStringLiteral("CST"), edCST);
     AdicionarCampo(QStringLiteral("CSOSN"), QStringLiteral("CSTS"), edCSOSN);
     AdicionarCampo(QStringLiteral("ICMS"), QStringLiteral("ICMG"), edICMS);
+    AdicionarCampo(QStringLiteral("% RED. BC ICMS"), QStringLiteral("PREDBC"), edRedBC);
+    AdicionarCampo(QStringLiteral("% RED. BC ST"), QStringLiteral("PREDBCST"), edRedBCST);
     AdicionarCampo(QStringLiteral("CST PIS"), QStringLiteral("CSTPIS"), edCstPis);
     AdicionarCampo(QStringLiteral("CST COFINS"), QStringLiteral("CSTCOFINS"), edCstCofins);
     AdicionarCampo(QStringLiteral("CEST"), QStringLiteral("CEST"), edCEST);
     AdicionarCampo(QStringLiteral("T. CONV."), QStringLiteral("COEFI"), edCoefi);
     AdicionarCampo(QStringLiteral("FORNECEDOR"), QStringLiteral("FORNECEDOR"), edFornecedor);
-    AdicionarCampo(QStringLiteral("% RED. BC ICMS"), QStringLiteral("PREDBC"), edRedBC);
-    AdicionarCampo(QStringLiteral("% RED. BC ST"), QStringLiteral("PREDBCST"), edRedBCST);
 
     dbListaNCM = std::make_unique<TListaEscolha>(
         this, edClFiscal, std::vector<std::pair<QString, QString>>{{"N1", ""}, {"N3", "DESCRICAO"}});
