@@ -371,7 +371,7 @@ TEST(pAtualizaFB, TheUniqueNoteNumberStepNamesTheRepeatedPairsInsteadOfFailing)
             "delete from ARQ_SAI where (NR_NF in ('000042', '000043', '000050') or NR_NF is null) and SERIE = '001'");
     {
         ScriptedBoxes boxes;   // nothing in the way: no box; the mark stays
-        TMarcaMemoria mark("234");
+        TMarcaMemoria mark("237");
         TZQuery qryAtuBD(&db.connection);
         pAtualizaFB(qryAtuBD, mark);
         EXPECT_TRUE(mark.passos.isEmpty());

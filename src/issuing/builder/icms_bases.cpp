@@ -49,13 +49,11 @@ QString DigitosCst(const QString &cst)
 
 TBasesIcms BasesIcmsDaSituacao(const QString &crt, const QString &situacao)
 {
+    // As IcmsItem reads them: a text that is no code gives the table's empty value.
     bool ok = false;
-    if (crt.trimmed() == u"1") {
-        const TpcnCSOSNIcms csosn = StrToCSOSNIcms(ok, situacao.trimmed());
-        return ok ? BasesIcms(csosn) : TBasesIcms{};
-    }
-    const TpcnCSTIcms cst = StrToCSTICMS(ok, DigitosCst(situacao));
-    return BasesIcms(ok ? cst : cst00);
+    if (crt.trimmed() == u"1")
+        return BasesIcms(StrToCSOSNIcms(ok, situacao.trimmed()));
+    return BasesIcms(StrToCSTICMS(ok, DigitosCst(situacao)));
 }
 
 bool CstComReducaoDeBase(const QString &cst)

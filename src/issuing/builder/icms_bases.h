@@ -30,7 +30,7 @@ TBasesIcms BasesIcms(pcnConversao::TpcnCSOSNIcms csosn);
 // The same of the texts the registers and the note hold: CRT "1" (Simples
 // Nacional): the CSOSN ("102"); any other: the CST after its origin digit
 // ("020") or alone ("20"). A text that is no code reads as the builder
-// reads it: CST 00 in the normal regime, no CSOSN (no base) in the Simples.
+// reads it: the empty situation, no base.
 TBasesIcms BasesIcmsDaSituacao(const QString &crt, const QString &situacao);
 
 // Whether the CST (origin digit first, or alone) is one whose base the law

@@ -125,7 +125,7 @@ TEST_F(BuilderTest, TableOfCases)
          }},
         {"CRT 3 with CST 060: CST 60, national origin, no base of its own at 18 %",
          [](Venda &v, TfrmConfFIS &) {
-             Produto p = P("1");
+             Produto p = P("60");
              p.cst = u"060"_s;
              v.itens = {p};
              v.pagamentos = {{1, 10}};
@@ -244,7 +244,9 @@ TEST_F(BuilderTest, TableOfCases)
          [](const TNFe &nfe, BuilderTest &, int) {
              EXPECT_EQ(nfe.Det.Items(0)->Prod.CFOP, u"5405"_s);
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst40);
-             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.pICMS, Currency(12));
+             // CST 40 is exempt: the default rate gives it no base, rate nor value.
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.pICMS, Currency());
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vICMS, Currency());
          }},
         {"a recipient with a CPF, change given",
          [](Venda &v, TfrmConfFIS &) {

@@ -137,6 +137,7 @@ public:
             frm.edCstSimpNac->selectAll();
             QTest::keyClicks(frm.edCstSimpNac, QLatin1String(csosn));
         }
+        frm.grab().save(telas + u"/painel_cfop_"_s + QLatin1String(produto) + u".png"_s);
         NFeItemsTest::Clica(frm.btConfCFOP);
         ASSERT_TRUE(frm.edUnProd->hasFocus());
     }
@@ -163,6 +164,7 @@ public:
     }
 
     std::unique_ptr<TServicoNFe> servico;
+    const QString telas = vnftest::TempDir(u"nfe_tax_rules"_s);   // the CFOP panel of each item, as shown
 };
 
 } // namespace
