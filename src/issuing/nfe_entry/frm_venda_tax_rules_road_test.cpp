@@ -116,8 +116,10 @@ public:
     }
 
     // The product opened, its CFOP typed over the register's in the CFOP
-    // panel and, when given, its CSOSN; the panel confirmed.
-    void AbreItem(TfrmVenda &frm, const char *produto, const char *cfop, const char *csosn)
+    // panel and, when given, its CSOSN; the panel, saved as shown into the
+    // file `tela` when given, confirmed.
+    void AbreItem(TfrmVenda &frm, const char *produto, const char *cfop, const char *csosn,
+                  const QString &tela = QString())
     {
         frm.edCodProd->setFocus();
         QTest::keyClicks(frm.edCodProd, QLatin1String(produto));
@@ -137,7 +139,8 @@ public:
             frm.edCstSimpNac->selectAll();
             QTest::keyClicks(frm.edCstSimpNac, QLatin1String(csosn));
         }
-        frm.grab().save(telas + u"/painel_cfop_"_s + QLatin1String(produto) + u".png"_s);
+        if (!tela.isEmpty())
+            frm.grab().save(tela);
         NFeItemsTest::Clica(frm.btConfCFOP);
         ASSERT_TRUE(frm.edUnProd->hasFocus());
     }
@@ -164,7 +167,6 @@ public:
     }
 
     std::unique_ptr<TServicoNFe> servico;
-    const QString telas = vnftest::TempDir(u"nfe_tax_rules"_s);   // the CFOP panel of each item, as shown
 };
 
 } // namespace
@@ -195,6 +197,7 @@ TEST_F(NFeTaxRulesRoadTest, EachItemCarriesTheBasesOfItsTaxSituationToEveryFarEn
          .csosnDigitado = nullptr, .grupo = "ICMS20", .vBC = "66.67", .pICMS = "18.00", .vICMS = "12.00",
          .pRedBC = "33.33", .vBCST = "0.00", .vICMSST = "0.00", .idDest = "1", .cstDanfe = "020"},
     };
+    const QString telas = vnftest::TempDir(u"nfe_tax_rules"_s);   // the CFOP panel of each item, as shown
     int numero = 122;
     for (const NotaDigitada &l : linhas) {
         SCOPED_TRACE(l.nome);
@@ -202,7 +205,7 @@ TEST_F(NFeTaxRulesRoadTest, EachItemCarriesTheBasesOfItsTaxSituationToEveryFarEn
         const std::unique_ptr<TfrmVenda> frm = Janela(QLatin1String(l.crt));
         Cabecalho(*frm, l.cliente, l.cfop);
         ASSERT_EQ(frm->edUF->text(), *l.cliente == '2' ? u"MG"_s : u"SP"_s);
-        AbreItem(*frm, l.produto, l.cfop, l.csosnDigitado);
+        AbreItem(*frm, l.produto, l.cfop, l.csosnDigitado, telas + u"/painel_cfop_"_s + nota + u".png"_s);
         ASSERT_FALSE(HasFatalFailure());
         NFeItemsTest::Registra(*frm, u"1"_s, QString());
         ASSERT_EQ(frm->cdsItens.RecordCount(), 1);
