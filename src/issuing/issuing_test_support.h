@@ -73,7 +73,7 @@ struct Produto {
     QString codigo;          // trimmed; stored right-aligned to 13
     double valor = 10;       // unit price and, with quantity 1, the line total
     double quantidade = 1;
-    QString cst = QStringLiteral("060");
+    QString cst = QStringLiteral("000");   // CST 00: its ICMS base carried at the rate
     QString csosn = QStringLiteral("102");
     double icms = 18;
     QString cstPis = QStringLiteral("01");

@@ -3,6 +3,7 @@
 #include "registers/register_codes.h"
 
 #include "fiscal/codes/ibscbs_tables.h"
+#include "fiscal/core/convert_error.h"
 #include "fiscal/core/number_format.h"
 #include "platform/db/z_query.h"
 #include "platform/dbf/dbf_connection.h"
@@ -28,6 +29,8 @@ constexpr TNumero kNumeros[] = {
     {"VENDA", "0.00", "0.00"},
     {"COEFI", "0.0000", "0.0000"},
     {"ICMG", "0.00", "00.00"},
+    {"PREDBC", "0.00##", "0.00##"},
+    {"PREDBCST", "0.00##", "0.00##"},
 };
 
 const TNumero *Numero(const QString &coluna)
@@ -108,6 +111,8 @@ TfrmCadProduto::TfrmCadProduto(TPrincipalCadastro principal, QWidget *owner)
     edFornecedor = NovoTexto(200);
     edCstIbsCbs = digitos(3);
     edClassTrib = digitos(6);
+    edRedBC = valor();
+    edRedBCST = valor();
     AdicionarCampo(QStringLiteral("COD. BARRA"), QStringLiteral("BARRAC"), edCodBarra);
     AdicionarCampo(QStringLiteral("UN. PROD"), QStringLiteral("UNITA"), edUnProd);
     AdicionarCampo(QStringLiteral("PR. VENDA"), QStringLiteral("VENDA"), edPrVenda);
@@ -116,6 +121,8 @@ TfrmCadProduto::TfrmCadProduto(TPrincipalCadastro principal, QWidget *owner)
     AdicionarCampo(QStringLiteral("CST"), QStringLiteral("CST"), edCST);
     AdicionarCampo(QStringLiteral("CSOSN"), QStringLiteral("CSTS"), edCSOSN);
     AdicionarCampo(QStringLiteral("ICMS"), QStringLiteral("ICMG"), edICMS);
+    AdicionarCampo(QStringLiteral("% RED. BC ICMS"), QStringLiteral("PREDBC"), edRedBC);
+    AdicionarCampo(QStringLiteral("% RED. BC ST"), QStringLiteral("PREDBCST"), edRedBCST);
     AdicionarCampo(QStringLiteral("CST PIS"), QStringLiteral("CSTPIS"), edCstPis);
     AdicionarCampo(QStringLiteral("CST COFINS"), QStringLiteral("CSTCOFINS"), edCstCofins);
     AdicionarCampo(QStringLiteral("CEST"), QStringLiteral("CEST"), edCEST);
@@ -226,6 +233,16 @@ void TfrmCadProduto::edClassTribExit()
 
 QVariant TfrmCadProduto::ValorGravado(const TCampo &campo) const
 {
+    if (campo.controle == edRedBC || campo.controle == edRedBCST) {
+        // A reduction left empty is none; one of 100 % or more leaves no base.
+        const QString texto = static_cast<QLineEdit *>(campo.controle)->text().trimmed();
+        const double p = texto.isEmpty() ? 0 : StrToFloat(texto);
+        if (p < 0 || p >= 100)
+            throw EConvertError(QStringLiteral("%1: REDUÇÃO DE %2 % FORA DE 0 A 100").arg(campo.controle == edRedBC ? QStringLiteral("% RED. BC ICMS")
+                                                                                  : QStringLiteral("% RED. BC ST"),
+                                                                texto));
+        return p;
+    }
     if (Numero(campo.coluna))
         return StrToFloat(static_cast<QLineEdit *>(campo.controle)->text().trimmed());
     if (campo.controle == edClFiscal)

@@ -26,6 +26,7 @@ public:
     QLineEdit *edCodBarra, *edUnProd, *edPrVenda, *edClFiscal, *edCFOP, *edCST, *edCSOSN, *edICMS;
     QLineEdit *edCstPis, *edCstCofins, *edCEST, *edCoefi, *edFornecedor;
     QLineEdit *edCstIbsCbs, *edClassTrib; // CST_IBSCBS, CCLASSTRIB; empty: the settings' default
+    QLineEdit *edRedBC, *edRedBCST;   // reductions of the ICMS and ST bases, in percent (empty: none)
     std::unique_ptr<TListaEscolha> dbListaNCM, dbListaCEst, dbListaFornecedor, dbListaClassTrib;
 
     int &seqProd = seqCli;     // the last code number proposed

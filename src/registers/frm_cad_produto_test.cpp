@@ -248,3 +248,50 @@ TEST_F(ProdutoTest, FailedStoresKeepTheForm)
     EXPECT_EQ(Conta("ITENS"), 0);
     EXPECT_EQ(TMemIniFile(Ini()).ReadInteger("SEQ_PROD", "SEQ_PROD", 0), 4);
 }
+
+// The reductions of the ICMS base and of the ST base: typed, stored as
+// numbers with their places and shown back; left empty, none; 100 % or more
+// is refused and nothing is stored.
+TEST_F(ProdutoTest, TheReductionsOfTheBasesAreStoredAndShown)
+{
+    EscreveIni("[SEQ_PROD]\r\nSEQ_PROD=200\r\n");
+    TfrmCadProduto frm(PrincipalProduto());
+    Mostrar(frm);
+    const struct {
+        const char *descricao, *redBC, *redBCST;
+        const char *gravado;   // "PREDBC|PREDBCST"; nullptr: refused
+    } casos[] = {
+        {"PRODUTO CST 20", "33,33", "", "33.33|0"},
+        {"PRODUTO CST 70", "10", "41,6667", "10|41.6667"},
+        {"PRODUTO SEM BASE", "100", "", nullptr},
+    };
+    int codigo = 200;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        Clica(frm.btNovo);
+        Preenche(frm, c.descricao);
+        Digita(frm.edRedBC, c.redBC, false);
+        Digita(frm.edRedBCST, c.redBCST, false);
+        const int antes = Conta("ITENS");
+        if (c.gravado) {
+            Clica(frm.btGravar);
+            const QString cod = QString::number(++codigo);
+            EXPECT_EQ(Q(Linhas("select PREDBC, PREDBCST from ITENS where CODIG = '" + QString(13 - cod.size(), u' ') +
+                               cod + "'")),
+                      Q(QStringList{QString::fromLatin1(c.gravado)}));
+        } else {
+            ScriptedBoxes boxes(TBoxScript::OthersAnswered);
+            Clica(frm.btGravar);
+            ASSERT_EQ(boxes.Texts().size(), 1);
+            EXPECT_TRUE(boxes.Texts()[0].contains("% RED. BC ICMS: REDUÇÃO DE 100 % FORA DE 0 A 100"))
+                << Q(boxes.Texts()[0]);
+            EXPECT_EQ(Conta("ITENS"), antes);
+            Clica(frm.btLimpar);
+        }
+    }
+    // Shown back with their places.
+    Clica(frm.btConsultar);
+    Digita(frm.edCodProd, "202");
+    EXPECT_EQ(Q(frm.edRedBC->text()), Q(QString("10,00")));
+    EXPECT_EQ(Q(frm.edRedBCST->text()), Q(QString("41,6667")));
+}

@@ -3,6 +3,7 @@
 #include "fiscal/codes/codes_nfe_layout.h"
 #include "fiscal/codes/codes_tax_situation.h"
 #include "fiscal/core/convert_error.h"
+#include "issuing/builder/icms_bases.h"
 #include "issuing/builder/nfe_item_icms.h"
 #include "issuing/builder/register_checks.h"
 #include "nfe/model/nfe.h"
@@ -106,7 +107,7 @@ void MontaEmitente(const TEmitenteNFCe &em, int cMun, TEmit &e)
     }
 }
 
-void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, Currency aliq, Currency base)
+void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, Currency aliq, Currency base, Currency pRedBC)
 {
     bool ok = false;
     if (crt != u"1") {
@@ -122,11 +123,13 @@ void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, Currency aliq
         icms.orig = oeNacional;
     }
     icms.modBC = dbiValorOperacao;
-    if (aliq > Currency()) {
+    const TBasesIcms bases = crt != u"1" ? BasesIcms(icms.CST) : BasesIcms(icms.CSOSN);
+    if (bases.icms && aliq > Currency()) {
+        icms.pRedBC = pRedBC;
         icms.vBC = base;
+        icms.pICMS = aliq;
         icms.vICMS = ValorIcmsItem(base, aliq);
     }
-    icms.pICMS = aliq;
     icms.modBCST = dbisMargemValorAgregado;
 }
 

@@ -2,7 +2,8 @@
 // ICMS and its PIS and COFINS, and the payment form of a payment code.
 //
 //   MontaEmitente(ctx.emitente, ctx.cMun, nfe.Emit);
-//   IcmsItem(icms, "3", "060", Currency(18), Currency(10));   // CST 60, vBC 10.00, vICMS 1.80
+//   IcmsItem(icms, "3", "000", Currency(18), Currency(10));   // CST 00, vBC 10.00, vICMS 1.80
+//   IcmsItem(icms, "1", "102", Currency(18), Currency(10));   // CSOSN 102: no base, no rate
 //   FormaPagamento(3)->tPag;                      // fpCartaoCredito
 //   AdicionaPagamento(nfe.pag, *FormaPagamento(17), Currency(10), hoje);   // PIX with its card group
 //   TributosDoItem(item.Imposto, item.Prod.vProd); // 1.80 + 0.17 + 0.76 for 10.00
@@ -28,9 +29,11 @@ void MontaEmitente(const TEmitenteNFCe &em, int cMun, TEmit &e);
 
 // ICMS of an item: regime other than "1": CST from characters 2 and 3 of
 // cst and the origin from its first; regime "1": cst is the CSOSN, origin
-// national. Base and value at the rate when it is above 0. Raises
-// EConvertError for an origin that is no digit.
-void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, Currency aliq, Currency base);
+// national. Base (already reduced by pRedBC percent), rate, reduction and
+// value when the situation carries an ICMS base (icms_bases.h) and the rate
+// is above 0. Raises EConvertError for an origin that is no digit.
+void IcmsItem(TICMS &icms, const QString &crt, const QString &cst, Currency aliq, Currency base,
+              Currency pRedBC = Currency());
 
 // PIS and COFINS of an item from the register's CSTs and the main window's
 // parameters; the values add to the document's totals.

@@ -123,15 +123,22 @@ TEST_F(BuilderTest, TableOfCases)
              EXPECT_EQ(nfe.Ide.indPag, ipPrazo);
              EXPECT_EQ(t.conf().tpPgto, 1);
          }},
-        {"CRT 3 with CST 060: CST 60, national origin",
+        {"CRT 3 with CST 060: CST 60, national origin, no base of its own at 18 %",
          [](Venda &v, TfrmConfFIS &) {
-             v.itens = {P("1")};
+             Produto p = P("60");
+             p.cst = u"060"_s;
+             v.itens = {p};
              v.pagamentos = {{1, 10}};
          },
          [](const TNFe &nfe, BuilderTest &t, int codigo) {
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst60);
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacional);
              EXPECT_EQ(nfe.Emit.CRT, crtRegimeNormal);
+             // ICMS charged before: neither the item nor the totals carry a base (rule 531).
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vBC, Currency());
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.pICMS, Currency());
+             EXPECT_EQ(nfe.Total.ICMSTot.vBC, Currency());
+             EXPECT_EQ(t.Coluna(codigo, "ICMSBC"), (std::vector<Currency>{0_c}));
              EXPECT_EQ(t.Consulta(QStringLiteral("select CST from NFCE_ITENS where COD_CAPA_NF = %1").arg(codigo))
                            .FieldByName("CST")
                            .AsString(),
@@ -158,6 +165,13 @@ TEST_F(BuilderTest, TableOfCases)
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CSOSN, csosn102);
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacional);
              EXPECT_EQ(nfe.Emit.CRT, crtSimplesNacional);
+             // The product's 18 % is no ICMS of a CSOSN 102 item: no base, rate or value, none in the totals.
+             const TICMS &icms = nfe.Det.Items(0)->Imposto.ICMS;
+             EXPECT_EQ(icms.vBC, Currency());
+             EXPECT_EQ(icms.pICMS, Currency());
+             EXPECT_EQ(icms.vICMS, Currency());
+             EXPECT_EQ(nfe.Total.ICMSTot.vBC, Currency());
+             EXPECT_EQ(nfe.Total.ICMSTot.vICMS, Currency());
          }},
         {"a product with a bar code goes as SEM GTIN",
          [](Venda &v, TfrmConfFIS &) {
@@ -230,7 +244,9 @@ TEST_F(BuilderTest, TableOfCases)
          [](const TNFe &nfe, BuilderTest &, int) {
              EXPECT_EQ(nfe.Det.Items(0)->Prod.CFOP, u"5405"_s);
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst40);
-             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.pICMS, Currency(12));
+             // CST 40 is exempt: the default rate gives it no base, rate nor value.
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.pICMS, Currency());
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vICMS, Currency());
          }},
         {"a recipient with a CPF, change given",
          [](Venda &v, TfrmConfFIS &) {

@@ -119,7 +119,7 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, Cu
             prod.CSTPIS,
             prod.CSTCOFINS,
             icms.vBC,
-            aliq,
+            icms.pICMS,   // the rate the item carries: none without a base
             icms.vICMS,
             pis.vBC,
             pis.pPIS,

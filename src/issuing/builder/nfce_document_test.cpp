@@ -27,7 +27,7 @@ TVendaNFCe VendaDeItens(int itens, Currency desconto = {})
         const QString cod = QString::number(i);
         v.itens.push_back({i, cod, u"PRODUTO "_s + cod, u"UN"_s, 1, 10, 10, 7});
         v.produtos.insert(QString(13 - cod.size(), u' ') + cod,
-                          {u"22021000"_s, u"5102"_s, u" UN "_s, u"0300700"_s, u"060"_s, u"102"_s, u"01"_s,
+                          {u"22021000"_s, u"5102"_s, u" UN "_s, u"0300700"_s, u"000"_s, u"102"_s, u"01"_s,
                            u"01"_s, 18});
     }
     v.SUBTOTAL = Currency(10 * itens);
@@ -65,7 +65,7 @@ TEST(NFCeDocumentTest, ASaleOfPlainValuesBecomesTheDocumentAndItsFigures)
     const TFigurasItemNFCe &f = *m.itens[0].figuras;
     EXPECT_EQ(f.SEQ, 1);
     EXPECT_EQ(f.CFOP, u"5102"_s);
-    EXPECT_EQ(f.CST, u"060"_s);
+    EXPECT_EQ(f.CST, u"000"_s);
     EXPECT_EQ(f.IcmsBC, 10_c);
     EXPECT_EQ(f.AliqIcms, 18_c);
     EXPECT_EQ(f.VlrIcms, 1.8_c);
@@ -92,11 +92,15 @@ TEST(NFCeDocumentTest, TaxRulesOfAnItem)
         void (*preparar)(TVendaNFCe &, TContextoNFCe &);
         void (*verificar)(const TNFe &, const TFigurasItemNFCe &);
     } casos[] = {
-        {"CRT 3, CST 060: CST 60, national origin",
-         [](TVendaNFCe &, TContextoNFCe &) {},
-         [](const TNFe &nfe, const TFigurasItemNFCe &) {
+        {"CRT 3, CST 060: CST 60, national origin, no base nor rate of its own",
+         [](TVendaNFCe &v, TContextoNFCe &) { ProdutoDaVenda(v, "1").CST = u"060"_s; },
+         [](const TNFe &nfe, const TFigurasItemNFCe &f) {
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst60);
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacional);
+             EXPECT_EQ(f.IcmsBC, Currency());
+             EXPECT_EQ(f.AliqIcms, Currency());
+             EXPECT_EQ(f.VlrIcms, Currency());
+             EXPECT_EQ(nfe.Total.ICMSTot.vBC, Currency());
          }},
         {"origin 8 from the first digit of the CST",
          [](TVendaNFCe &v, TContextoNFCe &) { ProdutoDaVenda(v, "1").CST = u"800"_s; },
@@ -119,6 +123,10 @@ TEST(NFCeDocumentTest, TaxRulesOfAnItem)
              EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeNacional);
              EXPECT_EQ(nfe.Emit.CRT, crtSimplesNacional);
              EXPECT_EQ(f.CST, u"102"_s);
+             // The register's 18 % is no ICMS of CSOSN 102: the stored row carries none.
+             EXPECT_EQ(f.IcmsBC, Currency());
+             EXPECT_EQ(f.AliqIcms, Currency());
+             EXPECT_EQ(nfe.Total.ICMSTot.vICMS, Currency());
          }},
         {"rate 0: no ICMS base nor value",
          [](TVendaNFCe &v, TContextoNFCe &) { ProdutoDaVenda(v, "1").ICMG = 0; },
@@ -137,12 +145,13 @@ TEST(NFCeDocumentTest, TaxRulesOfAnItem)
         {"the main window's defaults win over the register; a rate with a comma",
          [](TVendaNFCe &, TContextoNFCe &c) {
              c.principal.cfop_Padrao = u"5405"_s;
-             c.principal.cstProd_Padrao = u"040"_s;
+             c.principal.cstProd_Padrao = u"200"_s;
              c.principal.aliq_Padrao = u"12,5"_s;
          },
          [](const TNFe &nfe, const TFigurasItemNFCe &f) {
              EXPECT_EQ(f.CFOP, u"5405"_s);
-             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst40);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst00);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.orig, oeEstrangeiraAdquiridaBrasil);
              EXPECT_EQ(f.AliqIcms, 12.5_c);
              EXPECT_EQ(f.VlrIcms, 1.25_c);
          }},

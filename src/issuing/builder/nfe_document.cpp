@@ -7,6 +7,8 @@
 #include "fiscal/core/convert_error.h"
 #include "issuing/builder/document_parts.h"
 #include "issuing/builder/ibscbs_document.h"
+#include "issuing/builder/icms_bases.h"
+#include "issuing/builder/operation_destination.h"
 #include "issuing/builder/nfe_item_icms.h"
 #include "issuing/builder/register_checks.h"
 #include "data/vehicle_plate.h"
@@ -123,6 +125,15 @@ void IpiItem(const TItemNotaNFe &it, TIPI &ipi)
     ipi.vIPI = it.ipi;
 }
 
+// The item's tax situation: its CST in the normal regime; in the Simples
+// Nacional the CSOSN typed in the window, else the register's.
+QString SituacaoIcmsItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const QString &crt)
+{
+    if (crt != u"1")
+        return it.CST;
+    return it.CSTS.isEmpty() ? prod.CSTS : it.CSTS;
+}
+
 void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TContextoNFe &ctx,
                const TParcelasItemNFe &parcelas, TDetCollectionItem &item, TSomas &s)
 {
@@ -153,12 +164,14 @@ void MontaItem(const TItemNotaNFe &it, const TProdutoCadastro &prod, const TCont
     s.vTotDesc += p.vDesc;
     s.vTotOutro += p.vOutro;
 
-    const Currency base = BaseIcmsNFe(it.TOTAL, parcelas);
+    const Currency base = BaseIcmsNFe(it.TOTAL, parcelas, it.REDUCAO);
 
     const QString &crt = ctx.emitente.CRT;
+    const QString situacao = SituacaoIcmsItem(it, prod, crt);
     TICMS &icms = item.Imposto.ICMS;
-    IcmsItem(icms, crt, crt != u"1" ? it.CST : prod.CSTS, it.aliqic, base);
-    if (it.basest > Currency()) {
+    IcmsItem(icms, crt, situacao, it.aliqic, base, it.REDUCAO);
+    if (BasesIcmsDaSituacao(crt, situacao).st && it.basest > Currency()) {
+        icms.pRedBCST = it.REDUCAOST;
         icms.pMVAST = it.MVA;
         icms.vBCST = it.basest;
         icms.pICMSST = it.ALIQST;
@@ -245,6 +258,7 @@ QStringList MontaNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe)
     MontaIde(nota, ctx, nfe);
     MontaEmitente(ctx.emitente, ctx.cMun, nfe.Emit);
     MontaDestinatario(nota, nfe);
+    nfe.Ide.idDest = DestinoDaOperacao(ctx.emitente.UF, nfe.Dest.EnderDest.UF, nfe.Dest.EnderDest.cPais);
 
     std::vector<Currency> totais;
     for (const TItemNotaNFe &it : nota.itens)

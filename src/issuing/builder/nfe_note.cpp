@@ -84,7 +84,7 @@ TNotaNFe LerNotaNFe(TZConnection &con, int nNota)
 
     TZQuery itens = Aberta(con,
                            QStringLiteral("select SEQ, CODIG, DESCR, CFOP, UNI, CST, QTD, UNITARIO, TOTAL, ALIQIC, "
-                                          "BASEST, MVA, ALIQST, ICMSST, CSTIPI, BAIPI, ALIQIP, IPI from ARQ_SAI1 where NR_NF = :NR_NF order by SEQ"),
+                                          "BASEST, MVA, ALIQST, ICMSST, CSTIPI, BAIPI, ALIQIP, IPI, CSTS, REDUCAO, REDUCAOST from ARQ_SAI1 where NR_NF = :NR_NF order by SEQ"),
                            QStringLiteral("NR_NF"), nr);
     QStringList codigos;
     for (itens.First(); !itens.Eof(); itens.Next()) {
@@ -95,6 +95,9 @@ TNotaNFe LerNotaNFe(TZConnection &con, int nNota)
         i.CFOP = Texto(itens, QStringLiteral("CFOP"));
         i.UNI = Texto(itens, QStringLiteral("UNI"));
         i.CST = Texto(itens, QStringLiteral("CST"));
+        i.CSTS = Texto(itens, QStringLiteral("CSTS")).trimmed();
+        i.REDUCAO = Numero(itens, QStringLiteral("REDUCAO"));
+        i.REDUCAOST = Numero(itens, QStringLiteral("REDUCAOST"));
         i.QTD = Numero(itens, QStringLiteral("QTD"));
         i.UNITARIO = Numero(itens, QStringLiteral("UNITARIO"));
         i.TOTAL = Numero(itens, QStringLiteral("TOTAL"));

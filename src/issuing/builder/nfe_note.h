@@ -29,6 +29,8 @@ struct TItemNotaNFe {
     int SEQ = 0;
     QString CODIG;  // as stored: right-aligned to 13 with blanks
     QString DESCR, CFOP, UNI, CST;
+    QString CSTS;                    // the CSOSN typed in the window; empty: the register's
+    Currency REDUCAO, REDUCAOST;     // the reductions of the ICMS base and of the ST base, in percent
     Currency QTD, UNITARIO, TOTAL, aliqic, basest, MVA, ALIQST, ICMSST;
     QString cstipi;                  // the IPI CST, two digits
     Currency baipi, aliqip, ipi;     // IPI base, rate and value as the window computed them

@@ -9,6 +9,7 @@
 #include "issuing/builder/nfce_document.h"
 #include "issuing/builder/nfe_document.h"
 #include "issuing/builder/nfe_note.h"
+#include "issuing/builder/nfe_operation_checks.h"
 
 #include <algorithm>
 #include <optional>
@@ -123,6 +124,7 @@ QStringList FalhasCadastroNFe(const TNotaNFe &nota, const TContextoNFe &ctx)
                                       c.ENDERECO, c.NUMERO, c.BAIRRO, c.MUN, c.UF, c.cMun},
                                      true);
     }
+    falhas << FalhasOperacaoNFe(nota, ctx);
     return falhas;
 }
 

@@ -156,6 +156,7 @@ public:
     QLineEdit *edEstAtual;
     QWidget *pnlCfopProd;
     QLineEdit *edCfopProd, *edCfopDescProd, *edCstSimpNac;
+    QLineEdit *edRedBCProd, *edRedBCSTProd;   // the product's reductions of the ICMS and ST bases (shown only)
     QComboBox *cbSubstTrib, *cbIpiProd, *cbIPI, *cbOrigem;
     QLabel *lbCstSimpNac;
     QPushButton *btConfCFOP, *btSairCFOP;
@@ -179,6 +180,7 @@ public:
     bool alterarProd = false;
     QString modIcms, modIcmsST, calcIPI;
     Currency mvaProd;
+    Currency redBCProd, redBCSTProd;   // the item's reductions of the ICMS and ST bases, in percent
     int timerLiberar = 0;
     bool perguntouOutroUsuario = false;   // the twentieth tick's question was answered Yes
 

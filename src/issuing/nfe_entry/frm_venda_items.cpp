@@ -7,6 +7,7 @@
 #include "fiscal/core/convert_error.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/core/number_format.h"
+#include "issuing/builder/nfe_operation_checks.h"
 #include "issuing/nfe_entry/cfop_rules.h"
 #include "issuing/nfe_entry/item_rules.h"
 #include "issuing/nfe_entry/nfe_items.h"
@@ -40,14 +41,14 @@ namespace {
 // The ITENS columns item entry reads.
 struct TProduto {
     QString CODIG, DESCR, UNITA, CST, CFOP, CSTS;
-    Currency VENDA, ICMG, icm_st, subiv, ipi, ESTOQUE, COEFI;
+    Currency VENDA, ICMG, icm_st, subiv, ipi, ESTOQUE, COEFI, PREDBC, PREDBCST;
 };
 
 std::optional<TProduto> LeProduto(TZConnection &conexao, const QString &codigo)
 {
     TZQuery q(&conexao);
     q.SQL.Add(QStringLiteral("select CODIG, DESCR, UNITA, CST, VENDA, ICMG, icm_st, subiv, ipi, CFOP, ESTOQUE, "
-                             "CSTS, COEFI from ITENS where CODIG = :COD"));
+                             "CSTS, COEFI, PREDBC, PREDBCST from ITENS where CODIG = :COD"));
     q.ParamByName("COD").SetAsString(codigo);
     q.Open();
     if (q.Eof())
@@ -55,13 +56,17 @@ std::optional<TProduto> LeProduto(TZConnection &conexao, const QString &codigo)
     const auto t = [&q](const char *c) { return q.FieldByName(QLatin1String(c)).AsString(); };
     const auto n = [&q](const char *c) { return q.FieldByName(QLatin1String(c)).AsCurrency(); };
     return TProduto{t("CODIG"), t("DESCR"),  t("UNITA"), t("CST"),   t("CFOP"),    t("CSTS"),
-                    n("VENDA"), n("ICMG"),   n("icm_st"), n("subiv"), n("ipi"),   n("ESTOQUE"), n("COEFI")};
+                    n("VENDA"), n("ICMG"),   n("icm_st"), n("subiv"), n("ipi"),   n("ESTOQUE"), n("COEFI"),
+                    n("PREDBC"), n("PREDBCST")};
 }
 
 QString Texto(Currency valor, const char *formato)
 {
     return FormatCurr(QLatin1String(formato), valor, RegionalSettings());
 }
+
+// A percentage with its places as the register holds them, at least two ("33,3333", "10,00").
+QString TextoPercentual(Currency p) { return Texto(p, "0.00##"); }
 
 }  // namespace
 
@@ -247,6 +252,8 @@ void TfrmVenda::pSelecionaProduto(const QString &codigo)
         edIcmProd->setText(Texto(campo("ICMS").AsCurrency(), "0.00"));
         edAliqST->setText(Texto(campo("ALIQ_ST").AsCurrency(), "0.00"));
         mvaProd = campo("mvaProd").AsCurrency();
+        redBCProd = campo("pRedBC").AsCurrency();
+        redBCSTProd = campo("pRedBCST").AsCurrency();
         edIpiProd->setText(Texto(campo("IPI").AsCurrency(), "0.00"));
         edCfopProd->setText(campo("CFOP").AsString());
         SetTextFromStart(edCfopDescProd, campo("CFOP_DESC").AsString());
@@ -270,6 +277,8 @@ void TfrmVenda::pSelecionaProduto(const QString &codigo)
         edAliqST->setText(Texto(p->icm_st, "0.00"));
         edIpiProd->setText(Texto(p->ipi, "0.00"));
         mvaProd = p->subiv;
+        redBCProd = p->PREDBC;
+        redBCSTProd = p->PREDBCST;
         edCfopProd->setText(p->CFOP);
         cbIPI->setCurrentText(QStringLiteral("N"));
         int origem = 0;
@@ -277,6 +286,8 @@ void TfrmVenda::pSelecionaProduto(const QString &codigo)
                                           origem < cbOrigem->count() ? origem : 0);
     }
     edEstAtual->setText(Texto(p ? p->ESTOQUE : Currency(), "0.000"));
+    edRedBCProd->setText(TextoPercentual(redBCProd));
+    edRedBCSTProd->setText(TextoPercentual(redBCSTProd));
     const bool simples = fEmitCRT == u"1";
     edCstSimpNac->setVisible(simples);
     lbCstSimpNac->setVisible(simples);
@@ -638,6 +649,13 @@ void TfrmVenda::edStProdExit()
         edIcmProd->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (const QString falta = FaltaReducaoDaBase(fEmitCRT, edCstProd->text(), redBCProd, edCodProd->text(),
+                                                 edDescProd->text());
+        !falta.isEmpty()) {
+        ShowMessage(falta);
+        edCstProd->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (MessageBox(QStringLiteral("DESEJA REGISTRAR PRODUTO"), kAtencao, mtWarning, {mbYes, mbNo}) != mrYes)
         return;
     const int origem = StrToInt(cbOrigem->currentText().left(1));   // raises before anything changes
@@ -667,6 +685,8 @@ void TfrmVenda::edStProdExit()
     campo("MODICMS").SetAsString(cbModIcms->currentText().left(1));
     campo("MODICMS_ST").SetAsString(cbModST->currentText().left(1));
     campo("mvaProd").SetAsCurrency(mvaProd);
+    campo("pRedBC").SetAsCurrency(redBCProd);
+    campo("pRedBCST").SetAsCurrency(redBCSTProd);
     cdsItens.Post();
     pRecalculaNota();
     edCodProd->setFocus(Qt::OtherFocusReason);
@@ -694,8 +714,9 @@ void TfrmVenda::EXCLUIR1Click()
 void TfrmVenda::pLimpaProdutos()
 {
     for (QLineEdit *ed : {edCodProd, edDescProd, edUnProd, edCstProd, edQtdeProd, edVUnitProd, edIcmProd, edIpiProd,
-                          edAliqST, edStProd, edCfopProd, edCfopDescProd, edCstSimpNac})
+                          edAliqST, edStProd, edCfopProd, edCfopDescProd, edCstSimpNac, edRedBCProd, edRedBCSTProd})
         ed->clear();
+    redBCProd = redBCSTProd = Currency();
     for (QComboBox *cb : {cbSubstTrib, cbIpiProd, cbOrigem})
         cb->setCurrentIndex(-1);
     cbIPI->setCurrentText(QStringLiteral("S"));
@@ -713,7 +734,8 @@ void TfrmVenda::pRecalculaNota()
     const NfeEntry::NfeValueTexts valores{texto(edVlrIsento), texto(edOutDesp), texto(edVlrFrete),
                                           texto(edVlrSeguro), texto(edDesconto), texto(edOutras)};
     const NfeEntry::NfeTotalTexts t =
-        RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(fConexao, CodigosDosItens(cdsItens)), RegionalSettings());
+        RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(fConexao, CodigosDosItens(cdsItens)), RegionalSettings(),
+                          fEmitCRT);
     const std::pair<QLineEdit *, const QString *> campos[] = {
         {edBIcms, &t.edBIcms},     {edVIcms, &t.edVIcms},         {edBIPI, &t.edBIPI},
         {edVIPI, &t.edVIPI},       {edBST, &t.edBST},             {edVST, &t.edVST},

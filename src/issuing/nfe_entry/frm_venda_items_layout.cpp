@@ -140,8 +140,14 @@ void TfrmVenda::MontarPaineisItens()
     g->addWidget(lbCstSimpNac, 6, 0);
     g->addWidget(edCstSimpNac, 6, 1, 1, 3);
     Rotulado(g, 7, QStringLiteral("ORIGEM"), cbOrigem);
-    g->addWidget(btConfCFOP, 8, 2);
-    g->addWidget(btSairCFOP, 8, 3);
+    edRedBCProd = NovoCampo(pnlCfopProd, "edRedBCProd", true);
+    edRedBCSTProd = NovoCampo(pnlCfopProd, "edRedBCSTProd", true);
+    for (QLineEdit *ed : {edRedBCProd, edRedBCSTProd})
+        ed->setFocusPolicy(Qt::NoFocus);   // shown from the register; the focus order stays
+    Rotulado(g, 8, QStringLiteral("% RED. BASE ICMS"), edRedBCProd);
+    Rotulado(g, 9, QStringLiteral("% RED. BASE ST"), edRedBCSTProd);
+    g->addWidget(btConfCFOP, 10, 2);
+    g->addWidget(btSairCFOP, 10, 3);
     // The origin lines are long: the list shows them whole when dropped
     // down, and the panel keeps room for every caption.
     cbOrigem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -166,6 +166,19 @@ public:
         IssuingTest::NovaNotaNFe(dm.conexFDB, cliente);
     }
     ~Fixture() override { QLocale::setDefault(QLocale::c()); }
+
+    // The rows isql-fb reads, each split at its blanks.
+    std::vector<QStringList> IsqlLinhas(const QString &select)
+    {
+        dm.conexFDB.Disconnect();   // the embedded engine lets one process at a time open the file
+        db.connection.Disconnect();
+        std::vector<QStringList> linhas;
+        for (const QString &l :
+             RunIsql(db.path, QStringLiteral("set heading off;\n") + select + QStringLiteral(";\n")).split(u'\n'))
+            if (!l.trimmed().isEmpty())
+                linhas.push_back(l.simplified().split(u' '));
+        return linhas;
+    }
 };
 
 } // namespace NFeRoad

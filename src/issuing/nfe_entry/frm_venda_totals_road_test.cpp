@@ -108,18 +108,6 @@ public:
 
     QStringList produtos_;
 
-    // The rows isql-fb reads, each split at its blanks.
-    std::vector<QStringList> IsqlLinhas(const QString &select)
-    {
-        dm.conexFDB.Disconnect();
-        db.connection.Disconnect();
-        std::vector<QStringList> linhas;
-        for (const QString &l : RunIsql(db.path, u"set heading off;\n"_s + select + u";\n"_s).split(u'\n'))
-            if (!l.trimmed().isEmpty())
-                linhas.push_back(l.simplified().split(u' '));
-        return linhas;
-    }
-
     // What isql-fb reads of one value of the header.
     QString Isql(const QString &coluna, const QString &nota)
     {

@@ -46,6 +46,8 @@ constexpr TCampoItemNFe kCampos[] = {
     {"rDESCONTO", ftCurrency, 0, "vrdesc"},
     {"rOUTRAS", ftCurrency, 0, "routras"},
     {"ALIQ_ST", ftCurrency, 0, "aliqst"},
+    {"pRedBC", ftCurrency, 0, "reducao"},
+    {"pRedBCST", ftCurrency, 0, "reducaost"},
 };
 
 // The list's number fields as the computation holds them.
@@ -58,6 +60,7 @@ const std::pair<const char *, Currency NfeTaxItem::*> kNumeros[] = {
     {"rIsento", &NfeTaxItem::rIsento},     {"rOutrasDesp", &NfeTaxItem::rOutrasDesp},
     {"rFrete", &NfeTaxItem::rFrete},       {"rSeguro", &NfeTaxItem::rSeguro},
     {"rDESCONTO", &NfeTaxItem::rDESCONTO}, {"rOUTRAS", &NfeTaxItem::rOUTRAS},
+    {"pRedBC", &NfeTaxItem::pRedBC},       {"pRedBCST", &NfeTaxItem::pRedBCST},
 };
 
 }  // namespace
@@ -104,7 +107,8 @@ int CarregaItensNFe(TClientDataSet &cdsItens, TZQuery &qryItens)
 }
 
 NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEntry::NfeValueTexts &valores,
-                                          const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs)
+                                          const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs,
+                                          const QString &crt)
 {
     std::vector<NfeTaxItem> itens;
     if (cdsItens.Active()) {
@@ -114,6 +118,8 @@ NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEnt
             i.UN = cdsItens.FieldByName("UN").AsString().trimmed();
             i.CALC_ST = cdsItens.FieldByName("CALC_ST").AsString();
             i.CALC_IPI = cdsItens.FieldByName("CALC_IPI").AsString();
+            i.bases = BasesIcmsDaSituacao(
+                crt, cdsItens.FieldByName(crt.trimmed() == u"1" ? "CST_SIMPLES" : "CST").AsString());
             for (const auto &[campo, membro] : kNumeros)
                 i.*membro = cdsItens.FieldByName(QLatin1String(campo)).AsCurrency();
         }

@@ -4,7 +4,7 @@
 //   TClientDataSet cdsItens;
 //   CriaItensNFe(cdsItens);                  // open and empty
 //   int n = CarregaItensNFe(cdsItens, qryItens);   // one row per ARQ_SAI1 row
-//   auto totais = RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(conexFDB, CodigosDosItens(cdsItens)), fs);
+//   auto totais = RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(conexFDB, CodigosDosItens(cdsItens)), fs, "3");
 #pragma once
 
 #include "issuing/nfe_entry/nfe_tax_calc.h"
@@ -35,9 +35,12 @@ void CriaItensNFe(TClientDataSet &cdsItens);
 // when COD_FIS lacks it). Returns the number of items.
 int CarregaItensNFe(TClientDataSet &cdsItens, TZQuery &qryItens);
 
-// The items recomputed in place by fCalcimpostosNF; the totals' texts.
+// The items recomputed in place by fCalcimpostosNF, each with the bases its
+// tax situation carries under the issuer's regime `crt` (the CSOSN of
+// CST_SIMPLES for "1", else the CST); the totals' texts.
 NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEntry::NfeValueTexts &valores,
-                                          const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs);
+                                          const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs,
+                                          const QString &crt);
 // The products' codes of the list, in order.
 QStringList CodigosDosItens(TClientDataSet &cdsItens);
 // The weights of the products as ITENS holds them (pliqui, pbruto), read at

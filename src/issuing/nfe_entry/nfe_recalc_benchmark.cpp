@@ -30,6 +30,7 @@ void RecalculaNota100ItensUN(benchmark::State &state)
         cdsItens.FieldByName("QTDE_VEND").SetAsCurrency(Currency(n % 7 + 1));
         cdsItens.FieldByName("VUNIT").SetAsCurrency(Currency::FromRaw(33333) + Currency(n));
         cdsItens.FieldByName("ICMS").SetAsCurrency(Currency(18));
+        cdsItens.FieldByName("CST").SetAsString(u"010"_s);   // ICMS and ST
         cdsItens.FieldByName("IPI").SetAsCurrency(Currency::FromRaw(35000));
         cdsItens.FieldByName("CALC_IPI").SetAsString(u"S"_s);
         cdsItens.Post();
@@ -42,7 +43,7 @@ void RecalculaNota100ItensUN(benchmark::State &state)
     for (auto _ : state) {
         const NfeEntry::NfeWeightLookup pesos =
             state.range(0) ? PesosDoCadastro(db.connection, CodigosDosItens(cdsItens)) : fixos;
-        benchmark::DoNotOptimize(RecalculaItensNFe(cdsItens, valores, pesos, fs));
+        benchmark::DoNotOptimize(RecalculaItensNFe(cdsItens, valores, pesos, fs, QStringLiteral("3")));
     }
 }
 

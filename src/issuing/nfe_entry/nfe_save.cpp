@@ -28,7 +28,7 @@ constexpr TColunaItem kColunasItem[] = {
     {"frete", "rFrete", 2},      {"modbc", "MODICMS", -2},    {"modbst", "MODICMS_ST", -2},
     {"calc_ipi", "CALC_IPI", -2}, {"pliq", "PLIQ", 2},        {"pbruto", "PBRUTO", 2},
     {"risento", "rIsento", 2},   {"routrasdes", "rOutrasDesp", 2}, {"seguro", "rSeguro", 2},
-    {"routras", "rOUTRAS", 2},
+    {"routras", "rOUTRAS", 2},   {"reducao", "pRedBC", 4},    {"reducaost", "pRedBCST", 4},
 };
 
 QString Mensagem(const std::exception &e)
@@ -118,8 +118,8 @@ QStringList pGravaItensNFe(TZConnection &conexao, const TItensGravar &nota, TCli
         apaga.ExecSQL();
     });
 
-    QString nomes = QStringLiteral("nr_nf, espe, modelo, reducao, dten, cstpis, cstcof, alcof, alpis");
-    QString valores = QStringLiteral(":nr_nf, 'N.F.', :modelo, 0, :dten, :cstpis, :cstcof, 7.60, 1.65");
+    QString nomes = QStringLiteral("nr_nf, espe, modelo, dten, cstpis, cstcof, alcof, alpis");
+    QString valores = QStringLiteral(":nr_nf, 'N.F.', :modelo, :dten, :cstpis, :cstcof, 7.60, 1.65");
     for (const TColunaItem &c : kColunasItem) {
         nomes += QStringLiteral(", ") + QLatin1String(c.coluna);
         valores += QStringLiteral(", :") + QLatin1String(c.coluna);

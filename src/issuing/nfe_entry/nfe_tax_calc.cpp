@@ -29,11 +29,16 @@ void CalculaItem(NfeTaxItem &item, const TParcelasItemNFe &p, const NfeWeightLoo
     item.rDESCONTO = p.desconto;
     item.rOUTRAS = p.outras;
 
+    // The operation's own ICMS, at the rate on the reduced base; an item
+    // whose situation carries no ICMS base shows none, and its ST (below)
+    // still deducts it.
+    const Currency baseReduzida = BaseIcmsNFe(item.tProd, p, item.pRedBC);
+    const Currency icmsProprio = item.ICMS > Currency() ? ValorIcmsItem(baseReduzida, item.ICMS) : Currency();
     item.bICMS = Currency();
     item.vICMS = Currency();
-    if (item.ICMS > Currency()) {
-        item.bICMS = BaseIcmsNFe(item.tProd, p);
-        item.vICMS = ValorIcmsItem(item.bICMS, item.ICMS);
+    if (item.bases.icms && item.ICMS > Currency()) {
+        item.bICMS = baseReduzida;
+        item.vICMS = icmsProprio;
     }
 
     item.bIPI = Currency();
@@ -46,9 +51,10 @@ void CalculaItem(NfeTaxItem &item, const TParcelasItemNFe &p, const NfeWeightLoo
     // ST rests on the ICMS base: none for an item without an ICMS rate.
     item.bICMS_ST = Currency();
     item.vCalcST = Currency();
-    if (item.ICMS > Currency() && item.mvaProd > Currency() && item.CALC_ST.trimmed() == u"S" &&
+    if (item.bases.st && item.ICMS > Currency() && item.mvaProd > Currency() && item.CALC_ST.trimmed() == u"S" &&
         item.ALIQ_ST > Currency()) {
-        const TStItemNFe st = StItemNFe(item.bICMS, item.vIPI, item.mvaProd, item.ALIQ_ST, item.vICMS);
+        const TStItemNFe st = StItemNFe(BaseIcmsNFe(item.tProd, p), item.vIPI, item.mvaProd, item.ALIQ_ST,
+                                        icmsProprio, item.pRedBCST);
         item.bICMS_ST = st.vBCST;
         item.vCalcST = st.vICMSST;
     }

@@ -17,6 +17,7 @@
 
 #include "fiscal/core/currency.h"
 #include "fiscal/core/fis_consts.h"
+#include "issuing/builder/icms_bases.h"
 
 #include <QString>
 
@@ -37,6 +38,8 @@ struct NfeTaxItem {
     Currency ALIQ_ST;
     Currency IPI;
     QString CALC_IPI;
+    TBasesIcms bases{.icms = true, .st = true};   // the bases its tax situation carries
+    Currency pRedBC, pRedBCST;                    // reductions of the ICMS and ST bases, in percent
 
     Currency tProd;
     Currency bICMS;
@@ -83,8 +86,9 @@ using NfeWeightLookup = std::function<NfeProductWeights(const QString &codprod)>
 
 // Recomputes every item in place and gives the totals. An item's ICMS base
 // is its line total less its discount share plus its freight, insurance and
-// other charges; its ST base that base plus its IPI, times 1 + MVA; as the
-// NF-e builder computes them. The weights are read once per item whose unit
+// other charges, reduced by pRedBC; its ST base that base unreduced plus its
+// IPI, times 1 + MVA, reduced by pRedBCST; as the NF-e builder computes
+// them. An item keeps only the bases its tax situation carries (`bases`). The weights are read once per item whose unit
 // is neither "BR" nor "KG". A value text that is not a number raises
 // EConvertError before anything is changed. With a products total of 0 the
 // last item takes each value whole.

@@ -7,7 +7,9 @@
 // batch of one note that asks the asynchronous answer (RegraGAP03a3); it
 // refuses the synchronous answer with 776 when asked to (SemRespostaSincrona,
 // GAP03a-2). It keeps what it authorised, so a later query or cancellation
-// finds it, and answers a key it already authorised with 204 (duplicate). It
+// finds it, and answers a key it already authorised with 204 (duplicate),
+// and refuses ICMS totals that are not the sums of the items (531, 532) and
+// an internal idDest to another state (773; local_authority_icms_rules.h). It
 // can lose the answers of a batch it processed (LotesSemResposta: the
 // synchronous answer or every receipt query of the batch) and of protocol
 // queries (ConsultasSemResposta), and hold another document under a key
@@ -33,6 +35,7 @@
 #include "nfe/engine/engine_test_support.h"
 #include "nfe/engine/local_authority_ibscbs_test_support.h"
 #include "nfe/engine/fis_nfe.h"
+#include "nfe/engine/local_authority_icms_rules.h"
 #include "testing/test_paths.h"
 
 #include <QDateTime>
@@ -662,6 +665,8 @@ private:
             res = pagamento;
         if (const auto ibscbs = RegrasIBSCBS::Conferir(nfe); ibscbs && res.cStat == 100)
             res = {ibscbs->cStat, ibscbs->xMotivo};
+        if (const TRecusaNFe icms = RegrasIcmsEDestino(nfe); icms.cStat != 100)
+            res = {icms.cStat, icms.xMotivo};   // 531, 532, 773
         if (!ProximosResultados.empty()) {
             res = {ProximosResultados.front().first, ProximosResultados.front().second};
             ProximosResultados.pop_front();
