@@ -1,6 +1,7 @@
 #include "issuing/builder/ibscbs_document.h"
 
 #include "issuing/builder/nfce_document.h"
+#include "issuing/builder/nfe_document.h"
 #include "issuing/builder/nfe_note.h"
 #include "data/record_codes.h"
 #include "nfe/model/nfe.h"
@@ -110,7 +111,7 @@ void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nf
                 classes);
 }
 
-void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe)
+void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe)
 {
     std::vector<TClassificacaoIbsCbs> classes;
     for (const TItemNotaNFe &it : nota.itens) {

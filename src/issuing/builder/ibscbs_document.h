@@ -14,6 +14,7 @@
 #include <span>
 
 struct TContextoNFCe;
+struct TContextoNFe;
 struct TDetCollectionItem;
 struct TNotaNFe;
 struct TVendaNFCe;
@@ -38,4 +39,4 @@ TIbsCbsNota MontaIbsCbs(TNFe &nfe, const TNotaIbsCbsEntrada &nota, std::span<con
 // the date of the context, each item's classification from its product.
 void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe);
 // The same for an NF-e built from a stored note (its date of issue DTEMI).
-void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFCe &ctx, TNFe &nfe);
+void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe);

@@ -63,7 +63,7 @@ TContextoNFCe fContextoNFCe(const TContextoEmissao &r, const TNumeroNFCe &num, b
     ctx.agora = Now();
     ctx.homologacao = r.conf.rgTipoAmb.ItemIndex == 1;
     ctx.contingencia = contigencia;
-    ctx.aliquotasIbsCbs = AliquotasIbsCbsDasConfiguracoes(TMemIniFile(FArquivoIni));
+    ctx.aliquotasIbsCbs = AliquotasIbsCbsDasConfiguracoes(TMemIniFile(r.arquivoIni));
     return ctx;
 }
 

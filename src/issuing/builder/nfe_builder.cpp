@@ -22,6 +22,7 @@ TContextoNFe fContextoNFe(const TContextoEmissao &r, bool contigencia)
     ctx.agora = nfce.agora;
     ctx.homologacao = nfce.homologacao;
     ctx.contingencia = nfce.contingencia;
+    ctx.aliquotasIbsCbs = nfce.aliquotasIbsCbs;
     return ctx;
 }
 

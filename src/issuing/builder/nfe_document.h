@@ -27,6 +27,7 @@ struct TContextoNFe {
     TDateTime agora;
     bool homologacao = false;        // else production
     bool contingencia = false;       // offline issue
+    std::vector<TAliquotaDatada> aliquotasIbsCbs; // the IBS/CBS rates the settings give
 };
 
 // The offline issue's justification.

@@ -1,11 +1,11 @@
 #include "issuing/builder/nfe_operation_checks.h"
 
 #include "issuing/builder/icms_bases.h"
-#include "issuing/builder/nfce_document.h"
+#include "issuing/builder/nfe_document.h"
 #include "issuing/builder/nfe_note.h"
 #include "issuing/builder/operation_destination.h"
 
-QStringList FalhasOperacaoNFe(const TNotaNFe &nota, const TContextoNFCe &ctx)
+QStringList FalhasOperacaoNFe(const TNotaNFe &nota, const TContextoNFe &ctx)
 {
     const bool comDestinatario = !nota.CGC1.trimmed().isEmpty() && nota.cliente;
     const pcnConversao::TpcnDestinoOperacao destino =

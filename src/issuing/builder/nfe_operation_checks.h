@@ -13,10 +13,10 @@
 
 #include <QStringList>
 
-struct TContextoNFCe;
+struct TContextoNFe;
 struct TNotaNFe;
 
-QStringList FalhasOperacaoNFe(const TNotaNFe &nota, const TContextoNFCe &ctx);
+QStringList FalhasOperacaoNFe(const TNotaNFe &nota, const TContextoNFe &ctx);
 
 // The fault of a product whose CST (normal regime, crt other than "1") is
 // 20 or 70 with no reduction of the ICMS base, naming it; empty otherwise.
