@@ -52,7 +52,7 @@ TEST(MainWindowFrame, HoldsItsComponentsAtTheirDesignPlaces)
     EXPECT_EQ(frm.Caixa->cdsItens.FieldCount(), 8);
     EXPECT_EQ(frm.Caixa->cdsItens.FieldByName("DESCRICAO").Size(), 150);
     EXPECT_EQ(frm.Caixa->cdsItens.FieldByName("TOTAL").FieldKind(), fkCalculated);
-    EXPECT_EQ(frm.Importacoes->cdsItensImpXML.FieldCount(), 39);
+    EXPECT_EQ(frm.Importacoes->cdsItensImpXML.FieldCount(), 48);   // 39 and the nine IBS/CBS figures
     EXPECT_EQ(frm.Importacoes->cdsNF_Imp.FieldCount(), 19);
     EXPECT_EQ(frm.Caixa->dbProdVendidos->ColumnCount(), 5);
     EXPECT_EQ(frm.Caixa->dbProdVendidos->Column(2).Title, "DESCRIÇÃO");
