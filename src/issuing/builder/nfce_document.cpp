@@ -11,10 +11,13 @@
 #include "fiscal/core/plain_decimal.h"
 #include "issuing/builder/document_parts.h"
 #include "issuing/builder/ibscbs_document.h"
+#include "issuing/builder/icms_bases.h"
 #include "issuing/builder/nfe_item_icms.h"
+#include "issuing/builder/nfe_operation_checks.h"
 #include "issuing/builder/register_checks.h"
 #include "nfe/model/nfe.h"
 
+#include <stdexcept>
 #include <vector>
 
 using namespace pcnConversao;
@@ -99,8 +102,12 @@ TFigurasItemNFCe Item(const TItemVendaNFCe &it, const TProdutoCadastro &prod, Cu
     const QString pCstProd = !principal.cstProd_Padrao.trimmed().isEmpty() ? principal.cstProd_Padrao
                              : crt != u"1"                                 ? prod.CST
                                                                            : prod.CSTS;
+    // A reduced base (CST 20, 70) as the register gives it; none registered is refused.
+    const Currency pRedBC = crt != u"1" && CstComReducaoDeBase(pCstProd) ? prod.PREDBC : Currency();
+    if (const QString falta = FaltaReducaoDaBase(crt, pCstProd, pRedBC, it.COD_PROD, it.NOME_PROD); !falta.isEmpty())
+        throw std::runtime_error(falta.toStdString());
     TICMS &icms = item.Imposto.ICMS;
-    IcmsItem(icms, crt, pCstProd, aliq, base);
+    IcmsItem(icms, crt, pCstProd, aliq, BaseIcmsNFe(base, TParcelasItemNFe{}, pRedBC), pRedBC);
     s.vTotBCIcms += icms.vBC;
     s.vTotIcms += icms.vICMS;
 

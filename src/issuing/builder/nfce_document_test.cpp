@@ -128,6 +128,25 @@ TEST(NFCeDocumentTest, TaxRulesOfAnItem)
              EXPECT_EQ(f.AliqIcms, Currency());
              EXPECT_EQ(nfe.Total.ICMSTot.vICMS, Currency());
          }},
+        {"CST 20: the base reduced as registered, the stored row and the totals with it",
+         [](TVendaNFCe &v, TContextoNFCe &) {
+             ProdutoDaVenda(v, "1").CST = u"020"_s;
+             ProdutoDaVenda(v, "1").PREDBC = 33.33_c;
+         },
+         [](const TNFe &nfe, const TFigurasItemNFCe &f) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.CST, cst20);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.pRedBC, 33.33_c);
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vBC, 6.67_c);   // 10,00 less 3,333 to the cent
+             EXPECT_EQ(f.IcmsBC, 6.67_c);
+             EXPECT_EQ(f.VlrIcms, 1.2_c);                             // 18 % of 6,67 = 1,2006
+             EXPECT_EQ(nfe.Total.ICMSTot.vBC, 6.67_c);
+         }},
+        {"a reduction registered for CST 00 reduces nothing",
+         [](TVendaNFCe &v, TContextoNFCe &) { ProdutoDaVenda(v, "1").PREDBC = 33.33_c; },
+         [](const TNFe &nfe, const TFigurasItemNFCe &f) {
+             EXPECT_EQ(nfe.Det.Items(0)->Imposto.ICMS.vBC, 10_c);
+             EXPECT_EQ(f.IcmsBC, 10_c);
+         }},
         {"rate 0: no ICMS base nor value",
          [](TVendaNFCe &v, TContextoNFCe &) { ProdutoDaVenda(v, "1").ICMG = 0; },
          [](const TNFe &nfe, const TFigurasItemNFCe &f) {
@@ -369,6 +388,16 @@ TEST(NFCeDocumentTest, FailedItemsCarryTheirCause)
     EXPECT_TRUE(m.itens[0].cadastrado);
     EXPECT_EQ(m.itens[0].falha, u"'X' is not a valid integer value"_s);
     EXPECT_TRUE(m.itens[1].figuras);
+
+    // CST 20 or 70 without its reduction fails the item, naming the product.
+    TVendaNFCe reduzida = VendaDeItens(1);
+    ProdutoDaVenda(reduzida, "1").CST = u"070"_s;
+    TNFe nfeReduzida;
+    m = MontaNFCe(reduzida, Contexto(), nfeReduzida);
+    ASSERT_EQ(m.itens.size(), 1u);
+    EXPECT_FALSE(m.ItensOk());
+    EXPECT_TRUE(m.itens[0].falha.startsWith(u"PRODUTO 1 ("_s)) << Q(m.itens[0].falha);
+    EXPECT_TRUE(m.itens[0].falha.contains(u"COM CST 070 SEM A REDUÇÃO DA BASE DO ICMS"_s)) << Q(m.itens[0].falha);
 
     // A product missing from the register ends the build there.
     TVendaNFCe faltando = VendaDeItens(3);

@@ -74,14 +74,15 @@ QHash<QString, TProdutoCadastro> LerProdutosCadastro(TZConnection &con, const QS
     QHash<QString, TProdutoCadastro> produtos;
     LerEmLotes(con,
                QStringLiteral("select CODIG, CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS, ICMG, CST_IBSCBS, "
-                              "CCLASSTRIB from ITENS where CODIG in (%1)"),
+                              "CCLASSTRIB, PREDBC from ITENS where CODIG in (%1)"),
                codigos, 500, [&produtos](const TZQuery &prod) {
                    const QString codig = Texto(prod, "CODIG");
                    if (!produtos.contains(codig))
                        produtos.insert(codig, {Texto(prod, "CLFISCAL"), Texto(prod, "CFOP"), Texto(prod, "UNITA"),
                                                Texto(prod, "CEST"), Texto(prod, "CST"), Texto(prod, "CSTS"),
                                                Texto(prod, "CSTPIS"), Texto(prod, "CSTCOFINS"), Valor(prod, "ICMG"),
-                                               Texto(prod, "CST_IBSCBS"), Texto(prod, "CCLASSTRIB")});
+                                               Texto(prod, "CST_IBSCBS"), Texto(prod, "CCLASSTRIB"),
+                                               Valor(prod, "PREDBC")});
                });
     return produtos;
 }

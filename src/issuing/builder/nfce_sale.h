@@ -39,6 +39,7 @@ struct TProdutoCadastro {
     QString CLFISCAL, CFOP, UNITA, CEST, CST, CSTS, CSTPIS, CSTCOFINS;
     Currency ICMG;
     QString CST_IBSCBS{}, CCLASSTRIB{}; // empty: the default classification
+    Currency PREDBC{};                  // the reduction of the ICMS base, in percent
 };
 
 struct TVendaNFCe {
