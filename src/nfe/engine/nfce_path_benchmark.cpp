@@ -179,8 +179,10 @@ void BM_CaminhoCompletoNFCe10Itens(benchmark::State &state)
         nf.Validar();
         benchmark::DoNotOptimize(nf.XMLAssinado().size());
     }
-    vnftest::KeepBenchDocument(ibscbs ? QStringLiteral("nfce_ibscbs_assinada.xml") : QStringLiteral("nfce_assinada.xml"),
-                               Componente().NotasFiscais()->Items(0).XMLAssinado().toUtf8());
+    const QString nome = ibscbs ? QStringLiteral("nfce_ibscbs_assinada.xml")
+                         : crt == 3 ? QStringLiteral("nfce_crt3_assinada.xml")
+                                    : QStringLiteral("nfce_assinada.xml");
+    vnftest::KeepBenchDocument(nome, Componente().NotasFiscais()->Items(0).XMLAssinado().toUtf8());
 }
 BENCHMARK(BM_CaminhoCompletoNFCe10Itens)->Apply(Vendas);
 
