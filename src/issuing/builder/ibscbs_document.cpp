@@ -53,10 +53,10 @@ TIBSCBSTot Totais(const TIbsCbsTotal &t)
 
 } // namespace
 
-TClassificacaoIbsCbs ClassificacaoIbsCbs(const QString &cst, const QString &cClassTrib)
+TClassificacaoIbsCbs ClassificacaoIbsCbs(const QString &cst, const QString &cClassTrib, const TClassificacaoIbsCbs &padrao)
 {
     if (cst.trimmed().isEmpty() && cClassTrib.trimmed().isEmpty())
-        return {QStringLiteral("000"), QStringLiteral("000001")};
+        return padrao;
     return {cst.trimmed(), cClassTrib.trimmed()};
 }
 
@@ -99,26 +99,44 @@ TIbsCbsNota MontaIbsCbs(TNFe &nfe, const TNotaIbsCbsEntrada &nota, std::span<con
     return n;
 }
 
+namespace {
+
+// Checks the default when an item takes it and the note carries the group.
+void ConferePadraoUsado(const TClassificacaoIbsCbs &padrao, bool usado, const TNotaIbsCbsEntrada &nota)
+{
+    const QDate inicio = InicioIbsCbsDoRegime(nota.crt);
+    if (usado && !inicio.isNull() && nota.emissao >= inicio)
+        ConfereClassificacaoPadraoIbsCbs(padrao, nota.emissao, nota.modelo);
+}
+
+} // namespace
+
 void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe)
 {
     std::vector<TClassificacaoIbsCbs> classes;
+    bool padrao = false;
     for (const TItemVendaNFCe &it : venda.itens) {
         const TProdutoCadastro &p = venda.produtos.value(CodigoProduto(it.COD_PROD));
-        classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB));
+        padrao |= p.CST_IBSCBS.trimmed().isEmpty() && p.CCLASSTRIB.trimmed().isEmpty();
+        classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB, ctx.classeIbsCbsPadrao));
     }
-    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = ctx.numero.modelo, .emissao = ToQDateTime(ctx.agora).date(),
-                      .aliquotasPublicadas = ctx.aliquotasIbsCbs},
-                classes);
+    const TNotaIbsCbsEntrada nota{.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = ctx.numero.modelo,
+                                  .emissao = ToQDateTime(ctx.agora).date(), .aliquotasPublicadas = ctx.aliquotasIbsCbs};
+    ConferePadraoUsado(ctx.classeIbsCbsPadrao, padrao, nota);
+    MontaIbsCbs(nfe, nota, classes);
 }
 
 void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe)
 {
     std::vector<TClassificacaoIbsCbs> classes;
+    bool padrao = false;
     for (const TItemNotaNFe &it : nota.itens) {
         const TProdutoCadastro &p = nota.produtos.value(it.CODIG);
-        classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB));
+        padrao |= p.CST_IBSCBS.trimmed().isEmpty() && p.CCLASSTRIB.trimmed().isEmpty();
+        classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB, ctx.classeIbsCbsPadrao));
     }
-    MontaIbsCbs(nfe, {.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = 55, .emissao = nota.DTEMI,
-                      .aliquotasPublicadas = ctx.aliquotasIbsCbs},
-                classes);
+    const TNotaIbsCbsEntrada entrada{.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = 55,
+                                     .emissao = nota.DTEMI, .aliquotasPublicadas = ctx.aliquotasIbsCbs};
+    ConferePadraoUsado(ctx.classeIbsCbsPadrao, padrao, entrada);
+    MontaIbsCbs(nfe, entrada, classes);
 }

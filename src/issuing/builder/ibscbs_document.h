@@ -9,6 +9,7 @@
 //   nfe.Total.IBSCBSTot->gCBS->vCBS;                    // their sum
 #pragma once
 
+#include "issuing/builder/ibscbs_default_class.h"
 #include "issuing/builder/ibscbs_item.h"
 
 #include <span>
@@ -20,13 +21,9 @@ struct TNotaNFe;
 struct TVendaNFCe;
 class TNFe;
 
-// An item's CST and cClassTrib.
-struct TClassificacaoIbsCbs {
-    QString cst, cClassTrib;
-};
-
-// The product's, or the default (CST 000, cClassTrib 000001) for a product without them.
-TClassificacaoIbsCbs ClassificacaoIbsCbs(const QString &cst, const QString &cClassTrib);
+// The product's, or the settings' default for a product without them.
+TClassificacaoIbsCbs ClassificacaoIbsCbs(const QString &cst, const QString &cClassTrib,
+                                         const TClassificacaoIbsCbs &padrao = {QStringLiteral("000"), QStringLiteral("000001")});
 
 // The figures of an item's base (UB16-10) as its det carries them.
 TValoresItemIbsCbs ValoresIbsCbsDoItem(const TDetCollectionItem &item);
@@ -36,7 +33,9 @@ TValoresItemIbsCbs ValoresIbsCbsDoItem(const TDetCollectionItem &item);
 TIbsCbsNota MontaIbsCbs(TNFe &nfe, const TNotaIbsCbsEntrada &nota, std::span<const TClassificacaoIbsCbs> classes);
 
 // The same for an NFC-e built from a sale: the issuer's CRT, the model and
-// the date of the context, each item's classification from its product.
+// the date of the context, each item's classification from its product (or
+// the context's default, checked by ConfereClassificacaoPadraoIbsCbs when an
+// item takes it and the note carries the group).
 void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe);
 // The same for an NF-e built from a stored note (its date of issue DTEMI).
 void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe);

@@ -110,4 +110,31 @@ TEST(MontaIbsCbsNFCe, NoGroupForTheSimplesNacionalAndNoGuessedRate)
     }
 }
 
+
+// The settings' default classification goes to the product without one; a
+// default the table refuses stops the build of a note that carries the group,
+// naming the setting, and leaves a note without the group alone.
+TEST(MontaIbsCbsNFCe, TheSettingsDefaultForAProductWithoutAClassification)
+{
+    TContextoNFCe ctx = Contexto("3", QDate(2026, 3, 2));
+    ctx.classeIbsCbsPadrao = {u"200"_s, u"200034"_s};
+    TNFe nfe;
+    ASSERT_TRUE(MontaNFCe(Venda(), ctx, nfe).ItensOk());
+    EXPECT_EQ(nfe.Det[0].Imposto.IBSCBS->cClassTrib, u"200034"_s);
+    EXPECT_EQ(nfe.Det[1].Imposto.IBSCBS->cClassTrib, u"200047"_s);   // the product's own
+
+    ctx.classeIbsCbsPadrao = {u"000"_s, u"000003"_s};   // not allowed in an NFC-e
+    TNFe recusada;
+    try {
+        MontaNFCe(Venda(), ctx, recusada);
+        ADD_FAILURE() << "built with a default the table refuses";
+    } catch (const EIbsCbs &e) {
+        EXPECT_TRUE(e.Message().contains(u"CCLASSTRIB_PADRAO=000003"_s)) << Q(e.Message());
+    }
+    TContextoNFCe simples = Contexto("1", QDate(2026, 3, 2));
+    simples.classeIbsCbsPadrao = ctx.classeIbsCbsPadrao;
+    TNFe semGrupo;
+    EXPECT_TRUE(MontaNFCe(Venda(), simples, semGrupo).ItensOk());
+}
+
 } // namespace

@@ -63,7 +63,9 @@ TContextoNFCe fContextoNFCe(const TContextoEmissao &r, const TNumeroNFCe &num, b
     ctx.agora = Now();
     ctx.homologacao = r.conf.rgTipoAmb.ItemIndex == 1;
     ctx.contingencia = contigencia;
-    ctx.aliquotasIbsCbs = AliquotasIbsCbsDasConfiguracoes(TMemIniFile(r.arquivoIni));
+    const TMemIniFile ini(r.arquivoIni);
+    ctx.aliquotasIbsCbs = AliquotasIbsCbsDasConfiguracoes(ini);
+    ctx.classeIbsCbsPadrao = ClassificacaoPadraoIbsCbsDasConfiguracoes(ini);
     return ctx;
 }
 

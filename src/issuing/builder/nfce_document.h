@@ -11,6 +11,7 @@
 #pragma once
 
 #include "fiscal/core/date_time.h"
+#include "issuing/builder/ibscbs_default_class.h"
 #include "issuing/builder/ibscbs_rates.h"
 #include "issuing/builder/nfce_sale.h"
 #include "issuing/builder/number_reservation.h"
@@ -36,6 +37,7 @@ struct TContextoNFCe {
     bool contingencia = false;       // offline issue
     QString falhaItens;              // when not empty, every item fails with this cause (the legacy folder did not open)
     std::vector<TAliquotaDatada> aliquotasIbsCbs; // the IBS/CBS rates the settings give
+    TClassificacaoIbsCbs classeIbsCbsPadrao{QStringLiteral("000"), QStringLiteral("000001")}; // the settings' default
 };
 
 // One item of the sale as the build left it.

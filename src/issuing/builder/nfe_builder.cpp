@@ -23,6 +23,7 @@ TContextoNFe fContextoNFe(const TContextoEmissao &r, bool contigencia)
     ctx.homologacao = nfce.homologacao;
     ctx.contingencia = nfce.contingencia;
     ctx.aliquotasIbsCbs = nfce.aliquotasIbsCbs;
+    ctx.classeIbsCbsPadrao = nfce.classeIbsCbsPadrao;
     return ctx;
 }
 

@@ -11,6 +11,7 @@
 #include "fiscal/core/ini_file.h"
 #include "fiscal/core/scope_guard.h"
 #include "issuing/builder/build_road.h"
+#include "issuing/builder/ibscbs_simples_notice.h"
 #include "issuing/builder/nfe_note.h"
 #include "issuing/builder/number_reservation.h"
 #include "issuing/send/record.h"
@@ -75,6 +76,11 @@ bool fEnviaNFe(TContextoEmissao &r, int nNota, bool contigencia, const QString &
             } else {
                 GravaEmissao(r.dm.conexFDB, nNota, notas.Items(0).NFe().Ide.dEmi);
             }
+            // Once per send, not again for the next number after a duplicate.
+            if (const QString aviso = AvisoIbsCbsAntesDoEnvio(r.dados.emitCRT.trimmed().left(1).toInt(),
+                                                               ToQDateTime(notas.Items(0).NFe().Ide.dEmi).date());
+                r.reenvios == 0 && !aviso.isEmpty())
+                ShowMessage(aviso);
             envio = fTransmite(r, QString::number(novo ? lote : nrNota), QString());
             erroEnvio = envio.erro;
             // Another document under the key: the note takes the next

@@ -1,6 +1,7 @@
 #include "issuing/nfe_note_test_support.h"
 
 #include "fiscal/core/ini_file.h"
+#include "issuing/builder/ibscbs_simples_notice.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "nfe/model/nfe.h"
 
@@ -188,3 +189,36 @@ TEST_F(NFeRoadTest, ADuplicateUnderAnotherDocumentMovesTheNoteToTheNextNumber)
 }
 
 } // namespace
+
+// UB12-10: a Simples Nacional shop is told, once before the send, that its
+// notes issued from 04/01/2027 need the IBS/CBS rules of a later technical
+// note; not for a note issued before that day.
+TEST_F(NFeRoadTest, ASimplesNacionalNoteOf2027IsSentAfterTheIbsCbsNotice)
+{
+    conf().emitCRT = u"1"_s;
+    const struct {
+        int numero;
+        QString emissao;   // the note's date of issue (ARQ_SAI.DTEMI)
+        QStringList caixas;
+    } casos[] = {
+        {301, u"2027-01-04"_s, {TextoAvisoIbsCbsSimples()}},
+        {302, u"2027-01-03"_s, {}},
+    };
+    for (const auto &c : casos) {
+        caixas.ClearLog();
+        NotaTeste n;
+        n.numero = c.numero;
+        NovaNotaNFe(dm.conexFDB, n);
+        TZQuery q(&dm.conexFDB);
+        q.SQL.Add(u"update ARQ_SAI set DTEMI = :DH, DTENT = :DH where NR_NF = :NR"_s);
+        q.ParamByName("DH").SetAsString(c.emissao);
+        q.ParamByName("NR").SetAsString(QStringLiteral("%1").arg(c.numero, 6, 10, QLatin1Char('0')));
+        q.ExecSQL();
+        const std::size_t antes = sefaz.TotalChamadas();
+        Enviar(c.numero);
+        // The notice first, then the note sent all the same (whatever the authority answers).
+        EXPECT_EQ(caixas.Texts().mid(0, c.caixas.size()), c.caixas) << Q(c.emissao);
+        EXPECT_EQ(caixas.Texts().count(TextoAvisoIbsCbsSimples()), qsizetype(c.caixas.size())) << Q(c.emissao);
+        EXPECT_EQ(sefaz.EnviosSincronos(antes, 1), QString()) << Q(c.emissao);
+    }
+}

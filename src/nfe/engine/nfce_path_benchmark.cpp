@@ -1,7 +1,9 @@
 // The counter's path of a 10-item NFC-e, each step timed on its own so that
 // a change that slows one shows: building the model and writing it, signing
 // the written bytes, the QR Code text, validating the signed document, the
-// whole path (build, write, sign, QR Code, validate), reading a 100-item
+// whole path (build, write, sign, QR Code, validate) of a Simples Nacional
+// sale (CRT 1) and of a regular issuer's (CRT 3) without and with the
+// IBS/CBS groups (the arguments crt and ibscbs), reading a 100-item
 // authorised NF-e back into a model, and the floors: one RSA-2048 signature
 // of the same certificate, and the same document validated by libxml2 alone
 // (parsed into a tree, then validated against the schema compiled once).
@@ -10,12 +12,16 @@
 // one core:
 //
 //   taskset -c 2 build/src/nfe/engine/nfce_path_benchmark --benchmark_repetitions=5
+//
+// The schemas are the documents' package the program validates against.
 #include "dfe/dfe_ssl.h"
+#include "dfe/schema_packages.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/notas_fiscais.h"
 #include "fiscal/util/fis_util_encoding.h"
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_fixtures_test_support.h"
+#include "nfe/model/nfe_ibscbs_fixtures_test_support.h"
 #include "testing/bench_documents.h"
 #include "testing/test_certificates.h"
 #include "testing/test_paths.h"
@@ -31,6 +37,8 @@ using namespace pcnConversao;
 
 namespace {
 
+QString Esquemas() { return vnftest::SharedDir() + QStringLiteral("/schemas/") + QString::fromUtf16(SchemaPackages::kDocumentos); }
+
 // The NF-e component as the counter has it: OpenSSL, a test certificate of
 // the fixtures' issuer, the official schemas, São Paulo, a CSC; nothing stored.
 TFisNFe &Componente()
@@ -42,7 +50,7 @@ TFisNFe &Componente()
         c.Geral().SetSSLLib(libOpenSSL);
         c.Certificados().SetDadosPFX(cert.pfx);
         c.Certificados().SetSenha(cert.senha);
-        c.Arquivos().SetPathSchemas((vnftest::SharedDir() + "/schemas/PL_009_V4"));
+        c.Arquivos().SetPathSchemas(Esquemas());
         c.Arquivos().Salvar = false;
         c.WebServices().SetUF(QStringLiteral("SP"));
         c.Geral().SetIdCSC(QStringLiteral("1"));
@@ -53,8 +61,9 @@ TFisNFe &Componente()
 }
 
 // A new document of the list filled by the fixture, as the counter leaves
-// it: never signed, no QR Code yet.
-NotaFiscal &Nova(int modelo, int itens)
+// it: never signed, no QR Code yet. An NFC-e of CRT 3 carries the IBS/CBS
+// groups when `ibscbs`; of CRT 1, never.
+NotaFiscal &Nova(int modelo, int itens, int crt = 1, bool ibscbs = false)
 {
     TFisNFe &fis = Componente();
     fis.Configuracoes().Geral().SetModeloDF(modelo == 65 ? moNFCe : moNFe);
@@ -62,10 +71,17 @@ NotaFiscal &Nova(int modelo, int itens)
     notas.Clear();
     NotaFiscal &nf = notas.Add();
     TNFe &nfe = nf.NFe();
-    if (modelo == 65)
+    if (modelo == 65 && crt == 3)
+        NFeFixtures::NFCeItensIBSCBS(nfe, itens);
+    else if (modelo == 65)
         NFeFixtures::NFCeItens(nfe, itens);
     else
         NFeFixtures::NFeItens(nfe, itens);
+    if (crt == 3 && !ibscbs) {
+        for (int i = 0; i < nfe.Det.Count(); ++i)
+            nfe.Det[i].Imposto.IBSCBS.reset();
+        nfe.Total.IBSCBSTot.reset();
+    }
     nfe.signature = pcnSignature::TSignature();
     nfe.infNFeSupl.qrCode.clear();
     nfe.infNFeSupl.urlChave.clear();
@@ -75,10 +91,19 @@ NotaFiscal &Nova(int modelo, int itens)
 void BM_ConstruirGerarNFCe10Itens(benchmark::State &state)
 {
     Componente(); // makes the test key outside the timed loop
+    const int crt = int(state.range(0));
+    const bool ibscbs = state.range(1) != 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Nova(65, 10).GerarXML().size());
+        benchmark::DoNotOptimize(Nova(65, 10, crt, ibscbs).GerarXML().size());
+    if (ibscbs != Nova(65, 10, crt, ibscbs).GerarXML().contains(QStringLiteral("<IBSCBSTot>")))
+        state.SkipWithError("the sale's IBS/CBS groups are not as asked");
 }
-BENCHMARK(BM_ConstruirGerarNFCe10Itens)->Unit(benchmark::kMicrosecond);
+// A Simples Nacional sale, and a regular issuer's without and with the IBS/CBS groups.
+void Vendas(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"crt", "ibscbs"})->Args({1, 0})->Args({3, 0})->Args({3, 1})->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_ConstruirGerarNFCe10Itens)->Apply(Vendas);
 
 void BM_AssinarNFCe10Itens(benchmark::State &state)
 {
@@ -124,7 +149,7 @@ void BM_ValidarLibXml2Simples(benchmark::State &state)
     nf.Assinar();
     const QString &xml = nf.XMLAssinado();
     const QByteArray nfe = FisUtil::BytesOfByteText(xml.mid(xml.indexOf(QLatin1String("<NFe "))));
-    const QByteArray xsd = QFile::encodeName(vnftest::SharedDir() + "/schemas/PL_009_V4/nfe_v4.00.xsd");
+    const QByteArray xsd = QFile::encodeName(Esquemas() + QStringLiteral("/nfe_v4.00.xsd"));
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsd.constData());
     xmlSchemaPtr schema = xmlSchemaParse(parser);
     xmlSchemaFreeParserCtxt(parser);
@@ -146,16 +171,20 @@ BENCHMARK(BM_ValidarLibXml2Simples)->Unit(benchmark::kMicrosecond);
 void BM_CaminhoCompletoNFCe10Itens(benchmark::State &state)
 {
     Componente(); // makes the test key outside the timed loop
+    const int crt = int(state.range(0));
+    const bool ibscbs = state.range(1) != 0;
     for (auto _ : state) {
-        NotaFiscal &nf = Nova(65, 10);
+        NotaFiscal &nf = Nova(65, 10, crt, ibscbs);
         nf.Assinar();
         nf.Validar();
         benchmark::DoNotOptimize(nf.XMLAssinado().size());
     }
-    vnftest::KeepBenchDocument(QStringLiteral("nfce_assinada.xml"),
-                               Componente().NotasFiscais()->Items(0).XMLAssinado().toUtf8());
+    const QString nome = ibscbs ? QStringLiteral("nfce_ibscbs_assinada.xml")
+                         : crt == 3 ? QStringLiteral("nfce_crt3_assinada.xml")
+                                    : QStringLiteral("nfce_assinada.xml");
+    vnftest::KeepBenchDocument(nome, Componente().NotasFiscais()->Items(0).XMLAssinado().toUtf8());
 }
-BENCHMARK(BM_CaminhoCompletoNFCe10Itens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaminhoCompletoNFCe10Itens)->Apply(Vendas);
 
 void BM_LerNFeAutorizada100Itens(benchmark::State &state)
 {

@@ -33,6 +33,45 @@ void SomarIBSCBS(TNFe &nfe)
     }
 }
 
+// Each item's IBSCBS as a regular issuer writes it: CST 000 / cClassTrib
+// 000001, or CST 200 / cClassTrib 200034 (60 % reduction) on item
+// `itemReduzido` (from 0; -1 for none); then IBSCBSTot.
+void GruposIBSCBS(TNFe &nfe, Currency pIBSUF, Currency pIBSMun, Currency pCBS, int itemReduzido)
+{
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        TDetCollectionItem &item = nfe.Det[i];
+        const TProd &p = item.Prod;
+        const TImposto &imp = item.Imposto;
+        const bool reduzido = i == itemReduzido;
+        TIBSCBS &t = item.Imposto.IBSCBS.emplace();
+        t.CST = reduzido ? u"200"_s : u"000"_s;
+        t.cClassTrib = reduzido ? u"200034"_s : u"000001"_s;
+        TCIBS &g = t.gIBSCBS.emplace();
+        // The base of the figures as the note writes them (to the cent), by rule UB16-10.
+        const auto R = [](Currency v) { return v.Rounded(2); };
+        g.vBC = R(p.vProd) + R(p.vFrete) + R(p.vSeg) + R(p.vOutro) + R(imp.II.vII) - R(p.vDesc) - R(imp.PIS.vPIS) -
+                R(imp.COFINS.vCOFINS) - R(imp.ICMS.vICMS) - R(imp.ICMSUFDest.vICMSUFDest) - R(imp.ICMS.vFCP) -
+                R(imp.ICMSUFDest.vFCPUFDest);
+        g.gIBSUF.pIBSUF = pIBSUF;
+        g.gIBSMun.pIBSMun = pIBSMun;
+        g.gCBS.pCBS = pCBS;
+        Currency efetUF = pIBSUF, efetMun = pIBSMun, efetCBS = pCBS;
+        if (reduzido) {   // rate x (1 - 60 / 100)
+            efetUF = Currency::Product(pIBSUF, C(4000), 4);
+            efetMun = Currency::Product(pIBSMun, C(4000), 4);
+            efetCBS = Currency::Product(pCBS, C(4000), 4);
+            g.gIBSUF.gRed = TIBSCBSRed{C(600000), efetUF};
+            g.gIBSMun.gRed = TIBSCBSRed{C(600000), efetMun};
+            g.gCBS.gRed = TIBSCBSRed{C(600000), efetCBS};
+        }
+        g.gIBSUF.vIBSUF = g.vBC.Percent(efetUF);
+        g.gIBSMun.vIBSMun = g.vBC.Percent(efetMun);
+        g.vIBS = g.gIBSUF.vIBSUF + g.gIBSMun.vIBSMun;
+        g.gCBS.vCBS = g.vBC.Percent(efetCBS);
+    }
+    SomarIBSCBS(nfe);
+}
+
 } // namespace
 
 void NFeTodosOsGruposIBSCBS(TNFe &nfe)
@@ -133,38 +172,25 @@ void NFeIBSCBS(TNFe &nfe, int ano, Currency pIBSUF, Currency pIBSMun, Currency p
     tot.vNF = tot.vNF + tot.vFrete - tot.vDesc;
     nfe.pag[0].vPag = tot.vNF;
 
+    GruposIBSCBS(nfe, pIBSUF, pIBSMun, pCBS, 2);
+}
+
+void NFCeItensIBSCBS(TNFe &nfe, int itens)
+{
+    NFCeItens(nfe, itens);
+    nfe.Emit.CRT = crtRegimeNormal;
+    nfe.Ide.dEmi = EncodeDateTime(2026, 3, 16, 10, 30, 0, 0);
     for (int i = 0; i < nfe.Det.Count(); ++i) {
         TDetCollectionItem &item = nfe.Det[i];
-        const TProd &p = item.Prod;
-        const TImposto &imp = item.Imposto;
-        const bool reduzido = i == 2;
-        TIBSCBS &t = item.Imposto.IBSCBS.emplace();
-        t.CST = reduzido ? u"200"_s : u"000"_s;
-        t.cClassTrib = reduzido ? u"200034"_s : u"000001"_s;
-        TCIBS &g = t.gIBSCBS.emplace();
-        // The base of the figures as the note writes them (to the cent), by rule UB16-10.
-        const auto R = [](Currency v) { return v.Rounded(2); };
-        g.vBC = R(p.vProd) + R(p.vFrete) + R(p.vSeg) + R(p.vOutro) + R(imp.II.vII) - R(p.vDesc) - R(imp.PIS.vPIS) -
-                R(imp.COFINS.vCOFINS) - R(imp.ICMS.vICMS) - R(imp.ICMSUFDest.vICMSUFDest) - R(imp.ICMS.vFCP) -
-                R(imp.ICMSUFDest.vFCPUFDest);
-        g.gIBSUF.pIBSUF = pIBSUF;
-        g.gIBSMun.pIBSMun = pIBSMun;
-        g.gCBS.pCBS = pCBS;
-        Currency efetUF = pIBSUF, efetMun = pIBSMun, efetCBS = pCBS;
-        if (reduzido) {   // rate x (1 - 60 / 100)
-            efetUF = Currency::Product(pIBSUF, C(4000), 4);
-            efetMun = Currency::Product(pIBSMun, C(4000), 4);
-            efetCBS = Currency::Product(pCBS, C(4000), 4);
-            g.gIBSUF.gRed = TIBSCBSRed{C(600000), efetUF};
-            g.gIBSMun.gRed = TIBSCBSRed{C(600000), efetMun};
-            g.gCBS.gRed = TIBSCBSRed{C(600000), efetCBS};
-        }
-        g.gIBSUF.vIBSUF = g.vBC.Percent(efetUF);
-        g.gIBSMun.vIBSMun = g.vBC.Percent(efetMun);
-        g.vIBS = g.gIBSUF.vIBSUF + g.gIBSMun.vIBSMun;
-        g.gCBS.vCBS = g.vBC.Percent(efetCBS);
+        item.Imposto.ICMS.CSOSN = csosnVazio;
+        ImpostosNormal(item);
+        TImposto &imp = item.Imposto;
+        for (Currency *v : {&imp.ICMS.vICMS, &imp.IPI.vIPI, &imp.PIS.vPIS, &imp.COFINS.vCOFINS})
+            *v = v->Rounded(2);
     }
-    SomarIBSCBS(nfe);
+    Fechar(nfe);   // the totals, and the QR Code of the new key
+    nfe.pag[0].vPag = nfe.Total.ICMSTot.vNF;
+    GruposIBSCBS(nfe, C(1000), C(0), C(9000), -1);
 }
 
 } // namespace NFeFixtures

@@ -30,4 +30,9 @@ void NFeIBSCBS2026(TNFe &nfe);
 // The same issued on 16/03 of `ano` at the rates given (percent, four places).
 void NFeIBSCBS(TNFe &nfe, int ano, Currency pIBSUF, Currency pIBSMun, Currency pCBS);
 
+// NFCeItens of a regular issuer (CRT 3) on 2026-03-16: ICMS, IPI, PIS and
+// COFINS of ImpostosNormal, and each item's IBSCBS with CST 000 / cClassTrib
+// 000001 at the rates of 2026, with IBSCBSTot.
+void NFCeItensIBSCBS(TNFe &nfe, int itens);
+
 } // namespace NFeFixtures
