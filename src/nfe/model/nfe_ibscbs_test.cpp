@@ -41,17 +41,7 @@ QString Diferenca(const QString &a, const QString &b)
 
 void Autorizar(TNFe &nfe)
 {
-    TNFeW w(nfe);
-    w.GerarXml();
-    TProcNFe &p = nfe.procNFe;
-    p.tpAmb = taHomologacao;
-    p.verAplic = u"SP_NFE_PL_010e"_s;
-    p.chNFe = w.ChaveNFe();
-    p.dhRecbto = EncodeDateTime(2026, 3, 16, 10, 31, 2, 0);
-    p.nProt = u"135260000000001"_s;
-    p.digVal = nfe.signature.DigestValue;
-    p.cStat = 100;
-    p.xMotivo = u"Autorizado o uso da NF-e"_s;
+    NFeReaderTest::Autorizar(nfe, u"SP_NFE_PL_010e"_s, EncodeDateTime(2026, 3, 16, 10, 31, 2, 0), u"135260000000001"_s);
 }
 
 TEST(IBSCBSLayout, EveryGroupIsValidAndReadsBackToTheSameBytes)

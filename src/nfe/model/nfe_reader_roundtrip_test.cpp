@@ -39,22 +39,12 @@ void ConferirIda(const std::function<void(TNFe &)> &montar, const char *nome)
     EXPECT_EQ(Q(Escrever(lido)), Q(xml)) << nome;
 }
 
-// The authority's answer, as the engine copies it into the document.
+// The authority's answer, with a message of the authority.
 void Autorizar(TNFe &nfe)
 {
-    TNFeW w(nfe);
-    w.GerarXml();
-    TProcNFe &p = nfe.procNFe;
-    p.tpAmb = taHomologacao;
-    p.verAplic = u"SP_NFE_PL009_V4"_s;
-    p.chNFe = w.ChaveNFe();
-    p.dhRecbto = EncodeDateTime(2024, 3, 15, 10, 31, 2, 0);
-    p.nProt = u"135240000000001"_s;
-    p.digVal = nfe.signature.DigestValue;
-    p.cStat = 100;
-    p.xMotivo = u"Autorizado o uso da NF-e"_s;
-    p.cMsg = 200;
-    p.xMsg = u"Mensagem & aviso"_s;
+    NFeReaderTest::Autorizar(nfe, u"SP_NFE_PL009_V4"_s, EncodeDateTime(2024, 3, 15, 10, 31, 2, 0), u"135240000000001"_s);
+    nfe.procNFe.cMsg = 200;
+    nfe.procNFe.xMsg = u"Mensagem & aviso"_s;
 }
 
 TEST(TNFeRRoundTrip, WriterFixtures)

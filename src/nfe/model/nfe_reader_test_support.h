@@ -9,6 +9,7 @@
 
 #include "nfe/model/nfe.h"
 #include "nfe/model/nfe_reader.h"
+#include "nfe/model/nfe_writer.h"
 
 #include "fiscal/core/date_time.h"
 #include "testing/qstring_printer.h"
@@ -103,6 +104,23 @@ inline int Executar(const QString &programa, const QStringList &argumentos, QStr
 inline QString Amostra(const QString &arquivo)
 {
     return (vnftest::SharedDir() + "/samples/nfe/") + arquivo;
+}
+
+// The authority's answer, as the engine copies it into the document: the
+// XML generated, the protocol of the layout `verAplic` received at `dhRecbto`.
+inline void Autorizar(TNFe &nfe, const QString &verAplic, TDateTime dhRecbto, const QString &nProt)
+{
+    pcnNFeW::TNFeW w(nfe);
+    w.GerarXml();
+    TProcNFe &p = nfe.procNFe;
+    p.tpAmb = pcnConversao::taHomologacao;
+    p.verAplic = verAplic;
+    p.chNFe = w.ChaveNFe();
+    p.dhRecbto = dhRecbto;
+    p.nProt = nProt;
+    p.digVal = nfe.signature.DigestValue;
+    p.cStat = 100;
+    p.xMotivo = QStringLiteral("Autorizado o uso da NF-e");
 }
 
 } // namespace NFeReaderTest
