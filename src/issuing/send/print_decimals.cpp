@@ -21,6 +21,19 @@ int Significativas(const QString &texto)
     return int(fim - ponto - 1);
 }
 
+// The decimals of a quantity that are not trailing zeros, from its exact units.
+int CasasDaQuantidade(Currency q)
+{
+    static_assert(Currency::Scale == 10000, "a quantity holds four places");
+    int64_t resto = q.Raw() % Currency::Scale;
+    if (resto == 0)
+        return 0;
+    int casas = kMaxQuantidade;
+    for (; resto % 10 == 0; resto /= 10)
+        --casas;
+    return casas;
+}
+
 } // namespace
 
 TCasasImpressao CasasDoDocumento(const TNFe &nfe)
@@ -28,8 +41,7 @@ TCasasImpressao CasasDoDocumento(const TNFe &nfe)
     TCasasImpressao casas;
     for (int i = 0; i < nfe.Det.Count(); ++i) {
         const TProd &p = nfe.Det[i].Prod;
-        const QString quantidade = QString::number(p.qCom.Raw() / double(Currency::Scale), 'f', kMaxQuantidade);
-        casas.qCom = std::max(casas.qCom, std::min(Significativas(quantidade), kMaxQuantidade));
+        casas.qCom = std::max(casas.qCom, CasasDaQuantidade(p.qCom));
         casas.vUnCom = std::max(casas.vUnCom, Significativas(QString::number(p.vUnCom, 'f', kMaxUnitario)));
     }
     casas.qCom = std::max(casas.qCom, kMinimo);
