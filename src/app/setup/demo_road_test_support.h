@@ -21,6 +21,7 @@
 #include "app/shell/startup_test_support.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/validation/tax_id_validation.h"
+#include "issuing/builder/ibscbs_simples_notice.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/local_authority_test_support.h"
 #include "platform/db/db_test_support.h"
@@ -218,11 +219,27 @@ public:
             Screenshot(d, "demo_login.png");
             LoginAs("ADMIN", senha)(d);
         });
-        if (!frm->FormCreate())
+        ScriptedBoxes caixas;
+        if (const QString aviso = AvisoIbsCbsNaPartida(CrtDaEmpresa(), ToQDateTime(Date()).date()); !aviso.isEmpty())
+            caixas.Expect(aviso, "Informação");
+        const bool iniciou = frm->FormCreate();
+        caixasDaPartida = caixas.Texts();
+        if (!iniciou)
             return false;
         frm->show();
         QApplication::setActiveWindow(frm.get());
         return modals.Failures().isEmpty();
+    }
+    // The company's regime digit, as the program reads it at start.
+    int CrtDaEmpresa() const
+    {
+        TZConnection con;
+        con.Database = home.filePath("BD/NFCE.FDB");
+        con.Connect();
+        TZQuery q(&con);
+        q.SQL.Add("select CRT from EMPRESA");
+        q.Open();
+        return q.IsEmpty() ? 0 : q.FieldByName("CRT").AsString().trimmed().left(1).toInt();
     }
 
     template <typename W>
@@ -334,6 +351,7 @@ public:
     QTemporaryDir home{TempTemplate("demo-road")};
     QString senha;
     QString errosDaInstalacao;
+    QStringList caixasDaPartida;   // the boxes the last start showed
     std::unique_ptr<EngineTest::TAutoridadeLocal> sefaz;
     std::unique_ptr<TdmConexao> dm;
     std::unique_ptr<Tfrm_Principal> frm;

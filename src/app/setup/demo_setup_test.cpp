@@ -11,6 +11,7 @@
 #include "dfe/dfe_resources.h"
 #include "fiscal/core/ini_file.h"
 #include "fiscal/validation/state_registration_validation.h"
+#include "issuing/builder/ibscbs_simples_notice.h"
 #include "issuing/service/frm_conf_fis.h"
 #include "issuing/issuing_test_support.h"
 #include "nfe/engine/notas_fiscais.h"
@@ -120,6 +121,8 @@ TEST(DemoInstallation, IsMadeAndAdminReachesTheMainWindow)
             Screenshot(d, "demo_login.png");
             LoginAs("ADMIN", senha)(d);
         });
+        // A Simples Nacional shop, told from 15/12/2026 after the login.
+        boxes.Expect(TextoAvisoIbsCbsSimples(), "Informação");
         TdmConexao dm;
         Tfrm_Principal frm;
         ASSERT_TRUE(frm.FormCreate());

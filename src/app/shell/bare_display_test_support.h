@@ -15,6 +15,7 @@
 #include "app/window_test_support.h"
 
 #include "fiscal/core/ini_file.h"
+#include "issuing/builder/ibscbs_simples_notice.h"
 #include "nfe/engine/fis_nfe.h"
 #include "nfe/engine/local_authority_test_support.h"
 #include "platform/db/db_test_support.h"
@@ -164,6 +165,15 @@ public:
         tela_.Teclas({QStringLiteral("Tab")});
         tela_.Digita(inst_.senha);
         tela_.Teclas({QStringLiteral("Return")});
+        // The demo's Simples Nacional shop is told of the IBS/CBS rules at
+        // start (from 15/12/2026): Enter on that box.
+        if (!AvisoIbsCbsNaPartida(1, QDate::currentDate()).isEmpty()) {
+            if (!tela_.EsperaFoco(QStringLiteral("Informa"))) {   // "Informação", whatever X's encoding
+                ADD_FAILURE() << "no notice at start; focus in: " << Q(tela_.JanelaComFoco());
+                return false;
+            }
+            tela_.Teclas({QStringLiteral("Return")});
+        }
         if (!tela_.EsperaFoco(QStringLiteral("FISCOR ["))) {
             ADD_FAILURE() << "main window never got the keyboard; focus in: " << Q(tela_.JanelaComFoco());
             return false;

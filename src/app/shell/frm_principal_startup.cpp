@@ -1,6 +1,6 @@
 // The main window's start-up sequence: settings and the two connections,
 // the schema upgrade, the updater, the login, the issuing service, the menu
-// and the layout, the company data.
+// and the layout, the company data and the notice its regime is due.
 #include "app/shell/frm_principal.h"
 
 #include "app/company/frm_empresa.h"
@@ -16,9 +16,12 @@
 #include "app/home/program_folder.h"
 #include "app/shell/user_settings.h"
 #include "app/sync/sincronizacao.h"
+#include "fiscal/core/date_time.h"
 #include "fiscal/core/ini_file.h"
 #include "issuing/builder/document_parts.h"
+#include "issuing/builder/ibscbs_simples_notice.h"
 #include "platform/db/db_error.h"
+#include "platform/db/z_query.h"
 #include "platform/dbf/dbf_error.h"
 #include "platform/process/process_runner.h"
 #include "platform/ui/error_report.h"
@@ -29,6 +32,7 @@
 #include "platform/usercontrol/user_control.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -52,6 +56,25 @@ void AbrirLegado()
     } catch (const std::exception &e) {
         ShowFailure(QStringLiteral("DBF - ERRO DE CONECAO"), e);
     }
+}
+
+// The company's regime told, once, that its IBS/CBS rules are not in the
+// program yet, when the day for it has come; an unreadable row tells nothing
+// (the company data reported it).
+void AvisarRegimeSemIbsCbs(TZConnection &con, QDate hoje)
+{
+    QString crt;
+    try {
+        TZQuery q(&con);
+        q.SQL.Add(QStringLiteral("select first 1 CRT from EMPRESA"));
+        q.Open();
+        if (!q.IsEmpty())
+            crt = q.FieldByName(QStringLiteral("CRT")).AsString();
+    } catch (const std::exception &) {
+        return;
+    }
+    if (const QString aviso = AvisoIbsCbsNaPartida(crt.trimmed().left(1).toInt(), hoje); !aviso.isEmpty())
+        MessageDlg(aviso, mtInformation, {mbOK});
 }
 
 } // namespace
@@ -121,6 +144,7 @@ bool Tfrm_Principal::FormCreate()
     // 13. to 17.
     AbrirLegado();
     pDadosEmpresa();
+    AvisarRegimeSemIbsCbs(dmConexao->conexFDB, ToQDateTime(Date()).date());
     pPreencheFormaPgto();
     Caixa->consultaNF = false;
     Caixa->cupomContigencia = false;
@@ -285,5 +309,5 @@ void Tfrm_Principal::pPreencheFormaPgto()
 {
     QComboBox *cbFormaPgto = Caixa->cbFormaPgto;
     cbFormaPgto->clear();
-    cbFormaPgto->addItems(FormasPagamentoOferecidas(QDate::currentDate()));
+    cbFormaPgto->addItems(FormasPagamentoOferecidas(ToQDateTime(Date()).date()));
 }

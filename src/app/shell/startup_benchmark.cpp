@@ -6,6 +6,7 @@
 #include "app/shell/frm_principal.h"
 #include "app/home/program_folder.h"
 #include "platform/protect/protected_value.h"
+#include "platform/ui/box_script.h"
 #include "platform/ui/modal_windows.h"
 #include "platform/usercontrol/ui/login_dialogs.h"
 #include "platform/ui/offscreen_app_test_support.h"
@@ -38,6 +39,7 @@ void BM_StartUpToTheMainWindow(benchmark::State &state)
         login.btOK->click();
         return d.result();
     });
+    TBoxScript avisos(TBoxScript::OthersAnswered);   // the Simples Nacional's notice at start, OK
     for (auto _ : state) {
         TdmConexao dm;
         Tfrm_Principal frm;

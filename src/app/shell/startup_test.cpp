@@ -5,8 +5,10 @@
 #include "app/shell/program.h"
 #include "app/sync/sincronizacao.h"
 #include "data/schema/schema_steps.h"
+#include "fiscal/core/clock_shift.h"
 #include "fiscal/core/ini_file.h"
 #include "dfe/web_service.h"
+#include "issuing/builder/ibscbs_simples_notice.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/window_registry.h"
 #include "platform/usercontrol/password_hash.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -135,6 +138,44 @@ TEST_F(StartupTest, WithoutTheUpdaterStartUpGoesOn)
     Sql("update NFCE_PARAM set atualizarSistema = 1");
     modals.Expect("TfrmLogin", LoginAs("ADMIN", kSenhaAdmin));
     EXPECT_TRUE(Start());
+}
+
+// UB12-10 defers the Simples Nacional's IBS/CBS rules to a later technical
+// note: a company of CRT 1, 2 or 4 is told so at start, once, after the login,
+// by an information box, from 15/12/2026 by the program's clock; not the day
+// before, nor a company of the regular regime.
+TEST_F(StartupTest, ASimplesNacionalCompanyIsToldOfItsIbsCbsRulesAtStartFromTheFifteenthOfDecember2026)
+{
+    WriteStartSettings();
+    CompanyRow();
+    const struct {
+        const char *crt;
+        QDate hoje;
+        bool aviso;
+    } casos[] = {
+        {"1", QDate(2026, 12, 14), false},
+        {"1", QDate(2026, 12, 15), true},
+        {"2", QDate(2027, 1, 4), true},
+        {"4", QDate(2026, 12, 18), true},
+        {"3", QDate(2026, 12, 15), false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.crt) + " " + c.hoje.toString(Qt::ISODate).toStdString());
+        Sql(QStringLiteral("update EMPRESA set CRT = '%1'").arg(QLatin1String(c.crt)));
+        dm->conexFDB.Disconnect();
+        const TClockShift dia(QDateTime(c.hoje, QTime(8, 0)));
+        boxes.ClearLog();
+        modals.Expect("TfrmLogin", [&](QDialog &d) {
+            EXPECT_TRUE(boxes.Texts().isEmpty()) << Q(boxes.Texts().join(" | "));   // not before the login
+            LoginAs("ADMIN", kSenhaAdmin)(d);
+        });
+        if (c.aviso)
+            boxes.ExpectShown(TextoAvisoIbsCbsSimples(), "Informação",
+                              TempTemplate("startup_aviso_simples").replace("XXXXXX", c.crt) + ".png");
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(boxes.Texts(), c.aviso ? QStringList{TextoAvisoIbsCbsSimples()} : QStringList());
+    }
+    EXPECT_EQ(boxes.ButtonTexts(), QStringList({"OK", "OK", "OK"}));
 }
 
 // The login: wrong and inactive pairs refused, a password of the older form

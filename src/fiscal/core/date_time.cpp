@@ -1,9 +1,11 @@
 #include "fiscal/core/date_time.h"
 
+#include "fiscal/core/clock_shift.h"
 #include "fiscal/core/convert_error.h"
 
 #include <QDateTime>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -199,6 +201,17 @@ QDateTime ToQDateTime(TDateTime dt)
     return QDateTime(QDate(y, m, d), QTime(h, n, s, z));
 }
 
-TDateTime Now() { return FromQDateTime(QDateTime::currentDateTime()); }
+namespace {
+std::atomic<qint64> g_clockShiftMs{0};
+} // namespace
+
+TDateTime Now() { return FromQDateTime(QDateTime::currentDateTime().addMSecs(g_clockShiftMs.load())); }
+
+TClockShift::TClockShift(const QDateTime &moment)
+    : previous_(g_clockShiftMs.exchange(QDateTime::currentDateTime().msecsTo(moment)))
+{
+}
+
+TClockShift::~TClockShift() { g_clockShiftMs.store(previous_); }
 
 TDateTime Date() { return DateOf(Now()); }

@@ -1,0 +1,86 @@
+// The demo's Simples Nacional shop (CRT 1) and the IBS/CBS rules that a later
+// technical note will give it (UB12-10): told at start from 15/12/2026, told
+// again before each send of a sale issued from 04/01/2027, and its sales sent
+// all the same, their XML without any IBS/CBS tag.
+#include "app/setup/demo_nfe_road_test_support.h"
+
+#include "fiscal/core/clock_shift.h"
+#include "issuing/builder/ibscbs_simples_notice.h"
+
+using namespace DemoTest;
+
+namespace {
+
+// Answers the boxes by the counter's script, noting the authority's calls
+// when the notice came up.
+class TChamadasNoAviso : public TBoxHandler {
+public:
+    TChamadasNoAviso(TBoxHandler &script, const EngineTest::TAutoridadeLocal &sefaz)
+        : script_(script), sefaz_(sefaz), anterior_(SetBoxHandler(this))
+    {
+    }
+    ~TChamadasNoAviso() override { SetBoxHandler(anterior_); }
+    TBoxAnswer Show(const TBoxRequest &r) override
+    {
+        if (r.text == TextoAvisoIbsCbsSimples())
+            chamadas.push_back(sefaz_.TotalChamadas());
+        return script_.Show(r);
+    }
+    std::vector<std::size_t> chamadas;
+
+private:
+    TBoxHandler &script_;
+    const EngineTest::TAutoridadeLocal &sefaz_;
+    TBoxHandler *anterior_;
+};
+
+QString Arquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST(DemoInstallation, ASimplesNacionalShopIsToldAtStartAndBeforeASendFromTheFourthOfJanuary2027)
+{
+    if (!SemImpressora())
+        GTEST_SKIP() << "a default printer would get the receipt";
+    TDemoNoAr demo;
+    {
+        const TClockShift dia(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+        ASSERT_TRUE(demo.Iniciar());
+    }
+    EXPECT_EQ(demo.caixasDaPartida, QStringList{TextoAvisoIbsCbsSimples()});
+
+    const struct {
+        QDate emissao;
+        bool aviso;
+    } vendas[] = {
+        {QDate(2027, 1, 3), false},
+        {QDate(2027, 1, 4), true},
+    };
+    for (const auto &v : vendas) {
+        SCOPED_TRACE(v.emissao.toString(Qt::ISODate).toStdString());
+        const TClockShift dia(QDateTime(v.emissao, QTime(10, 0)));
+        const std::size_t antes = demo.sefaz->TotalChamadas();
+        TCaixas caixas;
+        caixas.Espera("Deseja enviar NFCE agora?", mrYes);
+        if (v.aviso)
+            caixas.Espera(TextoAvisoIbsCbsSimples());
+        caixas.Espera("NFC-e AUTORIZADA");
+        TChamadasNoAviso aviso(caixas, *demo.sefaz);
+        demo.Venda({{"1", "1"}}, "5");
+        demo.Grava();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return caixas.Falhas().isEmpty(); }, 10000)) << Q(caixas.Falhas().join("; "));
+        // Once, before anything reached the authority; the sale authorised all the same.
+        EXPECT_EQ(aviso.chamadas, v.aviso ? std::vector<std::size_t>{antes} : std::vector<std::size_t>{});
+        const QStringList capa = demo.Capas().back();
+        EXPECT_EQ(capa[0].trimmed(), "AUTORIZADA");
+        const QString xml = Arquivo(capa[1]);
+        EXPECT_TRUE(xml.contains("<dhEmi>" + v.emissao.toString(Qt::ISODate) + "T")) << Q(xml.left(600));
+        for (const char *tag : {"<IBSCBS>", "<IBSCBSTot>", "<vNFTot>", "<vItem>"})
+            EXPECT_FALSE(xml.contains(QLatin1String(tag))) << tag;
+        EXPECT_EQ(EngineTest::ValidarArquivo(capa[1], QStringLiteral("procNFe_v4.00.xsd")), QString());
+    }
+}
+
+} // namespace
