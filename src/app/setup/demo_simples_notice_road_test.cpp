@@ -11,8 +11,10 @@ using namespace DemoTest;
 
 namespace {
 
-// Answers the boxes by the counter's script, noting the authority's calls
-// when the notice came up.
+const QString kEnvio = QStringLiteral("NFeAutorizacao4");
+
+// Answers the boxes by the counter's script, noting the notes the authority
+// had received when the notice came up.
 class TChamadasNoAviso : public TBoxHandler {
 public:
     TChamadasNoAviso(TBoxHandler &script, const EngineTest::TAutoridadeLocal &sefaz)
@@ -23,10 +25,10 @@ public:
     TBoxAnswer Show(const TBoxRequest &r) override
     {
         if (r.text == TextoAvisoIbsCbsSimples())
-            chamadas.push_back(sefaz_.TotalChamadas());
+            envios.push_back(sefaz_.Contagem(kEnvio));
         return script_.Show(r);
     }
-    std::vector<std::size_t> chamadas;
+    std::vector<int> envios;
 
 private:
     TBoxHandler &script_;
@@ -61,7 +63,8 @@ TEST(DemoInstallation, ASimplesNacionalShopIsToldAtStartAndBeforeASendFromTheFou
     for (const auto &v : vendas) {
         SCOPED_TRACE(v.emissao.toString(Qt::ISODate).toStdString());
         const TClockShift dia(QDateTime(v.emissao, QTime(10, 0)));
-        const std::size_t antes = demo.sefaz->TotalChamadas();
+        const std::size_t chamadas = demo.sefaz->TotalChamadas();
+        const int antes = demo.sefaz->Contagem(kEnvio);
         TCaixas caixas;
         caixas.Espera("Deseja enviar NFCE agora?", mrYes);
         if (v.aviso)
@@ -71,8 +74,9 @@ TEST(DemoInstallation, ASimplesNacionalShopIsToldAtStartAndBeforeASendFromTheFou
         demo.Venda({{"1", "1"}}, "5");
         demo.Grava();
         ASSERT_TRUE(QTest::qWaitFor([&] { return caixas.Falhas().isEmpty(); }, 10000)) << Q(caixas.Falhas().join("; "));
-        // Once, before anything reached the authority; the sale authorised all the same.
-        EXPECT_EQ(aviso.chamadas, v.aviso ? std::vector<std::size_t>{antes} : std::vector<std::size_t>{});
+        // Once, before the note went to the authority; the sale sent and authorised all the same.
+        EXPECT_EQ(aviso.envios, v.aviso ? std::vector<int>{antes} : std::vector<int>{});
+        EXPECT_EQ(demo.sefaz->EnviosSincronos(chamadas, 1), QString());
         const QStringList capa = demo.Capas().back();
         EXPECT_EQ(capa[0].trimmed(), "AUTORIZADA");
         const QString xml = Arquivo(capa[1]);
