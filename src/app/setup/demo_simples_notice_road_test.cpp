@@ -6,6 +6,7 @@
 
 #include "fiscal/core/clock_shift.h"
 #include "issuing/builder/ibscbs_simples_notice.h"
+#include "testing/file_bytes.h"
 
 using namespace DemoTest;
 
@@ -36,12 +37,9 @@ private:
     TBoxHandler *anterior_;
 };
 
-QString Arquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
+// Started on 15/12/2026 the shop is told once; a sale of 03/01/2027 is sent
+// without the notice, one of 04/01/2027 after it; both authorised, valid, and
+// without IBS/CBS groups.
 TEST(DemoInstallation, ASimplesNacionalShopIsToldAtStartAndBeforeASendFromTheFourthOfJanuary2027)
 {
     if (!SemImpressora())
@@ -79,8 +77,9 @@ TEST(DemoInstallation, ASimplesNacionalShopIsToldAtStartAndBeforeASendFromTheFou
         EXPECT_EQ(demo.sefaz->EnviosSincronos(chamadas, 1), QString());
         const QStringList capa = demo.Capas().back();
         EXPECT_EQ(capa[0].trimmed(), "AUTORIZADA");
-        const QString xml = Arquivo(capa[1]);
+        const QString xml = QString::fromUtf8(vnftest::FileBytes(capa[1]));
         EXPECT_TRUE(xml.contains("<dhEmi>" + v.emissao.toString(Qt::ISODate) + "T")) << Q(xml.left(600));
+        EXPECT_TRUE(xml.contains("<CRT>1</CRT>")) << Q(xml.left(1200));
         for (const char *tag : {"<IBSCBS>", "<IBSCBSTot>", "<vNFTot>", "<vItem>"})
             EXPECT_FALSE(xml.contains(QLatin1String(tag))) << tag;
         EXPECT_EQ(EngineTest::ValidarArquivo(capa[1], QStringLiteral("procNFe_v4.00.xsd")), QString());
