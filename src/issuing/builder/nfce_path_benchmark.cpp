@@ -1,10 +1,10 @@
 // The counter's path of a 10-item NFC-e, each step timed on its own so that
 // a change that slows one shows: building the model and writing it, signing
-// the written bytes, the QR Code text, validating the signed document, the
-// whole path (build, write, sign, QR Code, validate) of a Simples Nacional
-// sale (CRT 1) and of a regular issuer's (CRT 3) without and with the
-// IBS/CBS groups (the arguments crt and ibscbs; the groups computed and
-// written by the builder, as at the counter), reading a 100-item
+// the written bytes, validating the signed document and the whole path
+// (build, write, sign, QR Code, validate), each for a Simples Nacional sale
+// (CRT 1) and for a regular issuer's (CRT 3) without and with the IBS/CBS
+// groups (the arguments crt and ibscbs; the groups computed and written by
+// the builder, as at the counter); the QR Code text, reading a 100-item
 // authorised NF-e back into a model, and the floors: one RSA-2048 signature
 // of the same certificate, and the same document validated by libxml2 alone
 // (parsed into a tree, then validated against the schema compiled once).
@@ -139,12 +139,12 @@ BENCHMARK(BM_ConstruirGerarNFCe10Itens)->Apply(Vendas);
 void BM_AssinarNFCe10Itens(benchmark::State &state)
 {
     Nova(65, 10).Assinar(); // loads the certificate
-    const QByteArray xml = Nova(65, 10).GerarXML().toLatin1();
+    const QByteArray xml = Nova(65, 10, int(state.range(0)), state.range(1) != 0).GerarXML().toLatin1();
     TDFeSSL &ssl = Componente().SSL();
     for (auto _ : state)
         benchmark::DoNotOptimize(ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")));
 }
-BENCHMARK(BM_AssinarNFCe10Itens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AssinarNFCe10Itens)->Apply(Vendas);
 
 void BM_QRCodeNFCe(benchmark::State &state)
 {
@@ -165,12 +165,12 @@ BENCHMARK(BM_QRCodeNFCe)->Unit(benchmark::kMicrosecond);
 
 void BM_ValidarNFCe10Itens(benchmark::State &state)
 {
-    NotaFiscal &nf = Nova(65, 10);
+    NotaFiscal &nf = Nova(65, 10, int(state.range(0)), state.range(1) != 0);
     nf.Assinar();
     for (auto _ : state)
         nf.Validar();
 }
-BENCHMARK(BM_ValidarNFCe10Itens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValidarNFCe10Itens)->Apply(Vendas);
 
 void Calar(void *, xmlErrorPtr) {}
 
