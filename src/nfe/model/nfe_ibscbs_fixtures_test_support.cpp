@@ -175,7 +175,7 @@ void NFeIBSCBS(TNFe &nfe, int ano, Currency pIBSUF, Currency pIBSMun, Currency p
     GruposIBSCBS(nfe, pIBSUF, pIBSMun, pCBS, 2);
 }
 
-void NFCeItensIBSCBS(TNFe &nfe, int itens)
+void NFCeItensRegimeNormal(TNFe &nfe, int itens)
 {
     NFCeItens(nfe, itens);
     nfe.Emit.CRT = crtRegimeNormal;
@@ -190,6 +190,11 @@ void NFCeItensIBSCBS(TNFe &nfe, int itens)
     }
     Fechar(nfe);   // the totals, and the QR Code of the new key
     nfe.pag[0].vPag = nfe.Total.ICMSTot.vNF;
+}
+
+void NFCeItensIBSCBS(TNFe &nfe, int itens)
+{
+    NFCeItensRegimeNormal(nfe, itens);
     GruposIBSCBS(nfe, C(1000), C(0), C(9000), -1);
 }
 

@@ -31,8 +31,10 @@ void NFeIBSCBS2026(TNFe &nfe);
 void NFeIBSCBS(TNFe &nfe, int ano, Currency pIBSUF, Currency pIBSMun, Currency pCBS);
 
 // NFCeItens of a regular issuer (CRT 3) on 2026-03-16: ICMS, IPI, PIS and
-// COFINS of ImpostosNormal, and each item's IBSCBS with CST 000 / cClassTrib
-// 000001 at the rates of 2026, with IBSCBSTot.
+// COFINS of ImpostosNormal, without the IBS/CBS groups.
+void NFCeItensRegimeNormal(TNFe &nfe, int itens);
+// The same with each item's IBSCBS with CST 000 / cClassTrib 000001 at the
+// rates of 2026, and IBSCBSTot.
 void NFCeItensIBSCBS(TNFe &nfe, int itens);
 
 } // namespace NFeFixtures

@@ -1,8 +1,8 @@
 // The IBS and CBS groups through the writer and the XML reader: a document
 // with every group is valid against the tax reform's schema and gives the
 // same bytes written, read and written again, bare and authorised; an
-// optional group present at zero stays; the writer's alerts name the
-// layout's IDs.
+// optional group present at zero stays; their texts are escaped; the
+// writer's alerts name the layout's IDs.
 #include "nfe/model/nfe_reader_test_support.h"
 
 #include "nfe/model/nfe_fixtures_test_support.h"
@@ -127,6 +127,19 @@ TEST(IBSCBSLayout, NoteWithoutTheGroupsHasNoneOfTheirTags)
     EXPECT_FALSE(lido.Det[0].vItem.has_value());
     EXPECT_FALSE(lido.Total.IBSCBSTot.has_value());
     EXPECT_FALSE(lido.Total.vNFTot.has_value());
+}
+
+// The groups' numbers skip the XML text filter; their texts pass it as the
+// other groups' texts do.
+TEST(IBSCBSLayout, TextsOfTheGroupsAreEscaped)
+{
+    TNFe nfe;
+    NFeFixtures::NFeIBSCBS2026(nfe);
+    TIBSCBS &t = *nfe.Det[0].Imposto.IBSCBS;
+    t.CST = u"0&0"_s;
+    t.cClassTrib = u"00<001"_s;
+    const QString xml = Escrever(nfe);
+    EXPECT_TRUE(xml.contains(u"<IBSCBS><CST>0&amp;0</CST><cClassTrib>00&lt;001</cClassTrib><gIBSCBS><vBC>"_s)) << Q(xml);
 }
 
 TEST(IBSCBSLayout, WriterAlertsNameTheLayoutIds)

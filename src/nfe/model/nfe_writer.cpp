@@ -40,10 +40,8 @@ constexpr TCampoLayout kurlChave{u"ZX03", u"urlChave", tcStr, 21, 85, 1,
 constexpr TCampoLayout kqrCode{u"ZX02", u"qrCode", tcStr, 100, 600, 1,
                                u"Texto com o QR-Code impresso no DANFE NFC-e."};
 
-// True when the XML text filter would give the field's text back unchanged:
-// any value that is not a text (numbers, dates) and texts of printable ASCII
-// without & < > " ', blanks at the ends or runs of blanks. Most fields are
-// such, and skipping the filter for them is the writer's main saving.
+} // namespace
+
 bool DispensaFiltro(const FieldValue &valor)
 {
     // The ASCII characters the filter changes.
@@ -69,8 +67,6 @@ bool DispensaFiltro(const FieldValue &valor)
     }
     return true;
 }
-
-} // namespace
 
 TNFeW::TNFeW(TNFe &AOwner) : NFe(AOwner)
 {

@@ -37,6 +37,12 @@ enum TForcarGeracaoTag : int { fgtNunca, fgtSomenteProducao, fgtSomenteHomologac
 
 namespace pcnNFeW {
 
+// True when the XML text filter would give the field's text back unchanged:
+// any value that is not a text (numbers, dates) and texts of printable ASCII
+// without & < > " ', blanks at the ends or runs of blanks. Most fields are
+// such, and skipping the filter for them is the writer's main saving.
+bool DispensaFiltro(const FieldValue &valor);
+
 // The NF-e writer's options (distinct from the XML writer's own options).
 class TGeradorOpcoes {
 public:

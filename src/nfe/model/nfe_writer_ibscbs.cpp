@@ -2,6 +2,7 @@
 #include "nfe/model/nfe_writer_ibscbs.h"
 
 #include "nfe/model/nfe_ibscbs.h"
+#include "nfe/model/nfe_writer.h"
 
 #include "fiscal/xml/xml_writer.h"
 
@@ -20,19 +21,20 @@ public:
 
     void Abrir(QStringView tag, QStringView id) { g.wGrupo(tag.toString(), id.toString()); }
     void Fechar(QStringView tag) { g.wFecharGrupo(tag); }
-    // 13v2
+    // 13v2. A number's text passes the XML text filter unchanged: not filtered.
     void Valor(QStringView id, QStringView tag, Currency v, QStringView descricao)
     {
-        g.wCampo(tcDe2, id, tag, 1, 15, 1, v, descricao);
+        g.wCampo(tcDe2, id, tag, 1, 15, 1, v, descricao, false);
     }
     // 3v2-4 and 11v0-4: four places
     void Percentual(QStringView id, QStringView tag, Currency v, QStringView descricao)
     {
-        g.wCampo(tcDe4, id, tag, 1, 16, 1, v, descricao);
+        g.wCampo(tcDe4, id, tag, 1, 16, 1, v, descricao, false);
     }
     void Texto(QStringView id, QStringView tag, int min, int max, const QString &v, QStringView descricao)
     {
-        g.wCampo(tcStr, id, tag, min, max, 1, v, descricao);
+        const FieldValue valor(v);
+        g.wCampo(tcStr, id, tag, min, max, 1, valor, descricao, !DispensaFiltro(valor));
     }
     // More than one group of a choice: the first is written.
     void Escolha(int presentes, QStringView id, QStringView tag)

@@ -1,9 +1,10 @@
 // The counter's path of a 10-item NFC-e, each step timed on its own so that
 // a change that slows one shows: building the model and writing it, signing
-// the written bytes, the QR Code text, validating the signed document, the
-// whole path (build, write, sign, QR Code, validate) of a Simples Nacional
-// sale (CRT 1) and of a regular issuer's (CRT 3) without and with the
-// IBS/CBS groups (the arguments crt and ibscbs), reading a 100-item
+// the written bytes, validating the signed document and the whole path
+// (build, write, sign, QR Code, validate), each for a Simples Nacional sale
+// (CRT 1) and for a regular issuer's (CRT 3) without and with the IBS/CBS
+// groups (the arguments crt and ibscbs; the groups computed and written by
+// the builder, as at the counter); the QR Code text, reading a 100-item
 // authorised NF-e back into a model, and the floors: one RSA-2048 signature
 // of the same certificate, and the same document validated by libxml2 alone
 // (parsed into a tree, then validated against the schema compiled once).
@@ -11,9 +12,14 @@
 // written again from the model read are kept there. Run by hand, pinned to
 // one core:
 //
-//   taskset -c 2 build/src/nfe/engine/nfce_path_benchmark --benchmark_repetitions=5
+//   taskset -c 2 build/src/issuing/nfce_path_benchmark --benchmark_repetitions=5
 //
 // The schemas are the documents' package the program validates against.
+#include "issuing/builder/ibscbs_document.h"
+#include "issuing/builder/nfce_document.h"
+#include "issuing/builder/nfce_sale.h"
+
+#include "data/record_codes.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/schema_packages.h"
 #include "nfe/engine/fis_nfe.h"
@@ -60,9 +66,35 @@ TFisNFe &Componente()
     return *fis;
 }
 
+// The sale and the context of the builder's IBS/CBS computation for the
+// document's items: a regular issuer on the document's date, each product
+// registered without its own classification (the settings' default).
+struct TVendaIbsCbs {
+    TVendaNFCe venda;
+    TContextoNFCe ctx;
+};
+
+const TVendaIbsCbs &VendaIbsCbs(const TNFe &nfe)
+{
+    static const TVendaIbsCbs v = [&] {
+        TVendaIbsCbs r;
+        for (int i = 0; i < nfe.Det.Count(); ++i) {
+            TItemVendaNFCe &it = r.venda.itens.emplace_back();
+            it.SEQ = i + 1;
+            it.COD_PROD = nfe.Det[i].Prod.cProd;
+            r.venda.produtos.insert(CodigoProduto(it.COD_PROD), TProdutoCadastro{});
+        }
+        r.ctx.emitente.CRT = QStringLiteral("3");
+        r.ctx.numero.modelo = 65;
+        r.ctx.agora = nfe.Ide.dEmi;
+        return r;
+    }();
+    return v;
+}
+
 // A new document of the list filled by the fixture, as the counter leaves
 // it: never signed, no QR Code yet. An NFC-e of CRT 3 carries the IBS/CBS
-// groups when `ibscbs`; of CRT 1, never.
+// groups the builder computes when `ibscbs`; of CRT 1, never.
 NotaFiscal &Nova(int modelo, int itens, int crt = 1, bool ibscbs = false)
 {
     TFisNFe &fis = Componente();
@@ -72,15 +104,14 @@ NotaFiscal &Nova(int modelo, int itens, int crt = 1, bool ibscbs = false)
     NotaFiscal &nf = notas.Add();
     TNFe &nfe = nf.NFe();
     if (modelo == 65 && crt == 3)
-        NFeFixtures::NFCeItensIBSCBS(nfe, itens);
+        NFeFixtures::NFCeItensRegimeNormal(nfe, itens);
     else if (modelo == 65)
         NFeFixtures::NFCeItens(nfe, itens);
     else
         NFeFixtures::NFeItens(nfe, itens);
-    if (crt == 3 && !ibscbs) {
-        for (int i = 0; i < nfe.Det.Count(); ++i)
-            nfe.Det[i].Imposto.IBSCBS.reset();
-        nfe.Total.IBSCBSTot.reset();
+    if (crt == 3 && ibscbs) {
+        const TVendaIbsCbs &v = VendaIbsCbs(nfe);
+        MontaIbsCbsNFCe(v.venda, v.ctx, nfe);
     }
     nfe.signature = pcnSignature::TSignature();
     nfe.infNFeSupl.qrCode.clear();
@@ -108,12 +139,12 @@ BENCHMARK(BM_ConstruirGerarNFCe10Itens)->Apply(Vendas);
 void BM_AssinarNFCe10Itens(benchmark::State &state)
 {
     Nova(65, 10).Assinar(); // loads the certificate
-    const QByteArray xml = Nova(65, 10).GerarXML().toLatin1();
+    const QByteArray xml = Nova(65, 10, int(state.range(0)), state.range(1) != 0).GerarXML().toLatin1();
     TDFeSSL &ssl = Componente().SSL();
     for (auto _ : state)
         benchmark::DoNotOptimize(ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")));
 }
-BENCHMARK(BM_AssinarNFCe10Itens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AssinarNFCe10Itens)->Apply(Vendas);
 
 void BM_QRCodeNFCe(benchmark::State &state)
 {
@@ -134,12 +165,12 @@ BENCHMARK(BM_QRCodeNFCe)->Unit(benchmark::kMicrosecond);
 
 void BM_ValidarNFCe10Itens(benchmark::State &state)
 {
-    NotaFiscal &nf = Nova(65, 10);
+    NotaFiscal &nf = Nova(65, 10, int(state.range(0)), state.range(1) != 0);
     nf.Assinar();
     for (auto _ : state)
         nf.Validar();
 }
-BENCHMARK(BM_ValidarNFCe10Itens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValidarNFCe10Itens)->Apply(Vendas);
 
 void Calar(void *, xmlErrorPtr) {}
 
