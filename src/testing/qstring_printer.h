@@ -2,10 +2,12 @@
 // that compares QString or QByteArray values includes this header, so that
 // all of them print those types the same way (one printer per type in the
 // whole test program). Q() turns values into std::string (lists into
-// vectors of them) for expectations that want plain standard types.
+// vectors of them) for expectations that want plain standard types;
+// Joined() a list into one text of lines, for a failure's message.
 //
 //   EXPECT_EQ(writer.ArquivoFormatoXML, u"<a/>"_s);      // prints "..." on failure
 //   EXPECT_EQ(Q(writer.ArquivoFormatoXML), Q(u"<a/>"_s));
+//   EXPECT_TRUE(faults.isEmpty()) << Joined(faults);
 #pragma once
 
 #include <QByteArray>
@@ -34,3 +36,5 @@ auto Q(const T &v)
     } else
         return v;
 }
+
+inline std::string Joined(const QStringList &lines) { return lines.join(u'\n').toStdString(); }

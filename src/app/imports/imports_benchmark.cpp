@@ -1,11 +1,12 @@
 // The initial purchase import of 1,000 NF-e files of 20 items each, on a
-// real embedded database of the program's schema, the trees included.
-// Run by hand: build/src/app/imports_benchmark
+// real embedded database of the program's schema, the trees included (20
+// files in ctest's pass). Run by hand: build/src/app/imports_benchmark
 #include "app/imports/imports_test_support.h"
 #include "app/imports/nfe_file_reader.h"
 #include "app/imports/purchase_xml_import.h"
 #include "nfe/engine/fis_nfe.h"
 #include "platform/dataset/client_data_set.h"
+#include "testing/bench_iterations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,8 @@ void PurchaseImport(benchmark::State &state)
     ImportDatabase db;
     const QString folder = db.dir.filePath("xml");
     QDir().mkpath(folder);
-    for (int f = 0; f < 1000; ++f) {
+    const int files = vnftest::BenchSize(1000, 20);
+    for (int f = 0; f < files; ++f) {
         TNFe nfe;
         NFeFixtures::Base(nfe, 55);
         nfe.Ide.nNF = f + 1;

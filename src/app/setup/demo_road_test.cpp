@@ -34,10 +34,6 @@ QString QrCodeDe(const QString &xml)
     return qr.match(texto).captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
-
-constexpr const char *kAutorizada = "NFC-e AUTORIZADA\rSem impressora: recibo salvo em ";
-constexpr const char *kContingencia = "NFC-e EMITIDA EM CONTINGÊNCIA\rSem impressora: recibo salvo em ";
-
 TEST(DemoInstallation, IssuesItsFirstSaleAgainstTheLocalAuthority)
 {
     if (!SemImpressora())

@@ -49,6 +49,10 @@
 
 namespace DemoTest {
 
+// The box after a sale at a counter without a printer, before the receipt's path.
+constexpr const char *kAutorizada = "NFC-e AUTORIZADA\rSem impressora: recibo salvo em ";
+constexpr const char *kContingencia = "NFC-e EMITIDA EM CONTINGÊNCIA\rSem impressora: recibo salvo em ";
+
 // What the set-up wrote to the standard error stream.
 inline QString ErrosDe(const std::function<void()> &passo)
 {

@@ -19,8 +19,6 @@ using namespace DemoTest;
 
 namespace {
 
-constexpr const char *kAutorizada = "NFC-e AUTORIZADA\rSem impressora: recibo salvo em ";
-constexpr const char *kContingencia = "NFC-e EMITIDA EM CONTINGÊNCIA\rSem impressora: recibo salvo em ";
 const QString kNcmInexistente = QStringLiteral("Rejeição: Informado NCM inexistente");
 
 QString Ler(const QString &arquivo)

@@ -1,4 +1,4 @@
-// The product import of 50,000 legacy rows into a real embedded Firebird
+// The product import of 50,000 legacy rows (1,000 in ctest's pass) into a real embedded Firebird
 // database, and the scan of those rows alone. Run by hand:
 //   build/src/app/master_import_benchmark
 #include "app/sync/master_import.h"
@@ -7,6 +7,7 @@
 #include "app/sync/sync_test_support.h"
 #include "platform/dbf/dbf.h"
 #include "testing/bench_documents.h"
+#include "testing/bench_iterations.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +18,8 @@ using namespace sync_test;
 
 namespace {
 
-const int kRows = qEnvironmentVariableIntValue("VNF_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("VNF_BENCH_ROWS") : 50000;
+const int kRows = qEnvironmentVariableIntValue("VNF_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("VNF_BENCH_ROWS")
+                                                                    : vnftest::BenchSize(50000, 1000);
 
 QString Legacy()
 {

@@ -16,7 +16,7 @@ namespace {
 
 // A sale of product "1" (no classification: the default) and product "2"
 // (cClassTrib 200047, 40 % off the rates), 10.00 each, 1.00 off the sale.
-TVendaNFCe Venda()
+TVendaNFCe VendaDeDoisProdutos()
 {
     TVendaNFCe v;
     for (int i = 1; i <= 2; ++i) {
@@ -55,7 +55,7 @@ TContextoNFCe Contexto(const char *crt, QDate dia)
 TEST(MontaIbsCbsNFCe, TheSaleOfARegularRegimeShop)
 {
     TNFe nfe;
-    ASSERT_TRUE(MontaNFCe(Venda(), Contexto("3", QDate(2026, 3, 2)), nfe).ItensOk());
+    ASSERT_TRUE(MontaNFCe(VendaDeDoisProdutos(), Contexto("3", QDate(2026, 3, 2)), nfe).ItensOk());
     const TIBSCBS &g1 = *nfe.Det[0].Imposto.IBSCBS, &g2 = *nfe.Det[1].Imposto.IBSCBS;
     EXPECT_EQ(g1.CST, u"000"_s);
     EXPECT_EQ(g1.cClassTrib, u"000001"_s);
@@ -77,7 +77,7 @@ TEST(MontaIbsCbsNFCe, TheSaleOfARegularRegimeShop)
     EXPECT_EQ(t.gCBS->vCBS, 0.11_c);
 
     TNFe antes;
-    MontaNFCe(Venda(), Contexto("3", QDate(2025, 12, 30)), antes);
+    MontaNFCe(VendaDeDoisProdutos(), Contexto("3", QDate(2025, 12, 30)), antes);
     EXPECT_FALSE(antes.Det[0].Imposto.IBSCBS);
     EXPECT_FALSE(antes.Total.IBSCBSTot);
     EXPECT_EQ(nfe.Total.ICMSTot.vNF, antes.Total.ICMSTot.vNF);
@@ -98,12 +98,12 @@ TEST(MontaIbsCbsNFCe, TheSaleOfARegularRegimeShop)
 TEST(MontaIbsCbsNFCe, NoGroupForTheSimplesNacionalAndNoGuessedRate)
 {
     TNFe simples;
-    MontaNFCe(Venda(), Contexto("1", QDate(2026, 3, 2)), simples);
+    MontaNFCe(VendaDeDoisProdutos(), Contexto("1", QDate(2026, 3, 2)), simples);
     EXPECT_FALSE(simples.Det[0].Imposto.IBSCBS);
     EXPECT_FALSE(simples.Total.IBSCBSTot);
     TNFe nfe;
     try {
-        MontaNFCe(Venda(), Contexto("3", QDate(2027, 1, 4)), nfe);
+        MontaNFCe(VendaDeDoisProdutos(), Contexto("3", QDate(2027, 1, 4)), nfe);
         ADD_FAILURE() << "built without a CBS rate for 2027";
     } catch (const EAliquotaIbsCbs &e) {
         EXPECT_TRUE(e.Message().contains(u"CBS para o ano de 2027"_s)) << Q(e.Message());
@@ -119,14 +119,14 @@ TEST(MontaIbsCbsNFCe, TheSettingsDefaultForAProductWithoutAClassification)
     TContextoNFCe ctx = Contexto("3", QDate(2026, 3, 2));
     ctx.classeIbsCbsPadrao = {u"200"_s, u"200034"_s};
     TNFe nfe;
-    ASSERT_TRUE(MontaNFCe(Venda(), ctx, nfe).ItensOk());
+    ASSERT_TRUE(MontaNFCe(VendaDeDoisProdutos(), ctx, nfe).ItensOk());
     EXPECT_EQ(nfe.Det[0].Imposto.IBSCBS->cClassTrib, u"200034"_s);
     EXPECT_EQ(nfe.Det[1].Imposto.IBSCBS->cClassTrib, u"200047"_s);   // the product's own
 
     ctx.classeIbsCbsPadrao = {u"000"_s, u"000003"_s};   // not allowed in an NFC-e
     TNFe recusada;
     try {
-        MontaNFCe(Venda(), ctx, recusada);
+        MontaNFCe(VendaDeDoisProdutos(), ctx, recusada);
         ADD_FAILURE() << "built with a default the table refuses";
     } catch (const EIbsCbs &e) {
         EXPECT_TRUE(e.Message().contains(u"CCLASSTRIB_PADRAO=000003"_s)) << Q(e.Message());
@@ -134,7 +134,7 @@ TEST(MontaIbsCbsNFCe, TheSettingsDefaultForAProductWithoutAClassification)
     TContextoNFCe simples = Contexto("1", QDate(2026, 3, 2));
     simples.classeIbsCbsPadrao = ctx.classeIbsCbsPadrao;
     TNFe semGrupo;
-    EXPECT_TRUE(MontaNFCe(Venda(), simples, semGrupo).ItensOk());
+    EXPECT_TRUE(MontaNFCe(VendaDeDoisProdutos(), simples, semGrupo).ItensOk());
 }
 
 } // namespace

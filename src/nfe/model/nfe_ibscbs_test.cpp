@@ -39,7 +39,7 @@ QString Diferenca(const QString &a, const QString &b)
            b.mid(std::max<qsizetype>(0, i - 80), 200);
 }
 
-void Autorizar(TNFe &nfe)
+void AutorizarPL010e(TNFe &nfe)
 {
     NFeReaderTest::Autorizar(nfe, u"SP_NFE_PL_010e"_s, EncodeDateTime(2026, 3, 16, 10, 31, 2, 0), u"135260000000001"_s);
 }
@@ -53,7 +53,7 @@ TEST(IBSCBSLayout, EveryGroupIsValidAndReadsBackToTheSameBytes)
         {"every group, authorised",
          [](TNFe &n) {
              NFeFixtures::NFeTodosOsGruposIBSCBS(n);
-             Autorizar(n);
+             AutorizarPL010e(n);
          }},
     };
     for (const auto &[nome, montar] : casos) {

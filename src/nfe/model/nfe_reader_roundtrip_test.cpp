@@ -19,24 +19,17 @@ namespace {
 
 Currency V(double v) { return Currency::FromDouble(v); }
 
-QString Escrever(TNFe &nfe)
-{
-    TNFeW w(nfe);
-    w.GerarXml();
-    return w.Gerador.ArquivoFormatoXML;
-}
-
 // Written, read into a new model, written again: the same bytes.
 void ConferirIda(const std::function<void(TNFe &)> &montar, const char *nome)
 {
     TNFe original;
     montar(original);
-    const QString xml = Escrever(original);
+    const QString xml = NFeItensTeste::Escrever(original).xml;
     ASSERT_FALSE(xml.isEmpty()) << nome;
 
     TNFe lido;
     LerDocumento(lido, xml);
-    EXPECT_EQ(Q(Escrever(lido)), Q(xml)) << nome;
+    EXPECT_EQ(Q(NFeItensTeste::Escrever(lido).xml), Q(xml)) << nome;
 }
 
 // The authority's answer, with a message of the authority.

@@ -19,7 +19,8 @@
 
 namespace {
 
-// The database of the 10,000 sales, made once for both benchmarks.
+// The database of the 10,000 sales (100 in ctest's pass), made once for both
+// benchmarks.
 TempSchemaDatabase &Vendas()
 {
     static TempSchemaDatabase *db = [] {
@@ -28,7 +29,7 @@ TempSchemaDatabase &Vendas()
         TZQuery q(&d->connection);
         q.SQL.Add(QStringLiteral(
             "execute block as declare variable i integer = 1; declare variable j integer; begin "
-            "while (i <= 10000) do begin "
+            "while (i <= %1) do begin "
             "insert into NFCE_CAPA (CODIGO, DATA_NF, HORA_NF, DEST_COD, DEST_NOME, SUBTOTAL, DESC_VLR, TOTAL, "
             "VBASEICMS, VLR_ICMS, NUMERO_NF, MODELO_NF, SERIE_NF, CHAVE_NF, PROT_NF, DT_ENVIO, HORA_ENVIO, STATUS_NF) "
             "values (:i, current_date, '10:00:00', 7, 'CLIENTE DE TESTE', 50, 0, 50, 50, 9, :i, '65', '1', "
@@ -37,7 +38,7 @@ TempSchemaDatabase &Vendas()
             "j = 1; while (j <= 5) do begin "
             "insert into NFCE_ITENS (COD_CAPA_NF, SEQ, COD_PROD, NOME_PROD, COD_BARRA, UN_PROD, QUANT_VEND, PR_VENDA, "
             "VLR_TOTAL) values (:i, :j, :j, 'PRODUTO DE TESTE ' || :j, '', 'UN', 2, 5, 10); j = j + 1; end "
-            "i = i + 1; end end"));
+            "i = i + 1; end end").arg(vnftest::BenchSize(10000, 100)));
         q.ExecSQL();
         return d;
     }();

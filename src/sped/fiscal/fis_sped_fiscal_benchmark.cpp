@@ -4,10 +4,11 @@
 // 2021) and 020 (January 2026), which should cost the same. Reports the
 // time a line and the peak resident memory of the run (the process's peak
 // is reset before each run where Linux allows it), which should not grow
-// with the file.
+// with the file. ctest's pass writes the smallest month only.
 //
 //   build/src/sped/fiscal/sped_fiscal_benchmark --benchmark_filter='docs:100000/'
 #include "sped/fiscal/fis_sped_fiscal.h"
+#include "testing/bench_iterations.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,7 +145,7 @@ void BM_MonthInSteps(benchmark::State &state)
     QFile::remove(path);
 }
 BENCHMARK(BM_MonthInSteps)
-    ->ArgsProduct({{2000, 10000, 100000}, {15, 20}})
+    ->ArgsProduct({vnftest::BenchShortest() ? std::vector<int64_t>{2000} : std::vector<int64_t>{2000, 10000, 100000}, {15, 20}})
     ->ArgNames({"docs", "layout"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

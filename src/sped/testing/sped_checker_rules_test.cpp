@@ -3,6 +3,7 @@
 // NFC-e, a cancelled NF-e, the assessments and an inventory passes, and each
 // of its faults is found.
 #include "sped/testing/sped_checker_rules.h"
+#include "testing/qstring_printer.h"
 #include "testing/test_paths.h"
 
 #include <QFile>
@@ -15,8 +16,6 @@ using namespace SpedChecker;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-std::string Joined(const QStringList &faults) { return faults.join(u'\n').toStdString(); }
 
 // Fields after REG; a field of the guide's number n is at n - 2.
 const QStringList kArquivo = {

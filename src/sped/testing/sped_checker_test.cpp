@@ -1,6 +1,7 @@
 // The checker passes on the public samples and finds each fault in mutated copies, the
 // EFD ICMS/IPI ones also against the practical guide of each layout.
 #include "sped/testing/sped_checker.h"
+#include "testing/qstring_printer.h"
 #include "testing/test_paths.h"
 
 #include <QDir>
@@ -46,8 +47,6 @@ int IndexOf(const QStringList &lines, const QString &start)
 }
 
 void Replace(QStringList &lines, const QString &start, const QString &with) { lines[IndexOf(lines, start)] = with; }
-
-std::string Joined(const QStringList &faults) { return faults.join(u'\n').toStdString(); }
 
 } // namespace
 
