@@ -9,6 +9,7 @@
 #include "fiscal/core/ini_file.h"
 #include "issuing/builder/ibscbs_simples_notice.h"
 #include "issuing/builder/nfce_document.h"
+#include "issuing/builder/nfce_ibscbs_rows.h"
 #include "issuing/builder/number_reservation.h"
 #include "issuing/builder/register_checks.h"
 #include "issuing/switch_files/switch_files.h"
@@ -127,6 +128,7 @@ bool fMontaNFCe(TContextoEmissao &r, const TVendaNFCe &venda, int NumNFe, bool c
             r.causaMontagem = causas.join(u'\r');
             return false;
         }
+        GravaIbsCbsNFCe(con, NumNFe, venda, m.ibscbs);
 
         const TICMSTot &tot = nfe.Total.ICMSTot;
         f.vBaseICMS = tot.vBC.ToDouble();
