@@ -44,7 +44,7 @@ TFolhas FolhasDoDocumento(const QString &arquivo)
         if (x.isStartElement()) {
             caminho << x.name().toString();
             if (x.name() == u"det")
-                item = x.attributes().value(u"nItem").toInt();
+                item = x.attributes().value(QLatin1String("nItem")).toInt();
             texto.clear();
         } else if (x.isCharacters()) {
             texto += x.text();
@@ -88,8 +88,10 @@ std::optional<Currency> Numero(const QString &texto)
     return v;
 }
 
-// Each stored column of an item and the tags of its IBSCBS group it holds
-// (the reduction of the IBS, one for the state's and the municipality's).
+// Each stored column of an item and the tags of its IBSCBS group it holds,
+// each present carrying the column's figure, none present the column null
+// (the reduction of the IBS, one for the state's and the municipality's,
+// each present where its rate is above zero).
 const std::vector<std::pair<const char *, QStringList>> kColunasDoItem = {
     {"BC_IBSCBS", {"gIBSCBS/vBC"}},
     {"ALIQ_IBSUF", {"gIBSCBS/gIBSUF/pIBSUF"}},
@@ -176,9 +178,17 @@ TEST(DemoInstallation, ARegularRegimeSaleStoresTheIbsCbsItsNFCeCarries)
         EXPECT_EQ(tag("cClassTrib"), classes[i][1]) << seq;
         QStringList cobertas = {"CST", "cClassTrib"};
         for (const auto &[coluna, tags] : kColunasDoItem) {
-            for (const QString &t : tags)
+            bool presente = false;
+            for (const QString &t : tags) {
+                if (tag(t).isEmpty())
+                    continue;
+                presente = true;
                 EXPECT_EQ(Numero(linha.at(coluna)), Numero(tag(t)))
                     << seq << " " << coluna << " = " << Q(linha.at(coluna)) << ", " << Q(t) << " = " << Q(tag(t));
+            }
+            if (!presente) {
+                EXPECT_EQ(linha.at(coluna), "<null>") << seq << " " << coluna << ": no tag in the group";
+            }
             cobertas << tags;
         }
         for (const auto &[t, valor] : grupo)
@@ -201,9 +211,11 @@ TEST(DemoInstallation, ARegularRegimeSaleStoresTheIbsCbsItsNFCeCarries)
         EXPECT_EQ(Numero(capa[0].at(coluna)), Numero(xml.total.at(t))) << coluna << " " << Q(t);
         cobertos << t;
     }
-    for (const auto &[t, valor] : xml.total)
-        if (t.startsWith(u"IBSCBSTot/") && !cobertos.contains(t))
+    for (const auto &[t, valor] : xml.total) {
+        if (t.startsWith(u"IBSCBSTot/") && !cobertos.contains(t)) {
             EXPECT_EQ(Numero(valor), Currency()) << Q(t);
+        }
+    }
     EXPECT_GT(*Numero(capa[0].at("VLR_CBS")), Currency());
 
     // vNF: the counter's total, the row's and the receipt's, the sum of what was sold; the IBS/CBS not in it.

@@ -40,7 +40,7 @@ const ColunaItem kColunas[] = {
     {"ALIQ_CBS", [](const TCIBS &g) { return std::optional(g.gCBS.pCBS); }},
     {"ALIQEFET_CBS", [](const TCIBS &g) { return Efetiva(g.gCBS.gRed); }},
     {"VLR_CBS", [](const TCIBS &g) { return std::optional(g.gCBS.vCBS); }},
-    {"PRED_IBS", [](const TCIBS &g) { return Reducao(g.gIBSUF.gRed); }},
+    {"PRED_IBS", [](const TCIBS &g) { return Reducao(g.gIBSUF.gRed ? g.gIBSUF.gRed : g.gIBSMun.gRed); }},
     {"PRED_CBS", [](const TCIBS &g) { return Reducao(g.gCBS.gRed); }},
 };
 
