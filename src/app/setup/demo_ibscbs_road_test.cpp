@@ -135,6 +135,7 @@ TEST(DemoInstallation, ARegularRegimeSaleStoresTheIbsCbsItsNFCeCarries)
         // Three waters, two soft drinks, a rice and a coffee, paid with 60.
         demo.Venda({{"1", "3"}, {"2", "2"}, {"3", "1"}, {"4", "1"}}, "60");
         mostrado = demo.Controle<QLineEdit>("edVlrTotalVenda")->text();
+        Screenshot(*demo.frm, "demo_ibscbs_venda.png");
         demo.Grava();
     }
     EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
