@@ -138,6 +138,7 @@ TEST(DemoInstallation, ARegularRegimeSaleStoresTheIbsCbsItsNFCeCarries)
         Screenshot(*demo.frm, "demo_ibscbs_venda.png");
         demo.Grava();
     }
+    // Authorised: the authority's IBS/CBS rules (UB13 to UB18, UB35, UB54, UB56, W34 to W56) refused nothing.
     EXPECT_TRUE(demo.sefaz->Erros().empty()) << demo.sefaz->Erros().front();
     const auto capas = demo.Capas();
     ASSERT_EQ(capas.size(), 1u);

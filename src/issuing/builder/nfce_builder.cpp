@@ -1,7 +1,8 @@
 // fGerarNFCe: one stored sale (NFCE_CAPA with its NFCE_ITENS and
 // NFCE_PGTO rows) into an NFC-e in the NF-e component's list, its XML
-// generated, and each item's tax figures written back to NFCE_ITENS. The
-// sale is read, the document built from plain values, the figures written back.
+// generated, and each item's tax figures written back to NFCE_ITENS (the
+// IBS/CBS totals to NFCE_CAPA). The sale is read, the document built from
+// plain values, the figures written back.
 #include "issuing/builder/build_road.h"
 
 #include "data/dm_conexao.h"
