@@ -111,7 +111,7 @@ void ConferePadraoUsado(const TClassificacaoIbsCbs &padrao, bool usado, const TN
 
 } // namespace
 
-void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe)
+TIbsCbsNota MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe)
 {
     std::vector<TClassificacaoIbsCbs> classes;
     bool padrao = false;
@@ -123,7 +123,7 @@ void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nf
     const TNotaIbsCbsEntrada nota{.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = ctx.numero.modelo,
                                   .emissao = ToQDateTime(ctx.agora).date(), .aliquotasPublicadas = ctx.aliquotasIbsCbs};
     ConferePadraoUsado(ctx.classeIbsCbsPadrao, padrao, nota);
-    MontaIbsCbs(nfe, nota, classes);
+    return MontaIbsCbs(nfe, nota, classes);
 }
 
 void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe)

@@ -35,7 +35,7 @@ TIbsCbsNota MontaIbsCbs(TNFe &nfe, const TNotaIbsCbsEntrada &nota, std::span<con
 // The same for an NFC-e built from a sale: the issuer's CRT, the model and
 // the date of the context, each item's classification from its product (or
 // the context's default, checked by ConfereClassificacaoPadraoIbsCbs when an
-// item takes it and the note carries the group).
-void MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe);
+// item takes it and the note carries the group); the result, for the stored rows.
+TIbsCbsNota MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe);
 // The same for an NF-e built from a stored note (its date of issue DTEMI).
 void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe);

@@ -1,7 +1,8 @@
 // fGerarNFCe: one stored sale (NFCE_CAPA with its NFCE_ITENS and
 // NFCE_PGTO rows) into an NFC-e in the NF-e component's list, its XML
-// generated, and each item's tax figures written back to NFCE_ITENS. The
-// sale is read, the document built from plain values, the figures written back.
+// generated, and each item's tax figures written back to NFCE_ITENS (the
+// IBS/CBS totals to NFCE_CAPA). The sale is read, the document built from
+// plain values, the figures written back.
 #include "issuing/builder/build_road.h"
 
 #include "data/dm_conexao.h"
@@ -9,6 +10,7 @@
 #include "fiscal/core/ini_file.h"
 #include "issuing/builder/ibscbs_simples_notice.h"
 #include "issuing/builder/nfce_document.h"
+#include "issuing/builder/nfce_ibscbs_rows.h"
 #include "issuing/builder/number_reservation.h"
 #include "issuing/builder/register_checks.h"
 #include "issuing/switch_files/switch_files.h"
@@ -127,6 +129,7 @@ bool fMontaNFCe(TContextoEmissao &r, const TVendaNFCe &venda, int NumNFe, bool c
             r.causaMontagem = causas.join(u'\r');
             return false;
         }
+        GravaIbsCbsNFCe(con, NumNFe, venda, m.ibscbs);
 
         const TICMSTot &tot = nfe.Total.ICMSTot;
         f.vBaseICMS = tot.vBC.ToDouble();

@@ -233,7 +233,7 @@ TMontagemNFCe MontaItensNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, 
         m.itens.push_back(std::move(montado));
     }
     if (m.ItensOk())
-        MontaIbsCbsNFCe(venda, ctx, nfe);
+        m.ibscbs = MontaIbsCbsNFCe(venda, ctx, nfe);
 
     TICMSTot &tot = nfe.Total.ICMSTot;
     tot.vBC = s.vTotBCIcms;

@@ -12,6 +12,7 @@
 
 #include "fiscal/core/date_time.h"
 #include "issuing/builder/ibscbs_default_class.h"
+#include "issuing/builder/ibscbs_item.h"
 #include "issuing/builder/ibscbs_rates.h"
 #include "issuing/builder/nfce_sale.h"
 #include "issuing/builder/number_reservation.h"
@@ -52,6 +53,7 @@ struct TItemMontado {
 struct TMontagemNFCe {
     std::vector<TItemMontado> itens;  // in the sale's order, up to a product missing from the register
     QString produtoAusente;           // COD_PROD of that product: the build ended there; empty when none
+    TIbsCbsNota ibscbs;               // the items' IBS/CBS and the totals; no group when the items failed
     bool ItensOk() const;             // no product missing and no item failed
 };
 
