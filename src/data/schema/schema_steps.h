@@ -15,7 +15,7 @@
 namespace uBancoFB {
 
 // The last step of the schema the program runs on.
-constexpr int kUltimoPasso = 249;
+constexpr int kUltimoPasso = 265;
 
 // Step numbers are shown with eight digits.
 constexpr int kMaxPasso = 99999999;
@@ -43,7 +43,7 @@ private:
 
 extern TComSql ComSql;
 
-// Fills entries 1 to 249 (91 to 98 twice, the second filling standing).
+// Fills entries 1 to 265 (91 to 98 twice, the second filling standing).
 void pCarregaSql();
 
 } // namespace uBancoFB

@@ -9,7 +9,7 @@
 //
 //   // frmParametros (a TMarcaAtualizacao) shows "175" in edSeqAtuFB
 //   TZQuery qryAtuBD(&dmConexao->conexFDB);
-//   pAtualizaFB(qryAtuBD, *frmParametros); // steps 176 to 249; mark "249", saved
+//   pAtualizaFB(qryAtuBD, *frmParametros); // steps 176 to 265; mark "265", saved
 #pragma once
 
 #include <QString>

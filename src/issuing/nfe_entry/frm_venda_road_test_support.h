@@ -86,7 +86,7 @@ inline XmlNFe LerXml(const QString &arquivo)
 // The window over the issuing service, saving at the first tick, shown.
 inline std::unique_ptr<TServicoNFe> Prepara(TfrmVenda &frm, const QString &ini, std::function<TfrmConfFIS &()> conf)
 {
-    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem);
+    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem, conf().Principal);
     std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor(std::move(conf));
     frm.servicoNFe = servico.get();
     frm.tSalvaNF->setInterval(1);
