@@ -52,9 +52,11 @@ void TfrmVenda::MostraCamposIbsCbs()
 void TfrmVenda::pRecalculaIbsCbs()
 {
     falhaIbsCbs.clear();
+    if (!fRegimeComIbsCbs())   // the window and its rows as they were
+        return;
     QLineEdit *const campos[] = {edBIbsCbs, edVIbsUF, edVIbsMun, edVIbs, edVCbs};
     TIbsCbsNota n;
-    if (fRegimeComIbsCbs() && cdsItens.Active()) {
+    if (cdsItens.Active()) {
         const std::vector<NfeEntry::NfeTaxItem> itens = ItensDaLista(cdsItens, fEmitCRT);
         const TMemIniFile ini(fArquivoIni);
         const std::vector<TAliquotaDatada> aliquotas = AliquotasIbsCbsDasConfiguracoes(ini);

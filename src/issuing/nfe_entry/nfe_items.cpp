@@ -163,7 +163,7 @@ void MostraIbsCbsNosItens(TClientDataSet &cdsItens, const TIbsCbsNota &n)
         cdsItens.FieldByName("CST_IBSCBS").SetAsString(item.grupo ? item.cst : QString());
         cdsItens.FieldByName("CCLASSTRIB").SetAsString(item.grupo ? item.cClassTrib : QString());
         for (const auto &[campo, valor] : kIbsCbs)
-            cdsItens.FieldByName(QLatin1String(campo)).SetAsCurrency(item.grupo ? valor(item) : Currency());
+            cdsItens.FieldByName(QLatin1String(campo)).SetAsCurrency(item.gIBSCBS ? valor(item) : Currency());
         cdsItens.Post();
     }
     if (atual > 0)

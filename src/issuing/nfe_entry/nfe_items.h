@@ -46,7 +46,8 @@ NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEnt
 // situation carries under `crt`), in order.
 std::vector<NfeEntry::NfeTaxItem> ItensDaLista(TClientDataSet &cdsItens, const QString &crt);
 // The items' IBS/CBS (n.itens[k] into row k): CST, cClassTrib, base, rates,
-// values and rate reductions; all empty for an item without the group.
+// values and rate reductions; the figures 0 for an item whose CST forbids
+// them (gIBSCBS), all empty for an item without the group.
 void MostraIbsCbsNosItens(TClientDataSet &cdsItens, const TIbsCbsNota &n);
 // The products' codes of the list, in order.
 QStringList CodigosDosItens(TClientDataSet &cdsItens);
