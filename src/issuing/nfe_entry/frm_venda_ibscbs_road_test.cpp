@@ -12,6 +12,8 @@
 #include "platform/ui/grid/db_grid.h"
 #include "platform/ui/input_block.h"
 
+#include <QScrollBar>
+
 using namespace Qt::StringLiterals;
 using namespace IssuingTest;
 using NFeRoad::Centavos;
@@ -181,7 +183,11 @@ TEST_F(NFeIbsCbsRoadTest, EachIbsCbsFigureShownIsStoredAndSent)
     DigitaNota(frm);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(frm.pnlIbsCbs->isVisible());
-    frm.grab().save(vnftest::TempDir(u"nfe_ibscbs"_s) + u"/janela_ibscbs.png"_s);   // as a user sees it
+    // As a user sees it: the totals, then the item list scrolled to its IBS/CBS columns.
+    const QString telas = vnftest::TempDir(u"nfe_ibscbs"_s);
+    frm.grab().save(telas + u"/janela_ibscbs.png"_s);
+    frm.dbListaItens->horizontalScrollBar()->setValue(frm.dbListaItens->horizontalScrollBar()->maximum());
+    frm.grab().save(telas + u"/janela_ibscbs_itens.png"_s);
 
     // What the window shows, before it is saved.
     std::vector<QHash<QString, QString>> janela(std::size(kItens));
