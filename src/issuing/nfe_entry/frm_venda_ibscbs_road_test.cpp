@@ -14,6 +14,8 @@
 
 #include <QScrollBar>
 
+#include <span>
+
 using namespace Qt::StringLiterals;
 using namespace IssuingTest;
 using NFeRoad::Centavos;
@@ -89,6 +91,7 @@ public:
             "'2', 45.50, 7, '200', '200034'",
             "'3', 12.34, 12, '200', '200047'",
             "'4', 50, 18, '410', '410001'",
+            "'5', 10, 18, '000', '200034'",   // a class of another CST: refused
         };
         for (const char *p : produtos)
             ExecSql(dm.conexFDB,
@@ -102,18 +105,18 @@ public:
     }
 
     // INCLUIR, the header, the four items and the note's values typed, each by keys.
-    void DigitaNota(TfrmVenda &frm)
+    void DigitaNota(TfrmVenda &frm, std::span<const ItemDigitado> itensDigitados = kItens)
     {
         NFeItemsTest::Clica(frm.spIncluir);
         NFeRoad::Cabecalho(frm);
         ASSERT_FALSE(HasFatalFailure());
-        for (const ItemDigitado &i : kItens) {
+        for (const ItemDigitado &i : itensDigitados) {
             NFeRoad::Abre(frm, QLatin1String(i.produto));
             ASSERT_FALSE(HasFatalFailure()) << i.produto;
             NFeItemsTest::Registra(frm, QLatin1String(i.quantidade), QString());
             ASSERT_FALSE(HasFatalFailure()) << i.produto;
         }
-        ASSERT_EQ(frm.cdsItens.RecordCount(), 4);
+        ASSERT_EQ(frm.cdsItens.RecordCount(), int(itensDigitados.size()));
         frm.edCodProd->setFocus();
         QTest::keyClick(frm.edCodProd, Qt::Key_Return);   // the items ended: into the totals
         ASSERT_TRUE(frm.pnlTotais->isEnabled());
@@ -299,4 +302,31 @@ TEST_F(NFeIbsCbsRoadTest, ASimplesNacionalNoteShowsAndStoresNone)
         IsqlLinhas(u"select coalesce(BC_IBSCBS, -1), coalesce(VLR_CBS, -1) from ARQ_SAI where NR_NF = '000123'"_s);
     ASSERT_EQ(sai.size(), 1u);
     EXPECT_EQ(sai[0], (QStringList{u"-1.00"_s, u"-1.00"_s}));
+}
+
+// A product whose cClassTrib belongs to another CST (UB14-10): the save
+// says which item and why, before the note takes a number; nothing is
+// stored or sent.
+TEST_F(NFeIbsCbsRoadTest, ANoteWhoseIbsCbsTheTableRefusesIsNotSaved)
+{
+    TfrmVenda frm(dm.conexFDB, u"SP"_s);
+    const auto servico = NFeRoad::Prepara(frm, ini, [this]() -> TfrmConfFIS & { return conf(); });
+    const ItemDigitado itens[] = {kItens[0], {"5", "1", "000", "200034"}};
+    DigitaNota(frm, itens);
+    ASSERT_FALSE(HasFatalFailure());
+    QStringList caixas;
+    {
+        ScriptedBoxes boxes(TBoxScript::OthersAnswered);
+        boxes.Expect(u"DESEJA SALVAR NFe?"_s, u"ATENÇÃO"_s, mrYes);
+        frm.pnlTotais->setEnabled(true);
+        frm.edNumero->setFocus();
+        QTest::keyClick(frm.edNumero, Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
+        caixas = boxes.Texts();
+    }
+    EXPECT_TRUE(caixas.contains(u"Item 2: cClassTrib 200034 incompatível com o CST 000"_s)) << caixas.join(u'\n').toStdString();
+    EXPECT_EQ(frm.edNota->text(), QString());
+    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
+    EXPECT_EQ(IsqlLinhas(u"select count(*) from ARQ_SAI where NR_NF = '000123'"_s),
+              (std::vector<QStringList>{{u"0"_s}}));
 }
