@@ -186,6 +186,7 @@ TEST_F(NFeIbsCbsRoadTest, EachIbsCbsFigureShownIsStoredAndSent)
     DigitaNota(frm);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(frm.pnlIbsCbs->isVisible());
+    EXPECT_LE(frm.height(), 768 - 30);   // the row of totals more still fits the smallest screen
     // As a user sees it: the totals, then the item list scrolled to its IBS/CBS columns.
     const QString telas = vnftest::TempDir(u"nfe_ibscbs"_s);
     frm.grab().save(telas + u"/janela_ibscbs.png"_s);
