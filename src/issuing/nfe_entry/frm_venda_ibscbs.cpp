@@ -20,17 +20,11 @@
 
 namespace {
 
-int Crt(const QString &emitCRT)
-{
-    return emitCRT.trimmed().left(1).toInt();
-}
+int Crt(const QString &emitCRT) { return emitCRT.trimmed().left(1).toInt(); }
 
 } // namespace
 
-bool TfrmVenda::fRegimeComIbsCbs() const
-{
-    return !InicioIbsCbsDoRegime(Crt(fEmitCRT)).isNull();
-}
+bool TfrmVenda::fRegimeComIbsCbs() const { return !InicioIbsCbsDoRegime(Crt(fEmitCRT)).isNull(); }
 
 void TfrmVenda::MostraCamposIbsCbs()
 {
@@ -38,11 +32,16 @@ void TfrmVenda::MostraCamposIbsCbs()
         return;
     pnlIbsCbs->show();
     const std::tuple<const char *, const char *, int, const char *> colunas[] = {
-        {"CST_IBSCBS", "CST IBS/CBS", 80, ""}, {"CCLASSTRIB", "CCLASSTRIB", 80, ""},
-        {"bIBSCBS", "BC IBS/CBS", 90, ",0.00"}, {"pIBSUF", "% IBS UF", 70, ",0.00##"},
-        {"vIBSUF", "IBS UF", 70, ",0.00"},      {"pIBSMun", "% IBS MUN.", 80, ",0.00##"},
-        {"vIBSMun", "IBS MUN.", 70, ",0.00"},   {"pCBS", "% CBS", 60, ",0.00##"},
-        {"vCBS", "CBS", 70, ",0.00"},           {"pRedIBS", "% RED. IBS", 80, ",0.00##"},
+        {"CST_IBSCBS", "CST IBS/CBS", 80, ""},
+        {"CCLASSTRIB", "CCLASSTRIB", 80, ""},
+        {"bIBSCBS", "BC IBS/CBS", 90, ",0.00"},
+        {"pIBSUF", "% IBS UF", 70, ",0.00##"},
+        {"vIBSUF", "IBS UF", 70, ",0.00"},
+        {"pIBSMun", "% IBS MUN.", 80, ",0.00##"},
+        {"vIBSMun", "IBS MUN.", 70, ",0.00"},
+        {"pCBS", "% CBS", 60, ",0.00##"},
+        {"vCBS", "CBS", 70, ",0.00"},
+        {"pRedIBS", "% RED. IBS", 80, ",0.00##"},
         {"pRedCBS", "% RED. CBS", 80, ",0.00##"},
     };
     for (const auto &[campo, titulo, largura, formato] : colunas)
@@ -52,7 +51,7 @@ void TfrmVenda::MostraCamposIbsCbs()
 void TfrmVenda::pRecalculaIbsCbs()
 {
     falhaIbsCbs.clear();
-    if (!fRegimeComIbsCbs())   // the window and its rows as they were
+    if (!fRegimeComIbsCbs()) // the window and its rows as they were
         return;
     QLineEdit *const campos[] = {edBIbsCbs, edVIbsUF, edVIbsMun, edVIbs, edVCbs};
     TIbsCbsNota n;
@@ -60,13 +59,12 @@ void TfrmVenda::pRecalculaIbsCbs()
         const std::vector<NfeEntry::NfeTaxItem> itens = ItensDaLista(cdsItens, fEmitCRT);
         const TMemIniFile ini(fArquivoIni);
         const std::vector<TAliquotaDatada> aliquotas = AliquotasIbsCbsDasConfiguracoes(ini);
-        const NfeEntry::NfeIbsCbsEntrada e{
-            .nota = {.crt = Crt(fEmitCRT),
-                     .modelo = 55,
-                     .emissao = fDataDigitada(MaskedText(edEmissao)),
-                     .aliquotasPublicadas = aliquotas},
-            .principal = fPrincipal,
-            .padrao = ClassificacaoPadraoIbsCbsDasConfiguracoes(ini)};
+        const NfeEntry::NfeIbsCbsEntrada e{.nota = {.crt = Crt(fEmitCRT),
+                                                    .modelo = 55,
+                                                    .emissao = fDataDigitada(MaskedText(edEmissao)),
+                                                    .aliquotasPublicadas = aliquotas},
+                                           .principal = fPrincipal,
+                                           .padrao = ClassificacaoPadraoIbsCbsDasConfiguracoes(ini)};
         try {
             n = NfeEntry::IbsCbsDaNotaNFe(itens, e, LerProdutosCadastro(fConexao, CodigosDosItens(cdsItens)));
         } catch (const EIbsCbs &erro) {
@@ -78,5 +76,6 @@ void TfrmVenda::pRecalculaIbsCbs()
     MostraIbsCbsNosItens(cdsItens, n);
     const Currency totais[] = {n.total.vBCIBSCBS, n.total.vIBSUF, n.total.vIBSMun, n.total.vIBS, n.total.vCBS};
     for (size_t k = 0; k < std::size(campos); ++k)
-        campos[k]->setText(n.total.grupo ? FormatCurr(QStringLiteral("0.00"), totais[k], RegionalSettings()) : QString());
+        campos[k]->setText(n.total.grupo ? FormatCurr(QStringLiteral("0.00"), totais[k], RegionalSettings())
+                                         : QString());
 }

@@ -34,10 +34,10 @@ struct ItemDigitado {
     const char *produto, *quantidade, *cst, *cClassTrib;
 };
 constexpr ItemDigitado kItens[] = {
-    {"1", "2", "000", "000001"},     // full rates
-    {"2", "3", "200", "200034"},     // foods of annex VII: 60 % off the rates
-    {"3", "1,5", "200", "200047"},   // bars and restaurants: 40 % off
-    {"4", "1", "410", "410001"},     // immune: the group without its values
+    {"1", "2", "000", "000001"},   // full rates
+    {"2", "3", "200", "200034"},   // foods of annex VII: 60 % off the rates
+    {"3", "1,5", "200", "200047"}, // bars and restaurants: 40 % off
+    {"4", "1", "410", "410001"},   // immune: the group without its values
 };
 // 2 × 29,77 + 3 × 45,50 + 1,5 × 12,34 + 50,00 = 264,55; freight 10,00,
 // insurance 3,00, other expenses 2,00, discount 5,00.
@@ -81,8 +81,8 @@ public:
         GravarIni(u"[NF]\r\nSEQNFE=000122\r\n[IBSCBS]\r\nCBS_2027=0,90\r\n"_s);
         // The document takes PIS and COFINS off the IBS/CBS base: the window must too.
         conf().Principal.calcPisCofins = true;
-        conf().Principal.aliqPis = Currency::FromRaw(16500);     // 1,65 %
-        conf().Principal.aliqCofins = Currency::FromRaw(76000);  // 7,60 %
+        conf().Principal.aliqPis = Currency::FromRaw(16500);    // 1,65 %
+        conf().Principal.aliqCofins = Currency::FromRaw(76000); // 7,60 %
         ExecSql(dm.conexFDB, "delete from ITENS");
         ExecSql(dm.conexFDB, "update COD_FIS set TR = 'N', IP = 'N'");
         // code, price, ICMS rate, IBS/CBS CST, cClassTrib
@@ -91,17 +91,18 @@ public:
             "'2', 45.50, 7, '200', '200034'",
             "'3', 12.34, 12, '200', '200047'",
             "'4', 50, 18, '410', '410001'",
-            "'5', 10, 18, '000', '200034'",   // a class of another CST: refused
+            "'5', 10, 18, '000', '200034'", // a class of another CST: refused
         };
         for (const char *p : produtos)
-            ExecSql(dm.conexFDB,
-                    QStringLiteral("insert into ITENS (CODIG, DESCR, UNITA, CST, CSTS, VENDA, ICMG, icm_st, subiv, ipi, "
-                                   "CFOP, ESTOQUE, COEFI, CSTPIS, CSTCOFINS, pliqui, pbruto, CLFISCAL, BARRAC, "
-                                   "CST_IBSCBS, CCLASSTRIB) "
-                                   "select lpad(c, 13), 'PRODUTO ' || c, 'UN', '000', '102', venda, icmg, 0, 0, 0, "
-                                   "'5102', 100, 0, '01', '01', 1, 1, '22021000', '', cst, cclass from (select %1 "
-                                   "from rdb$database) as p (c, venda, icmg, cst, cclass)")
-                        .arg(QLatin1String(p)));
+            ExecSql(
+                dm.conexFDB,
+                QStringLiteral("insert into ITENS (CODIG, DESCR, UNITA, CST, CSTS, VENDA, ICMG, icm_st, subiv, ipi, "
+                               "CFOP, ESTOQUE, COEFI, CSTPIS, CSTCOFINS, pliqui, pbruto, CLFISCAL, BARRAC, "
+                               "CST_IBSCBS, CCLASSTRIB) "
+                               "select lpad(c, 13), 'PRODUTO ' || c, 'UN', '000', '102', venda, icmg, 0, 0, 0, "
+                               "'5102', 100, 0, '01', '01', 1, 1, '22021000', '', cst, cclass from (select %1 "
+                               "from rdb$database) as p (c, venda, icmg, cst, cclass)")
+                    .arg(QLatin1String(p)));
     }
 
     // INCLUIR, the header, the four items and the note's values typed, each by keys.
@@ -118,12 +119,12 @@ public:
         }
         ASSERT_EQ(frm.cdsItens.RecordCount(), int(itensDigitados.size()));
         frm.edCodProd->setFocus();
-        QTest::keyClick(frm.edCodProd, Qt::Key_Return);   // the items ended: into the totals
+        QTest::keyClick(frm.edCodProd, Qt::Key_Return); // the items ended: into the totals
         ASSERT_TRUE(frm.pnlTotais->isEnabled());
         const std::pair<QLineEdit *, QString> valores[] = {
-            {frm.edPesoBruto, {}},         {frm.edPesoLiq, {}},          {frm.edVlrIsento, {}},
-            {frm.edOutDesp, u"2,00"_s},    {frm.edVlrFrete, u"10,00"_s}, {frm.edVlrSeguro, u"3,00"_s},
-            {frm.edDesconto, u"5,00"_s},   {frm.edOutras, {}},
+            {frm.edPesoBruto, {}},       {frm.edPesoLiq, {}},          {frm.edVlrIsento, {}},
+            {frm.edOutDesp, u"2,00"_s},  {frm.edVlrFrete, u"10,00"_s}, {frm.edVlrSeguro, u"3,00"_s},
+            {frm.edDesconto, u"5,00"_s}, {frm.edOutras, {}},
         };
         for (const auto &[ed, texto] : valores) {
             ASSERT_TRUE(ed->hasFocus()) << ed->objectName().toStdString();
@@ -186,7 +187,7 @@ TEST_F(NFeIbsCbsRoadTest, EachIbsCbsFigureShownIsStoredAndSent)
     DigitaNota(frm);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(frm.pnlIbsCbs->isVisible());
-    EXPECT_LE(frm.height(), 768 - 30);   // the row of totals more still fits the smallest screen
+    EXPECT_LE(frm.height(), 768 - 30); // the row of totals more still fits the smallest screen
     // As a user sees it: the totals, then the item list scrolled to its IBS/CBS columns.
     const QString telas = vnftest::TempDir(u"nfe_ibscbs"_s);
     frm.grab().save(telas + u"/janela_ibscbs.png"_s);
@@ -231,13 +232,13 @@ TEST_F(NFeIbsCbsRoadTest, EachIbsCbsFigureShownIsStoredAndSent)
         }
         for (size_t n = 0; n < std::size(kFiguras); ++n) {
             const FiguraItem &f = kFiguras[n];
-            const qint64 doXml = DezMilesimos(XPath(xml, grupo + QLatin1String(f.xml)));   // absent: 0
+            const qint64 doXml = DezMilesimos(XPath(xml, grupo + QLatin1String(f.xml))); // absent: 0
             EXPECT_EQ(DezMilesimos(janela[k].value(QLatin1String(f.campo))), doXml) << "window " << f.campo;
             EXPECT_EQ(DezMilesimos(sai1[k][qsizetype(2 + n)]), doXml) << "ARQ_SAI1 " << f.coluna;
         }
         const qint64 vBC = DezMilesimos(XPath(xml, grupo + u"gIBSCBS/vBC"_s));
         if (QLatin1String(i.cst) == u"410") {
-            EXPECT_TRUE(XPath(xml, grupo + u"gIBSCBS/vBC"_s).isEmpty());   // immune: no values group
+            EXPECT_TRUE(XPath(xml, grupo + u"gIBSCBS/vBC"_s).isEmpty()); // immune: no values group
             continue;
         }
         // The base less the item's PIS and COFINS, as UB16-10 asks; the CBS at 0,90 % less the reduction.
@@ -282,7 +283,8 @@ TEST_F(NFeIbsCbsRoadTest, ASimplesNacionalNoteShowsAndStoresNone)
     EXPECT_FALSE(frm.pnlIbsCbs->isVisible());
     EXPECT_EQ(Grade(frm, 0, "CST_IBSCBS"), QString());
     for (int c = 0; c < frm.dbListaItens->ColumnCount(); ++c)
-        EXPECT_FALSE(frm.dbListaItens->Column(c).Title.contains(u"IBS"_s)) << frm.dbListaItens->Column(c).Title.toStdString();
+        EXPECT_FALSE(frm.dbListaItens->Column(c).Title.contains(u"IBS"_s))
+            << frm.dbListaItens->Column(c).Title.toStdString();
 
     NFeRoad::SalvaAutorizada(frm);
     ASSERT_TRUE(sefaz.Erros().empty()) << sefaz.Erros()[0];
@@ -299,8 +301,8 @@ TEST_F(NFeIbsCbsRoadTest, ASimplesNacionalNoteShowsAndStoresNone)
     ASSERT_EQ(sai1.size(), std::size(kItens));
     for (const QStringList &l : sai1)
         EXPECT_EQ(l, (QStringList{u"-"_s, u"-"_s, u"-1.00"_s, u"-1.00"_s}));
-    const std::vector<QStringList> sai =
-        IsqlLinhas(u"select coalesce(BC_IBSCBS, -1), coalesce(VLR_CBS, -1) from ARQ_SAI where NR_NF = '000123'"_s);
+    const std::vector<QStringList> sai = IsqlLinhas(
+        u"select coalesce(BC_IBSCBS, -1), coalesce(VLR_CBS, -1) from ARQ_SAI where NR_NF = '000123'"_s);
     ASSERT_EQ(sai.size(), 1u);
     EXPECT_EQ(sai[0], (QStringList{u"-1.00"_s, u"-1.00"_s}));
 }
@@ -325,7 +327,8 @@ TEST_F(NFeIbsCbsRoadTest, ANoteWhoseIbsCbsTheTableRefusesIsNotSaved)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
         caixas = boxes.Texts();
     }
-    EXPECT_TRUE(caixas.contains(u"Item 2: cClassTrib 200034 incompatível com o CST 000"_s)) << caixas.join(u'\n').toStdString();
+    EXPECT_TRUE(caixas.contains(u"Item 2: cClassTrib 200034 incompatível com o CST 000"_s))
+        << caixas.join(u'\n').toStdString();
     EXPECT_EQ(frm.edNota->text(), QString());
     EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
     EXPECT_EQ(IsqlLinhas(u"select count(*) from ARQ_SAI where NR_NF = '000123'"_s),

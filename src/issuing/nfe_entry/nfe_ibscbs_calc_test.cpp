@@ -12,7 +12,7 @@ using namespace NfeEntry;
 namespace {
 
 struct Produto {
-    const char *codigo, *cst, *cClassTrib;   // "", "": the settings' default
+    const char *codigo, *cst, *cClassTrib; // "", "": the settings' default
     double quantidade, preco, icms;
 };
 
@@ -20,7 +20,7 @@ struct Caso {
     const char *nome;
     std::vector<Produto> produtos;
     NfeValueTexts valores;
-    bool pisCofins;   // the parameters compute PIS and COFINS
+    bool pisCofins; // the parameters compute PIS and COFINS
 };
 
 } // namespace
@@ -38,10 +38,14 @@ TEST(IbsCbsDaNotaNFe, TheWindowsFiguresAreTheDocumentsOfTheStoredNote)
           {"2", "200", "200034", 3, 45.5, 7},
           {"3", "200", "200047", 1.5, 12.34, 12},
           {"4", "410", "410001", 1, 50, 18}},
-         {.edOutDesp = u"2,00"_s, .edVlrFrete = u"10,00"_s, .edVlrSeguro = u"3,00"_s, .edDesconto = u"5,00"_s,
+         {.edOutDesp = u"2,00"_s,
+          .edVlrFrete = u"10,00"_s,
+          .edVlrSeguro = u"3,00"_s,
+          .edDesconto = u"5,00"_s,
           .edOutras = u"1,11"_s},
          true},
-        {"a product without a classification takes the default", {{"1", "", "", 3, 0.33, 0}, {"2", "200", "200034", 1, 9.99, 18}},
+        {"a product without a classification takes the default",
+         {{"1", "", "", 3, 0.33, 0}, {"2", "200", "200034", 1, 9.99, 18}},
          {.edDesconto = u"0,01"_s},
          true},
     };
@@ -70,7 +74,8 @@ TEST(IbsCbsDaNotaNFe, TheWindowsFiguresAreTheDocumentsOfTheStoredNote)
             r.CCLASSTRIB = QLatin1String(p.cClassTrib);
         }
         fCalcimpostosNF(itens, c.valores, {}, RegionalSettings());
-        const NfeIbsCbsEntrada e{.nota = {.crt = 3, .modelo = 55, .emissao = QDate(2026, 3, 2)}, .principal = principal};
+        const NfeIbsCbsEntrada e{.nota = {.crt = 3, .modelo = 55, .emissao = QDate(2026, 3, 2)},
+                                 .principal = principal};
         const TIbsCbsNota janela = IbsCbsDaNotaNFe(itens, e, cadastro);
 
         // The note as stored, built.
@@ -79,7 +84,9 @@ TEST(IbsCbsDaNotaNFe, TheWindowsFiguresAreTheDocumentsOfTheStoredNote)
         nota.MODELO = u"55"_s;
         nota.SERIE = u"1"_s;
         nota.DTEMI = nota.DTENT = QDate(2026, 3, 2);
-        const auto valor = [](const QString &texto) { return Currency::FromDouble(QString(texto).replace(u',', u'.').toDouble()); };
+        const auto valor = [](const QString &texto) {
+            return Currency::FromDouble(QString(texto).replace(u',', u'.').toDouble());
+        };
         nota.DESPESA = valor(c.valores.edOutDesp);
         nota.VR_FRE = valor(c.valores.edVlrFrete);
         nota.SEGURO = valor(c.valores.edVlrSeguro);
@@ -128,7 +135,7 @@ TEST(IbsCbsDaNotaNFe, TheWindowsFiguresAreTheDocumentsOfTheStoredNote)
         EXPECT_EQ(janela.total.vBCIBSCBS, t.vBCIBSCBS);
         EXPECT_EQ(janela.total.vIBS, t.gIBS->vIBS);
         EXPECT_EQ(janela.total.vCBS, t.gCBS->vCBS);
-        if (c.pisCofins) {   // the base lost the PIS and COFINS
+        if (c.pisCofins) { // the base lost the PIS and COFINS
             EXPECT_LT(janela.total.vBCIBSCBS, nfe.Total.ICMSTot.vProd + nfe.Total.ICMSTot.vFrete +
                                                   nfe.Total.ICMSTot.vSeg + nfe.Total.ICMSTot.vOutro -
                                                   nfe.Total.ICMSTot.vDesc - nfe.Total.ICMSTot.vICMS);
