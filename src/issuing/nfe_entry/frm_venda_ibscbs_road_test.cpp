@@ -215,6 +215,17 @@ TEST_F(NFeIbsCbsRoadTest, EachIbsCbsFigureShownIsStoredAndSent)
     EXPECT_EQ(XPath(xml, u"protNFe/infProt/cStat"_s), u"100"_s);
     EXPECT_EQ(ValidaNFe(xml), QString());
 
+    // Opened again by CONSULTAR: the window shows what it stored.
+    NFeItemsTest::Clica(frm.spConsultar);
+    NFeRoad::Digita(frm.edNota, u"123"_s);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frm.cdsItens.RecordCount(), int(std::size(kItens)));
+    for (size_t n = 0; n < std::size(kTotais); ++n)
+        EXPECT_EQ((frm.*kTotais[n].campo)->text(), totaisJanela[qsizetype(n)]) << kTotais[n].coluna;
+    for (int k = 0; k < int(std::size(kItens)); ++k)
+        for (const auto &[campo, texto] : janela[size_t(k)].asKeyValueRange())
+            EXPECT_EQ(Grade(frm, k, campo.toLatin1().constData()), texto) << k << " " << campo.toStdString();
+
     const std::vector<QStringList> sai1 = IsqlLinhas(
         u"select CST_IBSCBS, CCLASSTRIB, BC_IBSCBS, ALIQ_IBSUF, VLR_IBSUF, ALIQ_IBSMUN, VLR_IBSMUN, ALIQ_CBS, "
         "VLR_CBS, RED_IBS, RED_CBS from ARQ_SAI1 where NR_NF = '000123' order by SEQ"_s);
