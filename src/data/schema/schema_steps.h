@@ -15,7 +15,7 @@
 namespace uBancoFB {
 
 // The last step of the schema the program runs on.
-constexpr int kUltimoPasso = 269;
+constexpr int kUltimoPasso = 285;
 
 // Step numbers are shown with eight digits.
 constexpr int kMaxPasso = 99999999;
@@ -43,7 +43,7 @@ private:
 
 extern TComSql ComSql;
 
-// Fills entries 1 to 269 (91 to 98 twice, the second filling standing).
+// Fills entries 1 to 285 (91 to 98 twice, the second filling standing).
 void pCarregaSql();
 
 } // namespace uBancoFB

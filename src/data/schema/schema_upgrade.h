@@ -9,7 +9,7 @@
 //
 //   // frmParametros (a TMarcaAtualizacao) shows "175" in edSeqAtuFB
 //   TZQuery qryAtuBD(&dmConexao->conexFDB);
-//   pAtualizaFB(qryAtuBD, *frmParametros); // steps 176 to 269; mark "269", saved
+//   pAtualizaFB(qryAtuBD, *frmParametros); // steps 176 to 285; mark "285", saved
 #pragma once
 
 #include <QString>

@@ -99,17 +99,12 @@ TIbsCbsNota MontaIbsCbs(TNFe &nfe, const TNotaIbsCbsEntrada &nota, std::span<con
     return n;
 }
 
-namespace {
-
-// Checks the default when an item takes it and the note carries the group.
 void ConferePadraoUsado(const TClassificacaoIbsCbs &padrao, bool usado, const TNotaIbsCbsEntrada &nota)
 {
     const QDate inicio = InicioIbsCbsDoRegime(nota.crt);
     if (usado && !inicio.isNull() && nota.emissao >= inicio)
         ConfereClassificacaoPadraoIbsCbs(padrao, nota.emissao, nota.modelo);
 }
-
-} // namespace
 
 TIbsCbsNota MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, TNFe &nfe)
 {

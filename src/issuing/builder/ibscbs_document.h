@@ -28,6 +28,10 @@ TClassificacaoIbsCbs ClassificacaoIbsCbs(const QString &cst, const QString &cCla
 // The figures of an item's base (UB16-10) as its det carries them.
 TValoresItemIbsCbs ValoresIbsCbsDoItem(const TDetCollectionItem &item);
 
+// Checks the settings' default (ConfereClassificacaoPadraoIbsCbs) when some
+// item takes it (usado) and the note carries the group.
+void ConferePadraoUsado(const TClassificacaoIbsCbs &padrao, bool usado, const TNotaIbsCbsEntrada &nota);
+
 // Computes and writes the groups of every item (classes[i] of det i) and the
 // totals. Raises as CalculaIbsCbs does, the document untouched then.
 TIbsCbsNota MontaIbsCbs(TNFe &nfe, const TNotaIbsCbsEntrada &nota, std::span<const TClassificacaoIbsCbs> classes);

@@ -309,6 +309,16 @@ QString TfrmVenda::fCarregaNota(const QString &numero)
     };
     for (const auto &[ed, coluna] : valores)
         MostraValor(ed, qryNota.FieldByName(QLatin1String(coluna)).AsCurrency());
+    // The IBS/CBS totals as stored; none for a note stored without them.
+    for (const auto &[ed, coluna] : {std::pair{edBIbsCbs, "BC_IBSCBS"}, std::pair{edVIbsUF, "VLR_IBSUF"},
+                                     std::pair{edVIbsMun, "VLR_IBSMUN"}, std::pair{edVIbs, "VLR_IBS"},
+                                     std::pair{edVCbs, "VLR_CBS"}}) {
+        const TZField f = qryNota.FieldByName(QLatin1String(coluna));
+        if (f.IsNull())
+            ed->clear();
+        else
+            MostraValor(ed, f.AsCurrency());
+    }
     edPesoBruto->setText(texto("BRUTO").replace(u'.', u','));
     edPesoLiq->setText(texto("LIQUIDO").replace(u'.', u','));
     // The weights stored are what the window showed at the save: kept.
@@ -351,7 +361,7 @@ void TfrmVenda::pLimpaCamposCabec()
     for (QLineEdit *ed : {edNota, edCod, edCnpj, edNome, edUF, edInscEstadual, edDBA, edMOD, edIND, edCFOP_COD,
                           edCFOP_DESC, edCodTransp, edDescTransp, edPlacaUFTransp, edBIcms, edVIcms, edBIPI, edVIPI,
                           edBST, edVST, edTotProd, edPesoBruto, edPesoLiq, edTotNota, edEspecie, edQtde, edMarca,
-                          edNumero})
+                          edNumero, edBIbsCbs, edVIbsUF, edVIbsMun, edVIbs, edVCbs})
         ed->clear();
     for (QLineEdit *ed : {edEmissao, edSaida, edHora})
         SetMaskedText(ed, QString());

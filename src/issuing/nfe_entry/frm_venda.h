@@ -8,6 +8,7 @@
 #pragma once
 
 #include "fiscal/core/currency.h"
+#include "issuing/issuing_service.h"
 #include "platform/dataset/client_data_set.h"
 
 #include <QDialog>
@@ -48,6 +49,9 @@ public:
     TDBGrid *dbListaItens;
     QLineEdit *edBIcms, *edVIcms, *edBIPI, *edVIPI, *edBST, *edVST, *edTotProd, *edPesoBruto, *edPesoLiq;
     QLineEdit *edVlrIsento, *edOutDesp, *edVlrFrete, *edVlrSeguro, *edDesconto, *edOutras, *edTotNota;
+    // The note's IBS and CBS totals, shown for an issuer whose notes carry them.
+    QWidget *pnlIbsCbs;
+    QLineEdit *edBIbsCbs, *edVIbsUF, *edVIbsMun, *edVIbs, *edVCbs;
     QPushButton *spDesconto;   // "%" beside the discount; no action
     QComboBox *cbAdicional, *cbFrete, *cbCorpo;
     QLineEdit *edEspecie, *edQtde, *edMarca, *edNumero;
@@ -144,9 +148,11 @@ public:
 
     // --- Items, saving and sending (frm_venda_items*.cpp, frm_venda_save*.cpp).
     // The settings file (section NF) and the issuer's emitCRT and
-    // emitProdOrigem; set before the window is shown. Notes are sent
-    // through `servicoNFe`.
-    void ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem);
+    // emitProdOrigem, and the PIS/COFINS parameters the document is built
+    // with (the IBS/CBS base takes them off); set before the window is
+    // shown. Notes are sent through `servicoNFe`.
+    void ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem,
+                          const TDadosServico::TParametrosPrincipal &principal = {});
     ~TfrmVenda() override;
 
     QWidget *pnlProdutos;
@@ -183,6 +189,8 @@ public:
     Currency redBCProd, redBCSTProd;   // the item's reductions of the ICMS and ST bases, in percent
     int timerLiberar = 0;
     bool perguntouOutroUsuario = false;   // the twentieth tick's question was answered Yes
+    // Why the note's IBS/CBS cannot be computed (the save refuses it); empty: computed.
+    QString falhaIbsCbs;
 
     void pExitProd();
     void pSelecionaProduto(const QString &codigo);   // one match: the list searched, the row filled
@@ -280,5 +288,12 @@ private:
     std::vector<TColunaNFe> ColunasCabecalho() const;
     QString fArquivoIni;
     QString fEmitCRT, fEmitProdOrigem;
+    TDadosServico::TParametrosPrincipal fPrincipal;
+    // The items' IBS/CBS and the totals' fields computed again (after the
+    // items' other figures); nothing for a regime without the group.
+    void pRecalculaIbsCbs();
+    // The IBS/CBS totals and the items' columns shown when the issuer's notes carry the group.
+    void MostraCamposIbsCbs();
+    bool fRegimeComIbsCbs() const;
     std::unique_ptr<TInputBlock> fBloqueio;
 };

@@ -745,6 +745,7 @@ void TfrmVenda::pRecalculaNota()
     for (const auto &[ed, texto] : campos)
         if (!(ed == edPesoBruto && pesoBrutoDigitado) && !(ed == edPesoLiq && pesoLiqDigitado))
             ed->setText(*texto);
+    pRecalculaIbsCbs();
     dbListaItens->Refresh();
 }
 

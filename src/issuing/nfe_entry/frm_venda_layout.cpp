@@ -254,6 +254,26 @@ QWidget *TfrmVenda::MontarTotais()
         }
         ++l;
     }
+    // The IBS and CBS totals under them, in a row of their own.
+    pnlIbsCbs = new QWidget(pnlTotais);
+    pnlIbsCbs->setObjectName(QStringLiteral("pnlIbsCbs"));
+    auto *ibscbs = new QGridLayout(pnlIbsCbs);
+    ibscbs->setContentsMargins(0, 0, 0, 0);
+    ibscbs->setHorizontalSpacing(4);
+    const std::tuple<const char *, const char *, QLineEdit **> linha4[] = {
+        {"BASE IBS/CBS", "edBIbsCbs", &edBIbsCbs}, {"VALOR IBS UF", "edVIbsUF", &edVIbsUF},
+        {"VALOR IBS MUN.", "edVIbsMun", &edVIbsMun}, {"VALOR IBS", "edVIbs", &edVIbs},
+        {"VALOR CBS", "edVCbs", &edVCbs},
+    };
+    int c = 0;
+    for (const auto &[rotulo, nome, ed] : linha4) {
+        *ed = Campo(pnlIbsCbs, nome, true);
+        (*ed)->setFocusPolicy(Qt::NoFocus);
+        Poe(ibscbs, 0, c++, QString::fromUtf8(rotulo), *ed);
+    }
+    ibscbs->setColumnStretch(c, 1);
+    g->addWidget(pnlIbsCbs, l * 2, 0, 2, 9);
+    pnlIbsCbs->hide();
     pnlTotais->setEnabled(false);
     return pnlTotais;
 }

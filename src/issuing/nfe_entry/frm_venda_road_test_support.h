@@ -20,10 +20,39 @@
 
 #include <QComboBox>
 #include <QHash>
+#include <QProcess>
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 namespace NFeRoad {
+
+// A decimal as any of the far ends writes it ("29.77", "29,77") in cents.
+inline qint64 Centavos(const QString &valor)
+{
+    return std::llround(QString(valor).trimmed().replace(u',', u'.').toDouble() * 100);
+}
+
+// One value of the file by xmllint's XPath (names without their namespace,
+// each may carry a position: "det[2]/imposto"): the text of the first
+// element at the path, "" when there is none.
+inline QString XPath(const QString &arquivo, const QString &caminho)
+{
+    QStringList passos;
+    for (const QString &passo : caminho.split(u'/')) {
+        const qsizetype posicao = passo.indexOf(u'[');
+        const QString nome = passo.left(posicao);
+        passos << (nome == u"*" ? nome : QStringLiteral("*[local-name()='") + nome + QStringLiteral("']")) +
+                      (posicao < 0 ? QString() : passo.mid(posicao));
+    }
+    QProcess p;
+    p.start(QStringLiteral("xmllint"),
+            {QStringLiteral("--xpath"), QStringLiteral("string((//") + passos.join(u'/') + QStringLiteral(")[1])"),
+             arquivo});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
 
 // The authorised document's figures, read from its file.
 struct XmlNFe {
@@ -86,7 +115,7 @@ inline XmlNFe LerXml(const QString &arquivo)
 // The window over the issuing service, saving at the first tick, shown.
 inline std::unique_ptr<TServicoNFe> Prepara(TfrmVenda &frm, const QString &ini, std::function<TfrmConfFIS &()> conf)
 {
-    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem);
+    frm.ConfiguraEmissao(ini, conf().emitCRT, conf().emitProdOrigem, conf().Principal);
     std::unique_ptr<TServicoNFe> servico = ServicoNFeDoEmissor(std::move(conf));
     frm.servicoNFe = servico.get();
     frm.tSalvaNF->setInterval(1);

@@ -63,11 +63,14 @@ TfrmVenda::~TfrmVenda()
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
-void TfrmVenda::ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem)
+void TfrmVenda::ConfiguraEmissao(const QString &arquivoIni, const QString &emitCRT, const QString &emitProdOrigem,
+                                 const TDadosServico::TParametrosPrincipal &principal)
 {
     fArquivoIni = arquivoIni;
     fEmitCRT = emitCRT;
     fEmitProdOrigem = emitProdOrigem;
+    fPrincipal = principal;
+    MostraCamposIbsCbs();
 }
 
 void TfrmVenda::LigarEventosGravacao()
@@ -201,6 +204,11 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
         {QStringLiteral("TPRODU"), Valor(edTotProd)},
         {QStringLiteral("VR_CONT"), Valor(edTotNota)},
     };
+    // The IBS/CBS totals, null for a note without the group.
+    for (const auto &[coluna, ed] : {std::pair{"BC_IBSCBS", edBIbsCbs}, std::pair{"VLR_IBSUF", edVIbsUF},
+                                     std::pair{"VLR_IBSMUN", edVIbsMun}, std::pair{"VLR_IBS", edVIbs},
+                                     std::pair{"VLR_CBS", edVCbs}})
+        c.push_back({QLatin1String(coluna), ed->text().isEmpty() ? QVariant() : Valor(ed)});
     for (int i = 0; i < 14; ++i)
         c.push_back({QStringLiteral("ENTRE%1").arg(i + 1), edAdic[i]->text()});
     for (int i = 0; i < 6; ++i)
@@ -211,6 +219,10 @@ std::vector<TColunaNFe> TfrmVenda::ColunasCabecalho() const
 bool TfrmVenda::pSalvaNF()
 {
     const auto fim = qScopeGuard([this] { pFimGravacao(); });
+    if (!falhaIbsCbs.isEmpty()) {   // refused before it takes a number
+        ShowMessage(falhaIbsCbs);
+        return false;
+    }
     const TSomasICMS mostrados{ValorDoCampo(edBIcms), ValorDoCampo(edVIcms), ValorDoCampo(edBST), ValorDoCampo(edVST)};
     const TSomasICMS icms = fICMSGravar(mostrados, fSomasItensICMS(cdsItens));
     std::vector<TColunaNFe> colunas = ColunasCabecalho();

@@ -17,31 +17,14 @@
 #include "platform/ui/offscreen_app_test_support.h"
 
 #include <QAction>
-#include <QProcess>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace IssuingTest;
+using NFeRoad::Centavos;
 using NFeRoad::Digita;
+using NFeRoad::XPath;
 
 namespace {
-
-// A decimal as any of the far ends writes it ("29.77", "29,77") in cents.
-qint64 Centavos(const QString &valor) { return std::llround(QString(valor).trimmed().replace(u',', u'.').toDouble() * 100); }
-
-// One value of the file by xmllint's XPath (names without their namespace):
-// the text of the first element at the path, "" when there is none.
-QString XPath(const QString &arquivo, const QString &caminho)
-{
-    QStringList passos;
-    for (const QString &nome : caminho.split(u'/'))
-        passos << (nome == u"*" ? nome : u"*[local-name()='"_s + nome + u"']"_s);
-    QProcess p;
-    p.start(u"xmllint"_s, {u"--xpath"_s, u"string((//"_s + passos.join(u'/') + u")[1])"_s, arquivo});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 struct NotaDigitada {
     const char *nome;

@@ -48,6 +48,32 @@ constexpr TCampoItemNFe kCampos[] = {
     {"ALIQ_ST", ftCurrency, 0, "aliqst"},
     {"pRedBC", ftCurrency, 0, "reducao"},
     {"pRedBCST", ftCurrency, 0, "reducaost"},
+    // The item's IBS and CBS (empty: the note carries none).
+    {"CST_IBSCBS", ftString, 3, "cst_ibscbs"},
+    {"CCLASSTRIB", ftString, 6, "cclasstrib"},
+    {"bIBSCBS", ftCurrency, 0, "bc_ibscbs"},
+    {"pIBSUF", ftCurrency, 0, "aliq_ibsuf"},
+    {"vIBSUF", ftCurrency, 0, "vlr_ibsuf"},
+    {"pIBSMun", ftCurrency, 0, "aliq_ibsmun"},
+    {"vIBSMun", ftCurrency, 0, "vlr_ibsmun"},
+    {"pCBS", ftCurrency, 0, "aliq_cbs"},
+    {"vCBS", ftCurrency, 0, "vlr_cbs"},
+    {"pRedIBS", ftCurrency, 0, "red_ibs"},
+    {"pRedCBS", ftCurrency, 0, "red_cbs"},
+};
+
+// The IBS/CBS number fields and where the computation gives each.
+using TValorIbsCbs = Currency (*)(const TIbsCbsItem &);
+const std::pair<const char *, TValorIbsCbs> kIbsCbs[] = {
+    {"bIBSCBS", [](const TIbsCbsItem &i) { return i.vBC; }},
+    {"pIBSUF", [](const TIbsCbsItem &i) { return i.uf.aliquota; }},
+    {"vIBSUF", [](const TIbsCbsItem &i) { return i.uf.valor; }},
+    {"pIBSMun", [](const TIbsCbsItem &i) { return i.mun.aliquota; }},
+    {"vIBSMun", [](const TIbsCbsItem &i) { return i.mun.valor; }},
+    {"pCBS", [](const TIbsCbsItem &i) { return i.cbs.aliquota; }},
+    {"vCBS", [](const TIbsCbsItem &i) { return i.cbs.valor; }},
+    {"pRedIBS", [](const TIbsCbsItem &i) { return i.uf.pRedAliq; }},
+    {"pRedCBS", [](const TIbsCbsItem &i) { return i.cbs.pRedAliq; }},
 };
 
 // The list's number fields as the computation holds them.
@@ -106,24 +132,49 @@ int CarregaItensNFe(TClientDataSet &cdsItens, TZQuery &qryItens)
     return cdsItens.RecordCount();
 }
 
+std::vector<NfeTaxItem> ItensDaLista(TClientDataSet &cdsItens, const QString &crt)
+{
+    std::vector<NfeTaxItem> itens;
+    if (!cdsItens.Active())
+        return itens;
+    for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next()) {
+        NfeTaxItem &i = itens.emplace_back();
+        i.CODPROD = cdsItens.FieldByName("CODPROD").AsString();
+        i.UN = cdsItens.FieldByName("UN").AsString().trimmed();
+        i.CALC_ST = cdsItens.FieldByName("CALC_ST").AsString();
+        i.CALC_IPI = cdsItens.FieldByName("CALC_IPI").AsString();
+        i.bases =
+            BasesIcmsDaSituacao(crt, cdsItens.FieldByName(crt.trimmed() == u"1" ? "CST_SIMPLES" : "CST").AsString());
+        for (const auto &[campo, membro] : kNumeros)
+            i.*membro = cdsItens.FieldByName(QLatin1String(campo)).AsCurrency();
+    }
+    return itens;
+}
+
+void MostraIbsCbsNosItens(TClientDataSet &cdsItens, const TIbsCbsNota &n)
+{
+    if (!cdsItens.Active())
+        return;
+    const int atual = cdsItens.RecNo();
+    size_t k = 0;
+    for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next(), ++k) {
+        const TIbsCbsItem item = k < n.itens.size() ? n.itens[k] : TIbsCbsItem{};
+        cdsItens.Edit();
+        cdsItens.FieldByName("CST_IBSCBS").SetAsString(item.grupo ? item.cst : QString());
+        cdsItens.FieldByName("CCLASSTRIB").SetAsString(item.grupo ? item.cClassTrib : QString());
+        for (const auto &[campo, valor] : kIbsCbs)
+            cdsItens.FieldByName(QLatin1String(campo)).SetAsCurrency(item.gIBSCBS ? valor(item) : Currency());
+        cdsItens.Post();
+    }
+    if (atual > 0)
+        cdsItens.SetRecNo(atual);
+}
+
 NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEntry::NfeValueTexts &valores,
                                           const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs,
                                           const QString &crt)
 {
-    std::vector<NfeTaxItem> itens;
-    if (cdsItens.Active()) {
-        for (cdsItens.First(); !cdsItens.Eof(); cdsItens.Next()) {
-            NfeTaxItem &i = itens.emplace_back();
-            i.CODPROD = cdsItens.FieldByName("CODPROD").AsString();
-            i.UN = cdsItens.FieldByName("UN").AsString().trimmed();
-            i.CALC_ST = cdsItens.FieldByName("CALC_ST").AsString();
-            i.CALC_IPI = cdsItens.FieldByName("CALC_IPI").AsString();
-            i.bases = BasesIcmsDaSituacao(
-                crt, cdsItens.FieldByName(crt.trimmed() == u"1" ? "CST_SIMPLES" : "CST").AsString());
-            for (const auto &[campo, membro] : kNumeros)
-                i.*membro = cdsItens.FieldByName(QLatin1String(campo)).AsCurrency();
-        }
-    }
+    std::vector<NfeTaxItem> itens = ItensDaLista(cdsItens, crt);
     const NfeEntry::NfeTotalTexts totais = NfeEntry::fCalcimpostosNF(itens, valores, pesos, fs);
     if (!cdsItens.Active())
         return totais;

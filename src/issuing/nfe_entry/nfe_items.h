@@ -7,6 +7,7 @@
 //   auto totais = RecalculaItensNFe(cdsItens, valores, PesosDoCadastro(conexFDB, CodigosDosItens(cdsItens)), fs, "3");
 #pragma once
 
+#include "issuing/builder/ibscbs_item.h"
 #include "issuing/nfe_entry/nfe_tax_calc.h"
 #include "platform/dataset/field.h"
 
@@ -41,6 +42,13 @@ int CarregaItensNFe(TClientDataSet &cdsItens, TZQuery &qryItens);
 NfeEntry::NfeTotalTexts RecalculaItensNFe(TClientDataSet &cdsItens, const NfeEntry::NfeValueTexts &valores,
                                           const NfeEntry::NfeWeightLookup &pesos, const TFormatSettings &fs,
                                           const QString &crt);
+// The list's items as fCalcimpostosNF reads them (with the bases their tax
+// situation carries under `crt`), in order.
+std::vector<NfeEntry::NfeTaxItem> ItensDaLista(TClientDataSet &cdsItens, const QString &crt);
+// The items' IBS/CBS (n.itens[k] into row k): CST, cClassTrib, base, rates,
+// values and rate reductions; the figures 0 for an item whose CST forbids
+// them (gIBSCBS), all empty for an item without the group.
+void MostraIbsCbsNosItens(TClientDataSet &cdsItens, const TIbsCbsNota &n);
 // The products' codes of the list, in order.
 QStringList CodigosDosItens(TClientDataSet &cdsItens);
 // The weights of the products as ITENS holds them (pliqui, pbruto), read at

@@ -6,6 +6,8 @@
 #include "platform/db/z_connection.h"
 #include "platform/db/z_query.h"
 
+#include <span>
+
 
 namespace {
 
@@ -30,6 +32,25 @@ constexpr TColunaItem kColunasItem[] = {
     {"risento", "rIsento", 2},   {"routrasdes", "rOutrasDesp", 2}, {"seguro", "rSeguro", 2},
     {"routras", "rOUTRAS", 2},   {"reducao", "pRedBC", 4},    {"reducaost", "pRedBCST", 4},
 };
+
+// The item's IBS and CBS, null for an item without the group.
+constexpr TColunaItem kColunasIbsCbs[] = {
+    {"cst_ibscbs", "CST_IBSCBS", -1}, {"cclasstrib", "CCLASSTRIB", -1}, {"bc_ibscbs", "bIBSCBS", 2},
+    {"aliq_ibsuf", "pIBSUF", 4},      {"vlr_ibsuf", "vIBSUF", 2},       {"aliq_ibsmun", "pIBSMun", 4},
+    {"vlr_ibsmun", "vIBSMun", 2},     {"aliq_cbs", "pCBS", 4},          {"vlr_cbs", "vCBS", 2},
+    {"pred_ibs", "pRedIBS", 4},       {"pred_cbs", "pRedCBS", 4},
+};
+
+// The field's value into the column's parameter.
+void LigaColunaItem(TZParam &p, const TColunaItem &c, const TField &f)
+{
+    if (c.casas == -1)
+        p.SetAsString(f.AsString());
+    else if (c.casas == -2)
+        p.SetAsString(f.AsString().left(1));
+    else   // the column's decimals, half away from zero
+        p.SetAsCurrency(f.AsCurrency().Rounded(c.casas));
+}
 
 QString Mensagem(const std::exception &e)
 {
@@ -120,10 +141,12 @@ QStringList pGravaItensNFe(TZConnection &conexao, const TItensGravar &nota, TCli
 
     QString nomes = QStringLiteral("nr_nf, espe, modelo, dten, cstpis, cstcof, alcof, alpis");
     QString valores = QStringLiteral(":nr_nf, 'N.F.', :modelo, :dten, :cstpis, :cstcof, 7.60, 1.65");
-    for (const TColunaItem &c : kColunasItem) {
-        nomes += QStringLiteral(", ") + QLatin1String(c.coluna);
-        valores += QStringLiteral(", :") + QLatin1String(c.coluna);
-    }
+    using Colunas = std::span<const TColunaItem>;
+    for (const Colunas colunas : {Colunas(kColunasItem), Colunas(kColunasIbsCbs)})
+        for (const TColunaItem &c : colunas) {
+            nomes += QStringLiteral(", ") + QLatin1String(c.coluna);
+            valores += QStringLiteral(", :") + QLatin1String(c.coluna);
+        }
     const QString insere = QStringLiteral("insert into ARQ_SAI1 (%1) values (%2)").arg(nomes, valores);
 
     QStringList erros;
@@ -143,15 +166,15 @@ QStringList pGravaItensNFe(TZConnection &conexao, const TItensGravar &nota, TCli
             q.ParamByName("cstpis").SetAsString(produto.Eof() ? QString() : produto.FieldByName("CSTPIS").AsString());
             q.ParamByName("cstcof").SetAsString(produto.Eof() ? QString()
                                                               : produto.FieldByName("CSTCOFINS").AsString());
-            for (const TColunaItem &c : kColunasItem) {
-                const TField &f = cdsItens.FieldByName(QLatin1String(c.campo));
+            for (const TColunaItem &c : kColunasItem)
+                LigaColunaItem(q.ParamByName(QLatin1String(c.coluna)), c, cdsItens.FieldByName(QLatin1String(c.campo)));
+            const bool ibscbs = !cdsItens.FieldByName("CST_IBSCBS").AsString().trimmed().isEmpty();
+            for (const TColunaItem &c : kColunasIbsCbs) {
                 TZParam &p = q.ParamByName(QLatin1String(c.coluna));
-                if (c.casas == -1)
-                    p.SetAsString(f.AsString());
-                else if (c.casas == -2)
-                    p.SetAsString(f.AsString().left(1));
-                else   // the column's decimals, half away from zero
-                    p.SetAsCurrency(f.AsCurrency().Rounded(c.casas));
+                if (ibscbs)
+                    LigaColunaItem(p, c, cdsItens.FieldByName(QLatin1String(c.campo)));
+                else
+                    p.Clear();
             }
             // The item stored takes its quantity off the shelf in the same transaction.
             Estoque::AlteraNFe(conexao, nota.numero, [&] { q.ExecSQL(); });

@@ -76,7 +76,8 @@ void RegistrarJanelasNFe(TdmConexao &dm, const QString &arquivoIni)
         auto *frm = new TfrmVenda(dm.conexFDB, emitente(&TIssuingService::emitUF), owner);
         frm->servicoNFe = servico.get();
         frm->ConfiguraEmissao(arquivoIni, emitente(&TIssuingService::emitCRT),
-                              emitente(&TIssuingService::emitProdOrigem));
+                              emitente(&TIssuingService::emitProdOrigem),
+                              frmConfFIS ? frmConfFIS->Principal : TDadosServico::TParametrosPrincipal{});
         return frm;
     });
     RegisterWindow(QStringLiteral("TfrmConsultaNFe"), [&dm, servico](QWidget *owner) {
