@@ -26,7 +26,7 @@ using NFeRoad::XPath;
 
 namespace {
 
-struct NotaDigitada {
+struct NotaDeRegras {
     const char *nome;
     const char *crt;              // the issuer's regime
     const char *cliente;          // "1": of SP; "2": of MG
@@ -156,7 +156,7 @@ public:
 // DANFE; ICMSTot is the sum of the items; idDest follows the customer's state.
 TEST_F(NFeTaxRulesRoadTest, EachItemCarriesTheBasesOfItsTaxSituationToEveryFarEnd)
 {
-    const NotaDigitada linhas[] = {
+    const NotaDeRegras linhas[] = {
         {.nome = "CRT 1, CSOSN 102 at 18 %: no base", .crt = "1", .cliente = "1", .cfop = "5102", .produto = "1",
          .csosnDigitado = nullptr, .grupo = "ICMSSN102", .vBC = "0.00", .pICMS = "0.00", .vICMS = "0.00",
          .pRedBC = nullptr, .vBCST = "0.00", .vICMSST = "0.00", .idDest = "1", .cstDanfe = "0102"},
@@ -178,7 +178,7 @@ TEST_F(NFeTaxRulesRoadTest, EachItemCarriesTheBasesOfItsTaxSituationToEveryFarEn
     };
     const QString telas = vnftest::TempDir(u"nfe_tax_rules"_s);   // the CFOP panel of each item, as shown
     int numero = 122;
-    for (const NotaDigitada &l : linhas) {
+    for (const NotaDeRegras &l : linhas) {
         SCOPED_TRACE(l.nome);
         const QString nota = QStringLiteral("%1").arg(++numero, 6, 10, QLatin1Char('0'));
         const std::unique_ptr<TfrmVenda> frm = Janela(QLatin1String(l.crt));

@@ -30,10 +30,9 @@ using namespace IssuingTest;
 
 namespace {
 
+using NFeRoad::Centavos;
 using NFeRoad::LerXml;
 using NFeRoad::XmlNFe;
-
-qint64 Centavos(const QString &valor) { return std::llround(QString(valor).replace(u',', u'.').toDouble() * 100); }
 
 // A line of a note: product code, quantity and unit price as typed (empty: the register's).
 struct ItemDigitado {

@@ -11,14 +11,14 @@ using namespace NfeEntry;
 
 namespace {
 
-struct Produto {
+struct ProdutoDoCaso {
     const char *codigo, *cst, *cClassTrib; // "", "": the settings' default
     double quantidade, preco, icms;
 };
 
 struct Caso {
     const char *nome;
-    std::vector<Produto> produtos;
+    std::vector<ProdutoDoCaso> produtos;
     NfeValueTexts valores;
     bool pisCofins; // the parameters compute PIS and COFINS
 };
@@ -59,7 +59,7 @@ TEST(IbsCbsDaNotaNFe, TheWindowsFiguresAreTheDocumentsOfTheStoredNote)
         // The window.
         std::vector<NfeTaxItem> itens;
         QHash<QString, TProdutoCadastro> cadastro;
-        for (const Produto &p : c.produtos) {
+        for (const ProdutoDoCaso &p : c.produtos) {
             NfeTaxItem &i = itens.emplace_back();
             i.CODPROD = QStringLiteral("%1").arg(QLatin1String(p.codigo), 13);
             i.UN = u"UN"_s;
