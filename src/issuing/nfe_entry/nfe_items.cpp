@@ -58,8 +58,8 @@ constexpr TCampoItemNFe kCampos[] = {
     {"vIBSMun", ftCurrency, 0, "vlr_ibsmun"},
     {"pCBS", ftCurrency, 0, "aliq_cbs"},
     {"vCBS", ftCurrency, 0, "vlr_cbs"},
-    {"pRedIBS", ftCurrency, 0, "red_ibs"},
-    {"pRedCBS", ftCurrency, 0, "red_cbs"},
+    {"pRedIBS", ftCurrency, 0, "pred_ibs"},
+    {"pRedCBS", ftCurrency, 0, "pred_cbs"},
 };
 
 // The IBS/CBS number fields and where the computation gives each.
