@@ -58,14 +58,14 @@ void TfrmVenda::pRecalculaIbsCbs()
     if (cdsItens.Active()) {
         const std::vector<NfeEntry::NfeTaxItem> itens = ItensDaLista(cdsItens, fEmitCRT);
         const TMemIniFile ini(fArquivoIni);
-        const std::vector<TAliquotaDatada> aliquotas = AliquotasIbsCbsDasConfiguracoes(ini);
-        const NfeEntry::NfeIbsCbsEntrada e{.nota = {.crt = Crt(fEmitCRT),
-                                                    .modelo = 55,
-                                                    .emissao = fDataDigitada(MaskedText(edEmissao)),
-                                                    .aliquotasPublicadas = aliquotas},
-                                           .principal = fPrincipal,
-                                           .padrao = ClassificacaoPadraoIbsCbsDasConfiguracoes(ini)};
-        try {
+        try {   // a settings' rate that is no rate refuses the save as the items' faults do
+            const std::vector<TAliquotaDatada> aliquotas = AliquotasIbsCbsDasConfiguracoes(ini);
+            const NfeEntry::NfeIbsCbsEntrada e{.nota = {.crt = Crt(fEmitCRT),
+                                                        .modelo = 55,
+                                                        .emissao = fDataDigitada(MaskedText(edEmissao)),
+                                                        .aliquotasPublicadas = aliquotas},
+                                               .principal = fPrincipal,
+                                               .padrao = ClassificacaoPadraoIbsCbsDasConfiguracoes(ini)};
             n = NfeEntry::IbsCbsDaNotaNFe(itens, e, LerProdutosCadastro(fConexao, CodigosDosItens(cdsItens)));
         } catch (const EIbsCbs &erro) {
             falhaIbsCbs = erro.Message();
