@@ -24,7 +24,7 @@ class TNFe;
 
 // The product's, or the settings' default for a product without them.
 TClassificacaoIbsCbs ClassificacaoIbsCbs(const QString &cst, const QString &cClassTrib,
-                                         const TClassificacaoIbsCbs &padrao = {QStringLiteral("000"), QStringLiteral("000001")});
+                                         const TClassificacaoIbsCbs &padrao = ClassificacaoIbsCbsSemConfiguracao());
 
 // A product's classification (ClassificacaoIbsCbs of its CST_IBSCBS and
 // CCLASSTRIB); `padraoUsado` set when it takes the default, left otherwise.

@@ -51,7 +51,7 @@ void TfrmVenda::MostraCamposIbsCbs()
 void TfrmVenda::pRecalculaIbsCbs()
 {
     falhaIbsCbs.clear();
-    if (!fRegimeComIbsCbs()) // the window and its rows as they were
+    if (!fRegimeComIbsCbs()) // no IBS/CBS field, column or stored figure
         return;
     QLineEdit *const campos[] = {edBIbsCbs, edVIbsUF, edVIbsMun, edVIbs, edVCbs};
     TIbsCbsNota n;
