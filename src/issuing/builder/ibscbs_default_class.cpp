@@ -25,8 +25,9 @@ QString Ler(const TMemIniFile &ini, const QString &chave, const QString &padrao)
 
 TClassificacaoIbsCbs ClassificacaoPadraoIbsCbsDasConfiguracoes(const TMemIniFile &ini)
 {
-    return {Ler(ini, QStringLiteral("CST_PADRAO"), QStringLiteral("000")),
-            Ler(ini, QStringLiteral("CCLASSTRIB_PADRAO"), QStringLiteral("000001"))};
+    const TClassificacaoIbsCbs padrao = ClassificacaoIbsCbsSemConfiguracao();
+    return {Ler(ini, QStringLiteral("CST_PADRAO"), padrao.cst),
+            Ler(ini, QStringLiteral("CCLASSTRIB_PADRAO"), padrao.cClassTrib)};
 }
 
 void ConfereClassificacaoPadraoIbsCbs(const TClassificacaoIbsCbs &padrao, QDate emissao, int modelo)

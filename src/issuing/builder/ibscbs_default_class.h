@@ -17,7 +17,13 @@ struct TClassificacaoIbsCbs {
     QString cst, cClassTrib;
 };
 
-// The default of the settings; each key absent or empty: CST 000, cClassTrib 000001.
+// The default when the settings give none: CST 000, cClassTrib 000001.
+inline TClassificacaoIbsCbs ClassificacaoIbsCbsSemConfiguracao()
+{
+    return {QStringLiteral("000"), QStringLiteral("000001")};
+}
+
+// The default of the settings; each key absent or empty: that of ClassificacaoIbsCbsSemConfiguracao.
 TClassificacaoIbsCbs ClassificacaoPadraoIbsCbsDasConfiguracoes(const TMemIniFile &ini);
 
 // Raises EIbsCbs, naming the settings' keys, when the default's CST or

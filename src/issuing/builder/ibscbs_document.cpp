@@ -60,6 +60,13 @@ TClassificacaoIbsCbs ClassificacaoIbsCbs(const QString &cst, const QString &cCla
     return {cst.trimmed(), cClassTrib.trimmed()};
 }
 
+TClassificacaoIbsCbs ClassificacaoDoProduto(const TProdutoCadastro &p, const TClassificacaoIbsCbs &padrao,
+                                            bool &padraoUsado)
+{
+    padraoUsado |= p.CST_IBSCBS.trimmed().isEmpty() && p.CCLASSTRIB.trimmed().isEmpty();
+    return ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB, padrao);
+}
+
 TValoresItemIbsCbs ValoresIbsCbsDoItem(const TDetCollectionItem &item)
 {
     const TProd &p = item.Prod;
@@ -110,11 +117,9 @@ TIbsCbsNota MontaIbsCbsNFCe(const TVendaNFCe &venda, const TContextoNFCe &ctx, T
 {
     std::vector<TClassificacaoIbsCbs> classes;
     bool padrao = false;
-    for (const TItemVendaNFCe &it : venda.itens) {
-        const TProdutoCadastro &p = venda.produtos.value(CodigoProduto(it.COD_PROD));
-        padrao |= p.CST_IBSCBS.trimmed().isEmpty() && p.CCLASSTRIB.trimmed().isEmpty();
-        classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB, ctx.classeIbsCbsPadrao));
-    }
+    for (const TItemVendaNFCe &it : venda.itens)
+        classes.push_back(
+            ClassificacaoDoProduto(venda.produtos.value(CodigoProduto(it.COD_PROD)), ctx.classeIbsCbsPadrao, padrao));
     const TNotaIbsCbsEntrada nota{.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = ctx.numero.modelo,
                                   .emissao = ToQDateTime(ctx.agora).date(), .aliquotasPublicadas = ctx.aliquotasIbsCbs};
     ConferePadraoUsado(ctx.classeIbsCbsPadrao, padrao, nota);
@@ -125,11 +130,8 @@ void MontaIbsCbsNFe(const TNotaNFe &nota, const TContextoNFe &ctx, TNFe &nfe)
 {
     std::vector<TClassificacaoIbsCbs> classes;
     bool padrao = false;
-    for (const TItemNotaNFe &it : nota.itens) {
-        const TProdutoCadastro &p = nota.produtos.value(it.CODIG);
-        padrao |= p.CST_IBSCBS.trimmed().isEmpty() && p.CCLASSTRIB.trimmed().isEmpty();
-        classes.push_back(ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB, ctx.classeIbsCbsPadrao));
-    }
+    for (const TItemNotaNFe &it : nota.itens)
+        classes.push_back(ClassificacaoDoProduto(nota.produtos.value(it.CODIG), ctx.classeIbsCbsPadrao, padrao));
     const TNotaIbsCbsEntrada entrada{.crt = ctx.emitente.CRT.trimmed().left(1).toInt(), .modelo = 55,
                                      .emissao = nota.DTEMI, .aliquotasPublicadas = ctx.aliquotasIbsCbs};
     ConferePadraoUsado(ctx.classeIbsCbsPadrao, padrao, entrada);

@@ -18,12 +18,18 @@ struct TContextoNFCe;
 struct TContextoNFe;
 struct TDetCollectionItem;
 struct TNotaNFe;
+struct TProdutoCadastro;
 struct TVendaNFCe;
 class TNFe;
 
 // The product's, or the settings' default for a product without them.
 TClassificacaoIbsCbs ClassificacaoIbsCbs(const QString &cst, const QString &cClassTrib,
-                                         const TClassificacaoIbsCbs &padrao = {QStringLiteral("000"), QStringLiteral("000001")});
+                                         const TClassificacaoIbsCbs &padrao = ClassificacaoIbsCbsSemConfiguracao());
+
+// A product's classification (ClassificacaoIbsCbs of its CST_IBSCBS and
+// CCLASSTRIB); `padraoUsado` set when it takes the default, left otherwise.
+TClassificacaoIbsCbs ClassificacaoDoProduto(const TProdutoCadastro &p, const TClassificacaoIbsCbs &padrao,
+                                            bool &padraoUsado);
 
 // The figures of an item's base (UB16-10) as its det carries them.
 TValoresItemIbsCbs ValoresIbsCbsDoItem(const TDetCollectionItem &item);

@@ -69,6 +69,11 @@ struct TIbsCbsItem {
     Currency vIBS;
 };
 
+// The item's IBS reduction: the state's and the municipality's take the same
+// one, carried by each whose rate is above zero (gRed); the municipality's
+// when the state's carries none.
+inline const TTributoItemIbsCbs &IbsComReducao(const TIbsCbsItem &i) { return i.uf.gRed ? i.uf : i.mun; }
+
 // IBSCBSTot: each a sum of the items'.
 struct TIbsCbsTotal {
     bool grupo = false;

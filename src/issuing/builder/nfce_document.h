@@ -38,7 +38,7 @@ struct TContextoNFCe {
     bool contingencia = false;       // offline issue
     QString falhaItens;              // when not empty, every item fails with this cause (the legacy folder did not open)
     std::vector<TAliquotaDatada> aliquotasIbsCbs; // the IBS/CBS rates the settings give
-    TClassificacaoIbsCbs classeIbsCbsPadrao{QStringLiteral("000"), QStringLiteral("000001")}; // the settings' default
+    TClassificacaoIbsCbs classeIbsCbsPadrao = ClassificacaoIbsCbsSemConfiguracao(); // the settings' default
 };
 
 // One item of the sale as the build left it.

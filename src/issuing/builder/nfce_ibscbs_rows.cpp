@@ -35,9 +35,7 @@ void GravaItem(TZQuery &q, const TIbsCbsItem &i)
     Valor(q, "ALIQ_CBS", g, i.cbs.aliquota);
     Valor(q, "ALIQEFET_CBS", g && i.cbs.gRed, i.cbs.pAliqEfet);
     Valor(q, "VLR_CBS", g, i.cbs.valor);
-    // The IBS of the state and of the municipality take the same reduction,
-    // carried by each whose rate is above zero.
-    const TTributoItemIbsCbs &ibs = i.uf.gRed ? i.uf : i.mun;
+    const TTributoItemIbsCbs &ibs = IbsComReducao(i);
     Valor(q, "PRED_IBS", g && ibs.gRed, ibs.pRedAliq);
     Valor(q, "PRED_CBS", g && i.cbs.gRed, i.cbs.pRedAliq);
 }

@@ -28,7 +28,7 @@ struct TContextoNFe {
     bool homologacao = false;        // else production
     bool contingencia = false;       // offline issue
     std::vector<TAliquotaDatada> aliquotasIbsCbs; // the IBS/CBS rates the settings give
-    TClassificacaoIbsCbs classeIbsCbsPadrao{QStringLiteral("000"), QStringLiteral("000001")}; // the settings' default
+    TClassificacaoIbsCbs classeIbsCbsPadrao = ClassificacaoIbsCbsSemConfiguracao(); // the settings' default
 };
 
 // The offline issue's justification.

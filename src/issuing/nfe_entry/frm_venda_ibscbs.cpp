@@ -51,21 +51,21 @@ void TfrmVenda::MostraCamposIbsCbs()
 void TfrmVenda::pRecalculaIbsCbs()
 {
     falhaIbsCbs.clear();
-    if (!fRegimeComIbsCbs()) // the window and its rows as they were
+    if (!fRegimeComIbsCbs()) // no IBS/CBS field, column or stored figure
         return;
     QLineEdit *const campos[] = {edBIbsCbs, edVIbsUF, edVIbsMun, edVIbs, edVCbs};
     TIbsCbsNota n;
     if (cdsItens.Active()) {
         const std::vector<NfeEntry::NfeTaxItem> itens = ItensDaLista(cdsItens, fEmitCRT);
         const TMemIniFile ini(fArquivoIni);
-        const std::vector<TAliquotaDatada> aliquotas = AliquotasIbsCbsDasConfiguracoes(ini);
-        const NfeEntry::NfeIbsCbsEntrada e{.nota = {.crt = Crt(fEmitCRT),
-                                                    .modelo = 55,
-                                                    .emissao = fDataDigitada(MaskedText(edEmissao)),
-                                                    .aliquotasPublicadas = aliquotas},
-                                           .principal = fPrincipal,
-                                           .padrao = ClassificacaoPadraoIbsCbsDasConfiguracoes(ini)};
-        try {
+        try {   // a settings' rate that is no rate refuses the save as the items' faults do
+            const std::vector<TAliquotaDatada> aliquotas = AliquotasIbsCbsDasConfiguracoes(ini);
+            const NfeEntry::NfeIbsCbsEntrada e{.nota = {.crt = Crt(fEmitCRT),
+                                                        .modelo = 55,
+                                                        .emissao = fDataDigitada(MaskedText(edEmissao)),
+                                                        .aliquotasPublicadas = aliquotas},
+                                               .principal = fPrincipal,
+                                               .padrao = ClassificacaoPadraoIbsCbsDasConfiguracoes(ini)};
             n = NfeEntry::IbsCbsDaNotaNFe(itens, e, LerProdutosCadastro(fConexao, CodigosDosItens(cdsItens)));
         } catch (const EIbsCbs &erro) {
             falhaIbsCbs = erro.Message();

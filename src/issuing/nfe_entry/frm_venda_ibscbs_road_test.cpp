@@ -171,6 +171,27 @@ public:
             .FieldByName("CAM_XML")
             .AsString();
     }
+
+    // The save asked for by keys and answered Yes: refused with `mensagem`
+    // among the boxes, before the note takes a number; nothing stored or sent.
+    void SalvaRecusada(TfrmVenda &frm, const QString &mensagem)
+    {
+        QStringList caixas;
+        {
+            ScriptedBoxes boxes(TBoxScript::OthersAnswered);
+            boxes.Expect(u"DESEJA SALVAR NFe?"_s, u"ATENÇÃO"_s, mrYes);
+            frm.pnlTotais->setEnabled(true);
+            frm.edNumero->setFocus();
+            QTest::keyClick(frm.edNumero, Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
+            caixas = boxes.Texts();
+        }
+        EXPECT_TRUE(caixas.contains(mensagem)) << caixas.join(u'\n').toStdString();
+        EXPECT_EQ(frm.edNota->text(), QString());
+        EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
+        EXPECT_EQ(IsqlLinhas(u"select count(*) from ARQ_SAI where NR_NF = '000123'"_s),
+                  (std::vector<QStringList>{{u"0"_s}}));
+    }
 };
 
 } // namespace
@@ -328,20 +349,21 @@ TEST_F(NFeIbsCbsRoadTest, ANoteWhoseIbsCbsTheTableRefusesIsNotSaved)
     const ItemDigitado itens[] = {kItens[0], {"5", "1", "000", "200034"}};
     DigitaNota(frm, itens);
     ASSERT_FALSE(HasFatalFailure());
-    QStringList caixas;
+    SalvaRecusada(frm, u"Item 2: cClassTrib 200034 incompatível com o CST 000"_s);
+}
+
+// A rate in the settings that is no rate: the items are typed as ever, each
+// added and its panel cleared, and the save says which key, before the note
+// takes a number; nothing is stored or sent.
+TEST_F(NFeIbsCbsRoadTest, ASettingsRateThatIsNoRateRefusesTheSave)
+{
+    GravarIni(u"[NF]\r\nSEQNFE=000122\r\n[IBSCBS]\r\nCBS_2027=0,9x\r\n"_s);
+    TfrmVenda frm(dm.conexFDB, u"SP"_s);
+    const auto servico = NFeRoad::Prepara(frm, ini, [this]() -> TfrmConfFIS & { return conf(); });
     {
-        ScriptedBoxes boxes(TBoxScript::OthersAnswered);
-        boxes.Expect(u"DESEJA SALVAR NFe?"_s, u"ATENÇÃO"_s, mrYes);
-        frm.pnlTotais->setEnabled(true);
-        frm.edNumero->setFocus();
-        QTest::keyClick(frm.edNumero, Qt::Key_Tab);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.tSalvaNF->isActive(); }, 20000));
-        caixas = boxes.Texts();
+        const ScriptedBoxes nenhuma; // no box while the items are typed
+        DigitaNota(frm, std::span(kItens).first(2));
     }
-    EXPECT_TRUE(caixas.contains(u"Item 2: cClassTrib 200034 incompatível com o CST 000"_s))
-        << caixas.join(u'\n').toStdString();
-    EXPECT_EQ(frm.edNota->text(), QString());
-    EXPECT_EQ(sefaz.Contagem(u"NFeAutorizacao4"_s), 0);
-    EXPECT_EQ(IsqlLinhas(u"select count(*) from ARQ_SAI where NR_NF = '000123'"_s),
-              (std::vector<QStringList>{{u"0"_s}}));
+    ASSERT_FALSE(HasFatalFailure());
+    SalvaRecusada(frm, u"Alíquota inválida nas configurações (seção IBSCBS): CBS_2027=0,9x"_s);
 }

@@ -30,8 +30,7 @@ TIbsCbsNota IbsCbsDaNotaNFe(std::span<const NfeTaxItem> itens, const NfeIbsCbsEn
     bool padrao = false;
     for (const NfeTaxItem &item : itens) {
         const TProdutoCadastro p = produtos.value(item.CODPROD);
-        padrao |= p.CST_IBSCBS.trimmed().isEmpty() && p.CCLASSTRIB.trimmed().isEmpty();
-        const TClassificacaoIbsCbs c = ClassificacaoIbsCbs(p.CST_IBSCBS, p.CCLASSTRIB, e.padrao);
+        const TClassificacaoIbsCbs c = ClassificacaoDoProduto(p, e.padrao, padrao);
         entrada.push_back({c.cst, c.cClassTrib, ValoresIbsCbsDoItemNFe(item, p, e.principal)});
     }
     ConferePadraoUsado(e.padrao, padrao, e.nota);

@@ -28,7 +28,7 @@ namespace NfeEntry {
 struct NfeIbsCbsEntrada {
     TNotaIbsCbsEntrada nota;
     TDadosServico::TParametrosPrincipal principal{};
-    TClassificacaoIbsCbs padrao{QStringLiteral("000"), QStringLiteral("000001")};
+    TClassificacaoIbsCbs padrao = ClassificacaoIbsCbsSemConfiguracao();
 };
 
 // The figures of an item's base (UB16-10) as the document built from it

@@ -72,7 +72,7 @@ const std::pair<const char *, TValorIbsCbs> kIbsCbs[] = {
     {"vIBSMun", [](const TIbsCbsItem &i) { return i.mun.valor; }},
     {"pCBS", [](const TIbsCbsItem &i) { return i.cbs.aliquota; }},
     {"vCBS", [](const TIbsCbsItem &i) { return i.cbs.valor; }},
-    {"pRedIBS", [](const TIbsCbsItem &i) { return i.uf.pRedAliq; }},
+    {"pRedIBS", [](const TIbsCbsItem &i) { return IbsComReducao(i).pRedAliq; }},
     {"pRedCBS", [](const TIbsCbsItem &i) { return i.cbs.pRedAliq; }},
 };
 
