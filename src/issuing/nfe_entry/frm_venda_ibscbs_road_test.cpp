@@ -280,8 +280,9 @@ TEST_F(NFeIbsCbsRoadTest, EachIbsCbsFigureShownIsStoredAndSent)
         const QLatin1String classe(i.cClassTrib);
         const qint64 reducao = classe == u"200034" ? 60 : classe == u"200047" ? 40 : 0;
         EXPECT_EQ(DezMilesimos(XPath(xml, grupo + u"gIBSCBS/gCBS/gRed/pRedAliq"_s)), reducao * 10000);
-        const double cbs = double(vBC) / 10000 * 0.009 * double(100 - reducao) / 100;
-        EXPECT_EQ(DezMilesimos(XPath(xml, grupo + u"gIBSCBS/gCBS/vCBS"_s)), std::llround(cbs * 100) * 100);
+        // vBC (ten-thousandths) × 0,90 % × (100 − reduction) %, in cents, half up.
+        const qint64 cbs = (vBC * 9 * (100 - reducao) + 5'000'000) / 10'000'000;
+        EXPECT_EQ(DezMilesimos(XPath(xml, grupo + u"gIBSCBS/gCBS/vCBS"_s)), cbs * 100);
     }
 
     // The note's totals: the window's fields = ARQ_SAI = IBSCBSTot.
